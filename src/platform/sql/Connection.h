@@ -1,0 +1,115 @@
+#pragma once
+
+// ADO-like access to the payroll system's SQL Server databases, or to the
+// SQLite stand-in when the data source is "sqlite:FOLDER".
+
+#include "Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+namespace sql {
+
+// A failed open or statement. `description` is the driver's own message.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &description, int number = -1);
+    QString description() const { return m_description; }
+    int number() const { return m_number; }
+
+private:
+    QString m_description;
+    int m_number;
+};
+
+enum class ObjectState { Closed = 0, Open = 1 };
+
+// One column of the current row. Value() is a null QVariant for SQL NULL.
+class Field
+{
+public:
+    Field() = default;
+    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    const QString &Name() const { return m_name; }
+    const QVariant &Value() const { return m_value; }
+    bool isNull() const { return m_value.isNull(); }
+    // Typed reads. NULL reads as "", 0, 0 money, an invalid date, false.
+    QString text() const;
+    qint64 toInt() const;
+    double toDouble() const;
+    Currency toCurrency() const;
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+    bool toBool() const;
+
+private:
+    QString m_name;
+    QVariant m_value;
+};
+
+struct ResultData;
+
+// A static, fully buffered cursor: the whole result is read when it opens.
+class Recordset
+{
+public:
+    Recordset();
+    explicit Recordset(std::shared_ptr<const ResultData> data);
+
+    // EOF and BOF are macros in the C library, hence the spelling.
+    bool Eof() const;
+    bool Bof() const;
+    void MoveNext();
+    void MoveFirst();
+    int RecordCount() const;
+    int FieldCount() const;
+    // By name, without regard to case; an unknown name throws sql::Error.
+    Field Fields(const QString &name) const;
+    Field Fields(int index) const;
+    bool HasField(const QString &name) const;
+    void Close();
+    ObjectState State() const;
+
+private:
+    std::shared_ptr<const ResultData> m_data;
+    int m_pos = 0;
+};
+
+class Driver;
+
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    QString ConnectionString;
+    int CommandTimeout = 30;
+
+    // Throws sql::Error with the driver's message when the open fails.
+    void Open(const QString &connectionString = QString());
+    void Close();
+    ObjectState State() const;
+
+    // Returns the rows affected (for SELECT ... INTO, the rows written).
+    qint64 Execute(const QString &statement);
+    Recordset OpenRecordset(const QString &statement);
+
+    QString DefaultDatabase() const;
+    void SetDefaultDatabase(const QString &database);
+
+private:
+    std::unique_ptr<Driver> m_driver;
+};
+
+} // namespace sql
