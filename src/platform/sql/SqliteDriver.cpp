@@ -348,6 +348,8 @@ qint64 SqliteDriver::selectInto(const Rewritten &r)
         const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
         const char *decl = sqlite3_column_decltype(st, c);
         QString type = decl ? QString::fromUtf8(decl) : QString();
+        if (type.isEmpty() && c < r.columnTypes.size())
+            type = r.columnTypes[c];
         QString def = q(name);
         if (!type.isEmpty())
             def += u' ' + type;
@@ -512,6 +514,14 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     case Rewritten::Kind::Use:
         setDefaultDatabase(r.useDatabase);
         return o;
+    case Rewritten::Kind::If: {
+        sqlite3_stmt *st = prepare(r.sql);
+        const auto cond = readRows(st);
+        sqlite3_finalize(st);
+        if (!cond->rows.isEmpty() && cond->rows[0][0].toLongLong() == 1)
+            return runOne(r.thenStatement, wantRows);
+        return o;
+    }
     case Rewritten::Kind::SelectInto:
         o.affected = selectInto(r);
         return o;

@@ -49,6 +49,9 @@ void TestConnection::opensFromTheOleDbString()
     QCOMPARE(cn.State(), sql::ObjectState::Open);
     QCOMPARE(cn.DefaultDatabase(), QStringLiteral("master"));
     cn.SetDefaultDatabase(QStringLiteral("nomGenerales"));
+    sql::Connection withCatalog;
+    withCatalog.Open(cn.ConnectionString + QStringLiteral("initial catalog=ctEmpresa2;"));
+    QCOMPARE(withCatalog.DefaultDatabase(), QStringLiteral("ctEmpresa2"));
     sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT RutaEmpresa FROM dbo.NOM10000 ORDER BY IDEmpresa"));
     QCOMPARE(standin::rowsText(rs), QStringLiteral("ctEmpresa1;ctEmpresa2"));
     cn.Close();

@@ -62,6 +62,10 @@ void TestRewriter::rows_data()
         << "SELECT fechaalta, sueldodiario, nombre INTO #Temp_T FROM nom10001"
         << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_T' ORDER BY ORDINAL_POSITION"
         << "datetime|NULL;money|NULL;varchar|40";
+    QTest::newRow("SELECT INTO declares CAST and CONVERT types")
+        << "SELECT CAST(0 AS MONEY) AS total, CONVERT(datetime, '20240131', 112) fecha, ISNULL(CAST(NULL AS VARCHAR(12)), '') AS t INTO #Temp_X"
+        << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_X' ORDER BY ORDINAL_POSITION"
+        << "money|NULL;datetime|NULL;varchar|12";
     QTest::newRow("SELECT INTO values read back as dates")
         << "SELECT fechaalta INTO #Temp_T FROM nom10001 WHERE idempleado = 1" << "SELECT fechaalta FROM #Temp_T" << "2020-01-15 00:00:00";
     QTest::newRow("SELECT TOP 0 INTO") << "SELECT TOP 0 * INTO #Temp_E FROM nom10001"
@@ -105,6 +109,18 @@ void TestRewriter::rows_data()
            "UPDATE #Temp_Tot SET total = m.importetotal FROM #Temp_Tot t INNER JOIN nom10007 m ON m.idempleado = t.idempleado WHERE m.idmovimiento = 6"
         << "SELECT idempleado, total FROM #Temp_Tot ORDER BY idempleado" << "1|0;2|0.10000000000000001;3|0";
     QTest::newRow("TRUNCATE TABLE") << "CREATE TABLE #T (a INT); INSERT INTO #T VALUES (1); TRUNCATE TABLE #T" << "SELECT COUNT(*) FROM #T" << "0";
+    QTest::newRow("IF OBJECT_ID ... DROP TABLE, table present")
+        << "CREATE TABLE #T (a INT); IF OBJECT_ID('tempdb..#T') IS NOT NULL DROP TABLE #T"
+        << "SELECT COUNT(*) FROM tempdb.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '#T'" << "0";
+    QTest::newRow("IF OBJECT_ID ... DROP TABLE, table absent")
+        << "IF OBJECT_ID('tempdb..#T') IS NOT NULL DROP TABLE #T" << "SELECT 1" << "1";
+    QTest::newRow("IF EXISTS (subquery) statement")
+        << "CREATE TABLE #T (a INT); IF EXISTS (SELECT 1 FROM nom10001 WHERE nombre = 'ANA') INSERT INTO #T VALUES (7); "
+           "IF NOT EXISTS (SELECT 1 FROM nom10001) INSERT INTO #T VALUES (8)"
+        << "SELECT a FROM #T" << "7";
+    QTest::newRow("DB_NAME") << "" << "SELECT DB_NAME()" << "ctEmpresa1";
+    QTest::newRow("UNION with ORDER BY") << "" << "SELECT nombre FROM nom10001 WHERE idempleado = 1 UNION SELECT nombre FROM nom10001 WHERE idempleado = 2 ORDER BY nombre"
+                                         << "ana;José";
     QTest::newRow("OBJECT_ID of a temp table")
         << "CREATE TABLE #T (a INT)" << "SELECT CASE WHEN OBJECT_ID('tempdb..#T') IS NOT NULL THEN 1 ELSE 0 END, "
                                        "CASE WHEN OBJECT_ID('tempdb..#Nada') IS NULL THEN 1 ELSE 0 END" << "1|1";
@@ -241,6 +257,8 @@ void TestRewriter::refused_data()
     QTest::newRow("DELETE with a join") << "DELETE nom10001 FROM nom10001 JOIN nom10003 ON 1 = 1" << "DELETE";
     QTest::newRow("SELECT INTO in a subquery") << "SELECT * FROM (SELECT a INTO #x FROM nom10001) y" << "INTO";
     QTest::newRow("missing database") << "SELECT * FROM nadie.dbo.tabla" << "nadie";
+    QTest::newRow("IF with BEGIN") << "IF 1 = 1 BEGIN DROP TABLE #T END" << "IF";
+    QTest::newRow("IF ... ELSE") << "IF 1 = 1 DROP TABLE #T ELSE DROP TABLE #U" << "ELSE";
 }
 
 void TestRewriter::refused()
