@@ -44,6 +44,13 @@ QString freeTdsDriver()
     return QStringLiteral("{FreeTDS}");
 }
 
+int errorNumber(const QSqlError &e)
+{
+    bool ok = false;
+    const int n = e.nativeErrorCode().toInt(&ok);
+    return ok ? n : -1;
+}
+
 QString errorText(const QSqlError &e)
 {
     QString t = e.databaseText().trimmed();
@@ -201,7 +208,7 @@ OdbcDriver::OdbcDriver(const QString &oledb)
             const QString msg = errorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw Error(msg.isEmpty() ? QStringLiteral("The connection to the server failed.") : msg);
+            throw Error(msg.isEmpty() ? QStringLiteral("The connection to the server failed.") : msg, errorNumber(db.lastError()));
         }
         QSqlQuery qy(db);
         if (qy.exec(QStringLiteral("SELECT DB_NAME()")) && qy.next())
@@ -224,7 +231,7 @@ qint64 OdbcDriver::execute(const QString &statement, int)
     qy.setForwardOnly(true);
     // exec(text) runs SQLExecDirect: a plain batch, never a parameterised call.
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
     return qy.numRowsAffected();
 }
 
@@ -233,7 +240,7 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
     QSqlQuery qy(QSqlDatabase::database(m_name, false));
     qy.setForwardOnly(true);
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
     auto data = std::make_shared<ResultData>();
     const QSqlRecord rec = qy.record();
     QStringList names;
@@ -250,7 +257,7 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
         data->rows.append(std::move(row));
     }
     if (qy.lastError().isValid())
-        throw Error(errorText(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
     return data;
 }
 

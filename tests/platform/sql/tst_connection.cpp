@@ -26,6 +26,8 @@ private Q_SLOTS:
     void tempTablesArePerConnection();
     void manyDatabasesPastTheAttachLimit();
     void commandTimeoutStopsLongStatement();
+    void missingObjectsGiveServerNumbers_data();
+    void missingObjectsGiveServerNumbers();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -276,6 +278,35 @@ void TestConnection::commandTimeoutStopsLongStatement()
     }
     // The connection stays usable.
     QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big")).Fields(0).toInt(), 200);
+}
+
+void TestConnection::missingObjectsGiveServerNumbers_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("drop a missing temp table") << "DROP TABLE #Temp_Gone" << 3701 << "Cannot drop the table '#Temp_Gone'";
+    QTest::newRow("drop a missing index") << "DROP INDEX Index_Tmp_IdEmp ON #Temp_Here" << 3701 << "Cannot drop the index";
+    QTest::newRow("read a missing table") << "SELECT * FROM #Temp_Gone" << 208 << "Invalid object name '#Temp_Gone'";
+    QTest::newRow("read a missing company table") << "SELECT * FROM dbo.nom99999" << 208 << "Invalid object name 'nom99999'";
+}
+
+void TestConnection::missingObjectsGiveServerNumbers()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Here (idempleado INT)"));
+    try {
+        cn.Execute(statement);
+        QFAIL("the statement ran");
+    } catch (const sql::Error &e) {
+        QCOMPARE(e.number(), number);
+        QVERIFY2(e.description().contains(text), qPrintable(e.description()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

@@ -175,6 +175,16 @@ void TestRewriter::rows_data()
     QTest::newRow("LIKE % and _") << "" << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE apellidopaterno LIKE 'n%'), "
                                            "(SELECT COUNT(*) FROM nom10001 WHERE apellidopaterno LIKE '_UNEZ'), "
                                            "(SELECT COUNT(*) FROM nom10001 WHERE codigoempleado LIKE '00[12]')" << "2|1|2";
+    QTest::newRow("temp table name as column qualifier")
+        << "SELECT idempleado INTO #Temp_A FROM nom10001" << "SELECT #Temp_A.idempleado FROM #Temp_A WHERE #Temp_A.idempleado = 2" << "2";
+    QTest::newRow("correlated subquery by table name")
+        << "" << "SELECT nombre FROM nom10001 WHERE EXISTS (SELECT 1 FROM nom10007 WHERE nom10007.idempleado = nom10001.idempleado AND nom10007.idperiodo = 3) ORDER BY nombre"
+        << "ana;José";
+    QTest::newRow("zero padding with + and CONVERT")
+        << "" << "SELECT RIGHT('00' + CONVERT(VARCHAR(2), MONTH(fechaalta)), 2), REPLICATE('0', 5 - LEN(codigoempleado)) + codigoempleado FROM nom10001 WHERE idempleado = 2"
+        << "06|00002";
+    QTest::newRow("MAX of a date reads as a date") << "" << "SELECT MAX(fechaalta) FROM nom10001" << "2021-06-01 00:00:00";
+    QTest::newRow("LIKE with a built pattern") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre LIKE '%' + 'NA' + '%'" << "1";
     QTest::newRow("alias = expression") << "" << "SELECT Nombre = nombre, total = idempleado * 2 FROM nom10001 WHERE idempleado = 2" << "ana|4";
     QTest::newRow("DATEADD DATEDIFF") << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta) FROM nom10001 WHERE idempleado = 1"
                                       << "2020-01-16 00:00:00|1";
