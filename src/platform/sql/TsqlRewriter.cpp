@@ -848,9 +848,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
 // Rule: '+' adds numbers and joins texts, as in SQL Server. When either side is
 // known to be text (a literal, a text function, a CAST to text) it becomes '||';
 // between two number literals it stays '+'; otherwise it becomes vir_add(a, b),
-// which joins when both values are text at run time and adds otherwise. NULL on
-// either side gives NULL, as both do. Operands end at any keyword, comparison or
-// comma; '*', '/' and '%' bind inside an operand, and '-' folds left to right.
+// which joins when both values are text at run time, adds days to a stored date,
+// and adds otherwise. '-' between anything but number literals becomes
+// vir_sub(a, b), which takes days from a stored date (SQLite would read the date
+// text as its year). NULL on either side gives NULL, as both do. Operands end at
+// any keyword, comparison or comma; '*', '/' and '%' bind inside an operand, and
+// '+' and '-' fold left to right.
 void Rewriter::foldPlus(Seq &s)
 {
     auto isOperand = [](const Node &n) {
@@ -867,7 +870,7 @@ void Rewriter::foldPlus(Seq &s)
     };
     bool any = false;
     for (size_t k = 1; k < s.size(); ++k)
-        if (s[k].isOp("+") && isOperand(s[k - 1]))
+        if ((s[k].isOp("+") || s[k].isOp("-")) && isOperand(s[k - 1]))
             any = true;
     if (!any)
         return;
@@ -892,10 +895,7 @@ void Rewriter::foldPlus(Seq &s)
             }
             ++k;
         }
-        bool hasPlus = false;
-        for (const QString &o : ops)
-            hasPlus = hasPlus || o == QLatin1String("+");
-        if (!hasPlus) {
+        if (ops.empty()) {
             for (size_t t = 0; t < terms.size(); ++t) {
                 if (t > 0)
                     out.push_back(Node::raw(ops[t - 1]));
@@ -913,9 +913,13 @@ void Rewriter::foldPlus(Seq &s)
         for (size_t t = 1; t < terms.size(); ++t) {
             const QString rhs = renderSeq(terms[t]);
             if (ops[t - 1] == QLatin1String("-")) {
-                acc = u'(' + acc + QStringLiteral(") - (") + rhs + u')';
+                if (accNum && numeric(terms[t])) {
+                    acc = u'(' + acc + QStringLiteral(") - (") + rhs + u')';
+                } else {
+                    acc = QStringLiteral("vir_sub(") + acc + QStringLiteral(", ") + rhs + u')';
+                    accNum = false;
+                }
                 accText = false;
-                accNum = accNum && numeric(terms[t]);
             } else if (accText || textish(terms[t])) {
                 acc = u'(' + acc + QStringLiteral(") || (") + rhs + u')';
                 accText = true;

@@ -165,6 +165,11 @@ void TestRewriter::rows_data()
                                      << "José Núñez|001José";
     QTest::newRow("+ between numbers") << "" << "SELECT idempleado + iddepartamento, 1 + 2 * 3, sueldodiario + 1 - 0.5 FROM nom10001 WHERE idempleado = 2"
                                        << "4|7|400.75";
+    QTest::newRow("- between numbers and on dates")
+        << "" << "SELECT 10 - 2 - 3, idempleado - iddepartamento, sueldodiario - 0.25, fechaalta - 1, fechaalta + 1 FROM nom10001 WHERE idempleado = 2"
+        << "5|0|400|2021-05-31 00:00:00|2021-06-02 00:00:00";
+    QTest::newRow("- in a condition")
+        << "" << "SELECT CASE WHEN (SELECT COUNT(*) FROM nom10001 WHERE idempleado - 1 = 0) = 1 THEN 'ok' END" << "ok";
     QTest::newRow("ROW_NUMBER OVER PARTITION BY")
         << "" << "SELECT idempleado, ROW_NUMBER() OVER (PARTITION BY iddepartamento ORDER BY idempleado DESC) AS n FROM nom10001 ORDER BY idempleado"
         << "1|2;2|1;3|1";
