@@ -378,8 +378,11 @@ qint64 SqliteDriver::selectInto(const Rewritten &r)
         const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
         const char *decl = sqlite3_column_decltype(st, c);
         QString type = decl ? QString::fromUtf8(decl) : QString();
+        const int fromEnd = n - r.trailingColumnTypes.size();
         if (type.isEmpty() && c < r.columnTypes.size())
             type = r.columnTypes[c];
+        else if (type.isEmpty() && c >= fromEnd && fromEnd >= r.columnTypes.size())
+            type = r.trailingColumnTypes[c - fromEnd];
         QString def = q(name);
         if (!type.isEmpty())
             def += u' ' + type;

@@ -701,7 +701,7 @@ private:
     void foldPlus(Seq &s);
     void selectStatement(Seq &s, bool topLevel);
     void orderByCollation(Seq &s, size_t from);
-    QStringList selectListTypes(const Seq &s);
+    void selectListTypes(const Seq &s);
 
     void createTable(Seq &s);
     void createIndex(Seq &s, size_t k);
@@ -1216,16 +1216,16 @@ void Rewriter::selectStatement(Seq &s, bool topLevel)
     }
     expr(s, true);
     if (topLevel && m_out.kind == Rewritten::Kind::SelectInto)
-        m_out.columnTypes = selectListTypes(s);
+        selectListTypes(s);
     if (!limit.isEmpty())
         s.push_back(Node::raw(QStringLiteral("LIMIT ") + limit));
 }
 
 // The SQL Server type of each select-list item that a CAST / CONVERT fixes, so that
-// SELECT ... INTO declares it; empty when unknown or when the list has a '*'.
-QStringList Rewriter::selectListTypes(const Seq &s)
+// SELECT ... INTO declares it. Items before a '*' give the leading columns, items
+// after the last '*' the trailing ones (SELECT *, CAST('' AS VARCHAR(80)) AS x INTO).
+void Rewriter::selectListTypes(const Seq &s)
 {
-    QStringList types;
     size_t k = 1;
     if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
         ++k;
@@ -1237,17 +1237,28 @@ QStringList Rewriter::selectListTypes(const Seq &s)
         else
             items.back().push_back(s[k]);
     }
+    QStringList types;
+    bool star = false;
     for (const Seq &item : items) {
-        if (item.empty())
-            return {};
+        bool isStar = false;
         for (const Node &n : item)
             if (n.isOp("*") || (n.kind == Node::Raw && n.text.endsWith(QLatin1String(".*"))))
-                return {};
-        const bool plain = item.size() == 1 || (item.size() == 2 && item[1].kind == Node::Raw)
-                           || (item.size() == 3 && item[1].isWord("AS"));
+                isStar = true;
+        if (isStar) {
+            if (!star)
+                m_out.columnTypes = types;
+            star = true;
+            types.clear();
+            continue;
+        }
+        const bool plain = !item.empty() && (item.size() == 1 || (item.size() == 2 && item[1].kind == Node::Raw)
+                                             || (item.size() == 3 && item[1].isWord("AS")));
         types << (plain && item[0].kind == Node::Raw ? item[0].sqlType : QString());
     }
-    return types;
+    if (star)
+        m_out.trailingColumnTypes = types;
+    else
+        m_out.columnTypes = types;
 }
 
 // ---------------------------------------------------------------------- DDL

@@ -42,8 +42,9 @@ struct Rewritten
     QString alterType;
     QString useDatabase;
     QString thenStatement;
-    QStringList columnTypes;    // SelectInto: declared type per result column where an
-                                // expression fixes it (CAST / CONVERT), else empty
+    QStringList columnTypes;    // SelectInto: declared type per leading result column where
+                                // an expression fixes it (CAST / CONVERT), else empty
+    QStringList trailingColumnTypes;  // the same for the columns after the last '*'
     QSet<QString> databases;    // attached names the statement needs
     bool needsDatabaseList = false;
 };

@@ -66,6 +66,10 @@ void TestRewriter::rows_data()
         << "SELECT CAST(0 AS MONEY) AS total, CONVERT(datetime, '20240131', 112) fecha, ISNULL(CAST(NULL AS VARCHAR(12)), '') AS t INTO #Temp_X"
         << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_X' ORDER BY ORDINAL_POSITION"
         << "money|NULL;datetime|NULL;varchar|12";
+    QTest::newRow("SELECT *, CAST(...) INTO declares the trailing column")
+        << "SELECT *, CAST('' AS VARCHAR(80)) AS DscCEN INTO #Temp_Emps FROM nom10003"
+        << "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_Emps' ORDER BY ORDINAL_POSITION"
+        << "iddepartamento|int|NULL;descripcion|varchar|40;DscCEN|varchar|80";
     QTest::newRow("SELECT INTO values read back as dates")
         << "SELECT fechaalta INTO #Temp_T FROM nom10001 WHERE idempleado = 1" << "SELECT fechaalta FROM #Temp_T" << "2020-01-15 00:00:00";
     QTest::newRow("SELECT TOP 0 INTO") << "SELECT TOP 0 * INTO #Temp_E FROM nom10001"
