@@ -198,6 +198,25 @@ void TestRewriter::rows_data()
     QTest::newRow("DATEADD DATEDIFF") << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta) FROM nom10001 WHERE idempleado = 1"
                                       << "2020-01-16 00:00:00|1";
 
+    // ---- statements as the reports write them
+    QTest::newRow("list filler with ORDER BY an alias")
+        << "" << "SELECT iddepartamento AS Num,ISNULL(descripcion,'') AS Dsc FROM dbo.nom10003 WHERE (iddepartamento IS NOT NULL) ORDER BY Num DESC"
+        << "2|Producción;1|Ventas";
+    QTest::newRow("document store check")
+        << "" << "SELECT COUNT(*) FROM SYS.DATABASES WHERE UPPER(name) COLLATE SQL_Latin1_General_CP1_CI_AI='DOCUMENT_ABC_CONTENT'" << "1";
+    QTest::newRow("T1.* INTO with a grouped derived table")
+        << "SELECT T1.* INTO #Temp_V1 FROM nom10001 AS T1 INNER JOIN (SELECT iddepartamento FROM nom10001 GROUP BY iddepartamento "
+           "HAVING COUNT(iddepartamento)>1) AS T2 ON T1.iddepartamento=T2.iddepartamento"
+        << "SELECT COUNT(*), MIN(fechaalta) FROM #Temp_V1" << "2|2019-03-10 00:00:00";
+    QTest::newRow("latest row per employee with ROW_NUMBER")
+        << "SELECT idempleado, idperiodo, fecha AS FecFinPer INTO #Temp_Sueldos FROM nom10007"
+        << "SELECT T1.idempleado, T2.FecFinPer FROM nom10001 AS T1 LEFT OUTER JOIN (SELECT T3.*,ROW_NUMBER() OVER(PARTITION BY T3.idempleado "
+           "ORDER BY T3.FecFinPer DESC) AS NumCsc FROM #Temp_Sueldos AS T3) AS T2 ON (T1.idempleado=T2.idempleado) AND (T2.NumCsc=1) ORDER BY T1.idempleado"
+        << "1|2024-02-15 00:00:00;2|2024-02-15 00:00:00;3|NULL";
+    QTest::newRow("nested CAST and a SUM of differences")
+        << "" << "SELECT SUM(CAST(CAST(importetotal * 15 AS INT) AS FLOAT)), SUM(importetotal - CAST(importetotal AS INT)) FROM nom10007 WHERE idempleado = 1"
+        << "5|0.5";
+
     // ---- catalogue views
     QTest::newRow("INFORMATION_SCHEMA.TABLES") << "" << "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'NOM10001'" << "1";
     QTest::newRow("INFORMATION_SCHEMA.COLUMNS")
