@@ -241,6 +241,9 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
     qy.setForwardOnly(true);
     if (!qy.exec(statement))
         throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+    // A batch may start with statements that return only a count.
+    while (!qy.isSelect() && qy.nextResult()) {
+    }
     auto data = std::make_shared<ResultData>();
     const QSqlRecord rec = qy.record();
     QStringList names;

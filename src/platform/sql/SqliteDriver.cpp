@@ -207,6 +207,12 @@ void SqliteDriver::raise(const QString &statement)
             code = 208;
             msg = QStringLiteral("Invalid object name '%1'.").arg(name);
         }
+    } else if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String(" already exists"))) {
+        QString name = msg.mid(6, msg.size() - 6 - 15).trimmed();
+        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+            name = name.mid(1, name.size() - 2);
+        code = 2714;
+        msg = QStringLiteral("There is already an object named '%1' in the database.").arg(name);
     } else if (msg.startsWith(QLatin1String("no such index: "))) {
         QString name = objectName(15);
         const int dot = name.indexOf(u'.');   // stored as "table.index"

@@ -288,6 +288,7 @@ void TestConnection::missingObjectsGiveServerNumbers_data()
     QTest::newRow("drop a missing temp table") << "DROP TABLE #Temp_Gone" << 3701 << "Cannot drop the table '#Temp_Gone'";
     QTest::newRow("drop a missing index") << "DROP INDEX Index_Tmp_IdEmp ON #Temp_Here" << 3701 << "Cannot drop the index";
     QTest::newRow("read a missing table") << "SELECT * FROM #Temp_Gone" << 208 << "Invalid object name '#Temp_Gone'";
+    QTest::newRow("create a table that exists") << "SELECT 1 AS a INTO #Temp_Here" << 2714 << "There is already an object named '#Temp_Here'";
     QTest::newRow("read a missing company table") << "SELECT * FROM dbo.nom99999" << 208 << "Invalid object name 'nom99999'";
 }
 
