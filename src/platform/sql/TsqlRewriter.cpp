@@ -936,12 +936,14 @@ void Rewriter::foldPlus(Seq &s)
     s = std::move(out);
 }
 
-// Rule: ORDER BY terms sort with NOCASE, as SQL Server's CI collation sorts text
-// (numbers are unaffected; a column position or a term with its own COLLATE is left).
+// Rule: ORDER BY and GROUP BY terms sort and group with NOCASE, as SQL Server's CI
+// collation does for text; columns carry it already, expressions (LEFT(x, 3)) do
+// not. Numbers are unaffected; a column position or a term with its own COLLATE is
+// left as it is.
 void Rewriter::orderByCollation(Seq &s, size_t from)
 {
     for (size_t k = from; k + 1 < s.size(); ++k) {
-        if (!(s[k].isWord("ORDER") && s[k + 1].isWord("BY")))
+        if (!((s[k].isWord("ORDER") || s[k].isWord("GROUP")) && s[k + 1].isWord("BY")))
             continue;
         size_t j = k + 2;
         size_t termStart = j;
@@ -978,8 +980,7 @@ void Rewriter::orderByCollation(Seq &s, size_t from)
                 break;
             ++j;
         }
-        closeTerm(j);
-        return;
+        k = closeTerm(j);
     }
 }
 

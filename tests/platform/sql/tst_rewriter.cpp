@@ -247,6 +247,9 @@ void TestRewriter::rows_data()
     QTest::newRow("IN ignores case") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre IN ('ANA', 'luis')" << "2";
     QTest::newRow("GROUP BY on a text column ignores case")
         << "CREATE TABLE #G (n VARCHAR(10)); INSERT INTO #G VALUES ('a'); INSERT INTO #G VALUES ('A')" << "SELECT COUNT(*) FROM (SELECT n FROM #G GROUP BY n) x" << "1";
+    QTest::newRow("GROUP BY an expression ignores case")
+        << "CREATE TABLE #G (n VARCHAR(10)); INSERT INTO #G VALUES ('abc'); INSERT INTO #G VALUES ('ABD')"
+        << "SELECT COUNT(*) FROM (SELECT LEFT(n, 2) AS p FROM #G GROUP BY LEFT(n, 2)) x" << "1";
     QTest::newRow("money sum is exact to 4 decimals") << "" << "SELECT SUM(importetotal) FROM nom10007 WHERE idempleado IN (1, 2)" << "1";
     QTest::newRow("money sum by group")
         << "" << "SELECT idempleado, SUM(importetotal) FROM nom10007 GROUP BY idempleado ORDER BY idempleado" << "1|0.5;2|0.5";
