@@ -182,6 +182,7 @@ struct Node
     std::vector<Node> kids;  // Group contents
     bool isText = false;     // Raw: known to be text (for '+')
     QString sqlType;         // Raw: SQL Server type the expression has, when known
+    bool isColumn = false;   // Raw: a plain column reference
 
     static Node raw(const QString &t, bool text = false)
     {
@@ -801,6 +802,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
             }
             const bool tablePos = inFrom && (k == 0 || s[k - 1].isWord("FROM") || s[k - 1].isWord("JOIN") || s[k - 1].isOp(","));
             n = Node::raw(nameInExpression(s, k, tablePos));
+            n.isColumn = !tablePos;
             // Rule: a table hint written (NOLOCK) right after the table is dropped.
             if (tablePos && k + 1 < s.size() && s[k + 1].isParen() && s[k + 1].kids.size() == 1
                 && s[k + 1].kids[0].kind == Node::Name && eqi(s[k + 1].kids[0].lastPart(), "NOLOCK"))
@@ -945,13 +947,17 @@ void Rewriter::orderByCollation(Seq &s, size_t from)
     for (size_t k = from; k + 1 < s.size(); ++k) {
         if (!((s[k].isWord("ORDER") || s[k].isWord("GROUP")) && s[k + 1].isWord("BY")))
             continue;
+        const bool grouping = s[k].isWord("GROUP");
         size_t j = k + 2;
         size_t termStart = j;
         auto closeTerm = [&](size_t end) {
             bool hasCollate = false;
             for (size_t q = termStart; q < end; ++q)
                 hasCollate = hasCollate || s[q].isWord("COLLATE") || (s[q].kind == Node::Raw && s[q].text.contains(QLatin1String(" COLLATE ")));
-            const bool single = end == termStart + 1 && s[termStart].kind == Node::Num;
+            // A column carries its own collation; GROUP BY leaves it, so that an index
+            // on it still serves (ORDER BY may name an alias of an expression).
+            const bool single = end == termStart + 1
+                                && (s[termStart].kind == Node::Num || (grouping && s[termStart].isColumn));
             if (end > termStart && !hasCollate && !single) {
                 s.insert(s.begin() + end, Node::raw(QStringLiteral("COLLATE NOCASE")));
                 return end + 1;
