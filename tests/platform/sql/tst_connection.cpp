@@ -172,6 +172,10 @@ void TestConnection::fieldTypedReads()
     QCOMPARE(rs.Fields(QStringLiteral("activo")).toBool(), true);
     QCOMPARE(rs.Fields(QStringLiteral("codigoempleado")).toInt(), 2);
     QCOMPARE(rs.Fields(QStringLiteral("iddepartamento")).toDouble(), 2.0);
+    QCOMPARE(rs.Fields(QStringLiteral("fechaalta")).text(), QStringLiteral("2021-06-01"));
+    QCOMPARE(rs.Fields(QStringLiteral("sueldodiario")).text(), QStringLiteral("400.25"));
+    QCOMPARE(rs.Fields(QStringLiteral("activo")).text(), QStringLiteral("True"));
+    QCOMPARE(rs.Fields(QStringLiteral("iddepartamento")).text(), QStringLiteral("2"));
 
     sql::Recordset nulls = cn.OpenRecordset(QStringLiteral("SELECT sueldodiario, NULL AS f FROM nom10001 WHERE idempleado = 3"));
     const sql::Field money = nulls.Fields(0);

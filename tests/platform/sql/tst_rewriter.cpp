@@ -52,6 +52,13 @@ void TestRewriter::rows_data()
         << "SELECT s.SCHEMA_NAME, t.TABLE_SCHEMA, t.TABLE_NAME FROM INFORMATION_SCHEMA.SCHEMATA s, INFORMATION_SCHEMA.TABLES t "
            "WHERE s.SCHEMA_NAME = 'QZT' AND t.TABLE_SCHEMA = 'qzt'"
         << "qzt|qzt|Clasif";
+    QTest::newRow("qzt table widened as the classification dialog does")
+        << "CREATE SCHEMA qzt; CREATE TABLE qzt.ClasifCEN (NumCampExtN TINYINT NOT NULL,ValCampExtN INT NOT NULL,DscCampExtN VARCHAR(40)); "
+           "INSERT INTO qzt.ClasifCEN VALUES (1, 10, 'Zona'); ALTER TABLE qzt.ClasifCEN ALTER COLUMN DscCampExtN VARCHAR(80) NOT NULL"
+        << "SELECT ISNULL(COL_LENGTH('qzt.ClasifCEN','DscCampExtN'),0), ISNULL(COL_LENGTH('qzt.ClasifCEN','Nada'),0), "
+           "(SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA='qzt' AND TABLE_NAME='ClasifCEN'), "
+           "(SELECT DscCampExtN FROM qzt.ClasifCEN WHERE NumCampExtN=1)"
+        << "80|0|1|Zona";
     QTest::newRow("empty schema listed") << "CREATE SCHEMA qzt" << "SELECT COUNT(*) FROM INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = 'qzt'" << "1";
 
     // ---- temporary tables
