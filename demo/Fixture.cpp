@@ -154,6 +154,21 @@ qint64 Company::insert(const QString &table, const Values &values)
     return m_db->insert(table, values, false);
 }
 
+Statement Company::prepareInsert(const QString &table, const QStringList &columns)
+{
+    const TableDef *t = findTable(DatabaseKind::Company, table);
+    if (!t || !m_db->hasTable(table))
+        throw std::invalid_argument("no table " + table.toStdString());
+    QStringList marks;
+    for (const QString &c : columns) {
+        if (!m_db->hasColumn(table, c))
+            throw std::invalid_argument("no column " + table.toStdString() + "." + c.toStdString());
+        marks << QStringLiteral("?");
+    }
+    return m_db->file.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(t->name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+}
+
 void Company::exec(const QString &sql)
 {
     m_db->file.exec(sql);

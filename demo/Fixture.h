@@ -200,6 +200,8 @@ public:
 
     // Any other row. Unknown or left-out columns throw std::invalid_argument.
     qint64 insert(const QString &table, const Values &values);
+    // A prepared INSERT for bulk writers, parameters in the order of `columns`.
+    Statement prepareInsert(const QString &table, const QStringList &columns);
     void exec(const QString &sql);
 
 private:
