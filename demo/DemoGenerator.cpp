@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "Identifiers.h"
 #include "Receipts.h"
+#include "StandardCatalogues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,127 +137,26 @@ enum C {
     cSubsAcrOtros, cSubsOtros, cISN, cIMSSPatron, cNeto, cCount
 };
 
-struct ConceptDef
-{
-    C key;
-    char tipo;
-    int numero;
-    const char *descripcion;
-    bool especie;
-    const char *clave;
-    const char *tipoClave;
-    const char *leyenda;
-};
+// The payroll's concepts by their kind and number, in the order of the enum.
+const std::array<std::pair<char, int>, cCount> kConceptKeys = {{
+    {'P', 1}, {'P', 2}, {'P', 3}, {'P', 4}, {'P', 5}, {'P', 6}, {'P', 7}, {'P', 10}, {'P', 11}, {'P', 12}, {'P', 13},
+    {'P', 14}, {'P', 15}, {'P', 16}, {'P', 17}, {'P', 18}, {'P', 19}, {'P', 20}, {'P', 32}, {'P', 38}, {'D', 32},
+    {'D', 44}, {'D', 45}, {'D', 46}, {'D', 50}, {'D', 51}, {'D', 52}, {'D', 59}, {'D', 85}, {'D', 101}, {'D', 150},
+    {'D', 151}, {'D', 152}, {'O', 90}, {'O', 108}, {'N', 0}}};
 
-const std::vector<ConceptDef> &conceptDefs()
+const StandardConcept &def(C c)
 {
-    static const std::vector<ConceptDef> d = {
-        {cSueldo, 'P', 1, "Sueldo", false, "001", "P", "Días"},
-        {cSeptimo, 'P', 2, "Séptimo día", false, "001", "P", "Días"},
-        {cVacaciones, 'P', 3, "Vacaciones a tiempo", false, "001", "P", "Días"},
-        {cHE2, 'P', 4, "Horas extras dobles", false, "019", "P", "Horas"},
-        {cHE3, 'P', 5, "Horas extras triples", false, "019", "P", "Horas"},
-        {cComisiones, 'P', 6, "Comisiones", false, "028", "P", ""},
-        {cIncentivos, 'P', 7, "Incentivos", false, "038", "P", ""},
-        {cPrimaDominical, 'P', 10, "Prima dominical", false, "020", "P", "Domingos"},
-        {cDescansoLab, 'P', 11, "Día de descanso laborado", false, "001", "P", "Días"},
-        {cGratificacion, 'P', 12, "Gratificación", false, "038", "P", ""},
-        {cCompensacion, 'P', 13, "Compensación", false, "038", "P", ""},
-        {cPremioAsistencia, 'P', 14, "Premio de asistencia", false, "049", "P", ""},
-        {cPremioPuntualidad, 'P', 15, "Premio de puntualidad", false, "010", "P", ""},
-        {cRetroactivo, 'P', 16, "Retroactivo", false, "001", "P", ""},
-        {cAjusteSueldos, 'P', 17, "Ajuste de sueldos", false, "001", "P", ""},
-        {cPrimaVacacional, 'P', 18, "Prima vacacional", false, "021", "P", ""},
-        {cAguinaldo, 'P', 19, "Aguinaldo", false, "002", "P", "Días"},
-        {cPTU, 'P', 20, "Reparto de utilidades", false, "003", "P", ""},
-        {cDespensa, 'P', 32, "Despensa en vales", true, "029", "P", ""},
-        {cFondoAhorroEmp, 'P', 38, "Fondo de ahorro empresa", false, "005", "P", ""},
-        {cSubsAcreditado, 'D', 32, "SUBS AL EMPLEO ACREDITADO", true, "107", "D", ""},
-        {cIsrFiniquito, 'D', 44, "I.S.R. finiquito", false, "002", "D", ""},
-        {cISR, 'D', 45, "I.S.R. (mes)", false, "002", "D", ""},
-        {cIMSS, 'D', 46, "I.M.S.S.", false, "001", "D", ""},
-        {cIsrAjuste, 'D', 50, "Ajuste al I.S.R.", false, "002", "D", ""},
-        {cFondoAhorroTrab, 'D', 51, "Fondo de ahorro trabajador", false, "004", "D", ""},
-        {cPrestamo, 'D', 52, "Préstamo personal", false, "004", "D", ""},
-        {cInfonavit, 'D', 59, "Crédito Infonavit", false, "010", "D", ""},
-        {cSubsidioEntregado, 'D', 85, "Subsidio al empleo (sp)", false, "002", "OP", ""},
-        {cIsrAnual, 'D', 101, "I.S.R. anual a cargo", false, "002", "D", ""},
-        {cIsptOtros, 'D', 150, "ISPT OTROS PATRONES", false, "002", "D", ""},
-        {cSubsAcrOtros, 'D', 151, "SUBS AL EMPLEO ACREDITADO OTROS PATRONES", true, "107", "D", ""},
-        {cSubsOtros, 'D', 152, "SUBS AL EMPLEO OTROS PATRONES", false, "071", "D", ""},
-        {cISN, 'O', 90, "Impuesto estatal sobre nóminas", false, "", "", ""},
-        {cIMSSPatron, 'O', 108, "Cuotas IMSS patronales", false, "", "", ""},
-        {cNeto, 'N', 0, "Neto a pagar", false, "", "", ""},
-    };
-    return d;
+    static const auto table = [] {
+        std::array<const StandardConcept *, cCount> t{};
+        for (int i = 0; i < cCount; ++i)
+            t[i] = findStandardConcept(kConceptKeys[i].first, kConceptKeys[i].second);
+        return t;
+    }();
+    return *table[c];
 }
 
-bool isCashPerception(C c)
-{
-    for (const ConceptDef &d : conceptDefs())
-        if (d.key == c)
-            return d.tipo == 'P' && !d.especie;
-    return false;
-}
-
-// ---- accumulation types ------------------------------------------------------
-
-struct AccumDef
-{
-    int id;
-    const char *nombre;
-    char tipo;
-    std::vector<C> members; // empty: every cash perception
-};
-
-const std::vector<AccumDef> &accumDefs()
-{
-    static const std::vector<AccumDef> a = {
-        {1, "Total de percepciones", 'T', {}},
-        {2, "Base gravable ISR", '1', {}},
-        {3, "Percepciones exentas ISR", '2', {}},
-        {5, "ISR retenido", 'T', {cISR}},
-        {8, "Base impuesto estatal", '4', {}},
-        {12, "Base PTU", 'T', {cSueldo, cSeptimo, cVacaciones}},
-        {22, "IMSS percepcion variable", '3', {cHE2, cHE3, cComisiones, cPremioAsistencia, cPremioPuntualidad}},
-    };
-    return a;
-}
-
-// ---- incidence types -----------------------------------------------------------
-
-enum I { iFAL, iFINJ, iCAST, iINC, iENFG, iMAT, iATRB, iATRY, iVAC, iPCS, iPSS, iR, iDFT, iTRAB, iHE1, iHE2, iHE3, iCount };
-struct IncidenceDef
-{
-    I key;
-    const char *mnemonico;
-    char tipo;
-    const char *descripcion;
-    bool derecho;
-};
-const std::vector<IncidenceDef> &incidenceDefs()
-{
-    static const std::vector<IncidenceDef> d = {
-        {iFAL, "FAL", 'D', "Falta", false},
-        {iFINJ, "FINJ", 'D', "Falta injustificada", false},
-        {iCAST, "CAST", 'D', "Castigo", false},
-        {iINC, "INC", 'D', "Incapacidad", false},
-        {iENFG, "ENFG", 'D', "Incapacidad por enfermedad general", false},
-        {iMAT, "MAT", 'D', "Incapacidad por maternidad", false},
-        {iATRB, "ATRB", 'D', "Accidente de trabajo", false},
-        {iATRY, "ATRY", 'D', "Accidente en trayecto", false},
-        {iVAC, "VAC", 'D', "Vacaciones", true},
-        {iPCS, "PCS", 'D', "Permiso con goce de sueldo", true},
-        {iPSS, "PSS", 'D', "Permiso sin goce de sueldo", false},
-        {iR, "R", 'H', "Retardo", true},
-        {iDFT, "DFT", 'D', "Día festivo trabajado", true},
-        {iTRAB, "TRAB", 'D', "Día trabajado", true},
-        {iHE1, "HE1", 'H', "Horas extras sencillas", true},
-        {iHE2, "HE2", 'H', "Horas extras dobles", true},
-        {iHE3, "HE3", 'H', "Horas extras triples", true},
-    };
-    return d;
-}
+enum I { iFAL, iFINJ, iINC, iENFG, iMAT, iVAC, iPCS, iR, iHE2, iHE3, iCount };
+const std::array<const char *, iCount> kIncidenceKeys = {"FAL", "FINJ", "INC", "ENFG", "MAT", "VAC", "PCS", "R", "HE2", "HE3"};
 
 // ---- periods -------------------------------------------------------------------
 
@@ -273,7 +173,7 @@ struct PeriodRow
     bool working = false;
     bool closed = false;
     bool extraordinary = false;
-    QString stamp; // movement time stamp
+    QByteArray stamp; // movement time stamp, UTF-8
 };
 
 struct TypeDef
@@ -314,19 +214,19 @@ struct Emp
     std::map<int, QDate> vacationStart; // per exercise, a Monday
     QString rfc, curp, nss, clabe, banco, cp, puestoName, deptName;
 
-    std::vector<std::pair<QDate, QDate>> stretches() const
+    std::vector<std::pair<QDate, QDate>> spans; // employment stretches, filled by setSpans()
+    void setSpans()
     {
         const QDate open(9999, 12, 31);
-        std::vector<std::pair<QDate, QDate>> s;
+        spans.clear();
         if (status == 'A')
-            s.push_back({alta, open});
+            spans.push_back({alta, open});
         else if (status == 'B')
-            s.push_back({alta, baja});
+            spans.push_back({alta, baja});
         else {
-            s.push_back({alta, baja});
-            s.push_back({reingreso, open});
+            spans.push_back({alta, baja});
+            spans.push_back({reingreso, open});
         }
-        return s;
     }
     QDate seniorityFrom() const { return status == 'R' ? reingreso : alta; }
     qint64 sdOn(const QDate &d) const
@@ -453,160 +353,19 @@ private:
         if (m_hasDocs)
             m_store = m_fx.addDocumentStore(guid);
 
-        catalogues(spec);
         periods(spec);
+        catalogues();
         employees(spec);
         payroll(spec);
     }
 
-    void catalogues(const CompanySpec &spec)
+    void catalogues()
     {
-        static const std::vector<std::pair<QString, QString>> depts = {
-            {"Dirección General", "6100-001"},  {"Administración y Finanzas", "6100-002"},
-            {"Recursos Humanos", "6100-003"},   {"Producción", "6200-004"},
-            {"Mantenimiento", "6200-005"},      {"Control de Calidad", "6200-006"},
-            {"Almacén", "6200-007"},            {"Ventas", "6300-008"},
-            {"Logística", "6300-009"},          {"Sistemas", "6100-010"}};
-        m_deptNames.clear();
-        for (int i = 0; i < int(depts.size()); ++i) {
-            m_co.addDepartment({.id = i + 1,
-                                .numero = (i + 1) * 10,
-                                .descripcion = depts[i].first,
-                                .extra = {{"beneficiario", i == 0 ? QString() : QStringLiteral("Centro de costos %1").arg((i + 1) * 10)},
-                                          {"cuentacw", depts[i].second},
-                                          {"csegmentonegocio", i < 3 ? QStringLiteral("ADM") : i < 7 ? QStringLiteral("PLANTA") : QStringLiteral("COMERCIAL")}}});
-            m_deptNames.push_back(depts[i].first);
-        }
-        static const std::vector<QString> positions = {
-            "Director general", "Gerente de planta", "Contador general", "Auxiliar contable", "Analista de nómina",
-            "Operador de producción", "Soldador", "Técnico de mantenimiento", "Inspector de calidad", "Almacenista",
-            "Chofer repartidor", "Ejecutivo de ventas", "Desarrollador de sistemas", "Supervisor de producción",
-            "Recepcionista"};
-        m_positionNames = positions;
-        for (int i = 0; i < int(positions.size()); ++i)
-            m_co.addPosition({.id = i + 1, .numero = 100 + i, .descripcion = positions[i]});
-        m_co.addShift({.id = 1, .numero = 1, .descripcion = QStringLiteral("Matutino"), .horas = 8});
-        m_co.addShift({.id = 2, .numero = 2, .descripcion = QStringLiteral("Vespertino"), .horas = 7.5});
-        m_co.addShift({.id = 3, .numero = 3, .descripcion = QStringLiteral("Nocturno"), .horas = 7});
-        m_co.addShift({.id = 4, .numero = 4, .descripcion = QStringLiteral("Mixto"), .horas = 7.5});
-        m_co.addRegistration({.id = 1, .registro = QStringLiteral("E6212345104"), .localidad = spec.direccion + ", " + spec.localidad});
-        m_co.addRegistration({.id = 2, .registro = QStringLiteral("A0287654102"), .localidad = QStringLiteral("Calle Segunda 8120, Zona Centro, Tijuana, B.C.")});
-
-        // Benefit tables: the law before and after the 2023 vacation reform, and a better plan.
-        QList<BenefitRow> ley, superior;
-        for (int y = 1; y <= 40; ++y) {
-            ley << BenefitRow{y, double(vacationDays1970(y)), 25, 15, QDate(1970, 1, 1)};
-            ley << BenefitRow{y, double(vacationDays2023(y)), 25, 15, QDate(2023, 1, 1)};
-            superior << BenefitRow{y, double(vacationDays1970(y) + 2), 50, 30, QDate(1970, 1, 1)};
-            superior << BenefitRow{y, double(vacationDays2023(y) + 2), 50, 30, QDate(2023, 1, 1)};
-        }
-        m_co.addBenefitTable(1, QStringLiteral("Prestaciones de ley"), ley);
-        m_co.addBenefitTable(2, QStringLiteral("Prestaciones superiores (confianza)"), superior);
-
-        for (const IncidenceDef &d : incidenceDefs())
-            m_incType[d.key] = m_co.addIncidenceType({.id = int(d.key) + 1,
-                                                      .mnemonico = d.mnemonico,
-                                                      .tipo = d.tipo,
-                                                      .descripcion = QString::fromUtf8(d.descripcion),
-                                                      .derechoSueldo = d.derecho});
-
-        m_conceptId.fill(0);
-        int cid = 0;
-        for (const ConceptDef &d : conceptDefs()) {
-            ++cid;
-            m_conceptId[d.key] = cid;
-            const bool p = d.tipo == 'P', isD = d.tipo == 'D', o = d.tipo == 'O';
-            QString cuenta, contra;
-            char modo = 'G', contraModo = 'G';
-            if (p) {
-                cuenta = QStringLiteral("6100-000-%1").arg(d.numero, 4, 10, QLatin1Char('0'));
-                contra = QStringLiteral("2105-001-0000");
-                modo = 'D';
-            } else if (isD && d.numero != 32 && d.numero < 150) {
-                cuenta = QStringLiteral("2106-%1-0000").arg(d.numero, 3, 10, QLatin1Char('0'));
-                modo = d.numero == 52 ? 'E' : 'G';
-            } else if (o) {
-                cuenta = QStringLiteral("6150-000-%1").arg(d.numero, 4, 10, QLatin1Char('0'));
-                contra = QStringLiteral("2107-%1-0000").arg(d.numero, 3, 10, QLatin1Char('0'));
-                modo = 'D';
-            } else if (d.tipo == 'N') {
-                cuenta = QStringLiteral("2105-001-0000");
-            }
-            m_co.addConcept({.id = cid,
-                             .tipo = d.tipo,
-                             .numero = d.numero,
-                             .descripcion = QString::fromUtf8(d.descripcion),
-                             .especie = d.especie,
-                             .imprimir = !(isD && d.numero >= 150),
-                             .claveSat = QString::fromLatin1(d.clave),
-                             .tipoClaveSat = QString::fromLatin1(d.tipoClave),
-                             .extra = {{"leyendavalor", QString::fromUtf8(d.leyenda)},
-                                       {"cuentacw", cuenta},
-                                       {"contracuentacw", contra},
-                                       {"contabcuentacw", QString(QChar::fromLatin1(modo))},
-                                       {"tipomovtocw", QString((isD || d.tipo == 'N') ? QStringLiteral("T") : QStringLiteral("C"))},
-                                       {"contabcontracuentacw", QString(QChar::fromLatin1(contraModo))}}});
-        }
-
-        for (const AccumDef &a : accumDefs()) {
-            m_co.insert(QStringLiteral("nom10021"), {{"idtipoacumulado", a.id}, {"nombre", QString::fromLatin1(a.nombre)}});
-            for (const ConceptDef &d : conceptDefs()) {
-                const bool member = a.members.empty() ? isCashPerception(d.key)
-                                                      : std::find(a.members.begin(), a.members.end(), d.key) != a.members.end();
-                if (member)
-                    m_co.insert(QStringLiteral("nom10012"), {{"idconcepto", m_conceptId[d.key]},
-                                                             {"idtipoacumulado", a.id},
-                                                             {"tipo", QString(QChar::fromLatin1(a.tipo))}});
-            }
-        }
-        numericTables(spec);
-    }
-
-    void numericTables(const CompanySpec &spec)
-    {
-        // 1: seniority defaults (trusted staff get the better plan).
-        QList<QList<QVariant>> seniority;
-        for (int y = 1; y <= 40; ++y)
-            seniority << QList<QVariant>{y, vacationDays2023(y) + 2, vacationDays2023(y), 50.0, 25.0, 0.0, 0.0, 30.0, 15.0};
-        m_co.addNumericTable(1, QStringLiteral("Antigüedades y prestaciones"), seniority,
-                             {"AÑOS", "DIAS VAC CONF", "DIAS VAC SIND", "PRIMA CONF", "PRIMA SIND", "", "", "AGUINALDO CONF", "AGUINALDO SIND"});
-        QList<QList<QVariant>> wages;
-        for (const MinimumWage &m : minimumWages())
-            wages << QList<QVariant>{m.from, m.zoneA, m.zoneB, m.zoneC};
-        m_co.addNumericTable(2, QStringLiteral("SalariosMinimos"), wages, {"FECHA", "ZONA A", "ZONA B", "ZONA C"});
-        QList<QList<QVariant>> uma;
-        for (const UmaValue &u : umaValues())
-            uma << QList<QVariant>{u.from, u.daily};
-        m_co.addNumericTable(3, QStringLiteral("UMA"), uma, {"FECHA", "VALOR"});
-        int n = 10;
-        for (const Tariff &t : tariffs({kPreviousExercise, kCurrentExercise})) {
-            QList<QList<QVariant>> rows;
-            for (const TariffRow &r : t.rows)
-                rows << QList<QVariant>{r.lower, r.fee, r.rate};
-            m_co.addNumericTable(n++, t.description, rows, {"LIMITE INFERIOR", "CUOTA FIJA", "PORCENTAJE"});
-        }
-        // Department proration of the journal entries.
-        m_co.addNumericTable(40, QStringLiteral("PRORRATEOPOLIZA"),
-                             {{10, 1, 100, 60.0}, {10, 2, 200, 40.0}, {20, 1, 100, 100.0}},
-                             {"NUMERODEPTO", "CUENTA", "SEGMENTO", "PORCENTAJE"});
-        // SOLOMON sub-accounts: concept number, then one column per period type.
-        QStringList cols{"CONCEPTO"};
-        for (const TypeDef &t : spec.types)
-            if (t.dias)
-                cols << QStringLiteral("Cta ") + t.nombre.mid(8).toUpper();
-        int tn = 41;
-        for (char kind : {'P', 'O', 'N', 'D'}) {
-            QList<QList<QVariant>> rows;
-            for (const ConceptDef &d : conceptDefs()) {
-                if (d.tipo != kind)
-                    continue;
-                QList<QVariant> row{d.numero};
-                for (int i = 1; i < cols.size(); ++i)
-                    row << 1000 * i + d.numero;
-                rows << row;
-            }
-            m_co.addNumericTable(tn++, QString(QChar::fromLatin1(kind)), rows, cols);
-        }
+        addStandardCatalogues(m_co, {kPreviousExercise, kCurrentExercise});
+        for (int c = 0; c < cCount; ++c)
+            m_conceptId[c] = m_co.conceptId(kConceptKeys[c].first, kConceptKeys[c].second);
+        for (int i = 0; i < iCount; ++i)
+            m_incType[i] = m_co.incidenceTypeId(QString::fromLatin1(kIncidenceKeys[i]));
     }
 
     void periods(const CompanySpec &spec)
@@ -654,7 +413,7 @@ private:
                 r.extraordinary = t.dias == 0;
                 r.working = p.ejercicio == kCurrentExercise && p.numero == working;
                 r.closed = p.ejercicio < kCurrentExercise || p.numero < working;
-                r.stamp = dateTimeText(QDateTime(p.fin.addDays(1), QTime(18, 30 + t.id)));
+                r.stamp = dateTimeText(QDateTime(p.fin.addDays(1), QTime(18, 30 + t.id))).toUtf8();
                 m_periods[t.id].push_back(r);
             }
         }
@@ -702,6 +461,7 @@ private:
                 e.baja = m_rng.date(e.alta.addDays(180), QDate(2023, 12, 31));
                 e.reingreso = m_rng.date(e.baja.addDays(30), today.addDays(-30));
             }
+            e.setSpans();
             e.birth = m_rng.date(QDate(qMax(1955, e.alta.year() - 50), 1, 1), QDate(e.alta.year() - 18, 12, 31));
             e.tipoEmp = m_rng.chance(0.3) ? 'C' : 'S';
             e.prest = e.tipoEmp == 'C' ? 2 : 1;
@@ -719,8 +479,8 @@ private:
             const double rb = m_rng.real();
             e.base = rb < 0.8 ? 'F' : rb < 0.92 ? 'V' : 'M';
             e.ptu = !(e.tipoEmp == 'C' && e.puesto <= 2);
-            e.puestoName = m_positionNames[e.puesto - 1];
-            e.deptName = m_deptNames[e.dept - 1];
+            e.puestoName = standardPositions()[e.puesto - 1];
+            e.deptName = standardDepartments()[e.dept - 1];
 
             // Salary: the 2025 level, one step down for 2024, and some raises mid-year.
             const double minimo2025 = minimumWageOn(QDate(2025, 1, 1), e.zona);
@@ -876,7 +636,7 @@ private:
     int employedDays(const Emp &e, const QDate &a, const QDate &b) const
     {
         int n = 0;
-        for (const auto &[s, f] : e.stretches()) {
+        for (const auto &[s, f] : e.spans) {
             const QDate from = qMax(s, a), to = qMin(f, b);
             if (from <= to)
                 n += int(from.daysTo(to)) + 1;
@@ -995,7 +755,7 @@ private:
             if (p.working) {
                 st.bindInt(6, 0);
                 st.bindInt(7, 0);
-                st.bindText(8, p.stamp);
+                st.bindUtf8(8, p.stamp);
             }
             st.exec();
         }
@@ -1018,14 +778,12 @@ private:
             st.bindDouble(11, l.reported ? pesos(l.total) : 0.0);
             for (int k = 12; k <= 15; ++k)
                 st.bindDouble(k, 0.0);
-            st.bindText(16, p.stamp);
+            st.bindUtf8(16, p.stamp);
             st.exec();
             if (!p.closed)
                 continue;
-            for (const AccumDef &a : accumDefs()) {
-                const bool member = a.members.empty() ? isCashPerception(l.c)
-                                                      : std::find(a.members.begin(), a.members.end(), l.c) != a.members.end();
-                if (!member)
+            for (const StandardAccumulation &a : standardAccumulations()) {
+                if (!a.includes(def(l.c)))
                     continue;
                 const qint64 v = a.tipo == 'T' ? l.total : a.tipo == '1' ? l.i1 : a.tipo == '2' ? l.i2 : a.tipo == '3' ? l.i3 : l.i4;
                 accum[{a.id, p.ejercicio}].m[p.mes - 1] += v;
@@ -1062,10 +820,7 @@ private:
     {
         qint64 net = 0;
         for (const Line &l : lines) {
-            const ConceptDef *d = nullptr;
-            for (const ConceptDef &x : conceptDefs())
-                if (x.key == l.c)
-                    d = &x;
+            const StandardConcept *d = &def(l.c);
             if (d->especie)
                 continue;
             if (d->tipo == 'P')
@@ -1105,7 +860,8 @@ private:
             } else if (m_rng.chance(0.003)) {
                 incs.push_back({iPCS, day, 1});
             } else if (e.operations && m_rng.chance(0.04)) {
-                const int minutes = m_rng.pick(std::vector<int>{90, 120, 150, 180, 195, 240});
+                static const std::vector<int> choices{90, 120, 150, 180, 195, 240};
+                const int minutes = m_rng.pick(choices);
                 heMin2 += minutes;
                 incs.push_back({iHE2, day, minutes / 60 + (minutes % 60) / 100.0});
             } else if (e.operations && m_rng.chance(0.005)) {
@@ -1176,7 +932,7 @@ private:
 
         qint64 taxable = 0, cash = 0;
         for (const Line &l : lines)
-            if (isCashPerception(l.c)) {
+            if (def(l.c).isCashPerception()) {
                 taxable += l.i1;
                 cash += l.total;
             }
@@ -1359,17 +1115,14 @@ private:
         r.diasPagados = paidDays;
         qint64 net = 0;
         for (const Line &l : lines) {
-            const ConceptDef *d = nullptr;
-            for (const ConceptDef &x : conceptDefs())
-                if (x.key == l.c)
-                    d = &x;
+            const StandardConcept *d = &def(l.c);
             const QString clave = QStringLiteral("%1").arg(d->numero, 3, 10, QLatin1Char('0'));
             if (d->tipo == 'P' && l.total != 0)
-                r.percepciones << ReceiptLine{d->clave, clave, QString::fromUtf8(d->descripcion), l.i1, l.total - l.i1};
+                r.percepciones << ReceiptLine{d->claveSat, clave, d->descripcion, l.i1, l.total - l.i1};
             else if (d->tipo == 'D' && !d->especie && l.total > 0)
-                r.deducciones << ReceiptLine{d->clave, clave, QString::fromUtf8(d->descripcion), l.total, 0};
+                r.deducciones << ReceiptLine{d->claveSat, clave, d->descripcion, l.total, 0};
             else if (l.c == cSubsidioEntregado)
-                r.otrosPagos << ReceiptLine{QStringLiteral("002"), clave, QString::fromUtf8(d->descripcion), -l.total, -l.total};
+                r.otrosPagos << ReceiptLine{QStringLiteral("002"), clave, d->descripcion, -l.total, -l.total};
             else if (l.c == cNeto)
                 net = l.total;
         }
@@ -1445,7 +1198,6 @@ private:
     std::map<int, std::vector<PeriodRow>> m_periods;
     std::vector<Emp> m_emps;
     std::vector<int> m_loans;
-    std::vector<QString> m_deptNames, m_positionNames;
     std::set<int> m_receiptPeriods;
     int m_specialDocs = 0;
     Statement m_movHist, m_movCurr, m_incHist, m_incCurr, m_perData, m_accum, m_vac, m_doc, m_docLine;

@@ -347,6 +347,25 @@ int Company::addConcept(const Concept &c)
     return id;
 }
 
+int Company::conceptId(char tipo, int numero)
+{
+    Statement st = m_db->file.prepare(QStringLiteral("SELECT idconcepto FROM nom10004 WHERE tipoconcepto=? AND numeroconcepto=?"));
+    st.bindText(1, ch(tipo));
+    st.bindInt(2, numero);
+    if (!st.next())
+        throw std::invalid_argument(QStringLiteral("no concept %1 %2").arg(ch(tipo)).arg(numero).toStdString());
+    return int(st.columnInt(0));
+}
+
+int Company::incidenceTypeId(const QString &mnemonico)
+{
+    Statement st = m_db->file.prepare(QStringLiteral("SELECT idtipoincidencia FROM nom10022 WHERE mnemonico=?"));
+    st.bindText(1, mnemonico);
+    if (!st.next())
+        throw std::invalid_argument("no incidence type " + mnemonico.toStdString());
+    return int(st.columnInt(0));
+}
+
 namespace {
 bool isWorkingPeriod(SqliteFile &f, int idPeriodo)
 {

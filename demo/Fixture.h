@@ -188,6 +188,8 @@ public:
     int addPeriod(const Period &p);
     int periodId(int idTipoPeriodo, int ejercicio, int numero);
     int addConcept(const Concept &c);
+    int conceptId(char tipo, int numero);              // throws when missing
+    int incidenceTypeId(const QString &mnemonico);     // throws when missing
     qint64 addMovement(const Movement &m);
     int addIncidenceType(const IncidenceType &t);
     void addIncidence(const Incidence &i);
