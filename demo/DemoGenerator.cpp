@@ -315,6 +315,7 @@ public:
                         {{1, "Periodo Quincenal", 15, "04", 45}, {2, "Periodo Catorcenal", 14, "03", 15}},
                         7000};
         buildCompany(main, 1);
+        buildHistory(main, 4);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));
         m_fx.finish();
@@ -644,6 +645,87 @@ private:
         return n;
     }
     bool employedOn(const Emp &e, const QDate &d) const { return employedDays(e, d, d) > 0; }
+
+    // The same company's database of 2022 and 2023, as payroll systems keep one per
+    // period of years: the profit-sharing base reads the PTU paid in earlier years there.
+    void buildHistory(const CompanySpec &spec, int idEmpresa)
+    {
+        const QString rfc = ids::rfcMoral(spec.rfcLetters, spec.constitucion, spec.rfcKey);
+        Company h = m_fx.addCompany(QLatin1String(kHistoryCompany),
+                                    {.nombre = spec.nombre + QStringLiteral(" (2022-2023)"),
+                                     .idEmpresa = idEmpresa,
+                                     .ejercicio = 2023,
+                                     .data = {{"rfc", rfc.left(9)}, {"homoclave", rfc.right(3)}, {"localidad", spec.localidad},
+                                              {"CodigoPostal", spec.cp}, {"fechaconstitucion", spec.constitucion}}});
+        for (const TypeDef &t : spec.types) {
+            if (t.dias) {
+                const int last = tileExercise(t.id, 2023, t.dias, false).size();
+                h.addPeriodType({.id = t.id, .nombre = t.nombre, .dias = t.dias, .ejercicio = 2023, .periodoTrabajo = last,
+                                 .exercises = {2022, 2023}});
+            } else {
+                h.addPeriodType({.id = t.id, .nombre = t.nombre, .dias = 0, .ejercicio = 2023, .periodoTrabajo = 2, .exercises = {}});
+                for (int year : {2022, 2023})
+                    h.addPeriod({.idTipoPeriodo = t.id, .ejercicio = year, .numero = 1, .inicio = QDate(year, 5, 1),
+                                 .fin = QDate(year, 5, 31), .mes = 5});
+            }
+        }
+        addStandardCatalogues(h, {2023});
+        const int extra = spec.types.back().id;
+        const int ptu = h.conceptId('P', 20), isr = h.conceptId('D', 45), net = h.conceptId('N', 0);
+        const QStringList cols{"idperiodo", "idempleado", "idconcepto", "idmovtopermanente", "importetotal", "valor",
+                               "importe1", "importe2", "importe3", "importe4", "importetotalreportado", "timestamp"};
+        Statement mov = h.prepareInsert("nom10007", cols);
+        auto write = [&](int period, int emp, int conceptId, qint64 total, qint64 taxed, qint64 exempt, const QDate &day) {
+            mov.run(period, emp, conceptId, 0, pesos(total), 0.0, pesos(taxed), pesos(exempt), 0.0, 0.0, 0.0,
+                    QDateTime(day, QTime(18, 0)));
+        };
+        const QDate end2023(2023, 12, 31);
+        for (const Emp &e : m_emps) {
+            if (e.alta > end2023 || employedDays(e, QDate(2022, 1, 1), end2023) == 0)
+                continue;
+            const bool left = !employedOn(e, end2023);
+            const bool reentered = !left && e.status == 'R' && e.reingreso <= end2023;
+            h.addEmployee({.id = e.id,
+                           .codigo = e.codigo,
+                           .status = left ? 'B' : reentered ? 'R' : 'A',
+                           .fechaAlta = e.alta,
+                           .fechaBaja = left || reentered ? e.baja : QDate(),
+                           .fechaReingreso = reentered ? e.reingreso : QDate(),
+                           .nombre = e.nombre.toUpper(),
+                           .apellidoPaterno = e.paterno.toUpper(),
+                           .apellidoMaterno = e.materno.toUpper(),
+                           .fechaNacimiento = e.birth,
+                           .sexo = e.sexo,
+                           .idTipoPeriodo = e.tipo,
+                           .idDepartamento = e.dept,
+                           .idPuesto = e.puesto,
+                           .idTurno = e.turno,
+                           .idRegistroPatronal = e.reg,
+                           .tipoPrestacion = e.prest,
+                           .sueldoDiario = pesos(qint64(std::llround(e.salary.front().sd / 1.07))),
+                           .tipoEmpleado = e.tipoEmp,
+                           .zonaSalario = e.zona,
+                           .baseCotizacion = e.base,
+                           .estado = m_spec ? m_spec->stateKey : QStringLiteral("GUA"),
+                           .extra = {{"rfc", e.rfc.left(4)}, {"homoclave", e.rfc.right(3)}, {"curpi", e.curp.left(4)},
+                                     {"curpf", e.curp.right(8)}, {"numerosegurosocial", e.nss}, {"calculoptu", e.ptu},
+                                     {"ClabeInterbancaria", e.clabe}, {"bancopagoelectronico", e.banco}}});
+            for (int year : {2022, 2023}) {
+                const QDate payday(year, 5, 31);
+                if (!e.ptu || e.alta >= QDate(year - 1, 1, 1) || !employedOn(e, payday))
+                    continue;
+                const int period = h.periodId(extra, year, 1);
+                const qint64 uma = cents(umaOn(payday));
+                const qint64 amount = qint64(std::llround(e.salary.front().sd / 1.1)) * m_rng.range(8, 25);
+                const qint64 exempt = qMin(amount, uma * 15);
+                const qint64 tax = pct(amount - exempt, 15);
+                write(period, e.id, ptu, amount, amount - exempt, exempt, payday);
+                if (tax > 0)
+                    write(period, e.id, isr, tax, 0, 0, payday);
+                write(period, e.id, net, amount - tax, 0, 0, payday);
+            }
+        }
+    }
 
     void payroll(const CompanySpec &spec)
     {

@@ -39,6 +39,7 @@ constexpr int kCurrentExercise = 2025;
 constexpr int kPreviousExercise = 2024;
 inline const char *kMainCompany = "ctMetalurgicaBajio";
 inline const char *kOldCompany = "ctServiciosTapatios";
+inline const char *kHistoryCompany = "ctMetalurgicaBajio2023"; // exercises 2022 and 2023 of the main company
 // The day the working periods of 2025 contain.
 constexpr int kWorkingMonth = 11, kWorkingDay = 20;
 } // namespace demoinfo

@@ -54,13 +54,14 @@ private Q_SLOTS:
     void numericTablesFoundByName();
     void receiptsAreInTheDocumentStore();
     void olderCompanyLacksOptionalColumns();
+    void earlierExercisesKeepTheirProfitSharing();
     void sameSeedSameDataOtherSeedOther();
 
 private:
     SqliteFile &main() { return *m_main; }
     QTemporaryDir m_dir;
     GeneratorReport m_report;
-    std::unique_ptr<SqliteFile> m_main, m_old, m_general;
+    std::unique_ptr<SqliteFile> m_main, m_old, m_hist, m_general;
 };
 
 void TestDemoGenerator::initTestCase()
@@ -69,6 +70,7 @@ void TestDemoGenerator::initTestCase()
     m_report = generateDemo({.folder = m_dir.path(), .big = false, .seed = 1});
     m_main = std::make_unique<SqliteFile>(m_dir.filePath(QStringLiteral("%1.db").arg(demoinfo::kMainCompany)));
     m_old = std::make_unique<SqliteFile>(m_dir.filePath(QStringLiteral("%1.db").arg(demoinfo::kOldCompany)));
+    m_hist = std::make_unique<SqliteFile>(m_dir.filePath(QStringLiteral("%1.db").arg(demoinfo::kHistoryCompany)));
     m_general = std::make_unique<SqliteFile>(m_dir.filePath(QStringLiteral("nomGenerales.db")));
 }
 
@@ -76,7 +78,7 @@ void TestDemoGenerator::writesTheInstance()
 {
     // Every company named in the general database has its file; one entry has none.
     const QStringList ruta = column(*m_general, "SELECT RutaEmpresa FROM NOM10000 ORDER BY IDEmpresa");
-    QCOMPARE(ruta, QStringList({demoinfo::kMainCompany, demoinfo::kOldCompany, QString()}));
+    QCOMPARE(ruta, QStringList({demoinfo::kMainCompany, demoinfo::kOldCompany, QString(), demoinfo::kHistoryCompany}));
     for (const QString &r : ruta)
         if (!r.isEmpty())
             QVERIFY(QFile::exists(m_dir.filePath(r + ".db")));
@@ -141,6 +143,7 @@ void TestDemoGenerator::keysPointAtExistingRows()
     QCOMPARE(count(main(), sql), 0);
     if (!sql.contains(QLatin1String("nom10043")) && !sql.contains(QLatin1String("nom10044")))
         QCOMPARE(count(*m_old, sql), 0);
+    QCOMPARE(count(*m_hist, sql), 0);
 }
 
 void TestDemoGenerator::movementsFollowTheWorkingPeriod_data()
@@ -185,7 +188,7 @@ void TestDemoGenerator::movementsOnlyWhileEmployed()
 
 void TestDemoGenerator::periodsTileTheirExercise()
 {
-    for (SqliteFile *f : {m_main.get(), m_old.get()}) {
+    for (SqliteFile *f : {m_main.get(), m_old.get(), m_hist.get()}) {
         // Ordinary types: consecutive numbers, each period starting the day after the last.
         QCOMPARE(count(*f, "SELECT COUNT(*) FROM nom10002 a JOIN nom10023 t USING(idtipoperiodo) "
                            "JOIN nom10002 b ON b.idtipoperiodo=a.idtipoperiodo AND b.ejercicio=a.ejercicio AND b.numeroperiodo=a.numeroperiodo+1 "
@@ -259,6 +262,7 @@ void TestDemoGenerator::netPayIsPerceptionsLessDeductions()
             "WHERE nets<>1 OR abs(calc-net) > 0.005").arg(QLatin1String(table));
         QCOMPARE(count(main(), sql), 0);
         QCOMPARE(count(*m_old, sql), 0);
+        QCOMPARE(count(*m_hist, sql), 0);
     }
     // Taxed plus exempt is the whole of every perception.
     QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10007 m JOIN nom10004 c USING(idconcepto) WHERE c.tipoconcepto='P' "
@@ -477,6 +481,28 @@ void TestDemoGenerator::olderCompanyLacksOptionalColumns()
     QCOMPARE(count(*m_old, "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('nom10043', 'nom10044')"), 0);
     QCOMPARE(column(*m_old, "SELECT nombretipoperiodo FROM nom10023 ORDER BY 1"), QStringList({"Periodo Catorcenal", "Periodo Quincenal"}));
     QVERIFY(column(main(), "SELECT name FROM pragma_table_info('nom10001')").contains("CorreoElectronico"));
+}
+
+void TestDemoGenerator::earlierExercisesKeepTheirProfitSharing()
+{
+    // PTU paid in May 2022 and 2023 under the SAT key 003/P, in the database of those years.
+    QCOMPARE(column(*m_hist, "SELECT p.ejercicio||'-'||p.mes FROM nom10007 m JOIN nom10002 p USING(idperiodo) JOIN nom10004 c "
+                             "USING(idconcepto) WHERE c.tipoconcepto='P' AND c.ClaveAgrupadoraSAT='003' AND c.TipoClaveSAT='P' "
+                             "GROUP BY 1 ORDER BY 1"),
+             QStringList({"2022-5", "2023-5"}));
+    QCOMPARE(column(*m_hist, "SELECT ejercicio FROM nom10000"), QStringList({"2023"}));
+    QCOMPARE(column(*m_hist, "SELECT DISTINCT ejercicio FROM nom10002 ORDER BY 1"), QStringList({"2022", "2023"}));
+    // Its employees are the main company's, matched by id, with the same RFC.
+    m_hist->exec(QStringLiteral("ATTACH '%1' AS cur").arg(m_dir.filePath(QStringLiteral("%1.db").arg(demoinfo::kMainCompany))));
+    QCOMPARE(count(*m_hist, "SELECT COUNT(*) FROM nom10001 h LEFT JOIN cur.nom10001 c ON c.idempleado=h.idempleado "
+                            "WHERE c.idempleado IS NULL OR c.rfc||c.homoclave <> h.rfc||h.homoclave"),
+             0);
+    QVERIFY(count(*m_hist, "SELECT COUNT(*) FROM nom10001") > 100);
+    m_hist->exec(QStringLiteral("DETACH cur"));
+    // The main company itself holds the PTU paid in 2024 (for 2023) and in 2025 (for 2024).
+    QCOMPARE(column(main(), "SELECT DISTINCT p.ejercicio FROM nom10007 m JOIN nom10002 p USING(idperiodo) JOIN nom10004 c "
+                            "USING(idconcepto) WHERE c.ClaveAgrupadoraSAT='003' ORDER BY 1"),
+             QStringList({"2024", "2025"}));
 }
 
 void TestDemoGenerator::sameSeedSameDataOtherSeedOther()
