@@ -19,7 +19,6 @@ bool WindowHarness::open()
         return false;
     if (!m_window->isVisible())
         m_window->show();
-    m_window->raise();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window)) {
         qWarning("WindowHarness: window %s did not become active", qPrintable(m_window->objectName()));
