@@ -1,0 +1,87 @@
+#include "Form.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+constexpr char kCancelProperty[] = "Cancel";
+constexpr char kDefaultProperty[] = "Default";
+}
+
+Form::Form(QWidget *parent) : QDialog(parent)
+{
+}
+
+void Form::SetCancel(QAbstractButton *button, bool on)
+{
+    button->setProperty(kCancelProperty, on);
+}
+
+bool Form::IsCancel(const QAbstractButton *button)
+{
+    return button->property(kCancelProperty).toBool();
+}
+
+void Form::SetDefault(QAbstractButton *button, bool on)
+{
+    button->setProperty(kDefaultProperty, on);
+    if (auto *push = qobject_cast<QPushButton *>(button))
+        push->setDefault(on);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        if (!b->property(kDefaultProperty).toBool())
+            b->setDefault(false);
+    }
+    if (!m_activationPosted) {
+        m_activationPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_activated = true;
+                firstActivate();
+                Q_EMIT firstActivated();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous() && !m_closeBoxCloses) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+                if (IsCancel(b) && b->isVisible() && b->isEnabled()) {
+                    b->click();
+                    return;
+                }
+            }
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+                if (b->property(kDefaultProperty).toBool() && b->isVisible() && b->isEnabled()) {
+                    b->click();
+                    return;
+                }
+            }
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
