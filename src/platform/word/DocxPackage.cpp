@@ -1,10 +1,10 @@
 #include "DocxPackage.h"
 
+#include "DocxWriter.h"
 #include "WordTypes.h"
 
 #include <zip.h>
 
-#include <sstream>
 
 namespace word {
 
@@ -193,9 +193,7 @@ QByteArray DocxPackage::save() const
         for (const auto &[partName, xml] : m_parts) {
             if (partName.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
-            std::ostringstream s;
-            xml->save(s, "", pugi::format_raw, pugi::encoding_utf8);
-            data = QByteArray::fromStdString(s.str());
+            data = serializeXml(*xml);
         }
     }
     return zipEntries(out);

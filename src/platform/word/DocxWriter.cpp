@@ -1,7 +1,6 @@
 #include "DocxWriter.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace word {
 
@@ -12,9 +11,7 @@ const char *kR = "http://schemas.openxmlformats.org/officeDocument/2006/relation
 
 QByteArray serialize(const pugi::xml_document &doc)
 {
-    std::ostringstream s;
-    doc.save(s, "", pugi::format_raw, pugi::encoding_utf8);
-    return QByteArray::fromStdString(s.str());
+    return serializeXml(doc);
 }
 
 pugi::xml_document newPart()
@@ -75,11 +72,13 @@ void writeSpacing(pugi::xml_node pPr, const ParagraphFormat &pf)
     sp.append_attribute("w:before") = toTwips(pf.SpaceBefore);
     if (pf.LineUnitBefore != 0)
         sp.append_attribute("w:beforeLines") = qRound(pf.LineUnitBefore * 100);
-    sp.append_attribute("w:beforeAutospacing") = pf.SpaceBeforeAuto ? "1" : "0";
+    if (pf.SpaceBeforeAuto)
+        sp.append_attribute("w:beforeAutospacing") = "1";
     sp.append_attribute("w:after") = toTwips(pf.SpaceAfter);
     if (pf.LineUnitAfter != 0)
         sp.append_attribute("w:afterLines") = qRound(pf.LineUnitAfter * 100);
-    sp.append_attribute("w:afterAutospacing") = pf.SpaceAfterAuto ? "1" : "0";
+    if (pf.SpaceAfterAuto)
+        sp.append_attribute("w:afterAutospacing") = "1";
     int line = 240;
     const char *rule = "auto";
     switch (pf.LineSpacingRule) {
@@ -208,6 +207,20 @@ QByteArray relsXml(const char *type, const char *target)
 }
 
 } // namespace
+
+QByteArray serializeXml(const pugi::xml_document &doc)
+{
+    struct Writer : pugi::xml_writer
+    {
+        QByteArray out;
+        void write(const void *data, size_t size) override
+        {
+            out.append(static_cast<const char *>(data), qsizetype(size));
+        }
+    } writer;
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(writer.out);
+}
 
 int toTwips(double points)
 {
