@@ -116,7 +116,7 @@ ZipEntries unzipEntries(const QByteArray &bytes, const QString &what)
     zip_source_t *src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!src)
         throw Error(bad);
-    zip_t *archive = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t *archive = zip_open_from_source(src, ZIP_RDONLY, &error);
     if (!archive) {
         zip_source_free(src);
         throw Error(bad);
@@ -125,7 +125,10 @@ ZipEntries unzipEntries(const QByteArray &bytes, const QString &what)
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        // A part larger than any document holds is a damaged or hostile file.
+        constexpr zip_uint64_t kLargestPart = zip_uint64_t(1) << 30;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+            || st.size > kLargestPart) {
             zip_close(archive);
             throw Error(bad);
         }
