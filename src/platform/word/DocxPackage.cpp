@@ -10,7 +10,6 @@ namespace word {
 
 namespace {
 
-const char *kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const QString kOfficeDocument =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
 const QString kHeaderRel =
@@ -185,7 +184,6 @@ std::unique_ptr<DocxPackage> DocxPackage::read(const QByteArray &bytes, const QS
                 pkg->m_parts.emplace_back(name, parseXml(*part, name, what));
         }
     }
-    (void)kRelsNs;
     return pkg;
 }
 
