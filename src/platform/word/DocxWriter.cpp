@@ -171,6 +171,19 @@ QByteArray stylesXml()
     return serialize(doc);
 }
 
+// Without it Word opens the file in compatibility mode.
+QByteArray settingsXml()
+{
+    pugi::xml_document doc = newPart();
+    pugi::xml_node root = doc.append_child("w:settings");
+    root.append_attribute("xmlns:w") = kW;
+    pugi::xml_node compat = root.append_child("w:compat").append_child("w:compatSetting");
+    compat.append_attribute("w:name") = "compatibilityMode";
+    compat.append_attribute("w:uri") = "http://schemas.microsoft.com/office/word";
+    compat.append_attribute("w:val") = "15";
+    return serialize(doc);
+}
+
 QByteArray contentTypesXml()
 {
     pugi::xml_document doc = newPart();
@@ -191,18 +204,23 @@ QByteArray contentTypesXml()
     over("/word/document.xml",
          "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     over("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
+    over("/word/settings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml");
     return serialize(doc);
 }
 
-QByteArray relsXml(const char *type, const char *target)
+// Relationships rId1, rId2, ... to (type, target) pairs.
+QByteArray relsXml(std::initializer_list<std::pair<const char *, const char *>> rels)
 {
     pugi::xml_document doc = newPart();
     pugi::xml_node root = doc.append_child("Relationships");
     root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/relationships";
-    pugi::xml_node r = root.append_child("Relationship");
-    r.append_attribute("Id") = "rId1";
-    r.append_attribute("Type") = type;
-    r.append_attribute("Target") = target;
+    int id = 0;
+    for (const auto &[type, target] : rels) {
+        pugi::xml_node r = root.append_child("Relationship");
+        r.append_attribute("Id") = QStringLiteral("rId%1").arg(++id).toUtf8().constData();
+        r.append_attribute("Type") = type;
+        r.append_attribute("Target") = target;
+    }
     return serialize(doc);
 }
 
@@ -277,12 +295,15 @@ ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &
     const char *officeDocument =
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
     const char *styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+    const char *settings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
     return {
         {QStringLiteral("[Content_Types].xml"), contentTypesXml()},
-        {QStringLiteral("_rels/.rels"), relsXml(officeDocument, "word/document.xml")},
+        {QStringLiteral("_rels/.rels"), relsXml({{officeDocument, "word/document.xml"}})},
         {QStringLiteral("word/document.xml"), documentXml(paragraphs, pageSetup)},
-        {QStringLiteral("word/_rels/document.xml.rels"), relsXml(styles, "styles.xml")},
+        {QStringLiteral("word/_rels/document.xml.rels"),
+         relsXml({{styles, "styles.xml"}, {settings, "settings.xml"}})},
         {QStringLiteral("word/styles.xml"), stylesXml()},
+        {QStringLiteral("word/settings.xml"), settingsXml()},
     };
 }
 
