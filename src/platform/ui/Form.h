@@ -28,6 +28,9 @@ public:
     static bool IsCancel(const QAbstractButton *button);
     // The Default property of a button, answering Enter.
     static void SetDefault(QAbstractButton *button, bool on);
+    // The visible, enabled Cancel / Default button of a window; nullptr if none.
+    static QAbstractButton *ActiveCancelButton(const QWidget *window);
+    static QAbstractButton *ActiveDefaultButton(const QWidget *window);
 
 Q_SIGNALS:
     void firstActivated();

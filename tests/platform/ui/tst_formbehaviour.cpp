@@ -83,6 +83,7 @@ private Q_SLOTS:
     void controlArrays();
     void closeBoxIgnoredUnlessAllowed();
     void escapeClicksTheCancelButton();
+    void windowThatClosesItselfIsRecorded();
     void animationThatCannotPlayIsNotShown();
 };
 
@@ -156,9 +157,12 @@ void TestFormBehaviour::nestedModalAndBoxInsideDriver()
     QCOMPARE(inner.lastAnswer, vbNo);
     QCOMPARE(hooks.boxes().size(), 1);
     QCOMPARE(hooks.boxes().first().text, QStringLiteral("¿Continuar?"));
+    // In the order shown: the outer window first.
     QCOMPARE(hooks.windows().size(), 2);
-    QCOMPARE(hooks.windows().at(0).name, QStringLiteral("frmInner"));
-    QCOMPARE(hooks.windows().at(1).name, QStringLiteral("frmSample"));
+    QCOMPARE(hooks.windows().at(0).name, QStringLiteral("frmSample"));
+    QCOMPARE(hooks.windows().at(0).result, 42);
+    QCOMPARE(hooks.windows().at(1).name, QStringLiteral("frmInner"));
+    QCOMPARE(hooks.windows().at(1).result, 42);
 }
 
 void TestFormBehaviour::hourglassDoesNotStack_data()
@@ -366,17 +370,52 @@ void TestFormBehaviour::closeBoxIgnoredUnlessAllowed()
 void TestFormBehaviour::escapeClicksTheCancelButton()
 {
     SampleForm form;
-    int exits = 0;
-    connect(form.cmdExit, &QPushButton::clicked, &form, [&] { ++exits; });
+    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), &form);
+    cancel->setObjectName("cmdCancel");
+    form.layout()->addWidget(cancel);
+    int cancels = 0;
+    connect(cancel, &QPushButton::clicked, &form, [&] { ++cancels; });
     WindowHarness w(&form);
     QVERIFY(w.open());
     QVERIFY(w.focus("txtValue"));
     QVERIFY(w.key(Qt::Key_Escape));
-    QCOMPARE(exits, 0);
+    QCOMPARE(cancels, 0);
     QVERIFY(form.isVisible()); // Escape alone does not close a window
-    Form::SetCancel(form.cmdExit, true);
+    Form::SetCancel(cancel, true);
     QVERIFY(w.key(Qt::Key_Escape));
-    QCOMPARE(exits, 1);
+    QCOMPARE(cancels, 1);
+    // A hidden Cancel button does not answer.
+    cancel->hide();
+    QVERIFY(w.key(Qt::Key_Escape));
+    QCOMPARE(cancels, 1);
+    cancel->show();
+    // The Cancel button takes Escape before a control's key filter sees it.
+    int filtered = 0;
+    InstallKeyAsciiFilter(form.txtValue, [&](int &key) {
+        ++filtered;
+        key = 0;
+    });
+    QVERIFY(w.key(Qt::Key_Escape));
+    QCOMPARE(cancels, 2);
+    QCOMPARE(filtered, 0);
+    // Without one, the filter gets the code 27.
+    Form::SetCancel(cancel, false);
+    QVERIFY(w.key(Qt::Key_Escape));
+    QCOMPARE(cancels, 2);
+    QCOMPARE(filtered, 1);
+}
+
+void TestFormBehaviour::windowThatClosesItselfIsRecorded()
+{
+    UiHookScope hooks;
+    struct SelfClosing : SampleForm
+    {
+        void firstActivate() override { done(7); }
+    } form;
+    QCOMPARE(ShowModal(&form), 7);
+    WindowHarness::pump();
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows().first().result, 7);
 }
 
 void TestFormBehaviour::animationThatCannotPlayIsNotShown()
