@@ -56,11 +56,6 @@ QAbstractButton *Form::ActiveDefaultButton(const QWidget *window)
 void Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        if (!b->property(kDefaultProperty).toBool())
-            b->setDefault(false);
-    }
     if (!m_activationPosted) {
         m_activationPosted = true;
         QMetaObject::invokeMethod(

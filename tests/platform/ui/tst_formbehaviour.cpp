@@ -77,6 +77,7 @@ private Q_SLOTS:
     void keyAsciiFilter_data();
     void keyAsciiFilter();
     void enterInFilteredEditDoesNotPressAButton();
+    void enterOnAFocusedButtonClicksIt();
     void twipsRounding_data();
     void twipsRounding();
     void twipsPositionRoundTrip();
@@ -276,6 +277,23 @@ void TestFormBehaviour::enterInFilteredEditDoesNotPressAButton()
     QCOMPARE(pressed, 1);
 }
 
+void TestFormBehaviour::enterOnAFocusedButtonClicksIt()
+{
+    SampleForm form;
+    int exits = 0;
+    disconnect(form.cmdExit, &QPushButton::clicked, &form, nullptr);
+    connect(form.cmdExit, &QPushButton::clicked, &form, [&] { ++exits; });
+    WindowHarness w(&form);
+    QVERIFY(w.open());
+    QVERIFY(w.focus("cmdExit"));
+    QVERIFY(w.key(Qt::Key_Return));
+    QCOMPARE(exits, 1);
+    // Back in an edit, Enter does not reach the button that had the focus.
+    QVERIFY(w.focus("txtValue"));
+    QVERIFY(w.key(Qt::Key_Return));
+    QCOMPARE(exits, 1);
+}
+
 void TestFormBehaviour::twipsRounding_data()
 {
     QTest::addColumn<qint64>("twips");
@@ -333,6 +351,17 @@ void TestFormBehaviour::controlArrays()
     QCOMPARE(FindControlArray(&window, "cmdCodInFi"), (QList<QWidget *>{b0, b1}));
     QCOMPARE(buttons.indexOf(b1), 1);
     QCOMPARE(buttons.indexOf(plain), -1);
+    auto *chk = new QCheckBox(&window);
+    QList<bool> toggles;
+    connect(chk, &QCheckBox::toggled, this, [&](bool on) { toggles << on; });
+    SetCheckValue(chk, 1);
+    QCOMPARE(CheckValue(chk), 1);
+    SetCheckValue(chk, 2);
+    QCOMPARE(CheckValue(chk), 2);
+    QCOMPARE(ControlText(chk), QStringLiteral("2"));
+    SetCheckValue(chk, 0);
+    QCOMPARE(CheckValue(chk), 0);
+    QCOMPARE(toggles, (QList<bool>{true, false}));
     SetTag(plain, "2");
     QCOMPARE(Tag(plain), QStringLiteral("2"));
     QCOMPARE(Tag(b0), QString());
