@@ -10,7 +10,7 @@
 
 // Left, Top, Height and Width in twips of the window that opens a child of
 // one kind, in elements 1 to 4; element 0 is not used.
-using WindowPos = std::array<qint64, 5>;
+using WindowPos = std::array<qint32, 5>;
 
 extern WindowPos gPosMenu;      // main window -> settings, company chooser, picker, about box
 extern WindowPos gPosPicker;    // picker -> every report window

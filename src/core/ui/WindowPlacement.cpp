@@ -37,8 +37,8 @@ void PlaceForm(const WindowPos &pos, QWidget *window, bool setCaption, bool cent
 {
     const TwipsRect r = WindowRectTwips(window);
     // Twice the wanted position, so that the halving rounds in one place.
-    const qint64 left2 = 2 * pos[1] + ((centre && r.width < pos[4]) ? pos[4] - r.width : 0);
-    const qint64 top2 = 2 * pos[2] + ((centre && r.height < pos[3]) ? pos[3] - r.height : 0);
+    const qint64 left2 = 2 * qint64(pos[1]) + ((centre && r.width < pos[4]) ? pos[4] - r.width : 0);
+    const qint64 top2 = 2 * qint64(pos[2]) + ((centre && r.height < pos[3]) ? pos[3] - r.height : 0);
     MoveWindowTwips(window, halfToEven(left2), halfToEven(top2));
     if (setCaption)
         window->setWindowTitle(StandardCaption());
@@ -101,10 +101,10 @@ void SetFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
 void StoreOpenerRect(WindowPos &pos, const QWidget *opener)
 {
     const TwipsRect r = WindowRectTwips(opener);
-    pos[1] = r.left;
-    pos[2] = r.top;
-    pos[3] = r.height;
-    pos[4] = r.width;
+    pos[1] = qint32(r.left);
+    pos[2] = qint32(r.top);
+    pos[3] = qint32(r.height);
+    pos[4] = qint32(r.width);
 }
 
 void MoveOutOfSight(QWidget *opener)
@@ -115,8 +115,8 @@ void MoveOutOfSight(QWidget *opener)
 void StoreChildPos(WindowPos &pos, const QWidget *child)
 {
     const TwipsRect r = WindowRectTwips(child);
-    pos[1] = r.left;
-    pos[2] = r.top;
+    pos[1] = qint32(r.left);
+    pos[2] = qint32(r.top);
 }
 
 void RestoreFromChild(const WindowPos &pos, QWidget *opener)

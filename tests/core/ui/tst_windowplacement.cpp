@@ -106,33 +106,36 @@ void TestWindowPlacement::placeForm_data()
 {
     QTest::addColumn<int>("widthPx");
     QTest::addColumn<int>("heightPx");
-    QTest::addColumn<QList<qint64>>("opener"); // left, top, height, width
+    QTest::addColumn<QList<qint32>>("opener"); // left, top, height, width
     QTest::addColumn<bool>("centre");
     QTest::addColumn<qint64>("left");
     QTest::addColumn<qint64>("top");
 
     // 270 x 200 px = 4050 x 3000 twips.
-    QTest::newRow("log window centred on both axes") << 270 << 200 << QList<qint64>{1000, 500, 7000, 9000} << true
+    QTest::newRow("log window centred on both axes") << 270 << 200 << QList<qint32>{1000, 500, 7000, 9000} << true
                                                      << qint64(1000 + 2475) << qint64(2500);
-    QTest::newRow("larger report window at the corner") << 800 << 600 << QList<qint64>{1000, 500, 7000, 9000}
+    QTest::newRow("larger report window at the corner") << 800 << 600 << QList<qint32>{1000, 500, 7000, 9000}
                                                         << false << qint64(1000) << qint64(500);
     QTest::newRow("smaller window not centred without the flag")
-        << 100 << 100 << QList<qint64>{1000, 500, 7000, 9000} << false << qint64(1000) << qint64(500);
+        << 100 << 100 << QList<qint32>{1000, 500, 7000, 9000} << false << qint64(1000) << qint64(500);
     QTest::newRow("wider but shorter: centred vertically only")
-        << 700 << 200 << QList<qint64>{1000, 500, 7000, 9000} << true << qint64(1000) << qint64(2500);
+        << 700 << 200 << QList<qint32>{1000, 500, 7000, 9000} << true << qint64(1000) << qint64(2500);
     QTest::newRow("taller but narrower: centred horizontally only")
-        << 270 << 600 << QList<qint64>{1000, 500, 7000, 9000} << true << qint64(3475) << qint64(500);
-    QTest::newRow("same width is not smaller") << 600 << 200 << QList<qint64>{0, 0, 7000, 9000} << true
+        << 270 << 600 << QList<qint32>{1000, 500, 7000, 9000} << true << qint64(3475) << qint64(500);
+    QTest::newRow("same width is not smaller") << 600 << 200 << QList<qint32>{0, 0, 7000, 9000} << true
                                                << qint64(0) << qint64(2000);
     // 4005 twips wide: 9000 - 4005 = 4995, half is 2497.5 -> 2498 (even).
-    QTest::newRow("half twip to even, up") << 267 << 200 << QList<qint64>{1000, 500, 7000, 9000} << true
+    QTest::newRow("half twip to even, up") << 267 << 200 << QList<qint32>{1000, 500, 7000, 9000} << true
                                            << qint64(3498) << qint64(2500);
     // 9002 - 4005 = 4997, half is 2498.5 -> 2498 (even).
-    QTest::newRow("half twip to even, down") << 267 << 200 << QList<qint64>{1000, 500, 7000, 9002} << true
+    QTest::newRow("half twip to even, down") << 267 << 200 << QList<qint32>{1000, 500, 7000, 9002} << true
                                              << qint64(3498) << qint64(2500);
+    // 2 * -1001 + 4995 = 2993: -1001 + 2497.5 = 1496.5 -> 1496 (even).
+    QTest::newRow("negative left, half to even") << 267 << 200 << QList<qint32>{-1001, -30, 7000, 9000} << true
+                                                 << qint64(1496) << qint64(1970);
     QTest::newRow("opener out of sight below the screen")
-        << 100 << 100 << QList<qint64>{300, 20000, 7000, 9000} << false << qint64(300) << qint64(20000);
-    QTest::newRow("beyond 16 bits") << 100 << 100 << QList<qint64>{40000, 70000, 3000, 3000} << true
+        << 100 << 100 << QList<qint32>{300, 20000, 7000, 9000} << false << qint64(300) << qint64(20000);
+    QTest::newRow("beyond 16 bits") << 100 << 100 << QList<qint32>{40000, 70000, 3000, 3000} << true
                                     << qint64(40000 + 750) << qint64(70000 + 750);
 }
 
@@ -140,7 +143,7 @@ void TestWindowPlacement::placeForm()
 {
     QFETCH(int, widthPx);
     QFETCH(int, heightPx);
-    QFETCH(QList<qint64>, opener);
+    QFETCH(QList<qint32>, opener);
     QFETCH(bool, centre);
     QFETCH(qint64, left);
     QFETCH(qint64, top);
