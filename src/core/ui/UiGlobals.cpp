@@ -1,6 +1,6 @@
+// Definitions used while the shared module is not built; once it is, it
+// defines these and this file is left out (see CMakeLists.txt).
 #include "UiGlobals.h"
-
-#include <QCoreApplication>
 
 WindowPos gPosMenu{};
 WindowPos gPosPicker{};
@@ -12,5 +12,4 @@ WindowPos gPosLogin{};
 WindowPos gPosValidaRFC{};
 
 QString gVersionLabel;
-QVersionNumber gAppVersion = QVersionNumber::fromString(QStringLiteral(VIRELDO_VERSION));
 QString gAppPath;
