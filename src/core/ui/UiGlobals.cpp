@@ -1,5 +1,5 @@
-// Definitions used while the shared module is not built; once it is, it
-// defines these and this file is left out (see CMakeLists.txt).
+// Defined with the window services, which need them without the database;
+// the shared module declares the same variables.
 #include "UiGlobals.h"
 
 WindowPos gPosMenu{};
