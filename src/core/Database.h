@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The OLE DB connection string the program opens: exactly these separators.
+QString BuildConnectionString(const QString &instance, const QString &user, const QString &password,
+                              int provider);
+
+// The text of the "Error de Conexión" box. The password is never shown, and is
+// masked should the driver's own message repeat it.
+QString ConnectionErrorText(const QString &description, const QString &instance, const QString &user,
+                            const QString &password);
+
+// "*" for instance, user or password and 0 for the provider mean the saved
+// settings. The outcome is gConnected; a failure is shown in a message box.
+void OpenConnection(const QString &instance, const QString &user, const QString &password, int provider);
+void CloseConnection();

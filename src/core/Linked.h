@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class TempTableGuard;
+
+// Item 0 "* NO VINCULAR *", then the text-field names, then the numeric ones.
+void FillLinkCombo(QComboBox *combo, const QStringList &textNames, const QStringList &numNames);
+
+// Builds #Temp_EmpsVincu00, #Temp_EmpsVincu01 and #Temp_EmpsVincu for the chosen
+// field and notes them in the run's guard; `any` tells whether anyone is linked.
+void BuildLinkedEmpsTemp(const QComboBox *combo, TempTableGuard &tables, bool &any);
+
+// Lists the linked employees, grouped by value, and leaves no table behind.
+void ReviewLinkedEmployees(const QComboBox *combo, QListWidget *list, QLabel *status);
+
+// The other members of the employee's group at [1]..[n], in the order the group
+// is kept under (status A, R, B, other; latest hire first). [0] is 0.
+void GetLinkedEmployees(qint32 employeeId, QVector<qint32> &ids);

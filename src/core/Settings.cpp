@@ -1,0 +1,100 @@
+#include "Settings.h"
+
+#include "Globals.h"
+#include "CodePage.h"
+#include "TextFile.h"
+
+namespace {
+
+// Printable ASCII except the blank is rotated by a shift that depends on the
+// position; everything else (blank, accented letters) is kept as it is.
+constexpr int kFirst = 33;
+constexpr int kCount = 94;   // '!'..'~'
+
+int shiftAt(qsizetype i)
+{
+    return int((7 + 3 * i) % kCount);
+}
+
+// A settings file is ten short lines; anything larger is not ours.
+constexpr qint64 kMaxSettingsBytes = 64 * 1024;
+
+} // namespace
+
+QString CodeSettingText(const QString &text, bool decode)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t u = out[i].unicode();
+        if (u < kFirst || u >= kFirst + kCount)
+            continue;
+        const int k = u - kFirst;
+        const int s = shiftAt(i);
+        const int m = decode ? (k - s + kCount) % kCount : (k + s) % kCount;
+        out[i] = QChar(char16_t(kFirst + m));
+    }
+    return out;
+}
+
+void ReadSettingsFile()
+{
+    for (int n = 1; n <= 8; ++n)
+        gSettingLines[n].clear();
+    gSqlProvider = 2;
+    gSqlInstance.clear();
+    gSqlUser.clear();
+    gSqlPassword.clear();
+    gSqlHost.clear();
+    gFilePath = AppFile(QString::fromLatin1(kSettingsFileName));
+
+    const files::ReadResult file = files::readLines(gFilePath, files::Encoding::Cp1252, 10, kMaxSettingsBytes);
+    if (!file.ok)
+        return;
+
+    for (int n = 1; n <= file.lines.size(); ++n) {
+        const QString line = file.lines[n - 1].trimmed();
+        if (n <= 8)
+            gSettingLines[n] = CodeSettingText(line, true);
+        switch (n) {
+        case 1: gSqlInstance = gSettingLines[1]; break;
+        case 2: gSqlUser = gSettingLines[2]; break;
+        case 3: gSqlPassword = gSettingLines[3]; break;
+        case 4: {
+            const qsizetype slash = gSqlInstance.indexOf(QLatin1Char('\\'));
+            gSqlHost = slash < 0 ? QString() : gSqlInstance.left(slash);
+            gSettingLines[4] = gSqlHost;
+            break;
+        }
+        case 9:
+            gSqlProvider = line == QLatin1String("1") ? 2 : line == QLatin1String("2") ? 3 : 1;
+            break;
+        default: break;
+        }
+    }
+}
+
+bool WriteSettingsFile(const QString &instance, const QString &user, const QString &password,
+                       int providerOption, QString *error)
+{
+    for (const QString *value : {&instance, &user, &password})
+        for (QChar c : *value)
+            if (!files::fitsCp1252(c)) {
+                // The file is kept in the ANSI code page; such a character would come back as '?'.
+                if (error)
+                    *error = QStringLiteral("El carácter '%1' no se puede guardar en el archivo de parámetros.").arg(c);
+                return false;
+            }
+    gFilePath = AppFile(QString::fromLatin1(kSettingsFileName));
+    QStringList lines;
+    for (int n = 1; n <= 8; ++n) {
+        const QString value = n == 1 ? instance : n == 2 ? user : n == 3 ? password : QString();
+        gSettingLines[n] = value;
+        lines << CodeSettingText(value, false);
+    }
+    lines << (providerOption == 0 ? QStringLiteral("0") : providerOption == 1 ? QStringLiteral("1") : QStringLiteral("2"));
+    lines << CodeSettingText(QString(), false);
+    if (!files::writeLines(gFilePath, lines, files::Encoding::Cp1252, true, error))
+        return false;
+    ReadSettingsFile();
+    return true;
+}

@@ -1,0 +1,62 @@
+#include "CodePage.h"
+
+namespace files {
+
+namespace {
+// 0x80..0x9F; 0 marks the five bytes the code page leaves undefined.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int byteFor(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] != 0 && kHigh[i] == u)
+            return 0x80 + i;
+    return -1;
+}
+} // namespace
+
+QString fromCp1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0)
+            // Undefined bytes map to the C1 control of the same value, as Windows does.
+            out.append(QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b)));
+        else
+            out.append(QChar(char16_t(b)));
+    }
+    return out;
+}
+
+bool fitsCp1252(QChar c)
+{
+    return byteFor(c.unicode()) >= 0;
+}
+
+QByteArray toCp1252(const QString &text, bool *lossless)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool ok = true;
+    for (QChar c : text) {
+        int b = byteFor(c.unicode());
+        if (b < 0) {
+            ok = false;
+            b = '?';
+        }
+        out.append(static_cast<char>(b));
+    }
+    if (lossless)
+        *lossless = ok;
+    return out;
+}
+
+} // namespace files

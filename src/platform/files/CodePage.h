@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252, the "ANSI" code page of the files our users' other programs read.
+// Qt 6 only converts it when built with ICU, so the table lives here.
+namespace files {
+
+QString fromCp1252(const QByteArray &bytes);
+// Characters the code page lacks become '?'; `lossless` tells whether any did.
+QByteArray toCp1252(const QString &text, bool *lossless = nullptr);
+bool fitsCp1252(QChar c);
+
+} // namespace files

@@ -1,0 +1,116 @@
+#include "Controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTextEdit>
+
+#include <algorithm>
+
+void SetControlIndex(QWidget *control, const QString &name, int index)
+{
+    control->setObjectName(name);
+    control->setProperty(kControlIndexProperty, index);
+}
+
+int ControlIndex(const QObject *control)
+{
+    const QVariant v = control->property(kControlIndexProperty);
+    bool ok = false;
+    const int index = v.toInt(&ok);
+    return v.isValid() && ok ? index : -1;
+}
+
+QString ControlKey(const QObject *control)
+{
+    const int index = ControlIndex(control);
+    return index < 0 ? control->objectName()
+                     : QStringLiteral("%1(%2)").arg(control->objectName()).arg(index);
+}
+
+QWidget *FindControl(const QWidget *root, const QString &name, int index)
+{
+    if (!root)
+        return nullptr;
+    auto matches = [&](const QWidget *w) {
+        return w->objectName() == name && (index < 0 || ControlIndex(w) == index);
+    };
+    if (matches(root))
+        return const_cast<QWidget *>(root);
+    const auto children = root->findChildren<QWidget *>(name);
+    for (QWidget *w : children)
+        if (matches(w))
+            return w;
+    return nullptr;
+}
+
+QList<QWidget *> FindControlArray(const QWidget *root, const QString &name)
+{
+    QList<QWidget *> items;
+    if (!root)
+        return items;
+    for (QWidget *w : root->findChildren<QWidget *>(name))
+        if (ControlIndex(w) >= 0)
+            items.append(w);
+    std::stable_sort(items.begin(), items.end(), [](const QWidget *a, const QWidget *b) {
+        return ControlIndex(a) < ControlIndex(b);
+    });
+    return items;
+}
+
+int CheckValue(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void SetCheckValue(QCheckBox *box, int value)
+{
+    if (value == 2)
+        box->setTristate(true);
+    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void SetTag(QWidget *control, const QString &tag)
+{
+    control->setProperty(kTagProperty, tag);
+}
+
+QString Tag(const QObject *control)
+{
+    return control->property(kTagProperty).toString();
+}
+
+QString ControlText(const QWidget *control)
+{
+    if (auto *check = qobject_cast<const QCheckBox *>(control))
+        return QString::number(CheckValue(check));
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (auto *edit = qobject_cast<const QPlainTextEdit *>(control))
+        return edit->toPlainText();
+    if (auto *edit = qobject_cast<const QTextEdit *>(control))
+        return edit->toPlainText();
+    if (auto *combo = qobject_cast<const QComboBox *>(control))
+        return combo->currentText();
+    if (auto *list = qobject_cast<const QListWidget *>(control))
+        return list->currentItem() ? list->currentItem()->text() : QString();
+    if (auto *group = qobject_cast<const QGroupBox *>(control))
+        return group->title();
+    if (auto *bar = qobject_cast<const QProgressBar *>(control))
+        return QString::number(bar->value());
+    return QString();
+}

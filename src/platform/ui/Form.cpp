@@ -1,0 +1,96 @@
+#include "Form.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+constexpr char kCancelProperty[] = "Cancel";
+constexpr char kDefaultProperty[] = "Default";
+}
+
+Form::Form(QWidget *parent) : QDialog(parent)
+{
+}
+
+void Form::SetCancel(QAbstractButton *button, bool on)
+{
+    button->setProperty(kCancelProperty, on);
+}
+
+bool Form::IsCancel(const QAbstractButton *button)
+{
+    return button->property(kCancelProperty).toBool();
+}
+
+void Form::SetDefault(QAbstractButton *button, bool on)
+{
+    button->setProperty(kDefaultProperty, on);
+    if (auto *push = qobject_cast<QPushButton *>(button))
+        push->setDefault(on);
+}
+
+namespace {
+QAbstractButton *activeButton(const QWidget *window, const char *property)
+{
+    if (!window)
+        return nullptr;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->property(property).toBool() && b->isVisible() && b->isEnabled())
+            return b;
+    return nullptr;
+}
+} // namespace
+
+QAbstractButton *Form::ActiveCancelButton(const QWidget *window)
+{
+    return activeButton(window, kCancelProperty);
+}
+
+QAbstractButton *Form::ActiveDefaultButton(const QWidget *window)
+{
+    return activeButton(window, kDefaultProperty);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_activationPosted) {
+        m_activationPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_activated = true;
+                firstActivate();
+                Q_EMIT firstActivated();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous() && !m_closeBoxCloses) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            if (QAbstractButton *b = ActiveCancelButton(this))
+                b->click();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (QAbstractButton *b = ActiveDefaultButton(this))
+                b->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}

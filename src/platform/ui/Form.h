@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QAbstractButton;
+
+// Base of the program's windows. It gives a QDialog the behaviour the windows
+// were designed around:
+// - the title-bar close box does nothing unless setCloseBoxCloses(true); code
+//   closes the window with accept()/reject()/done();
+// - Escape clicks the visible, enabled button whose Cancel is on (none: nothing);
+//   Enter in a control clicks a button only when one was made the Default
+//   (Enter on a focused button clicks that button);
+// - firstActivate() runs once, after the window is first shown, from the
+//   window's event loop (the one-time set-up of a window).
+class Form : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Form(QWidget *parent = nullptr);
+
+    void setCloseBoxCloses(bool closes) { m_closeBoxCloses = closes; }
+    bool closeBoxCloses() const { return m_closeBoxCloses; }
+    bool firstActivationDone() const { return m_activated; }
+
+    // The Cancel property of a button, answering Escape.
+    static void SetCancel(QAbstractButton *button, bool on);
+    static bool IsCancel(const QAbstractButton *button);
+    // The Default property of a button, answering Enter.
+    static void SetDefault(QAbstractButton *button, bool on);
+    // The visible, enabled Cancel / Default button of a window; nullptr if none.
+    static QAbstractButton *ActiveCancelButton(const QWidget *window);
+    static QAbstractButton *ActiveDefaultButton(const QWidget *window);
+
+Q_SIGNALS:
+    void firstActivated();
+
+protected:
+    virtual void firstActivate() {}
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_closeBoxCloses = false;
+    bool m_activated = false;
+    bool m_activationPosted = false;
+};

@@ -1,0 +1,156 @@
+#include "FormBehaviour.h"
+
+#include "Form.h"
+#include "UiTestHooks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+int ShowModal(QDialog *window)
+{
+    if (!UiTestHooks::isEnabled())
+        return window->exec();
+
+    QPointer<QDialog> dialog(window);
+    UiTestHooks::ModalDriver driver;
+    const bool driven = UiTestHooks::takeModalDriver(driver);
+    auto record = std::make_shared<int>(-1);
+    // Posted twice so that it runs after what the window posted while being
+    // shown (its first activation), inside the window's own event loop.
+    QMetaObject::invokeMethod(
+        window,
+        [dialog, driver, driven, record] {
+            QMetaObject::invokeMethod(
+                dialog,
+                [dialog, driver, driven, record] {
+                    if (!dialog || *record >= 0)
+                        return;
+                    UiTestHooks::ShownWindow shown = UiTestHooks::snapshot(dialog);
+                    shown.driven = driven;
+                    *record = UiTestHooks::recordWindow(shown);
+                    if (driven && dialog->isVisible())
+                        driver(dialog);
+                    if (dialog && dialog->isVisible()) {
+                        if (auto *r = UiTestHooks::windowRecord(*record))
+                            r->leftOpen = driven;
+                        dialog->reject();
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    const int result = window->exec();
+    if (*record < 0) {
+        // Closed before the hook saw it (by its own first activation).
+        UiTestHooks::ShownWindow shown = UiTestHooks::snapshot(window);
+        *record = UiTestHooks::recordWindow(shown);
+    }
+    if (auto *r = UiTestHooks::windowRecord(*record))
+        r->result = result;
+    return result;
+}
+
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void SetHourglass(bool on)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (on)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+bool IsHourglass()
+{
+    const QCursor *c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+void SendTabKey()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            QWidget *target = QApplication::focusWidget();
+            if (!target)
+                return;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QCoreApplication::sendEvent(target, &press);
+            QWidget *now = QApplication::focusWidget();
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QCoreApplication::sendEvent(now ? now : target, &release);
+        },
+        Qt::QueuedConnection);
+}
+
+namespace {
+
+class KeyAsciiFilterObject : public QObject
+{
+public:
+    KeyAsciiFilterObject(QWidget *control, KeyAsciiFilter filter)
+        : QObject(control), m_filter(std::move(filter))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_resending)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        // A window's Cancel and Default buttons take Escape and Enter before
+        // the control sees them.
+        QWidget *window = static_cast<QWidget *>(watched)->window();
+        if ((key->key() == Qt::Key_Escape && Form::ActiveCancelButton(window))
+            || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Form::ActiveDefaultButton(window)))
+            return false;
+        int code = 0;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: code = 13; break;
+        case Qt::Key_Backspace: code = 8; break;
+        case Qt::Key_Escape: code = 27; break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return false;
+        default:
+            if (key->text().size() != 1 || !key->text().at(0).isPrint())
+                return false;
+            code = key->text().at(0).unicode();
+        }
+        const int original = code;
+        m_filter(code);
+        if (code == 0 || code == 13)
+            return true;
+        if (code == original || code == 8 || code == 27)
+            return false;
+        // The filter changed the character: hand the control the new one.
+        const QChar ch{char16_t(code)};
+        QKeyEvent replaced(QEvent::KeyPress, 0, key->modifiers() & Qt::ShiftModifier, QString(ch));
+        m_resending = true;
+        QCoreApplication::sendEvent(watched, &replaced);
+        m_resending = false;
+        return true;
+    }
+
+private:
+    KeyAsciiFilter m_filter;
+    bool m_resending = false;
+};
+
+} // namespace
+
+void InstallKeyAsciiFilter(QWidget *control, KeyAsciiFilter filter)
+{
+    control->installEventFilter(new KeyAsciiFilterObject(control, std::move(filter)));
+}

@@ -1,0 +1,123 @@
+#include "MsgBox.h"
+
+#include "UiTestHooks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+QString AppTitle()
+{
+    return QStringLiteral("Vireldo");
+}
+
+namespace MsgBoxStyle {
+
+QList<int> answers(int style)
+{
+    switch (buttons(style)) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+static QString caption(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("Aceptar");
+    case vbCancel: return QStringLiteral("Cancelar");
+    case vbAbort: return QStringLiteral("Anular");
+    case vbRetry: return QStringLiteral("Reintentar");
+    case vbIgnore: return QStringLiteral("Omitir");
+    case vbYes: return QStringLiteral("Sí");
+    case vbNo: return QStringLiteral("No");
+    }
+    return QString();
+}
+
+QStringList captions(int style)
+{
+    QStringList list;
+    for (int answer : answers(style))
+        list << caption(answer);
+    return list;
+}
+
+int defaultIndex(int style)
+{
+    const int wanted = (style & 0x300) >> 8;
+    const int count = int(answers(style).size());
+    return wanted < count ? wanted : 0;
+}
+
+int escapeAnswer(int style)
+{
+    const QList<int> list = answers(style);
+    if (list.size() == 1)
+        return list.first();
+    return list.contains(vbCancel) ? vbCancel : 0;
+}
+
+} // namespace MsgBoxStyle
+
+int MsgBox(const QString &prompt, int style, const QString &title)
+{
+    const QString caption = title.isEmpty() ? AppTitle() : title;
+    const QList<int> answers = MsgBoxStyle::answers(style);
+    const int defaultAnswer = answers.at(MsgBoxStyle::defaultIndex(style));
+
+    if (UiTestHooks::isEnabled()) {
+        UiTestHooks::ShownBox box;
+        box.title = caption;
+        box.text = prompt;
+        box.style = style;
+        box.buttons = MsgBoxStyle::captions(style);
+        box.defaultAnswer = defaultAnswer;
+        int answer = 0;
+        box.answered = UiTestHooks::takeBoxAnswer(answer);
+        box.answer = box.answered ? answer : defaultAnswer;
+        UiTestHooks::recordBox(box);
+        return box.answer;
+    }
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    // Plain text: a message may quote a server's error text or a user's input.
+    box.setTextFormat(Qt::PlainText);
+    QString shown = prompt;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
+    switch (MsgBoxStyle::icon(style)) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const QStringList captions = MsgBoxStyle::captions(style);
+    const int escape = MsgBoxStyle::escapeAnswer(style);
+    QList<QAbstractButton *> buttons;
+    for (int i = 0; i < answers.size(); ++i) {
+        // ActionRole keeps the buttons in the order given, as the old boxes showed them.
+        QPushButton *b = box.addButton(captions.at(i), QMessageBox::ActionRole);
+        buttons << b;
+        if (answers.at(i) == defaultAnswer)
+            box.setDefaultButton(b);
+        if (answers.at(i) == escape)
+            box.setEscapeButton(b);
+    }
+    // A box that cannot be escaped returns only through a button.
+    for (;;) {
+        box.exec();
+        const int pressed = int(buttons.indexOf(box.clickedButton()));
+        if (pressed >= 0)
+            return answers.at(pressed);
+        if (escape)
+            return escape;
+    }
+}

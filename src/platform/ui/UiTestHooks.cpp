@@ -1,0 +1,92 @@
+#include "UiTestHooks.h"
+
+#include "Controls.h"
+
+#include <QDialog>
+#include <QQueue>
+
+namespace UiTestHooks {
+
+namespace {
+struct State
+{
+    bool enabled = false;
+    QQueue<int> answers;
+    QList<ShownBox> boxes;
+    QQueue<ModalDriver> drivers;
+    QList<ShownWindow> windows;
+};
+State &state()
+{
+    static State s;
+    return s;
+}
+} // namespace
+
+void enable() { state().enabled = true; }
+void disable()
+{
+    reset();
+    state().enabled = false;
+}
+bool isEnabled() { return state().enabled; }
+void reset()
+{
+    const bool on = state().enabled;
+    state() = State();
+    state().enabled = on;
+}
+
+void queueBoxAnswer(int answer) { state().answers.enqueue(answer); }
+int pendingBoxAnswers() { return int(state().answers.size()); }
+const QList<ShownBox> &shownBoxes() { return state().boxes; }
+
+bool takeBoxAnswer(int &answer)
+{
+    if (state().answers.isEmpty())
+        return false;
+    answer = state().answers.dequeue();
+    return true;
+}
+
+void recordBox(const ShownBox &box) { state().boxes.append(box); }
+
+void queueModalDriver(ModalDriver driver) { state().drivers.enqueue(std::move(driver)); }
+int pendingModalDrivers() { return int(state().drivers.size()); }
+const QList<ShownWindow> &shownWindows() { return state().windows; }
+
+bool takeModalDriver(ModalDriver &driver)
+{
+    if (state().drivers.isEmpty())
+        return false;
+    driver = state().drivers.dequeue();
+    return true;
+}
+
+int recordWindow(const ShownWindow &window)
+{
+    state().windows.append(window);
+    return int(state().windows.size()) - 1;
+}
+
+ShownWindow *windowRecord(int index)
+{
+    if (index < 0 || index >= state().windows.size())
+        return nullptr;
+    return &state().windows[index];
+}
+
+ShownWindow snapshot(QDialog *dialog)
+{
+    ShownWindow w;
+    w.name = dialog->objectName();
+    w.title = dialog->windowTitle();
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (child->objectName().isEmpty() || child->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        w.controls.insert(ControlKey(child), ControlText(child));
+    }
+    return w;
+}
+
+} // namespace UiTestHooks

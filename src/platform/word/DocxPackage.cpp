@@ -1,0 +1,216 @@
+#include "DocxPackage.h"
+
+#include "DocxWriter.h"
+#include "WordTypes.h"
+
+#include <zip.h>
+
+
+namespace word {
+
+namespace {
+
+const QString kOfficeDocument =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+const QString kHeaderRel =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/header");
+const QString kFooterRel =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer");
+
+QString zipMessage(zip_error_t *error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+// Part name of a relationship target, relative to the folder of the source part.
+QString resolveTarget(const QString &sourceFolder, QString target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    QStringList parts = (sourceFolder + target).split(QLatin1Char('/'));
+    QStringList out;
+    for (const QString &p : parts) {
+        if (p == QLatin1String(".."))
+            out.isEmpty() ? void() : out.removeLast();
+        else if (!p.isEmpty() && p != QLatin1String("."))
+            out << p;
+    }
+    return out.join(QLatin1Char('/'));
+}
+
+const QByteArray *findEntry(const ZipEntries &entries, const QString &name)
+{
+    for (const auto &e : entries)
+        if (e.first.compare(name, Qt::CaseInsensitive) == 0)
+            return &e.second;
+    return nullptr;
+}
+
+std::unique_ptr<pugi::xml_document> parseXml(const QByteArray &bytes, const QString &name,
+                                             const QString &what)
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    pugi::xml_parse_result r = doc->load_buffer(bytes.constData(), size_t(bytes.size()),
+                                                pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata);
+    if (!r)
+        throw Error(QStringLiteral("El documento %1 está dañado (%2: %3).")
+                        .arg(what, name, QString::fromUtf8(r.description())));
+    return doc;
+}
+
+} // namespace
+
+QByteArray zipEntries(const ZipEntries &entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer)
+        throw Error(QStringLiteral("No se pudo crear el archivo: %1").arg(zipMessage(&error)));
+    zip_source_keep(buffer);
+    zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (!archive) {
+        zip_source_free(buffer);
+        throw Error(QStringLiteral("No se pudo crear el archivo: %1").arg(zipMessage(&error)));
+    }
+    for (const auto &[name, data] : entries) {
+        zip_source_t *src = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!src || zip_file_add(archive, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            if (src)
+                zip_source_free(src);
+            QString msg = QString::fromUtf8(zip_strerror(archive));
+            zip_discard(archive);
+            zip_source_free(buffer);
+            throw Error(QStringLiteral("No se pudo crear el archivo: %1").arg(msg));
+        }
+    }
+    if (zip_close(archive) < 0) {
+        QString msg = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        zip_source_free(buffer);
+        throw Error(QStringLiteral("No se pudo crear el archivo: %1").arg(msg));
+    }
+    QByteArray out;
+    if (zip_source_open(buffer) == 0) {
+        zip_source_seek(buffer, 0, SEEK_END);
+        zip_int64_t size = zip_source_tell(buffer);
+        zip_source_seek(buffer, 0, SEEK_SET);
+        out.resize(qsizetype(size));
+        zip_int64_t got = zip_source_read(buffer, out.data(), zip_uint64_t(size));
+        zip_source_close(buffer);
+        if (got != size)
+            out.clear();
+    }
+    zip_source_free(buffer);
+    if (out.isEmpty())
+        throw Error(QStringLiteral("No se pudo crear el archivo."));
+    return out;
+}
+
+ZipEntries unzipEntries(const QByteArray &bytes, const QString &what)
+{
+    const QString bad = QStringLiteral("%1 no es un documento .docx válido.").arg(what);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    if (!src)
+        throw Error(bad);
+    zip_t *archive = zip_open_from_source(src, ZIP_RDONLY, &error);
+    if (!archive) {
+        zip_source_free(src);
+        throw Error(bad);
+    }
+    ZipEntries entries;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        // A part larger than any document holds is a damaged or hostile file.
+        constexpr zip_uint64_t kLargestPart = zip_uint64_t(1) << 30;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+            || st.size > kLargestPart) {
+            zip_close(archive);
+            throw Error(bad);
+        }
+        QByteArray data;
+        data.resize(qsizetype(st.size));
+        zip_file_t *f = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_int64_t got = f ? zip_fread(f, data.data(), st.size) : -1;
+        if (f)
+            zip_fclose(f);
+        if (got < 0 || zip_uint64_t(got) != st.size) {
+            zip_close(archive);
+            throw Error(bad);
+        }
+        entries.emplace_back(QString::fromUtf8(st.name), data);
+    }
+    zip_close(archive);
+    return entries;
+}
+
+std::unique_ptr<DocxPackage> DocxPackage::read(const QByteArray &bytes, const QString &what)
+{
+    auto pkg = std::unique_ptr<DocxPackage>(new DocxPackage);
+    pkg->m_entries = unzipEntries(bytes, what);
+    const QString bad = QStringLiteral("%1 no es un documento .docx válido.").arg(what);
+
+    const QByteArray *rootRels = findEntry(pkg->m_entries, QStringLiteral("_rels/.rels"));
+    if (!rootRels)
+        throw Error(bad);
+    auto rels = parseXml(*rootRels, QStringLiteral("_rels/.rels"), what);
+    for (pugi::xml_node r : rels->child("Relationships").children("Relationship"))
+        if (QString::fromUtf8(r.attribute("Type").value()) == kOfficeDocument)
+            pkg->m_mainName = resolveTarget(QString(), QString::fromUtf8(r.attribute("Target").value()));
+    const QByteArray *main = pkg->m_mainName.isEmpty() ? nullptr : findEntry(pkg->m_entries, pkg->m_mainName);
+    if (!main)
+        throw Error(bad);
+    auto mainDoc = parseXml(*main, pkg->m_mainName, what);
+    if (!mainDoc->child("w:document").child("w:body"))
+        throw Error(bad);
+    pkg->m_parts.emplace_back(pkg->m_mainName, std::move(mainDoc));
+
+    const int slash = pkg->m_mainName.lastIndexOf(QLatin1Char('/'));
+    const QString folder = pkg->m_mainName.left(slash + 1);
+    const QString relsName = folder + QStringLiteral("_rels/") + pkg->m_mainName.mid(slash + 1) + QStringLiteral(".rels");
+    if (const QByteArray *docRels = findEntry(pkg->m_entries, relsName)) {
+        auto dr = parseXml(*docRels, relsName, what);
+        for (pugi::xml_node r : dr->child("Relationships").children("Relationship")) {
+            const QString type = QString::fromUtf8(r.attribute("Type").value());
+            if (type != kHeaderRel && type != kFooterRel)
+                continue;
+            if (QString::fromUtf8(r.attribute("TargetMode").value()) == QLatin1String("External"))
+                continue;
+            const QString name = resolveTarget(folder, QString::fromUtf8(r.attribute("Target").value()));
+            if (const QByteArray *part = findEntry(pkg->m_entries, name))
+                pkg->m_parts.emplace_back(name, parseXml(*part, name, what));
+        }
+    }
+    return pkg;
+}
+
+QByteArray DocxPackage::save() const
+{
+    ZipEntries out = m_entries;
+    for (auto &[name, data] : out) {
+        for (const auto &[partName, xml] : m_parts) {
+            if (partName.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            data = serializeXml(*xml);
+        }
+    }
+    return zipEntries(out);
+}
+
+pugi::xml_node DocxPackage::body() const
+{
+    return m_parts.front().second->child("w:document").child("w:body");
+}
+
+std::vector<pugi::xml_document *> DocxPackage::stories() const
+{
+    std::vector<pugi::xml_document *> out;
+    for (const auto &p : m_parts)
+        out.push_back(p.second.get());
+    return out;
+}
+
+} // namespace word

@@ -1,0 +1,44 @@
+#pragma once
+
+// The parts of a .docx (a zip of XML parts), read and written in memory.
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace word {
+
+using ZipEntries = std::vector<std::pair<QString, QByteArray>>;
+
+// Zips the entries in the given order; throws word::Error.
+QByteArray zipEntries(const ZipEntries &entries);
+// Unzips every entry; throws word::Error naming `what` when the bytes are
+// not a readable zip.
+ZipEntries unzipEntries(const QByteArray &bytes, const QString &what);
+
+// An opened document: every entry as read, and the XML of the parts whose
+// text can be replaced (the main document, its headers and footers), parsed.
+class DocxPackage
+{
+public:
+    // Throws word::Error when the bytes are no WordprocessingML package.
+    static std::unique_ptr<DocxPackage> read(const QByteArray &bytes, const QString &what);
+    // The package with the parsed parts written back into it.
+    QByteArray save() const;
+
+    pugi::xml_node body() const;
+    // The main document first, then headers and footers.
+    std::vector<pugi::xml_document *> stories() const;
+
+private:
+    ZipEntries m_entries;
+    QString m_mainName;
+    std::vector<std::pair<QString, std::unique_ptr<pugi::xml_document>>> m_parts;
+};
+
+} // namespace word

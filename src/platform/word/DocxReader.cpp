@@ -1,0 +1,286 @@
+#include "DocxReader.h"
+
+#include "DocxWriter.h"
+#include "TextReplace.h"
+
+#include <cstring>
+
+namespace word {
+
+namespace {
+
+bool is(pugi::xml_node n, const char *name)
+{
+    return std::strcmp(n.name(), name) == 0;
+}
+
+// w:b, w:i: present means on unless w:val says off.
+bool onOff(pugi::xml_node n)
+{
+    if (!n)
+        return false;
+    const char *v = n.attribute("w:val").value();
+    return !(std::strcmp(v, "0") == 0 || std::strcmp(v, "false") == 0 || std::strcmp(v, "off") == 0);
+}
+
+int underlineValue(pugi::xml_node u)
+{
+    if (!u)
+        return wdUnderlineNone;
+    const char *v = u.attribute("w:val").value();
+    if (!*v || std::strcmp(v, "single") == 0)
+        return wdUnderlineSingle;
+    if (std::strcmp(v, "none") == 0)
+        return wdUnderlineNone;
+    if (std::strcmp(v, "words") == 0)
+        return wdUnderlineWords;
+    if (std::strcmp(v, "double") == 0)
+        return wdUnderlineDouble;
+    if (std::strcmp(v, "dotted") == 0)
+        return wdUnderlineDotted;
+    if (std::strcmp(v, "thick") == 0)
+        return wdUnderlineThick;
+    return wdUnderlineSingle;
+}
+
+Font readFont(pugi::xml_node rPr)
+{
+    Font f;
+    if (!rPr)
+        return f;
+    pugi::xml_node fonts = rPr.child("w:rFonts");
+    f.Name = QString::fromUtf8(fonts.attribute("w:ascii").value());
+    if (f.Name.isEmpty())
+        f.Name = QString::fromUtf8(fonts.attribute("w:hAnsi").value());
+    if (pugi::xml_node sz = rPr.child("w:sz"))
+        f.Size = sz.attribute("w:val").as_double() / 2;
+    f.Bold = onOff(rPr.child("w:b"));
+    f.Italic = onOff(rPr.child("w:i"));
+    f.Underline = underlineValue(rPr.child("w:u"));
+    return f;
+}
+
+// The character a run child stands for; 0 when it is no text.
+QChar specialChar(pugi::xml_node n)
+{
+    if (is(n, "w:tab"))
+        return QLatin1Char('\t');
+    if (is(n, "w:br"))
+        return std::strcmp(n.attribute("w:type").value(), "page") == 0 ? QLatin1Char('\f')
+                                                                        : QLatin1Char('\v');
+    if (is(n, "w:cr"))
+        return QLatin1Char('\v');
+    return QChar();
+}
+
+void readRuns(pugi::xml_node node, Paragraph &para)
+{
+    for (pugi::xml_node c : node.children()) {
+        if (c.type() != pugi::node_element || is(c, "w:p") || is(c, "w:pPr"))
+            continue;
+        if (!is(c, "w:r")) {
+            readRuns(c, para);
+            continue;
+        }
+        Run run;
+        run.font = readFont(c.child("w:rPr"));
+        for (pugi::xml_node k : c.children()) {
+            if (is(k, "w:t"))
+                run.Text += QString::fromUtf8(k.text().get());
+            else if (QChar ch = specialChar(k); !ch.isNull())
+                run.Text += ch;
+        }
+        if (!para.runs.isEmpty() && para.runs.last().font == run.font)
+            para.runs.last().Text += run.Text;
+        else if (!run.Text.isEmpty())
+            para.runs.append(run);
+    }
+}
+
+Paragraph readParagraph(pugi::xml_node p)
+{
+    Paragraph para;
+    pugi::xml_node pPr = p.child("w:pPr");
+    para.markFont = readFont(pPr.child("w:rPr"));
+    if (pugi::xml_node sp = pPr.child("w:spacing")) {
+        ParagraphFormat &f = para.format;
+        f.SpaceBefore = sp.attribute("w:before").as_double() / 20;
+        f.SpaceAfter = sp.attribute("w:after").as_double() / 20;
+        f.SpaceBeforeAuto = QByteArray(sp.attribute("w:beforeAutospacing").value()) == "1";
+        f.SpaceAfterAuto = QByteArray(sp.attribute("w:afterAutospacing").value()) == "1";
+        f.LineUnitBefore = sp.attribute("w:beforeLines").as_double() / 100;
+        f.LineUnitAfter = sp.attribute("w:afterLines").as_double() / 100;
+        const double line = sp.attribute("w:line").as_double(240);
+        const QByteArray rule = sp.attribute("w:lineRule").value();
+        if (rule == "exact") {
+            f.LineSpacingRule = wdLineSpaceExactly;
+            f.LineSpacing = line / 20;
+        } else if (rule == "atLeast") {
+            f.LineSpacingRule = wdLineSpaceAtLeast;
+            f.LineSpacing = line / 20;
+        } else {
+            f.LineSpacingRule = line == 240 ? wdLineSpaceSingle
+                : line == 360               ? wdLineSpace1pt5
+                : line == 480               ? wdLineSpaceDouble
+                                            : wdLineSpaceMultiple;
+            f.LineSpacing = line / 240 * 12;
+        }
+    }
+    readRuns(p, para);
+    return para;
+}
+
+void readBlocks(pugi::xml_node node, std::vector<Paragraph> &out)
+{
+    for (pugi::xml_node c : node.children()) {
+        if (c.type() != pugi::node_element || is(c, "w:sectPr"))
+            continue;
+        if (is(c, "w:p"))
+            out.push_back(readParagraph(c));
+        else
+            readBlocks(c, out);
+    }
+}
+
+void collectPieces(pugi::xml_node node, std::vector<TextPiece> &pieces, std::vector<pugi::xml_node> &nodes,
+                   bool inRun)
+{
+    for (pugi::xml_node c : node.children()) {
+        if (c.type() != pugi::node_element || is(c, "w:p") || is(c, "w:pPr") || is(c, "w:rPr"))
+            continue;
+        if (inRun && is(c, "w:t")) {
+            pieces.push_back({QString::fromUtf8(c.text().get()), true});
+            nodes.push_back(c);
+        } else if (QChar ch = inRun ? specialChar(c) : QChar(); !ch.isNull()) {
+            pieces.push_back({QString(ch), false});
+            nodes.push_back(c);
+        } else {
+            collectPieces(c, pieces, nodes, is(c, "w:r"));
+        }
+    }
+}
+
+void findParagraphs(pugi::xml_node node, std::vector<pugi::xml_node> &out)
+{
+    for (pugi::xml_node c : node.children()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (is(c, "w:p"))
+            out.push_back(c);
+        findParagraphs(c, out); // text boxes hold paragraphs of their own
+    }
+}
+
+void setTwips(pugi::xml_node n, const char *attr, double points)
+{
+    pugi::xml_attribute a = n.attribute(attr);
+    if (!a)
+        a = n.append_attribute(attr);
+    a = toTwips(points);
+}
+
+} // namespace
+
+std::vector<Paragraph> readParagraphs(pugi::xml_node body)
+{
+    std::vector<Paragraph> out;
+    readBlocks(body, out);
+    if (out.empty())
+        out.emplace_back();
+    return out;
+}
+
+PageSetup readPageSetup(pugi::xml_node body)
+{
+    PageSetup ps;
+    pugi::xml_node sect = body.child("w:sectPr");
+    if (pugi::xml_node sz = sect.child("w:pgSz")) {
+        ps.PageWidth = sz.attribute("w:w").as_double(ps.PageWidth * 20) / 20;
+        ps.PageHeight = sz.attribute("w:h").as_double(ps.PageHeight * 20) / 20;
+        ps.Orientation = QByteArray(sz.attribute("w:orient").value()) == "landscape" ? wdOrientLandscape
+                                                                                       : wdOrientPortrait;
+    }
+    if (pugi::xml_node m = sect.child("w:pgMar")) {
+        auto get = [&](const char *attr, double fallback) { return m.attribute(attr).as_double(fallback * 20) / 20; };
+        ps.TopMargin = get("w:top", ps.TopMargin);
+        ps.BottomMargin = get("w:bottom", ps.BottomMargin);
+        ps.LeftMargin = get("w:left", ps.LeftMargin);
+        ps.RightMargin = get("w:right", ps.RightMargin);
+        ps.Gutter = get("w:gutter", ps.Gutter);
+        ps.HeaderDistance = get("w:header", ps.HeaderDistance);
+        ps.FooterDistance = get("w:footer", ps.FooterDistance);
+    }
+    static const char *vAlign[] = {"top", "center", "both", "bottom"};
+    const QByteArray va = sect.child("w:vAlign").attribute("w:val").value();
+    for (int i = 0; i < 4; ++i)
+        if (va == vAlign[i])
+            ps.VerticalAlignment = i;
+    ps.DifferentFirstPageHeaderFooter = onOff(sect.child("w:titlePg"));
+    ps.LineNumberingActive = bool(sect.child("w:lnNumType"));
+    return ps;
+}
+
+void updatePageSetup(pugi::xml_node body, const PageSetup &ps)
+{
+    pugi::xml_node sect = body.child("w:sectPr");
+    if (!sect)
+        sect = body.append_child("w:sectPr");
+    // pgSz and pgMar come before every other child but the header and footer references.
+    pugi::xml_node sz = sect.child("w:pgSz");
+    if (!sz) {
+        pugi::xml_node after;
+        for (pugi::xml_node c : sect.children())
+            if (is(c, "w:headerReference") || is(c, "w:footerReference") || is(c, "w:footnotePr")
+                || is(c, "w:endnotePr") || is(c, "w:type"))
+                after = c;
+        sz = after ? sect.insert_child_after("w:pgSz", after) : sect.prepend_child("w:pgSz");
+    }
+    pugi::xml_node mar = sect.child("w:pgMar");
+    if (!mar)
+        mar = sect.insert_child_after("w:pgMar", sz);
+    setTwips(sz, "w:w", ps.PageWidth);
+    setTwips(sz, "w:h", ps.PageHeight);
+    sz.remove_attribute("w:orient");
+    if (ps.Orientation == wdOrientLandscape)
+        sz.append_attribute("w:orient") = "landscape";
+    setTwips(mar, "w:top", ps.TopMargin);
+    setTwips(mar, "w:right", ps.RightMargin);
+    setTwips(mar, "w:bottom", ps.BottomMargin);
+    setTwips(mar, "w:left", ps.LeftMargin);
+    setTwips(mar, "w:header", ps.HeaderDistance);
+    setTwips(mar, "w:footer", ps.FooterDistance);
+    setTwips(mar, "w:gutter", ps.Gutter);
+}
+
+int replaceInPart(pugi::xml_node root, const QString &findText, const QString &replaceWith,
+                  bool replace, bool all, Qt::CaseSensitivity cs)
+{
+    std::vector<pugi::xml_node> paragraphs;
+    findParagraphs(root, paragraphs);
+    int total = 0;
+    const QString safe = xmlSafe(replaceWith);
+    for (pugi::xml_node p : paragraphs) {
+        std::vector<TextPiece> pieces;
+        std::vector<pugi::xml_node> nodes;
+        collectPieces(p, pieces, nodes, false);
+        const int n = replaceInPieces(pieces, findText, safe, replace, all, cs);
+        if (n > 0 && replace) {
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                if (!pieces[i].editable)
+                    continue;
+                const QByteArray utf8 = pieces[i].text.toUtf8();
+                if (utf8 == QByteArray(nodes[i].text().get()))
+                    continue;
+                nodes[i].text().set(utf8.constData());
+                if (!nodes[i].attribute("xml:space"))
+                    nodes[i].append_attribute("xml:space") = "preserve";
+            }
+        }
+        total += n;
+        if (n > 0 && !all)
+            break;
+    }
+    return total;
+}
+
+} // namespace word

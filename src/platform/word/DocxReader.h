@@ -1,0 +1,26 @@
+#pragma once
+
+// Reads WordprocessingML back into paragraphs, runs and page setup, and
+// replaces text inside the XML of a part, keeping everything else as it was.
+
+#include "WordTypes.h"
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+namespace word {
+
+// The paragraphs of the body in order, table cells included. Formatting is
+// what each run states itself; what it leaves to a style reads as unset.
+std::vector<Paragraph> readParagraphs(pugi::xml_node body);
+// The setup of the last section (the one the body ends with).
+PageSetup readPageSetup(pugi::xml_node body);
+// Writes size, orientation and margins into the last section.
+void updatePageSetup(pugi::xml_node body, const PageSetup &ps);
+// Find and replace in every paragraph of a part (body, header or footer).
+// Returns the number of replacements, or of matches when replace is false.
+int replaceInPart(pugi::xml_node root, const QString &findText, const QString &replaceWith,
+                  bool replace, bool all, Qt::CaseSensitivity cs);
+
+} // namespace word

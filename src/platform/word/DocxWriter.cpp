@@ -1,0 +1,310 @@
+#include "DocxWriter.h"
+
+#include <cmath>
+
+namespace word {
+
+namespace {
+
+const char *kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char *kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+QByteArray serialize(const pugi::xml_document &doc)
+{
+    return serializeXml(doc);
+}
+
+pugi::xml_document newPart()
+{
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    return doc;
+}
+
+void setVal(pugi::xml_node node, const char *name, const QString &value)
+{
+    node.append_child(name).append_attribute("w:val") = value.toUtf8().constData();
+}
+
+const char *underlineName(int u)
+{
+    switch (u) {
+    case wdUnderlineWords: return "words";
+    case wdUnderlineDouble: return "double";
+    case wdUnderlineDotted: return "dotted";
+    case wdUnderlineThick: return "thick";
+    default: return "single";
+    }
+}
+
+// Children in the order the schema requires, or Word asks to repair the file.
+void writeRunProperties(pugi::xml_node rPr, const Font &f)
+{
+    if (!f.Name.isEmpty()) {
+        pugi::xml_node fonts = rPr.append_child("w:rFonts");
+        const QByteArray name = f.Name.toUtf8();
+        for (const char *attr : {"w:ascii", "w:hAnsi", "w:cs"})
+            fonts.append_attribute(attr) = name.constData();
+    }
+    if (f.Bold) {
+        rPr.append_child("w:b");
+        rPr.append_child("w:bCs");
+    }
+    if (f.Italic) {
+        rPr.append_child("w:i");
+        rPr.append_child("w:iCs");
+    }
+    if (f.Size > 0) {
+        const QString halfPoints = QString::number(qRound(f.Size * 2));
+        setVal(rPr, "w:sz", halfPoints);
+        setVal(rPr, "w:szCs", halfPoints);
+    }
+    if (f.Underline != wdUnderlineNone)
+        rPr.append_child("w:u").append_attribute("w:val") = underlineName(f.Underline);
+}
+
+void writeSpacing(pugi::xml_node pPr, const ParagraphFormat &pf)
+{
+    pugi::xml_node sp = pPr.append_child("w:spacing");
+    sp.append_attribute("w:before") = toTwips(pf.SpaceBefore);
+    if (pf.LineUnitBefore != 0)
+        sp.append_attribute("w:beforeLines") = qRound(pf.LineUnitBefore * 100);
+    if (pf.SpaceBeforeAuto)
+        sp.append_attribute("w:beforeAutospacing") = "1";
+    sp.append_attribute("w:after") = toTwips(pf.SpaceAfter);
+    if (pf.LineUnitAfter != 0)
+        sp.append_attribute("w:afterLines") = qRound(pf.LineUnitAfter * 100);
+    if (pf.SpaceAfterAuto)
+        sp.append_attribute("w:afterAutospacing") = "1";
+    int line = 240;
+    const char *rule = "auto";
+    switch (pf.LineSpacingRule) {
+    case wdLineSpace1pt5: line = 360; break;
+    case wdLineSpaceDouble: line = 480; break;
+    case wdLineSpaceAtLeast: line = toTwips(pf.LineSpacing); rule = "atLeast"; break;
+    case wdLineSpaceExactly: line = toTwips(pf.LineSpacing); rule = "exact"; break;
+    case wdLineSpaceMultiple: line = qRound(pf.LineSpacing / 12.0 * 240); break;
+    default: break;
+    }
+    sp.append_attribute("w:line") = line;
+    sp.append_attribute("w:lineRule") = rule;
+}
+
+void appendText(pugi::xml_node r, const QString &text)
+{
+    pugi::xml_node t = r.append_child("w:t");
+    t.append_attribute("xml:space") = "preserve";
+    t.text().set(text.toUtf8().constData());
+}
+
+void writeRun(pugi::xml_node p, const Run &run)
+{
+    pugi::xml_node r = p.append_child("w:r");
+    writeRunProperties(r.append_child("w:rPr"), run.font);
+    if (!r.child("w:rPr").first_child())
+        r.remove_child("w:rPr");
+    QString pending;
+    for (QChar c : xmlSafe(run.Text)) {
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\v') && c != QLatin1Char('\f')) {
+            pending += c;
+            continue;
+        }
+        if (!pending.isEmpty())
+            appendText(r, pending);
+        pending.clear();
+        if (c == QLatin1Char('\t'))
+            r.append_child("w:tab");
+        else if (c == QLatin1Char('\v'))
+            r.append_child("w:br");
+        else
+            r.append_child("w:br").append_attribute("w:type") = "page";
+    }
+    if (!pending.isEmpty())
+        appendText(r, pending);
+}
+
+QByteArray documentXml(const std::vector<Paragraph> &paragraphs, const PageSetup &ps)
+{
+    pugi::xml_document doc = newPart();
+    pugi::xml_node root = doc.append_child("w:document");
+    root.append_attribute("xmlns:w") = kW;
+    root.append_attribute("xmlns:r") = kR;
+    pugi::xml_node body = root.append_child("w:body");
+    for (const Paragraph &para : paragraphs) {
+        pugi::xml_node p = body.append_child("w:p");
+        pugi::xml_node pPr = p.append_child("w:pPr");
+        writeSpacing(pPr, para.format);
+        pugi::xml_node markPr = pPr.append_child("w:rPr");
+        writeRunProperties(markPr, para.markFont);
+        if (!markPr.first_child())
+            pPr.remove_child(markPr);
+        for (const Run &run : para.runs)
+            if (!run.Text.isEmpty())
+                writeRun(p, run);
+    }
+    writePageSetup(body.append_child("w:sectPr"), ps);
+    return serialize(doc);
+}
+
+QByteArray stylesXml()
+{
+    pugi::xml_document doc = newPart();
+    pugi::xml_node root = doc.append_child("w:styles");
+    root.append_attribute("xmlns:w") = kW;
+    pugi::xml_node defaults = root.append_child("w:docDefaults");
+    pugi::xml_node rPr = defaults.append_child("w:rPrDefault").append_child("w:rPr");
+    Font f;
+    f.Name = QStringLiteral("Calibri");
+    f.Size = 11;
+    writeRunProperties(rPr, f);
+    rPr.append_child("w:lang").append_attribute("w:val") = "es-MX";
+    writeSpacing(defaults.append_child("w:pPrDefault").append_child("w:pPr"), ParagraphFormat());
+    pugi::xml_node normal = root.append_child("w:style");
+    normal.append_attribute("w:type") = "paragraph";
+    normal.append_attribute("w:default") = "1";
+    normal.append_attribute("w:styleId") = "Normal";
+    setVal(normal, "w:name", QStringLiteral("Normal"));
+    normal.append_child("w:qFormat");
+    return serialize(doc);
+}
+
+// Without it Word opens the file in compatibility mode.
+QByteArray settingsXml()
+{
+    pugi::xml_document doc = newPart();
+    pugi::xml_node root = doc.append_child("w:settings");
+    root.append_attribute("xmlns:w") = kW;
+    pugi::xml_node compat = root.append_child("w:compat").append_child("w:compatSetting");
+    compat.append_attribute("w:name") = "compatibilityMode";
+    compat.append_attribute("w:uri") = "http://schemas.microsoft.com/office/word";
+    compat.append_attribute("w:val") = "15";
+    return serialize(doc);
+}
+
+QByteArray contentTypesXml()
+{
+    pugi::xml_document doc = newPart();
+    pugi::xml_node root = doc.append_child("Types");
+    root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/content-types";
+    auto def = [&](const char *ext, const char *type) {
+        pugi::xml_node d = root.append_child("Default");
+        d.append_attribute("Extension") = ext;
+        d.append_attribute("ContentType") = type;
+    };
+    auto over = [&](const char *part, const char *type) {
+        pugi::xml_node o = root.append_child("Override");
+        o.append_attribute("PartName") = part;
+        o.append_attribute("ContentType") = type;
+    };
+    def("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    def("xml", "application/xml");
+    over("/word/document.xml",
+         "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    over("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
+    over("/word/settings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml");
+    return serialize(doc);
+}
+
+// Relationships rId1, rId2, ... to (type, target) pairs.
+QByteArray relsXml(std::initializer_list<std::pair<const char *, const char *>> rels)
+{
+    pugi::xml_document doc = newPart();
+    pugi::xml_node root = doc.append_child("Relationships");
+    root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/relationships";
+    int id = 0;
+    for (const auto &[type, target] : rels) {
+        pugi::xml_node r = root.append_child("Relationship");
+        r.append_attribute("Id") = QStringLiteral("rId%1").arg(++id).toUtf8().constData();
+        r.append_attribute("Type") = type;
+        r.append_attribute("Target") = target;
+    }
+    return serialize(doc);
+}
+
+} // namespace
+
+QByteArray serializeXml(const pugi::xml_document &doc)
+{
+    struct Writer : pugi::xml_writer
+    {
+        QByteArray out;
+        void write(const void *data, size_t size) override
+        {
+            out.append(static_cast<const char *>(data), qsizetype(size));
+        }
+    } writer;
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(writer.out);
+}
+
+int toTwips(double points)
+{
+    return int(std::lround(points * 20));
+}
+
+QString xmlSafe(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+            continue;
+        }
+        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        if (u < 0x20 && u != '\t' && u != '\v' && u != '\f')
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+void writePageSetup(pugi::xml_node sectPr, const PageSetup &ps)
+{
+    pugi::xml_node sz = sectPr.append_child("w:pgSz");
+    sz.append_attribute("w:w") = toTwips(ps.PageWidth);
+    sz.append_attribute("w:h") = toTwips(ps.PageHeight);
+    if (ps.Orientation == wdOrientLandscape)
+        sz.append_attribute("w:orient") = "landscape";
+    pugi::xml_node mar = sectPr.append_child("w:pgMar");
+    mar.append_attribute("w:top") = toTwips(ps.TopMargin);
+    mar.append_attribute("w:right") = toTwips(ps.RightMargin);
+    mar.append_attribute("w:bottom") = toTwips(ps.BottomMargin);
+    mar.append_attribute("w:left") = toTwips(ps.LeftMargin);
+    mar.append_attribute("w:header") = toTwips(ps.HeaderDistance);
+    mar.append_attribute("w:footer") = toTwips(ps.FooterDistance);
+    mar.append_attribute("w:gutter") = toTwips(ps.Gutter);
+    if (ps.LineNumberingActive)
+        sectPr.append_child("w:lnNumType").append_attribute("w:countBy") = 1;
+    static const char *vAlign[] = {"top", "center", "both", "bottom"};
+    if (ps.VerticalAlignment > 0 && ps.VerticalAlignment < 4)
+        sectPr.append_child("w:vAlign").append_attribute("w:val") = vAlign[ps.VerticalAlignment];
+    if (ps.DifferentFirstPageHeaderFooter)
+        sectPr.append_child("w:titlePg");
+}
+
+ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup)
+{
+    const char *officeDocument =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+    const char *styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+    const char *settings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+    return {
+        {QStringLiteral("[Content_Types].xml"), contentTypesXml()},
+        {QStringLiteral("_rels/.rels"), relsXml({{officeDocument, "word/document.xml"}})},
+        {QStringLiteral("word/document.xml"), documentXml(paragraphs, pageSetup)},
+        {QStringLiteral("word/_rels/document.xml.rels"),
+         relsXml({{styles, "styles.xml"}, {settings, "settings.xml"}})},
+        {QStringLiteral("word/styles.xml"), stylesXml()},
+        {QStringLiteral("word/settings.xml"), settingsXml()},
+    };
+}
+
+} // namespace word

@@ -1,0 +1,22 @@
+#pragma once
+
+// Writes a typed document as WordprocessingML: paragraphs with their spacing,
+// runs with their fonts, tabs and breaks, and the page setup.
+
+#include "DocxPackage.h"
+#include "WordTypes.h"
+
+#include <vector>
+
+namespace word {
+
+ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup);
+
+// Twentieths of a point, the unit of page and spacing lengths in the file.
+int toTwips(double points);
+// Drops what XML 1.0 cannot hold (control characters, lone surrogates).
+QString xmlSafe(const QString &text);
+QByteArray serializeXml(const pugi::xml_document &doc);
+void writePageSetup(pugi::xml_node sectPr, const PageSetup &ps);
+
+} // namespace word

@@ -1,0 +1,518 @@
+#include "PyDocx.h"
+
+#include "platform/word/Application.h"
+#include "platform/word/DocxPackage.h"
+#include "platform/word/HandOver.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <pugixml.hpp>
+
+using namespace word;
+
+namespace {
+
+// A model document made by python-docx: the tag #NOMBRE# split over runs in
+// the body, in a table cell, in the header and the footer; twice in one
+// paragraph around a tab; another tag that is not replaced.
+const char *kMakeModel = R"PY(
+import sys, docx
+d = docx.Document()
+p = d.add_paragraph()
+p.add_run('Nombre: ')
+r = p.add_run('#NOM')
+r.bold = True
+p.add_run('BRE#')
+p.add_run(' fin')
+d.add_paragraph('Otra #CURP# aquí')
+d.add_paragraph('#NOMBRE#\t#NOMBRE#')
+t = d.add_table(rows=1, cols=1)
+c = t.cell(0, 0).paragraphs[0]
+c.add_run('#NOMB')
+c.add_run('RE#')
+s = d.sections[0]
+s.header.paragraphs[0].add_run('Hdr #NOMBRE#')
+f = s.footer.paragraphs[0]
+f.add_run('#NO')
+f.add_run('MBRE# pie')
+d.save(sys.argv[1])
+)PY";
+
+QByteArray entry(const ZipEntries &entries, const QString &name)
+{
+    for (const auto &e : entries)
+        if (e.first == name)
+            return e.second;
+    return QByteArray();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList jsonTexts(const QJsonValue &v)
+{
+    QStringList out;
+    for (const QJsonValue &x : v.toArray())
+        out << (x.isObject() ? x.toObject().value(QStringLiteral("text")).toString() : x.toString());
+    return out;
+}
+
+} // namespace
+
+class TestWordDocx : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void typedDocumentReadByPythonDocx();
+    void typedDocumentReadBack();
+    void packageHasWhatWordRequires();
+    void textThatXmlCannotHoldIsDropped();
+    void pageSetupOutOfRangeFails();
+    void findReplaceInModel_data();
+    void findReplaceInModel();
+    void replaceOneUntilNothingFound();
+    void restOfModelUntouched();
+    void notFoundLeavesDocumentUnchanged();
+    void pageSetupOfOpenedDocument();
+    void openedDocumentIsNotTyped();
+    void openFailures_data();
+    void openFailures();
+    void handOver();
+
+private:
+    std::shared_ptr<Document> typeSample();
+    QString makeModel();
+    QTemporaryDir m_dir;
+    std::shared_ptr<Application> m_app;
+};
+
+void TestWordDocx::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_app = std::make_shared<Application>();
+}
+
+void TestWordDocx::cleanup()
+{
+    m_app.reset();
+}
+
+// Typed as the reports type: Courier New 8, a custom page, no spacing, an
+// underlined title, a bold-italic amount, a page break.
+std::shared_ptr<Document> TestWordDocx::typeSample()
+{
+    auto doc = m_app->Documents().Add();
+    doc->Activate();
+    doc->Select();
+    Selection &sel = m_app->Selection();
+    sel.Font().setName(QStringLiteral("Courier New"));
+    sel.Font().setSize(8);
+    PageSetup &ps = doc->PageSetup();
+    ps.setOrientation(wdOrientPortrait);
+    ps.TopMargin = ps.BottomMargin = Global::CentimetersToPoints(1);
+    ps.LeftMargin = ps.RightMargin = Global::CentimetersToPoints(0.5);
+    ps.Gutter = 0;
+    ps.HeaderDistance = ps.FooterDistance = Global::CentimetersToPoints(1.25);
+    ps.PageWidth = Global::CentimetersToPoints(21.7);
+    ps.PageHeight = Global::CentimetersToPoints(9.3);
+    doc->Paragraphs().Format().setSpaceBefore(0);
+    doc->Paragraphs().Format().setSpaceAfter(0);
+
+    sel.Font().setUnderline(wdUnderlineSingle);
+    sel.TypeText(QStringLiteral("TITULO SUBRAYADO"));
+    sel.TypeParagraph();
+    sel.Font().setUnderline(wdUnderlineNone);
+    sel.TypeText(QStringLiteral("Importe:   $ 1,234.56"));
+    sel.TypeParagraph();
+    sel.MoveUp(wdLine, 1);
+    sel.HomeKey(wdLine);
+    sel.MoveRight(wdCharacter, 11);
+    sel.MoveRight(wdCharacter, 10, wdExtend);
+    sel.Font().setBold(true);
+    sel.Font().setItalic(true);
+    sel.MoveDown(wdLine, 1);
+    sel.Font().setBold(false);
+    sel.Font().setItalic(false);
+    sel.InsertBreak(wdPageBreak);
+    sel.TypeText(QStringLiteral("Segunda página <&>"));
+    return doc;
+}
+
+QString TestWordDocx::makeModel()
+{
+    const QString path = m_dir.filePath(QStringLiteral("modelo.docx"));
+    QFile::remove(path);
+    PyResult r = runPython(QString::fromUtf8(kMakeModel), {path});
+    if (!r.ok)
+        qWarning("%s", qPrintable(r.error));
+    return r.ok ? path : QString();
+}
+
+void TestWordDocx::typedDocumentReadByPythonDocx()
+{
+    auto doc = typeSample();
+    const QString path = m_dir.filePath(QStringLiteral("typed.docx"));
+    doc->SaveAs(path);
+    QVERIFY(doc->Saved());
+    QCOMPARE(doc->FullName(), QFileInfo(path).absoluteFilePath());
+
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {path});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QJsonArray body = r.json.value(QStringLiteral("body")).toArray();
+    QCOMPARE(jsonTexts(body), (QStringList{"TITULO SUBRAYADO", "Importe:   $ 1,234.56", "\n",
+                                           "Segunda página <&>"}));
+
+    auto run = [&](int p, int k) { return body[p].toObject()[QStringLiteral("runs")].toArray()[k].toObject(); };
+    auto runCount = [&](int p) { return body[p].toObject()[QStringLiteral("runs")].toArray().size(); };
+    QCOMPARE(runCount(0), 1);
+    QCOMPARE(run(0, 0)[QStringLiteral("u")].toBool(), true);
+    QVERIFY(run(0, 0)[QStringLiteral("b")].isNull());
+    QCOMPARE(run(0, 0)[QStringLiteral("f")].toString(), QStringLiteral("Courier New"));
+    QCOMPARE(run(0, 0)[QStringLiteral("s")].toDouble(), 8.0);
+
+    QCOMPARE(runCount(1), 2);
+    QCOMPARE(run(1, 0)[QStringLiteral("t")].toString(), QStringLiteral("Importe:   "));
+    QVERIFY(run(1, 0)[QStringLiteral("b")].isNull());
+    QVERIFY(run(1, 0)[QStringLiteral("u")].isNull());
+    QCOMPARE(run(1, 1)[QStringLiteral("t")].toString(), QStringLiteral("$ 1,234.56"));
+    QCOMPARE(run(1, 1)[QStringLiteral("b")].toBool(), true);
+    QCOMPARE(run(1, 1)[QStringLiteral("i")].toBool(), true);
+    QCOMPARE(run(1, 1)[QStringLiteral("f")].toString(), QStringLiteral("Courier New"));
+
+    QCOMPARE(run(2, 0)[QStringLiteral("pb")].toBool(), true);
+    QCOMPARE(runCount(3), 1);
+    QVERIFY(run(3, 0)[QStringLiteral("b")].isNull());
+    QVERIFY(run(3, 0)[QStringLiteral("i")].isNull());
+    for (const QJsonValue &p : body) {
+        QCOMPARE(p.toObject()[QStringLiteral("format")].toObject()[QStringLiteral("before")].toDouble(-1), 0.0);
+        QCOMPARE(p.toObject()[QStringLiteral("format")].toObject()[QStringLiteral("after")].toDouble(-1), 0.0);
+    }
+
+    const QJsonObject s = r.json.value(QStringLiteral("section")).toObject();
+    auto cm = [](double v) { return qRound(Global::CentimetersToPoints(v) * 20) / 20.0; };
+    auto near = [](const QJsonValue &v, double want) { return std::abs(v.toDouble() - want) < 0.011; };
+    QVERIFY(near(s[QStringLiteral("width")], cm(21.7)));
+    QVERIFY(near(s[QStringLiteral("height")], cm(9.3)));
+    QCOMPARE(s[QStringLiteral("orientation")].toInt(), 0);
+    QVERIFY(near(s[QStringLiteral("top")], cm(1)));
+    QVERIFY(near(s[QStringLiteral("bottom")], cm(1)));
+    QVERIFY(near(s[QStringLiteral("left")], cm(0.5)));
+    QVERIFY(near(s[QStringLiteral("right")], cm(0.5)));
+    QVERIFY(near(s[QStringLiteral("gutter")], 0));
+    QVERIFY(near(s[QStringLiteral("header")], cm(1.25)));
+    QVERIFY(near(s[QStringLiteral("footer")], cm(1.25)));
+}
+
+void TestWordDocx::typedDocumentReadBack()
+{
+    auto typed = typeSample();
+    const QString path = m_dir.filePath(QStringLiteral("back.docx"));
+    typed->SaveAs(path);
+    auto read = m_app->Documents().Open(path);
+    QCOMPARE(read->Paragraphs().Count(), typed->Paragraphs().Count());
+    for (int i = 1; i <= typed->Paragraphs().Count(); ++i) {
+        const Paragraph &a = typed->Paragraphs().Item(i);
+        const Paragraph &b = read->Paragraphs().Item(i);
+        QCOMPARE(b.text(), a.text());
+        QCOMPARE(b.runs.size(), a.runs.size());
+        for (int k = 0; k < a.runs.size(); ++k)
+            QVERIFY2(b.runs[k].font == a.runs[k].font, qPrintable(QStringLiteral("paragraph %1 run %2").arg(i).arg(k)));
+        QCOMPARE(b.format.SpaceBefore, 0.0);
+        QCOMPARE(b.format.SpaceAfter, 0.0);
+    }
+    const PageSetup &a = typed->PageSetup();
+    const PageSetup &b = read->PageSetup();
+    for (auto [x, y] : {std::pair{a.PageWidth, b.PageWidth}, {a.PageHeight, b.PageHeight}, {a.TopMargin, b.TopMargin},
+                        {a.BottomMargin, b.BottomMargin}, {a.LeftMargin, b.LeftMargin}, {a.RightMargin, b.RightMargin},
+                        {a.HeaderDistance, b.HeaderDistance}, {a.FooterDistance, b.FooterDistance}})
+        QVERIFY2(std::abs(x - y) <= 0.025, qPrintable(QStringLiteral("%1 read as %2").arg(x).arg(y)));
+}
+
+void TestWordDocx::packageHasWhatWordRequires()
+{
+    auto doc = typeSample();
+    const ZipEntries entries = unzipEntries(doc->toDocx(), QStringLiteral("test"));
+    QStringList names;
+    for (const auto &e : entries)
+        names << e.first;
+    QCOMPARE(names, (QStringList{"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                 "word/_rels/document.xml.rels", "word/styles.xml", "word/settings.xml"}));
+
+    pugi::xml_document types;
+    QVERIFY(types.load_string(entry(entries, "[Content_Types].xml").constData()));
+    QCOMPARE(QString(types.document_element().attribute("xmlns").value()),
+             QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+    QVERIFY(types.select_node("/Types/Default[@Extension='rels' and "
+                              "@ContentType='application/vnd.openxmlformats-package.relationships+xml']"));
+    QVERIFY(types.select_node("/Types/Override[@PartName='/word/document.xml' and @ContentType="
+                              "'application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml']"));
+    QVERIFY(types.select_node("/Types/Override[@PartName='/word/styles.xml']"));
+    QVERIFY(types.select_node("/Types/Override[@PartName='/word/settings.xml']"));
+
+    pugi::xml_document rels;
+    QVERIFY(rels.load_string(entry(entries, "_rels/.rels").constData()));
+    QVERIFY(rels.select_node("/Relationships/Relationship[@Target='word/document.xml' and @Type="
+                             "'http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument']"));
+    pugi::xml_document docRels;
+    QVERIFY(docRels.load_string(entry(entries, "word/_rels/document.xml.rels").constData()));
+    QVERIFY(docRels.select_node("/Relationships/Relationship[@Target='styles.xml' and @Id='rId1']"));
+    QVERIFY(docRels.select_node("/Relationships/Relationship[@Target='settings.xml' and @Id='rId2']"));
+
+    pugi::xml_document main;
+    QVERIFY(main.load_string(entry(entries, "word/document.xml").constData()));
+    QCOMPARE(QString(main.document_element().name()), QStringLiteral("w:document"));
+    QVERIFY(main.document_element().attribute("xmlns:w"));
+    // Word refuses children out of the schema's order.
+    const QStringList runOrder{"w:rFonts", "w:b", "w:bCs", "w:i", "w:iCs", "w:sz", "w:szCs", "w:u"};
+    for (pugi::xpath_node n : main.select_nodes("//w:rPr")) {
+        int last = -1;
+        for (pugi::xml_node c : n.node().children()) {
+            const int at = runOrder.indexOf(QString(c.name()));
+            QVERIFY2(at > last, c.name());
+            last = at;
+        }
+    }
+    for (pugi::xpath_node n : main.select_nodes("//w:pPr")) {
+        QCOMPARE(QString(n.node().first_child().name()), QStringLiteral("w:spacing"));
+        QVERIFY(!n.node().first_child().next_sibling() || QString(n.node().last_child().name()) == "w:rPr");
+    }
+    for (pugi::xpath_node n : main.select_nodes("//w:t"))
+        QCOMPARE(QString(n.node().attribute("xml:space").value()), QStringLiteral("preserve"));
+    pugi::xml_node sect = main.document_element().child("w:body").last_child();
+    QCOMPARE(QString(sect.name()), QStringLiteral("w:sectPr"));
+    QCOMPARE(QString(sect.first_child().name()), QStringLiteral("w:pgSz"));
+    QCOMPARE(QString(sect.first_child().next_sibling().name()), QStringLiteral("w:pgMar"));
+}
+
+void TestWordDocx::textThatXmlCannotHoldIsDropped()
+{
+    auto doc = m_app->Documents().Add();
+    m_app->Selection().TypeText(QString::fromUtf16(u"a\u0001b\u001Fc\uFFFFd") + QChar(0xD800) + QStringLiteral("e"));
+    const QString path = m_dir.filePath(QStringLiteral("control.docx"));
+    doc->SaveAs(path);
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {path});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(jsonTexts(r.json.value(QStringLiteral("body"))), QStringList{"abcde"});
+}
+
+void TestWordDocx::pageSetupOutOfRangeFails()
+{
+    auto doc = m_app->Documents().Add();
+    doc->PageSetup().LeftMargin = 400;
+    doc->PageSetup().RightMargin = 400;
+    const QString path = m_dir.filePath(QStringLiteral("bad.docx"));
+    QVERIFY_THROWS_EXCEPTION(Error, doc->SaveAs(path));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(doc->FullName().isEmpty());
+}
+
+void TestWordDocx::findReplaceInModel_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("tag split over runs") << QStringLiteral("JUAN PÉREZ");
+    QTest::newRow("empty replacement") << QString();
+    QTest::newRow("longer than 255 characters") << QString(300, QLatin1Char('x')) + QStringLiteral("FIN");
+    QTest::newRow("caret and XML characters taken literally") << QStringLiteral("A^pB^&C^^ <&> \"'");
+}
+
+void TestWordDocx::findReplaceInModel()
+{
+    QFETCH(QString, value);
+    const QString model = makeModel();
+    QVERIFY(!model.isEmpty());
+    auto doc = m_app->Documents().Open(model);
+    doc->Activate();
+    QVERIFY(doc->Content().Find().Execute(QStringLiteral("#NOMBRE#"), value, wdReplaceAll));
+    QVERIFY(!doc->Saved());
+    QCOMPARE(doc->Paragraphs().Item(1).text(), QStringLiteral("Nombre: ") + value + QStringLiteral(" fin"));
+    const QString out = m_dir.filePath(QStringLiteral("lleno.docx"));
+    doc->SaveAs(out);
+    doc->Close();
+
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {out});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(jsonTexts(r.json.value(QStringLiteral("body"))),
+             (QStringList{"Nombre: " + value + " fin", "Otra #CURP# aquí", value + "\t" + value}));
+    QCOMPARE(jsonTexts(r.json.value(QStringLiteral("cells"))), QStringList{value});
+    QCOMPARE(jsonTexts(r.json.value(QStringLiteral("header"))), QStringList{"Hdr " + value});
+    QCOMPARE(jsonTexts(r.json.value(QStringLiteral("footer"))), QStringList{value + " pie"});
+    if (!value.isEmpty()) {
+        // The replacement keeps the formatting of the tag's first character.
+        bool found = false;
+        for (const QJsonValue &run : r.json["body"].toArray()[0].toObject()["runs"].toArray())
+            if (run.toObject()["t"].toString() == value)
+                found = run.toObject()["b"].toBool();
+        QVERIFY(found);
+    }
+}
+
+void TestWordDocx::replaceOneUntilNothingFound()
+{
+    const QString model = makeModel();
+    QVERIFY(!model.isEmpty());
+    auto doc = m_app->Documents().Open(model);
+    int replaced = 0;
+    while (doc->Content().Find().Execute(QStringLiteral("#NOMBRE#"), QStringLiteral("XX"), wdReplaceOne)) {
+        ++replaced;
+        QVERIFY(replaced < 100);
+    }
+    // Two in the body's third paragraph, one each in the first, the cell, the header and the footer.
+    QCOMPARE(replaced, 6);
+    QCOMPARE(doc->Paragraphs().Item(1).text(), QStringLiteral("Nombre: XX fin"));
+    QVERIFY(!doc->Content().Find().Execute(QStringLiteral("#nombre#")));
+    QVERIFY(doc->Content().Find().Execute(QStringLiteral("#curp#")));
+}
+
+void TestWordDocx::restOfModelUntouched()
+{
+    const QString model = makeModel();
+    QVERIFY(!model.isEmpty());
+    const ZipEntries before = unzipEntries(readFile(model), QStringLiteral("modelo"));
+    auto doc = m_app->Documents().Open(model);
+    QVERIFY(doc->Content().Find().Execute(QStringLiteral("#NOMBRE#"), QStringLiteral("ANA"), wdReplaceAll));
+    doc->Save();
+    const ZipEntries after = unzipEntries(readFile(model), QStringLiteral("modelo"));
+    QCOMPARE(after.size(), before.size());
+    QStringList changed;
+    for (size_t i = 0; i < before.size(); ++i) {
+        QCOMPARE(after[i].first, before[i].first);
+        if (after[i].second != before[i].second)
+            changed << after[i].first;
+    }
+    QCOMPARE(changed.size(), 3);
+    QVERIFY(changed.contains(QStringLiteral("word/document.xml")));
+    for (const QString &name : changed)
+        QVERIFY2(QRegularExpression(QStringLiteral("^word/(document|header\\d*|footer\\d*)\\.xml$")).match(name).hasMatch(),
+                 qPrintable(name));
+    // The XML around the text is kept: the other tag and the table are still there.
+    const QByteArray xml = entry(after, QStringLiteral("word/document.xml"));
+    QVERIFY(xml.contains("#CURP#"));
+    QVERIFY(xml.contains("<w:tbl>"));
+    QVERIFY(xml.startsWith("<?xml"));
+}
+
+void TestWordDocx::notFoundLeavesDocumentUnchanged()
+{
+    const QString model = makeModel();
+    QVERIFY(!model.isEmpty());
+    const QByteArray before = readFile(model);
+    auto doc = m_app->Documents().Open(model);
+    QVERIFY(!doc->Content().Find().Execute(QStringLiteral("#NO ESTA#"), QStringLiteral("x"), wdReplaceAll));
+    // A tag is not matched across a paragraph mark or a tab.
+    QVERIFY(!doc->Content().Find().Execute(QStringLiteral("#NOMBRE##NOMBRE#"), QStringLiteral("x"), wdReplaceAll));
+    QVERIFY(doc->Saved());
+    doc->Close();
+    QCOMPARE(readFile(model), before);
+}
+
+void TestWordDocx::pageSetupOfOpenedDocument()
+{
+    const QString model = makeModel();
+    QVERIFY(!model.isEmpty());
+    auto doc = m_app->Documents().Open(model);
+    PageSetup &ps = doc->PageSetup();
+    QVERIFY(ps.PageWidth > 500); // python-docx's default page is Letter
+    ps.LeftMargin = 36;
+    ps.setOrientation(wdOrientLandscape);
+    doc->Save();
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {model});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QJsonObject s = r.json["section"].toObject();
+    QCOMPARE(s["left"].toDouble(), 36.0);
+    QCOMPARE(s["orientation"].toInt(), 1);
+    QCOMPARE(s["width"].toDouble(), 792.0);
+    QCOMPARE(jsonTexts(r.json["header"]), QStringList{"Hdr #NOMBRE#"});
+}
+
+void TestWordDocx::openedDocumentIsNotTyped()
+{
+    const QString model = makeModel();
+    QVERIFY(!model.isEmpty());
+    auto doc = m_app->Documents().Open(model);
+    QVERIFY_THROWS_EXCEPTION(Error, m_app->Selection().TypeText(QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(Error, doc->Paragraphs().Format().setSpaceAfter(0));
+    QCOMPARE(doc->Paragraphs().Item(2).text(), QStringLiteral("Otra #CURP# aquí"));
+}
+
+void TestWordDocx::openFailures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // part of the error text
+    const QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(504, '\0'));
+    QTest::newRow("old binary .doc") << ole << ".doc";
+    QTest::newRow("plain text") << QByteArray("hola") << "no es un documento .docx";
+    QTest::newRow("zip without a document")
+        << zipEntries({{QStringLiteral("a.txt"), QByteArray("x")}}) << "no es un documento .docx";
+    const QByteArray rels("<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                          "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+                          "openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                          "Target=\"word/document.xml\"/></Relationships>");
+    QTest::newRow("main part missing")
+        << zipEntries({{QStringLiteral("_rels/.rels"), rels}}) << "no es un documento .docx";
+    QTest::newRow("broken XML")
+        << zipEntries({{QStringLiteral("_rels/.rels"), rels},
+                       {QStringLiteral("word/document.xml"), QByteArray("<w:document><w:body>")}})
+        << "dañado";
+    QTest::newRow("truncated zip") << zipEntries({{QStringLiteral("_rels/.rels"), rels}}).left(40)
+                                   << "no es un documento .docx";
+    QTest::newRow("missing file") << QByteArray() << "No se pudo abrir";
+}
+
+void TestWordDocx::openFailures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(QStringLiteral("modelo.doc"));
+    QFile::remove(path);
+    if (!bytes.isEmpty())
+        writeFile(path, bytes);
+    try {
+        m_app->Documents().Open(path);
+        QFAIL("opened");
+    } catch (const Error &e) {
+        QVERIFY2(e.description().contains(message), qPrintable(e.description()));
+    }
+    QCOMPARE(m_app->Documents().Count(), 0);
+}
+
+void TestWordDocx::handOver()
+{
+    QStringList opened;
+    DocumentOpener previous = setDocumentOpener([&](const QString &path) { opened << path; });
+    auto doc = typeSample();
+    const QString program = m_dir.filePath(QStringLiteral("programa"));
+    const QString first = HandOverDocument(*doc, program, QStringLiteral("Constancias: 2024/Anual"));
+    const QString second = HandOverDocument(*doc, program, QStringLiteral("Constancias: 2024/Anual"));
+    setDocumentOpener(previous);
+
+    QCOMPARE(opened, (QStringList{first, second}));
+    QVERIFY(first != second);
+    for (const QString &path : opened) {
+        QFileInfo info(path);
+        QVERIFY(info.exists());
+        QCOMPARE(info.absolutePath(), QDir(program).filePath(QStringLiteral("Reportes")));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Constancias_ 2024_Anual \\d{8}_\\d{6}( \\(2\\))?\\.docx$"))
+                     .match(info.fileName()).hasMatch(), qPrintable(info.fileName()));
+    }
+    auto back = m_app->Documents().Open(first);
+    QCOMPARE(back->Paragraphs().Item(1).text(), QStringLiteral("TITULO SUBRAYADO"));
+}
+
+QTEST_GUILESS_MAIN(TestWordDocx)
+#include "tst_word_docx.moc"
