@@ -44,6 +44,7 @@ void TestRewriter::rows_data()
         << "" << "SELECT e.nombre, g.NombreEmpresa FROM dbo.nom10001 e, nomGenerales.dbo.NOM10000 g WHERE g.IDEmpresa = 1 AND e.idempleado = 1"
         << "José|Empresa Uno";
     QTest::newRow("table hint dropped") << "" << "SELECT COUNT(*) FROM nom10001 WITH (NOLOCK)" << "3";
+    QTest::newRow("table hint (NOLOCK) after an alias-less table") << "" << "SELECT COUNT(*) FROM nom10001 (NOLOCK) WHERE idempleado > 1" << "2";
     QTest::newRow("schema qzt")
         << "CREATE SCHEMA qzt; CREATE TABLE qzt.Clasif (id INT, nombre VARCHAR(20)); INSERT INTO qzt.Clasif VALUES (1, 'x')"
         << "SELECT Clasif.nombre, c2.id FROM qzt.Clasif, qzt.Clasif c2" << "x|1";
@@ -108,6 +109,12 @@ void TestRewriter::rows_data()
     QTest::newRow("ALTER TABLE ALTER COLUMN")
         << "CREATE TABLE #Al (c VARCHAR(5), n INT); CREATE INDEX ix ON #Al (n); INSERT INTO #Al VALUES ('abc', 1); ALTER TABLE #Al ALTER COLUMN c VARCHAR(50) NULL"
         << "SELECT COL_LENGTH('tempdb..#Al', 'c'), c, n FROM #Al WHERE c = 'ABC'" << "50|abc|1";
+    QTest::newRow("ALTER TABLE DROP COLUMN")
+        << "CREATE TABLE #Al (c INT, d INT); INSERT INTO #Al VALUES (1, 2); ALTER TABLE #Al DROP COLUMN d"
+        << "SELECT * FROM #Al" << "1";
+    QTest::newRow("CREATE UNIQUE INDEX and the old DROP INDEX t.i")
+        << "CREATE TABLE #U (c INT); CREATE UNIQUE NONCLUSTERED INDEX ux ON #U (c DESC); INSERT INTO #U VALUES (1); DROP INDEX #U.ux; INSERT INTO #U VALUES (1)"
+        << "SELECT COUNT(*) FROM #U" << "2";
     QTest::newRow("ALTER TABLE ADD")
         << "CREATE TABLE #Al (c INT); INSERT INTO #Al VALUES (1); ALTER TABLE #Al ADD d MONEY"
         << "SELECT c, d FROM #Al" << "1|NULL";
@@ -202,8 +209,12 @@ void TestRewriter::rows_data()
     QTest::newRow("MAX of a date reads as a date") << "" << "SELECT MAX(fechaalta) FROM nom10001" << "2021-06-01 00:00:00";
     QTest::newRow("LIKE with a built pattern") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre LIKE '%' + 'NA' + '%'" << "1";
     QTest::newRow("alias = expression") << "" << "SELECT Nombre = nombre, total = idempleado * 2 FROM nom10001 WHERE idempleado = 2" << "ana|4";
-    QTest::newRow("DATEADD DATEDIFF") << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta) FROM nom10001 WHERE idempleado = 1"
-                                      << "2020-01-16 00:00:00|1";
+    QTest::newRow("DATEADD DATEDIFF DATEPART")
+        << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta), DATEPART(dw, fechaalta), DATEADD(mm, 1, {d'2024-01-31'}) "
+                 "FROM nom10001 WHERE idempleado = 1"
+        << "2020-01-16 00:00:00|1|4|2024-02-29 00:00:00";
+    QTest::newRow("{ts} escape") << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ({ts'2024-01-31 10:00:00'})"
+                                 << "SELECT d, (SELECT COUNT(*) FROM #F WHERE d > {ts'2024-01-31 09:59:59'}) FROM #F" << "2024-01-31 10:00:00|1";
 
     // ---- statements as the reports write them
     QTest::newRow("list filler with ORDER BY an alias")
