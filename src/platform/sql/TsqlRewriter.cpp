@@ -339,6 +339,22 @@ QString quoteId(const QString &name)
     return u'"' + q + u'"';
 }
 
+QString storedDateLiteral(const QString &v)
+{
+    static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?$)"));
+    if (v.size() < 14 || v.size() > 30 || !v.at(0).isDigit())
+        return v;
+    auto m = compact.match(v);
+    if (!m.hasMatch())
+        m = iso.match(v);
+    if (!m.hasMatch())
+        return v;
+    const QDateTime dt(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+                       QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt()));
+    return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : v;
+}
+
 QString quoteStr(const QString &v)
 {
     QString q = v;
@@ -813,6 +829,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
             expr(n.kids);
             continue;
         case Node::Str: {
+            // Rule: a text literal written as a date with a time of day, in the forms
+            // SQL Server reads as datetime whatever the language ('yyyyMMdd HH:mm[:ss]',
+            // 'yyyy-MM-ddTHH:mm:ss'), becomes the stored date text, so that it is
+            // stored, compared and read back as a date. A bare 'yyyyMMdd' could be a
+            // code and is left alone (CONVERT(datetime, ...) says what it is).
+            n.text = storedDateLiteral(n.text);
             // Rule: a text literal compared with something takes the NOCASE collation,
             // so that comparisons with expressions that carry no collation (LEFT(x,2) =
             // 'ab') ignore case as SQL Server's CI collation does. Columns already carry it.

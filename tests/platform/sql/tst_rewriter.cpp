@@ -213,6 +213,11 @@ void TestRewriter::rows_data()
         << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta), DATEPART(dw, fechaalta), DATEADD(mm, 1, {d'2024-01-31'}) "
                  "FROM nom10001 WHERE idempleado = 1"
         << "2020-01-16 00:00:00|1|4|2024-02-29 00:00:00";
+    QTest::newRow("date-and-time text literals are stored as dates")
+        << "CREATE TABLE #R (IdEmp INT, StatusDate DATETIME2(0), Codigo VARCHAR(10)); INSERT INTO #R VALUES (1, NULL, '20240131'); "
+           "UPDATE #R SET StatusDate='20240131 10:05:00' WHERE IdEmp=1; INSERT INTO #R VALUES (2, '2024-02-01T08:00:00', '')"
+        << "SELECT StatusDate, Codigo FROM #R WHERE StatusDate >= {d'2024-01-31'} ORDER BY IdEmp"
+        << "2024-01-31 10:05:00|20240131;2024-02-01 08:00:00|";
     QTest::newRow("{ts} escape") << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ({ts'2024-01-31 10:00:00'})"
                                  << "SELECT d, (SELECT COUNT(*) FROM #F WHERE d > {ts'2024-01-31 09:59:59'}) FROM #F" << "2024-01-31 10:00:00|1";
 
