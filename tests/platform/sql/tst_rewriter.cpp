@@ -225,6 +225,13 @@ void TestRewriter::rows_data()
     QTest::newRow("list filler with ORDER BY an alias")
         << "" << "SELECT iddepartamento AS Num,ISNULL(descripcion,'') AS Dsc FROM dbo.nom10003 WHERE (iddepartamento IS NOT NULL) ORDER BY Num DESC"
         << "2|Producción;1|Ventas";
+    QTest::newRow("catalogue join under CI_AI into a chain")
+        << "CREATE TABLE nomGenerales.dbo.SATCatBancos (ClaveBanco VARCHAR(3), Descripcion VARCHAR(40)); "
+           "INSERT INTO nomGenerales.dbo.SATCatBancos VALUES ('002', 'BANAMEX'), ('012', 'BBVA BANCOMER'); "
+           "SELECT idempleado, codigoempleado AS BcoPagElec INTO #Temp_Emps01 FROM nom10001; "
+           "SELECT T1.*,ISNULL(T2.Descripcion,'') AS DscBcoPagElec INTO #Temp_Emps02 FROM #Temp_Emps01 AS T1 LEFT OUTER JOIN"
+           " nomGenerales.dbo.SATCatBancos AS T2 ON (T1.BcoPagElec COLLATE SQL_Latin1_General_CP1_CI_AI=T2.ClaveBanco COLLATE SQL_Latin1_General_CP1_CI_AI)"
+        << "SELECT idempleado, DscBcoPagElec FROM #Temp_Emps02 ORDER BY idempleado" << "1|;2|BANAMEX;3|";
     QTest::newRow("document store check")
         << "" << "SELECT COUNT(*) FROM SYS.DATABASES WHERE UPPER(name) COLLATE SQL_Latin1_General_CP1_CI_AI='DOCUMENT_ABC_CONTENT'" << "1";
     QTest::newRow("T1.* INTO with a grouped derived table")
