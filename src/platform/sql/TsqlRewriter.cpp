@@ -183,6 +183,7 @@ struct Node
     bool isText = false;     // Raw: known to be text (for '+')
     QString sqlType;         // Raw: SQL Server type the expression has, when known
     bool isColumn = false;   // Raw: a plain column reference
+    QString typeOfColumn;    // Raw: has the type of this column (SUM(c), ISNULL(c, 0))
 
     static Node raw(const QString &t, bool text = false)
     {
@@ -1034,8 +1035,10 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         const QString a = renderSeq(first), b = argText(1);
         const bool single = first.size() == 1 && first[0].kind == Node::Raw;
         Node n = Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, b), single && first[0].isText);
-        if (single)
+        if (single) {
             n.sqlType = first[0].sqlType;
+            n.typeOfColumn = first[0].isColumn ? first[0].text : first[0].typeOfColumn;
+        }
         return n;
     }
     // Rule: GETDATE() is the local date and time as stored dates are written.
@@ -1131,18 +1134,35 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         return Node::raw(quoteStr(m_ctx.defaultDatabase), true);
     if (lname == QLatin1String("count") && args.size() == 1 && !args[0].empty() && args[0][0].isWord("DISTINCT")) {
         Seq rest(args[0].begin() + 1, args[0].end());
-        return Node::raw(QStringLiteral("count(DISTINCT %1)").arg(exprText(rest)));
+        Node n = Node::raw(QStringLiteral("count(DISTINCT %1)").arg(exprText(rest)));
+        n.sqlType = QStringLiteral("INT");
+        return n;
     }
     if (!knownFunctions().contains(lname))
         unsupported(QStringLiteral("the function %1()").arg(lname.toUpper()));
-    if (lname == QLatin1String("count") && args.size() == 1 && args[0].size() == 1 && args[0][0].isOp("*"))
-        return Node::raw(QStringLiteral("count(*)"));
+    if (lname == QLatin1String("count") && args.size() == 1 && args[0].size() == 1 && args[0][0].isOp("*")) {
+        Node n = Node::raw(QStringLiteral("count(*)"));
+        n.sqlType = QStringLiteral("INT");
+        return n;
+    }
     // LEFT and RIGHT are join keywords to SQLite; their functions are registered
     // under other names.
     QString sqliteName = lname;
     if (lname == QLatin1String("left") || lname == QLatin1String("right"))
         sqliteName = QStringLiteral("vir_") + lname;
-    return Node::raw(sqliteName + u'(' + joinArgs(0) + u')', isTextFunction(lname));
+    Node n = Node::raw(sqliteName + u'(' + joinArgs(0) + u')', isTextFunction(lname));
+    if (lname == QLatin1String("count"))
+        n.sqlType = QStringLiteral("INT");
+    // SUM, MIN and MAX of a column have the column's type on the server.
+    if ((lname == QLatin1String("sum") || lname == QLatin1String("min") || lname == QLatin1String("max")) && args.size() == 1) {
+        Seq a = args[0];
+        expr(a);
+        if (a.size() == 1 && a[0].kind == Node::Raw) {
+            n.typeOfColumn = a[0].isColumn ? a[0].text : a[0].typeOfColumn;
+            n.sqlType = a[0].sqlType;
+        }
+    }
+    return n;
 }
 
 // ---------------------------------------------------------------------- SELECT
@@ -1282,7 +1302,27 @@ void Rewriter::selectListTypes(const Seq &s)
         }
         const bool plain = !item.empty() && (item.size() == 1 || (item.size() == 2 && item[1].kind == Node::Raw)
                                              || (item.size() == 3 && item[1].isWord("AS")));
-        types << (plain && item[0].kind == Node::Raw ? item[0].sqlType : QString());
+        QString t;
+        if (plain && item[0].kind == Node::Raw) {
+            t = item[0].sqlType;
+            if (t.isEmpty() && !item[0].typeOfColumn.isEmpty())
+                t = u'@' + item[0].typeOfColumn;
+        }
+        types << t;
+    }
+    // The FROM ... WHERE part, in which the driver asks SQLite for the declared
+    // type of a column named by an "@column" entry.
+    for (size_t f = 0; f < s.size(); ++f) {
+        if (!s[f].isWord("FROM"))
+            continue;
+        Seq from;
+        for (size_t g = f; g < s.size(); ++g) {
+            if (s[g].isWord("GROUP") || s[g].isWord("ORDER") || s[g].isWord("HAVING") || s[g].isWord("UNION"))
+                break;
+            from.push_back(s[g]);
+        }
+        m_out.probeFrom = renderSeq(from);
+        break;
     }
     if (star)
         m_out.trailingColumnTypes = types;

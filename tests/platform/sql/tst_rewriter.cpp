@@ -74,6 +74,11 @@ void TestRewriter::rows_data()
         << "SELECT CAST(0 AS MONEY) AS total, CONVERT(datetime, '20240131', 112) fecha, ISNULL(CAST(NULL AS VARCHAR(12)), '') AS t INTO #Temp_X"
         << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_X' ORDER BY ORDINAL_POSITION"
         << "money|NULL;datetime|NULL;varchar|12";
+    QTest::newRow("SELECT INTO keeps the types of SUM, MAX and ISNULL of columns")
+        << "SELECT m.idempleado, SUM(m.importetotal) AS t, MAX(m.fecha) AS f, ISNULL(MIN(m.importetotal), 0) AS n, COUNT(*) AS c "
+           "INTO #Temp_S FROM nom10007 m INNER JOIN nom10001 e ON e.idempleado = m.idempleado WHERE e.activo = 1 GROUP BY m.idempleado"
+        << "SELECT DATA_TYPE FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_S' ORDER BY ORDINAL_POSITION"
+        << "int;money;datetime;money;int";
     QTest::newRow("SELECT *, CAST(...) INTO declares the trailing column")
         << "SELECT *, CAST('' AS VARCHAR(80)) AS DscCEN INTO #Temp_Emps FROM nom10003"
         << "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_Emps' ORDER BY ORDINAL_POSITION"
