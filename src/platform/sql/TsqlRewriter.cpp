@@ -749,7 +749,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 selectStatement(rest, false);
                 s.erase(s.begin() + k, s.end());
                 s.push_back(Node::raw(renderSeq(rest)));
-                return;
+                continue;   // the rest is done; the passes below still see the part before it
             }
             if (w == QLatin1String("WHERE") || w == QLatin1String("ON") || w == QLatin1String("GROUP")
                 || w == QLatin1String("ORDER") || w == QLatin1String("HAVING") || w == QLatin1String("SET")
