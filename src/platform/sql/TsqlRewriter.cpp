@@ -1638,8 +1638,9 @@ void Rewriter::insertStatement(Seq &s)
 // Rules of UPDATE: UPDATE t SET ... [WHERE ...] with t qualified by the table
 // rules. UPDATE t SET ... FROM t [alias] [INNER] JOIN u ON c ... becomes SQLite's
 // UPDATE t AS alias SET ... FROM u ... WHERE c AND (...): SQLite must not see the
-// target again in FROM, where it would join the table with itself. A FROM that does
-// not start with the target, or an OUTER join of it, is refused.
+// target again in FROM, where it would join the table with itself. A FROM without
+// the target is SQLite's form as it stands; a FROM that names the target other than
+// first, or joins it OUTER, is refused.
 void Rewriter::updateStatement(Seq &s)
 {
     if (s.size() < 4 || s[1].kind != Node::Name)
@@ -1697,8 +1698,23 @@ void Rewriter::updateStatement(Seq &s)
     }
     const bool targetIsFirst = from[0].parts.join(u'.').compare(updName, Qt::CaseInsensitive) == 0
                                || (!alias.isEmpty() && alias.compare(updName, Qt::CaseInsensitive) == 0);
-    if (!targetIsFirst)
-        unsupported(QStringLiteral("UPDATE ... FROM whose first table is not the target"));
+    if (!targetIsFirst) {
+        // UPDATE t SET ... FROM u WHERE t.x = u.x, with t not in FROM, is SQLite's own form.
+        for (const Node &n : from)
+            if (n.kind == Node::Name && n.parts.join(u'.').compare(updName, Qt::CaseInsensitive) == 0)
+                unsupported(QStringLiteral("UPDATE ... FROM whose first table is not the target"));
+        const TableRef target = tableName(s[1]);
+        Node fw;
+        fw.kind = Node::Word;
+        fw.text = QStringLiteral("FROM");
+        Seq fromOut{fw};
+        fromOut.insert(fromOut.end(), from.begin(), from.end());
+        QString out = QStringLiteral("UPDATE ") + render(target) + QStringLiteral(" SET ") + renderSeq(setOut) + u' ' + exprText(fromOut);
+        if (!where.empty())
+            out += QStringLiteral(" WHERE ") + exprText(where);
+        m_out.sql = out;
+        return;
+    }
     const TableRef r = tableName(from[0]);
     // What follows the target: [INNER] JOIN u ON c [more joins] | , u [, v]
     Seq rest(from.begin() + k, from.end());

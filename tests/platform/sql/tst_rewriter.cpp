@@ -131,6 +131,10 @@ void TestRewriter::rows_data()
         << "SELECT idempleado, CAST(0 AS MONEY) AS total INTO #Temp_Tot FROM nom10001; "
            "UPDATE #Temp_Tot SET total = m.importetotal FROM #Temp_Tot t INNER JOIN nom10007 m ON m.idempleado = t.idempleado WHERE m.idmovimiento = 6"
         << "SELECT idempleado, total FROM #Temp_Tot ORDER BY idempleado" << "1|0;2|0.10000000000000001;3|0";
+    QTest::newRow("UPDATE ... FROM without the target in FROM")
+        << "SELECT idempleado, CAST(0 AS MONEY) AS total INTO #Temp_Tot FROM nom10001; "
+           "UPDATE #Temp_Tot SET total = m.importetotal * 10 FROM nom10007 m WHERE m.idempleado = #Temp_Tot.idempleado AND m.idmovimiento = 1"
+        << "SELECT idempleado, total FROM #Temp_Tot ORDER BY idempleado" << "1|1;2|0;3|0";
     QTest::newRow("TRUNCATE TABLE") << "CREATE TABLE #T (a INT); INSERT INTO #T VALUES (1); TRUNCATE TABLE #T" << "SELECT COUNT(*) FROM #T" << "0";
     QTest::newRow("IF OBJECT_ID ... DROP TABLE, table present")
         << "CREATE TABLE #T (a INT); IF OBJECT_ID('tempdb..#T') IS NOT NULL DROP TABLE #T"
