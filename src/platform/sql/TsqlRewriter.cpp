@@ -208,11 +208,6 @@ struct Builder
     size_t i = 0;
 
     bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && t[i].text == QLatin1String(o); }
-    bool atWord(size_t k, const char *w) const
-    {
-        return k < t.size() && t[k].kind == TokKind::Ident && t[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-    }
-
     // Reads nodes until the closing token of the enclosing group.
     Seq build(const char *until)
     {
@@ -523,11 +518,6 @@ private:
         return r;
     }
     static QString render(const TableRef &r) { return quoteId(r.schema) + u'.' + quoteId(r.table); }
-
-    bool isSchemaWord(const QString &p) const
-    {
-        return eqi(p, "dbo") || eqi(p, "qzt") || eqi(p, "INFORMATION_SCHEMA") || eqi(p, "sys");
-    }
 
     // Whether the node after a table reference is its alias.
     static bool aliasFollows(const Seq &s, size_t k)
