@@ -1,0 +1,9 @@
+# Tests of the human-resources data sheet (frmRep_102).
+if(TARGET vireldo_reports_employees)
+  vireldo_add_test(NAME tst_rep102_data SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rep102_data.cpp
+                   LIBS vireldo_reports_employees)
+  vireldo_add_test(NAME tst_rep102_selection
+                   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rep102_selection.cpp ${PROJECT_SOURCE_DIR}/tests/core/CoreFixture.h
+                   LIBS vireldo_reports_employees vireldo_demo_schema vireldo_ui)
+  target_include_directories(tst_rep102_selection PRIVATE ${PROJECT_SOURCE_DIR}/tests/core)
+endif()
