@@ -108,6 +108,11 @@ public:
     QString DefaultDatabase() const;
     void SetDefaultDatabase(const QString &database);
 
+    // Folder that a relative stand-in folder ("sqlite:demo") is taken from;
+    // the program folder unless set.
+    static void SetBaseFolder(const QString &folder);
+    static QString BaseFolder();
+
 private:
     std::unique_ptr<Driver> m_driver;
 };

@@ -64,6 +64,22 @@ QList<QWidget *> FindControlArray(const QWidget *root, const QString &name)
     return items;
 }
 
+int CheckValue(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void SetCheckValue(QCheckBox *box, int value)
+{
+    if (value == 2)
+        box->setTristate(true);
+    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
 void SetTag(QWidget *control, const QString &tag)
 {
     control->setProperty(kTagProperty, tag);
@@ -77,9 +93,7 @@ QString Tag(const QObject *control)
 QString ControlText(const QWidget *control)
 {
     if (auto *check = qobject_cast<const QCheckBox *>(control))
-        return check->checkState() == Qt::Checked          ? QStringLiteral("1")
-               : check->checkState() == Qt::PartiallyChecked ? QStringLiteral("2")
-                                                             : QStringLiteral("0");
+        return QString::number(CheckValue(check));
     if (auto *button = qobject_cast<const QAbstractButton *>(control))
         return button->text();
     if (auto *label = qobject_cast<const QLabel *>(control))

@@ -64,6 +64,12 @@ private:
     QList<T *> m_items;
 };
 
+class QCheckBox;
+// A check box's Value: 0 unchecked, 1 checked, 2 grayed. Setting it runs the
+// box's handlers (toggled / stateChanged) when it changes.
+int CheckValue(const QCheckBox *box);
+void SetCheckValue(QCheckBox *box, int value);
+
 // The free text every control carries for the window's own use.
 void SetTag(QWidget *control, const QString &tag);
 QString Tag(const QObject *control);

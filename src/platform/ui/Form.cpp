@@ -31,14 +31,31 @@ void Form::SetDefault(QAbstractButton *button, bool on)
         push->setDefault(on);
 }
 
+namespace {
+QAbstractButton *activeButton(const QWidget *window, const char *property)
+{
+    if (!window)
+        return nullptr;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->property(property).toBool() && b->isVisible() && b->isEnabled())
+            return b;
+    return nullptr;
+}
+} // namespace
+
+QAbstractButton *Form::ActiveCancelButton(const QWidget *window)
+{
+    return activeButton(window, kCancelProperty);
+}
+
+QAbstractButton *Form::ActiveDefaultButton(const QWidget *window)
+{
+    return activeButton(window, kDefaultProperty);
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        if (!b->property(kDefaultProperty).toBool())
-            b->setDefault(false);
-    }
     if (!m_activationPosted) {
         m_activationPosted = true;
         QMetaObject::invokeMethod(
@@ -65,21 +82,13 @@ void Form::keyPressEvent(QKeyEvent *event)
 {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Escape) {
-            for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
-                if (IsCancel(b) && b->isVisible() && b->isEnabled()) {
-                    b->click();
-                    return;
-                }
-            }
+            if (QAbstractButton *b = ActiveCancelButton(this))
+                b->click();
             return;
         }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
-                if (b->property(kDefaultProperty).toBool() && b->isVisible() && b->isEnabled()) {
-                    b->click();
-                    return;
-                }
-            }
+            if (QAbstractButton *b = ActiveDefaultButton(this))
+                b->click();
             return;
         }
     }

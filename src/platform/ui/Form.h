@@ -8,9 +8,9 @@ class QAbstractButton;
 // were designed around:
 // - the title-bar close box does nothing unless setCloseBoxCloses(true); code
 //   closes the window with accept()/reject()/done();
-// - Escape clicks the visible, enabled button whose Cancel is on (none: nothing),
-//   Enter clicks a button only when one was made the Default; buttons do not
-//   become default by taking the focus;
+// - Escape clicks the visible, enabled button whose Cancel is on (none: nothing);
+//   Enter in a control clicks a button only when one was made the Default
+//   (Enter on a focused button clicks that button);
 // - firstActivate() runs once, after the window is first shown, from the
 //   window's event loop (the one-time set-up of a window).
 class Form : public QDialog
@@ -28,6 +28,9 @@ public:
     static bool IsCancel(const QAbstractButton *button);
     // The Default property of a button, answering Enter.
     static void SetDefault(QAbstractButton *button, bool on);
+    // The visible, enabled Cancel / Default button of a window; nullptr if none.
+    static QAbstractButton *ActiveCancelButton(const QWidget *window);
+    static QAbstractButton *ActiveDefaultButton(const QWidget *window);
 
 Q_SIGNALS:
     void firstActivated();

@@ -1,5 +1,6 @@
 #include "FormBehaviour.h"
 
+#include "Form.h"
 #include "UiTestHooks.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 int ShowModal(QDialog *window)
 {
     if (!UiTestHooks::isEnabled())
@@ -17,31 +20,39 @@ int ShowModal(QDialog *window)
     QPointer<QDialog> dialog(window);
     UiTestHooks::ModalDriver driver;
     const bool driven = UiTestHooks::takeModalDriver(driver);
+    auto record = std::make_shared<int>(-1);
     // Posted twice so that it runs after what the window posted while being
     // shown (its first activation), inside the window's own event loop.
     QMetaObject::invokeMethod(
         window,
-        [dialog, driver, driven] {
+        [dialog, driver, driven, record] {
             QMetaObject::invokeMethod(
                 dialog,
-                [dialog, driver, driven] {
-                    if (!dialog)
+                [dialog, driver, driven, record] {
+                    if (!dialog || *record >= 0)
                         return;
                     UiTestHooks::ShownWindow shown = UiTestHooks::snapshot(dialog);
                     shown.driven = driven;
+                    *record = UiTestHooks::recordWindow(shown);
                     if (driven && dialog->isVisible())
                         driver(dialog);
                     if (dialog && dialog->isVisible()) {
-                        shown.leftOpen = driven;
+                        if (auto *r = UiTestHooks::windowRecord(*record))
+                            r->leftOpen = driven;
                         dialog->reject();
                     }
-                    UiTestHooks::recordWindow(shown);
                 },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     const int result = window->exec();
-    UiTestHooks::setLastWindowResult(result);
+    if (*record < 0) {
+        // Closed before the hook saw it (by its own first activation).
+        UiTestHooks::ShownWindow shown = UiTestHooks::snapshot(window);
+        *record = UiTestHooks::recordWindow(shown);
+    }
+    if (auto *r = UiTestHooks::windowRecord(*record))
+        r->result = result;
     return result;
 }
 
@@ -97,6 +108,12 @@ public:
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        // A window's Cancel and Default buttons take Escape and Enter before
+        // the control sees them.
+        QWidget *window = static_cast<QWidget *>(watched)->window();
+        if ((key->key() == Qt::Key_Escape && Form::ActiveCancelButton(window))
+            || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Form::ActiveDefaultButton(window)))
             return false;
         int code = 0;
         switch (key->key()) {

@@ -87,7 +87,11 @@ int MsgBox(const QString &prompt, int style, const QString &title)
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
-    box.setText(prompt);
+    // Plain text: a message may quote a server's error text or a user's input.
+    box.setTextFormat(Qt::PlainText);
+    QString shown = prompt;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
     switch (MsgBoxStyle::icon(style)) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;

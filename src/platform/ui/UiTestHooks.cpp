@@ -63,12 +63,17 @@ bool takeModalDriver(ModalDriver &driver)
     return true;
 }
 
-void recordWindow(const ShownWindow &window) { state().windows.append(window); }
-
-void setLastWindowResult(int result)
+int recordWindow(const ShownWindow &window)
 {
-    if (!state().windows.isEmpty())
-        state().windows.last().result = result;
+    state().windows.append(window);
+    return int(state().windows.size()) - 1;
+}
+
+ShownWindow *windowRecord(int index)
+{
+    if (index < 0 || index >= state().windows.size())
+        return nullptr;
+    return &state().windows[index];
 }
 
 ShownWindow snapshot(QDialog *dialog)

@@ -55,13 +55,15 @@ const QList<ShownBox> &shownBoxes();
 // driver queued is recorded and rejected.
 void queueModalDriver(ModalDriver driver);
 int pendingModalDrivers();
+// In the order the windows were shown (an outer window before the one it opened).
 const QList<ShownWindow> &shownWindows();
 
 // Used by the modal show and MsgBox.
 bool takeBoxAnswer(int &answer);
 void recordBox(const ShownBox &box);
 bool takeModalDriver(ModalDriver &driver);
-void recordWindow(const ShownWindow &window);
-void setLastWindowResult(int result);
+// Records a window as it is shown; the index gives it back to be completed.
+int recordWindow(const ShownWindow &window);
+ShownWindow *windowRecord(int index);
 ShownWindow snapshot(QDialog *dialog);
 }

@@ -100,6 +100,21 @@ void Selection::reset()
     m_typing = fontAt(m_active);
 }
 
+void Selection::clamp()
+{
+    auto &paras = m_doc->paragraphs();
+    const int last = int(paras.size()) - 1;
+    auto fit = [&](Position &p, bool mayPassEnd) {
+        if (p.para > last)
+            p = mayPassEnd ? pastEnd() : Position{last, paras.back().length()};
+        else
+            p.off = std::min(p.off, paras[size_t(p.para)].length());
+    };
+    const bool extended = !collapsed();
+    fit(m_anchor, false);
+    fit(m_active, extended);
+}
+
 void Selection::selectWholeStory()
 {
     m_anchor = Position{};
@@ -583,8 +598,10 @@ bool Document::findReplace(const QString &findText, const QString &replaceWith, 
             if (found > 0 && !all)
                 break;
         }
-        if (found > 0 && doReplace)
+        if (found > 0 && doReplace) {
             m_paras = readParagraphs(m_package->body());
+            m_selection->clamp();
+        }
     } else {
         for (Paragraph &p : m_paras) {
             std::vector<TextPiece> pieces;
@@ -601,7 +618,7 @@ bool Document::findReplace(const QString &findText, const QString &replaceWith, 
                 break;
         }
         if (found > 0 && doReplace)
-            m_selection->reset();
+            m_selection->clamp();
     }
     if (found > 0 && doReplace)
         touch();

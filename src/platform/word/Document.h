@@ -79,6 +79,8 @@ public:
     // Used by Document.
     void selectWholeStory();
     void reset();
+    // Keeps the selection inside the text after the document changed under it.
+    void clamp();
 
 private:
     friend class SelectionFont;

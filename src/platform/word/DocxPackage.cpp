@@ -1,16 +1,15 @@
 #include "DocxPackage.h"
 
+#include "DocxWriter.h"
 #include "WordTypes.h"
 
 #include <zip.h>
 
-#include <sstream>
 
 namespace word {
 
 namespace {
 
-const char *kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const QString kOfficeDocument =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
 const QString kHeaderRel =
@@ -116,7 +115,7 @@ ZipEntries unzipEntries(const QByteArray &bytes, const QString &what)
     zip_source_t *src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!src)
         throw Error(bad);
-    zip_t *archive = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t *archive = zip_open_from_source(src, ZIP_RDONLY, &error);
     if (!archive) {
         zip_source_free(src);
         throw Error(bad);
@@ -125,7 +124,10 @@ ZipEntries unzipEntries(const QByteArray &bytes, const QString &what)
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        // A part larger than any document holds is a damaged or hostile file.
+        constexpr zip_uint64_t kLargestPart = zip_uint64_t(1) << 30;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+            || st.size > kLargestPart) {
             zip_close(archive);
             throw Error(bad);
         }
@@ -182,7 +184,6 @@ std::unique_ptr<DocxPackage> DocxPackage::read(const QByteArray &bytes, const QS
                 pkg->m_parts.emplace_back(name, parseXml(*part, name, what));
         }
     }
-    (void)kRelsNs;
     return pkg;
 }
 
@@ -193,9 +194,7 @@ QByteArray DocxPackage::save() const
         for (const auto &[partName, xml] : m_parts) {
             if (partName.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
-            std::ostringstream s;
-            xml->save(s, "", pugi::format_raw, pugi::encoding_utf8);
-            data = QByteArray::fromStdString(s.str());
+            data = serializeXml(*xml);
         }
     }
     return zipEntries(out);

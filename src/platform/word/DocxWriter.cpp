@@ -1,7 +1,6 @@
 #include "DocxWriter.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace word {
 
@@ -12,9 +11,7 @@ const char *kR = "http://schemas.openxmlformats.org/officeDocument/2006/relation
 
 QByteArray serialize(const pugi::xml_document &doc)
 {
-    std::ostringstream s;
-    doc.save(s, "", pugi::format_raw, pugi::encoding_utf8);
-    return QByteArray::fromStdString(s.str());
+    return serializeXml(doc);
 }
 
 pugi::xml_document newPart()
@@ -75,11 +72,13 @@ void writeSpacing(pugi::xml_node pPr, const ParagraphFormat &pf)
     sp.append_attribute("w:before") = toTwips(pf.SpaceBefore);
     if (pf.LineUnitBefore != 0)
         sp.append_attribute("w:beforeLines") = qRound(pf.LineUnitBefore * 100);
-    sp.append_attribute("w:beforeAutospacing") = pf.SpaceBeforeAuto ? "1" : "0";
+    if (pf.SpaceBeforeAuto)
+        sp.append_attribute("w:beforeAutospacing") = "1";
     sp.append_attribute("w:after") = toTwips(pf.SpaceAfter);
     if (pf.LineUnitAfter != 0)
         sp.append_attribute("w:afterLines") = qRound(pf.LineUnitAfter * 100);
-    sp.append_attribute("w:afterAutospacing") = pf.SpaceAfterAuto ? "1" : "0";
+    if (pf.SpaceAfterAuto)
+        sp.append_attribute("w:afterAutospacing") = "1";
     int line = 240;
     const char *rule = "auto";
     switch (pf.LineSpacingRule) {
@@ -172,6 +171,19 @@ QByteArray stylesXml()
     return serialize(doc);
 }
 
+// Without it Word opens the file in compatibility mode.
+QByteArray settingsXml()
+{
+    pugi::xml_document doc = newPart();
+    pugi::xml_node root = doc.append_child("w:settings");
+    root.append_attribute("xmlns:w") = kW;
+    pugi::xml_node compat = root.append_child("w:compat").append_child("w:compatSetting");
+    compat.append_attribute("w:name") = "compatibilityMode";
+    compat.append_attribute("w:uri") = "http://schemas.microsoft.com/office/word";
+    compat.append_attribute("w:val") = "15";
+    return serialize(doc);
+}
+
 QByteArray contentTypesXml()
 {
     pugi::xml_document doc = newPart();
@@ -192,22 +204,41 @@ QByteArray contentTypesXml()
     over("/word/document.xml",
          "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     over("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
+    over("/word/settings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml");
     return serialize(doc);
 }
 
-QByteArray relsXml(const char *type, const char *target)
+// Relationships rId1, rId2, ... to (type, target) pairs.
+QByteArray relsXml(std::initializer_list<std::pair<const char *, const char *>> rels)
 {
     pugi::xml_document doc = newPart();
     pugi::xml_node root = doc.append_child("Relationships");
     root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/relationships";
-    pugi::xml_node r = root.append_child("Relationship");
-    r.append_attribute("Id") = "rId1";
-    r.append_attribute("Type") = type;
-    r.append_attribute("Target") = target;
+    int id = 0;
+    for (const auto &[type, target] : rels) {
+        pugi::xml_node r = root.append_child("Relationship");
+        r.append_attribute("Id") = QStringLiteral("rId%1").arg(++id).toUtf8().constData();
+        r.append_attribute("Type") = type;
+        r.append_attribute("Target") = target;
+    }
     return serialize(doc);
 }
 
 } // namespace
+
+QByteArray serializeXml(const pugi::xml_document &doc)
+{
+    struct Writer : pugi::xml_writer
+    {
+        QByteArray out;
+        void write(const void *data, size_t size) override
+        {
+            out.append(static_cast<const char *>(data), qsizetype(size));
+        }
+    } writer;
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(writer.out);
+}
 
 int toTwips(double points)
 {
@@ -264,12 +295,15 @@ ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &
     const char *officeDocument =
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
     const char *styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+    const char *settings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
     return {
         {QStringLiteral("[Content_Types].xml"), contentTypesXml()},
-        {QStringLiteral("_rels/.rels"), relsXml(officeDocument, "word/document.xml")},
+        {QStringLiteral("_rels/.rels"), relsXml({{officeDocument, "word/document.xml"}})},
         {QStringLiteral("word/document.xml"), documentXml(paragraphs, pageSetup)},
-        {QStringLiteral("word/_rels/document.xml.rels"), relsXml(styles, "styles.xml")},
+        {QStringLiteral("word/_rels/document.xml.rels"),
+         relsXml({{styles, "styles.xml"}, {settings, "settings.xml"}})},
         {QStringLiteral("word/styles.xml"), stylesXml()},
+        {QStringLiteral("word/settings.xml"), settingsXml()},
     };
 }
 

@@ -16,6 +16,7 @@ ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &
 int toTwips(double points);
 // Drops what XML 1.0 cannot hold (control characters, lone surrogates).
 QString xmlSafe(const QString &text);
+QByteArray serializeXml(const pugi::xml_document &doc);
 void writePageSetup(pugi::xml_node sectPr, const PageSetup &ps);
 
 } // namespace word

@@ -1,6 +1,11 @@
 #include "core/word/WordGlobals.h"
 #include "core/word/WordTyping.h"
 
+#include "../../platform/word/PyDocx.h"
+#include "platform/word/HandOver.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace word;
@@ -19,6 +24,7 @@ private Q_SLOTS:
     void emphasize();
     void emphasisTouchesOnlyTheLastLine();
     void withoutWordFails();
+    void typedPagesHandedOver();
 
 private:
     static const Paragraph &para(int index) { return gWordDoc->Paragraphs().Item(index); }
@@ -184,6 +190,62 @@ void TestWordTyping::withoutWordFails()
     // An application without a document fails the same way.
     gWordApp = std::make_shared<Application>();
     QVERIFY_THROWS_EXCEPTION(word::Error, WordTypeLine(QStringLiteral("x"), 0, false));
+}
+
+// Two pages typed as a receipt run types them, handed over, and read by python-docx.
+void TestWordTyping::typedPagesHandedOver()
+{
+    PageSetup &ps = gWordDoc->PageSetup();
+    ps.TopMargin = ps.BottomMargin = gWordGlobal.CentimetersToPoints(1);
+    ps.LeftMargin = ps.RightMargin = gWordGlobal.CentimetersToPoints(0.5);
+    ps.PageWidth = gWordGlobal.CentimetersToPoints(21.7);
+    ps.PageHeight = gWordGlobal.CentimetersToPoints(9.3);
+    gWordDoc->Paragraphs().Format().setSpaceBefore(0);
+    gWordDoc->Paragraphs().Format().setSpaceAfter(0);
+
+    WordTypeLine(QStringLiteral("RECIBO"), 0, false);
+    WordTypeLine(QStringLiteral("     ____"), 0, true);
+    WordTypeLine(QStringLiteral("Empleado 0042 JUAN PEREZ"), 1, false);
+    WordEmphasizeSpan(9, 4);
+    gWordApp->Selection().InsertBreak(wdPageBreak);
+    WordTypeLine(QStringLiteral("$ 1,234.50"), 0, false);
+    WordEmphasizeSpan(0, 10);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString handed;
+    DocumentOpener previous = setDocumentOpener([&](const QString &path) { handed = path; });
+    const QString path = HandOverDocument(*gWordDoc, dir.path(), QStringLiteral("Recibos"));
+    setDocumentOpener(previous);
+    QCOMPARE(handed, path);
+
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {path});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QJsonArray body = r.json[QStringLiteral("body")].toArray();
+    QStringList texts;
+    for (const QJsonValue &p : body)
+        texts << p.toObject()[QStringLiteral("text")].toString();
+    QCOMPARE(texts, (QStringList{"RECIBO", "     ____", "", "Empleado 0042 JUAN PEREZ", "\n", "$ 1,234.50", ""}));
+
+    // Each run as text and its marks: u underlined, e bold italic, ? not Courier New.
+    auto marks = [&](int p) {
+        QStringList out;
+        for (const QJsonValue &v : body[p].toObject()[QStringLiteral("runs")].toArray()) {
+            const QJsonObject run = v.toObject();
+            const bool courier = run[QStringLiteral("f")].toString() == QStringLiteral("Courier New");
+            out << run[QStringLiteral("t")].toString() + QLatin1Char('|') + (courier ? QString() : QStringLiteral("?"))
+                    + (run[QStringLiteral("u")].toBool() ? QStringLiteral("u") : QString())
+                    + (run[QStringLiteral("b")].toBool() && run[QStringLiteral("i")].toBool() ? QStringLiteral("e") : QString());
+        }
+        return out;
+    };
+    QCOMPARE(marks(0), QStringList{"RECIBO|"});
+    QCOMPARE(marks(1), QStringList{"     ____|u"});
+    QCOMPARE(marks(3), (QStringList{"Empleado |", "0042|e", " JUAN PEREZ|"}));
+    QCOMPARE(marks(5), QStringList{"$ 1,234.50|e"});
+    const QJsonObject s = r.json[QStringLiteral("section")].toObject();
+    QVERIFY(std::abs(s[QStringLiteral("height")].toDouble() - gWordGlobal.CentimetersToPoints(9.3)) < 0.03);
+    QVERIFY(std::abs(s[QStringLiteral("left")].toDouble() - gWordGlobal.CentimetersToPoints(0.5)) < 0.03);
 }
 
 QTEST_GUILESS_MAIN(TestWordTyping)

@@ -77,12 +77,14 @@ private Q_SLOTS:
     void keyAsciiFilter_data();
     void keyAsciiFilter();
     void enterInFilteredEditDoesNotPressAButton();
+    void enterOnAFocusedButtonClicksIt();
     void twipsRounding_data();
     void twipsRounding();
     void twipsPositionRoundTrip();
     void controlArrays();
     void closeBoxIgnoredUnlessAllowed();
     void escapeClicksTheCancelButton();
+    void windowThatClosesItselfIsRecorded();
     void animationThatCannotPlayIsNotShown();
 };
 
@@ -156,9 +158,12 @@ void TestFormBehaviour::nestedModalAndBoxInsideDriver()
     QCOMPARE(inner.lastAnswer, vbNo);
     QCOMPARE(hooks.boxes().size(), 1);
     QCOMPARE(hooks.boxes().first().text, QStringLiteral("¿Continuar?"));
+    // In the order shown: the outer window first.
     QCOMPARE(hooks.windows().size(), 2);
-    QCOMPARE(hooks.windows().at(0).name, QStringLiteral("frmInner"));
-    QCOMPARE(hooks.windows().at(1).name, QStringLiteral("frmSample"));
+    QCOMPARE(hooks.windows().at(0).name, QStringLiteral("frmSample"));
+    QCOMPARE(hooks.windows().at(0).result, 42);
+    QCOMPARE(hooks.windows().at(1).name, QStringLiteral("frmInner"));
+    QCOMPARE(hooks.windows().at(1).result, 42);
 }
 
 void TestFormBehaviour::hourglassDoesNotStack_data()
@@ -272,6 +277,23 @@ void TestFormBehaviour::enterInFilteredEditDoesNotPressAButton()
     QCOMPARE(pressed, 1);
 }
 
+void TestFormBehaviour::enterOnAFocusedButtonClicksIt()
+{
+    SampleForm form;
+    int exits = 0;
+    disconnect(form.cmdExit, &QPushButton::clicked, &form, nullptr);
+    connect(form.cmdExit, &QPushButton::clicked, &form, [&] { ++exits; });
+    WindowHarness w(&form);
+    QVERIFY(w.open());
+    QVERIFY(w.focus("cmdExit"));
+    QVERIFY(w.key(Qt::Key_Return));
+    QCOMPARE(exits, 1);
+    // Back in an edit, Enter does not reach the button that had the focus.
+    QVERIFY(w.focus("txtValue"));
+    QVERIFY(w.key(Qt::Key_Return));
+    QCOMPARE(exits, 1);
+}
+
 void TestFormBehaviour::twipsRounding_data()
 {
     QTest::addColumn<qint64>("twips");
@@ -329,6 +351,17 @@ void TestFormBehaviour::controlArrays()
     QCOMPARE(FindControlArray(&window, "cmdCodInFi"), (QList<QWidget *>{b0, b1}));
     QCOMPARE(buttons.indexOf(b1), 1);
     QCOMPARE(buttons.indexOf(plain), -1);
+    auto *chk = new QCheckBox(&window);
+    QList<bool> toggles;
+    connect(chk, &QCheckBox::toggled, this, [&](bool on) { toggles << on; });
+    SetCheckValue(chk, 1);
+    QCOMPARE(CheckValue(chk), 1);
+    SetCheckValue(chk, 2);
+    QCOMPARE(CheckValue(chk), 2);
+    QCOMPARE(ControlText(chk), QStringLiteral("2"));
+    SetCheckValue(chk, 0);
+    QCOMPARE(CheckValue(chk), 0);
+    QCOMPARE(toggles, (QList<bool>{true, false}));
     SetTag(plain, "2");
     QCOMPARE(Tag(plain), QStringLiteral("2"));
     QCOMPARE(Tag(b0), QString());
@@ -366,17 +399,52 @@ void TestFormBehaviour::closeBoxIgnoredUnlessAllowed()
 void TestFormBehaviour::escapeClicksTheCancelButton()
 {
     SampleForm form;
-    int exits = 0;
-    connect(form.cmdExit, &QPushButton::clicked, &form, [&] { ++exits; });
+    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), &form);
+    cancel->setObjectName("cmdCancel");
+    form.layout()->addWidget(cancel);
+    int cancels = 0;
+    connect(cancel, &QPushButton::clicked, &form, [&] { ++cancels; });
     WindowHarness w(&form);
     QVERIFY(w.open());
     QVERIFY(w.focus("txtValue"));
     QVERIFY(w.key(Qt::Key_Escape));
-    QCOMPARE(exits, 0);
+    QCOMPARE(cancels, 0);
     QVERIFY(form.isVisible()); // Escape alone does not close a window
-    Form::SetCancel(form.cmdExit, true);
+    Form::SetCancel(cancel, true);
     QVERIFY(w.key(Qt::Key_Escape));
-    QCOMPARE(exits, 1);
+    QCOMPARE(cancels, 1);
+    // A hidden Cancel button does not answer.
+    cancel->hide();
+    QVERIFY(w.key(Qt::Key_Escape));
+    QCOMPARE(cancels, 1);
+    cancel->show();
+    // The Cancel button takes Escape before a control's key filter sees it.
+    int filtered = 0;
+    InstallKeyAsciiFilter(form.txtValue, [&](int &key) {
+        ++filtered;
+        key = 0;
+    });
+    QVERIFY(w.key(Qt::Key_Escape));
+    QCOMPARE(cancels, 2);
+    QCOMPARE(filtered, 0);
+    // Without one, the filter gets the code 27.
+    Form::SetCancel(cancel, false);
+    QVERIFY(w.key(Qt::Key_Escape));
+    QCOMPARE(cancels, 2);
+    QCOMPARE(filtered, 1);
+}
+
+void TestFormBehaviour::windowThatClosesItselfIsRecorded()
+{
+    UiHookScope hooks;
+    struct SelfClosing : SampleForm
+    {
+        void firstActivate() override { done(7); }
+    } form;
+    QCOMPARE(ShowModal(&form), 7);
+    WindowHarness::pump();
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows().first().result, 7);
 }
 
 void TestFormBehaviour::animationThatCannotPlayIsNotShown()

@@ -119,13 +119,16 @@ void TestMsgBox::realBoxShowsSpanishButtonsAndDefault()
     QFETCH(QString, defaultCaption);
     QFETCH(int, icon);
     UiTestHooks::disable();
-    QString seenTitle, seenDefault;
+    QString seenTitle, seenDefault, seenText;
     int seenIcon = -1;
+    int seenFormat = -1;
     QStringList seenButtons;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         seenTitle = box->windowTitle();
+        seenText = box->text();
+        seenFormat = int(box->textFormat());
         seenIcon = int(box->icon());
         seenDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
         for (QAbstractButton *b : box->buttons())
@@ -134,8 +137,12 @@ void TestMsgBox::realBoxShowsSpanishButtonsAndDefault()
             if (b->text() == clickCaption)
                 b->click();
     });
-    QCOMPARE(MsgBox(QStringLiteral("texto"), style, QStringLiteral("Error de Conexión")), expected);
+    const QString prompt = QStringLiteral("Login failed <b>x</b>\r\n\r\nInstacia: 'srv'");
+    QCOMPARE(MsgBox(prompt, style, QStringLiteral("Error de Conexión")), expected);
     QCOMPARE(seenTitle, QStringLiteral("Error de Conexión"));
+    // Shown as plain text, line breaks as the toolkit writes them.
+    QCOMPARE(seenText, QStringLiteral("Login failed <b>x</b>\n\nInstacia: 'srv'"));
+    QCOMPARE(seenFormat, int(Qt::PlainText));
     QCOMPARE(seenDefault, defaultCaption);
     QCOMPARE(seenIcon, icon);
     QCOMPARE(seenButtons.size(), MsgBoxStyle::captions(style).size());

@@ -252,7 +252,7 @@ void TestWordDocx::packageHasWhatWordRequires()
     for (const auto &e : entries)
         names << e.first;
     QCOMPARE(names, (QStringList{"[Content_Types].xml", "_rels/.rels", "word/document.xml",
-                                 "word/_rels/document.xml.rels", "word/styles.xml"}));
+                                 "word/_rels/document.xml.rels", "word/styles.xml", "word/settings.xml"}));
 
     pugi::xml_document types;
     QVERIFY(types.load_string(entry(entries, "[Content_Types].xml").constData()));
@@ -263,6 +263,7 @@ void TestWordDocx::packageHasWhatWordRequires()
     QVERIFY(types.select_node("/Types/Override[@PartName='/word/document.xml' and @ContentType="
                               "'application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml']"));
     QVERIFY(types.select_node("/Types/Override[@PartName='/word/styles.xml']"));
+    QVERIFY(types.select_node("/Types/Override[@PartName='/word/settings.xml']"));
 
     pugi::xml_document rels;
     QVERIFY(rels.load_string(entry(entries, "_rels/.rels").constData()));
@@ -270,7 +271,8 @@ void TestWordDocx::packageHasWhatWordRequires()
                              "'http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument']"));
     pugi::xml_document docRels;
     QVERIFY(docRels.load_string(entry(entries, "word/_rels/document.xml.rels").constData()));
-    QVERIFY(docRels.select_node("/Relationships/Relationship[@Target='styles.xml']"));
+    QVERIFY(docRels.select_node("/Relationships/Relationship[@Target='styles.xml' and @Id='rId1']"));
+    QVERIFY(docRels.select_node("/Relationships/Relationship[@Target='settings.xml' and @Id='rId2']"));
 
     pugi::xml_document main;
     QVERIFY(main.load_string(entry(entries, "word/document.xml").constData()));

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void fontSize();
     void findReplaceInTypedText_data();
     void findReplaceInTypedText();
+    void typingGoesOnAfterReplace();
     void paragraphFormatAppliesToAll();
     void pageSetupOrientationSwaps();
     void unitConversions();
@@ -272,6 +273,22 @@ void TestWordSelection::findReplaceInTypedText()
     QVERIFY(!content.Find().Execute(QStringLiteral("sra."), QString(), wdReplaceAll));
     QVERIFY(content.Find().Execute(QStringLiteral("Sra."), QStringLiteral("Sra."), wdReplaceAll));
     QVERIFY(!m_doc->Content().Find().Execute(QString(), QStringLiteral("x"), wdReplaceAll));
+}
+
+void TestWordSelection::typingGoesOnAfterReplace()
+{
+    sel().TypeText(QStringLiteral("Sra. #N# y #N#\rfin"));
+    QVERIFY(m_doc->Content().Find().Execute(QStringLiteral("#N#"), QString(), wdReplaceAll));
+    // Replacing does not move the insertion point back to the top.
+    sel().TypeText(QStringLiteral("!"));
+    QCOMPARE(texts(), (QStringList{"Sra.  y ", "fin!"}));
+    sel().HomeKey(wdStory);
+    sel().MoveRight(wdCharacter, 6);
+    QVERIFY(m_doc->Content().Find().Execute(QStringLiteral("Sra.  y "), QStringLiteral("A"), wdReplaceAll));
+    // A selection left past the new end of its line is brought back to it.
+    QCOMPARE(sel().Start(), 1);
+    sel().TypeText(QStringLiteral("b"));
+    QCOMPARE(texts(), (QStringList{"Ab", "fin!"}));
 }
 
 void TestWordSelection::paragraphFormatAppliesToAll()

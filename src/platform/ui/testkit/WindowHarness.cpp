@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QListWidget>
 #include <QTest>
@@ -63,7 +65,10 @@ bool WindowHarness::click(const QString &name, int index)
     QWidget *w = usable(name, index, "click");
     if (!w)
         return false;
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    // Check and option buttons answer only on their box and caption, at the left.
+    const bool boxAtLeft = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+    const QPoint at = boxAtLeft ? QPoint(qMin(6, w->width() - 1), w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     pump();
     return true;
 }

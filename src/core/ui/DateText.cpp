@@ -1,0 +1,77 @@
+#include "DateText.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+const QString kSpecialCharsFrom = QStringLiteral(".-_ñÑ&áéíóúüÁÉÍÓÚ@%#!¡$&¿?");
+const QString kSpecialCharsTo = QStringLiteral("   nNNaeiouuAEIOU         ");
+
+const QStringList &MonthNames()
+{
+    static const QStringList names{
+        QStringLiteral("Enero"),   QStringLiteral("Febrero"), QStringLiteral("Marzo"),
+        QStringLiteral("Abril"),   QStringLiteral("Mayo"),    QStringLiteral("Junio"),
+        QStringLiteral("Julio"),   QStringLiteral("Agosto"),  QStringLiteral("Septiembre"),
+        QStringLiteral("Octubre"), QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
+    return names;
+}
+
+void FillMonthCombo(QComboBox *combo, bool shortNames, bool addAnnual)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (const QString &name : MonthNames())
+        combo->addItem(shortNames ? name.left(3) : name);
+    if (addAnnual)
+        combo->addItem(QString::fromUtf16(kAnnualItem));
+    combo->setCurrentIndex(-1);
+}
+
+void GetMonthBounds(int year, int month, QDate &firstDay, QDate &lastDay)
+{
+    if (month < 1 || month > 12) {
+        firstDay = lastDay = QDate();
+        return;
+    }
+    firstDay = QDate(year, month, 1);
+    const QDate next = month == 12 ? QDate(year + 1, 1, 1) : QDate(year, month + 1, 1);
+    lastDay = next.addDays(-1);
+}
+
+QString FormatDateText(const QDate &date, bool longForm, bool twoDigitDay, bool shortForm)
+{
+    static const QString weekdays = QStringLiteral("DomLunMarMieJueVieSab");
+    const int y = date.year();
+    const QString day = twoDigitDay ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'))
+                                    : QString::number(date.day());
+    const QString month = MonthNames().value(date.month() - 1);
+    const QString year4 = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+    if (shortForm)
+        return day + QLatin1Char('-') + month.left(3) + QLatin1Char('-') + year4.right(2);
+    if (longForm)
+        return day + QStringLiteral(" de ") + month + QStringLiteral(" del ") + year4;
+    const int w = date.dayOfWeek() % 7; // Sunday first
+    return weekdays.mid(w * 3, 3) + QLatin1Char(' ') + day + QStringLiteral(" de ") + month.left(3)
+           + QStringLiteral(", ") + QString::number(y);
+}
+
+QString DigitsOnly(const QString &text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits;
+}
+
+void ReplaceSpecialChars(QString &text, const QString &fromChars, const QString &toChars)
+{
+    const QString &from = fromChars.isEmpty() ? kSpecialCharsFrom : fromChars;
+    const QString &to = fromChars.isEmpty() ? kSpecialCharsTo : toChars;
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        if (i < to.size())
+            text.replace(from[i], to[i], Qt::CaseSensitive);
+        else
+            text.remove(from[i], Qt::CaseSensitive);
+    }
+}

@@ -1,0 +1,337 @@
+#include "Connection.h"
+
+#include "Driver.h"
+#include "OdbcDriver.h"
+#include "SqliteDriver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace sql {
+
+// ---------------------------------------------------------------- Error
+
+Error::Error(const QString &description, int number)
+    : std::runtime_error(description.toStdString()), m_description(description), m_number(number)
+{
+}
+
+// ---------------------------------------------------------------- Field
+
+static QDateTime parseDateTimeText(const QString &s)
+{
+    const QString t = s.trimmed();
+    QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+QString Field::text() const
+{
+    if (m_value.isNull())
+        return QString();
+    switch (m_value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = m_value.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::Double: {
+        const double d = m_value.toDouble();
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::Bool:
+        return m_value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return m_value.toString();
+    }
+}
+
+qint64 Field::toInt() const
+{
+    if (m_value.isNull())
+        return 0;
+    switch (m_value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return static_cast<qint64>(std::nearbyint(m_value.toDouble()));
+    case QMetaType::QString: {
+        const QString s = m_value.toString().trimmed();
+        bool ok = false;
+        const qint64 v = s.toLongLong(&ok);
+        if (ok)
+            return v;
+        const double d = s.toDouble(&ok);
+        return ok ? static_cast<qint64>(std::nearbyint(d)) : 0;
+    }
+    default:
+        return m_value.toLongLong();
+    }
+}
+
+double Field::toDouble() const
+{
+    if (m_value.isNull())
+        return 0.0;
+    if (m_value.typeId() == QMetaType::QString)
+        return m_value.toString().trimmed().toDouble();
+    return m_value.toDouble();
+}
+
+Currency Field::toCurrency() const
+{
+    if (m_value.isNull())
+        return Currency();
+    switch (m_value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Currency::parse(m_value.toString()).value_or(Currency());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Currency::fromDouble(m_value.toDouble());
+    case QMetaType::Bool:
+        return Currency::fromUnits(m_value.toBool() ? 1 : 0);
+    default:
+        return Currency::fromUnits(m_value.toLongLong());
+    }
+}
+
+QDate Field::toDate() const
+{
+    return toDateTime().date();
+}
+
+QDateTime Field::toDateTime() const
+{
+    if (m_value.isNull())
+        return QDateTime();
+    switch (m_value.typeId()) {
+    case QMetaType::QDateTime:
+        return m_value.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(m_value.toDate(), QTime(0, 0));
+    case QMetaType::QString:
+        return parseDateTimeText(m_value.toString());
+    default:
+        return QDateTime();
+    }
+}
+
+bool Field::toBool() const
+{
+    if (m_value.isNull())
+        return false;
+    if (m_value.typeId() == QMetaType::QString) {
+        const QString s = m_value.toString().trimmed();
+        return s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || s.toDouble() != 0.0;
+    }
+    return m_value.toDouble() != 0.0;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+void ResultData::setNames(const QStringList &columnNames)
+{
+    names = columnNames;
+    index.clear();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString key = names[i].toLower();
+        if (!index.contains(key))
+            index.insert(key, i);
+    }
+}
+
+Recordset::Recordset() = default;
+
+Recordset::Recordset(std::shared_ptr<const ResultData> data) : m_data(std::move(data)) {}
+
+static void requireOpen(const std::shared_ptr<const ResultData> &data)
+{
+    if (!data)
+        throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+bool Recordset::Eof() const
+{
+    requireOpen(m_data);
+    return m_pos >= m_data->rows.size();
+}
+
+bool Recordset::Bof() const
+{
+    requireOpen(m_data);
+    return m_data->rows.isEmpty() || m_pos < 0;
+}
+
+void Recordset::MoveNext()
+{
+    requireOpen(m_data);
+    if (m_pos >= m_data->rows.size())
+        throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    ++m_pos;
+}
+
+void Recordset::MoveFirst()
+{
+    requireOpen(m_data);
+    m_pos = 0;
+}
+
+int Recordset::RecordCount() const
+{
+    requireOpen(m_data);
+    return m_data->rows.size();
+}
+
+int Recordset::FieldCount() const
+{
+    requireOpen(m_data);
+    return m_data->names.size();
+}
+
+Field Recordset::Fields(const QString &name) const
+{
+    requireOpen(m_data);
+    const auto it = m_data->index.constFind(name.toLower());
+    if (it == m_data->index.constEnd())
+        throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(name));
+    return Fields(it.value());
+}
+
+Field Recordset::Fields(int index) const
+{
+    requireOpen(m_data);
+    if (index < 0 || index >= m_data->names.size())
+        throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(index));
+    if (m_pos < 0 || m_pos >= m_data->rows.size())
+        throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    return Field(m_data->names[index], m_data->rows[m_pos][index]);
+}
+
+bool Recordset::HasField(const QString &name) const
+{
+    return m_data && m_data->index.contains(name.toLower());
+}
+
+void Recordset::Close()
+{
+    m_data.reset();
+    m_pos = 0;
+}
+
+ObjectState Recordset::State() const
+{
+    return m_data ? ObjectState::Open : ObjectState::Closed;
+}
+
+// ---------------------------------------------------------------- Connection
+
+QHash<QString, QString> parseConnectionString(const QString &connectionString)
+{
+    QHash<QString, QString> out;
+    const QStringList parts = connectionString.split(u';');
+    for (const QString &part : parts) {
+        const int eq = part.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        QString value = part.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && ((value.startsWith(u'"') && value.endsWith(u'"'))
+                                  || (value.startsWith(u'\'') && value.endsWith(u'\''))))
+            value = value.mid(1, value.size() - 2);
+        if (!key.isEmpty())
+            out.insert(key, value);
+    }
+    return out;
+}
+
+static QString &baseFolderRef()
+{
+    static QString folder;
+    return folder;
+}
+
+void Connection::SetBaseFolder(const QString &folder)
+{
+    baseFolderRef() = folder;
+}
+
+QString Connection::BaseFolder()
+{
+    if (!baseFolderRef().isEmpty())
+        return baseFolderRef();
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+
+void Connection::Open(const QString &connectionString)
+{
+    if (!connectionString.isEmpty())
+        ConnectionString = connectionString;
+    if (m_driver)
+        throw Error(QStringLiteral("Operation is not allowed when the object is open."));
+    const QString cs = ConnectionString.trimmed();
+    QString standIn;
+    if (cs.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive)) {
+        standIn = cs.mid(7);
+    } else {
+        const QHash<QString, QString> kv = parseConnectionString(cs);
+        const QString source = kv.value(QStringLiteral("data source"), kv.value(QStringLiteral("server")));
+        if (source.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive))
+            standIn = source.mid(7);
+    }
+    if (cs.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive) || !standIn.isNull())
+        m_driver = std::make_unique<SqliteDriver>(SqliteDriver::resolveFolder(standIn, BaseFolder()));
+    else
+        m_driver = std::make_unique<OdbcDriver>(cs);
+}
+
+void Connection::Close()
+{
+    m_driver.reset();
+}
+
+ObjectState Connection::State() const
+{
+    return m_driver ? ObjectState::Open : ObjectState::Closed;
+}
+
+static Driver &requireDriver(const std::unique_ptr<Driver> &driver)
+{
+    if (!driver)
+        throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
+    return *driver;
+}
+
+qint64 Connection::Execute(const QString &statement)
+{
+    return requireDriver(m_driver).execute(statement, CommandTimeout);
+}
+
+Recordset Connection::OpenRecordset(const QString &statement)
+{
+    return Recordset(requireDriver(m_driver).query(statement, CommandTimeout));
+}
+
+QString Connection::DefaultDatabase() const
+{
+    return requireDriver(m_driver).defaultDatabase();
+}
+
+void Connection::SetDefaultDatabase(const QString &database)
+{
+    requireDriver(m_driver).setDefaultDatabase(database);
+}
+
+} // namespace sql

@@ -1,0 +1,33 @@
+#pragma once
+
+// Building SQL text. Every value that a user typed or a file held goes into a
+// statement through one of these, never pasted raw.
+//
+// Statements that create #Temp_ tables are sent as plain batches built with these
+// helpers, not as parameterised commands: SQL Server runs a parameterised command
+// through sp_executesql, which is a scope of its own, and a #table created inside
+// it is dropped when that call returns, so the next statement of the run would not
+// find it.
+
+#include "Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace sql {
+
+// 'text' with every apostrophe doubled.
+QString quoteText(QStringView text);
+// Invariant numbers: no group separators, '.' for decimals.
+QString number(qint64 value);
+QString number(double value);
+QString number(Currency value, int decimals = 4);
+// {d'yyyy-mm-dd'}; an invalid date gives NULL.
+QString dateEscape(QDate date);
+// {ts'yyyy-mm-dd hh:mm:ss'}; an invalid value gives NULL.
+QString dateTimeEscape(const QDateTime &value);
+// [name] with every ']' doubled, for database, table and column names.
+QString bracketName(QStringView name);
+
+} // namespace sql

@@ -1,0 +1,574 @@
+#include "SqliteDriver.h"
+
+#include "SqliteFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace sql {
+
+namespace {
+
+// SQLite allows this many attached databases (its compile-time default); master
+// and the ## file take two of them.
+constexpr int kMaxUserAttached = 8;
+const char *const kGlobalFile = "_tempdb_global.sqlite";
+
+QString q(const QString &name)
+{
+    QString s = name;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+QString typeKind(const char *decl)
+{
+    if (!decl)
+        return QString();
+    const QString d = QString::fromUtf8(decl).trimmed().toUpper();
+    if (d.startsWith(QLatin1String("DATETIME")) || d.startsWith(QLatin1String("SMALLDATETIME")) || d == QLatin1String("DATE"))
+        return QStringLiteral("date");
+    if (d.startsWith(QLatin1String("MONEY")) || d.startsWith(QLatin1String("SMALLMONEY")) || d.startsWith(QLatin1String("DECIMAL"))
+        || d.startsWith(QLatin1String("NUMERIC")))
+        return QStringLiteral("money");
+    if (d == QLatin1String("BIT"))
+        return QStringLiteral("bit");
+    return QStringLiteral("other");
+}
+
+bool looksLikeStoredDate(const char *p, int n)
+{
+    if (n != 19)
+        return false;
+    for (int i = 0; i < 19; ++i) {
+        const char c = p[i];
+        const bool digit = c >= '0' && c <= '9';
+        switch (i) {
+        case 4: case 7: if (c != '-') return false; break;
+        case 10: if (c != ' ') return false; break;
+        case 13: case 16: if (c != ':') return false; break;
+        default: if (!digit) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int progressHandler(void *p)
+{
+    auto *d = static_cast<SqliteDriver *>(p);
+    return d->m_deadlineMs > 0 && d->m_timer.elapsed() > d->m_deadlineMs ? 1 : 0;
+}
+
+QString SqliteDriver::resolveFolder(const QString &folder, const QString &base)
+{
+    const QString f = folder.trimmed();
+    if (f.isEmpty())
+        throw Error(QStringLiteral("No se indicó la carpeta de la base de datos de prueba (sqlite:CARPETA)."));
+    QString path = QDir::isAbsolutePath(f) ? f : QDir(base).filePath(f);
+    path = QDir::cleanPath(path);
+    if (QFileInfo(path).isDir())
+        return path;
+    // The instance name is kept in lower case by the settings; find the folder
+    // whatever the case of its parts.
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    QString cur = path.startsWith(u'/') ? QStringLiteral("/") : QString();
+    for (const QString &part : parts) {
+        QDir dir(cur.isEmpty() ? QStringLiteral(".") : cur);
+        QString match;
+        if (QFileInfo(dir.filePath(part)).exists())
+            match = part;
+        else
+            for (const QString &e : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                if (e.compare(part, Qt::CaseInsensitive) == 0)
+                    match = e;
+        if (match.isEmpty())
+            throw Error(QStringLiteral("No existe la carpeta de la base de datos de prueba: %1").arg(path));
+        cur = cur.isEmpty() ? match : QDir(cur).filePath(match);
+    }
+    if (!QFileInfo(cur).isDir())
+        throw Error(QStringLiteral("No existe la carpeta de la base de datos de prueba: %1").arg(path));
+    return cur;
+}
+
+SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase) : m_folder(folder)
+{
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw Error(msg);
+    }
+    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_extended_result_codes(m_db, 1);
+    registerStandInFunctions(m_db);
+    sqlite3_progress_handler(m_db, 10000, progressHandler, this);
+    m_timer.start();
+    exec(QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(QString::fromLatin1(kMasterSchema)));
+    exec(QStringLiteral("CREATE TABLE %1.\"sys.databases\" (name TEXT COLLATE NOCASE, database_id INT)").arg(QString::fromLatin1(kMasterSchema)));
+    rescan();
+    m_default = QString::fromLatin1(kMasterSchema);
+    if (!initialDatabase.isEmpty())
+        setDefaultDatabase(initialDatabase);
+}
+
+SqliteDriver::~SqliteDriver()
+{
+    if (!m_db)
+        return;
+    // Global temporary tables end with the connection that created them.
+    for (const QString &t : std::as_const(m_globalTables)) {
+        const QByteArray s = QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(QString::fromLatin1(kGlobalSchema), q(t)).toUtf8();
+        sqlite3_exec(m_db, s.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteDriver::rescan()
+{
+    m_files.clear();
+    const QStringList files = QDir(m_folder).entryList({QStringLiteral("*.db")}, QDir::Files);
+    for (const QString &f : files) {
+        const QString name = f.left(f.size() - 3);
+        m_files.insert(name.toLower(), name);
+    }
+}
+
+QString SqliteDriver::resolveDatabase(const QString &name)
+{
+    if (name.compare(QLatin1String(kGlobalSchema), Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(kGlobalSchema);
+    if (name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(kMasterSchema);
+    auto it = m_files.constFind(name.toLower());
+    if (it == m_files.constEnd()) {
+        rescan();
+        it = m_files.constFind(name.toLower());
+    }
+    if (it == m_files.constEnd())
+        throw Error(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name), 911);
+    return it.value();
+}
+
+void SqliteDriver::exec(const QString &sqlText)
+{
+    sqlite3_stmt *st = prepare(sqlText);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        raise(sqlText);
+}
+
+sqlite3_stmt *SqliteDriver::prepare(const QString &sqlText)
+{
+    const QByteArray u = sqlText.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &st, nullptr) != SQLITE_OK || !st) {
+        if (st)
+            sqlite3_finalize(st);
+        raise(sqlText);
+    }
+    return st;
+}
+
+void SqliteDriver::raise(const QString &statement)
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (code == SQLITE_INTERRUPT)
+        msg = QStringLiteral("Query timeout expired");
+    throw Error(QStringLiteral("%1 [%2]").arg(msg, statement.simplified()), code);
+}
+
+void SqliteDriver::ensureAttached(const QSet<QString> &names)
+{
+    for (const QString &name : names) {
+        if (name == QLatin1String(kGlobalSchema)) {
+            if (!m_globalAttached) {
+                const QString path = QDir(m_folder).filePath(QString::fromLatin1(kGlobalFile));
+                sqlite3_stmt *st = prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QString::fromLatin1(kGlobalSchema)));
+                const QByteArray p = path.toUtf8();
+                sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(st);
+                sqlite3_finalize(st);
+                if (rc != SQLITE_DONE)
+                    raise(QStringLiteral("ATTACH ") + path);
+                m_globalAttached = true;
+            }
+            continue;
+        }
+        if (name == QLatin1String(kMasterSchema))
+            continue;
+        const int at = m_attached.indexOf(name);
+        if (at >= 0) {
+            m_attached.move(at, m_attached.size() - 1);
+            continue;
+        }
+        // Over SQLite's limit, the least recently used database that this statement
+        // does not need is detached (never the default one).
+        while (m_attached.size() >= kMaxUserAttached) {
+            int victim = -1;
+            for (int i = 0; i < m_attached.size(); ++i)
+                if (!names.contains(m_attached[i]) && m_attached[i] != m_default) {
+                    victim = i;
+                    break;
+                }
+            if (victim < 0)
+                throw Error(QStringLiteral("A statement of the stand-in may use at most %1 databases.").arg(kMaxUserAttached));
+            exec(QStringLiteral("DETACH DATABASE %1").arg(q(m_attached[victim])));
+            m_attached.removeAt(victim);
+        }
+        const QString path = QDir(m_folder).filePath(name + QStringLiteral(".db"));
+        if (!QFileInfo::exists(path))
+            throw Error(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name), 911);
+        sqlite3_stmt *st = prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(q(name)));
+        const QByteArray p = path.toUtf8();
+        sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            raise(QStringLiteral("ATTACH ") + path);
+        m_attached.append(name);
+    }
+}
+
+void SqliteDriver::refreshDatabaseList()
+{
+    rescan();
+    const QString m = QString::fromLatin1(kMasterSchema);
+    exec(QStringLiteral("DELETE FROM %1.\"sys.databases\"").arg(m));
+    QStringList values = {QStringLiteral("('master',1)"), QStringLiteral("('tempdb',2)"), QStringLiteral("('model',3)"),
+                          QStringLiteral("('msdb',4)")};
+    int id = 5;
+    for (const QString &name : std::as_const(m_files)) {
+        QString v = name;
+        v.replace(u'\'', QStringLiteral("''"));
+        values << QStringLiteral("('%1',%2)").arg(v).arg(id++);
+    }
+    exec(QStringLiteral("INSERT INTO %1.\"sys.databases\" (name, database_id) VALUES %2").arg(m, values.join(u',')));
+}
+
+void SqliteDriver::setDefaultDatabase(const QString &database)
+{
+    const QString name = resolveDatabase(database);
+    ensureAttached({name});
+    m_default = name;
+}
+
+void SqliteDriver::startTimer(int timeoutSeconds)
+{
+    m_deadlineMs = timeoutSeconds > 0 ? m_timer.elapsed() + qint64(timeoutSeconds) * 1000 : 0;
+}
+
+std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
+{
+    auto data = std::make_shared<ResultData>();
+    const int n = sqlite3_column_count(st);
+    QStringList names;
+    QVector<QString> kinds(n);
+    for (int c = 0; c < n; ++c) {
+        names << QString::fromUtf8(sqlite3_column_name(st, c));
+        kinds[c] = typeKind(sqlite3_column_decltype(st, c));
+    }
+    data->setNames(names);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVector<QVariant> row(n);
+        for (int c = 0; c < n; ++c) {
+            const int t = sqlite3_column_type(st, c);
+            const QString &kind = kinds[c];
+            switch (t) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(st, c);
+                if (kind == QLatin1String("bit"))
+                    row[c] = v != 0;
+                else if (kind == QLatin1String("money"))
+                    row[c] = static_cast<double>(v);
+                else
+                    row[c] = v;
+                break;
+            }
+            case SQLITE_FLOAT: {
+                double v = sqlite3_column_double(st, c);
+                if (kind == QLatin1String("money"))
+                    v = std::round(v * 10000.0) / 10000.0;
+                row[c] = v;
+                break;
+            }
+            case SQLITE_TEXT: {
+                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                const int len = sqlite3_column_bytes(st, c);
+                // A date column, or a computed column holding a stored date, reads as a date.
+                if (kind == QLatin1String("date") || (kind.isEmpty() && looksLikeStoredDate(p, len))) {
+                    const QString s = QString::fromUtf8(p, len);
+                    QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    if (!dt.isValid()) {
+                        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+                        if (d.isValid())
+                            dt = QDateTime(d, QTime(0, 0));
+                    }
+                    row[c] = dt.isValid() ? QVariant(dt) : QVariant(s);
+                } else {
+                    row[c] = QString::fromUtf8(p, len);
+                }
+                break;
+            }
+            default:
+                row[c] = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+            }
+        }
+        data->rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        const QString text = QString::fromUtf8(sqlite3_sql(st));
+        sqlite3_finalize(st);
+        raise(text);
+    }
+    return data;
+}
+
+// SELECT ... INTO: SQLite's CREATE TABLE ... AS keeps only affinities, so the
+// target is created from the declared types of the result columns (DATETIME,
+// MONEY, VARCHAR(n) survive), then filled with INSERT ... SELECT.
+qint64 SqliteDriver::selectInto(const Rewritten &r)
+{
+    sqlite3_stmt *st = prepare(r.sql);
+    const int n = sqlite3_column_count(st);
+    QStringList cols;
+    for (int c = 0; c < n; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
+        const char *decl = sqlite3_column_decltype(st, c);
+        QString type = decl ? QString::fromUtf8(decl) : QString();
+        QString def = q(name);
+        if (!type.isEmpty())
+            def += u' ' + type;
+        if (type.isEmpty() || isTextType(type))
+            def += QStringLiteral(" COLLATE NOCASE");
+        cols << def;
+    }
+    sqlite3_finalize(st);
+    exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(q(r.targetSchema), q(r.targetTable), cols.join(QStringLiteral(", "))));
+    if (r.targetSchema == QLatin1String(kGlobalSchema))
+        m_globalTables.insert(r.targetTable);
+    try {
+        exec(QStringLiteral("INSERT INTO %1.%2 %3").arg(q(r.targetSchema), q(r.targetTable), r.sql));
+    } catch (...) {
+        // A failed fill leaves no half-made table behind.
+        sqlite3_exec(m_db, QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(q(r.targetSchema), q(r.targetTable)).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+        throw;
+    }
+    return sqlite3_changes64(m_db);
+}
+
+SqliteDriver::Outcome SqliteDriver::insertOutput(const Rewritten &r)
+{
+    Outcome o;
+    exec(QStringLiteral("SAVEPOINT vir_output"));
+    try {
+        sqlite3_stmt *st = prepare(r.sql);
+        o.rows = readRows(st);
+        sqlite3_finalize(st);
+        o.affected = o.rows->rows.size();
+        if (!r.targetTable.isEmpty()) {
+            QStringList ph;
+            for (int i = 0; i < o.rows->names.size(); ++i)
+                ph << QStringLiteral("?%1").arg(i + 1);
+            QString colList;
+            if (!r.targetColumns.isEmpty()) {
+                QStringList c;
+                for (const QString &name : r.targetColumns)
+                    c << q(name);
+                colList = QStringLiteral(" (") + c.join(QStringLiteral(", ")) + u')';
+            }
+            sqlite3_stmt *ins = prepare(QStringLiteral("INSERT INTO %1.%2%3 VALUES (%4)")
+                                            .arg(q(r.targetSchema), q(r.targetTable), colList, ph.join(QStringLiteral(", "))));
+            for (const QVector<QVariant> &row : std::as_const(o.rows->rows)) {
+                sqlite3_reset(ins);
+                for (int i = 0; i < row.size(); ++i) {
+                    const QVariant &v = row[i];
+                    if (v.isNull())
+                        sqlite3_bind_null(ins, i + 1);
+                    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool)
+                        sqlite3_bind_int64(ins, i + 1, v.toLongLong());
+                    else if (v.typeId() == QMetaType::Double)
+                        sqlite3_bind_double(ins, i + 1, v.toDouble());
+                    else {
+                        const QByteArray t = v.typeId() == QMetaType::QDateTime
+                                                 ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8()
+                                                 : v.toString().toUtf8();
+                        sqlite3_bind_text(ins, i + 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+                    }
+                }
+                if (sqlite3_step(ins) != SQLITE_DONE) {
+                    sqlite3_finalize(ins);
+                    raise(r.sql);
+                }
+            }
+            sqlite3_finalize(ins);
+            o.rows.reset();
+        }
+        exec(QStringLiteral("RELEASE vir_output"));
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO vir_output; RELEASE vir_output", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return o;
+}
+
+// ALTER TABLE ... ALTER COLUMN: the table is rebuilt with the new declared type,
+// its rows copied and its indexes made again.
+void SqliteDriver::alterColumn(const Rewritten &r)
+{
+    const QString schema = q(r.targetSchema);
+    sqlite3_stmt *st = prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)"));
+    const QByteArray t = r.targetTable.toUtf8(), s = r.targetSchema.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, s.constData(), s.size(), SQLITE_TRANSIENT);
+    const auto info = readRows(st);
+    sqlite3_finalize(st);
+    if (info->rows.isEmpty())
+        throw Error(QStringLiteral("Cannot find the object \"%1\" because it does not exist.").arg(r.targetTable));
+    QStringList defs, names, pk;
+    bool found = false;
+    for (const auto &row : info->rows) {
+        const QString name = row[0].toString();
+        QString def = q(name);
+        if (name.compare(r.alterColumn, Qt::CaseInsensitive) == 0) {
+            def += u' ' + r.alterType;
+            found = true;
+        } else {
+            const QString type = row[1].toString();
+            def += u' ' + type;
+            if (row[2].toLongLong() != 0)
+                def += QStringLiteral(" NOT NULL");
+            if (!row[3].isNull())
+                def += QStringLiteral(" DEFAULT ") + row[3].toString();
+            if (isTextType(type))
+                def += QStringLiteral(" COLLATE NOCASE");
+        }
+        if (row[4].toLongLong() > 0)
+            pk << q(name);
+        defs << def;
+        names << q(name);
+    }
+    if (!found)
+        throw Error(QStringLiteral("Invalid column name '%1'.").arg(r.alterColumn));
+    if (!pk.isEmpty())
+        defs << QStringLiteral("PRIMARY KEY (") + pk.join(QStringLiteral(", ")) + u')';
+    sqlite3_stmt *ix = prepare(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL").arg(schema));
+    sqlite3_bind_text(ix, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    const auto indexes = readRows(ix);
+    sqlite3_finalize(ix);
+    const QString tmp = q(r.targetTable + QStringLiteral("__vir_alter"));
+    exec(QStringLiteral("SAVEPOINT vir_alter"));
+    try {
+        exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(schema, tmp, defs.join(QStringLiteral(", "))));
+        exec(QStringLiteral("INSERT INTO %1.%2 SELECT %3 FROM %1.%4").arg(schema, tmp, names.join(QStringLiteral(", ")), q(r.targetTable)));
+        exec(QStringLiteral("DROP TABLE %1.%2").arg(schema, q(r.targetTable)));
+        exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(schema, tmp, q(r.targetTable)));
+        for (const auto &row : indexes->rows) {
+            // CREATE INDEX "x" ON "t" (...) -> CREATE INDEX schema."x" ON "t" (...)
+            QString sqlText = row[0].toString();
+            const int idx = sqlText.indexOf(QLatin1String("INDEX "), 0, Qt::CaseInsensitive);
+            sqlText.insert(idx + 6, schema + u'.');
+            exec(sqlText);
+        }
+        exec(QStringLiteral("RELEASE vir_alter"));
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO vir_alter; RELEASE vir_alter", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRows)
+{
+    RewriteContext ctx;
+    ctx.defaultDatabase = m_default;
+    ctx.resolveDatabase = [this](const QString &n) { return resolveDatabase(n); };
+    QElapsedTimer rt;
+    rt.start();
+    const Rewritten r = rewriteTsql(statement, ctx);
+    m_rewriteNs += rt.nsecsElapsed();
+    QSet<QString> needed = r.databases;
+    if (!m_default.isEmpty() && m_default != QLatin1String(kMasterSchema))
+        needed.insert(m_default);
+    if (!r.targetSchema.isEmpty() && r.targetSchema != QLatin1String("temp"))
+        needed.insert(r.targetSchema);
+    ensureAttached(needed);
+    if (r.needsDatabaseList)
+        refreshDatabaseList();
+    Outcome o;
+    switch (r.kind) {
+    case Rewritten::Kind::Use:
+        setDefaultDatabase(r.useDatabase);
+        return o;
+    case Rewritten::Kind::SelectInto:
+        o.affected = selectInto(r);
+        return o;
+    case Rewritten::Kind::InsertOutput:
+        return insertOutput(r);
+    case Rewritten::Kind::AlterColumn:
+        alterColumn(r);
+        return o;
+    case Rewritten::Kind::Plain:
+        break;
+    }
+    sqlite3_stmt *st = prepare(r.sql);
+    if (r.returnsRows || (wantRows && sqlite3_column_count(st) > 0)) {
+        o.rows = readRows(st);
+        sqlite3_finalize(st);
+        return o;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        raise(statement);
+    const QString head = r.sql.left(12).toUpper();
+    if (head.startsWith(QLatin1String("CREATE TABLE")) && r.sql.startsWith(QStringLiteral("CREATE TABLE \"") + QString::fromLatin1(kGlobalSchema))) {
+        const int a = r.sql.indexOf(QLatin1String("\"##"));
+        const int b = r.sql.indexOf(u'"', a + 1);
+        if (a > 0 && b > a)
+            m_globalTables.insert(r.sql.mid(a + 1, b - a - 1));
+    }
+    const bool dml = head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("UPDATE"))
+                     || head.startsWith(QLatin1String("DELETE"));
+    o.affected = dml ? sqlite3_changes64(m_db) : 0;
+    return o;
+}
+
+qint64 SqliteDriver::execute(const QString &statement, int timeoutSeconds)
+{
+    startTimer(timeoutSeconds);
+    qint64 affected = 0;
+    for (const QString &one : splitBatch(statement))
+        affected = runOne(one, false).affected;
+    return affected;
+}
+
+std::shared_ptr<ResultData> SqliteDriver::query(const QString &statement, int timeoutSeconds)
+{
+    startTimer(timeoutSeconds);
+    const QStringList parts = splitBatch(statement);
+    std::shared_ptr<ResultData> last;
+    for (const QString &one : parts) {
+        Outcome o = runOne(one, true);
+        if (o.rows)
+            last = o.rows;
+    }
+    // A statement that returns no rows opens an empty recordset.
+    return last ? last : std::make_shared<ResultData>();
+}
+
+} // namespace sql

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Driver.h"
+#include "TsqlRewriter.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sql {
+
+// The stand-in: a folder of SQLite files, one per database (see STANDIN.md).
+// The connection itself is an in-memory database whose temp schema holds the
+// #tables; each database file is attached on demand under its name.
+class SqliteDriver : public Driver
+{
+public:
+    // Folder is absolute, or relative to base; a missing folder throws.
+    static QString resolveFolder(const QString &folder, const QString &base);
+
+    explicit SqliteDriver(const QString &folder, const QString &initialDatabase = QString());
+    ~SqliteDriver() override;
+
+    qint64 execute(const QString &statement, int timeoutSeconds) override;
+    std::shared_ptr<ResultData> query(const QString &statement, int timeoutSeconds) override;
+    QString defaultDatabase() const override { return m_default; }
+    void setDefaultDatabase(const QString &database) override;
+
+    // Time spent in the rewriter since the connection opened (for the benchmark).
+    qint64 rewriteNanoseconds() const { return m_rewriteNs; }
+    QString folder() const { return m_folder; }
+
+private:
+    struct Outcome
+    {
+        qint64 affected = 0;
+        std::shared_ptr<ResultData> rows;
+    };
+    Outcome runOne(const QString &statement, bool wantRows);
+    QString resolveDatabase(const QString &name);
+    void rescan();
+    void ensureAttached(const QSet<QString> &names);
+    void refreshDatabaseList();
+    void exec(const QString &sqlText);
+    sqlite3_stmt *prepare(const QString &sqlText);
+    [[noreturn]] void raise(const QString &statement);
+    std::shared_ptr<ResultData> readRows(sqlite3_stmt *stmt);
+    qint64 selectInto(const Rewritten &r);
+    Outcome insertOutput(const Rewritten &r);
+    void alterColumn(const Rewritten &r);
+    void startTimer(int timeoutSeconds);
+
+    sqlite3 *m_db = nullptr;
+    QString m_folder;
+    QString m_default;
+    QMap<QString, QString> m_files;       // lower-case database name -> file name without .db
+    QStringList m_attached;               // user databases, least recently used first
+    bool m_globalAttached = false;
+    QSet<QString> m_globalTables;         // ## tables this connection created
+    qint64 m_rewriteNs = 0;
+    QElapsedTimer m_timer;
+    qint64 m_deadlineMs = 0;
+    friend int progressHandler(void *);
+};
+
+} // namespace sql

@@ -1,0 +1,994 @@
+#include "SqliteFunctions.h"
+
+#include "TsqlRewriter.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <cmath>
+#include <cstring>
+
+// SQL Server's functions and collations for the stand-in, registered on every
+// stand-in connection. Each keeps SQL Server's meaning for the values the stand-in
+// stores (dates as 'yyyy-MM-dd HH:mm:ss' text, money as REAL of 4 decimals).
+
+namespace sql {
+
+namespace {
+
+QString argText(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_error(ctx, u.constData(), u.size());
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+const QString kStoredFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// The date of a stored or written date text ('yyyy-MM-dd[ HH:mm:ss[.fff]]', 'yyyymmdd').
+QDateTime parseDate(const QString &raw, int style = 0)
+{
+    const QString s = raw.trimmed();
+    QDateTime dt;
+    if (s.size() == 8 && s.at(0).isDigit()) {
+        const QDate d = QDate::fromString(s, QStringLiteral("yyyyMMdd"));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    if (style == 103 || style == 101) {
+        const QDate d = QDate::fromString(s.left(10), style == 103 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy"));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    if (s.size() >= 19) {
+        QString head = s.left(19);
+        head[10] = u' ';
+        dt = QDateTime::fromString(head, kStoredFormat);
+        if (dt.isValid())
+            return dt;
+    }
+    if (s.size() >= 16) {
+        QString head = s.left(16);
+        head[10] = u' ';
+        dt = QDateTime::fromString(head, QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (dt.isValid())
+            return dt;
+    }
+    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid() && (s.size() == 10))
+        return QDateTime(d, QTime(0, 0));
+    return QDateTime();
+}
+
+QDateTime valueDate(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        return parseDate(argText(v));
+    // A number is days since 1900-01-01, as SQL Server converts it.
+    const double days = sqlite3_value_double(v);
+    const QDateTime base(QDate(1900, 1, 1), QTime(0, 0));
+    return base.addSecs(static_cast<qint64>(std::llround(days * 86400.0)));
+}
+
+// ------------------------------------------------------------------ collations
+
+int trimmedLength(int n, const void *p)
+{
+    const auto *c = static_cast<const unsigned char *>(p);
+    while (n > 0 && c[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+QString primaryKey(const QString &s)
+{
+    const QString d = s.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out.toCaseFolded();
+}
+
+// Trailing blanks are ignored, as SQL Server pads the shorter text. Case is ignored;
+// accents are ignored for ordering first and, under NOCASE (SQL Server's CI_AS), then
+// break ties, so that 'Núñez' sorts beside 'Nunez' but does not equal it.
+int compareText(int n1, const void *p1, int n2, const void *p2, bool accentSensitive)
+{
+    n1 = trimmedLength(n1, p1);
+    n2 = trimmedLength(n2, p2);
+    const auto *a = static_cast<const unsigned char *>(p1);
+    const auto *b = static_cast<const unsigned char *>(p2);
+    int i = 0;
+    const int n = std::min(n1, n2);
+    for (; i < n; ++i) {
+        const unsigned char x = a[i], y = b[i];
+        if (x >= 0x80 || y >= 0x80)
+            break;
+        const int lx = (x >= 'A' && x <= 'Z') ? x + 32 : x;
+        const int ly = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+        if (lx != ly)
+            return lx < ly ? -1 : 1;
+    }
+    if (i == n && (i >= n1 || a[i] < 0x80) && (i >= n2 || b[i] < 0x80))
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    const QString s1 = QString::fromUtf8(reinterpret_cast<const char *>(a), n1);
+    const QString s2 = QString::fromUtf8(reinterpret_cast<const char *>(b), n2);
+    const int primary = primaryKey(s1).compare(primaryKey(s2));
+    if (primary != 0 || !accentSensitive)
+        return primary < 0 ? -1 : (primary > 0 ? 1 : 0);
+    const int secondary = s1.toCaseFolded().compare(s2.toCaseFolded());
+    return secondary < 0 ? -1 : (secondary > 0 ? 1 : 0);
+}
+
+int collateNocase(void *, int n1, const void *p1, int n2, const void *p2)
+{
+    return compareText(n1, p1, n2, p2, true);
+}
+
+int collateCiAi(void *, int n1, const void *p1, int n2, const void *p2)
+{
+    return compareText(n1, p1, n2, p2, false);
+}
+
+// ------------------------------------------------------------------ LIKE
+
+// SQL Server's LIKE: % any run, _ one character, [abc] / [a-z] / [^abc] a class,
+// case ignored (the CI collation), trailing blanks of the value ignored.
+bool likeMatch(const QString &pat, int pi, const QString &str, int si, QChar esc)
+{
+    while (pi < pat.size()) {
+        const QChar p = pat[pi];
+        if (!esc.isNull() && p == esc && pi + 1 < pat.size()) {
+            if (si >= str.size() || str[si].toCaseFolded() != pat[pi + 1].toCaseFolded())
+                return false;
+            pi += 2;
+            ++si;
+            continue;
+        }
+        if (p == u'%') {
+            while (pi < pat.size() && pat[pi] == u'%')
+                ++pi;
+            if (pi == pat.size())
+                return true;
+            for (int k = si; k <= str.size(); ++k)
+                if (likeMatch(pat, pi, str, k, esc))
+                    return true;
+            return false;
+        }
+        if (si >= str.size())
+            return false;
+        if (p == u'_') {
+            ++pi;
+            ++si;
+            continue;
+        }
+        if (p == u'[') {
+            const int close = pat.indexOf(u']', pi + 1);
+            if (close > pi + 1) {
+                QString set = pat.mid(pi + 1, close - pi - 1);
+                bool negate = false;
+                if (set.startsWith(u'^')) {
+                    negate = true;
+                    set.remove(0, 1);
+                }
+                const QChar c = str[si].toCaseFolded();
+                bool hit = false;
+                for (int k = 0; k < set.size(); ++k) {
+                    if (k + 2 < set.size() && set[k + 1] == u'-') {
+                        if (c >= set[k].toCaseFolded() && c <= set[k + 2].toCaseFolded())
+                            hit = true;
+                        k += 2;
+                    } else if (set[k].toCaseFolded() == c) {
+                        hit = true;
+                    }
+                }
+                if (hit == negate)
+                    return false;
+                pi = close + 1;
+                ++si;
+                continue;
+            }
+        }
+        if (p.toCaseFolded() != str[si].toCaseFolded())
+            return false;
+        ++pi;
+        ++si;
+    }
+    return si == str.size();
+}
+
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    // like(pattern, value[, escape])
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString pat = argText(argv[0]);
+    QString str = argText(argv[1]);
+    while (str.endsWith(u' ') && !pat.endsWith(u' '))
+        str.chop(1);
+    QChar esc;
+    if (argc == 3) {
+        const QString e = argText(argv[2]);
+        if (e.size() != 1)
+            return resultError(ctx, QStringLiteral("The escape of LIKE must be one character."));
+        esc = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(pat, 0, str, 0, esc) ? 1 : 0);
+}
+
+// ------------------------------------------------------------------ text functions
+
+QString valueAsText(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        return QString::number(sqlite3_value_double(v), 'g', 15);
+    return argText(v);
+}
+
+void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    // LEN ignores trailing blanks and counts characters.
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QString s = valueAsText(argv[0]);
+    int n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    sqlite3_result_int(ctx, n);
+}
+
+void fnLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const int n = sqlite3_value_int(argv[1]);
+    if (n < 0)
+        return resultError(ctx, QStringLiteral("Invalid length parameter passed to the left function."));
+    resultText(ctx, valueAsText(argv[0]).left(n));
+}
+
+void fnRight(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const int n = sqlite3_value_int(argv[1]);
+    if (n < 0)
+        return resultError(ctx, QStringLiteral("Invalid length parameter passed to the right function."));
+    resultText(ctx, valueAsText(argv[0]).right(n));
+}
+
+void fnChar(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    // CHAR(n) is the character n of the server's code page (Windows-1252).
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const int n = sqlite3_value_int(argv[0]);
+    if (n < 0 || n > 255)
+        return sqlite3_result_null(ctx);
+    static const char16_t cp1252[32] = {0x20AC, 0x81, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021, 0x2C6, 0x2030, 0x160,
+                                        0x2039, 0x152, 0x8D, 0x17D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                        0x2013, 0x2014, 0x2DC, 0x2122, 0x161, 0x203A, 0x153, 0x9D, 0x17E, 0x178};
+    const QChar c = (n >= 0x80 && n < 0xA0) ? QChar(cp1252[n - 0x80]) : QChar(n);
+    resultText(ctx, QString(c));
+}
+
+void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    // CONCAT reads NULL as empty text.
+    QString s;
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
+            s += valueAsText(argv[i]);
+    resultText(ctx, s);
+}
+
+void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, valueAsText(argv[0]).toUpper());
+}
+
+void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, valueAsText(argv[0]).toLower());
+}
+
+void fnReplace(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    // REPLACE finds without regard to case under the CI collation.
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    QString s = valueAsText(argv[0]);
+    const QString find = valueAsText(argv[1]);
+    if (!find.isEmpty())
+        s.replace(find, valueAsText(argv[2]), Qt::CaseInsensitive);
+    resultText(ctx, s);
+}
+
+void fnSubstring(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    const QString s = valueAsText(argv[0]);
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 len = sqlite3_value_int64(argv[2]);
+    if (len < 0)
+        return resultError(ctx, QStringLiteral("Invalid length parameter passed to the substring function."));
+    const qint64 from = std::max<qint64>(start, 1);
+    const qint64 to = start + len;   // exclusive, 1-based
+    if (to <= from || from > s.size())
+        return resultText(ctx, QString());
+    resultText(ctx, s.mid(from - 1, to - from));
+}
+
+void fnCharindex(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const QString find = valueAsText(argv[0]);
+    const QString s = valueAsText(argv[1]);
+    int start = argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? sqlite3_value_int(argv[2]) : 1;
+    if (start < 1)
+        start = 1;
+    if (find.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    sqlite3_result_int(ctx, s.indexOf(find, start - 1, Qt::CaseInsensitive) + 1);
+}
+
+void fnSpace(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_int(argv[0]) < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, QString(sqlite3_value_int(argv[0]), u' '));
+}
+
+void fnReplicate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv) || sqlite3_value_int(argv[1]) < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, valueAsText(argv[0]).repeated(sqlite3_value_int(argv[1])));
+}
+
+void fnStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    // STR(number[, length[, decimals]]): right-justified, '*' when it does not fit.
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int len = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+    const int dec = argc > 2 ? std::min(sqlite3_value_int(argv[2]), 16) : 0;
+    const QString s = QString::number(sqlite3_value_double(argv[0]), 'f', std::max(dec, 0));
+    if (s.size() > len)
+        return resultText(ctx, QString(len, u'*'));
+    resultText(ctx, s.rightJustified(len, u' '));
+}
+
+void fnDatalength(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+        return sqlite3_result_int(ctx, argText(argv[0]).size());
+    sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
+}
+
+void fnIsnumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+        return sqlite3_result_int(ctx, 1);
+    if (t != SQLITE_TEXT)
+        return sqlite3_result_int(ctx, 0);
+    bool ok = false;
+    argText(argv[0]).trimmed().toDouble(&ok);
+    sqlite3_result_int(ctx, ok ? 1 : 0);
+}
+
+void fnNewid(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultText(ctx, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+}
+
+// ------------------------------------------------------------------ dates
+
+void fnGetdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultText(ctx, QDateTime::currentDateTime().toString(kStoredFormat));
+}
+
+void datePartFn(sqlite3_context *ctx, sqlite3_value *v, int which)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QDateTime d = valueDate(v);
+    if (!d.isValid())
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    sqlite3_result_int(ctx, which == 0 ? d.date().year() : which == 1 ? d.date().month() : d.date().day());
+}
+
+void fnYear(sqlite3_context *ctx, int, sqlite3_value **argv) { datePartFn(ctx, argv[0], 0); }
+void fnMonth(sqlite3_context *ctx, int, sqlite3_value **argv) { datePartFn(ctx, argv[0], 1); }
+void fnDay(sqlite3_context *ctx, int, sqlite3_value **argv) { datePartFn(ctx, argv[0], 2); }
+
+QString canonicalPart(const QString &p)
+{
+    static const QHash<QString, QString> parts = {
+        {QStringLiteral("year"), QStringLiteral("year")},       {QStringLiteral("yy"), QStringLiteral("year")},
+        {QStringLiteral("yyyy"), QStringLiteral("year")},       {QStringLiteral("quarter"), QStringLiteral("quarter")},
+        {QStringLiteral("qq"), QStringLiteral("quarter")},      {QStringLiteral("q"), QStringLiteral("quarter")},
+        {QStringLiteral("month"), QStringLiteral("month")},     {QStringLiteral("mm"), QStringLiteral("month")},
+        {QStringLiteral("m"), QStringLiteral("month")},         {QStringLiteral("day"), QStringLiteral("day")},
+        {QStringLiteral("dd"), QStringLiteral("day")},          {QStringLiteral("d"), QStringLiteral("day")},
+        {QStringLiteral("dayofyear"), QStringLiteral("dayofyear")}, {QStringLiteral("dy"), QStringLiteral("dayofyear")},
+        {QStringLiteral("y"), QStringLiteral("dayofyear")},     {QStringLiteral("week"), QStringLiteral("week")},
+        {QStringLiteral("wk"), QStringLiteral("week")},         {QStringLiteral("ww"), QStringLiteral("week")},
+        {QStringLiteral("weekday"), QStringLiteral("weekday")}, {QStringLiteral("dw"), QStringLiteral("weekday")},
+        {QStringLiteral("hour"), QStringLiteral("hour")},       {QStringLiteral("hh"), QStringLiteral("hour")},
+        {QStringLiteral("minute"), QStringLiteral("minute")},   {QStringLiteral("mi"), QStringLiteral("minute")},
+        {QStringLiteral("n"), QStringLiteral("minute")},        {QStringLiteral("second"), QStringLiteral("second")},
+        {QStringLiteral("ss"), QStringLiteral("second")},       {QStringLiteral("s"), QStringLiteral("second")}};
+    return parts.value(p.toLower());
+}
+
+void fnDateadd(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    const QString part = canonicalPart(argText(argv[0]));
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    const QDateTime d = valueDate(argv[2]);
+    if (!d.isValid())
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    QDateTime r;
+    if (part == QLatin1String("year"))
+        r = d.addYears(n);
+    else if (part == QLatin1String("quarter"))
+        r = d.addMonths(3 * n);
+    else if (part == QLatin1String("month"))
+        r = d.addMonths(n);
+    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") || part == QLatin1String("weekday"))
+        r = d.addDays(n);
+    else if (part == QLatin1String("week"))
+        r = d.addDays(7 * n);
+    else if (part == QLatin1String("hour"))
+        r = d.addSecs(3600 * n);
+    else if (part == QLatin1String("minute"))
+        r = d.addSecs(60 * n);
+    else if (part == QLatin1String("second"))
+        r = d.addSecs(n);
+    else
+        return resultError(ctx, QStringLiteral("DATEADD does not support the date part %1.").arg(argText(argv[0])));
+    resultText(ctx, r.toString(kStoredFormat));
+}
+
+void fnDatediff(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    // Counts boundaries crossed, as SQL Server does (DATEDIFF(year, Dec 31, Jan 1) = 1).
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    const QString part = canonicalPart(argText(argv[0]));
+    const QDateTime a = valueDate(argv[1]);
+    const QDateTime b = valueDate(argv[2]);
+    if (!a.isValid() || !b.isValid())
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    qint64 r = 0;
+    const QDate da = a.date(), db = b.date();
+    if (part == QLatin1String("year"))
+        r = db.year() - da.year();
+    else if (part == QLatin1String("quarter"))
+        r = (db.year() * 4 + (db.month() - 1) / 3) - (da.year() * 4 + (da.month() - 1) / 3);
+    else if (part == QLatin1String("month"))
+        r = (db.year() * 12 + db.month()) - (da.year() * 12 + da.month());
+    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") || part == QLatin1String("weekday"))
+        r = da.daysTo(db);
+    else if (part == QLatin1String("week"))
+        r = (da.daysTo(db) + (da.dayOfWeek() % 7) - (db.dayOfWeek() % 7)) / 7;
+    else if (part == QLatin1String("hour"))
+        r = (QDateTime(db, QTime(b.time().hour(), 0)).toSecsSinceEpoch() - QDateTime(da, QTime(a.time().hour(), 0)).toSecsSinceEpoch()) / 3600;
+    else if (part == QLatin1String("minute"))
+        r = (QDateTime(db, QTime(b.time().hour(), b.time().minute())).toSecsSinceEpoch()
+             - QDateTime(da, QTime(a.time().hour(), a.time().minute())).toSecsSinceEpoch()) / 60;
+    else if (part == QLatin1String("second"))
+        r = a.secsTo(b);
+    else
+        return resultError(ctx, QStringLiteral("DATEDIFF does not support the date part %1.").arg(argText(argv[0])));
+    sqlite3_result_int64(ctx, r);
+}
+
+void fnDatepart(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const QString part = canonicalPart(argText(argv[0]));
+    const QDateTime d = valueDate(argv[1]);
+    if (!d.isValid())
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    int r = 0;
+    if (part == QLatin1String("year"))
+        r = d.date().year();
+    else if (part == QLatin1String("quarter"))
+        r = (d.date().month() - 1) / 3 + 1;
+    else if (part == QLatin1String("month"))
+        r = d.date().month();
+    else if (part == QLatin1String("day"))
+        r = d.date().day();
+    else if (part == QLatin1String("dayofyear"))
+        r = d.date().dayOfYear();
+    else if (part == QLatin1String("weekday"))
+        r = d.date().dayOfWeek() % 7 + 1;   // Sunday = 1, the server's default
+    else if (part == QLatin1String("week")) {
+        const QDate jan1(d.date().year(), 1, 1);
+        r = (d.date().dayOfYear() - 1 + jan1.dayOfWeek() % 7) / 7 + 1;
+    } else if (part == QLatin1String("hour"))
+        r = d.time().hour();
+    else if (part == QLatin1String("minute"))
+        r = d.time().minute();
+    else if (part == QLatin1String("second"))
+        r = d.time().second();
+    else
+        return resultError(ctx, QStringLiteral("DATEPART does not support the date part %1.").arg(argText(argv[0])));
+    sqlite3_result_int(ctx, r);
+}
+
+// FORMAT(value, format[, culture]) for the .NET patterns reports use: dates with
+// yyyy yy MMMM MMM MM M dd d HH H hh h mm ss tt and quoted literals; numbers with
+// N<d>, F<d>, D<d> and 0 / # / , / . patterns.
+QString formatDate(const QDateTime &d, const QString &f, bool spanish)
+{
+    static const QStringList esMonths = {QStringLiteral("enero"), QStringLiteral("febrero"), QStringLiteral("marzo"),
+                                         QStringLiteral("abril"), QStringLiteral("mayo"), QStringLiteral("junio"),
+                                         QStringLiteral("julio"), QStringLiteral("agosto"), QStringLiteral("septiembre"),
+                                         QStringLiteral("octubre"), QStringLiteral("noviembre"), QStringLiteral("diciembre")};
+    static const QStringList enMonths = {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+                                         QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
+                                         QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
+                                         QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+    QString out;
+    int i = 0;
+    while (i < f.size()) {
+        const QChar c = f[i];
+        int run = 1;
+        while (i + run < f.size() && f[i + run] == c)
+            ++run;
+        const QDate dt = d.date();
+        const QTime tm = d.time();
+        auto two = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
+        if (c == u'\'' || c == u'"') {
+            const int end = f.indexOf(c, i + 1);
+            out += f.mid(i + 1, (end < 0 ? f.size() : end) - i - 1);
+            i = end < 0 ? f.size() : end + 1;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < f.size()) {
+            out += f[i + 1];
+            i += 2;
+            continue;
+        }
+        if (c == u'y')
+            out += run <= 2 ? two(dt.year() % 100) : QString::number(dt.year()).rightJustified(run, u'0');
+        else if (c == u'M') {
+            const QString name = (spanish ? esMonths : enMonths)[dt.month() - 1];
+            out += run == 1 ? QString::number(dt.month()) : run == 2 ? two(dt.month()) : run == 3 ? name.left(3) : name;
+        } else if (c == u'd')
+            out += run == 1 ? QString::number(dt.day()) : two(dt.day());
+        else if (c == u'H')
+            out += run == 1 ? QString::number(tm.hour()) : two(tm.hour());
+        else if (c == u'h') {
+            const int h = tm.hour() % 12 == 0 ? 12 : tm.hour() % 12;
+            out += run == 1 ? QString::number(h) : two(h);
+        } else if (c == u'm')
+            out += run == 1 ? QString::number(tm.minute()) : two(tm.minute());
+        else if (c == u's')
+            out += run == 1 ? QString::number(tm.second()) : two(tm.second());
+        else if (c == u't')
+            out += (tm.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")).left(run);
+        else
+            out += QString(run, c);
+        i += run;
+    }
+    return out;
+}
+
+QString groupThousands(const QString &digits)
+{
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += u',';
+        out += digits[i];
+    }
+    return out;
+}
+
+QString formatNumber(double v, const QString &f)
+{
+    static const QRegularExpression std(QStringLiteral("^([NnFfDd])(\\d*)$"));
+    const auto m = std.match(f);
+    if (m.hasMatch()) {
+        const QChar k = m.captured(1).toUpper()[0];
+        const int digits = m.captured(2).isEmpty() ? (k == u'D' ? 0 : 2) : m.captured(2).toInt();
+        if (k == u'D') {
+            const qint64 n = static_cast<qint64>(std::llround(v));
+            QString s = QString::number(std::llabs(n)).rightJustified(digits, u'0');
+            return n < 0 ? u'-' + s : s;
+        }
+        QString s = QString::number(std::fabs(v), 'f', digits);
+        if (k == u'N') {
+            const int dot = s.indexOf(u'.');
+            s = groupThousands(dot < 0 ? s : s.left(dot)) + (dot < 0 ? QString() : s.mid(dot));
+        }
+        return v < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? u'-' + s : s;
+    }
+    // Custom: zeros are required digits, '#' optional, ',' groups, '.' the point.
+    const int dot = f.indexOf(u'.');
+    const QString intPart = dot < 0 ? f : f.left(dot);
+    const QString fracPart = dot < 0 ? QString() : f.mid(dot + 1);
+    const int minInt = intPart.count(u'0');
+    const int fracDigits = fracPart.count(u'0') + fracPart.count(u'#');
+    const int minFrac = fracPart.count(u'0');
+    QString s = QString::number(std::fabs(v), 'f', fracDigits);
+    QString ip = s, fp;
+    if (s.contains(u'.')) {
+        ip = s.section(u'.', 0, 0);
+        fp = s.section(u'.', 1);
+    }
+    while (fp.size() > minFrac && fp.endsWith(u'0'))
+        fp.chop(1);
+    if (ip == QLatin1String("0") && minInt == 0)
+        ip.clear();
+    ip = ip.rightJustified(minInt, u'0');
+    if (intPart.contains(u','))
+        ip = groupThousands(ip);
+    QString out = ip + (fp.isEmpty() ? QString() : u'.' + fp);
+    if (v < 0 && out.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        out.prepend(u'-');
+    return out;
+}
+
+void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString f = argText(argv[1]);
+    const bool spanish = argc > 2 && argText(argv[2]).startsWith(QLatin1String("es"), Qt::CaseInsensitive);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const QDateTime d = parseDate(argText(argv[0]));
+        if (!d.isValid())
+            return sqlite3_result_null(ctx);   // as FORMAT does for a value it cannot format
+        return resultText(ctx, formatDate(d, f, spanish));
+    }
+    resultText(ctx, formatNumber(sqlite3_value_double(argv[0]), f));
+}
+
+// ------------------------------------------------------------------ conversions
+
+QString upperType(sqlite3_value *v)
+{
+    return argText(v).toUpper();
+}
+
+// vir_convert(type, length, scale, value, style): SQL Server's CAST and CONVERT.
+void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QString type = upperType(argv[0]);
+    const QString lenText = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QString() : argText(argv[1]).toUpper();
+    const int scale = sqlite3_value_type(argv[2]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[2]);
+    sqlite3_value *v = argv[3];
+    const int style = sqlite3_value_type(argv[4]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[4]);
+    const int vt = sqlite3_value_type(v);
+    if (vt == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+
+    if (type == QLatin1String("VARCHAR") || type == QLatin1String("NVARCHAR") || type == QLatin1String("CHAR")
+        || type == QLatin1String("NCHAR") || type == QLatin1String("TEXT") || type == QLatin1String("NTEXT")) {
+        QString s;
+        if (vt == SQLITE_TEXT) {
+            s = argText(v);
+            if (style != 0) {
+                const QDateTime d = parseDate(s);
+                if (d.isValid()) {
+                    switch (style) {
+                    case 101: s = d.toString(QStringLiteral("MM/dd/yyyy")); break;
+                    case 103: s = d.toString(QStringLiteral("dd/MM/yyyy")); break;
+                    case 104: s = d.toString(QStringLiteral("dd.MM.yyyy")); break;
+                    case 105: s = d.toString(QStringLiteral("dd-MM-yyyy")); break;
+                    case 108: s = d.toString(QStringLiteral("HH:mm:ss")); break;
+                    case 112: s = d.toString(QStringLiteral("yyyyMMdd")); break;
+                    case 23: s = d.toString(QStringLiteral("yyyy-MM-dd")); break;
+                    case 120: s = d.toString(kStoredFormat); break;
+                    default:
+                        return resultError(ctx, QStringLiteral("CONVERT style %1 is not supported by the stand-in.").arg(style));
+                    }
+                }
+            }
+        } else if (vt == SQLITE_INTEGER) {
+            s = QString::number(sqlite3_value_int64(v));
+        } else if (vt == SQLITE_FLOAT) {
+            s = QString::number(sqlite3_value_double(v), 'g', 15);
+        } else {
+            s = argText(v);
+        }
+        const bool fixed = type == QLatin1String("CHAR") || type == QLatin1String("NCHAR");
+        if (lenText != QLatin1String("MAX") && type != QLatin1String("TEXT") && type != QLatin1String("NTEXT")) {
+            const int len = lenText.isEmpty() ? 30 : lenText.toInt();
+            s = s.left(len);
+            if (fixed)
+                s = s.leftJustified(len, u' ');
+        }
+        return resultText(ctx, s);
+    }
+    if (type == QLatin1String("INT") || type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT")
+        || type == QLatin1String("TINYINT") || type == QLatin1String("BIGINT")) {
+        if (vt == SQLITE_INTEGER)
+            return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+        if (vt == SQLITE_FLOAT)
+            return sqlite3_result_int64(ctx, static_cast<qint64>(std::trunc(sqlite3_value_double(v))));
+        bool ok = false;
+        const qint64 n = argText(v).trimmed().toLongLong(&ok);
+        if (!ok)
+            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
+        return sqlite3_result_int64(ctx, n);
+    }
+    if (type == QLatin1String("BIT")) {
+        if (vt == SQLITE_TEXT) {
+            const QString s = argText(v).trimmed();
+            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return sqlite3_result_int(ctx, 1);
+            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return sqlite3_result_int(ctx, 0);
+        }
+        return sqlite3_result_int(ctx, sqlite3_value_double(v) != 0.0 ? 1 : 0);
+    }
+    auto number = [&](double &out) {
+        if (vt == SQLITE_TEXT) {
+            bool ok = false;
+            out = argText(v).trimmed().toDouble(&ok);
+            if (!ok) {
+                resultError(ctx, QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(argText(v)));
+                return false;
+            }
+            return true;
+        }
+        out = sqlite3_value_double(v);
+        return true;
+    };
+    if (type == QLatin1String("FLOAT") || type == QLatin1String("REAL")) {
+        double d = 0;
+        if (number(d))
+            sqlite3_result_double(ctx, d);
+        return;
+    }
+    if (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY") || type == QLatin1String("DECIMAL")
+        || type == QLatin1String("NUMERIC")) {
+        double d = 0;
+        if (!number(d))
+            return;
+        const int places = (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY")) ? 4 : scale;
+        const double f = std::pow(10.0, places);
+        const double r = std::round(d * f) / f;
+        if (places == 0 && std::fabs(r) < 9e15)
+            return sqlite3_result_int64(ctx, static_cast<qint64>(r));
+        return sqlite3_result_double(ctx, r);
+    }
+    if (type == QLatin1String("DATETIME") || type == QLatin1String("DATETIME2") || type == QLatin1String("SMALLDATETIME")
+        || type == QLatin1String("DATE")) {
+        QDateTime d = vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
+        if (!d.isValid())
+            return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
+        if (type == QLatin1String("DATE"))
+            d.setTime(QTime(0, 0));
+        return resultText(ctx, d.toString(kStoredFormat));
+    }
+    if (type == QLatin1String("UNIQUEIDENTIFIER"))
+        return resultText(ctx, argText(v));
+    resultError(ctx, QStringLiteral("CAST to %1 is not supported by the stand-in.").arg(type));
+}
+
+// vir_add(a, b): '+' of SQL Server when the operand types are known only at run time.
+void fnAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int ta = sqlite3_value_type(argv[0]);
+    const int tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (ta == SQLITE_TEXT && tb == SQLITE_TEXT)
+        return resultText(ctx, argText(argv[0]) + argText(argv[1]));
+    // A stored date plus a number adds days.
+    if ((ta == SQLITE_TEXT) != (tb == SQLITE_TEXT)) {
+        sqlite3_value *textV = ta == SQLITE_TEXT ? argv[0] : argv[1];
+        sqlite3_value *numV = ta == SQLITE_TEXT ? argv[1] : argv[0];
+        const QString t = argText(textV);
+        if (t.size() == 19 && t[4] == u'-' && t[10] == u' ') {
+            const QDateTime d = parseDate(t);
+            if (d.isValid())
+                return resultText(ctx, d.addSecs(static_cast<qint64>(std::llround(sqlite3_value_double(numV) * 86400.0))).toString(kStoredFormat));
+        }
+        bool ok = false;
+        const double tv = t.trimmed().toDouble(&ok);
+        if (!ok)
+            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.").arg(t));
+        if (sqlite3_value_type(numV) == SQLITE_INTEGER && tv == std::trunc(tv))
+            return sqlite3_result_int64(ctx, static_cast<qint64>(tv) + sqlite3_value_int64(numV));
+        return sqlite3_result_double(ctx, tv + sqlite3_value_double(numV));
+    }
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
+    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
+}
+
+// ------------------------------------------------------------------ SUM
+
+// SUM of money: values stored as REAL of at most 4 decimals are summed as whole
+// ten-thousandths, so the total is exact; anything finer (FLOAT data) falls back to
+// a compensated double sum. Integers alone sum as integers. Also usable with OVER.
+struct SumState
+{
+    // The aggregate context starts zeroed, so every flag reads false at first.
+    qint64 count;
+    qint64 intSum;
+    qint64 tenThousandths;
+    double kahan, comp;
+    bool real, overflow, inexact;
+};
+
+void sumAdd(sqlite3_context *ctx, sqlite3_value *v, int sign)
+{
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s)
+        return;
+    const int t = sqlite3_value_numeric_type(v);
+    if (t == SQLITE_NULL)
+        return;
+    s->count += sign;
+    if (t == SQLITE_INTEGER) {
+        const qint64 i = sqlite3_value_int64(v) * sign;
+        if (__builtin_add_overflow(s->intSum, i, &s->intSum))
+            s->overflow = true;
+        qint64 scaled;
+        if (__builtin_mul_overflow(i, qint64(10000), &scaled) || __builtin_add_overflow(s->tenThousandths, scaled, &s->tenThousandths))
+            s->inexact = true;
+    } else {
+        s->real = true;
+        const double scaled = sqlite3_value_double(v) * 10000.0 * sign;
+        const double r = std::round(scaled);
+        if (std::fabs(scaled - r) > 1e-6 * std::max(1.0, std::fabs(scaled)) || std::fabs(r) > 9e17
+            || __builtin_add_overflow(s->tenThousandths, static_cast<qint64>(r), &s->tenThousandths))
+            s->inexact = true;
+    }
+    const double y = sqlite3_value_double(v) * sign - s->comp;
+    const double tt = s->kahan + y;
+    s->comp = (tt - s->kahan) - y;
+    s->kahan = tt;
+}
+
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], 1); }
+void sumInverse(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], -1); }
+
+void sumValue(sqlite3_context *ctx)
+{
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0)
+        return sqlite3_result_null(ctx);
+    if (!s->real) {
+        if (s->overflow)
+            return resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type int."));
+        return sqlite3_result_int64(ctx, s->intSum);
+    }
+    if (!s->inexact)
+        return sqlite3_result_double(ctx, static_cast<double>(s->tenThousandths) / 10000.0);
+    sqlite3_result_double(ctx, s->kahan);
+}
+
+// ------------------------------------------------------------------ type answers
+
+void fnTypename(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    resultText(ctx, sqlServerTypeName(argText(argv[0])));
+}
+
+void fnCharlen(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QString t = argText(argv[0]);
+    const int n = sqlServerCharacterLength(t);
+    if (!isTextType(t))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, n);   // -1 for (MAX), as the server reports it
+}
+
+void fnCollen(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(ctx, sqlServerColumnLength(argText(argv[0])));
+}
+
+void fnNumprec(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+))?)"));
+    const auto m = re.match(argText(argv[0]));
+    const QString n = m.captured(1).toUpper();
+    static const QHash<QString, int> fixed = {{QStringLiteral("INT"), 10},   {QStringLiteral("INTEGER"), 10},
+                                              {QStringLiteral("TINYINT"), 3}, {QStringLiteral("SMALLINT"), 5},
+                                              {QStringLiteral("BIGINT"), 19}, {QStringLiteral("MONEY"), 19},
+                                              {QStringLiteral("SMALLMONEY"), 10}, {QStringLiteral("FLOAT"), 53},
+                                              {QStringLiteral("REAL"), 24}};
+    if (fixed.contains(n))
+        return sqlite3_result_int(ctx, fixed.value(n));
+    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC"))
+        return sqlite3_result_int(ctx, m.capturedLength(2) ? m.captured(2).toInt() : 18);
+    sqlite3_result_null(ctx);
+}
+
+void fnNumscale(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*\d+\s*(?:,\s*(\d+))?)?)"));
+    const auto m = re.match(argText(argv[0]));
+    const QString n = m.captured(1).toUpper();
+    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("TINYINT")
+        || n == QLatin1String("SMALLINT") || n == QLatin1String("BIGINT"))
+        return sqlite3_result_int(ctx, 0);
+    if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY"))
+        return sqlite3_result_int(ctx, 4);
+    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC"))
+        return sqlite3_result_int(ctx, m.capturedLength(2) ? m.captured(2).toInt() : 0);
+    sqlite3_result_null(ctx);
+}
+
+struct Fn
+{
+    const char *name;
+    int args;
+    void (*fn)(sqlite3_context *, int, sqlite3_value **);
+};
+
+} // namespace
+
+void registerStandInFunctions(sqlite3 *db)
+{
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, collateNocase);
+    sqlite3_create_collation(db, "CI_AI", SQLITE_UTF8, nullptr, collateCiAi);
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    static const Fn fns[] = {
+        {"like", 2, fnLike},           {"like", 3, fnLike},           {"len", 1, fnLen},
+        {"vir_left", 2, fnLeft},       {"vir_right", 2, fnRight},         {"char", 1, fnChar},
+        {"concat", -1, fnConcat},      {"upper", 1, fnUpper},         {"lower", 1, fnLower},
+        {"replace", 3, fnReplace},     {"substring", 3, fnSubstring}, {"charindex", 2, fnCharindex},
+        {"charindex", 3, fnCharindex}, {"space", 1, fnSpace},         {"replicate", 2, fnReplicate},
+        {"str", 1, fnStr},             {"str", 2, fnStr},             {"str", 3, fnStr},
+        {"datalength", 1, fnDatalength}, {"isnumeric", 1, fnIsnumeric}, {"year", 1, fnYear},
+        {"month", 1, fnMonth},         {"day", 1, fnDay},             {"dateadd", 3, fnDateadd},
+        {"datediff", 3, fnDatediff},   {"datepart", 2, fnDatepart},   {"format", 2, fnFormat},
+        {"format", 3, fnFormat},       {"vir_convert", 5, fnConvert}, {"vir_add", 2, fnAdd},
+        {"vir_typename", 1, fnTypename}, {"vir_charlen", 1, fnCharlen}, {"vir_collen", 1, fnCollen},
+        {"vir_numprec", 1, fnNumprec}, {"vir_numscale", 1, fnNumscale},
+    };
+    for (const Fn &f : fns)
+        sqlite3_create_function(db, f.name, f.args, det, nullptr, f.fn, nullptr, nullptr);
+    sqlite3_create_function(db, "getdate", 0, SQLITE_UTF8, nullptr, fnGetdate, nullptr, nullptr);
+    sqlite3_create_function(db, "newid", 0, SQLITE_UTF8, nullptr, fnNewid, nullptr, nullptr);
+    sqlite3_create_window_function(db, "sum", 1, det, nullptr, sumStep, sumValue, sumValue, sumInverse, nullptr);
+}
+
+} // namespace sql

@@ -1,0 +1,1848 @@
+#include "TsqlRewriter.h"
+
+#include "Connection.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace sql {
+
+namespace {
+
+// ======================================================================= tokens
+
+enum class TokKind { Ident, QuotedIdent, String, Number, Op };
+
+struct Token
+{
+    TokKind kind;
+    QString text;   // identifiers unquoted, strings unescaped
+    int pos;        // offset in the statement, for error messages
+};
+
+[[noreturn]] void fail(const QString &what, const QString &statement)
+{
+    throw Error(QStringLiteral("The stand-in database does not support %1 in: %2").arg(what, statement.simplified()));
+}
+
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u'#' || c == u'@';
+}
+
+bool isIdentPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+}
+
+std::vector<Token> tokenize(const QString &s)
+{
+    std::vector<Token> out;
+    const int n = s.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const int end = s.indexOf(QStringLiteral("*/"), i + 2);
+            if (end < 0)
+                fail(QStringLiteral("an unclosed comment"), s);
+            i = end + 2;
+            continue;
+        }
+        const int start = i;
+        // N'text' is the same text for the stand-in.
+        if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'')
+            ++i;
+        if (s[i] == u'\'') {
+            QString v;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    fail(QStringLiteral("an unclosed text literal"), s);
+                if (s[i] == u'\'') {
+                    if (i + 1 < n && s[i + 1] == u'\'') {
+                        v += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                v += s[i++];
+            }
+            out.push_back({TokKind::String, v, start});
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            const QChar close = c == u'[' ? u']' : u'"';
+            QString v;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    fail(QStringLiteral("an unclosed name"), s);
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) {
+                        v += close;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                v += s[i++];
+            }
+            out.push_back({TokKind::QuotedIdent, v, start});
+            continue;
+        }
+        if (isIdentStart(c)) {
+            while (i < n && isIdentPart(s[i]))
+                ++i;
+            out.push_back({TokKind::Ident, s.mid(start, i - start), start});
+            continue;
+        }
+        if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            while (i < n && (s[i].isDigit() || s[i] == u'.'))
+                ++i;
+            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                int j = i + 1;
+                if (j < n && (s[j] == u'+' || s[j] == u'-'))
+                    ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
+                    while (i < n && s[i].isDigit())
+                        ++i;
+                }
+            }
+            out.push_back({TokKind::Number, s.mid(start, i - start), start});
+            continue;
+        }
+        static const QStringList twoChar = {QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="),
+                                            QStringLiteral(">="), QStringLiteral("||"), QStringLiteral("!<"),
+                                            QStringLiteral("!>"), QStringLiteral("+="), QStringLiteral("-=")};
+        if (i + 1 < n && twoChar.contains(s.mid(i, 2))) {
+            out.push_back({TokKind::Op, s.mid(i, 2), start});
+            i += 2;
+            continue;
+        }
+        if (QStringLiteral("(),.;+-*/%=<>{}&|^~").contains(c)) {
+            out.push_back({TokKind::Op, QString(c), start});
+            ++i;
+            continue;
+        }
+        fail(QStringLiteral("the character '%1'").arg(c), s);
+    }
+    return out;
+}
+
+// ======================================================================= nodes
+
+// T-SQL reserved words that the rewriter reads as keywords. Any other word is a
+// name, and every name is written quoted, so that words which SQLite reserves
+// but SQL Server does not (KEY is both, PLAN, ROWS, TEMP are SQLite's) still
+// work as column names.
+const QSet<QString> &keywords()
+{
+    static const QSet<QString> k = [] {
+        QSet<QString> s;
+        for (const char *w : {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "ON", "JOIN", "INNER", "LEFT",
+                              "RIGHT", "FULL", "OUTER", "CROSS", "AS", "BY", "ORDER", "GROUP", "HAVING", "UNION",
+                              "ALL", "DISTINCT", "TOP", "INTO", "VALUES", "INSERT", "UPDATE", "DELETE", "SET",
+                              "CREATE", "TABLE", "INDEX", "DROP", "ALTER", "COLUMN", "ADD", "IS", "NULL", "LIKE",
+                              "IN", "EXISTS", "BETWEEN", "CASE", "WHEN", "THEN", "ELSE", "END", "ASC", "DESC",
+                              "COLLATE", "OVER", "PARTITION", "WITH", "PERCENT", "UNIQUE", "CLUSTERED",
+                              "NONCLUSTERED", "PRIMARY", "KEY", "CONSTRAINT", "DEFAULT", "IDENTITY", "OUTPUT",
+                              "EXCEPT", "INTERSECT", "ESCAPE", "SCHEMA", "TRUNCATE", "USE", "CURRENT_TIMESTAMP",
+                              "CHECK", "REFERENCES", "FOREIGN", "IF", "DECLARE", "EXEC", "EXECUTE", "BEGIN",
+                              "COMMIT", "ROLLBACK", "TRAN", "TRANSACTION", "RETURN", "WHILE", "GOTO", "PRINT",
+                              "MERGE", "PIVOT", "UNPIVOT", "APPLY", "OPTION", "FOR", "CONVERT", "SOME", "ANY"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return k;
+}
+
+struct Node
+{
+    enum Kind { Word, Name, Str, Num, Op, Group, Raw };
+    Kind kind = Raw;
+    QString text;            // Word upper case; Str value; Num/Op/Raw text
+    QStringList parts;       // Name parts ("" for an omitted part as in a..b)
+    QString open, close;     // Group: "(" ")" or "CASE" "END"
+    std::vector<Node> kids;  // Group contents
+    bool isText = false;     // Raw: known to be text (for '+')
+
+    static Node raw(const QString &t, bool text = false)
+    {
+        Node n;
+        n.kind = Raw;
+        n.text = t;
+        n.isText = text;
+        return n;
+    }
+    bool isWord(const char *w) const { return kind == Word && text == QLatin1String(w); }
+    bool isOp(const char *o) const { return kind == Op && text == QLatin1String(o); }
+    bool isParen() const { return kind == Group && open == QLatin1String("("); }
+    bool isSimpleName() const { return kind == Name && parts.size() == 1; }
+    QString lastPart() const { return parts.isEmpty() ? QString() : parts.last(); }
+};
+using Seq = std::vector<Node>;
+
+struct Builder
+{
+    const std::vector<Token> &t;
+    const QString &stmt;
+    size_t i = 0;
+
+    bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && t[i].text == QLatin1String(o); }
+    bool atWord(size_t k, const char *w) const
+    {
+        return k < t.size() && t[k].kind == TokKind::Ident && t[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+
+    // Reads nodes until the closing token of the enclosing group.
+    Seq build(const char *until)
+    {
+        Seq out;
+        while (i < t.size()) {
+            const Token &tk = t[i];
+            if (until && ((tk.kind == TokKind::Op && tk.text == QLatin1String(until))
+                          || (tk.kind == TokKind::Ident && tk.text.compare(QLatin1String(until), Qt::CaseInsensitive) == 0))) {
+                ++i;
+                return out;
+            }
+            if (tk.kind == TokKind::Op && tk.text == QLatin1String(")"))
+                fail(QStringLiteral("an unbalanced ')'"), stmt);
+            out.push_back(next());
+        }
+        if (until)
+            fail(QStringLiteral("a missing '%1'").arg(QLatin1String(until)), stmt);
+        return out;
+    }
+
+    Node next()
+    {
+        const Token &tk = t[i];
+        Node n;
+        if (tk.kind == TokKind::Op && tk.text == QLatin1String("(")) {
+            ++i;
+            n.kind = Node::Group;
+            n.open = QStringLiteral("(");
+            n.close = QStringLiteral(")");
+            n.kids = build(")");
+            return n;
+        }
+        if (tk.kind == TokKind::Op && tk.text == QLatin1String("{")) {
+            // Rule: ODBC escapes {d'yyyy-mm-dd'} and {ts'yyyy-mm-dd hh:mm:ss'} become the
+            // stored date text 'yyyy-mm-dd hh:mm:ss', so that a date bound compares
+            // correctly against a stored date that has a time part.
+            if (i + 3 < t.size() && t[i + 1].kind == TokKind::Ident && t[i + 2].kind == TokKind::String
+                && t[i + 3].kind == TokKind::Op && t[i + 3].text == QLatin1String("}")) {
+                const QString kind = t[i + 1].text.toLower();
+                const QString v = t[i + 2].text.trimmed();
+                QString stored;
+                if (kind == QLatin1String("d") && QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid())
+                    stored = v + QStringLiteral(" 00:00:00");
+                else if (kind == QLatin1String("ts")) {
+                    const QDateTime dt = QDateTime::fromString(v.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    if (dt.isValid())
+                        stored = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                }
+                if (stored.isEmpty())
+                    fail(QStringLiteral("the escape {%1'%2'}").arg(t[i + 1].text, v), stmt);
+                i += 4;
+                n.kind = Node::Str;
+                n.text = stored;
+                return n;
+            }
+            fail(QStringLiteral("an ODBC escape at '%1'").arg(stmt.mid(tk.pos, 20)), stmt);
+        }
+        if (tk.kind == TokKind::Ident && tk.text.compare(QLatin1String("CASE"), Qt::CaseInsensitive) == 0) {
+            ++i;
+            n.kind = Node::Group;
+            n.open = QStringLiteral("CASE");
+            n.close = QStringLiteral("END");
+            n.kids = build("END");
+            return n;
+        }
+        if (tk.kind == TokKind::String) {
+            ++i;
+            n.kind = Node::Str;
+            n.text = tk.text;
+            return n;
+        }
+        if (tk.kind == TokKind::Number) {
+            ++i;
+            n.kind = Node::Num;
+            n.text = tk.text;
+            return n;
+        }
+        if (tk.kind == TokKind::Op) {
+            ++i;
+            n.kind = Node::Op;
+            n.text = tk.text;
+            return n;
+        }
+        // Identifier: a keyword, or a name of one or more dotted parts (a..b leaves
+        // the middle part empty).
+        if (tk.kind == TokKind::Ident && keywords().contains(tk.text.toUpper())
+            && !(i + 1 < t.size() && t[i + 1].kind == TokKind::Op && t[i + 1].text == QLatin1String("."))) {
+            ++i;
+            n.kind = Node::Word;
+            n.text = tk.text.toUpper();
+            return n;
+        }
+        n.kind = Node::Name;
+        n.parts << tk.text;
+        if (tk.kind == TokKind::Ident && tk.text.startsWith(u'@'))
+            fail(QStringLiteral("the variable %1").arg(tk.text), stmt);
+        ++i;
+        while (atOp(".")) {
+            ++i;
+            if (atOp(".")) {
+                n.parts << QString();
+                continue;
+            }
+            if (i < t.size() && (t[i].kind == TokKind::Ident || t[i].kind == TokKind::QuotedIdent)) {
+                n.parts << t[i].text;
+                ++i;
+            } else if (atOp("*")) {
+                n.parts << QStringLiteral("*");
+                ++i;
+                break;
+            } else {
+                fail(QStringLiteral("a name ending in '.'"), stmt);
+            }
+        }
+        return n;
+    }
+};
+
+// ======================================================================= helpers
+
+QString quoteId(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+QString quoteStr(const QString &v)
+{
+    QString q = v;
+    q.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + q + u'\'';
+}
+
+bool eqi(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// Functions that exist in SQLite (built in or registered by the stand-in driver)
+// with SQL Server's meaning; anything else called as a function is refused.
+const QSet<QString> &knownFunctions()
+{
+    static const QSet<QString> f = [] {
+        QSet<QString> s;
+        for (const char *w : {"count", "sum", "avg", "min", "max", "coalesce", "nullif", "iif", "abs", "round",
+                              "floor", "ceiling", "power", "sqrt", "sign", "len", "left", "right", "char",
+                              "concat", "format", "year", "month", "day", "replace", "upper", "lower", "ltrim",
+                              "rtrim", "trim", "substring", "charindex", "space", "replicate", "str", "datalength",
+                              "row_number", "rank", "dense_rank", "ntile", "lag", "lead", "ascii", "unicode",
+                              "dateadd", "datediff", "datepart", "isnumeric", "newid", "getdate", "ifnull"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return f;
+}
+
+// Functions whose result is text: '+' next to them concatenates.
+bool isTextFunction(const QString &lowerName)
+{
+    static const QSet<QString> f = {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("ltrim"),
+                                    QStringLiteral("rtrim"), QStringLiteral("trim"), QStringLiteral("upper"),
+                                    QStringLiteral("lower"), QStringLiteral("replace"), QStringLiteral("substring"),
+                                    QStringLiteral("char"), QStringLiteral("nchar"), QStringLiteral("concat"),
+                                    QStringLiteral("format"), QStringLiteral("space"), QStringLiteral("replicate"),
+                                    QStringLiteral("str"), QStringLiteral("reverse"), QStringLiteral("stuff"),
+                                    QStringLiteral("datename")};
+    return f.contains(lowerName);
+}
+
+bool isComparison(const Node &n)
+{
+    if (n.kind != Node::Op)
+        return false;
+    static const QSet<QString> ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
+                                      QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+                                      QStringLiteral(">="), QStringLiteral("!<"), QStringLiteral("!>")};
+    return ops.contains(n.text);
+}
+
+struct TypeSpec
+{
+    QString name;   // upper case
+    QString len;    // "" when none; "MAX" allowed
+    QString scale;
+};
+
+// ======================================================================= rewriter
+
+class Rewriter
+{
+public:
+    Rewriter(const QString &stmt, const RewriteContext &ctx, Rewritten &out) : m_stmt(stmt), m_ctx(ctx), m_out(out) {}
+
+    void run(Seq seq);
+
+private:
+    const QString &m_stmt;
+    const RewriteContext &m_ctx;
+    Rewritten &m_out;
+
+    [[noreturn]] void unsupported(const QString &what) const { fail(what, m_stmt); }
+
+    QString database(const QString &written)
+    {
+        if (written.isEmpty())
+            return m_ctx.defaultDatabase;
+        if (eqi(written, "master")) {
+            return QString::fromLatin1(kMasterSchema);
+        }
+        const QString name = m_ctx.resolveDatabase ? m_ctx.resolveDatabase(written) : written;
+        m_out.databases.insert(name);
+        return name;
+    }
+    QString defaultDb()
+    {
+        const QString d = m_ctx.defaultDatabase;
+        if (d.isEmpty())
+            throw Error(QStringLiteral("No default database is set for: %1").arg(m_stmt.simplified()));
+        if (!eqi(d, "master"))
+            m_out.databases.insert(d);
+        return d;
+    }
+
+    // ---------------------------------------------------------------- names
+    struct TableRef
+    {
+        QString schema;   // SQLite schema: attached name, temp, vir_global, master
+        QString table;    // stored table name
+        QString alias;    // name that column references use when the stored one differs
+    };
+
+    // Rule: names of tables.
+    //   #X            -> temp."#X"  (the connection's own temp schema)
+    //   ##X           -> vir_global."##X"  (a file in the folder that every connection attaches)
+    //   X, dbo.X      -> "<default database>"."X"
+    //   db.dbo.X, db..X -> "<db>"."X", the database attached on demand under its file's name
+    //   tempdb..#X    -> temp."#X"
+    //   qzt.X, db.qzt.X -> "<db>"."qzt.X": tables of another schema are stored under
+    //                    "schema.name" in the database's file
+    // Schema and database names are compared without regard to case, as are table
+    // names (SQLite's own rule for ASCII names).
+    TableRef tableName(const Node &n)
+    {
+        if (n.kind != Node::Name)
+            unsupported(QStringLiteral("a table name here"));
+        const QStringList &p = n.parts;
+        TableRef r;
+        auto local = [&](const QString &name) {
+            if (name.startsWith(QLatin1String("##"))) {
+                r.schema = QString::fromLatin1(kGlobalSchema);
+                m_out.databases.insert(r.schema);
+            }
+            else if (name.startsWith(u'#'))
+                r.schema = QStringLiteral("temp");
+            r.table = name;
+        };
+        if (p.size() == 1) {
+            local(p[0]);
+            if (r.schema.isEmpty())
+                r.schema = defaultDb();
+            return r;
+        }
+        QString db, schema, name;
+        if (p.size() == 2) {
+            schema = p[0];
+            name = p[1];
+        } else if (p.size() == 3) {
+            db = p[0];
+            schema = p[1];
+            name = p[2];
+        } else {
+            unsupported(QStringLiteral("the four-part name %1").arg(p.join(u'.')));
+        }
+        if (eqi(db, "tempdb")) {
+            local(name);
+            if (r.schema.isEmpty())
+                unsupported(QStringLiteral("a table in tempdb that is not a # table: %1").arg(p.join(u'.')));
+            return r;
+        }
+        if (name.startsWith(u'#'))
+            unsupported(QStringLiteral("the temporary table name %1").arg(p.join(u'.')));
+        r.schema = db.isEmpty() ? defaultDb() : database(db);
+        if (schema.isEmpty() || eqi(schema, "dbo")) {
+            r.table = name;
+        } else if (eqi(schema, "qzt")) {
+            r.table = QStringLiteral("qzt.") + name;
+            r.alias = name;
+        } else {
+            unsupported(QStringLiteral("the schema of %1").arg(p.join(u'.')));
+        }
+        return r;
+    }
+    static QString render(const TableRef &r) { return quoteId(r.schema) + u'.' + quoteId(r.table); }
+
+    bool isSchemaWord(const QString &p) const
+    {
+        return eqi(p, "dbo") || eqi(p, "qzt") || eqi(p, "INFORMATION_SCHEMA") || eqi(p, "sys");
+    }
+
+    // Whether the node after a table reference is its alias.
+    static bool aliasFollows(const Seq &s, size_t k)
+    {
+        return k < s.size() && ((s[k].kind == Node::Name && s[k].parts.size() == 1) || s[k].isWord("AS"));
+    }
+
+    // A name in an expression or a FROM list. Returns the SQLite text.
+    QString nameInExpression(const Seq &s, size_t k, bool tablePosition)
+    {
+        const Node &n = s[k];
+        const QStringList &p = n.parts;
+        const bool addAlias = tablePosition && !aliasFollows(s, k + 1);
+        // Rule: INFORMATION_SCHEMA.SCHEMATA / TABLES / COLUMNS (also db.INFORMATION_SCHEMA.X)
+        // become subqueries over that database's sqlite_master and pragma_table_info,
+        // with SQL Server's column names and type names; names compare without case.
+        if ((p.size() == 2 && eqi(p[0], "INFORMATION_SCHEMA")) || (p.size() == 3 && eqi(p[1], "INFORMATION_SCHEMA"))) {
+            QString db = p.size() == 3 ? p[0] : QString();
+            QString schema;
+            if (eqi(db, "tempdb"))
+                schema = QStringLiteral("temp");
+            else
+                schema = db.isEmpty() ? defaultDb() : database(db);
+            return informationSchema(schema, p.last()) + (addAlias ? QStringLiteral(" AS ") + quoteId(p.last()) : QString());
+        }
+        // Rule: sys.databases (master.sys.databases, master.dbo.sysdatabases) lists the
+        // database files of the folder: name, database_id, state.
+        if ((p.size() == 2 && eqi(p[0], "sys") && eqi(p[1], "databases"))
+            || (p.size() == 3 && eqi(p[0], "master") && eqi(p[1], "sys") && eqi(p[2], "databases"))
+            || (p.size() == 3 && eqi(p[0], "master") && (p[1].isEmpty() || eqi(p[1], "dbo")) && eqi(p[2], "sysdatabases"))) {
+            m_out.needsDatabaseList = true;
+            return QStringLiteral("(SELECT name COLLATE NOCASE AS name, database_id, 0 AS state FROM %1.\"sys.databases\")")
+                       .arg(QString::fromLatin1(kMasterSchema))
+                + (addAlias ? QStringLiteral(" AS \"databases\"") : QString());
+        }
+        if (p.size() >= 2 && eqi(p[0], "sys"))
+            unsupported(QStringLiteral("the system view %1").arg(p.join(u'.')));
+        if (tablePosition) {
+            const TableRef r = tableName(n);
+            QString out = render(r);
+            if (!r.alias.isEmpty() && addAlias)
+                out += QStringLiteral(" AS ") + quoteId(r.alias);
+            return out;
+        }
+        // Column references: alias.col, table.col, dbo.T.col, db.dbo.T.col, qzt.T.col.
+        if (p.size() == 1)
+            return p[0].startsWith(u'#') ? render(tableName(n)) : quoteId(p[0]);
+        QStringList q;
+        if (p.size() == 2) {
+            if (eqi(p[0], "dbo") || eqi(p[0], "qzt") || p[0].startsWith(u'#')) {
+                if (p[0].startsWith(u'#'))
+                    return render(tableName(Node{Node::Name, {}, {p[0]}, {}, {}, {}, false})) + u'.' + col(p[1]);
+                unsupported(QStringLiteral("the name %1 outside a FROM clause").arg(p.join(u'.')));
+            }
+            return quoteId(p[0]) + u'.' + col(p[1]);
+        }
+        if (p.size() == 3) {
+            if (eqi(p[0], "dbo"))
+                return quoteId(defaultDb()) + u'.' + quoteId(p[1]) + u'.' + col(p[2]);
+            if (eqi(p[0], "qzt"))
+                return quoteId(p[1]) + u'.' + col(p[2]);
+            unsupported(QStringLiteral("the name %1").arg(p.join(u'.')));
+        }
+        if (p.size() == 4 && (p[1].isEmpty() || eqi(p[1], "dbo")))
+            return quoteId(database(p[0])) + u'.' + quoteId(p[2]) + u'.' + col(p[3]);
+        unsupported(QStringLiteral("the name %1").arg(p.join(u'.')));
+    }
+    static QString col(const QString &c) { return c == QLatin1String("*") ? c : quoteId(c); }
+
+    QString informationSchema(const QString &schema, const QString &view)
+    {
+        const QString sch = quoteId(schema);
+        const QString catalog = quoteStr(schema == QLatin1String("temp") ? QStringLiteral("tempdb") : schema);
+        // Stored "qzt.X" is schema qzt, table X; a table named "qzt." marks an empty schema.
+        const QString schemaExpr = QStringLiteral("(CASE WHEN instr(m.name,'.')>0 THEN substr(m.name,1,instr(m.name,'.')-1) ELSE 'dbo' END)");
+        const QString tableExpr = QStringLiteral("(CASE WHEN instr(m.name,'.')>0 THEN substr(m.name,instr(m.name,'.')+1) ELSE m.name END)");
+        const QString userTables = QStringLiteral("m.type IN ('table','view') AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' AND m.name NOT LIKE '%.'");
+        if (eqi(view, "TABLES"))
+            return QStringLiteral("(SELECT %1 COLLATE NOCASE AS TABLE_CATALOG, %2 COLLATE NOCASE AS TABLE_SCHEMA, "
+                                  "%3 COLLATE NOCASE AS TABLE_NAME, CASE m.type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END "
+                                  "COLLATE NOCASE AS TABLE_TYPE FROM %4.sqlite_master m WHERE %5)")
+                .arg(catalog, schemaExpr, tableExpr, sch, userTables);
+        if (eqi(view, "COLUMNS"))
+            return QStringLiteral("(SELECT %1 COLLATE NOCASE AS TABLE_CATALOG, %2 COLLATE NOCASE AS TABLE_SCHEMA, "
+                                  "%3 COLLATE NOCASE AS TABLE_NAME, p.name COLLATE NOCASE AS COLUMN_NAME, p.cid+1 AS ORDINAL_POSITION, "
+                                  "p.dflt_value AS COLUMN_DEFAULT, CASE p.\"notnull\" WHEN 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE, "
+                                  "vir_typename(p.type) COLLATE NOCASE AS DATA_TYPE, vir_charlen(p.type) AS CHARACTER_MAXIMUM_LENGTH, "
+                                  "vir_numprec(p.type) AS NUMERIC_PRECISION, vir_numscale(p.type) AS NUMERIC_SCALE "
+                                  "FROM %4.sqlite_master m JOIN pragma_table_info(m.name, %5) p WHERE %6 AND m.type = 'table')")
+                .arg(catalog, schemaExpr, tableExpr, sch, quoteStr(schema), userTables);
+        if (eqi(view, "SCHEMATA"))
+            return QStringLiteral("(SELECT %1 COLLATE NOCASE AS CATALOG_NAME, 'dbo' COLLATE NOCASE AS SCHEMA_NAME, 'dbo' AS SCHEMA_OWNER "
+                                  "UNION SELECT %1, substr(m.name,1,instr(m.name,'.')-1), 'dbo' FROM %2.sqlite_master m "
+                                  "WHERE m.type = 'table' AND instr(m.name,'.')>0)")
+                .arg(catalog, sch);
+        unsupported(QStringLiteral("INFORMATION_SCHEMA.%1").arg(view));
+    }
+
+    // ---------------------------------------------------------------- types
+    TypeSpec readType(const Seq &s, size_t &k)
+    {
+        if (k >= s.size() || s[k].kind != Node::Name || s[k].parts.size() != 1)
+            unsupported(QStringLiteral("a missing type name"));
+        TypeSpec t;
+        t.name = s[k].parts[0].toUpper();
+        if (!isKnownSqlServerType(t.name))
+            unsupported(QStringLiteral("the type %1").arg(s[k].parts[0]));
+        ++k;
+        if (k < s.size() && s[k].isParen()) {
+            const Seq &a = s[k].kids;
+            if (a.size() == 1 && (a[0].kind == Node::Num || (a[0].kind == Node::Name && eqi(a[0].lastPart(), "MAX"))))
+                t.len = a[0].kind == Node::Num ? a[0].text : QStringLiteral("MAX");
+            else if (a.size() == 3 && a[0].kind == Node::Num && a[1].isOp(",") && a[2].kind == Node::Num) {
+                t.len = a[0].text;
+                t.scale = a[2].text;
+            } else
+                unsupported(QStringLiteral("the type arguments of %1").arg(t.name));
+            ++k;
+        }
+        return t;
+    }
+    static QString typeText(const TypeSpec &t)
+    {
+        QString s = t.name;
+        if (!t.len.isEmpty())
+            s += u'(' + t.len + (t.scale.isEmpty() ? QString() : u',' + t.scale) + u')';
+        return s;
+    }
+
+    // ---------------------------------------------------------------- expressions
+    // Splits a sequence at top-level commas.
+    static std::vector<Seq> splitCommas(const Seq &s)
+    {
+        std::vector<Seq> out(1);
+        for (const Node &n : s) {
+            if (n.isOp(","))
+                out.emplace_back();
+            else
+                out.back().push_back(n);
+        }
+        if (out.size() == 1 && out[0].empty())
+            out.clear();
+        return out;
+    }
+
+    QString renderSeq(const Seq &s) const
+    {
+        QString out;
+        for (const Node &n : s) {
+            if (!out.isEmpty())
+                out += u' ';
+            out += renderNode(n);
+        }
+        return out;
+    }
+    QString renderNode(const Node &n) const
+    {
+        switch (n.kind) {
+        case Node::Word:
+        case Node::Num:
+        case Node::Op:
+        case Node::Raw:
+            return n.text;
+        case Node::Str:
+            return quoteStr(n.text);
+        case Node::Name:
+            return quoteId(n.parts.join(u'.'));
+        case Node::Group:
+            return n.open + u' ' + renderSeq(n.kids) + u' ' + n.close;
+        }
+        return QString();
+    }
+
+    // Rewrites an expression or clause sequence in place, recursing into groups.
+    // `fromList` tells that names here are table references (after FROM / JOIN).
+    void expr(Seq &s, bool selectBody = false);
+
+    QString exprText(Seq s)
+    {
+        expr(s);
+        return renderSeq(s);
+    }
+
+    Node function(const QString &lname, const Node &args);
+    void foldPlus(Seq &s);
+    void selectStatement(Seq &s, bool topLevel);
+    void orderByCollation(Seq &s, size_t from);
+
+    void createTable(Seq &s);
+    void createIndex(Seq &s, size_t k);
+    void insertStatement(Seq &s);
+    void updateStatement(Seq &s);
+    void alterTable(Seq &s);
+    void dropStatement(Seq &s);
+};
+
+// ---------------------------------------------------------------------- expr
+
+void Rewriter::expr(Seq &s, bool selectBody)
+{
+    bool inFrom = false;   // names are tables: after FROM, JOIN, or a comma of a FROM list
+    for (size_t k = 0; k < s.size(); ++k) {
+        Node &n = s[k];
+        switch (n.kind) {
+        case Node::Word: {
+            const QString &w = n.text;
+            if (w == QLatin1String("FROM") || w == QLatin1String("JOIN")) {
+                inFrom = true;
+                continue;
+            }
+            if (w == QLatin1String("SELECT") && !(k == 0 && selectBody)) {
+                // A subquery or derived table: its own SELECT rules.
+                Seq rest(s.begin() + k, s.end());
+                selectStatement(rest, false);
+                s.erase(s.begin() + k, s.end());
+                s.push_back(Node::raw(renderSeq(rest)));
+                return;
+            }
+            if (w == QLatin1String("WHERE") || w == QLatin1String("ON") || w == QLatin1String("GROUP")
+                || w == QLatin1String("ORDER") || w == QLatin1String("HAVING") || w == QLatin1String("SET")
+                || w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT")) {
+                inFrom = false;
+                continue;
+            }
+            // Rule: CURRENT_TIMESTAMP is the server's local time, as GETDATE().
+            if (w == QLatin1String("CURRENT_TIMESTAMP")) {
+                n = Node::raw(QStringLiteral("getdate()"));
+                continue;
+            }
+            // Rule: COLLATE maps SQL Server collations to the registered ones:
+            // ..._CI_AI -> CI_AI (case and accents ignored), other ..._CI_... and
+            // DATABASE_DEFAULT -> NOCASE (case ignored, Unicode-aware), ..._CS_... -> BINARY.
+            if (w == QLatin1String("COLLATE")) {
+                if (k + 1 >= s.size() || s[k + 1].kind != Node::Name)
+                    unsupported(QStringLiteral("COLLATE without a collation name"));
+                const QString c = s[k + 1].lastPart().toUpper();
+                QString mapped;
+                if (c.contains(QLatin1String("_CI_AI")))
+                    mapped = QStringLiteral("CI_AI");
+                else if (c.contains(QLatin1String("_CI_")) || c == QLatin1String("DATABASE_DEFAULT"))
+                    mapped = QStringLiteral("NOCASE");
+                else if (c.contains(QLatin1String("_CS_")) || c.endsWith(QLatin1String("_BIN")) || c.endsWith(QLatin1String("_BIN2")))
+                    mapped = QStringLiteral("BINARY");
+                else
+                    unsupported(QStringLiteral("the collation %1").arg(s[k + 1].lastPart()));
+                s[k + 1] = Node::raw(mapped);
+                ++k;
+                continue;
+            }
+            // Rule: table hints WITH (NOLOCK) and the like mean nothing to SQLite; dropped.
+            if (w == QLatin1String("WITH") && inFrom && k + 1 < s.size() && s[k + 1].isParen()) {
+                s.erase(s.begin() + k, s.begin() + k + 2);
+                --k;
+                continue;
+            }
+            if ((w == QLatin1String("LEFT") || w == QLatin1String("RIGHT")) && k + 1 < s.size() && s[k + 1].isParen()) {
+                n = function(w.toLower(), s[k + 1]);
+                s.erase(s.begin() + k + 1);
+                continue;
+            }
+            if (w == QLatin1String("CONVERT") && k + 1 < s.size() && s[k + 1].isParen()) {
+                n = function(QStringLiteral("convert"), s[k + 1]);
+                s.erase(s.begin() + k + 1);
+                continue;
+            }
+            static const QSet<QString> refused = {
+                QStringLiteral("IF"), QStringLiteral("DECLARE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
+                QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"), QStringLiteral("WHILE"),
+                QStringLiteral("GOTO"), QStringLiteral("PRINT"), QStringLiteral("MERGE"), QStringLiteral("PIVOT"),
+                QStringLiteral("UNPIVOT"), QStringLiteral("APPLY"), QStringLiteral("OPTION"), QStringLiteral("FOR"),
+                QStringLiteral("TOP"), QStringLiteral("INTO"), QStringLiteral("OUTPUT"), QStringLiteral("SOME"),
+                QStringLiteral("ANY"), QStringLiteral("PERCENT"), QStringLiteral("RETURN")};
+            if (refused.contains(w))
+                unsupported(QStringLiteral("'%1' here").arg(w));
+            continue;
+        }
+        case Node::Name: {
+            // Rule: a name followed by parentheses is a function call (see function()),
+            // unless it is a table after FROM/JOIN.
+            if (!inFrom && k + 1 < s.size() && s[k + 1].isParen() && n.parts.size() == 1) {
+                n = function(n.parts[0].toLower(), s[k + 1]);
+                s.erase(s.begin() + k + 1);
+                continue;
+            }
+            const bool tablePos = inFrom && (k == 0 || s[k - 1].isWord("FROM") || s[k - 1].isWord("JOIN") || s[k - 1].isOp(","));
+            n = Node::raw(nameInExpression(s, k, tablePos));
+            // Rule: a table hint written (NOLOCK) right after the table is dropped.
+            if (tablePos && k + 1 < s.size() && s[k + 1].isParen() && s[k + 1].kids.size() == 1
+                && s[k + 1].kids[0].kind == Node::Name && eqi(s[k + 1].kids[0].lastPart(), "NOLOCK"))
+                s.erase(s.begin() + k + 1);
+            continue;
+        }
+        case Node::Group:
+            expr(n.kids);
+            continue;
+        case Node::Str: {
+            // Rule: a text literal compared with something takes the NOCASE collation,
+            // so that comparisons with expressions that carry no collation (LEFT(x,2) =
+            // 'ab') ignore case as SQL Server's CI collation does. Columns already carry it.
+            const bool compared = (k > 0 && (isComparison(s[k - 1]) || s[k - 1].isWord("LIKE")))
+                                  || (k + 1 < s.size() && isComparison(s[k + 1]));
+            if (compared && !(k + 1 < s.size() && s[k + 1].isWord("COLLATE")))
+                n = Node::raw(quoteStr(n.text) + QStringLiteral(" COLLATE NOCASE"), true);
+            continue;
+        }
+        case Node::Op:
+            if (n.text == QLatin1String("+=") || n.text == QLatin1String("-=") || n.text == QLatin1String("{")
+                || n.text == QLatin1String("}") || n.text == QLatin1String(";"))
+                unsupported(QStringLiteral("the operator '%1'").arg(n.text));
+            if (n.text == QLatin1String("!<"))
+                n.text = QStringLiteral(">=");
+            else if (n.text == QLatin1String("!>"))
+                n.text = QStringLiteral("<=");
+            continue;
+        default:
+            continue;
+        }
+    }
+    // Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (s[k].isWord("IN") && s[k + 1].isParen()) {
+            for (Node &item : s[k + 1].kids)
+                if (item.kind == Node::Str)
+                    item = Node::raw(quoteStr(item.text) + QStringLiteral(" COLLATE NOCASE"), true);
+        }
+    }
+    foldPlus(s);
+    orderByCollation(s, 0);
+}
+
+// Rule: '+' adds numbers and joins texts, as in SQL Server. When either side is
+// known to be text (a literal, a text function, a CAST to text) it becomes '||';
+// between two number literals it stays '+'; otherwise it becomes vir_add(a, b),
+// which joins when both values are text at run time and adds otherwise. NULL on
+// either side gives NULL, as both do. Operands end at any keyword, comparison or
+// comma; '*', '/' and '%' bind inside an operand, and '-' folds left to right.
+void Rewriter::foldPlus(Seq &s)
+{
+    auto isOperand = [](const Node &n) {
+        return n.kind == Node::Name || n.kind == Node::Str || n.kind == Node::Num || n.kind == Node::Group
+               || n.kind == Node::Raw || n.isWord("NULL");
+    };
+    auto isBoundary = [&](const Node &n) {
+        if (n.kind == Node::Word && !n.isWord("NULL"))
+            return true;
+        if (n.kind == Node::Op && (n.text == QLatin1String(",") || isComparison(n) || n.text == QLatin1String("||")
+                                   || n.text == QLatin1String("&") || n.text == QLatin1String("|")))
+            return true;
+        return false;
+    };
+    bool any = false;
+    for (size_t k = 1; k < s.size(); ++k)
+        if (s[k].isOp("+") && isOperand(s[k - 1]))
+            any = true;
+    if (!any)
+        return;
+    Seq out;
+    size_t k = 0;
+    while (k < s.size()) {
+        if (isBoundary(s[k])) {
+            out.push_back(s[k++]);
+            continue;
+        }
+        // One additive run: terms separated by binary '+' / '-'.
+        std::vector<Seq> terms(1);
+        std::vector<QString> ops;
+        while (k < s.size() && !isBoundary(s[k])) {
+            const Node &n = s[k];
+            const bool binary = (n.isOp("+") || n.isOp("-")) && !terms.back().empty() && isOperand(terms.back().back());
+            if (binary) {
+                ops.push_back(n.text);
+                terms.emplace_back();
+            } else {
+                terms.back().push_back(n);
+            }
+            ++k;
+        }
+        bool hasPlus = false;
+        for (const QString &o : ops)
+            hasPlus = hasPlus || o == QLatin1String("+");
+        if (!hasPlus) {
+            for (size_t t = 0; t < terms.size(); ++t) {
+                if (t > 0)
+                    out.push_back(Node::raw(ops[t - 1]));
+                out.insert(out.end(), terms[t].begin(), terms[t].end());
+            }
+            continue;
+        }
+        auto textish = [](const Seq &term) {
+            return term.size() == 1 && ((term[0].kind == Node::Str) || (term[0].kind == Node::Raw && term[0].isText));
+        };
+        auto numeric = [](const Seq &term) { return term.size() == 1 && term[0].kind == Node::Num; };
+        QString acc = renderSeq(terms[0]);
+        bool accText = textish(terms[0]);
+        bool accNum = numeric(terms[0]);
+        for (size_t t = 1; t < terms.size(); ++t) {
+            const QString rhs = renderSeq(terms[t]);
+            if (ops[t - 1] == QLatin1String("-")) {
+                acc = u'(' + acc + QStringLiteral(") - (") + rhs + u')';
+                accText = false;
+                accNum = accNum && numeric(terms[t]);
+            } else if (accText || textish(terms[t])) {
+                acc = u'(' + acc + QStringLiteral(") || (") + rhs + u')';
+                accText = true;
+                accNum = false;
+            } else if (accNum && numeric(terms[t])) {
+                acc = u'(' + acc + QStringLiteral(") + (") + rhs + u')';
+            } else {
+                acc = QStringLiteral("vir_add(") + acc + QStringLiteral(", ") + rhs + u')';
+                accNum = false;
+            }
+        }
+        out.push_back(Node::raw(acc, accText));
+    }
+    s = std::move(out);
+}
+
+// Rule: ORDER BY terms sort with NOCASE, as SQL Server's CI collation sorts text
+// (numbers are unaffected; a column position or a term with its own COLLATE is left).
+void Rewriter::orderByCollation(Seq &s, size_t from)
+{
+    for (size_t k = from; k + 1 < s.size(); ++k) {
+        if (!(s[k].isWord("ORDER") && s[k + 1].isWord("BY")))
+            continue;
+        size_t j = k + 2;
+        size_t termStart = j;
+        auto closeTerm = [&](size_t end) {
+            bool hasCollate = false;
+            for (size_t q = termStart; q < end; ++q)
+                hasCollate = hasCollate || s[q].isWord("COLLATE") || (s[q].kind == Node::Raw && s[q].text.contains(QLatin1String(" COLLATE ")));
+            const bool single = end == termStart + 1 && s[termStart].kind == Node::Num;
+            if (end > termStart && !hasCollate && !single) {
+                s.insert(s.begin() + end, Node::raw(QStringLiteral("COLLATE NOCASE")));
+                return end + 1;
+            }
+            return end;
+        };
+        while (j < s.size()) {
+            const Node &n = s[j];
+            if (n.isOp(",")) {
+                j = closeTerm(j) + 1;
+                termStart = j;
+                continue;
+            }
+            if (n.isWord("ASC") || n.isWord("DESC")) {
+                j = closeTerm(j) + 1;
+                termStart = j;
+                if (j < s.size() && s[j].isOp(",")) {
+                    ++j;
+                    termStart = j;
+                }
+                continue;
+            }
+            if (n.kind == Node::Word && n.text != QLatin1String("NULL") && n.text != QLatin1String("COLLATE"))
+                break;
+            if (n.kind == Node::Raw && n.text.startsWith(QLatin1String("LIMIT ")))
+                break;
+            ++j;
+        }
+        closeTerm(j);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------- functions
+
+Node Rewriter::function(const QString &lname, const Node &argsNode)
+{
+    std::vector<Seq> args = splitCommas(argsNode.kids);
+    auto argText = [&](size_t a) { return exprText(args[a]); };
+    auto joinArgs = [&](size_t from) {
+        QStringList l;
+        for (size_t a = from; a < args.size(); ++a)
+            l << argText(a);
+        return l.join(QStringLiteral(", "));
+    };
+
+    // Rule: ISNULL(a, b) is a postfix operator in SQLite; it becomes ifnull(a, b).
+    if (lname == QLatin1String("isnull")) {
+        if (args.size() != 2)
+            unsupported(QStringLiteral("ISNULL with %1 arguments").arg(args.size()));
+        const QString a = argText(0), b = argText(1);
+        const bool text = (args[0].size() == 1 && args[0][0].kind == Node::Raw && args[0][0].isText);
+        return Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, b), text);
+    }
+    // Rule: GETDATE() is the local date and time as stored dates are written.
+    if (lname == QLatin1String("getdate") || lname == QLatin1String("sysdatetime")) {
+        if (!args.empty())
+            unsupported(QStringLiteral("GETDATE with arguments"));
+        return Node::raw(QStringLiteral("getdate()"));
+    }
+    // Rule: CAST(x AS type) and CONVERT(type, x [, style]) go through vir_convert,
+    // which applies SQL Server's conversions: VARCHAR(n)/CHAR(n) truncate (30 when no
+    // length is given), INT truncates toward zero, DATETIME reads 'yyyymmdd' and
+    // 'yyyy-mm-dd[ hh:mm:ss]' (style 112 and the default), MONEY and DECIMAL round.
+    if (lname == QLatin1String("cast")) {
+        const Seq &a = argsNode.kids;
+        size_t as = a.size();
+        for (size_t k = 0; k < a.size(); ++k)
+            if (a[k].isWord("AS"))
+                as = k;
+        if (as == a.size() || as == 0)
+            unsupported(QStringLiteral("CAST without AS"));
+        size_t k = as + 1;
+        const TypeSpec t = readType(a, k);
+        if (k != a.size())
+            unsupported(QStringLiteral("the CAST type %1").arg(renderSeq(Seq(a.begin() + as + 1, a.end()))));
+        const QString v = exprText(Seq(a.begin(), a.begin() + as));
+        return Node::raw(QStringLiteral("vir_convert(%1, %2, %3, %4, NULL)")
+                             .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
+                                  t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, v),
+                         isTextType(t.name));
+    }
+    if (lname == QLatin1String("convert")) {
+        if (args.size() < 2 || args.size() > 3)
+            unsupported(QStringLiteral("CONVERT with %1 arguments").arg(args.size()));
+        size_t k = 0;
+        const TypeSpec t = readType(args[0], k);
+        if (k != args[0].size())
+            unsupported(QStringLiteral("the CONVERT type %1").arg(renderSeq(args[0])));
+        const QString v = argText(1);
+        const QString style = args.size() == 3 ? argText(2) : QStringLiteral("NULL");
+        return Node::raw(QStringLiteral("vir_convert(%1, %2, %3, %4, %5)")
+                             .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
+                                  t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, v, style),
+                         isTextType(t.name));
+    }
+    // Rule: the date part of DATEADD / DATEDIFF / DATEPART / DATENAME is a keyword in
+    // T-SQL; it is passed to the registered function as text.
+    if (lname == QLatin1String("dateadd") || lname == QLatin1String("datediff") || lname == QLatin1String("datepart")) {
+        if (args.empty() || args[0].size() != 1 || args[0][0].kind != Node::Name)
+            unsupported(QStringLiteral("%1 without a date part").arg(lname.toUpper()));
+        return Node::raw(QStringLiteral("%1(%2%3%4)")
+                             .arg(lname, quoteStr(args[0][0].lastPart().toLower()),
+                                  args.size() > 1 ? QStringLiteral(", ") : QString(), joinArgs(1)),
+                         false);
+    }
+    // Rule: COL_LENGTH('table', 'column') gives the column's length in bytes as SQL
+    // Server reports it, or NULL when the table or the column does not exist. The
+    // table is read from the literal (any form of name the table rules accept).
+    if (lname == QLatin1String("col_length")) {
+        if (args.size() != 2 || args[0].size() != 1 || args[0][0].kind != Node::Str)
+            unsupported(QStringLiteral("COL_LENGTH without a literal table name"));
+        Seq nameSeq;
+        {
+            const std::vector<Token> tt = tokenize(args[0][0].text);
+            Builder b{tt, m_stmt};
+            nameSeq = b.build(nullptr);
+        }
+        if (nameSeq.size() != 1 || nameSeq[0].kind != Node::Name)
+            unsupported(QStringLiteral("the COL_LENGTH table '%1'").arg(args[0][0].text));
+        const TableRef r = tableName(nameSeq[0]);
+        return Node::raw(QStringLiteral("(SELECT vir_collen(p.type) FROM pragma_table_info(%1, %2) p WHERE p.name = %3 COLLATE NOCASE)")
+                             .arg(quoteStr(r.table), quoteStr(r.schema), argText(1)));
+    }
+    // Rule: OBJECT_ID('name') is 1 when the table exists and NULL otherwise, which
+    // is all that IS [NOT] NULL tests need.
+    if (lname == QLatin1String("object_id")) {
+        if (args.empty() || args[0].size() != 1 || args[0][0].kind != Node::Str)
+            unsupported(QStringLiteral("OBJECT_ID without a literal name"));
+        const std::vector<Token> tt = tokenize(args[0][0].text);
+        Builder b{tt, m_stmt};
+        Seq nameSeq = b.build(nullptr);
+        if (nameSeq.size() != 1 || nameSeq[0].kind != Node::Name)
+            unsupported(QStringLiteral("the OBJECT_ID name '%1'").arg(args[0][0].text));
+        const TableRef r = tableName(nameSeq[0]);
+        return Node::raw(QStringLiteral("(SELECT 1 FROM %1.sqlite_master WHERE type IN ('table','view') AND name = %2 COLLATE NOCASE)")
+                             .arg(quoteId(r.schema), quoteStr(r.table)));
+    }
+    if (lname == QLatin1String("count") && args.size() == 1 && !args[0].empty() && args[0][0].isWord("DISTINCT")) {
+        Seq rest(args[0].begin() + 1, args[0].end());
+        return Node::raw(QStringLiteral("count(DISTINCT %1)").arg(exprText(rest)));
+    }
+    if (!knownFunctions().contains(lname))
+        unsupported(QStringLiteral("the function %1()").arg(lname.toUpper()));
+    if (lname == QLatin1String("count") && args.size() == 1 && args[0].size() == 1 && args[0][0].isOp("*"))
+        return Node::raw(QStringLiteral("count(*)"));
+    // LEFT and RIGHT are join keywords to SQLite; their functions are registered
+    // under other names.
+    QString sqliteName = lname;
+    if (lname == QLatin1String("left") || lname == QLatin1String("right"))
+        sqliteName = QStringLiteral("vir_") + lname;
+    return Node::raw(sqliteName + u'(' + joinArgs(0) + u')', isTextFunction(lname));
+}
+
+// ---------------------------------------------------------------------- SELECT
+
+// Rules of a SELECT (top level, subquery or derived table):
+//   TOP n / TOP (n) -> LIMIT n at the end of that SELECT (inside its parentheses for
+//                      a derived table, so that its ORDER BY still applies);
+//   alias = expr in the select list -> expr AS alias;
+//   INTO target (top level only) -> the statement becomes SELECT INTO: the target is
+//                      created with the column types of the result, then filled.
+void Rewriter::selectStatement(Seq &s, bool topLevel)
+{
+    size_t k = 1;
+    if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
+        ++k;
+    QString limit;
+    if (k < s.size() && s[k].isWord("TOP")) {
+        if (k + 1 >= s.size())
+            unsupported(QStringLiteral("TOP without a count"));
+        const Node &c = s[k + 1];
+        if (c.kind == Node::Num)
+            limit = c.text;
+        else if (c.isParen() && c.kids.size() == 1 && c.kids[0].kind == Node::Num)
+            limit = c.kids[0].text;
+        else
+            unsupported(QStringLiteral("TOP %1").arg(renderNode(c)));
+        s.erase(s.begin() + k, s.begin() + k + 2);
+        if (k < s.size() && (s[k].isWord("PERCENT") || s[k].isWord("WITH")))
+            unsupported(QStringLiteral("TOP ... %1").arg(s[k].text));
+    }
+    // Find the end of the select list and the end of this SELECT (before UNION etc.).
+    size_t listEnd = s.size();
+    for (size_t j = k; j < s.size(); ++j) {
+        if (s[j].isWord("INTO") || s[j].isWord("FROM") || s[j].isWord("WHERE") || s[j].isWord("GROUP")
+            || s[j].isWord("ORDER") || s[j].isWord("UNION") || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT")
+            || s[j].isWord("HAVING")) {
+            listEnd = j;
+            break;
+        }
+    }
+    // alias = expr
+    {
+        size_t itemStart = k;
+        for (size_t j = k; j <= listEnd; ++j) {
+            if (j == listEnd || s[j].isOp(",")) {
+                if (j - itemStart >= 3 && s[itemStart].kind == Node::Name && s[itemStart].parts.size() == 1
+                    && s[itemStart + 1].isOp("=")) {
+                    Node alias = s[itemStart];
+                    s.erase(s.begin() + itemStart, s.begin() + itemStart + 2);
+                    j -= 2;
+                    listEnd -= 2;
+                    s.insert(s.begin() + j, Node::raw(QStringLiteral("AS")));
+                    s.insert(s.begin() + j + 1, Node::raw(quoteId(alias.parts[0])));
+                    j += 2;
+                    listEnd += 2;
+                }
+                itemStart = j + 1;
+            }
+        }
+    }
+    if (listEnd < s.size() && s[listEnd].isWord("INTO")) {
+        if (!topLevel)
+            unsupported(QStringLiteral("SELECT ... INTO inside a subquery"));
+        if (listEnd + 1 >= s.size())
+            unsupported(QStringLiteral("INTO without a table"));
+        const TableRef r = tableName(s[listEnd + 1]);
+        m_out.kind = Rewritten::Kind::SelectInto;
+        m_out.targetSchema = r.schema;
+        m_out.targetTable = r.table;
+        s.erase(s.begin() + listEnd, s.begin() + listEnd + 2);
+    }
+    size_t end = s.size();
+    for (size_t j = listEnd; j < s.size(); ++j) {
+        if (s[j].isWord("UNION") || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT")) {
+            if (!limit.isEmpty())
+                unsupported(QStringLiteral("TOP in the first SELECT of a UNION"));
+            end = j;
+            break;
+        }
+    }
+    // The members of a UNION get their own SELECT rules.
+    if (end < s.size()) {
+        size_t j = end + 1;
+        if (j < s.size() && s[j].isWord("ALL"))
+            ++j;
+        if (j >= s.size() || !s[j].isWord("SELECT"))
+            unsupported(QStringLiteral("a UNION without SELECT"));
+        Seq head(s.begin(), s.begin() + end);
+        Seq mid(s.begin() + end, s.begin() + j);
+        Seq tail(s.begin() + j, s.end());
+        // In a UNION, INTO belongs to the first member only.
+        Rewritten::Kind keep = m_out.kind;
+        selectStatement(tail, false);
+        m_out.kind = keep;
+        expr(head, true);
+        s = std::move(head);
+        s.insert(s.end(), mid.begin(), mid.end());
+        s.push_back(Node::raw(renderSeq(tail)));
+        return;
+    }
+    expr(s, true);
+    if (!limit.isEmpty())
+        s.push_back(Node::raw(QStringLiteral("LIMIT ") + limit));
+}
+
+// ---------------------------------------------------------------------- DDL
+
+// Rules of CREATE TABLE: every column type must be a known SQL Server type and is
+// kept as written, so that INFORMATION_SCHEMA and COL_LENGTH answer as a server
+// would; text columns get COLLATE NOCASE; IDENTITY(s, i) becomes an INTEGER
+// PRIMARY KEY AUTOINCREMENT; CLUSTERED / NONCLUSTERED and ON [PRIMARY] are dropped.
+void Rewriter::createTable(Seq &s)
+{
+    // s: CREATE TABLE name ( defs ) [ON name]
+    if (s.size() < 4 || !s[3].isParen())
+        unsupported(QStringLiteral("this form of CREATE TABLE"));
+    const TableRef r = tableName(s[2]);
+    std::vector<Seq> defs = splitCommas(s[3].kids);
+    QStringList outDefs;
+    for (Seq &d : defs) {
+        if (d.empty())
+            unsupported(QStringLiteral("an empty column definition"));
+        if (d[0].kind == Node::Word) {
+            // Table constraint: CONSTRAINT x PRIMARY KEY [CLUSTERED] (cols), UNIQUE (cols).
+            Seq c;
+            for (const Node &n : d)
+                if (!n.isWord("CLUSTERED") && !n.isWord("NONCLUSTERED"))
+                    c.push_back(n);
+            for (Node &n : c)
+                if (n.kind == Node::Name)
+                    n = Node::raw(quoteId(n.lastPart()));
+                else if (n.isParen())
+                    for (Node &m : n.kids)
+                        if (m.kind == Node::Name)
+                            m = Node::raw(quoteId(m.lastPart()));
+            outDefs << renderSeq(c);
+            continue;
+        }
+        if (d[0].kind != Node::Name || d[0].parts.size() != 1)
+            unsupported(QStringLiteral("the column definition %1").arg(renderSeq(d)));
+        QString def = quoteId(d[0].parts[0]);
+        size_t k = 1;
+        const TypeSpec t = readType(d, k);
+        bool identity = false;
+        QStringList rest;
+        bool collate = false;
+        while (k < d.size()) {
+            const Node &n = d[k];
+            if (n.isWord("IDENTITY")) {
+                identity = true;
+                ++k;
+                if (k < d.size() && d[k].isParen())
+                    ++k;
+                continue;
+            }
+            if (n.isWord("CLUSTERED") || n.isWord("NONCLUSTERED")) {
+                ++k;
+                continue;
+            }
+            if (n.isWord("COLLATE")) {
+                Seq c(d.begin() + k, d.begin() + std::min(k + 2, d.size()));
+                expr(c);
+                rest << renderSeq(c);
+                collate = true;
+                k += 2;
+                continue;
+            }
+            if (n.isWord("DEFAULT")) {
+                ++k;
+                if (k >= d.size())
+                    unsupported(QStringLiteral("DEFAULT without a value"));
+                const Node &v = d[k];
+                if (v.kind == Node::Str)
+                    rest << QStringLiteral("DEFAULT ") + quoteStr(v.text);
+                else if (v.kind == Node::Num || v.isWord("NULL"))
+                    rest << QStringLiteral("DEFAULT ") + v.text;
+                else {
+                    Seq e{v};
+                    rest << QStringLiteral("DEFAULT (") + exprText(e) + u')';
+                }
+                ++k;
+                continue;
+            }
+            if (n.kind == Node::Word) {
+                rest << n.text;
+                ++k;
+                continue;
+            }
+            unsupported(QStringLiteral("the column definition %1").arg(renderSeq(d)));
+        }
+        if (identity) {
+            def += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            rest.removeAll(QStringLiteral("PRIMARY"));
+            rest.removeAll(QStringLiteral("KEY"));
+        } else {
+            def += u' ' + typeText(t);
+        }
+        if (!rest.isEmpty())
+            def += u' ' + rest.join(u' ');
+        if (isTextType(t.name) && !collate)
+            def += QStringLiteral(" COLLATE NOCASE");
+        outDefs << def;
+    }
+    size_t k = 4;
+    if (k + 1 < s.size() && s[k].isWord("ON"))
+        k += 2;
+    if (k != s.size())
+        unsupported(QStringLiteral("the end of CREATE TABLE: %1").arg(renderSeq(Seq(s.begin() + k, s.end()))));
+    m_out.sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(render(r), outDefs.join(QStringLiteral(", ")));
+}
+
+// Rule: index names are per table in SQL Server and per database in SQLite, so
+// index i on table T is stored as "T.i": CREATE INDEX i ON #T(c) and DROP INDEX i ON #T
+// work for the same index name on several tables.
+void Rewriter::createIndex(Seq &s, size_t k)
+{
+    // s[k] is INDEX; CREATE [UNIQUE] [NON]CLUSTERED INDEX name ON table (cols)
+    bool unique = false;
+    for (size_t j = 1; j < k; ++j)
+        unique = unique || s[j].isWord("UNIQUE");
+    if (k + 3 >= s.size() || s[k + 1].kind != Node::Name || !s[k + 2].isWord("ON") || s[k + 3].kind != Node::Name)
+        unsupported(QStringLiteral("this form of CREATE INDEX"));
+    const QString index = s[k + 1].lastPart();
+    const TableRef r = tableName(s[k + 3]);
+    if (k + 4 >= s.size() || !s[k + 4].isParen())
+        unsupported(QStringLiteral("CREATE INDEX without columns"));
+    QStringList cols;
+    for (const Seq &c : splitCommas(s[k + 4].kids)) {
+        if (c.empty() || c[0].kind != Node::Name)
+            unsupported(QStringLiteral("the index column %1").arg(renderSeq(c)));
+        QString one = quoteId(c[0].lastPart());
+        if (c.size() == 2 && (c[1].isWord("ASC") || c[1].isWord("DESC")))
+            one += u' ' + c[1].text;
+        else if (c.size() != 1)
+            unsupported(QStringLiteral("the index column %1").arg(renderSeq(c)));
+        cols << one;
+    }
+    if (k + 5 != s.size())
+        unsupported(QStringLiteral("the end of CREATE INDEX: %1").arg(renderSeq(Seq(s.begin() + k + 5, s.end()))));
+    m_out.sql = QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                    .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteId(r.schema), quoteId(r.table + u'.' + index),
+                         quoteId(r.table), cols.join(QStringLiteral(", ")));
+}
+
+void Rewriter::dropStatement(Seq &s)
+{
+    if (s.size() >= 2 && s[1].isWord("TABLE")) {
+        size_t k = 2;
+        bool ifExists = false;
+        if (k + 1 < s.size() && s[k].isWord("IF") && s[k + 1].isWord("EXISTS")) {
+            ifExists = true;
+            k += 2;
+        }
+        QStringList stmts;
+        std::vector<Seq> names = splitCommas(Seq(s.begin() + k, s.end()));
+        if (names.size() != 1 || names[0].size() != 1)
+            unsupported(QStringLiteral("DROP TABLE of several tables"));
+        const TableRef r = tableName(names[0][0]);
+        m_out.sql = QStringLiteral("DROP TABLE %1%2").arg(ifExists ? QStringLiteral("IF EXISTS ") : QString(), render(r));
+        return;
+    }
+    if (s.size() >= 2 && s[1].isWord("INDEX")) {
+        // DROP INDEX i ON t, or the older DROP INDEX t.i
+        if (s.size() == 5 && s[2].kind == Node::Name && s[3].isWord("ON")) {
+            const TableRef r = tableName(s[4]);
+            m_out.sql = QStringLiteral("DROP INDEX %1.%2").arg(quoteId(r.schema), quoteId(r.table + u'.' + s[2].lastPart()));
+            return;
+        }
+        if (s.size() == 3 && s[2].kind == Node::Name && s[2].parts.size() >= 2) {
+            Node t = s[2];
+            const QString index = t.parts.takeLast();
+            const TableRef r = tableName(t);
+            m_out.sql = QStringLiteral("DROP INDEX %1.%2").arg(quoteId(r.schema), quoteId(r.table + u'.' + index));
+            return;
+        }
+    }
+    unsupported(QStringLiteral("this form of DROP"));
+}
+
+// Rules of ALTER TABLE: ALTER COLUMN c type rebuilds the table with the new
+// declared type (SQLite cannot change a column's type in place); ADD c type and
+// DROP COLUMN c are SQLite's own.
+void Rewriter::alterTable(Seq &s)
+{
+    if (s.size() < 5)
+        unsupported(QStringLiteral("this form of ALTER TABLE"));
+    const TableRef r = tableName(s[2]);
+    if (s[3].isWord("ALTER") && s[4].isWord("COLUMN")) {
+        if (s.size() < 7 || s[5].kind != Node::Name)
+            unsupported(QStringLiteral("ALTER COLUMN without a column"));
+        size_t k = 6;
+        const TypeSpec t = readType(s, k);
+        QString nullity;
+        if (k < s.size() && s[k].isWord("NULL"))
+            ++k;
+        else if (k + 1 < s.size() && s[k].isWord("NOT") && s[k + 1].isWord("NULL")) {
+            nullity = QStringLiteral(" NOT NULL");
+            k += 2;
+        }
+        if (k != s.size())
+            unsupported(QStringLiteral("the end of ALTER COLUMN"));
+        m_out.kind = Rewritten::Kind::AlterColumn;
+        m_out.targetSchema = r.schema;
+        m_out.targetTable = r.table;
+        m_out.alterColumn = s[5].lastPart();
+        m_out.alterType = typeText(t) + nullity + (isTextType(t.name) ? QStringLiteral(" COLLATE NOCASE") : QString());
+        return;
+    }
+    if (s[3].isWord("ADD")) {
+        size_t k = 4;
+        if (s[k].isWord("COLUMN"))
+            ++k;
+        if (k >= s.size() || s[k].kind != Node::Name)
+            unsupported(QStringLiteral("ALTER TABLE ADD without a column"));
+        const QString colName = s[k].lastPart();
+        ++k;
+        const TypeSpec t = readType(s, k);
+        QString rest;
+        if (k < s.size())
+            rest = u' ' + exprText(Seq(s.begin() + k, s.end()));
+        m_out.sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3%4%5")
+                        .arg(render(r), quoteId(colName), typeText(t), rest,
+                             isTextType(t.name) ? QStringLiteral(" COLLATE NOCASE") : QString());
+        return;
+    }
+    if (s[3].isWord("DROP") && s[4].isWord("COLUMN") && s.size() == 6 && s[5].kind == Node::Name) {
+        m_out.sql = QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(render(r), quoteId(s[5].lastPart()));
+        return;
+    }
+    unsupported(QStringLiteral("this form of ALTER TABLE"));
+}
+
+// ---------------------------------------------------------------------- DML
+
+// Rules of INSERT: INSERT [INTO] t [(cols)] VALUES / SELECT; the target is
+// qualified by the table rules. OUTPUT INSERTED.a, ... [INTO t2 [(cols)]] becomes
+// RETURNING a, ...; the driver puts the returned rows into t2, or hands them back.
+void Rewriter::insertStatement(Seq &s)
+{
+    size_t k = 1;
+    if (k < s.size() && s[k].isWord("INTO"))
+        ++k;
+    if (k >= s.size() || s[k].kind != Node::Name)
+        unsupported(QStringLiteral("INSERT without a table"));
+    const TableRef r = tableName(s[k]);
+    QString head = QStringLiteral("INSERT INTO ") + render(r);
+    ++k;
+    if (k < s.size() && s[k].isParen()) {
+        QStringList cols;
+        for (const Seq &c : splitCommas(s[k].kids)) {
+            if (c.size() != 1 || c[0].kind != Node::Name)
+                unsupported(QStringLiteral("the INSERT column %1").arg(renderSeq(c)));
+            cols << quoteId(c[0].lastPart());
+        }
+        head += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
+        ++k;
+    }
+    QString returning;
+    if (k < s.size() && s[k].isWord("OUTPUT")) {
+        ++k;
+        size_t j = k;
+        while (j < s.size() && !s[j].isWord("INTO") && !s[j].isWord("VALUES") && !s[j].isWord("SELECT"))
+            ++j;
+        QStringList cols;
+        for (const Seq &c : splitCommas(Seq(s.begin() + k, s.begin() + j))) {
+            if (c.size() != 1 || c[0].kind != Node::Name || c[0].parts.size() != 2 || !eqi(c[0].parts[0], "INSERTED"))
+                unsupported(QStringLiteral("OUTPUT %1").arg(renderSeq(c)));
+            cols << quoteId(c[0].parts[1]);
+        }
+        if (cols.isEmpty())
+            unsupported(QStringLiteral("OUTPUT without columns"));
+        returning = QStringLiteral(" RETURNING ") + cols.join(QStringLiteral(", "));
+        m_out.kind = Rewritten::Kind::InsertOutput;
+        k = j;
+        if (k < s.size() && s[k].isWord("INTO")) {
+            if (k + 1 >= s.size())
+                unsupported(QStringLiteral("OUTPUT INTO without a table"));
+            const TableRef t = tableName(s[k + 1]);
+            m_out.targetSchema = t.schema;
+            m_out.targetTable = t.table;
+            k += 2;
+            if (k < s.size() && s[k].isParen()) {
+                for (const Seq &c : splitCommas(s[k].kids)) {
+                    if (c.size() != 1 || c[0].kind != Node::Name)
+                        unsupported(QStringLiteral("the OUTPUT INTO column %1").arg(renderSeq(c)));
+                    m_out.targetColumns << c[0].lastPart();
+                }
+                ++k;
+            }
+        } else {
+            m_out.returnsRows = true;
+        }
+    }
+    if (k >= s.size())
+        unsupported(QStringLiteral("INSERT without VALUES or SELECT"));
+    Seq rest(s.begin() + k, s.end());
+    QString body;
+    if (rest[0].isWord("SELECT")) {
+        selectStatement(rest, false);
+        body = renderSeq(rest);
+    } else if (rest[0].isWord("VALUES")) {
+        body = exprText(rest);
+    } else if (rest[0].isWord("DEFAULT")) {
+        body = QStringLiteral("DEFAULT VALUES");
+    } else {
+        unsupported(QStringLiteral("INSERT ... %1").arg(renderNode(rest[0])));
+    }
+    m_out.sql = head + u' ' + body + returning;
+}
+
+// Rules of UPDATE: UPDATE t SET ... [WHERE ...] with t qualified by the table
+// rules. UPDATE t SET ... FROM t [alias] [INNER] JOIN u ON c ... becomes SQLite's
+// UPDATE t AS alias SET ... FROM u ... WHERE c AND (...): SQLite must not see the
+// target again in FROM, where it would join the table with itself. A FROM that does
+// not start with the target, or an OUTER join of it, is refused.
+void Rewriter::updateStatement(Seq &s)
+{
+    if (s.size() < 4 || s[1].kind != Node::Name)
+        unsupported(QStringLiteral("this form of UPDATE"));
+    size_t setAt = 2;
+    if (!s[setAt].isWord("SET"))
+        unsupported(QStringLiteral("UPDATE with a table hint or alias"));
+    size_t fromAt = s.size(), whereAt = s.size();
+    for (size_t j = setAt; j < s.size(); ++j) {
+        if (s[j].isWord("FROM") && fromAt == s.size())
+            fromAt = j;
+        if (s[j].isWord("WHERE") && whereAt == s.size())
+            whereAt = j;
+    }
+    Seq setPart(s.begin() + setAt + 1, s.begin() + std::min(fromAt, whereAt));
+    // SET targets are plain column names (a qualifier is dropped).
+    for (const Seq &a : splitCommas(setPart))
+        if (a.size() < 3 || a[0].kind != Node::Name || !a[1].isOp("="))
+            unsupported(QStringLiteral("the SET item %1").arg(renderSeq(a)));
+    Seq setOut;
+    {
+        std::vector<Seq> items = splitCommas(setPart);
+        for (size_t q = 0; q < items.size(); ++q) {
+            if (q)
+                setOut.push_back(Node::raw(QStringLiteral(",")));
+            setOut.push_back(Node::raw(quoteId(items[q][0].lastPart())));
+            setOut.push_back(Node::raw(QStringLiteral("=")));
+            Seq v(items[q].begin() + 2, items[q].end());
+            setOut.push_back(Node::raw(exprText(v)));
+        }
+    }
+    Seq where;
+    if (whereAt < s.size())
+        where = Seq(s.begin() + whereAt + 1, s.end());
+    if (fromAt == s.size()) {
+        const TableRef r = tableName(s[1]);
+        QString out = QStringLiteral("UPDATE ") + render(r) + QStringLiteral(" SET ") + renderSeq(setOut);
+        if (!where.empty())
+            out += QStringLiteral(" WHERE ") + exprText(where);
+        m_out.sql = out;
+        return;
+    }
+    Seq from(s.begin() + fromAt + 1, s.begin() + whereAt);
+    // The target must be the first table of FROM, named or aliased as in UPDATE.
+    if (from.empty() || from[0].kind != Node::Name)
+        unsupported(QStringLiteral("UPDATE ... FROM that does not start with a table"));
+    const QString updName = s[1].parts.join(u'.');
+    size_t k = 1;
+    QString alias;
+    if (k < from.size() && from[k].isWord("AS"))
+        ++k;
+    if (k < from.size() && from[k].kind == Node::Name && from[k].parts.size() == 1) {
+        alias = from[k].parts[0];
+        ++k;
+    }
+    const bool targetIsFirst = from[0].parts.join(u'.').compare(updName, Qt::CaseInsensitive) == 0
+                               || (!alias.isEmpty() && alias.compare(updName, Qt::CaseInsensitive) == 0);
+    if (!targetIsFirst)
+        unsupported(QStringLiteral("UPDATE ... FROM whose first table is not the target"));
+    const TableRef r = tableName(from[0]);
+    // What follows the target: [INNER] JOIN u ON c [more joins] | , u [, v]
+    Seq rest(from.begin() + k, from.end());
+    Seq cond;
+    if (!rest.empty() && rest[0].isOp(",")) {
+        rest.erase(rest.begin());
+    } else {
+        size_t j = 0;
+        if (j < rest.size() && rest[j].isWord("INNER"))
+            ++j;
+        if (j >= rest.size() || !rest[j].isWord("JOIN"))
+            unsupported(QStringLiteral("UPDATE ... FROM with an outer join of the target"));
+        ++j;
+        // The joined table runs up to its ON; the ON condition up to the next JOIN keyword.
+        size_t on = j;
+        while (on < rest.size() && !rest[on].isWord("ON"))
+            ++on;
+        if (on == rest.size())
+            unsupported(QStringLiteral("UPDATE ... JOIN without ON"));
+        size_t condEnd = on + 1;
+        while (condEnd < rest.size() && !rest[condEnd].isWord("JOIN") && !rest[condEnd].isWord("INNER")
+               && !rest[condEnd].isWord("LEFT") && !rest[condEnd].isWord("RIGHT") && !rest[condEnd].isWord("CROSS")
+               && !rest[condEnd].isWord("FULL"))
+            ++condEnd;
+        cond = Seq(rest.begin() + on + 1, rest.begin() + condEnd);
+        Seq joined(rest.begin() + j, rest.begin() + on);
+        Seq after(rest.begin() + condEnd, rest.end());
+        rest = joined;
+        rest.insert(rest.end(), after.begin(), after.end());
+    }
+    Node fromWord;
+    fromWord.kind = Node::Word;
+    fromWord.text = QStringLiteral("FROM");
+    Seq fromOut{fromWord};
+    fromOut.insert(fromOut.end(), rest.begin(), rest.end());
+    QString out = QStringLiteral("UPDATE ") + render(r) + QStringLiteral(" AS ")
+                  + quoteId(alias.isEmpty() ? (r.alias.isEmpty() ? s[1].lastPart() : r.alias) : alias) + QStringLiteral(" SET ")
+                  + renderSeq(setOut) + u' ' + exprText(fromOut);
+    QStringList conds;
+    if (!cond.empty())
+        conds << u'(' + exprText(cond) + u')';
+    if (!where.empty())
+        conds << u'(' + exprText(where) + u')';
+    if (!conds.isEmpty())
+        out += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    m_out.sql = out;
+}
+
+// ---------------------------------------------------------------------- statement
+
+void Rewriter::run(Seq s)
+{
+    if (s.empty())
+        unsupported(QStringLiteral("an empty statement"));
+    const Node &first = s[0];
+    if (first.isWord("SELECT")) {
+        selectStatement(s, true);
+        m_out.sql = renderSeq(s);
+        m_out.returnsRows = m_out.kind != Rewritten::Kind::SelectInto;
+        return;
+    }
+    if (first.isWord("INSERT")) {
+        insertStatement(s);
+        return;
+    }
+    if (first.isWord("UPDATE")) {
+        updateStatement(s);
+        return;
+    }
+    if (first.isWord("DELETE")) {
+        // Rule: DELETE [FROM] t [WHERE ...]; a DELETE with a join is refused.
+        size_t k = 1;
+        if (k < s.size() && s[k].isWord("FROM"))
+            ++k;
+        if (k >= s.size() || s[k].kind != Node::Name)
+            unsupported(QStringLiteral("this form of DELETE"));
+        const TableRef r = tableName(s[k]);
+        ++k;
+        QString out = QStringLiteral("DELETE FROM ") + render(r);
+        if (k < s.size()) {
+            if (!s[k].isWord("WHERE"))
+                unsupported(QStringLiteral("DELETE with %1").arg(renderNode(s[k])));
+            out += u' ' + exprText(Seq(s.begin() + k, s.end()));
+        }
+        m_out.sql = out;
+        return;
+    }
+    if (first.isWord("TRUNCATE") && s.size() == 3 && s[1].isWord("TABLE")) {
+        // Rule: TRUNCATE TABLE t -> DELETE FROM t.
+        m_out.sql = QStringLiteral("DELETE FROM ") + render(tableName(s[2]));
+        return;
+    }
+    if (first.isWord("CREATE") && s.size() >= 3) {
+        if (s[1].isWord("TABLE")) {
+            createTable(s);
+            return;
+        }
+        for (size_t k = 1; k < s.size() && k < 4; ++k) {
+            if (s[k].isWord("INDEX")) {
+                createIndex(s, k);
+                return;
+            }
+            if (!s[k].isWord("UNIQUE") && !s[k].isWord("CLUSTERED") && !s[k].isWord("NONCLUSTERED"))
+                break;
+        }
+        // Rule: CREATE SCHEMA s marks the schema in the default database with a table
+        // named "s." (no rows); tables of the schema are stored as "s.X".
+        if (s[1].isWord("SCHEMA") && s.size() == 3 && s[2].kind == Node::Name && s[2].parts.size() == 1) {
+            m_out.sql = QStringLiteral("CREATE TABLE %1.%2 (marker INT)").arg(quoteId(defaultDb()), quoteId(s[2].parts[0] + u'.'));
+            return;
+        }
+    }
+    if (first.isWord("DROP")) {
+        dropStatement(s);
+        return;
+    }
+    if (first.isWord("ALTER") && s.size() >= 3 && s[1].isWord("TABLE")) {
+        alterTable(s);
+        return;
+    }
+    // Rule: USE db switches the default database.
+    if (first.isWord("USE") && s.size() == 2 && s[1].kind == Node::Name && s[1].parts.size() == 1) {
+        m_out.kind = Rewritten::Kind::Use;
+        m_out.useDatabase = s[1].parts[0];
+        return;
+    }
+    unsupported(QStringLiteral("the statement '%1'").arg(renderSeq(Seq(s.begin(), s.begin() + std::min<size_t>(s.size(), 3)))));
+}
+
+} // namespace
+
+// ======================================================================= public
+
+QStringList splitBatch(const QString &batch)
+{
+    const std::vector<Token> t = tokenize(batch);
+    QStringList out;
+    int start = 0;
+    int depth = 0;
+    for (const Token &tk : t) {
+        if (tk.kind != TokKind::Op)
+            continue;
+        if (tk.text == QLatin1String("("))
+            ++depth;
+        else if (tk.text == QLatin1String(")"))
+            --depth;
+        else if (tk.text == QLatin1String(";") && depth == 0) {
+            const QString part = batch.mid(start, tk.pos - start).trimmed();
+            if (!part.isEmpty())
+                out << part;
+            start = tk.pos + 1;
+        }
+    }
+    const QString last = batch.mid(start).trimmed();
+    if (!last.isEmpty())
+        out << last;
+    return out;
+}
+
+Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
+{
+    Rewritten out;
+    const std::vector<Token> tokens = tokenize(statement);
+    Builder b{tokens, statement};
+    Seq seq = b.build(nullptr);
+    while (!seq.empty() && seq.back().isOp(";"))
+        seq.pop_back();
+    Rewriter r(statement, context, out);
+    r.run(std::move(seq));
+    return out;
+}
+
+// ======================================================================= types
+
+namespace {
+struct ParsedType
+{
+    QString name;
+    int len = -1;
+    int scale = -1;
+    bool max = false;
+};
+
+ParsedType parseType(const QString &declared)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    ParsedType t;
+    const auto m = re.match(declared);
+    if (!m.hasMatch())
+        return t;
+    t.name = m.captured(1).toUpper();
+    if (m.capturedLength(2)) {
+        if (m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
+            t.max = true;
+        else
+            t.len = m.captured(2).toInt();
+    }
+    if (m.capturedLength(3))
+        t.scale = m.captured(3).toInt();
+    return t;
+}
+} // namespace
+
+bool isKnownSqlServerType(const QString &typeName)
+{
+    static const QSet<QString> known = {
+        QStringLiteral("INT"), QStringLiteral("INTEGER"), QStringLiteral("TINYINT"), QStringLiteral("SMALLINT"),
+        QStringLiteral("BIGINT"), QStringLiteral("BIT"), QStringLiteral("VARCHAR"), QStringLiteral("CHAR"),
+        QStringLiteral("NVARCHAR"), QStringLiteral("NCHAR"), QStringLiteral("TEXT"), QStringLiteral("NTEXT"),
+        QStringLiteral("DATETIME"), QStringLiteral("DATETIME2"), QStringLiteral("SMALLDATETIME"), QStringLiteral("DATE"),
+        QStringLiteral("MONEY"), QStringLiteral("SMALLMONEY"), QStringLiteral("DECIMAL"), QStringLiteral("NUMERIC"),
+        QStringLiteral("FLOAT"), QStringLiteral("REAL"), QStringLiteral("UNIQUEIDENTIFIER"), QStringLiteral("VARBINARY"),
+        QStringLiteral("IMAGE")};
+    return known.contains(typeName.toUpper());
+}
+
+bool isTextType(const QString &declaredType)
+{
+    const QString n = parseType(declaredType).name;
+    return n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR") || n == QLatin1String("NVARCHAR")
+           || n == QLatin1String("NCHAR") || n == QLatin1String("TEXT") || n == QLatin1String("NTEXT")
+           || n == QLatin1String("UNIQUEIDENTIFIER");
+}
+
+QString sqlServerTypeName(const QString &declaredType)
+{
+    const ParsedType t = parseType(declaredType);
+    if (t.name == QLatin1String("INTEGER"))
+        return QStringLiteral("int");
+    return t.name.toLower();
+}
+
+int sqlServerCharacterLength(const QString &declaredType)
+{
+    const ParsedType t = parseType(declaredType);
+    if (!isTextType(declaredType))
+        return -1;
+    if (t.max || t.name == QLatin1String("TEXT") || t.name == QLatin1String("NTEXT"))
+        return t.max ? -1 : 2147483647;
+    if (t.name == QLatin1String("UNIQUEIDENTIFIER"))
+        return -1;
+    return t.len < 0 ? 1 : t.len;
+}
+
+int sqlServerColumnLength(const QString &declaredType)
+{
+    const ParsedType t = parseType(declaredType);
+    const QString &n = t.name;
+    if (n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR"))
+        return t.max ? -1 : (t.len < 0 ? 1 : t.len);
+    if (n == QLatin1String("NVARCHAR") || n == QLatin1String("NCHAR"))
+        return t.max ? -1 : 2 * (t.len < 0 ? 1 : t.len);
+    if (n == QLatin1String("TEXT") || n == QLatin1String("NTEXT") || n == QLatin1String("IMAGE"))
+        return 16;
+    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLDATETIME")
+        || n == QLatin1String("REAL") || n == QLatin1String("SMALLMONEY"))
+        return 4;
+    if (n == QLatin1String("TINYINT") || n == QLatin1String("BIT"))
+        return 1;
+    if (n == QLatin1String("SMALLINT"))
+        return 2;
+    if (n == QLatin1String("BIGINT") || n == QLatin1String("DATETIME") || n == QLatin1String("MONEY")
+        || n == QLatin1String("FLOAT"))
+        return 8;
+    if (n == QLatin1String("DATE"))
+        return 3;
+    if (n == QLatin1String("DATETIME2"))
+        return t.len >= 0 && t.len <= 2 ? 6 : (t.len >= 0 && t.len <= 4 ? 7 : 8);
+    if (n == QLatin1String("UNIQUEIDENTIFIER"))
+        return 16;
+    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC")) {
+        const int p = t.len < 0 ? 18 : t.len;
+        return p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17;
+    }
+    if (n == QLatin1String("VARBINARY"))
+        return t.max ? -1 : (t.len < 0 ? 1 : t.len);
+    return -1;
+}
+
+} // namespace sql

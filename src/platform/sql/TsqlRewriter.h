@@ -1,0 +1,65 @@
+#pragma once
+
+// Turns the T-SQL that the program sends into SQLite for the stand-in.
+// Works on tokens, never on raw text; each rule is written down next to the code
+// that applies it (TsqlRewriter.cpp). A construct it does not know throws
+// sql::Error quoting that construct.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace sql {
+
+struct RewriteContext
+{
+    // Database that dbo.X and unqualified names mean.
+    QString defaultDatabase;
+    // Maps a database name as written to the name it is attached under
+    // (its file's name); throws sql::Error for a database that does not exist.
+    std::function<QString(const QString &)> resolveDatabase;
+};
+
+struct Rewritten
+{
+    enum class Kind {
+        Plain,          // run sql as it is
+        SelectInto,     // create target with the result's column types, then fill it from sql
+        InsertOutput,   // sql returns the OUTPUT rows; they go into target (or to the caller)
+        AlterColumn,    // rebuild target with column alterColumn of type alterType
+        Use,            // switch the default database to useDatabase
+    };
+    Kind kind = Kind::Plain;
+    QString sql;
+    bool returnsRows = false;
+    QString targetSchema;       // SelectInto / InsertOutput / AlterColumn
+    QString targetTable;
+    QStringList targetColumns;  // InsertOutput: OUTPUT ... INTO t(cols)
+    QString alterColumn;
+    QString alterType;
+    QString useDatabase;
+    QSet<QString> databases;    // attached names the statement needs
+    bool needsDatabaseList = false;
+};
+
+// The schema that "##" tables live in, shared by every connection on a folder.
+inline constexpr const char *kGlobalSchema = "vir_global";
+// The schema of the derived master database.
+inline constexpr const char *kMasterSchema = "master";
+
+// Splits a batch at top-level semicolons.
+QStringList splitBatch(const QString &batch);
+
+Rewritten rewriteTsql(const QString &statement, const RewriteContext &context);
+
+// SQL Server column type text for a declared SQLite column type, and its
+// COL_LENGTH / INFORMATION_SCHEMA answers.
+QString sqlServerTypeName(const QString &declaredType);
+int sqlServerColumnLength(const QString &declaredType);      // -1 when not applicable
+int sqlServerCharacterLength(const QString &declaredType);   // -1 when not a text type
+bool isTextType(const QString &declaredType);
+bool isKnownSqlServerType(const QString &typeName);
+
+} // namespace sql

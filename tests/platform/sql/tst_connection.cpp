@@ -1,0 +1,279 @@
+// Connection and Recordset on the stand-in.
+
+#include "Connection.h"
+#include "SqliteDriver.h"
+#include "StandInFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void opensFromTheOleDbString();
+    void relativeFolderAndCase();
+    void missingFolderFailsClearly();
+    void closedConnectionRefuses();
+    void defaultDatabaseSwitching();
+    void recordsetNavigation();
+    void fieldTypedReads();
+    void rowsAffected();
+    void nestedRecordsets();
+    void globalTempTablesSeenBySecondConnection();
+    void tempTablesArePerConnection();
+    void manyDatabasesPastTheAttachLimit();
+    void commandTimeoutStopsLongStatement();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString cs() const { return QStringLiteral("sqlite:") + m_dir->path(); }
+};
+
+void TestConnection::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    standin::buildSmallFolder(m_dir->path());
+}
+
+void TestConnection::opensFromTheOleDbString()
+{
+    sql::Connection cn;
+    cn.ConnectionString = QStringLiteral("provider=SQLNCLI10;data source=sqlite:%1; persist security info=True; user id=sa; password=x;")
+                              .arg(m_dir->path());
+    QCOMPARE(cn.State(), sql::ObjectState::Closed);
+    cn.Open();
+    QCOMPARE(cn.State(), sql::ObjectState::Open);
+    QCOMPARE(cn.DefaultDatabase(), QStringLiteral("master"));
+    cn.SetDefaultDatabase(QStringLiteral("nomGenerales"));
+    sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT RutaEmpresa FROM dbo.NOM10000 ORDER BY IDEmpresa"));
+    QCOMPARE(standin::rowsText(rs), QStringLiteral("ctEmpresa1;ctEmpresa2"));
+    cn.Close();
+    QCOMPARE(cn.State(), sql::ObjectState::Closed);
+}
+
+void TestConnection::relativeFolderAndCase()
+{
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkdir(QStringLiteral("DemoDatos")));
+    standin::buildSmallFolder(QDir(base.path()).filePath(QStringLiteral("DemoDatos")));
+    sql::Connection::SetBaseFolder(base.path());
+    sql::Connection cn;
+    // The settings keep the instance in lower case.
+    cn.Open(QStringLiteral("provider=SQLNCLI10;data source=sqlite:demodatos; persist security info=True; user id=; password=;"));
+    cn.SetDefaultDatabase(QStringLiteral("CTEMPRESA2"));
+    QCOMPARE(cn.DefaultDatabase(), QStringLiteral("ctEmpresa2"));
+    QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT nombre FROM nom10001")).Fields(0).text(), QStringLiteral("Otra"));
+    sql::Connection::SetBaseFolder(QString());
+}
+
+void TestConnection::missingFolderFailsClearly()
+{
+    sql::Connection cn;
+    const QString missing = QDir(m_dir->path()).filePath(QStringLiteral("no_existe"));
+    try {
+        cn.Open(QStringLiteral("sqlite:") + missing);
+        QFAIL("opened a missing folder");
+    } catch (const sql::Error &e) {
+        QVERIFY2(e.description().contains(missing), qPrintable(e.description()));
+        QVERIFY(e.description().contains(QStringLiteral("No existe la carpeta")));
+    }
+    QCOMPARE(cn.State(), sql::ObjectState::Closed);
+}
+
+void TestConnection::closedConnectionRefuses()
+{
+    sql::Connection cn;
+    QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(QStringLiteral("SELECT 1")));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, cn.OpenRecordset(QStringLiteral("SELECT 1")));
+    cn.Open(cs());
+    QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Open(cs()));
+}
+
+void TestConnection::defaultDatabaseSwitching()
+{
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctempresa1"));
+    QCOMPARE(cn.DefaultDatabase(), QStringLiteral("ctEmpresa1"));
+    QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10001")).Fields(0).toInt(), 3);
+    cn.Execute(QStringLiteral("SELECT idempleado INTO #Temp_Keep FROM nom10001"));
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa2"));
+    QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10001")).Fields(0).toInt(), 1);
+    // Temporary tables outlive a switch of the default database.
+    QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_Keep")).Fields(0).toInt(), 3);
+    cn.SetDefaultDatabase(QStringLiteral("master"));
+    QCOMPARE(cn.DefaultDatabase(), QStringLiteral("master"));
+    try {
+        cn.SetDefaultDatabase(QStringLiteral("ctEmpresa9"));
+        QFAIL("switched to a missing database");
+    } catch (const sql::Error &e) {
+        QVERIFY(e.description().contains(QStringLiteral("ctEmpresa9")));
+    }
+    QCOMPARE(cn.DefaultDatabase(), QStringLiteral("master"));
+}
+
+void TestConnection::recordsetNavigation()
+{
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT idempleado AS IdEmp, nombre FROM nom10001 ORDER BY idempleado"));
+    QCOMPARE(rs.State(), sql::ObjectState::Open);
+    QCOMPARE(rs.RecordCount(), 3);
+    QCOMPARE(rs.FieldCount(), 2);
+    QVERIFY(!rs.Eof());
+    QVERIFY(!rs.Bof());
+    QCOMPARE(rs.Fields(QStringLiteral("idemp")).toInt(), 1);
+    QCOMPARE(rs.Fields(QStringLiteral("IDEMP")).Name(), QStringLiteral("IdEmp"));
+    QVERIFY(rs.HasField(QStringLiteral("NOMBRE")));
+    QVERIFY(!rs.HasField(QStringLiteral("apellido")));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Fields(QStringLiteral("apellido")));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Fields(5));
+    rs.MoveNext();
+    rs.MoveNext();
+    QCOMPARE(rs.Fields(1).text(), QStringLiteral("Luis"));
+    rs.MoveNext();
+    QVERIFY(rs.Eof());
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Fields(0));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.MoveNext());
+    rs.MoveFirst();
+    QCOMPARE(rs.Fields(0).toInt(), 1);
+    rs.Close();
+    QCOMPARE(rs.State(), sql::ObjectState::Closed);
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Eof());
+
+    sql::Recordset empty = cn.OpenRecordset(QStringLiteral("SELECT * FROM nom10001 WHERE idempleado = 99"));
+    QVERIFY(empty.Eof());
+    QVERIFY(empty.Bof());
+    QCOMPARE(empty.RecordCount(), 0);
+    QCOMPARE(empty.FieldCount(), 9);
+}
+
+void TestConnection::fieldTypedReads()
+{
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    sql::Recordset rs = cn.OpenRecordset(QStringLiteral(
+        "SELECT nombre, fechaalta, sueldodiario, activo, codigoempleado, iddepartamento FROM nom10001 WHERE idempleado = 2"));
+    QCOMPARE(rs.Fields(QStringLiteral("nombre")).text(), QStringLiteral("ana"));
+    QCOMPARE(rs.Fields(QStringLiteral("fechaalta")).toDate(), QDate(2021, 6, 1));
+    QCOMPARE(rs.Fields(QStringLiteral("fechaalta")).Value().typeId(), QMetaType::QDateTime);
+    QCOMPARE(rs.Fields(QStringLiteral("sueldodiario")).toCurrency(), Currency::fromTenThousandths(4002500));
+    QCOMPARE(rs.Fields(QStringLiteral("activo")).toBool(), true);
+    QCOMPARE(rs.Fields(QStringLiteral("codigoempleado")).toInt(), 2);
+    QCOMPARE(rs.Fields(QStringLiteral("iddepartamento")).toDouble(), 2.0);
+
+    sql::Recordset nulls = cn.OpenRecordset(QStringLiteral("SELECT sueldodiario, NULL AS f FROM nom10001 WHERE idempleado = 3"));
+    const sql::Field money = nulls.Fields(0);
+    QVERIFY(money.isNull());
+    QCOMPARE(money.text(), QString());
+    QCOMPARE(money.toInt(), 0);
+    QCOMPARE(money.toCurrency(), Currency());
+    QVERIFY(!money.toDate().isValid());
+    QCOMPARE(money.toBool(), false);
+
+    // Money summed from many rows stays exact.
+    sql::Recordset sum = cn.OpenRecordset(QStringLiteral("SELECT SUM(importetotal) AS t FROM nom10007"));
+    QCOMPARE(sum.Fields(0).toCurrency(), Currency::fromUnits(1));
+}
+
+void TestConnection::rowsAffected()
+{
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    QCOMPARE(cn.Execute(QStringLiteral("SELECT * INTO #Temp_M FROM nom10007 WHERE idempleado = 1")), 5);
+    QCOMPARE(cn.Execute(QStringLiteral("UPDATE #Temp_M SET importetotal = 1 WHERE idperiodo = 2")), 2);
+    QCOMPARE(cn.Execute(QStringLiteral("DELETE FROM #Temp_M WHERE idperiodo <> 2")), 3);
+    QCOMPARE(cn.Execute(QStringLiteral("INSERT INTO #Temp_M SELECT * FROM nom10007 WHERE idempleado = 2")), 5);
+    QCOMPARE(cn.Execute(QStringLiteral("DROP TABLE #Temp_M")), 0);
+}
+
+void TestConnection::nestedRecordsets()
+{
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    sql::Recordset outer = cn.OpenRecordset(QStringLiteral("SELECT idempleado FROM nom10001 ORDER BY idempleado"));
+    QStringList seen;
+    while (!outer.Eof()) {
+        sql::Recordset inner = cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM nom10007 WHERE idempleado = %1").arg(outer.Fields(0).toInt()));
+        seen << inner.Fields(0).text();
+        cn.Execute(QStringLiteral("UPDATE nom10001 SET activo = 1 WHERE idempleado = %1").arg(outer.Fields(0).toInt()));
+        outer.MoveNext();
+    }
+    QCOMPARE(seen, (QStringList{QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("0")}));
+}
+
+void TestConnection::globalTempTablesSeenBySecondConnection()
+{
+    auto first = std::make_unique<sql::Connection>();
+    first->Open(cs());
+    first->SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    first->Execute(QStringLiteral("SELECT idempleado INTO ##Temp_Global FROM nom10001"));
+    first->Execute(QStringLiteral("CREATE TABLE ##Temp_Made (a INT)"));
+    sql::Connection second;
+    second.Open(cs());
+    QCOMPARE(second.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ##temp_global")).Fields(0).toInt(), 3);
+    // A global table ends with the connection that made it.
+    first.reset();
+    QVERIFY_THROWS_EXCEPTION(sql::Error, second.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ##Temp_Global")));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, second.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ##Temp_Made")));
+}
+
+void TestConnection::tempTablesArePerConnection()
+{
+    sql::Connection a, b;
+    a.Open(cs());
+    b.Open(cs());
+    a.Execute(QStringLiteral("CREATE TABLE #Temp_X (v INT)"));
+    b.Execute(QStringLiteral("CREATE TABLE #Temp_X (v INT)"));
+    a.Execute(QStringLiteral("INSERT INTO #Temp_X VALUES (1)"));
+    QCOMPARE(b.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_X")).Fields(0).toInt(), 0);
+    a.Close();
+    a.Open(cs());
+    QVERIFY_THROWS_EXCEPTION(sql::Error, a.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_X")));
+}
+
+void TestConnection::manyDatabasesPastTheAttachLimit()
+{
+    for (int i = 0; i < 14; ++i)
+        standin::writeDatabase(m_dir->path(), QStringLiteral("ctExtra%1").arg(i),
+                               {QStringLiteral("CREATE TABLE t (v INT)"), QStringLiteral("INSERT INTO t VALUES (%1)").arg(i)});
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 14; ++i)
+            QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT v FROM ctExtra%1.dbo.t").arg(i)).Fields(0).toInt(), i);
+    QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM nom10001")).Fields(0).toInt(), 3);
+}
+
+void TestConnection::commandTimeoutStopsLongStatement()
+{
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Big (v INT)"));
+    QString values;
+    for (int i = 0; i < 200; ++i)
+        values += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(i) + u')';
+    cn.Execute(QStringLiteral("INSERT INTO #Big VALUES ") + values);
+    cn.CommandTimeout = 1;
+    try {
+        cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big a CROSS JOIN #Big b CROSS JOIN #Big c CROSS JOIN #Big d"));
+        QFAIL("the statement was not stopped");
+    } catch (const sql::Error &e) {
+        QVERIFY2(e.description().contains(QStringLiteral("timeout")), qPrintable(e.description()));
+    }
+    // The connection stays usable.
+    QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big")).Fields(0).toInt(), 200);
+}
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"

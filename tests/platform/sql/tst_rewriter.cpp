@@ -1,0 +1,270 @@
+// Every rewriting rule of the stand-in, as T-SQL in and rows out, run on SQLite.
+
+#include "Connection.h"
+#include "StandInFixture.h"
+#include "TsqlRewriter.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRewriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rows_data();
+    void rows();
+    void refused_data();
+    void refused();
+    void splitBatchKeepsLiterals();
+};
+
+void TestRewriter::rows_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+
+    // ---- names
+    QTest::newRow("unqualified name is the default database") << "" << "SELECT nombre FROM nom10001 WHERE idempleado = 1" << "José";
+    QTest::newRow("dbo. in any case") << "" << "SELECT nombre FROM DBO.NOM10001 WHERE idempleado = 2" << "ana";
+    QTest::newRow("three-part name") << "" << "SELECT NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE IDEmpresa = 2" << "Compañía Dos";
+    QTest::newRow("bracketed three-part name")
+        << "" << "SELECT [NombreEmpresa] FROM [nomGenerales].[dbo].[NOM10000] WHERE [IDEmpresa] = 1" << "Empresa Uno";
+    QTest::newRow("database name in another case") << "" << "SELECT COUNT(*) FROM NOMGENERALES.dbo.nom10000" << "2";
+    QTest::newRow("db..table") << "" << "SELECT nombre FROM ctEmpresa2..nom10001" << "Otra";
+    QTest::newRow("document store database")
+        << "" << "SELECT nombre FROM [document_abc_content].dbo.documents WHERE id = 7" << "recibo";
+    QTest::newRow("column qualified by dbo.table")
+        << "" << "SELECT dbo.nom10001.nombre FROM dbo.nom10001 WHERE dbo.nom10001.idempleado = 1" << "José";
+    QTest::newRow("aliases and join")
+        << "" << "SELECT e.nombre, d.descripcion FROM nom10001 e INNER JOIN nom10003 d ON d.iddepartamento = e.iddepartamento WHERE e.idempleado = 2"
+        << "ana|Producción";
+    QTest::newRow("join across databases")
+        << "" << "SELECT e.nombre, g.NombreEmpresa FROM dbo.nom10001 e, nomGenerales.dbo.NOM10000 g WHERE g.IDEmpresa = 1 AND e.idempleado = 1"
+        << "José|Empresa Uno";
+    QTest::newRow("table hint dropped") << "" << "SELECT COUNT(*) FROM nom10001 WITH (NOLOCK)" << "3";
+    QTest::newRow("schema qzt")
+        << "CREATE SCHEMA qzt; CREATE TABLE qzt.Clasif (id INT, nombre VARCHAR(20)); INSERT INTO qzt.Clasif VALUES (1, 'x')"
+        << "SELECT Clasif.nombre, c2.id FROM qzt.Clasif, qzt.Clasif c2" << "x|1";
+    QTest::newRow("schema qzt in INFORMATION_SCHEMA")
+        << "CREATE SCHEMA qzt; CREATE TABLE qzt.Clasif (id INT)"
+        << "SELECT s.SCHEMA_NAME, t.TABLE_SCHEMA, t.TABLE_NAME FROM INFORMATION_SCHEMA.SCHEMATA s, INFORMATION_SCHEMA.TABLES t "
+           "WHERE s.SCHEMA_NAME = 'QZT' AND t.TABLE_SCHEMA = 'qzt'"
+        << "qzt|qzt|Clasif";
+    QTest::newRow("empty schema listed") << "CREATE SCHEMA qzt" << "SELECT COUNT(*) FROM INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = 'qzt'" << "1";
+
+    // ---- temporary tables
+    QTest::newRow("SELECT INTO #temp, name without case")
+        << "SELECT idempleado, nombre INTO #Temp_Emps FROM nom10001 WHERE estadoempleado = 'A'"
+        << "SELECT COUNT(*) FROM #TEMP_EMPS" << "2";
+    QTest::newRow("SELECT INTO keeps date and money types")
+        << "SELECT fechaalta, sueldodiario, nombre INTO #Temp_T FROM nom10001"
+        << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_T' ORDER BY ORDINAL_POSITION"
+        << "datetime|NULL;money|NULL;varchar|40";
+    QTest::newRow("SELECT INTO values read back as dates")
+        << "SELECT fechaalta INTO #Temp_T FROM nom10001 WHERE idempleado = 1" << "SELECT fechaalta FROM #Temp_T" << "2020-01-15 00:00:00";
+    QTest::newRow("SELECT TOP 0 INTO") << "SELECT TOP 0 * INTO #Temp_E FROM nom10001"
+                                       << "SELECT COUNT(*), COL_LENGTH('tempdb..#Temp_E', 'nombre') FROM #Temp_E" << "0|40";
+    QTest::newRow("SELECT DISTINCT INTO") << "SELECT DISTINCT estadoempleado INTO #Temp_D FROM nom10001" << "SELECT COUNT(*) FROM #Temp_D" << "2";
+    QTest::newRow("SELECT * INTO ... UNION ALL")
+        << "SELECT * INTO #Temp_U FROM nom10003 UNION ALL SELECT * FROM nom10003" << "SELECT COUNT(*) FROM #Temp_U" << "4";
+    QTest::newRow("SELECT INTO chain")
+        << "SELECT idempleado INTO #Temp_A FROM nom10001 WHERE iddepartamento = 1; "
+           "SELECT m.idempleado, SUM(m.importetotal) AS total INTO #Temp_B FROM nom10007 m INNER JOIN #Temp_A a ON a.idempleado = m.idempleado GROUP BY m.idempleado"
+        << "SELECT idempleado, total FROM #Temp_B" << "1|0.5";
+    QTest::newRow("CREATE TABLE #, INSERT, UPDATE, DELETE")
+        << "CREATE TABLE #Temp_C (id INT, nombre VARCHAR(10)); INSERT INTO #Temp_C (id, nombre) VALUES (1, 'a'); "
+           "INSERT INTO #Temp_C VALUES (2, 'b'); UPDATE #Temp_C SET nombre = 'c' WHERE id = 2; DELETE FROM #Temp_C WHERE id = 1"
+        << "SELECT id, nombre FROM #Temp_C" << "2|c";
+    QTest::newRow("DROP TABLE #") << "CREATE TABLE #T1 (a INT); DROP TABLE #t1"
+                                  << "SELECT COUNT(*) FROM tempdb.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '#T1'" << "0";
+    QTest::newRow("same index name on two tables")
+        << "CREATE TABLE #A (x INT); CREATE TABLE #B (x INT); CREATE INDEX Index_Tmp_IdEmp ON #A(x); "
+           "CREATE INDEX Index_Tmp_IdEmp ON #B (x); DROP INDEX Index_Tmp_IdEmp ON #A; DROP TABLE #A; INSERT INTO #B VALUES (5)"
+        << "SELECT x FROM #B WHERE x = 5" << "5";
+    QTest::newRow("OUTPUT INSERTED INTO")
+        << "CREATE TABLE #Ids (id INT); CREATE TABLE #Src (id INT IDENTITY(1,1), nombre VARCHAR(10)); "
+           "INSERT INTO #Src (nombre) OUTPUT INSERTED.id INTO #Ids VALUES ('a'); INSERT INTO #Src (nombre) OUTPUT INSERTED.id INTO #Ids VALUES ('b')"
+        << "SELECT id FROM #Ids ORDER BY id" << "1;2";
+    QTest::newRow("OUTPUT INSERTED returns rows")
+        << "CREATE TABLE #Src (id INT IDENTITY(1,1), nombre VARCHAR(10))"
+        << "INSERT INTO #Src (nombre) OUTPUT INSERTED.id, INSERTED.nombre VALUES ('z')" << "1|z";
+    QTest::newRow("ALTER TABLE ALTER COLUMN")
+        << "CREATE TABLE #Al (c VARCHAR(5), n INT); CREATE INDEX ix ON #Al (n); INSERT INTO #Al VALUES ('abc', 1); ALTER TABLE #Al ALTER COLUMN c VARCHAR(50) NULL"
+        << "SELECT COL_LENGTH('tempdb..#Al', 'c'), c, n FROM #Al WHERE c = 'ABC'" << "50|abc|1";
+    QTest::newRow("ALTER TABLE ADD")
+        << "CREATE TABLE #Al (c INT); INSERT INTO #Al VALUES (1); ALTER TABLE #Al ADD d MONEY"
+        << "SELECT c, d FROM #Al" << "1|NULL";
+    QTest::newRow("CREATE TABLE with SQL Server types")
+        << "CREATE TABLE dbo.Nueva (a INT NOT NULL, b TINYINT, c VARCHAR(12), d DATETIME, e DATETIME2(0), f MONEY, g DECIMAL(18,2), h BIT, i FLOAT)"
+        << "SELECT COLUMN_NAME + ':' + DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'nueva' ORDER BY ORDINAL_POSITION"
+        << "a:int;b:tinyint;c:varchar;d:datetime;e:datetime2;f:money;g:decimal;h:bit;i:float";
+    QTest::newRow("UPDATE ... FROM join on the target")
+        << "SELECT idempleado, CAST(0 AS MONEY) AS total INTO #Temp_Tot FROM nom10001; "
+           "UPDATE #Temp_Tot SET total = m.importetotal FROM #Temp_Tot t INNER JOIN nom10007 m ON m.idempleado = t.idempleado WHERE m.idmovimiento = 6"
+        << "SELECT idempleado, total FROM #Temp_Tot ORDER BY idempleado" << "1|0;2|0.10000000000000001;3|0";
+    QTest::newRow("TRUNCATE TABLE") << "CREATE TABLE #T (a INT); INSERT INTO #T VALUES (1); TRUNCATE TABLE #T" << "SELECT COUNT(*) FROM #T" << "0";
+    QTest::newRow("OBJECT_ID of a temp table")
+        << "CREATE TABLE #T (a INT)" << "SELECT CASE WHEN OBJECT_ID('tempdb..#T') IS NOT NULL THEN 1 ELSE 0 END, "
+                                       "CASE WHEN OBJECT_ID('tempdb..#Nada') IS NULL THEN 1 ELSE 0 END" << "1|1";
+
+    // ---- TOP
+    QTest::newRow("TOP n") << "" << "SELECT TOP 2 idempleado FROM nom10001 ORDER BY idempleado DESC" << "3;2";
+    QTest::newRow("TOP (n)") << "" << "SELECT TOP (1) idempleado FROM nom10001 ORDER BY idempleado" << "1";
+    QTest::newRow("TOP in a derived table with ORDER BY")
+        << "" << "SELECT x.idempleado FROM (SELECT TOP 1 idempleado FROM nom10001 ORDER BY fechaalta DESC) x" << "2";
+    QTest::newRow("TOP in a subquery")
+        << "" << "SELECT nombre FROM nom10001 WHERE idempleado = (SELECT TOP 1 idempleado FROM nom10001 ORDER BY idempleado DESC)" << "Luis";
+
+    // ---- functions
+    QTest::newRow("ISNULL") << "" << "SELECT ISNULL(sueldodiario, 0), ISNULL(nombre, 'x') FROM nom10001 WHERE idempleado = 3" << "0|Luis";
+    QTest::newRow("LEN ignores trailing blanks") << "" << "SELECT LEN('ab  '), LEN('  ab'), LEN(''), LEN(NULL)" << "2|4|0|NULL";
+    QTest::newRow("LEFT RIGHT") << "" << "SELECT LEFT('abcdef', 2), RIGHT('abcdef', 3), LEFT(nombre, 2) FROM nom10001 WHERE idempleado = 1" << "ab|def|Jo";
+    QTest::newRow("CHAR") << "" << "SELECT 'a' + CHAR(65), LEN(CHAR(13) + CHAR(10))" << "aA|2";
+    QTest::newRow("CONCAT reads NULL as empty") << "" << "SELECT CONCAT('a', NULL, 1)" << "a1";
+    QTest::newRow("FORMAT date") << "" << "SELECT FORMAT(fechaalta, 'yyyyMMdd'), FORMAT(fechaalta, 'dd/MM/yyyy') FROM nom10001 WHERE idempleado = 1"
+                                 << "20200115|15/01/2020";
+    QTest::newRow("YEAR MONTH DAY") << "" << "SELECT YEAR(fechaalta), MONTH(fechaalta), DAY(fechaalta) FROM nom10001 WHERE idempleado = 1" << "2020|1|15";
+    QTest::newRow("UPPER LTRIM RTRIM REPLACE")
+        << "" << "SELECT UPPER('josé'), LTRIM('  a'), RTRIM('b  ') + 'x', REPLACE('aXa', 'x', 'y')" << "JOSÉ|a|bx|aya";
+    QTest::newRow("SUBSTRING CHARINDEX") << "" << "SELECT SUBSTRING('abcdef', 2, 3), CHARINDEX('C', 'abcdef')" << "bcd|3";
+    QTest::newRow("GETDATE and CURRENT_TIMESTAMP")
+        << "" << "SELECT CASE WHEN GETDATE() > {d'2020-01-01'} AND CURRENT_TIMESTAMP > {d'2020-01-01'} THEN 1 ELSE 0 END" << "1";
+    QTest::newRow("CAST truncates as SQL Server")
+        << "" << "SELECT CAST('abcdef' AS VARCHAR(3)), CAST(12.7 AS INT), CAST(-12.7 AS INT), CAST('3' AS FLOAT), CAST(idempleado AS VARCHAR) + 'x' FROM nom10001 WHERE idempleado = 1"
+        << "abc|12|-12|3|1x";
+    QTest::newRow("CAST AS VARCHAR without length is 30") << "" << "SELECT LEN(CAST(REPLICATE('a', 40) AS VARCHAR))" << "30";
+    QTest::newRow("CONVERT datetime yyyymmdd") << "" << "SELECT CONVERT(datetime, '20240131', 112), CONVERT(DATETIME, '20240229')"
+                                               << "2024-01-31 00:00:00|2024-02-29 00:00:00";
+    QTest::newRow("CONVERT varchar of a date, style 103") << "" << "SELECT CONVERT(VARCHAR(10), fechaalta, 103) FROM nom10001 WHERE idempleado = 2"
+                                                          << "01/06/2021";
+    QTest::newRow("date escape against a stored time part")
+        << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('2024-01-31 10:00:00')"
+        << "SELECT (SELECT COUNT(*) FROM #F WHERE d >= {d'2024-01-31'} AND d < {d'2024-02-01'}), (SELECT COUNT(*) FROM #F WHERE d <= {d'2024-01-31'})"
+        << "1|0";
+    QTest::newRow("date range on stored dates")
+        << "" << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN {d'2024-01-01'} AND {d'2024-01-31'}" << "8";
+    QTest::newRow("+ between texts") << "" << "SELECT nombre + ' ' + apellidopaterno, codigoempleado + nombre FROM nom10001 WHERE idempleado = 1"
+                                     << "José Núñez|001José";
+    QTest::newRow("+ between numbers") << "" << "SELECT idempleado + iddepartamento, 1 + 2 * 3, sueldodiario + 1 - 0.5 FROM nom10001 WHERE idempleado = 2"
+                                       << "4|7|400.75";
+    QTest::newRow("ROW_NUMBER OVER PARTITION BY")
+        << "" << "SELECT idempleado, ROW_NUMBER() OVER (PARTITION BY iddepartamento ORDER BY idempleado DESC) AS n FROM nom10001 ORDER BY idempleado"
+        << "1|2;2|1;3|1";
+    QTest::newRow("COUNT DISTINCT") << "" << "SELECT COUNT(DISTINCT iddepartamento) FROM nom10001" << "2";
+    QTest::newRow("CROSS JOIN") << "" << "SELECT COUNT(*) FROM nom10001 CROSS JOIN nom10003" << "6";
+    QTest::newRow("NOT EXISTS")
+        << "" << "SELECT idempleado FROM nom10001 e WHERE NOT EXISTS (SELECT 1 FROM nom10007 m WHERE m.idempleado = e.idempleado)" << "3";
+    QTest::newRow("LIKE % and _") << "" << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE apellidopaterno LIKE 'n%'), "
+                                           "(SELECT COUNT(*) FROM nom10001 WHERE apellidopaterno LIKE '_UNEZ'), "
+                                           "(SELECT COUNT(*) FROM nom10001 WHERE codigoempleado LIKE '00[12]')" << "2|1|2";
+    QTest::newRow("alias = expression") << "" << "SELECT Nombre = nombre, total = idempleado * 2 FROM nom10001 WHERE idempleado = 2" << "ana|4";
+    QTest::newRow("DATEADD DATEDIFF") << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta) FROM nom10001 WHERE idempleado = 1"
+                                      << "2020-01-16 00:00:00|1";
+
+    // ---- catalogue views
+    QTest::newRow("INFORMATION_SCHEMA.TABLES") << "" << "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'NOM10001'" << "1";
+    QTest::newRow("INFORMATION_SCHEMA.COLUMNS")
+        << "" << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'nom10001' AND COLUMN_NAME = 'NOMBRE'"
+        << "varchar|40";
+    QTest::newRow("INFORMATION_SCHEMA of another database")
+        << "" << "SELECT COUNT(*) FROM nomGenerales.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'NOM10000' AND COLUMN_NAME = 'guiddsl'" << "1";
+    QTest::newRow("COL_LENGTH") << "" << "SELECT COL_LENGTH('nom10001', 'nombre'), COL_LENGTH('dbo.nom10001', 'SUELDODIARIO'), "
+                                         "COL_LENGTH('nom10001', 'nada'), COL_LENGTH('nomGenerales.dbo.NOM10000', 'IDEmpresa')"
+                                << "40|8|NULL|4";
+    QTest::newRow("sys.databases with CI_AI collation")
+        << "" << "SELECT name FROM SYS.DATABASES WHERE name = 'DOCUMENT_ABC_CONTENT' COLLATE SQL_Latin1_General_CP1_CI_AI" << "document_abc_content";
+    QTest::newRow("master.sys.databases lists the folder")
+        << "" << "SELECT COUNT(*) FROM master.sys.databases WHERE name IN ('nomGenerales', 'ctEmpresa1', 'ctEmpresa2', 'master')" << "4";
+
+    // ---- semantics
+    QTest::newRow("equality ignores case, not accents")
+        << "" << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE nombre = 'JOSÉ'), (SELECT COUNT(*) FROM nom10001 WHERE nombre = 'Jose')" << "1|0";
+    QTest::newRow("CI_AI ignores accents")
+        << "" << "SELECT COUNT(*) FROM nom10001 WHERE apellidopaterno COLLATE SQL_Latin1_General_CP1_CI_AI = 'NUNEZ'" << "2";
+    QTest::newRow("equality ignores trailing blanks") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre = 'ana  '" << "1";
+    QTest::newRow("expression compared without case") << "" << "SELECT COUNT(*) FROM nom10001 WHERE LEFT(nombre, 2) = 'AN'" << "1";
+    QTest::newRow("ORDER BY ignores case") << "" << "SELECT nombre FROM nom10001 ORDER BY nombre" << "ana;José;Luis";
+    QTest::newRow("ORDER BY expression ignores case") << "" << "SELECT nombre FROM nom10001 ORDER BY LEFT(nombre, 3) DESC, idempleado" << "Luis;José;ana";
+    QTest::newRow("ORDER BY sorts accents beside their letter")
+        << "CREATE TABLE #N (n VARCHAR(10)); INSERT INTO #N VALUES ('Nuñez'); INSERT INTO #N VALUES ('Nunez'); INSERT INTO #N VALUES ('Nz'); INSERT INTO #N VALUES ('Na')"
+        << "SELECT n FROM #N ORDER BY n" << "Na;Nunez;Nuñez;Nz";
+    QTest::newRow("IN ignores case") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre IN ('ANA', 'luis')" << "2";
+    QTest::newRow("GROUP BY on a text column ignores case")
+        << "CREATE TABLE #G (n VARCHAR(10)); INSERT INTO #G VALUES ('a'); INSERT INTO #G VALUES ('A')" << "SELECT COUNT(*) FROM (SELECT n FROM #G GROUP BY n) x" << "1";
+    QTest::newRow("money sum is exact to 4 decimals") << "" << "SELECT SUM(importetotal) FROM nom10007 WHERE idempleado IN (1, 2)" << "1";
+    QTest::newRow("money sum by group")
+        << "" << "SELECT idempleado, SUM(importetotal) FROM nom10007 GROUP BY idempleado ORDER BY idempleado" << "1|0.5;2|0.5";
+    QTest::newRow("NULL arithmetic propagates")
+        << "" << "SELECT sueldodiario + 1, sueldodiario * 2, nombre + NULL FROM nom10001 WHERE idempleado = 3" << "NULL|NULL|NULL";
+    QTest::newRow("bit reads as boolean") << "" << "SELECT activo FROM nom10001 WHERE idempleado = 3" << "false";
+    QTest::newRow("comments and N'' literals") << "" << "SELECT /* c */ nombre -- fin\n FROM nom10001 WHERE nombre = N'ana'" << "ana";
+    QTest::newRow("apostrophes in a literal") << "" << "SELECT 'O''Brien'" << "O'Brien";
+    QTest::newRow("USE switches the database") << "USE ctEmpresa2" << "SELECT nombre FROM dbo.nom10001" << "Otra";
+}
+
+void TestRewriter::rows()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    standin::buildSmallFolder(dir.path());
+    sql::Connection cn;
+    try {
+        cn.Open(QStringLiteral("sqlite:") + dir.path());
+        cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+        if (!setup.isEmpty())
+            cn.Execute(setup);
+        sql::Recordset rs = cn.OpenRecordset(query);
+        QCOMPARE(standin::rowsText(rs), expected);
+    } catch (const sql::Error &e) {
+        QFAIL(qPrintable(e.description()));
+    }
+}
+
+void TestRewriter::refused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("system view") << "SELECT * FROM sys.objects" << "sys.objects";
+    QTest::newRow("EXEC") << "EXEC sp_who" << "EXEC";
+    QTest::newRow("unknown function") << "SELECT SOUNDEX('a')" << "SOUNDEX";
+    QTest::newRow("variable") << "DECLARE @x INT" << "@x";
+    QTest::newRow("TOP PERCENT") << "SELECT TOP 10 PERCENT * FROM nom10001" << "PERCENT";
+    QTest::newRow("unknown type") << "CREATE TABLE #X (a GEOGRAPHY)" << "GEOGRAPHY";
+    QTest::newRow("unknown collation") << "SELECT nombre COLLATE Klingon FROM nom10001" << "Klingon";
+    QTest::newRow("unknown schema") << "SELECT * FROM ventas.clientes" << "ventas.clientes";
+    QTest::newRow("PIVOT") << "SELECT * FROM nom10001 PIVOT (SUM(x) FOR y IN (a)) p" << "PIVOT";
+    QTest::newRow("DELETE with a join") << "DELETE nom10001 FROM nom10001 JOIN nom10003 ON 1 = 1" << "DELETE";
+    QTest::newRow("SELECT INTO in a subquery") << "SELECT * FROM (SELECT a INTO #x FROM nom10001) y" << "INTO";
+    QTest::newRow("missing database") << "SELECT * FROM nadie.dbo.tabla" << "nadie";
+}
+
+void TestRewriter::refused()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, quoted);
+    QTemporaryDir dir;
+    standin::buildSmallFolder(dir.path());
+    sql::Connection cn;
+    cn.Open(QStringLiteral("sqlite:") + dir.path());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    try {
+        cn.Execute(statement);
+        QFAIL("the statement ran");
+    } catch (const sql::Error &e) {
+        QVERIFY2(e.description().contains(quoted, Qt::CaseInsensitive), qPrintable(e.description()));
+    }
+}
+
+void TestRewriter::splitBatchKeepsLiterals()
+{
+    const QStringList parts = sql::splitBatch(QStringLiteral("SELECT ';' ; SELECT (1;2) ;; SELECT [a;b]"));
+    QCOMPARE(parts, (QStringList{QStringLiteral("SELECT ';'"), QStringLiteral("SELECT (1;2)"), QStringLiteral("SELECT [a;b]")}));
+}
+
+QTEST_GUILESS_MAIN(TestRewriter)
+#include "tst_rewriter.moc"
