@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "Settings.h"
 #include "TextFile.h"
+#include "Twips.h"
 #include "WindowHarness.h"
 #include "WindowPlacement.h"
 #include "frmChooseCia.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -453,6 +455,7 @@ void TestShellDatabase::classificationValues()
     QVERIFY(w.selectIndex(QStringLiteral("lstClsfCEN"), 1));
     QVERIFY(dialog.cmdDelDscVal->isEnabled());
     const QRect r = dialog.lstClsfCEN->visualItemRect(dialog.lstClsfCEN->item(1));
+    QTest::mouseClick(dialog.lstClsfCEN->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     QTest::mouseDClick(dialog.lstClsfCEN->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     WindowHarness::pump();
     QCOMPARE(w.text(QStringLiteral("txtValCEN")), QStringLiteral("7"));

@@ -331,6 +331,7 @@ void TestShellDialogs::treeDoubleClickOpensFolder()
     const auto found = list->findItems(QStringLiteral("B"), Qt::MatchEndsWith);
     QCOMPARE(found.size(), 1);
     const QRect r = list->visualItemRect(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     WindowHarness::pump();
     QCOMPARE(tree.openFolderPath(), QDir::cleanPath(root.filePath(QStringLiteral("A/B"))));

@@ -30,6 +30,12 @@ QString settingsPath()
     return AppFile(QString::fromLatin1(kSettingsFileName));
 }
 
+// Lets the test deliver the window system's close request itself.
+struct MenuProbe : frmMenu
+{
+    using frmMenu::closeEvent;
+};
+
 QList<int> enabledButtons(const frmMenu &menu)
 {
     QList<int> enabled;
@@ -148,7 +154,7 @@ void TestShellMenu::incompleteSettingsNameTheFirstMissing()
     gCompanyDb = QStringLiteral("ctEmpresa1");
     menu.RefreshToolbarState();
     for (int button : {3, 5}) {
-        hooks.reset();
+        UiTestHooks::reset();
         QVERIFY(w.click(QStringLiteral("Toolbar1"), button));
         QCOMPARE(hooks.windows().size(), 1);
         QCOMPARE(hooks.windows().first().name, QStringLiteral("frmBitaco"));
@@ -237,12 +243,12 @@ void TestShellMenu::childBringsMainWindowToItsPlace()
 
 void TestShellMenu::closeBoxDoesNothingSalirCloses()
 {
-    frmMenu menu;
+    MenuProbe menu;
     WindowHarness w(&menu);
     QVERIFY(w.open());
     QCloseEvent close;
     QSpontaneKeyEvent::setSpontaneous(&close);
-    QCoreApplication::sendEvent(&menu, &close);
+    menu.closeEvent(&close);
     QVERIFY(!close.isAccepted());
     QVERIFY(menu.isVisible());
     QVERIFY(w.click(QStringLiteral("Toolbar1"), 9));
