@@ -4,6 +4,7 @@
 #include "Globals.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -34,6 +35,19 @@ void lookupNumberAndDescription(const QString &statement, qint32 &number, QStrin
     }
     rs.Close();
 }
+
+// Filling a list runs no handler and leaves nothing chosen; a filler that
+// chooses an item afterwards does so as a user would, running the handler.
+class SilentFill
+{
+public:
+    explicit SilentFill(QComboBox *combo) : m_combo(combo), m_blocker(combo) { combo->clear(); }
+    ~SilentFill() { m_combo->setCurrentIndex(-1); }
+
+private:
+    QComboBox *m_combo;
+    QSignalBlocker m_blocker;
+};
 
 } // namespace
 
@@ -95,7 +109,7 @@ int GetCurrentEjercicio()
 void FillTipPerCombo(QComboBox *combo, TextGrid &periodTypes, int &lastIndex, bool withoutExtraordinary,
                      bool onlyExtraordinary)
 {
-    combo->clear();
+    SilentFill fill(combo);
     lastIndex = 0;
     QString filter;
     if (onlyExtraordinary)
@@ -126,7 +140,7 @@ void FillTipPerCombo(QComboBox *combo, TextGrid &periodTypes, int &lastIndex, bo
 
 void FillYearCombo(QComboBox *combo, int year, int &position, int before, int after)
 {
-    combo->clear();
+    SilentFill fill(combo);
     auto add = [combo](int y) { combo->addItem(QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'))); };
     for (int y = year - before; y <= year; ++y)
         add(y);
@@ -153,8 +167,8 @@ void IndexTipPerYears(const TextGrid &periodTypes, IntGrid &yearIndex, const QCo
 
 void FillDeptoCombos(QComboBox *first, TextGrid &departments, QComboBox *second)
 {
-    first->clear();
-    second->clear();
+    SilentFill fillFirst(first);
+    SilentFill fillSecond(second);
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
         "SELECT iddepartamento AS IdDepto,ISNULL(numerodepartamento,0) AS NumDepto,ISNULL(descripcion,'') AS DscDepto"
         " FROM dbo.nom10003 ORDER BY numerodepartamento"));
@@ -172,49 +186,51 @@ void FillDeptoCombos(QComboBox *first, TextGrid &departments, QComboBox *second)
 
 void FillTipPrestCombo(QComboBox *combo)
 {
-    combo->clear();
-    combo->addItem(QStringLiteral("*  TODOS"));
-    sql::Recordset rs =
-        gCnn.OpenRecordset(QStringLiteral("SELECT IDTabla,ISNULL(Nombre,'') AS NomTipPrest FROM dbo.nom10050 ORDER BY IDTabla"));
-    for (; !rs.Eof(); rs.MoveNext())
-        combo->addItem(num(rs.Fields(0).toInt()) + QStringLiteral("  ") + rs.Fields(1).text().trimmed());
-    rs.Close();
+    {
+        SilentFill fill(combo);
+        combo->addItem(QStringLiteral("*  TODOS"));
+        sql::Recordset rs = gCnn.OpenRecordset(
+            QStringLiteral("SELECT IDTabla,ISNULL(Nombre,'') AS NomTipPrest FROM dbo.nom10050 ORDER BY IDTabla"));
+        for (; !rs.Eof(); rs.MoveNext())
+            combo->addItem(num(rs.Fields(0).toInt()) + QStringLiteral("  ") + rs.Fields(1).text().trimmed());
+        rs.Close();
+    }
     combo->setCurrentIndex(0);
 }
 
 void FillCatalogCombo(QComboBox *combo, TextGrid &catalog, int which)
 {
-    combo->clear();
-    combo->addItem(QStringLiteral("*  TODOS"));
-    catalog.resize(3, 1);
-    catalog(1, 1) = QStringLiteral("-99");
-    catalog(2, 1) = QStringLiteral("-99");
-    catalog(3, 1) = QStringLiteral("* TODOS");
     static const char *const suffix[] = {"", "03", "32", "06"};
     static const char *const stem[] = {"", "departamento", "turno", "puesto"};
-    if (which < 1 || which > 3) {
-        combo->setCurrentIndex(0);
-        return;
+    {
+        SilentFill fill(combo);
+        combo->addItem(QStringLiteral("*  TODOS"));
+        catalog.resize(3, 1);
+        catalog(1, 1) = QStringLiteral("-99");
+        catalog(2, 1) = QStringLiteral("-99");
+        catalog(3, 1) = QStringLiteral("* TODOS");
+        if (which >= 1 && which <= 3) {
+            QString statement = QStringLiteral("SELECT idzzz AS Id,ISNULL(numerozzz,0) AS Num,ISNULL(descripcion,'') "
+                                               "AS Dsc FROM dbo.nom100yyy ORDER BY numerozzz");
+            statement.replace(QStringLiteral("yyy"), QLatin1String(suffix[which]));
+            statement.replace(QStringLiteral("zzz"), QLatin1String(stem[which]));
+            sql::Recordset rs = gCnn.OpenRecordset(statement);
+            for (int e = 2; !rs.Eof(); rs.MoveNext(), ++e) {
+                catalog.resize(3, e);
+                catalog(1, e) = num(rs.Fields(0).toInt());
+                catalog(2, e) = num(rs.Fields(1).toInt());
+                catalog(3, e) = rs.Fields(2).text().trimmed();
+                combo->addItem(catalog(2, e) + QStringLiteral("  ") + catalog(3, e));
+            }
+            rs.Close();
+        }
     }
-    QString statement = QStringLiteral(
-        "SELECT idzzz AS Id,ISNULL(numerozzz,0) AS Num,ISNULL(descripcion,'') AS Dsc FROM dbo.nom100yyy ORDER BY numerozzz");
-    statement.replace(QStringLiteral("yyy"), QLatin1String(suffix[which]));
-    statement.replace(QStringLiteral("zzz"), QLatin1String(stem[which]));
-    sql::Recordset rs = gCnn.OpenRecordset(statement);
-    for (int e = 2; !rs.Eof(); rs.MoveNext(), ++e) {
-        catalog.resize(3, e);
-        catalog(1, e) = num(rs.Fields(0).toInt());
-        catalog(2, e) = num(rs.Fields(1).toInt());
-        catalog(3, e) = rs.Fields(2).text().trimmed();
-        combo->addItem(catalog(2, e) + QStringLiteral("  ") + catalog(3, e));
-    }
-    rs.Close();
     combo->setCurrentIndex(0);
 }
 
 void FillRegPatCombo(QComboBox *combo, TextGrid &registrations)
 {
-    combo->clear();
+    SilentFill fill(combo);
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT cidregistropatronal,cregistroimss FROM dbo.nom10035 ORDER BY cregistroimss"));
     if (rs.RecordCount() > 0)

@@ -162,10 +162,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("without");
         QTest::addColumn<bool>("only");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("all") << false << false << QStringList{"SEMANAL", "Quincenal  Especial", "Extraordinario", "Mensual"};
+        QTest::newRow("all") << false << false << QStringList{"SEMANAL", "Quincenal  Especial", "EXTRAORDINARIO", "Mensual"};
         QTest::newRow("without extraordinary") << true << false << QStringList{"SEMANAL", "Quincenal  Especial", "Mensual"};
-        QTest::newRow("only extraordinary") << false << true << QStringList{"Extraordinario"};
-        QTest::newRow("both: only wins") << true << true << QStringList{"Extraordinario"};
+        QTest::newRow("only extraordinary") << false << true << QStringList{"EXTRAORDINARIO"};
+        QTest::newRow("both: only wins") << true << true << QStringList{"EXTRAORDINARIO"};
     }
     void periodTypes()
     {
@@ -263,6 +263,28 @@ private Q_SLOTS:
         QCOMPARE(items(reg), (QStringList{"A0000000000", "Y5412345109"}));
         QCOMPARE(regs(2, 1), QStringLiteral("A0000000000"));
         QCOMPARE(reg.currentIndex(), -1);
+    }
+
+    void fillingRunsNoHandlerButChoosingDoes()
+    {
+        CoreFixture f;
+        f.company.addDepartment({.numero = 10});
+        f.company.addPeriodType({.exercises = {}});
+        f.open();
+        QComboBox types, prest, cat;
+        int typeChanges = 0, prestChanges = 0, catChanges = 0;
+        connect(&types, &QComboBox::currentIndexChanged, [&] { ++typeChanges; });
+        connect(&prest, &QComboBox::currentIndexChanged, [&] { ++prestChanges; });
+        connect(&cat, &QComboBox::currentIndexChanged, [&] { ++catChanges; });
+        TextGrid table, catalog;
+        int last = 0;
+        FillTipPerCombo(&types, table, last, false, false);
+        FillTipPrestCombo(&prest);
+        FillCatalogCombo(&cat, catalog, 1);
+        QCOMPARE(typeChanges, 0);
+        QCOMPARE(types.currentIndex(), -1);
+        QCOMPARE(prestChanges, 1);
+        QCOMPARE(catChanges, 1);
     }
 
     void periodDatesAndExercise()
