@@ -119,9 +119,13 @@ int main(int argc, char *argv[])
         chooser.lstEmpresas->setCurrentRow(2);
         chooser.lstEmpresas_DblClick();
     }
+    menu.EnableToolbar(true);
     save(&menu, QStringLiteral("frmMenu_company"));
 
     {
+        // Two report windows stand registered, as report areas will register theirs.
+        RegisterReportWindow(QStringLiteral("frmRep_101"), [](QWidget *) { return nullptr; });
+        RegisterReportWindow(QStringLiteral("frmRep_102"), [](QWidget *) { return nullptr; });
         frmReportes picker;
         shoot(&picker, QStringLiteral("frmReportes"));
         for (int t = 1; t < 5; ++t) {
