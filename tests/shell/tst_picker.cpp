@@ -59,6 +59,7 @@ private Q_SLOTS:
     void modes();
     void buttonWithoutModeLeavesMode();
     void reportWindowHandsBackPosition();
+    void openerHiddenWhereItCannotMove();
     void exitHandsBackPosition();
 };
 
@@ -231,6 +232,34 @@ void TestShellPicker::reportWindowHandsBackPosition()
     QCOMPARE(WindowRectTwips(&picker).left, qint64(2400));
     QCOMPARE(WindowRectTwips(&picker).top, qint64(1950));
     QVERIFY(picker.isVisible());
+    picker.reject();
+}
+
+void TestShellPicker::openerHiddenWhereItCannotMove()
+{
+    // As on Wayland, where a program cannot move its windows below the screen.
+    SetOpenerHidesForChild(true);
+    UiHookScope hooks;
+    registerFake(QStringLiteral("frmRep_101"));
+    frmReportes picker;
+    WindowHarness w(&picker);
+    QVERIFY(w.open());
+    bool shownMeanwhile = true;
+    TwipsRect reportAt;
+    hooks.driveNextModal([&](WindowHarness &r) {
+        shownMeanwhile = picker.isVisible();
+        reportAt = WindowRectTwips(r.window());
+        MoveWindowTwips(r.window(), 2700, 1650);
+        r.click(QStringLiteral("cmdExitRep"));
+    });
+    QVERIFY(w.click(QStringLiteral("cmdPickReport"), 0));
+    SetOpenerHidesForChild(false);
+    QVERIFY(!shownMeanwhile);
+    QCOMPARE(reportAt.left, qint64(300));
+    QCOMPARE(reportAt.top, qint64(450));
+    QVERIFY(picker.isVisible());
+    QCOMPARE(WindowRectTwips(&picker).left, qint64(2700));
+    QCOMPARE(WindowRectTwips(&picker).top, qint64(1650));
     picker.reject();
 }
 
