@@ -81,6 +81,7 @@ private Q_SLOTS:
     void userCompaniesRestrictTheList();
     void doubleClickWithoutSelectionDoesNothing();
     void leavingTheChooserLeavesNoCompany();
+    void loginOfferedOnlyWithoutUser();
     void connectionFailureNeverShowsPassword();
     void settingsTestListsCompanies();
     void settingsTestFailureNeverShowsPassword();
@@ -305,6 +306,26 @@ void TestShellDatabase::leavingTheChooserLeavesNoCompany()
     QVERIFY(!gHasDocDb);
     QCOMPARE(gPosMenu[1], decltype(gPosMenu)::value_type(1200));
     QCOMPARE(gPosMenu[2], decltype(gPosMenu)::value_type(900));
+}
+
+void TestShellDatabase::loginOfferedOnlyWithoutUser()
+{
+    buildCompanies();
+    UiHookScope hooks;
+    frmChooseCia chooser;
+    WindowHarness w(&chooser);
+    QVERIFY(w.open());
+    MoveWindowTwips(&chooser, 600, 300);
+    hooks.driveNextModal([](WindowHarness &l) { QVERIFY(l.click(QStringLiteral("cmdCancelar"))); });
+    QVERIFY(!chooser.ShowLogin());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows().first().name, QStringLiteral("frmIngresoUsuario"));
+    QCOMPARE(gPosLogin[1], decltype(gPosLogin)::value_type(600));
+    QCOMPARE(WindowRectTwips(&chooser).top, qint64(300));
+    gUserName = QStringLiteral("Supervisor");
+    QVERIFY(chooser.ShowLogin());
+    QCOMPARE(hooks.windows().size(), 1);
+    QVERIFY(w.click(QStringLiteral("cmdExitChooseCia")));
 }
 
 void TestShellDatabase::connectionFailureNeverShowsPassword()
