@@ -220,6 +220,7 @@ void TestShellDatabase::companyGuidCases_data()
     QTest::newRow("no GUIDDSL column") << 0 << QStringLiteral("GuidDSL_Sin_Definir") << false;
     QTest::newRow("store named in other case") << 1 << QStringLiteral("ab12-cd34") << true;
     QTest::newRow("NULL GUIDDSL") << 2 << QString() << false;
+    QTest::newRow("apostrophe in GUIDDSL") << 4 << QStringLiteral("ab'cd") << false;
 }
 
 void TestShellDatabase::companyGuidCases()
@@ -230,8 +231,10 @@ void TestShellDatabase::companyGuidCases()
     buildCompanies();
     {
         // Gamma's GUIDDSL is NULL; a store named after the empty GUID must not count.
-        demo::Company gamma = m_fixture->addCompany(QStringLiteral("ctDelta"), {.nombre = QStringLiteral("Zz"), .idEmpresa = 9});
-        Q_UNUSED(gamma);
+        m_fixture->addCompany(QStringLiteral("ctDelta"), {.nombre = QStringLiteral("Zz"), .idEmpresa = 9});
+        // A value read from the database goes back into SQL as a literal, quotes and all.
+        m_fixture->addCompany(QStringLiteral("ctEpsilon"),
+                              {.nombre = QStringLiteral("Zz Epsilon"), .idEmpresa = 10, .guid = QStringLiteral("ab'cd")});
     }
     UiHookScope hooks;
     frmChooseCia chooser;
