@@ -68,6 +68,8 @@ private Q_SLOTS:
     void saveCleansAndReadsBack();
     void saveRefusesEmptyField_data();
     void saveRefusesEmptyField();
+    void saveFailureIsReported_data();
+    void saveFailureIsReported();
     void connectFrameFollowsTheFields();
     void providerOptionIsSaved_data();
     void providerOptionIsSaved();
@@ -391,6 +393,37 @@ void TestShellMenu::saveRefusesEmptyField()
     QCOMPARE(w.focusKey(), QStringLiteral("txtSQL(%1)").arg(field));
     QCOMPARE(w.text(QStringLiteral("txtSQL"), 0), instanceAfter);
     QVERIFY(!QFile::exists(settingsPath()));
+    QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+}
+
+void TestShellMenu::saveFailureIsReported_data()
+{
+    QTest::addColumn<bool>("unwritableFolder");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("folder missing") << true << QStringLiteral("clave");
+    QTest::newRow("character outside the code page") << false << QStringLiteral("clave\u20AC\u4E2D");
+}
+
+void TestShellMenu::saveFailureIsReported()
+{
+    QFETCH(bool, unwritableFolder);
+    QFETCH(QString, password);
+    if (unwritableFolder)
+        gAppPath = QDir(m_dir->path()).filePath(QStringLiteral("no-existe"));
+    UiHookScope hooks;
+    frmParametros settings;
+    WindowHarness w(&settings);
+    QVERIFY(w.open());
+    settings.txtSQL[0]->setText(QStringLiteral("srv01"));
+    settings.txtSQL[1]->setText(QStringLiteral("u"));
+    settings.txtSQL[2]->setText(password);
+    QVERIFY(w.click(QStringLiteral("cmdSavePars")));
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes().first().style & 0x70, 16);
+    QVERIFY(!hooks.boxes().first().text.contains(password));
+    QVERIFY(!QFile::exists(settingsPath()));
+    // Nothing was saved, so nothing new is shown as saved.
+    QCOMPARE(w.text(QStringLiteral("lblParsConnValue"), 0), QString());
     QVERIFY(w.click(QStringLiteral("cmdExitPars")));
 }
 
