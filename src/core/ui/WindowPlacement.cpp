@@ -149,13 +149,20 @@ int ShowChild(WindowPos &pos, QWidget *opener, QDialog *child, bool stayInPlace)
     if (stayInPlace)
         return ShowModal(child);
     const bool hide = OpenerHidesForChild();
-    if (hide)
+    // While the opener is hidden, the child closing must not look like the
+    // program's last window closing.
+    const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+    if (hide) {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         opener->hide();
-    else
+    } else {
         MoveOutOfSight(opener);
+    }
     const int result = ShowModal(child);
     RestoreFromChild(pos, opener);
-    if (hide)
+    if (hide) {
         opener->show();
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
+    }
     return result;
 }
