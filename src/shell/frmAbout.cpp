@@ -27,7 +27,7 @@ QPlainTextEdit *contactBox(QWidget *parent, const QString &name)
     auto *box = new QPlainTextEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
-    box->setGeometry(TwipsRectPx(1020, 300, 4560, 1140));
+    box->setGeometry(TwipsRectPx(1020, 300, 4560, 1260));
     return box;
 }
 
@@ -36,7 +36,7 @@ QPlainTextEdit *contactBox(QWidget *parent, const QString &name)
 frmAbout::frmAbout(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(TwipsSize(6000, 4980));
+    setFixedSize(TwipsSize(6000, 5220));
 
     lblProducto = new QLabel(this);
     lblProducto->setObjectName(QStringLiteral("lblProducto"));
@@ -52,7 +52,7 @@ frmAbout::frmAbout(QWidget *parent) : Form(parent)
 
     fraSoftware = new QGroupBox(QStringLiteral("Desarrollo del Software"), this);
     fraSoftware->setObjectName(QStringLiteral("fraSoftware"));
-    fraSoftware->setGeometry(TwipsRectPx(120, 1020, 5760, 1560));
+    fraSoftware->setGeometry(TwipsRectPx(120, 1020, 5760, 1680));
     imgSoftware = new QLabel(fraSoftware);
     imgSoftware->setObjectName(QStringLiteral("imgSoftware"));
     imgSoftware->setPixmap(LogoPicture(QStringLiteral("Z"), QColor(0x1E, 0x5A, 0xB4), 48));
@@ -61,7 +61,7 @@ frmAbout::frmAbout(QWidget *parent) : Form(parent)
 
     fraKnowHow = new QGroupBox(QStringLiteral("Know-how"), this);
     fraKnowHow->setObjectName(QStringLiteral("fraKnowHow"));
-    fraKnowHow->setGeometry(TwipsRectPx(120, 2700, 5760, 1560));
+    fraKnowHow->setGeometry(TwipsRectPx(120, 2820, 5760, 1680));
     imgKnowHow = new QLabel(fraKnowHow);
     imgKnowHow->setObjectName(QStringLiteral("imgKnowHow"));
     imgKnowHow->setPixmap(LogoPicture(QStringLiteral("KH"), QColor(0x2E, 0x8B, 0x57), 48));
@@ -70,7 +70,7 @@ frmAbout::frmAbout(QWidget *parent) : Form(parent)
 
     cmdExitAbout = new QPushButton(QStringLiteral("Salir"), this);
     cmdExitAbout->setObjectName(QStringLiteral("cmdExitAbout"));
-    cmdExitAbout->setGeometry(TwipsRectPx(4680, 4380, 1200, 450));
+    cmdExitAbout->setGeometry(TwipsRectPx(4680, 4620, 1200, 450));
     SetCancel(cmdExitAbout, true);
     connect(cmdExitAbout, &QPushButton::clicked, this, [this] {
         StoreChildPos(gPosMenu, this);
