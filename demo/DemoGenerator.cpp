@@ -356,6 +356,8 @@ private:
 
         periods(spec);
         catalogues();
+        if (spec.documents)
+            classification();
         employees(spec);
         payroll(spec);
     }
@@ -418,6 +420,25 @@ private:
                 m_periods[t.id].push_back(r);
             }
         }
+    }
+
+    // Names of the extra fields and of the values of the numeric ones, as the clerk
+    // would have classified them (the older company has never done it).
+    void classification()
+    {
+        const QList<QPair<int, QStringList>> numeric = {
+            {1, {"Escolaridad", "Primaria", "Secundaria", "Preparatoria", "Licenciatura", "Posgrado"}},
+            {2, {"Talla de uniforme", "Chica", "Mediana", "Grande", "Extra grande"}},
+            {3, {"Número de hijos"}},
+            {4, {"Nivel de puesto", "Operativo", "Técnico", "Gerencial"}},
+            {5, {"Grupo de bono", "Bono A", "Bono B"}}, // 0: no group
+        };
+        for (const auto &[field, names] : numeric)
+            for (int v = 0; v < names.size(); ++v)
+                m_co.addClasifCEN(field, v, names[v]);
+        m_co.addClasifCEN(11, 0, QStringLiteral("Ubicación"));
+        m_co.addClasifCEN(12, 0, QStringLiteral("Centro de costos"));
+        m_co.addClasifCEN(13, 0, QStringLiteral("Vínculo"));
     }
 
     // ------------------------------------------------------------------ employees
@@ -1262,7 +1283,7 @@ private:
             while (names.next())
                 tables << names.columnText(0);
             for (const QString &t : tables)
-                rep.counts.push_back({fi.completeBaseName(), t, f.scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).value_or(0)});
+                rep.counts.push_back({fi.completeBaseName(), t, f.scalarInt(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString(t).replace(QLatin1Char('"'), QStringLiteral("\"\"")))).value_or(0)});
         }
         return rep;
     }

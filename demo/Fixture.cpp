@@ -461,6 +461,23 @@ void Company::addNumericTable(int numero, const QString &descripcion, const QLis
     }
 }
 
+void Company::addClasifCEN(int field, int value, const QString &description)
+{
+    // Stored as the stand-in driver stores another schema: a marker table "qzt." and
+    // the table under "qzt.ClasifCEN", with the program's own column types.
+    SqliteFile &f = m_db->file;
+    if (f.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='qzt.ClasifCEN'")).value_or(0) == 0) {
+        f.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"qzt.\" (marker INT)"));
+        f.exec(QStringLiteral("CREATE TABLE \"qzt.ClasifCEN\" (NumCampExtN TINYINT NOT NULL, ValCampExtN INT NOT NULL, "
+                              "DscCampExtN VARCHAR(80) NOT NULL COLLATE NOCASE)"));
+    }
+    Statement st = f.prepare(QStringLiteral("INSERT INTO \"qzt.ClasifCEN\" (NumCampExtN,ValCampExtN,DscCampExtN) VALUES (?,?,?)"));
+    st.bindInt(1, field);
+    st.bindInt(2, value);
+    st.bindText(3, description);
+    st.exec();
+}
+
 void Company::setCompanyData(const Values &values)
 {
     const TableDef *t = findTable(DatabaseKind::Company, QStringLiteral("nom10000"));

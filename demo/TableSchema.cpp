@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "TableSchema.h"
 
 #include <stdexcept>
 
