@@ -439,6 +439,31 @@ private:
         m_co.addClasifCEN(11, 0, QStringLiteral("Ubicación"));
         m_co.addClasifCEN(12, 0, QStringLiteral("Centro de costos"));
         m_co.addClasifCEN(13, 0, QStringLiteral("Vínculo"));
+
+        // A stored payroll-register layout and a combination of accumulated columns.
+        auto layout = [this](const char *table, const char *columnName, int number, int column, const char *kind,
+                             const QString &title, const QString &concepts) {
+            m_co.addQzt(QString::fromLatin1(table), {{table[0] == 'R' ? "NumRep" : "NumComb", number},
+                                                     {columnName, title},
+                                                     {"NumColum", column},
+                                                     {"TipoConcep", QString::fromLatin1(kind)},
+                                                     {"CadeConceps", concepts}});
+        };
+        layout("ReportesLR", "DscRepColum", 1, 0, "", QStringLiteral("NOMINA GENERAL"), QString());
+        layout("ReportesLR", "DscRepColum", 1, 1, "P", QStringLiteral("Sueldo"), QStringLiteral("0001\\0002\\"));
+        layout("ReportesLR", "DscRepColum", 1, 2, "P", QStringLiteral("Vacaciones"), QStringLiteral("0003\\0018\\"));
+        layout("ReportesLR", "DscRepColum", 1, 3, "P", QStringLiteral("Tiempo extra"), QStringLiteral("0004\\0005\\"));
+        layout("ReportesLR", "DscRepColum", 1, 4, "P", QStringLiteral("Otras percepciones"),
+               QStringLiteral("0006\\0007\\0010\\0014\\0015\\0038\\"));
+        layout("ReportesLR", "DscRepColum", 1, 1, "D", QStringLiteral("ISR"), QStringLiteral("0045\\"));
+        layout("ReportesLR", "DscRepColum", 1, 2, "D", QStringLiteral("IMSS"), QStringLiteral("0046\\"));
+        layout("ReportesLR", "DscRepColum", 1, 3, "D", QStringLiteral("Préstamos e Infonavit"), QStringLiteral("0052\\0059\\"));
+        layout("ReportesLR", "DscRepColum", 1, 4, "D", QStringLiteral("Fondo de ahorro"), QStringLiteral("0051\\"));
+        layout("Combinaciones", "DscCombColum", 1, 0, "", QStringLiteral("ACUMULADOS ANUALES"), QString());
+        layout("Combinaciones", "DscCombColum", 1, 1, "P", QStringLiteral("Sueldos"), QStringLiteral("0001\\0002\\0003\\"));
+        layout("Combinaciones", "DscCombColum", 1, 2, "P", QStringLiteral("Extras"), QStringLiteral("0004\\0005\\"));
+        layout("Combinaciones", "DscCombColum", 1, 1, "D", QStringLiteral("Impuesto"), QStringLiteral("0045\\"));
+        layout("Combinaciones", "DscCombColum", 1, 1, "O", QStringLiteral("ISN"), QStringLiteral("0090\\"));
     }
 
     // ------------------------------------------------------------------ employees

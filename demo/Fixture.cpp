@@ -463,18 +463,45 @@ void Company::addNumericTable(int numero, const QString &descripcion, const QLis
 
 void Company::addClasifCEN(int field, int value, const QString &description)
 {
+    addQzt(QStringLiteral("ClasifCEN"), {{"NumCampExtN", field}, {"ValCampExtN", value}, {"DscCampExtN", description}});
+}
+
+void Company::addQzt(const QString &table, const Values &values)
+{
+    const TableDef *def = nullptr;
+    for (const TableDef &t : qztTables())
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+            def = &t;
+    if (!def)
+        throw std::invalid_argument("no qzt table " + table.toStdString());
     // Stored as the stand-in driver stores another schema: a marker table "qzt." and
-    // the table under "qzt.ClasifCEN", with the program's own column types.
+    // the table as "qzt.<name>". The program declares every column NOT NULL except
+    // in ValidaRFC.
     SqliteFile &f = m_db->file;
-    if (f.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='qzt.ClasifCEN'")).value_or(0) == 0) {
+    const QString stored = QStringLiteral("qzt.") + def->name;
+    if (f.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='%1'").arg(stored)).value_or(0) == 0) {
         f.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"qzt.\" (marker INT)"));
-        f.exec(QStringLiteral("CREATE TABLE \"qzt.ClasifCEN\" (NumCampExtN TINYINT NOT NULL, ValCampExtN INT NOT NULL, "
-                              "DscCampExtN VARCHAR(80) NOT NULL COLLATE NOCASE)"));
+        QStringList cols;
+        const bool nullable = def->name == QLatin1String("ValidaRFC");
+        for (const ColumnDef &c : def->columns) {
+            const bool required = !nullable || c.name == QLatin1String("IdEmp");
+            cols << c.name + QLatin1Char(' ') + c.type + (required ? QStringLiteral(" NOT NULL") : QString())
+                    + (c.isText() ? QStringLiteral(" COLLATE NOCASE") : QString());
+        }
+        f.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(stored, cols.join(QStringLiteral(", "))));
     }
-    Statement st = f.prepare(QStringLiteral("INSERT INTO \"qzt.ClasifCEN\" (NumCampExtN,ValCampExtN,DscCampExtN) VALUES (?,?,?)"));
-    st.bindInt(1, field);
-    st.bindInt(2, value);
-    st.bindText(3, description);
+    QStringList names, marks;
+    for (const auto &[column, value] : values) {
+        const ColumnDef *c = def->column(column);
+        if (!c)
+            throw std::invalid_argument("unknown column qzt." + table.toStdString() + "." + column.toStdString());
+        names << c->name;
+        marks << QStringLiteral("?");
+    }
+    Statement st = f.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                 .arg(stored, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i].second);
     st.exec();
 }
 

@@ -201,6 +201,9 @@ public:
     // schema qzt) on first use as the program creates it. Field 1-5 numeric, 11-13 text;
     // value 0 holds the field's name.
     void addClasifCEN(int field, int value, const QString &description);
+    // A row of any qzt table (ClasifCEN, ValidaRFC, ReportesLR, Combinaciones), the
+    // schema and the table made on first use as the program makes them.
+    void addQzt(const QString &table, const Values &values);
     // nom10000 columns beyond the defaults written by Fixture::addCompany.
     void setCompanyData(const Values &values);
 

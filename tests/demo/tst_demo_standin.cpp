@@ -148,6 +148,14 @@ void TestDemoStandIn::extraFieldNamesAndValues()
     QString description;
     GetCENDescription(1, 4, description, true);
     QCOMPARE(description, QStringLiteral("Licenciatura"));
+    // The stored register layout, read as the layout editor reads it.
+    QVERIFY(TableExists("qzt", "ReportesLR"));
+    QVERIFY(TableExists("qzt", "Combinaciones"));
+    sql::Recordset lr = gCnn.OpenRecordset("SELECT DscRepColum,TipoConcep,NumColum,CadeConceps FROM qzt.ReportesLR WHERE NumRep=1 "
+                                           "AND NumColum>0 ORDER BY TipoConcep DESC,NumColum");
+    QCOMPARE(lr.RecordCount(), 8);
+    QCOMPARE(lr.Fields("DscRepColum").text(), QStringLiteral("Sueldo"));
+    QCOMPARE(lr.Fields("CadeConceps").text(), QStringLiteral("0001\\0002\\"));
     // Every numeric value an employee carries in fields 1, 2 and 4 has its description.
     sql::Recordset rs = gCnn.OpenRecordset(
         "SELECT COUNT(*) AS n FROM dbo.nom10001 e LEFT JOIN qzt.ClasifCEN c ON c.NumCampExtN=4 AND c.ValCampExtN=e.ccampoextranumerico4 "
