@@ -17,7 +17,9 @@
 
 namespace sql {
 
-// A failed open or statement. `description` is the driver's own message.
+// A failed open or statement. `description` is the driver's own message; `number`
+// is SQL Server's error number where there is one (the stand-in gives 208 for a
+// missing table, 3701 for a DROP of one, 2714 for a table that already exists).
 class Error : public std::runtime_error
 {
 public:
@@ -94,6 +96,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     QString ConnectionString;
+    // Seconds a stand-in statement may run before it is stopped; 0 means no limit.
+    // Over ODBC statements are never limited (the program sets 0 anyway).
     int CommandTimeout = 30;
 
     // Throws sql::Error with the driver's message when the open fails.
@@ -101,8 +105,10 @@ public:
     void Close();
     ObjectState State() const;
 
-    // Returns the rows affected (for SELECT ... INTO, the rows written).
+    // Returns the rows affected (for SELECT ... INTO, the rows written). A batch
+    // of statements separated by ';' runs in order.
     qint64 Execute(const QString &statement);
+    // The rows of the statement (of the last one that returns rows in a batch).
     Recordset OpenRecordset(const QString &statement);
 
     QString DefaultDatabase() const;
