@@ -1,0 +1,68 @@
+// vireldo-demo as scripts/run calls it.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDemoCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void arguments_data();
+    void arguments();
+    void writesTheFolder();
+
+private:
+    static int run(const QStringList &args, QByteArray *out = nullptr)
+    {
+        QProcess p;
+        p.start(QStringLiteral(VIRELDO_DEMO_EXE), args);
+        if (!p.waitForFinished(120000))
+            return -1;
+        if (out)
+            *out = p.readAllStandardOutput() + p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+};
+
+void TestDemoCli::arguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no folder") << QStringList{} << 2 << "--out FOLDER is required";
+    QTest::newRow("seed not a number") << QStringList{"--out", "x", "--seed", "abc"} << 2 << "--seed takes a whole number";
+    // Accepted and left to the program's settings coder for now.
+    QTest::newRow("settings only") << QStringList{"--settings", "Vireldo.set", "--source", "sqlite:demo"} << 0 << "";
+}
+
+void TestDemoCli::arguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QByteArray out;
+    QCOMPARE(run(args, &out), exitCode);
+    QVERIFY2(QString::fromUtf8(out).contains(says), out.constData());
+    QVERIFY(!QFile::exists(dir.filePath("Vireldo.set")));
+    QVERIFY(!QFile::exists(dir.filePath("x")));
+}
+
+void TestDemoCli::writesTheFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bin/demo");
+    QByteArray out;
+    QCOMPARE(run({"--out", folder, "--seed", "7"}, &out), 0);
+    QVERIFY(QFile::exists(folder + "/nomGenerales.db"));
+    QVERIFY(QFile::exists(folder + "/ctMetalurgicaBajio.db"));
+    QVERIFY(out.contains("nom10007"));
+    QVERIFY(out.contains("Generated in"));
+}
+
+QTEST_GUILESS_MAIN(TestDemoCli)
+#include "tst_demo_cli.moc"
