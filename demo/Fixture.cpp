@@ -558,6 +558,9 @@ Fixture::~Fixture()
 
 std::shared_ptr<Database> Fixture::open(const QString &name, DatabaseKind kind, const Omissions &omit)
 {
+    for (const auto &db : m_databases)
+        if (db->name.compare(name, Qt::CaseInsensitive) == 0)
+            throw std::invalid_argument("database added twice: " + name.toStdString());
     const QString path = QDir(m_folder).filePath(name + QStringLiteral(".db"));
     // A database is always built from scratch.
     QFile::remove(path);
@@ -595,8 +598,8 @@ void Fixture::addCompanyEntry(int idEmpresa, const QString &rutaEmpresa, const Q
 Company Fixture::addCompany(const QString &database, const CompanyOptions &o)
 {
     const int id = o.idEmpresa ? o.idEmpresa : m_general->nextId(QStringLiteral("NOM10000"), QStringLiteral("IDEmpresa"));
-    addCompanyEntry(id, database, o.nombre.isEmpty() ? database : o.nombre);
     auto db = open(database, DatabaseKind::Company, o.omit);
+    addCompanyEntry(id, database, o.nombre.isEmpty() ? database : o.nombre);
     const QString rfc = ids::rfcMoral(QStringLiteral("EDE"), QDate(2015, 1, 1), QStringLiteral("K2"));
     Values v{{"ejercicio", o.ejercicio},
              {"GUIDDSL", o.guid},

@@ -377,6 +377,10 @@ void TestFixture::satCataloguesAndCompanyList()
     for (const SatCatalogue &c : satCatalogues())
         QVERIFY2(count(f.general(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)) >= 9, qPrintable(c.table));
     QCOMPARE(count(f.general(), "SELECT COUNT(*) FROM NOM10000 WHERE RutaEmpresa=''"), 1);
+    // Database names are compared without regard to case, as the server does.
+    f.addCompany(QStringLiteral("ctUna"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, f.addCompany(QStringLiteral("CTUNA")));
+    QCOMPARE(count(f.general(), "SELECT COUNT(*) FROM NOM10000 WHERE RutaEmpresa='ctUna'"), 1);
 }
 
 void TestFixture::documentStore()
