@@ -1,5 +1,8 @@
 // vireldo-demo as scripts/run calls it.
 
+#include "Globals.h"
+#include "Settings.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +16,7 @@ private Q_SLOTS:
     void arguments_data();
     void arguments();
     void writesTheFolder();
+    void writesSettingsTheProgramReads();
 
 private:
     static int run(const QStringList &args, QByteArray *out = nullptr)
@@ -34,8 +38,7 @@ void TestDemoCli::arguments_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("no folder") << QStringList{} << 2 << "--out FOLDER is required";
     QTest::newRow("seed not a number") << QStringList{"--out", "x", "--seed", "abc"} << 2 << "--seed takes a whole number";
-    // Accepted and left to the program's settings coder for now.
-    QTest::newRow("settings only") << QStringList{"--settings", "Vireldo.set", "--source", "sqlite:demo"} << 0 << "";
+    QTest::newRow("settings file misnamed") << QStringList{"--settings", "other.set"} << 2 << "must be named Vireldo.set";
 }
 
 void TestDemoCli::arguments()
@@ -62,6 +65,19 @@ void TestDemoCli::writesTheFolder()
     QVERIFY(QFile::exists(folder + "/ctMetalurgicaBajio.db"));
     QVERIFY(out.contains("nom10007"));
     QVERIFY(out.contains("Generated in"));
+}
+
+void TestDemoCli::writesSettingsTheProgramReads()
+{
+    QTemporaryDir dir;
+    QByteArray out;
+    QCOMPARE(run({"--settings", dir.filePath("Vireldo.set"), "--source", "SQLite:Demo"}, &out), 0);
+    gAppPath = dir.path();
+    ReadSettingsFile();
+    QCOMPARE(gSqlInstance, QStringLiteral("sqlite:demo"));
+    QVERIFY(!gSqlUser.isEmpty());
+    QVERIFY(!gSqlPassword.isEmpty());
+    QCOMPARE(int(gSqlProvider), 2);
 }
 
 QTEST_GUILESS_MAIN(TestDemoCli)
