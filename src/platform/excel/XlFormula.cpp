@@ -399,7 +399,9 @@ private:
 QString quoteSheet(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
-    if (plain.match(name).hasMatch() && xlColumnNumber(name.left(3)) == 0)
+    static const QRegularExpression refLike(QStringLiteral("^([A-Za-z]{1,3}[0-9]+|[RrCc][0-9]*|[Rr][0-9]*[Cc][0-9]*|TRUE|FALSE)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (plain.match(name).hasMatch() && !refLike.match(name).hasMatch())
         return name + QLatin1Char('!');
     QString q = name;
     q.replace(QLatin1Char('\''), QStringLiteral("''"));
