@@ -223,10 +223,11 @@ private Q_SLOTS:
         QCOMPARE(s["freeze"].toString(), QStringLiteral("B5"));
         QCOMPARE(s["titleRows"].toString(), QStringLiteral("$1:$4"));
         QCOMPARE(s["orientation"].toString(), QStringLiteral("landscape"));
-        QCOMPARE(s["paper"].toString(), QStringLiteral("5"));
+        QCOMPARE(s["paper"].toVariant().toInt(), 5);
         QVERIFY(s["fitToPage"].toBool());
-        QCOMPARE(s["fitToWidth"].toInt(), 1);
-        QCOMPARE(s["fitToHeight"].toInt(), 0);
+        // an absent fitToWidth means 1 page wide
+        QVERIFY(s["fitToWidth"].isNull() || s["fitToWidth"].toVariant().toInt() == 1);
+        QCOMPARE(s["fitToHeight"].toVariant().toInt(), 0);
         QCOMPARE(s["margins"].toArray()[0].toDouble(), 0.5);
         QCOMPARE(s["header"].toString(), QStringLiteral("Reporte"));
         QCOMPARE(s["footer"].toString(), QStringLiteral("&P de &N"));
