@@ -16,3 +16,11 @@ else()
 endif()
 target_include_directories(vireldo_reports_employees PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(vireldo_reports_employees PUBLIC vireldo_core vireldo_core_ui vireldo_ui Qt6::Widgets)
+# The workbook and the run, once the Excel layer is built.
+if(TARGET vireldo_core_excel)
+  target_sources(vireldo_reports_employees PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Rep102Sheet.h
+    ${CMAKE_CURRENT_LIST_DIR}/Rep102Sheet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Rep102Run.cpp)
+  target_link_libraries(vireldo_reports_employees PUBLIC vireldo_core_excel)
+endif()

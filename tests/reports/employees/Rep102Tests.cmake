@@ -7,3 +7,9 @@ if(TARGET vireldo_reports_employees)
                    LIBS vireldo_reports_employees vireldo_demo_schema vireldo_ui)
   target_include_directories(tst_rep102_selection PRIVATE ${PROJECT_SOURCE_DIR}/tests/core)
 endif()
+if(TARGET vireldo_reports_employees AND TARGET vireldo_core_excel)
+  vireldo_add_test(NAME tst_rep102_run
+                   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rep102_run.cpp ${PROJECT_SOURCE_DIR}/tests/core/CoreFixture.h
+                   LIBS vireldo_reports_employees vireldo_demo_schema vireldo_ui)
+  target_include_directories(tst_rep102_run PRIVATE ${PROJECT_SOURCE_DIR}/tests/core)
+endif()
