@@ -216,8 +216,11 @@ XlValue XlWorksheet::computedValue(int row, int col)
     const XlFormula *f = cell->formula.get();
     const quint64 gen = m_book->generation();
     if (f->cacheGeneration == gen) return f->cachedValue;
+    // A workbook read from a file keeps the values it came with for what the engine does not
+    // compute, until something in it changes.
+    if (m_book->openedGeneration == gen && (!f->isParsed() || !f->unknownFunctions().isEmpty()))
+        return cell->value;
     if (!f->isParsed()) {
-        if (m_book->openedGeneration == gen) return cell->value;
         throw XlException(QStringLiteral("Fórmula que el motor no calcula: %1").arg(f->toA1()));
     }
     if (f->evaluating)
