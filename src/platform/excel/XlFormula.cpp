@@ -47,7 +47,7 @@ private:
     bool peek(QLatin1StringView op)
     {
         skipWs();
-        return s.mid(pos, op.size()) == op;
+        return QStringView(s).mid(pos, op.size()) == op;
     }
     bool accept(QLatin1StringView op)
     {

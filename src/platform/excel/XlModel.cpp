@@ -184,7 +184,10 @@ XlCell &XlWorksheet::cellRef(int row, int col)
         throw XlException(QStringLiteral("Celda fuera de la hoja: fila %1, columna %2").arg(row).arg(col));
     if (row > int(m_rows.size())) m_rows.resize(row);
     auto &cells = m_rows[row - 1].cells;
-    if (col > int(cells.size())) cells.resize(col);
+    if (col > int(cells.size())) {
+        if (cells.capacity() < size_t(col)) cells.reserve(std::max<size_t>(size_t(col), std::max<size_t>(8, cells.capacity() * 2)));
+        cells.resize(col);
+    }
     XlCell &c = cells[col - 1];
     if (!c.used) {
         c.style = effectiveStyle(row, col);

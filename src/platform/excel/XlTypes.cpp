@@ -13,7 +13,6 @@ constexpr unsigned kPalette[56] = {
     0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
     0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
-const QDateTime kEpoch(QDate(1899, 12, 30), QTime(0, 0));
 } // namespace
 
 long Xl::paletteColor(int index)
@@ -57,19 +56,23 @@ QString xlErrorText(XlError e)
     return QString();
 }
 
+// Plain day arithmetic: a wall-clock date has no time zone, and converting through local time
+// is slow and shifts on daylight-saving days.
 double xlDateToSerial(const QDateTime &dt)
 {
-    const qint64 ms = kEpoch.msecsTo(QDateTime(dt.date(), dt.time()));
-    return double(ms) / 86400000.0;
+    const qint64 days = dt.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay();
+    return double(days) + double(dt.time().msecsSinceStartOfDay()) / 86400000.0;
 }
 
 QDateTime xlSerialToDate(double serial)
 {
     const qint64 ms = qint64(std::llround(serial * 86400000.0));
-    return kEpoch.addMSecs(ms);
+    qint64 days = ms / 86400000, rest = ms % 86400000;
+    if (rest < 0) { rest += 86400000; --days; }
+    return QDateTime(QDate::fromJulianDay(QDate(1899, 12, 30).toJulianDay() + days), QTime::fromMSecsSinceStartOfDay(int(rest)));
 }
 
-XlValue::XlValue(QDate d) : m_type(Type::Date), m_num(xlDateToSerial(QDateTime(d, QTime(0, 0)))) {}
+XlValue::XlValue(QDate d) : m_type(Type::Date), m_num(double(d.toJulianDay() - QDate(1899, 12, 30).toJulianDay())) {}
 XlValue::XlValue(const QDateTime &dt) : m_type(Type::Date), m_num(xlDateToSerial(dt)) {}
 
 QDateTime XlValue::toDateTime() const

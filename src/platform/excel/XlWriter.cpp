@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <unordered_map>
 #include <xlsxwriter.h>
 
@@ -65,7 +66,14 @@ public:
         if (!QDir().mkpath(fi.absolutePath()))
             throw XlException(QStringLiteral("No se pudo crear la carpeta \"%1\"").arg(fi.absolutePath()));
         lxw_workbook_options opts{};
-        opts.constant_memory = LXW_FALSE;
+        // Row-at-a-time output keeps memory flat; it cannot place merges that span rows, so a
+        // book with one of those is written the ordinary way.
+        bool rowMerges = false;
+        for (int i = 1; i <= m_book.worksheetsCount(); ++i)
+            for (const XlArea &m : m_book.worksheet(i)->merges())
+                if (m.r2 > m.r1) rowMerges = true;
+        m_streaming = !rowMerges;
+        opts.constant_memory = m_streaming ? LXW_TRUE : LXW_FALSE;
         opts.use_zip64 = LXW_TRUE;
         const QByteArray p = QFile::encodeName(fi.absoluteFilePath());
         m_wb = workbook_new_opt(p.constData(), &opts);
@@ -86,6 +94,7 @@ private:
     XlWorkbook &m_book;
     QString m_path;
     lxw_workbook *m_wb = nullptr;
+    bool m_streaming = false;
     std::unordered_map<uint32_t, lxw_format *> m_formats;
     std::vector<QByteArray> m_keep;   // strings libxlsxwriter reads at close time
 
@@ -308,6 +317,11 @@ private:
         if (m_book.activeSheet() == sheet) worksheet_activate(ws);
         writeColumns(ws, sheet);
         const auto &rows = sheet->rowData();
+        std::vector<XlArea> merges = sheet->merges();
+        std::sort(merges.begin(), merges.end(), [](const XlArea &a, const XlArea &b) { return a.r1 < b.r1; });
+        size_t nextMerge = 0;
+        // Row by row: the streaming writer needs it, and chains of formulas down the sheet
+        // then evaluate shallowly.
         for (int r = 1; r <= int(rows.size()); ++r) {
             const XlRowData &rd = rows[r - 1];
             if (rd.height >= 0 || rd.hidden || rd.hasStyle) {
@@ -317,17 +331,21 @@ private:
                                             rd.hasStyle ? format(rd.style) : nullptr, &o),
                       QStringLiteral("la fila %1").arg(r));
             }
+            for (; nextMerge < merges.size() && merges[nextMerge].r1 <= r; ++nextMerge) {
+                const XlArea &m = merges[nextMerge];
+                check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
+                                            format(sheet->effectiveStyle(m.r1, m.c1))),
+                      QStringLiteral("una combinación"));
+            }
+            const auto &cells = rd.cells;
+            for (int c = 1; c <= int(cells.size()); ++c)
+                if (cells[c - 1].used) writeCell(ws, sheet, r, c, cells[c - 1]);
         }
-        for (const XlArea &m : sheet->merges()) {
+        for (; nextMerge < merges.size(); ++nextMerge) {
+            const XlArea &m = merges[nextMerge];
             check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
                                         format(sheet->effectiveStyle(m.r1, m.c1))),
                   QStringLiteral("una combinación"));
-        }
-        // row by row, so that chains of formulas down the sheet evaluate shallowly
-        for (int r = 1; r <= int(rows.size()); ++r) {
-            const auto &cells = rows[r - 1].cells;
-            for (int c = 1; c <= int(cells.size()); ++c)
-                if (cells[c - 1].used) writeCell(ws, sheet, r, c, cells[c - 1]);
         }
         if (sheet->freezeRow() > 0 || sheet->freezeCol() > 0)
             worksheet_freeze_panes(ws, lxw_row_t(std::max(0, sheet->freezeRow() - 1)), lxw_col_t(std::max(0, sheet->freezeCol() - 1)));

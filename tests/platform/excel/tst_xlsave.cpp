@@ -237,6 +237,41 @@ private Q_SLOTS:
         QVERIFY(sheet("Resumen")["protected"].toBool());
     }
 
+    // Without merges over several rows the writer streams row by row; the same things must
+    // come out.
+    void streamedWorkbook()
+    {
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        ws->range("A1").setValue("Título");
+        ws->range("A1:D1").setMergeCells(true);
+        ws->range("A1").setHorizontalAlignment(Xl::Center);
+        ws->rows(2).setRowHeight(22.5);
+        ws->range("A3").setValue("Neto a pagar");
+        ws->range("A3").characters(1, 4).setBold(true);
+        ws->range("B3").setValue(10.5);
+        ws->range("B4").setValue(2);
+        ws->range("B5").setFormula("=SUM(B3:B4)");
+        ws->range("B5").addComment("Suma");
+        ws->range("C5").setFormula("=B5&\" pesos\"");
+        ws->range("B3:B5").setNumberFormat("0.00");
+        const QString path = wb->saveAs(dir.filePath("flujo.xlsx"));
+        const QJsonObject d = readWithOpenpyxl(path);
+        const QJsonObject s = d["data"].toObject()["Hoja1"].toObject();
+        const QJsonObject cells = s["cells"].toObject();
+        QCOMPARE(s["merges"].toArray(), QJsonArray({"A1:D1"}));
+        QCOMPARE(cells["A1"].toObject()["value"].toString(), QStringLiteral("Título"));
+        QCOMPARE(cells["A1"].toObject()["h"].toString(), QStringLiteral("center"));
+        QCOMPARE(s["heights"].toObject()["2"].toDouble(), 22.5);
+        QCOMPARE(cells["A3"].toObject()["value"].toString(), QStringLiteral("Neto a pagar"));
+        QCOMPARE(cells["B5"].toObject()["value"].toDouble(), 12.5);
+        QCOMPARE(cells["B5"].toObject()["formula"].toString(), QStringLiteral("=SUM(B3:B4)"));
+        QCOMPARE(cells["B5"].toObject()["fmt"].toString(), QStringLiteral("0.00"));
+        QCOMPARE(cells["B5"].toObject()["comment"].toString(), QStringLiteral("Suma"));
+        QCOMPARE(cells["C5"].toObject()["value"].toString(), QStringLiteral("12.5 pesos"));
+    }
+
     void handOverSavesUnderReportesAndOpens()
     {
         QTemporaryDir programDir;
