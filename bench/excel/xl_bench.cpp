@@ -5,9 +5,9 @@
 #include "XlModel.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
@@ -23,6 +23,14 @@ long peakKb()
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_maxrss;
+}
+
+// CPU time of this process: less swayed than wall time by other work on the machine.
+long long cpuMs()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000LL + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000;
 }
 
 void runModel(const QString &path, int rows)
@@ -95,11 +103,10 @@ int main(int argc, char **argv)
     const int rows = args.size() > 2 ? args[2].toInt() : kRows;
     if (args.size() > 1 && (args[1] == QLatin1String("model") || args[1] == QLatin1String("raw"))) {
         QTemporaryDir dir;
-        QElapsedTimer t;
-        t.start();
+        const long long cpu0 = cpuMs();
         if (args[1] == QLatin1String("model")) runModel(dir.filePath("model.xlsx"), rows);
         else runRaw(dir.filePath("raw.xlsx"), rows);
-        std::printf("%lld %ld\n", static_cast<long long>(t.elapsed()), peakKb());
+        std::printf("%lld %ld\n", cpuMs() - cpu0, peakKb());
         return 0;
     }
     auto measure = [&](const char *mode, long long &ms, long &kb) {
@@ -110,13 +117,22 @@ int main(int argc, char **argv)
         ms = parts.value(0).toLongLong();
         kb = parts.value(1).trimmed().toLong();
     };
-    long long rawMs = 0, modelMs = 0;
+    // best of three runs each, taken in turns
+    long long rawMs = -1, modelMs = -1;
     long rawKb = 0, modelKb = 0;
-    measure("raw", rawMs, rawKb);
-    measure("model", modelMs, modelKb);
+    for (int i = 0; i < 3; ++i) {
+        long long ms;
+        long kb;
+        measure("raw", ms, kb);
+        if (rawMs < 0 || ms < rawMs) rawMs = ms;
+        rawKb = std::max(rawKb, kb);
+        measure("model", ms, kb);
+        if (modelMs < 0 || ms < modelMs) modelMs = ms;
+        modelKb = std::max(modelKb, kb);
+    }
     std::printf("rows %d x 10 columns\n", rows);
-    std::printf("libxlsxwriter directly: %lld ms, peak %ld MB\n", rawMs, rawKb / 1024);
-    std::printf("workbook model:         %lld ms, peak %ld MB\n", modelMs, modelKb / 1024);
+    std::printf("libxlsxwriter directly: %lld ms CPU, peak %ld MB\n", rawMs, rawKb / 1024);
+    std::printf("workbook model:         %lld ms CPU, peak %ld MB\n", modelMs, modelKb / 1024);
     std::printf("model / raw time: %.2f (goal < 1.5); model memory goal < 500 MB\n",
                 rawMs > 0 ? double(modelMs) / double(rawMs) : 0.0);
     return 0;

@@ -278,76 +278,136 @@ private:
     }
 
     // One side of a reference. kind: 0 cell, 1 column, 2 row. Returns its length or 0.
+    // Scanned by hand: this runs for every reference of every formula a report writes.
+    QChar ch(int i) const { return i < s.size() ? s[i] : QChar(); }
+    static bool asciiLetter(QChar c) { const char16_t u = c.unicode(); return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'); }
+    static bool digit(QChar c) { const char16_t u = c.unicode(); return u >= '0' && u <= '9'; }
+    // What may not follow a reference: more of a name, a call, a sheet mark.
+    bool nameGoesOn(int i) const
+    {
+        const QChar c = ch(i);
+        return asciiLetter(c) || digit(c) || c == QLatin1Char('_') || c == QLatin1Char('(') || c == QLatin1Char('!') || c == QLatin1Char('.');
+    }
+    int skipSpaces(int i) const { while (ch(i) == QLatin1Char(' ')) ++i; return i; }
+    int number(int from, int to) const { return to - from > 7 ? -1 : QStringView(s).mid(from, to - from).toInt(); }
+
     int matchRefPart(int at, XlRefPart *out, int *kindOut)
     {
-        const QStringView rest = QStringView(s).mid(at);
-        QRegularExpressionMatch m;
+        int i = at;
         if (!r1c1) {
-            static const QRegularExpression cellRe(QStringLiteral("^(\\$?)([A-Za-z]{1,3})(\\$?)(\\d+)(?![A-Za-z0-9_(!.])"));
-            static const QRegularExpression colRe(QStringLiteral("^(\\$?)([A-Za-z]{1,3})(?=\\s*:\\s*\\$?[A-Za-z]{1,3}(?![A-Za-z0-9_(]))"));
-            static const QRegularExpression colEndRe(QStringLiteral("^(\\$?)([A-Za-z]{1,3})(?![A-Za-z0-9_(!.])"));
-            static const QRegularExpression rowRe(QStringLiteral("^(\\$?)(\\d+)(?![\\d.])"));
-            if ((m = cellRe.match(rest)).hasMatch()) {
-                const int c = xlColumnNumber(m.captured(2));
-                const int r = m.captured(4).toInt();
-                if (c == 0 || r < 1 || r > Xl::MaxRows) return 0;
-                if (out) { out->col = c; out->row = r; out->colAbs = !m.captured(1).isEmpty(); out->rowAbs = !m.captured(3).isEmpty(); }
-                if (kindOut) *kindOut = 0;
-                return int(m.capturedLength(0));
-            }
-            const bool wantEnd = kindOut && *kindOut == 1;
-            if ((m = (wantEnd ? colEndRe : colRe).match(rest)).hasMatch()) {
-                const int c = xlColumnNumber(m.captured(2));
-                if (c == 0) return 0;
-                if (out) { out->col = c; out->colAbs = !m.captured(1).isEmpty(); }
-                if (kindOut) *kindOut = 1;
-                return int(m.capturedLength(0));
-            }
-            if (kindOut && *kindOut == 2 && (m = rowRe.match(rest)).hasMatch()) {
-                if (out) { out->row = m.captured(2).toInt(); out->rowAbs = !m.captured(1).isEmpty(); }
-                return int(m.capturedLength(0));
-            }
-            if (!kindOut || *kindOut != 0) {
-                static const QRegularExpression rowsStart(QStringLiteral("^(\\$?)(\\d+)(?=\\s*:\\s*\\$?\\d+)"));
-                if ((m = rowsStart.match(rest)).hasMatch()) {
-                    if (out) { out->row = m.captured(2).toInt(); out->rowAbs = !m.captured(1).isEmpty(); }
-                    if (kindOut) *kindOut = 2;
-                    return int(m.capturedLength(0));
+            bool firstAbs = false;
+            if (ch(i) == QLatin1Char('$')) { firstAbs = true; ++i; }
+            const int ls = i;
+            while (asciiLetter(ch(i))) ++i;
+            const int letters = i - ls;
+            if (letters > 3) return 0;
+            if (letters > 0) {
+                int j = i;
+                bool rowAbs = false;
+                if (ch(j) == QLatin1Char('$')) { rowAbs = true; ++j; }
+                const int ds = j;
+                while (digit(ch(j))) ++j;
+                if (j > ds) {
+                    if (nameGoesOn(j)) return 0;
+                    const int c = xlColumnNumber(QStringView(s).mid(ls, letters));
+                    const int r = number(ds, j);
+                    if (c == 0 || r < 1 || r > Xl::MaxRows) return 0;
+                    if (out) { out->col = c; out->row = r; out->colAbs = firstAbs; out->rowAbs = rowAbs; }
+                    if (kindOut) *kindOut = 0;
+                    return j - at;
                 }
+                if (rowAbs) return 0;
+                const int c = xlColumnNumber(QStringView(s).mid(ls, letters));
+                if (c == 0) return 0;
+                bool column = false;
+                if (kindOut && *kindOut == 1) {
+                    column = !nameGoesOn(i);
+                } else {
+                    // a column only as the start of a column range: B:B
+                    int k = skipSpaces(i);
+                    if (ch(k) == QLatin1Char(':')) {
+                        k = skipSpaces(k + 1);
+                        if (ch(k) == QLatin1Char('$')) ++k;
+                        const int l2 = k;
+                        while (asciiLetter(ch(k))) ++k;
+                        const QChar after = ch(k);
+                        column = k - l2 >= 1 && k - l2 <= 3 && !digit(after) && !asciiLetter(after)
+                                 && after != QLatin1Char('_') && after != QLatin1Char('(');
+                    }
+                }
+                if (!column) return 0;
+                if (out) { out->col = c; out->colAbs = firstAbs; }
+                if (kindOut) *kindOut = 1;
+                return i - at;
             }
-            return 0;
+            const int ds = i;
+            while (digit(ch(i))) ++i;
+            if (i == ds) return 0;
+            const int r = number(ds, i);
+            if (kindOut && *kindOut == 2) {
+                if (ch(i) == QLatin1Char('.')) return 0;
+            } else if (!kindOut || *kindOut != 0) {
+                int k = skipSpaces(i);
+                if (ch(k) != QLatin1Char(':')) return 0;
+                k = skipSpaces(k + 1);
+                if (ch(k) == QLatin1Char('$')) ++k;
+                if (!digit(ch(k))) return 0;
+                if (kindOut) *kindOut = 2;
+            } else {
+                return 0;
+            }
+            if (r < 1 || r > Xl::MaxRows) return 0;
+            if (out) { out->row = r; out->rowAbs = firstAbs; }
+            return i - at;
         }
-        static const QRegularExpression rcRe(QStringLiteral(
-            "^[Rr](\\[-?\\d+\\]|\\d+)?[Cc](\\[-?\\d+\\]|\\d+)?(?![A-Za-z0-9_(!.])"));
-        static const QRegularExpression rRe(QStringLiteral("^[Rr](\\[-?\\d+\\]|\\d+)?(?![A-Za-z0-9_(!.\\[])"));
-        static const QRegularExpression cRe(QStringLiteral("^[Cc](\\[-?\\d+\\]|\\d+)?(?![A-Za-z0-9_(!.\\[])"));
-        auto part = [&](const QString &t, int host, int &v, bool &abs) {
-            if (t.isEmpty()) { v = host; abs = false; }
-            else if (t.startsWith(QLatin1Char('['))) { v = host + t.mid(1, t.size() - 2).toInt(); abs = false; }
-            else { v = t.toInt(); abs = true; }
+        // R1C1: R, R5, R[-1], C, C2, C[1] and their pairs
+        auto part = [&](int &k, int host, int &v, bool &abs) {
+            if (ch(k) == QLatin1Char('[')) {
+                int j = k + 1;
+                const bool neg = ch(j) == QLatin1Char('-');
+                if (neg) ++j;
+                const int ds = j;
+                while (digit(ch(j))) ++j;
+                if (j == ds || ch(j) != QLatin1Char(']')) return false;
+                const int off = number(ds, j);
+                if (off < 0) return false;
+                v = host + (neg ? -off : off);
+                abs = false;
+                k = j + 1;
+                return true;
+            }
+            const int ds = k;
+            while (digit(ch(k))) ++k;
+            if (k == ds) { v = host; abs = false; return true; }
+            v = number(ds, k);
+            abs = true;
+            return v >= 0;
         };
-        if ((m = rcRe.match(rest)).hasMatch()) {
+        const QChar first = ch(i).toUpper();
+        if (first == QLatin1Char('R')) {
+            ++i;
             XlRefPart p;
-            part(m.captured(1), hostRow, p.row, p.rowAbs);
-            part(m.captured(2), hostCol, p.col, p.colAbs);
-            if (p.row < 1 || p.row > Xl::MaxRows || p.col < 1 || p.col > Xl::MaxCols) fail(QStringLiteral("referencia fuera de la hoja"));
-            if (out) *out = p;
-            if (kindOut) *kindOut = 0;
-            return int(m.capturedLength(0));
-        }
-        if ((m = rRe.match(rest)).hasMatch()) {
-            XlRefPart p;
-            part(m.captured(1), hostRow, p.row, p.rowAbs);
+            if (!part(i, hostRow, p.row, p.rowAbs)) return 0;
+            if (ch(i).toUpper() == QLatin1Char('C')) {
+                int j = i + 1;
+                if (!part(j, hostCol, p.col, p.colAbs) || nameGoesOn(j)) return 0;
+                if (p.row < 1 || p.row > Xl::MaxRows || p.col < 1 || p.col > Xl::MaxCols) fail(QStringLiteral("referencia fuera de la hoja"));
+                if (out) *out = p;
+                if (kindOut) *kindOut = 0;
+                return j - at;
+            }
+            if (nameGoesOn(i) || ch(i) == QLatin1Char('[')) return 0;
             if (out) *out = p;
             if (kindOut) *kindOut = 2;
-            return int(m.capturedLength(0));
+            return i - at;
         }
-        if ((m = cRe.match(rest)).hasMatch()) {
+        if (first == QLatin1Char('C')) {
+            ++i;
             XlRefPart p;
-            part(m.captured(1), hostCol, p.col, p.colAbs);
+            if (!part(i, hostCol, p.col, p.colAbs) || nameGoesOn(i) || ch(i) == QLatin1Char('[')) return 0;
             if (out) *out = p;
             if (kindOut) *kindOut = 1;
-            return int(m.capturedLength(0));
+            return i - at;
         }
         return 0;
     }
@@ -1102,12 +1162,11 @@ std::unique_ptr<XlFormula> XlFormula::parseR1C1(const QString &text, int hostRow
     return f;
 }
 
-std::unique_ptr<XlFormula> XlFormula::unparsed(const QString &text, const XlValue &cached)
+std::unique_ptr<XlFormula> XlFormula::unparsed(const QString &text, const XlValue &)
 {
     auto f = std::make_unique<XlFormula>();
     f->m_parsed = false;
     f->m_raw = text.startsWith(QLatin1Char('=')) ? text : QLatin1Char('=') + text;
-    f->m_fileValue = cached;
     return f;
 }
 
@@ -1132,7 +1191,6 @@ std::unique_ptr<XlFormula> XlFormula::clone(int dRow, int dCol) const
     auto f = std::make_unique<XlFormula>();
     f->m_parsed = m_parsed;
     f->m_raw = m_raw;
-    f->m_fileValue = m_fileValue;
     f->m_root = m_root;
     if (dRow || dCol) shift(f->m_root, dRow, dCol);
     return f;
@@ -1172,6 +1230,11 @@ QStringList XlFormula::unknownFunctions() const
 bool xlParseTypedEntry(const QString &input, XlValue &out, QString &formatHint)
 {
     formatHint.clear();
+    // Most entries are names and words: nothing to read unless it starts like a number, a
+    // date or TRUE/FALSE.
+    if (input.isEmpty()) return false;
+    const QChar first = input[0];
+    if (first.isLetter() && first.toUpper() != QLatin1Char('T') && first.toUpper() != QLatin1Char('F')) return false;
     const QString t = input.trimmed();
     if (t.isEmpty()) return false;
     if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) { out = XlValue(true); return true; }

@@ -79,8 +79,7 @@ public:
 private:
     XlFNode m_root;
     bool m_parsed = true;
-    QString m_raw;
-    XlValue m_fileValue;
+    QString m_raw;              // only for a formula kept as text
 };
 
 // Text a user might type into a cell, read the way Excel reads a typed entry (number, percent,

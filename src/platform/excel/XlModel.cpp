@@ -185,7 +185,11 @@ XlCell &XlWorksheet::cellRef(int row, int col)
     if (row > int(m_rows.size())) m_rows.resize(row);
     auto &cells = m_rows[row - 1].cells;
     if (col > int(cells.size())) {
-        if (cells.capacity() < size_t(col)) cells.reserve(std::max<size_t>(size_t(col), std::max<size_t>(8, cells.capacity() * 2)));
+        // rows of a report are mostly as wide as the row above: allocate that once
+        if (cells.capacity() < size_t(col)) {
+            const size_t above = row > 1 ? m_rows[row - 2].cells.size() : 0;
+            cells.reserve(std::max({size_t(col), above, cells.capacity() * 2}));
+        }
         cells.resize(col);
     }
     XlCell &c = cells[col - 1];

@@ -174,7 +174,11 @@ bool XlRange::hasFormula() const
 void XlRange::setFormula(const QString &f)
 {
     if (f.size() < 2 || !f.startsWith(QLatin1Char('='))) { setValue(XlValue(f)); return; }
-    const auto parsed = XlFormula::parseA1(f);
+    auto parsed = XlFormula::parseA1(f);
+    if (m_a.r1 == m_a.r2 && m_a.c1 == m_a.c2 && m_ws->styleAt(m_a.r1, m_a.c1).numberFormat != QLatin1String("@")) {
+        m_ws->setCellFormula(m_a.r1, m_a.c1, std::move(parsed));
+        return;
+    }
     for (int r = m_a.r1; r <= m_a.r2; ++r)
         for (int c = m_a.c1; c <= m_a.c2; ++c) {
             if (m_ws->styleAt(r, c).numberFormat == QLatin1String("@")) m_ws->setCellValue(r, c, XlValue(f));
@@ -185,7 +189,11 @@ void XlRange::setFormula(const QString &f)
 void XlRange::setFormulaR1C1(const QString &f)
 {
     if (f.size() < 2 || !f.startsWith(QLatin1Char('='))) { setValue(XlValue(f)); return; }
-    const auto parsed = XlFormula::parseR1C1(f, m_a.r1, m_a.c1);
+    auto parsed = XlFormula::parseR1C1(f, m_a.r1, m_a.c1);
+    if (m_a.r1 == m_a.r2 && m_a.c1 == m_a.c2 && m_ws->styleAt(m_a.r1, m_a.c1).numberFormat != QLatin1String("@")) {
+        m_ws->setCellFormula(m_a.r1, m_a.c1, std::move(parsed));
+        return;
+    }
     for (int r = m_a.r1; r <= m_a.r2; ++r)
         for (int c = m_a.c1; c <= m_a.c2; ++c) {
             if (m_ws->styleAt(r, c).numberFormat == QLatin1String("@")) m_ws->setCellValue(r, c, XlValue(f));

@@ -269,7 +269,8 @@ private:
         const lxw_row_t row = lxw_row_t(r - 1);
         const lxw_col_t col = lxw_col_t(c - 1);
         lxw_format *f = format(cell.style);
-        const QString where = xlCellAddress(r, c);
+        const auto check = [&](lxw_error e, const QString &) { if (e != LXW_NO_ERROR) this->check(e, xlCellAddress(r, c)); };
+        const QString where;
         if (cell.formula) {
             const QByteArray text = cell.formula->toA1().toUtf8();
             XlValue v;
