@@ -1,6 +1,7 @@
 #include "XlHandOver.h"
 #include "XlModel.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -270,6 +271,29 @@ private Q_SLOTS:
         QCOMPARE(cells["B5"].toObject()["fmt"].toString(), QStringLiteral("0.00"));
         QCOMPARE(cells["B5"].toObject()["comment"].toString(), QStringLiteral("Suma"));
         QCOMPARE(cells["C5"].toObject()["value"].toString(), QStringLiteral("12.5 pesos"));
+    }
+
+    void pictureAtACell()
+    {
+        const QString png = dir.filePath("logo.png");
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(png));
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->addPicture(dir.filePath("no-hay.png"), 1, 1));
+        ws->addPicture(png, 3, 2);
+        ws->rows(1).insert();   // the picture moves with its cell
+        const QString path = wb->saveAs(dir.filePath("imagen.xlsx"));
+        QProcess p;
+        p.start("/usr/bin/python3", {"-c", "import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
+                                           "print([n for n in z.namelist() if n.startswith('xl/media/')]); "
+                                           "print(z.read('xl/drawings/drawing1.xml').decode())", path});
+        QVERIFY(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains("xl/media/image1.png"), qPrintable(out));
+        QVERIFY2(out.contains("<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>3</xdr:row>"), qPrintable(out));
     }
 
     void handOverSavesUnderReportesAndOpens()
