@@ -1,6 +1,7 @@
 #include "XlModel.h"
 
 #include "XlNumberFormat.h"
+#include "XlPageModel.h"
 #include "XlReader.h"
 #include "XlWriter.h"
 
@@ -595,7 +596,8 @@ void XlWorksheet::setSelection(const XlArea &a, int activeRow, int activeCol)
 
 // ---------------------------------------------------------------- XlHPageBreaks
 
-int XlHPageBreaks::count() const { return int(m_ws->pageBreaks().size()); }
+int XlHPageBreaks::count() const { return int(xlPageBreakRows(*m_ws).size()); }
+int XlHPageBreaks::manualCount() const { return int(m_ws->pageBreaks().size()); }
 
 void XlHPageBreaks::add(const XlRange &before)
 {
@@ -611,7 +613,7 @@ void XlHPageBreaks::add(const XlRange &before)
 
 int XlHPageBreaks::location(int index) const
 {
-    const auto &b = m_ws->pageBreaks();
+    const std::vector<int> b = xlPageBreakRows(*m_ws);
     if (index < 1 || index > int(b.size()))
         throw XlException(QStringLiteral("Salto de página inexistente: %1").arg(index));
     return b[index - 1];

@@ -270,9 +270,11 @@ class XlHPageBreaks
 {
 public:
     explicit XlHPageBreaks(XlWorksheet *ws) : m_ws(ws) {}
+    // Manual and automatic breaks, as Excel counts them once the sheet is paginated.
     int count() const;
+    int manualCount() const;
     void add(const XlRange &before);
-    int location(int index) const;                   // row before which page index breaks (1-based)
+    int location(int index) const;                   // row before which break index (1-based) falls
     void reset();
 
 private:

@@ -311,6 +311,38 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(XlException, ws->remove());   // the last sheet stays
     }
 
+    void pageBreaks_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("breaks");
+        // 100 rows of 15 points on Letter with the default 0.75" top and bottom margins
+        QTest::newRow("portrait") << "" << "46,91";
+        QTest::newRow("title rows repeat") << "titles" << "46,89";
+        QTest::newRow("manual break restarts the count") << "titles manual" << "20,63";
+        QTest::newRow("landscape") << "landscape" << "34,67,100";
+        QTest::newRow("zoom 50") << "zoom" << "92";
+        QTest::newRow("legal") << "legal" << "61";
+        QTest::newRow("fit on one page") << "fit" << "";
+    }
+    void pageBreaks()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, breaks);
+        for (int r = 1; r <= 100; ++r) ws->cells(r, 1).setValue(r);
+        XlPageSetup &ps = ws->pageSetup();
+        if (setup.contains("titles")) ps.printTitleRows = "$1:$2";
+        if (setup.contains("manual")) ws->hPageBreaks().add(ws->range("A20"));
+        if (setup.contains("landscape")) ps.orientation = Xl::Landscape;
+        if (setup.contains("zoom")) ps.zoom = 50;
+        if (setup.contains("legal")) ps.paperSize = Xl::PaperLegal;
+        if (setup.contains("fit")) { ps.zoom = 0; ps.fitToPagesWide = 1; ps.fitToPagesTall = 1; }
+        XlHPageBreaks hb = ws->hPageBreaks();
+        QStringList got;
+        for (int i = 1; i <= hb.count(); ++i) got << QString::number(hb.location(i));
+        QCOMPARE(got.join(','), breaks);
+        QCOMPARE(hb.manualCount(), setup.contains("manual") ? 1 : 0);
+    }
+
     void comments()
     {
         XlRange c = ws->range("B2");
