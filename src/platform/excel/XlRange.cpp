@@ -396,7 +396,18 @@ void XlRange::select()
 {
     if (m_ws->workbook()->activeSheet() != m_ws)
         throw XlException(QStringLiteral("No se puede seleccionar en la hoja \"%1\": no es la hoja activa").arg(m_ws->name()));
-    m_ws->setSelection(m_a, m_a.r1, m_a.c1);
+    // As in Excel, a selection that touches a merged block takes in the whole block, so what is
+    // then set on the Selection covers it (a border under a merged title runs its full width).
+    XlArea a = m_a;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const XlArea &m : m_ws->merges())
+            if (m.intersects(a) && !(m.r1 >= a.r1 && m.r2 <= a.r2 && m.c1 >= a.c1 && m.c2 <= a.c2)) {
+                a = {std::min(a.r1, m.r1), std::min(a.c1, m.c1), std::max(a.r2, m.r2), std::max(a.c2, m.c2)};
+                grown = true;
+            }
+    }
+    m_ws->setSelection(a, m_a.r1, m_a.c1);
 }
 
 void XlRange::activate()

@@ -63,6 +63,15 @@ private Q_SLOTS:
         QCOMPARE(selected(), QStringLiteral("B2:C4"));
     }
 
+    void selectionTakesInMergedBlocks()
+    {
+        MergeCellsAligned(3, 2, 4, 2);
+        SetBottomBorder(3, 2, 0, 0, false, true);
+        QCOMPARE(selected(), QStringLiteral("B3:D3"));
+        QCOMPARE(at("D3").borders(Xl::EdgeBottom).lineStyle(), Xl::Continuous);
+        QCOMPARE(gXlApp->activeCell().address(false), QStringLiteral("B3"));
+    }
+
     void fontSizeZeroDoesNothing()
     {
         SelectCells(9, 9);
