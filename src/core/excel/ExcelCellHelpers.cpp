@@ -43,11 +43,18 @@ void checkShort(int v, const char *what)
         throw XlException(QStringLiteral("Desbordamiento: %1 %2 fuera del intervalo de 16 bits").arg(QString::fromLatin1(what)).arg(v));
 }
 
-// Full format of cells under a waiting note, so that switching the note off gives the cell
-// back exactly as it was.
-std::map<std::tuple<const XlWorksheet *, int, int>, uint32_t> &waitNoteStyles()
+// What a cell under a waiting note held, so that switching the note off gives the cell back
+// exactly as it was: its formula, its constant as it was typed (text "00123" stays text) and
+// its whole format.
+struct SavedCell
 {
-    static std::map<std::tuple<const XlWorksheet *, int, int>, uint32_t> m;
+    uint32_t style = 0;
+    XlValue value;
+    std::unique_ptr<XlFormula> formula;
+};
+std::map<std::tuple<const XlWorksheet *, int, int>, SavedCell> &waitNoteCells()
+{
+    static std::map<std::tuple<const XlWorksheet *, int, int>, SavedCell> m;
     return m;
 }
 
@@ -189,26 +196,38 @@ void ShowCellWaitNote(int row, int col, bool on, QString &savedText, short &save
 {
     checkShort(savedColor, "color");
     XlRange sel = selectS(row, col, 0, 0);
-    auto &styles = waitNoteStyles();
+    auto &saved = waitNoteCells();
     const auto key = std::make_tuple(static_cast<const XlWorksheet *>(gXlSheet), row, col);
     if (on) {
         // The formula, not its value, so that a formula cell gets its formula back.
         savedText = sel.formula();
         savedColor = short(sel.interior().colorIndex());
-        styles[key] = gXlSheet->effectiveStyle(row, col);
+        SavedCell keep;
+        keep.style = gXlSheet->effectiveStyle(row, col);
+        if (const XlCell *c = gXlSheet->cellAt(row, col)) {
+            keep.value = c->value;
+            if (c->formula) keep.formula = c->formula->clone();
+        }
+        saved[key] = std::move(keep);
         gXlApp->activeCell().setFormulaR1C1(QStringLiteral("....") + note + QStringLiteral(".... (Espere)"));
         sel.interior().setColorIndex(kColorLightGreen);
         return;
     }
     sel.interior().setColorIndex(savedColor);
-    if (savedText.isEmpty()) sel.clearContents();
-    else sel.setFormula(savedText);
-    if (auto it = styles.find(key); it != styles.end()) {
-        const uint32_t style = it->second;
-        styles.erase(it);
-        if (style < gXlBook->styles().size() && gXlSheet->workbook() == gXlBook)
-            gXlSheet->applyStyle({row, col, row, col}, [&](XlStyle &s) { s = gXlBook->styles().at(style); });
+    auto it = saved.find(key);
+    if (it == saved.end()) {
+        // no note was shown here by this program run: restore from the caller's text
+        if (savedText.isEmpty()) sel.clearContents();
+        else sel.setFormula(savedText);
+        return;
     }
+    SavedCell keep = std::move(it->second);
+    saved.erase(it);
+    if (keep.formula) gXlSheet->setCellFormula(row, col, std::move(keep.formula));
+    else if (keep.value.isEmpty()) sel.clearContents();
+    else gXlSheet->setCellValue(row, col, keep.value);
+    if (keep.style < gXlBook->styles().size() && gXlSheet->workbook() == gXlBook)
+        gXlSheet->applyStyle({row, col, row, col}, [&](XlStyle &s) { s = gXlBook->styles().at(keep.style); });
 }
 
 void WriteAbortedBanner(int row, int col, int endRow, int endCol, const QString &text)

@@ -212,6 +212,18 @@ private Q_SLOTS:
         QVERIFY(gXlSheet->styleAt(3, 1) == before);
     }
 
+    void waitNoteKeepsTextAsText()
+    {
+        at("C2").setValue("'00123");
+        QString text;
+        short colour = 0;
+        ShowCellWaitNote(2, 3, true, text, colour, "Revisando Info Empleados");
+        QCOMPARE(text, QStringLiteral("00123"));
+        ShowCellWaitNote(2, 3, false, text, colour, "Revisando Info Empleados");
+        QVERIFY(at("C2").value().isText());
+        QCOMPARE(at("C2").value().text(), QStringLiteral("00123"));
+    }
+
     void appendComment()
     {
         AppendCellComment(4, 3, "Primera");
