@@ -75,6 +75,34 @@ QDateTime xlSerialToDate(double serial)
 XlValue::XlValue(QDate d) : m_type(Type::Date), m_num(double(d.toJulianDay() - QDate(1899, 12, 30).toJulianDay())) {}
 XlValue::XlValue(const QDateTime &dt) : m_type(Type::Date), m_num(xlDateToSerial(dt)) {}
 
+XlValue XlValue::fromVariant(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return XlValue();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return XlValue(v.toBool());
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float:
+        return XlValue(v.toDouble());
+    case QMetaType::QDate: return XlValue(v.toDate());
+    case QMetaType::QDateTime: return XlValue(v.toDateTime());
+    default: return XlValue(v.toString());
+    }
+}
+
+QVariant XlValue::toVariant() const
+{
+    switch (m_type) {
+    case Type::Empty: return QVariant();
+    case Type::Number: return m_num;
+    case Type::Date: return toDateTime();
+    case Type::Text: return m_text;
+    case Type::Bool: return m_num != 0;
+    case Type::Error: return toString();
+    }
+    return QVariant();
+}
+
 QDateTime XlValue::toDateTime() const
 {
     return isNumber() ? xlSerialToDate(m_num) : QDateTime();

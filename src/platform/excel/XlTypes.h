@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <stdexcept>
 
 // Excel's own enumeration values, as the automation interface takes them.
@@ -99,6 +100,10 @@ public:
     XlValue(const QDateTime &dt);
     static XlValue error(XlError e) { XlValue v; v.m_type = Type::Error; v.m_err = e; return v; }
     static XlValue dateSerial(double serial) { XlValue v(serial); v.m_type = Type::Date; return v; }
+    // Field values as the data layer hands them: null is empty, dates stay dates, numbers are
+    // numbers (money arrives as double at this boundary), anything else its text.
+    static XlValue fromVariant(const QVariant &v);
+    QVariant toVariant() const;
 
     Type type() const { return m_type; }
     bool isEmpty() const { return m_type == Type::Empty; }

@@ -182,6 +182,56 @@ private Q_SLOTS:
         QCOMPARE(ws->range("H1").formula(), after);
     }
 
+    void insertOnAnotherSheetAdjustsQualifiedRefs()
+    {
+        XlWorksheet *other = app->activeWorkbook()->addWorksheet(nullptr, ws);
+        other->setName("Datos Mes");
+        other->range("A5").setValue(7);
+        ws->range("A1").setFormula("='Datos Mes'!A5*2");
+        other->range("B1").setFormula("=A5+Hoja1!A1");
+        other->rows(2).insert();
+        QCOMPARE(ws->range("A1").formula(), QStringLiteral("='Datos Mes'!A6*2"));
+        QCOMPARE(other->range("B1").formula(), QStringLiteral("=A6+Hoja1!A1"));
+        QCOMPARE(other->range("B1").value().number(), 21.0);
+        other->remove();
+        QCOMPARE(ws->range("A1").value().errorCode(), XlError::Ref);
+    }
+
+    void copiedSheetKeepsItsOwnReferences()
+    {
+        ws->range("A1").setValue(5);
+        ws->range("A2").setFormula("=A1*3");
+        ws->range("A1:B1").setMergeCells(true);
+        XlWorksheet *copy = ws->copy();
+        QCOMPARE(copy->name(), QStringLiteral("Hoja1 (2)"));
+        QCOMPARE(copy->index(), 2);
+        copy->range("A1").setValue(10);
+        QCOMPARE(copy->range("A2").value().number(), 30.0);
+        QCOMPARE(ws->range("A2").value().number(), 15.0);
+        QVERIFY(copy->range("B1").mergeCells());
+    }
+
+    void variants_data()
+    {
+        QTest::addColumn<QVariant>("in");
+        QTest::addColumn<int>("type");
+        QTest::newRow("null") << QVariant() << int(XlValue::Type::Empty);
+        QTest::newRow("int") << QVariant(12) << int(XlValue::Type::Number);
+        QTest::newRow("double") << QVariant(1.5) << int(XlValue::Type::Number);
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << int(XlValue::Type::Date);
+        QTest::newRow("text") << QVariant(QStringLiteral("00123")) << int(XlValue::Type::Text);
+        QTest::newRow("bool") << QVariant(true) << int(XlValue::Type::Bool);
+    }
+    void variants()
+    {
+        QFETCH(QVariant, in);
+        QFETCH(int, type);
+        const XlValue v = XlValue::fromVariant(in);
+        QCOMPARE(int(v.type()), type);
+        if (type == int(XlValue::Type::Date)) QCOMPARE(v.toVariant().toDateTime().date(), in.toDate());
+        else if (type != int(XlValue::Type::Empty)) QCOMPARE(v.toVariant().toString(), in.toString());
+    }
+
     void movedFormulaKeepsItsTargets()
     {
         // a running total below the insert point still adds the same cells
