@@ -585,6 +585,8 @@ void adjust(XlFNode &n, bool affected(const XlFNode &, const void *), const void
 
 struct EV
 {
+    EV() = default;
+    EV(const XlValue &value) : v(value) {}
     XlValue v;
     bool isArea = false;
     QString sheet;

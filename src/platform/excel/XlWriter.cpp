@@ -16,7 +16,7 @@ lxw_color_t lxwColor(long bgr)
 {
     const unsigned r = unsigned(bgr & 0xFF), g = unsigned((bgr >> 8) & 0xFF), b = unsigned((bgr >> 16) & 0xFF);
     const lxw_color_t c = (r << 16) | (g << 8) | b;
-    return c == 0 ? LXW_COLOR_BLACK : c;
+    return c == 0 ? lxw_color_t(LXW_COLOR_BLACK) : c;
 }
 
 uint8_t lxwBorder(const XlBorderLine &l)
