@@ -37,12 +37,6 @@ int alignFromCode(int code)
     return code == 1 ? Xl::Left : code == 2 ? Xl::Right : Xl::Center;
 }
 
-void checkShort(int v, const char *what)
-{
-    if (v < -32768 || v > 32767)
-        throw XlException(QStringLiteral("Desbordamiento: %1 %2 fuera del intervalo de 16 bits").arg(QString::fromLatin1(what)).arg(v));
-}
-
 // What a cell under a waiting note held, so that switching the note off gives the cell back
 // exactly as it was: its formula, its constant as it was typed (text "00123" stays text) and
 // its whole format.
@@ -161,8 +155,6 @@ void SetFontColor(int startRow, int startCol, int colorIndex, int endRow, int en
 
 void SetCellComment(int row, int col, const QString &text)
 {
-    checkShort(row, "fila");
-    checkShort(col, "columna");
     if (!gXlSheet) throw XlException(QStringLiteral("Excel no está abierto"));
     XlCommentRef c = gXlSheet->range(CellAddress(row, col)).addComment();
     c.setVisible(false);
@@ -172,7 +164,6 @@ void SetCellComment(int row, int col, const QString &text)
 
 void AppendCellComment(int row, int col, const QString &text)
 {
-    checkShort(col, "columna");
     QString separator = QStringLiteral("\n");
     SelectCells(row, col, 0, 0);
     if (!gXlApp->activeCell().comment()) {
@@ -185,8 +176,6 @@ void AppendCellComment(int row, int col, const QString &text)
 
 void CopyInsertRow(int sourceRow, int destinationRow)
 {
-    checkShort(sourceRow, "fila");
-    checkShort(destinationRow, "fila");
     selectText(QStringLiteral("%1:%1").arg(sourceRow)).copy();
     selectText(QStringLiteral("%1:%1").arg(destinationRow)).insert(Xl::ShiftDown);
     gXlApp->setCutCopyMode(false);
@@ -194,7 +183,6 @@ void CopyInsertRow(int sourceRow, int destinationRow)
 
 void ShowCellWaitNote(int row, int col, bool on, QString &savedText, short &savedColor, const QString &note)
 {
-    checkShort(savedColor, "color");
     XlRange sel = selectS(row, col, 0, 0);
     auto &saved = waitNoteCells();
     const auto key = std::make_tuple(static_cast<const XlWorksheet *>(gXlSheet), row, col);

@@ -28,7 +28,8 @@ void SetBottomBorder(int startRow, int startCol, int endRow = 0, int endCol = 0,
                      bool thin = false);                                                           // rule S
 void SetCellShading(int startRow, int startCol, int colorIndex, int endRow = 0, int endCol = 0, int pattern = 0); // rule Z
 void SetFontColor(int startRow, int startCol, int colorIndex, int endRow = 0, int endCol = 0);     // rule Z
-// Row and column within 1..32767 (the helpers' 16-bit arguments); outside it fails.
+// Rows go up to the sheet's last row here: the 16-bit row arguments these helpers once had
+// would stop a long report at row 32767.
 void SetCellComment(int row, int col, const QString &text);
 void AppendCellComment(int row, int col, const QString &text);
 void CopyInsertRow(int sourceRow, int destinationRow);

@@ -34,7 +34,6 @@ void FormatColumn(int col, double width, bool text, const QString &format, bool 
                   bool bold, const QString &title, int titleRow)
 {
     requireExcel();
-    if (col < -32768 || col > 32767) throw XlException(QStringLiteral("Desbordamiento: columna %1").arg(col));
     QString letters = CellAddress(1, col);
     letters.chop(1);
     gXlSheet->columns(letters + QLatin1Char(':') + letters).select();

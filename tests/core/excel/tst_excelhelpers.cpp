@@ -243,7 +243,9 @@ private Q_SLOTS:
         QVERIFY(!at("B2").comment()->visible());
         QVERIFY(at("B2").comment()->autoSize());
         QVERIFY_THROWS_EXCEPTION(XlException, SetCellComment(2, 2, "Otra"));
-        QVERIFY_THROWS_EXCEPTION(XlException, SetCellComment(40000, 2, "Fuera"));
+        SetCellComment(40000, 2, "Lejos");   // long reports pass row 32767
+        QCOMPARE(at("B40000").comment()->text(), QStringLiteral("Lejos"));
+        QVERIFY_THROWS_EXCEPTION(XlException, SetCellComment(0, 2, "Fuera"));
     }
 
     void abortedBanner()
@@ -278,7 +280,9 @@ private Q_SLOTS:
         QCOMPARE(at("B6").formula(), QStringLiteral("=SUM(B4:B5)"));
         QVERIFY(at("B6").font().bold());
         QCOMPARE(at("B11").formula(), QStringLiteral("=B3"));
-        QVERIFY_THROWS_EXCEPTION(XlException, CopyInsertRow(3, 40000));
+        CopyInsertRow(3, 40000);
+        QCOMPARE(at("B40000").formula(), QStringLiteral("=SUM(B39998:B39999)"));
+        QVERIFY_THROWS_EXCEPTION(XlException, CopyInsertRow(0, 5));
     }
 
     void helpersNeedTheActiveSheet()
