@@ -504,9 +504,11 @@ private:
             if (!text.isEmpty()) {
                 formula = parse(text, value);
                 shared[si] = {std::shared_ptr<XlFormula>(formula->clone()), {r, c}};
-            } else if (auto it = shared.find(si); it != shared.end()) {
+            } else if (auto it = shared.find(si); it != shared.end() && it->second.first->isParsed()) {
                 formula = it->second.first->clone(r - it->second.second.first, c - it->second.second.second);
             }
+            // a copy of a formula we cannot parse cannot be shifted either: the cell keeps
+            // the file's value rather than a formula pointing at the wrong cells
         } else if (!text.isEmpty()) {
             formula = parse(text, value);
         }
