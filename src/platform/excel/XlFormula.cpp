@@ -1222,6 +1222,36 @@ XlValue XlFormula::evaluate(XlEvalContext &ctx) const
     return v;
 }
 
+static void sheetsOf(const XlFNode &n, QStringList &out)
+{
+    if ((n.kind == Kind::Ref || n.kind == Kind::Area) && !n.sheet.isEmpty() && !out.contains(n.sheet, Qt::CaseInsensitive))
+        out << n.sheet;
+    for (const auto &k : n.kids) sheetsOf(k, out);
+}
+
+static void drop(XlFNode &n, const QString &sheet)
+{
+    if ((n.kind == Kind::Ref || n.kind == Kind::Area) && n.sheet.compare(sheet, Qt::CaseInsensitive) == 0) {
+        n.refError = true;
+        n.sheet.clear();
+    }
+    for (auto &k : n.kids) drop(k, sheet);
+}
+
+QStringList XlFormula::referencedSheets() const
+{
+    QStringList out;
+    if (m_parsed) sheetsOf(m_root, out);
+    return out;
+}
+
+void XlFormula::dropSheet(const QString &sheet)
+{
+    if (!m_parsed) return;
+    drop(m_root, sheet);
+    cacheGeneration = 0;
+}
+
 QStringList XlFormula::unknownFunctions() const
 {
     QStringList out;

@@ -64,6 +64,11 @@ public:
     // sheet targetSheet; hostSheet is the sheet the formula lives in.
     void adjustRows(const QString &hostSheet, const QString &targetSheet, int atRow, int count);
 
+    // Sheets named in references; a reference to a sheet that is gone becomes #REF!, as Excel
+    // rewrites it when the sheet is deleted.
+    QStringList referencedSheets() const;
+    void dropSheet(const QString &sheet);
+
     // Throws XlException for what the engine does not compute (unknown function or name).
     XlValue evaluate(XlEvalContext &ctx) const;
 

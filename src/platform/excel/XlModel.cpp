@@ -713,7 +713,12 @@ void XlWorkbook::deleteWorksheet(XlWorksheet *ws)
     if (m_sheets.size() == 1) throw XlException(QStringLiteral("Un libro debe tener al menos una hoja visible"));
     m_app->forgetSheet(ws);
     const bool wasActive = m_active == ws;
+    const QString gone = ws->name();
     m_sheets.erase(m_sheets.begin() + (idx - 1));
+    for (const auto &other : m_sheets)
+        for (auto &rd : other->rowData())
+            for (auto &cell : rd.cells)
+                if (cell.formula) cell.formula->dropSheet(gone);
     if (wasActive) m_active = m_sheets[std::min<int>(idx - 1, int(m_sheets.size()) - 1)].get();
     touch();
 }

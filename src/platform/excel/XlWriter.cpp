@@ -272,7 +272,14 @@ private:
         const auto check = [&](lxw_error e, const QString &) { if (e != LXW_NO_ERROR) this->check(e, xlCellAddress(r, c)); };
         const QString where;
         if (cell.formula) {
-            const QByteArray text = cell.formula->toA1().toUtf8();
+            // a reference to a sheet the book does not have would make Excel repair the file
+            std::unique_ptr<XlFormula> fixed;
+            for (const QString &name : cell.formula->referencedSheets()) {
+                if (m_book.findWorksheet(name)) continue;
+                if (!fixed) fixed = cell.formula->clone();
+                fixed->dropSheet(name);
+            }
+            const QByteArray text = (fixed ? fixed.get() : cell.formula.get())->toA1().toUtf8();
             XlValue v;
             bool known = true;
             try {

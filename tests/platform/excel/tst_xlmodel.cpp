@@ -195,6 +195,7 @@ private Q_SLOTS:
         QCOMPARE(other->range("B1").value().number(), 21.0);
         other->remove();
         QCOMPARE(ws->range("A1").value().errorCode(), XlError::Ref);
+        QCOMPARE(ws->range("A1").formula(), QStringLiteral("=#REF!*2"));
     }
 
     void copiedSheetKeepsItsOwnReferences()

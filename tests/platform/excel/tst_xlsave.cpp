@@ -257,6 +257,7 @@ private Q_SLOTS:
         ws->range("B5").addComment("Suma");
         ws->range("C5").setFormula("=B5&\" pesos\"");
         ws->range("B3:B5").setNumberFormat("0.00");
+        ws->range("D5").setFormula("=Nada!A1+1");   // no such sheet
         const QString path = wb->saveAs(dir.filePath("flujo.xlsx"));
         const QJsonObject d = readWithOpenpyxl(path);
         const QJsonObject s = d["data"].toObject()["Hoja1"].toObject();
@@ -271,6 +272,8 @@ private Q_SLOTS:
         QCOMPARE(cells["B5"].toObject()["fmt"].toString(), QStringLiteral("0.00"));
         QCOMPARE(cells["B5"].toObject()["comment"].toString(), QStringLiteral("Suma"));
         QCOMPARE(cells["C5"].toObject()["value"].toString(), QStringLiteral("12.5 pesos"));
+        QCOMPARE(cells["D5"].toObject()["formula"].toString(), QStringLiteral("=#REF!+1"));
+        QCOMPARE(wb->worksheet(1)->range("D5").formula(), QStringLiteral("=Nada!A1+1"));   // the model keeps it
     }
 
     void pictureAtACell()
