@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -276,6 +277,13 @@ XlValue XlWorksheet::computedValue(int row, int col)
 
 void XlWorksheet::setCellValue(int row, int col, const XlValue &v)
 {
+    if (v.isText() && v.text().size() > 32767)
+        throw XlException(QStringLiteral("Texto de %1 caracteres en %2: una celda admite 32767").arg(v.text().size()).arg(xlCellAddress(row, col)));
+    if (v.isNumber() && !std::isfinite(v.number())) {
+        // not a number a file can hold: the cell shows what Excel shows for it
+        setCellValue(row, col, XlValue::error(XlError::Num));
+        return;
+    }
     XlCell &c = cellRef(row, col);
     c.formula.reset();
     c.value = v.isDate() ? XlValue(v.number()) : v;

@@ -55,6 +55,22 @@ uint8_t lxwPattern(int p)
     }
 }
 
+// libxlsxwriter escapes control characters in cell texts, but not in comments, cached formula
+// texts, rich-text runs or headers; there they would make the XML invalid (a file Excel must
+// repair), so they are left out.
+QString xmlSafe(const QString &t)
+{
+    QString out;
+    out.reserve(t.size());
+    for (QChar ch : t) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') continue;
+        if (u == 0xFFFE || u == 0xFFFF) continue;
+        out += ch;
+    }
+    return out;
+}
+
 class Writer
 {
 public:
@@ -214,7 +230,7 @@ private:
             o.width = uint16_t(std::clamp(longest * 7 + 12, 40, 600));
             o.height = uint16_t(std::clamp(int(lines.size()) * 15 + 8, 20, 800));
         }
-        check(worksheet_write_comment_opt(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), keep(com.text), &o), QStringLiteral("un comentario"));
+        check(worksheet_write_comment_opt(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), keep(xmlSafe(com.text)), &o), QStringLiteral("un comentario"));
     }
 
     void writeRich(lxw_worksheet *ws, int r, int c, const XlCell &cell)
@@ -251,7 +267,7 @@ private:
             const XlStyle s = fontAt(start);
             lxw_format *f = workbook_add_format(m_wb);
             fontInto(f, s);
-            tuples.push_back({f, const_cast<char *>(keep(text.mid(start, end - start)))});
+            tuples.push_back({f, const_cast<char *>(keep(xmlSafe(text.mid(start, end - start))))});
             start = end;
         }
         for (auto &t : tuples) ptrs.push_back(&t);
@@ -279,7 +295,7 @@ private:
                 if (!fixed) fixed = cell.formula->clone();
                 fixed->dropSheet(name);
             }
-            const QByteArray text = (fixed ? fixed.get() : cell.formula.get())->toA1().toUtf8();
+            const QByteArray text = xmlSafe((fixed ? fixed.get() : cell.formula.get())->toA1()).toUtf8();
             XlValue v;
             bool known = true;
             try {
@@ -290,7 +306,7 @@ private:
             if (!known) check(worksheet_write_formula(ws, row, col, text.constData(), f), where);
             else if (v.isNumber()) check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.number()), where);
             else if (v.isBool()) check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.boolean() ? 1 : 0), where);
-            else if (v.isText()) check(worksheet_write_formula_str(ws, row, col, text.constData(), f, keep(v.text())), where);
+            else if (v.isText()) check(worksheet_write_formula_str(ws, row, col, text.constData(), f, keep(xmlSafe(v.text()))), where);
             else check(worksheet_write_formula(ws, row, col, text.constData(), f), where);
         } else {
             const XlValue &v = cell.value;
@@ -377,10 +393,10 @@ private:
         const QString footer = headerText(ps.leftFooter, ps.centerFooter, ps.rightFooter);
         lxw_header_footer_options ho{};
         ho.margin = ps.headerMargin / 72.0;
-        if (!header.isEmpty()) check(worksheet_set_header_opt(ws, keep(header), &ho), QStringLiteral("el encabezado"));
+        if (!header.isEmpty()) check(worksheet_set_header_opt(ws, keep(xmlSafe(header)), &ho), QStringLiteral("el encabezado"));
         lxw_header_footer_options fo{};
         fo.margin = ps.footerMargin / 72.0;
-        if (!footer.isEmpty()) check(worksheet_set_footer_opt(ws, keep(footer), &fo), QStringLiteral("el pie de página"));
+        if (!footer.isEmpty()) check(worksheet_set_footer_opt(ws, keep(xmlSafe(footer)), &fo), QStringLiteral("el pie de página"));
         if (ps.zoom > 0 && ps.zoom != 100) worksheet_set_print_scale(ws, uint16_t(std::clamp(ps.zoom, 10, 400)));
         if (ps.zoom == 0) worksheet_fit_to_pages(ws, uint16_t(ps.fitToPagesWide), uint16_t(ps.fitToPagesTall));
         if (ps.centerHorizontally) worksheet_center_horizontally(ws);

@@ -258,6 +258,12 @@ private Q_SLOTS:
         ws->range("C5").setFormula("=B5&\" pesos\"");
         ws->range("B3:B5").setNumberFormat("0.00");
         ws->range("D5").setFormula("=Nada!A1+1");   // no such sheet
+        // control characters from payroll data must not break the file
+        ws->range("E5").setValue(QString("a") + QChar(1) + "b");
+        ws->range("E5").addComment(QString("nota") + QChar(2));
+        ws->range("F5").setFormula("=\"x\"&E5");
+        ws->range("G5").setValue(std::numeric_limits<double>::quiet_NaN());
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("H5").setValue(QString(40000, 'x')));
         const QString path = wb->saveAs(dir.filePath("flujo.xlsx"));
         const QJsonObject d = readWithOpenpyxl(path);
         const QJsonObject s = d["data"].toObject()["Hoja1"].toObject();
@@ -273,6 +279,9 @@ private Q_SLOTS:
         QCOMPARE(cells["B5"].toObject()["comment"].toString(), QStringLiteral("Suma"));
         QCOMPARE(cells["C5"].toObject()["value"].toString(), QStringLiteral("12.5 pesos"));
         QCOMPARE(cells["D5"].toObject()["formula"].toString(), QStringLiteral("=#REF!+1"));
+        QCOMPARE(cells["E5"].toObject()["comment"].toString(), QStringLiteral("nota"));
+        QCOMPARE(cells["F5"].toObject()["value"].toString(), QStringLiteral("xab"));
+        QCOMPARE(cells["G5"].toObject()["value"].toString(), QStringLiteral("#NUM!"));
         QCOMPARE(wb->worksheet(1)->range("D5").formula(), QStringLiteral("=Nada!A1+1"));   // the model keeps it
     }
 
