@@ -78,7 +78,7 @@ XlWorksheet::XlWorksheet(XlWorkbook *book, const QString &name) : m_book(book), 
 
 void XlWorksheet::setName(const QString &name)
 {
-    static const QRegularExpression bad(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    static const QRegularExpression bad(QStringLiteral("[\\[\\]:*?/\\\\\\x00-\\x1f]"));
     if (name.isEmpty() || name.size() > 31 || name.contains(bad) || name.startsWith(QLatin1Char('\''))
         || name.endsWith(QLatin1Char('\'')))
         throw XlException(QStringLiteral("Nombre de hoja no válido: \"%1\"").arg(name));

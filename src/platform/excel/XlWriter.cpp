@@ -357,6 +357,7 @@ private:
             }
             for (; nextMerge < merges.size() && merges[nextMerge].r1 <= r; ++nextMerge) {
                 const XlArea &m = merges[nextMerge];
+                if (m.r1 == m.r2 && m.c1 == m.c2) continue;   // a one-cell "merge" is no merge
                 check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
                                             format(sheet->effectiveStyle(m.r1, m.c1))),
                       QStringLiteral("una combinación"));
@@ -367,6 +368,7 @@ private:
         }
         for (; nextMerge < merges.size(); ++nextMerge) {
             const XlArea &m = merges[nextMerge];
+            if (m.r1 == m.r2 && m.c1 == m.c2) continue;
             check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
                                         format(sheet->effectiveStyle(m.r1, m.c1))),
                   QStringLiteral("una combinación"));

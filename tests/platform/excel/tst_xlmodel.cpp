@@ -350,6 +350,9 @@ private Q_SLOTS:
         QCOMPARE(wb->activeSheet(), added);
         QVERIFY_THROWS_EXCEPTION(XlException, added->setName("Hoja1"));
         QVERIFY_THROWS_EXCEPTION(XlException, added->setName("a/b"));
+        QVERIFY_THROWS_EXCEPTION(XlException, added->setName(QString("a") + QChar(9)));
+        QVERIFY_THROWS_EXCEPTION(XlException, added->setName(QString(32, 'x')));
+        added->setName("Resumen Enero");
         QVERIFY_THROWS_EXCEPTION(XlException, ws->range("A1").select());   // not the active sheet
         ws->activate();
         ws->range("B3:C4").select();
