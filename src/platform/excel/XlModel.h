@@ -312,6 +312,7 @@ public:
     void activate();
     void select() { activate(); }
     void remove();                                   // Worksheet.Delete
+    // Before or after a sheet of the same book; with neither, into a new workbook (as Excel).
     XlWorksheet *copy(XlWorksheet *before = nullptr, XlWorksheet *after = nullptr);
 
     // Selection state of the sheet's window.
