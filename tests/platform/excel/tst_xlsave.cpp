@@ -313,13 +313,15 @@ private Q_SLOTS:
         QTemporaryDir programDir;
         XlHandOver::setProgramFolder(programDir.path());
         QStringList opened;
-        XlHandOver::setOpener([&](const QString &p) { opened << p; });
+        XlWorkbook *seen = nullptr;
+        XlHandOver::setOpener([&](const QString &p, XlWorkbook &b) { opened << p; seen = &b; });
         XlApplication app;
         XlWorkbook *wb = app.addWorkbook();
         wb->worksheet(1)->range("A1").setValue("x");
         const QString first = XlHandOver::handOver(*wb, "Catálogo de Empleados: Enero/2024");
         const QString second = XlHandOver::handOver(*wb, "Catálogo de Empleados: Enero/2024");
         QCOMPARE(opened, QStringList({first, second}));
+        QCOMPARE(seen, wb);
         QVERIFY(first != second);
         for (const QString &p : opened) {
             const QFileInfo fi(p);
