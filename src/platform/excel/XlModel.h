@@ -227,6 +227,8 @@ public:
     void setIndentLevel(int v);
     bool locked() const;
     void setLocked(bool v);
+    bool formulaHidden() const;
+    void setFormulaHidden(bool v);
     bool mergeCells() const;
     void setMergeCells(bool v);
     void merge() { setMergeCells(true); }
