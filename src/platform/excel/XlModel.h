@@ -25,9 +25,9 @@ struct XlCell
 {
     XlValue value;
     std::unique_ptr<XlFormula> formula;
+    std::unique_ptr<XlCellExtra> extra;
     uint32_t style = 0;
     bool used = false;   // holds a value, a formula or a format of its own
-    std::unique_ptr<XlCellExtra> extra;
 
     XlCell() = default;
     XlCell(XlCell &&) = default;
