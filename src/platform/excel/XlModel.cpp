@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -821,7 +824,15 @@ void XlWindow::setFreezePanes(bool on)
     ws->workbook()->touch();
 }
 
-XlApplication::XlApplication() = default;
+XlApplication::XlApplication()
+{
+#ifdef __GLIBC__
+    // A report's workbook is millions of small blocks; growing the heap in large steps instead
+    // of 128 KB ones saves a sizeable part of the time to build it. Untouched heap costs nothing.
+    static const bool tuned = mallopt(M_TOP_PAD, 64 << 20) != 0;
+    Q_UNUSED(tuned);
+#endif
+}
 XlApplication::~XlApplication() = default;
 
 XlWorkbook *XlApplication::addWorkbook()
