@@ -154,6 +154,21 @@ qint64 Company::insert(const QString &table, const Values &values)
     return m_db->insert(table, values, false);
 }
 
+Statement Company::prepareInsert(const QString &table, const QStringList &columns)
+{
+    const TableDef *t = findTable(DatabaseKind::Company, table);
+    if (!t || !m_db->hasTable(table))
+        throw std::invalid_argument("no table " + table.toStdString());
+    QStringList marks;
+    for (const QString &c : columns) {
+        if (!m_db->hasColumn(table, c))
+            throw std::invalid_argument("no column " + table.toStdString() + "." + c.toStdString());
+        marks << QStringLiteral("?");
+    }
+    return m_db->file.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(t->name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+}
+
 void Company::exec(const QString &sql)
 {
     m_db->file.exec(sql);
@@ -330,6 +345,25 @@ int Company::addConcept(const Concept &c)
     v += c.extra;
     m_db->insert(QStringLiteral("nom10004"), v, true);
     return id;
+}
+
+int Company::conceptId(char tipo, int numero)
+{
+    Statement st = m_db->file.prepare(QStringLiteral("SELECT idconcepto FROM nom10004 WHERE tipoconcepto=? AND numeroconcepto=?"));
+    st.bindText(1, ch(tipo));
+    st.bindInt(2, numero);
+    if (!st.next())
+        throw std::invalid_argument(QStringLiteral("no concept %1 %2").arg(ch(tipo)).arg(numero).toStdString());
+    return int(st.columnInt(0));
+}
+
+int Company::incidenceTypeId(const QString &mnemonico)
+{
+    Statement st = m_db->file.prepare(QStringLiteral("SELECT idtipoincidencia FROM nom10022 WHERE mnemonico=?"));
+    st.bindText(1, mnemonico);
+    if (!st.next())
+        throw std::invalid_argument("no incidence type " + mnemonico.toStdString());
+    return int(st.columnInt(0));
 }
 
 namespace {

@@ -188,6 +188,8 @@ public:
     int addPeriod(const Period &p);
     int periodId(int idTipoPeriodo, int ejercicio, int numero);
     int addConcept(const Concept &c);
+    int conceptId(char tipo, int numero);              // throws when missing
+    int incidenceTypeId(const QString &mnemonico);     // throws when missing
     qint64 addMovement(const Movement &m);
     int addIncidenceType(const IncidenceType &t);
     void addIncidence(const Incidence &i);
@@ -200,6 +202,8 @@ public:
 
     // Any other row. Unknown or left-out columns throw std::invalid_argument.
     qint64 insert(const QString &table, const Values &values);
+    // A prepared INSERT for bulk writers, parameters in the order of `columns`.
+    Statement prepareInsert(const QString &table, const QStringList &columns);
     void exec(const QString &sql);
 
 private:

@@ -79,6 +79,11 @@ void Statement::bindText(int index, const QString &v)
     sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void Statement::bindUtf8(int index, const QByteArray &v)
+{
+    sqlite3_bind_text(m_stmt, index, v.constData(), int(v.size()), SQLITE_STATIC);
+}
+
 void Statement::bindDate(int index, const QDate &d)
 {
     if (d.isValid())

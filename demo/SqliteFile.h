@@ -46,6 +46,8 @@ public:
     void bindInt(int index, qint64 v);
     void bindDouble(int index, double v); // rounded to 4 decimals
     void bindText(int index, const QString &v);
+    // UTF-8 bytes that outlive the statement's next step (no copy is made).
+    void bindUtf8(int index, const QByteArray &v);
     void bindDate(int index, const QDate &d);
 
     template<typename... Args>

@@ -1,6 +1,7 @@
 #include "Catalogues.h"
 #include "Fixture.h"
 #include "Identifiers.h"
+#include "StandardCatalogues.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void satCataloguesAndCompanyList();
     void documentStore();
     void bulkModeCommitsOnFinish();
+    void standardCataloguesInOneCall();
+    void lookupsOfMissingRowsThrow();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -400,6 +403,43 @@ void TestFixture::bulkModeCommitsOnFinish()
         QCOMPARE(count(reader, "SELECT COUNT(*) FROM nom10001"), 1);
         QCOMPARE(count(reader, "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND tbl_name='nom10007'"), 2);
     }
+}
+
+void TestFixture::standardCataloguesInOneCall()
+{
+    Fixture f(m_dir->path());
+    Company co = f.addCompany(QStringLiteral("ctEmpresa1"));
+    co.addPeriodType({.id = 1, .nombre = QStringLiteral("Periodo Quincenal"), .dias = 15});
+    co.addPeriodType({.id = 2, .nombre = QStringLiteral("Periodo Semanal"), .dias = 7});
+    addStandardCatalogues(co);
+    SqliteFile &db = co.file();
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM nom10004 WHERE tipoconcepto='N'"), 1);
+    QCOMPARE(text(db, QStringLiteral("SELECT descripcion FROM nom10004 WHERE idconcepto=%1").arg(co.conceptId('D', 45))),
+             QStringLiteral("I.S.R. (mes)"));
+    QCOMPARE(text(db, QStringLiteral("SELECT tipoincidencia FROM nom10022 WHERE idtipoincidencia=%1").arg(co.incidenceTypeId("HE2"))),
+             QStringLiteral("H"));
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM nom10012 WHERE idtipoacumulado=22 AND tipo='3'"), 5);
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM nom10012 m JOIN nom10004 c USING(idconcepto) WHERE m.idtipoacumulado=1 AND c.especie=1"), 0);
+    // The account-digit tables get one column per ordinary period type, named after it.
+    QCOMPARE(text(db, "SELECT group_concat(descripcion, '|') FROM (SELECT c.descripcion FROM nom10028 c JOIN nom10027 t "
+                      "USING(numerotabla) WHERE t.descripcion='P' ORDER BY numerocolumna)"),
+             QStringLiteral("CONCEPTO|Cta QUINCENAL|Cta SEMANAL"));
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM nom10028 c JOIN nom10027 t USING(numerotabla) WHERE t.descripcion='PRORRATEOPOLIZA' "
+                       "AND c.descripcion IN ('NUMERODEPTO','CUENTA','SEGMENTO','PORCENTAJE')"),
+             4);
+    for (const StandardConcept &c : standardConcepts())
+        QVERIFY(co.conceptId(c.tipo, c.numero) > 0);
+    QCOMPARE(count(db, "SELECT COUNT(DISTINCT substr(FechaInicioVigencia,1,4)) FROM nom10051"), 2);
+}
+
+void TestFixture::lookupsOfMissingRowsThrow()
+{
+    Fixture f(m_dir->path());
+    Company co = f.addCompany(QStringLiteral("ctEmpresa1"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, co.conceptId('P', 1));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, co.incidenceTypeId("VAC"));
+    co.addConcept({.tipo = 'P', .numero = 1});
+    QCOMPARE(co.conceptId('p', 1), 1); // kinds compare without regard to case, as on the server
 }
 
 QTEST_GUILESS_MAIN(TestFixture)

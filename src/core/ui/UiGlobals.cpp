@@ -1,6 +1,6 @@
+// Defined with the window services, which need them without the database;
+// the shared module declares the same variables.
 #include "UiGlobals.h"
-
-#include <QCoreApplication>
 
 WindowPos gPosMenu{};
 WindowPos gPosPicker{};
@@ -12,5 +12,4 @@ WindowPos gPosLogin{};
 WindowPos gPosValidaRFC{};
 
 QString gVersionLabel;
-QVersionNumber gAppVersion = QVersionNumber::fromString(QStringLiteral(VIRELDO_VERSION));
 QString gAppPath;

@@ -5,8 +5,9 @@
 
 #include <array>
 
-// Module variables the window services need. They belong with the rest of
-// the shared state and are declared here until they are moved there.
+// Module variables the window services need. They are part of the shared
+// state (the shared module declares them too) and are defined here, so that
+// the window services build without the database layer.
 
 // Left, Top, Height and Width in twips of the window that opens a child of
 // one kind, in elements 1 to 4; element 0 is not used.

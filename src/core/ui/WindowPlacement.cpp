@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+QVersionNumber gAppVersion = QVersionNumber::fromString(QStringLiteral(VIRELDO_VERSION));
+
 namespace {
 
 // num / 2 with a half going to the even neighbour.

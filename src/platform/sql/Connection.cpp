@@ -283,6 +283,7 @@ void Connection::Open(const QString &connectionString)
         throw Error(QStringLiteral("Operation is not allowed when the object is open."));
     const QString cs = ConnectionString.trimmed();
     QString standIn;
+    QString catalog;
     if (cs.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive)) {
         standIn = cs.mid(7);
     } else {
@@ -290,9 +291,10 @@ void Connection::Open(const QString &connectionString)
         const QString source = kv.value(QStringLiteral("data source"), kv.value(QStringLiteral("server")));
         if (source.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive))
             standIn = source.mid(7);
+        catalog = kv.value(QStringLiteral("initial catalog"));
     }
     if (cs.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive) || !standIn.isNull())
-        m_driver = std::make_unique<SqliteDriver>(SqliteDriver::resolveFolder(standIn, BaseFolder()));
+        m_driver = std::make_unique<SqliteDriver>(SqliteDriver::resolveFolder(standIn, BaseFolder()), catalog);
     else
         m_driver = std::make_unique<OdbcDriver>(cs);
 }

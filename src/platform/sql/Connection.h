@@ -17,7 +17,9 @@
 
 namespace sql {
 
-// A failed open or statement. `description` is the driver's own message.
+// A failed open or statement. `description` is the driver's own message; `number`
+// is SQL Server's error number where there is one (the stand-in gives 208 for a
+// missing table, 3701 for a DROP of one, 2714 for a table that already exists).
 class Error : public std::runtime_error
 {
 public:
@@ -101,8 +103,10 @@ public:
     void Close();
     ObjectState State() const;
 
-    // Returns the rows affected (for SELECT ... INTO, the rows written).
+    // Returns the rows affected (for SELECT ... INTO, the rows written). A batch
+    // of statements separated by ';' runs in order.
     qint64 Execute(const QString &statement);
+    // The rows of the statement (of the last one that returns rows in a batch).
     Recordset OpenRecordset(const QString &statement);
 
     QString DefaultDatabase() const;

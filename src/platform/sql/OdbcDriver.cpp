@@ -3,11 +3,21 @@
 #include "SqlText.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#ifndef Q_OS_WIN
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#endif
 
 namespace sql {
 
@@ -32,6 +42,13 @@ QString freeTdsDriver()
         if (QFile::exists(QString::fromLatin1(p)))
             return braced(QString::fromLatin1(p));
     return QStringLiteral("{FreeTDS}");
+}
+
+int errorNumber(const QSqlError &e)
+{
+    bool ok = false;
+    const int n = e.nativeErrorCode().toInt(&ok);
+    return ok ? n : -1;
 }
 
 QString errorText(const QSqlError &e)
@@ -93,10 +110,90 @@ QString OdbcDriver::odbcConnectionString(const QString &oledb, Platform platform
     return parts.join(u';') + u';';
 }
 
+int OdbcDriver::instancePort(const QString &host, const QString &instance, int timeoutSeconds)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(host);
+    Q_UNUSED(instance);
+    Q_UNUSED(timeoutSeconds);
+    return 0;
+#else
+    const QString failure = QStringLiteral("SQL Server instance '%1' on '%2' did not answer (SQL Server Browser, UDP 1434)").arg(instance, host);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo *res = nullptr;
+    if (getaddrinfo(host.toUtf8().constData(), "1434", &hints, &res) != 0 || !res)
+        throw Error(QStringLiteral("Unknown server '%1'").arg(host));
+    const int fd = socket(res->ai_family, res->ai_socktype, res->ai_protocol);
+    if (fd < 0) {
+        freeaddrinfo(res);
+        throw Error(failure);
+    }
+    // A connected UDP socket reports a refused port at once instead of waiting.
+    const bool connected = ::connect(fd, res->ai_addr, res->ai_addrlen) == 0;
+    freeaddrinfo(res);
+    QByteArray ask(1, '\x04');
+    ask += instance.toLatin1();
+    ask += '\0';
+    QElapsedTimer t;
+    t.start();
+    QByteArray answer;
+    const qint64 limitMs = qint64(std::max(1, timeoutSeconds)) * 1000;
+    // Ask once a second until the time-out: UDP may lose the question.
+    while (connected && answer.isEmpty() && t.elapsed() < limitMs) {
+        if (send(fd, ask.constData(), ask.size(), 0) < 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        const int wait = static_cast<int>(std::min<qint64>(1000, limitMs - t.elapsed()));
+        const int ready = poll(&p, 1, std::max(wait, 1));
+        if (ready < 0)
+            break;
+        if (ready == 0)
+            continue;
+        char buf[4096];
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n < 0)
+            break;
+        if (n > 3 && buf[0] == 0x05)
+            answer = QByteArray(buf + 3, static_cast<int>(n - 3));
+    }
+    ::close(fd);
+    // "ServerName;H;InstanceName;I;IsClustered;No;Version;v;tcp;1433;;"
+    const QList<QByteArray> fields = answer.split(';');
+    for (int i = 0; i + 1 < fields.size(); i += 2)
+        if (fields[i].compare("tcp", Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const int port = fields[i + 1].toInt(&ok);
+            if (ok && port > 0)
+                return port;
+        }
+    throw Error(failure);
+#endif
+}
+
 OdbcDriver::OdbcDriver(const QString &oledb)
 {
     static QAtomicInt counter;
-    const QString odbc = odbcConnectionString(oledb, currentPlatform());
+    QString source = oledb;
+#ifndef Q_OS_WIN
+    // FreeTDS asks the browser for a named instance itself, but keeps asking for
+    // about 16 seconds whatever the login time-out; ask it here, within the time-out.
+    {
+        const QHash<QString, QString> kv = parseConnectionString(oledb);
+        const QString ds = kv.value(QStringLiteral("data source")).trimmed();
+        const int slash = ds.indexOf(u'\\');
+        if (slash > 0 && !ds.contains(u',')) {
+            odbcConnectionString(oledb, currentPlatform());   // the provider is checked first
+            const int port = instancePort(ds.left(slash), ds.mid(slash + 1), kLoginTimeoutSeconds);
+            QString replaced = oledb;
+            const int at = replaced.indexOf(ds, replaced.indexOf(QLatin1String("data source"), 0, Qt::CaseInsensitive));
+            replaced.replace(at, ds.size(), ds.left(slash) + u',' + QString::number(port));
+            source = replaced;
+        }
+    }
+#endif
+    const QString odbc = odbcConnectionString(source, currentPlatform());
     m_name = QStringLiteral("vireldo_odbc_%1").arg(counter.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
@@ -111,7 +208,7 @@ OdbcDriver::OdbcDriver(const QString &oledb)
             const QString msg = errorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw Error(msg.isEmpty() ? QStringLiteral("The connection to the server failed.") : msg);
+            throw Error(msg.isEmpty() ? QStringLiteral("The connection to the server failed.") : msg, errorNumber(db.lastError()));
         }
         QSqlQuery qy(db);
         if (qy.exec(QStringLiteral("SELECT DB_NAME()")) && qy.next())
@@ -134,7 +231,7 @@ qint64 OdbcDriver::execute(const QString &statement, int)
     qy.setForwardOnly(true);
     // exec(text) runs SQLExecDirect: a plain batch, never a parameterised call.
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
     return qy.numRowsAffected();
 }
 
@@ -143,7 +240,10 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
     QSqlQuery qy(QSqlDatabase::database(m_name, false));
     qy.setForwardOnly(true);
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+    // A batch may start with statements that return only a count.
+    while (!qy.isSelect() && qy.nextResult()) {
+    }
     auto data = std::make_shared<ResultData>();
     const QSqlRecord rec = qy.record();
     QStringList names;
@@ -160,7 +260,7 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
         data->rows.append(std::move(row));
     }
     if (qy.lastError().isValid())
-        throw Error(errorText(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
     return data;
 }
 

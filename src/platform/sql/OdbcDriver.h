@@ -18,6 +18,10 @@ public:
     // Seconds an open may take before it fails (also for an unreachable server).
     static constexpr int kLoginTimeoutSeconds = 8;
 
+    // The TCP port of a named instance, asked of the server's SQL Server Browser
+    // (UDP 1434) within the login time-out; throws when it does not answer.
+    static int instancePort(const QString &host, const QString &instance, int timeoutSeconds);
+
     explicit OdbcDriver(const QString &oledb);
     ~OdbcDriver() override;
 

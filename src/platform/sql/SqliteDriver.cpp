@@ -178,12 +178,48 @@ sqlite3_stmt *SqliteDriver::prepare(const QString &sqlText)
     return st;
 }
 
+// SQLite's messages for a missing table or index are given SQL Server's text and
+// number (208, and 3701 for a DROP), so that callers can tell "already gone" apart
+// on either driver.
 void SqliteDriver::raise(const QString &statement)
 {
-    const int code = sqlite3_extended_errcode(m_db);
+    int code = sqlite3_extended_errcode(m_db);
     QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if (code == SQLITE_INTERRUPT)
+    const bool isDrop = statement.trimmed().startsWith(QLatin1String("DROP "), Qt::CaseInsensitive);
+    auto objectName = [&msg, this](int prefix) {
+        QString name = msg.mid(prefix).trimmed();
+        QStringList schemas = m_attached;
+        schemas << QStringLiteral("temp") << QString::fromLatin1(kGlobalSchema) << QStringLiteral("main")
+                << QString::fromLatin1(kMasterSchema);
+        for (const QString &schema : std::as_const(schemas))
+            if (name.startsWith(schema + u'.', Qt::CaseInsensitive))
+                return name.mid(schema.size() + 1);
+        return name;
+    };
+    if (code == SQLITE_INTERRUPT) {
         msg = QStringLiteral("Query timeout expired");
+    } else if (msg.startsWith(QLatin1String("no such table: "))) {
+        const QString name = objectName(15);
+        if (isDrop) {
+            code = 3701;
+            msg = QStringLiteral("Cannot drop the table '%1', because it does not exist or you do not have permission.").arg(name);
+        } else {
+            code = 208;
+            msg = QStringLiteral("Invalid object name '%1'.").arg(name);
+        }
+    } else if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String(" already exists"))) {
+        QString name = msg.mid(6, msg.size() - 6 - 15).trimmed();
+        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+            name = name.mid(1, name.size() - 2);
+        code = 2714;
+        msg = QStringLiteral("There is already an object named '%1' in the database.").arg(name);
+    } else if (msg.startsWith(QLatin1String("no such index: "))) {
+        QString name = objectName(15);
+        const int dot = name.indexOf(u'.');   // stored as "table.index"
+        code = 3701;
+        msg = QStringLiteral("Cannot drop the index '%1', because it does not exist or you do not have permission.")
+                  .arg(dot > 0 ? name.mid(0, dot) + u'.' + name.mid(dot + 1) : name);
+    }
     throw Error(QStringLiteral("%1 [%2]").arg(msg, statement.simplified()), code);
 }
 
@@ -348,6 +384,11 @@ qint64 SqliteDriver::selectInto(const Rewritten &r)
         const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
         const char *decl = sqlite3_column_decltype(st, c);
         QString type = decl ? QString::fromUtf8(decl) : QString();
+        const int fromEnd = n - r.trailingColumnTypes.size();
+        if (type.isEmpty() && c < r.columnTypes.size())
+            type = r.columnTypes[c];
+        else if (type.isEmpty() && c >= fromEnd && fromEnd >= r.columnTypes.size())
+            type = r.trailingColumnTypes[c - fromEnd];
         QString def = q(name);
         if (!type.isEmpty())
             def += u' ' + type;
@@ -512,6 +553,14 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     case Rewritten::Kind::Use:
         setDefaultDatabase(r.useDatabase);
         return o;
+    case Rewritten::Kind::If: {
+        sqlite3_stmt *st = prepare(r.sql);
+        const auto cond = readRows(st);
+        sqlite3_finalize(st);
+        if (!cond->rows.isEmpty() && cond->rows[0][0].toLongLong() == 1)
+            return runOne(r.thenStatement, wantRows);
+        return o;
+    }
     case Rewritten::Kind::SelectInto:
         o.affected = selectInto(r);
         return o;

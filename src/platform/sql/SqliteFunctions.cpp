@@ -840,6 +840,31 @@ void fnAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
 }
 
+// vir_sub(a, b): '-' of SQL Server; a stored date minus a number takes days.
+void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int ta = sqlite3_value_type(argv[0]);
+    const int tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (ta == SQLITE_TEXT && tb != SQLITE_TEXT) {
+        const QString t = argText(argv[0]);
+        if (t.size() == 19 && t[4] == u'-' && t[10] == u' ') {
+            const QDateTime d = parseDate(t);
+            if (d.isValid())
+                return resultText(ctx, d.addSecs(-static_cast<qint64>(std::llround(sqlite3_value_double(argv[1]) * 86400.0))).toString(kStoredFormat));
+        }
+    }
+    const int na = sqlite3_value_numeric_type(argv[0]);
+    const int nb = sqlite3_value_numeric_type(argv[1]);
+    if ((na != SQLITE_INTEGER && na != SQLITE_FLOAT) || (nb != SQLITE_INTEGER && nb != SQLITE_FLOAT))
+        return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.")
+                                    .arg(argText(na == SQLITE_INTEGER || na == SQLITE_FLOAT ? argv[1] : argv[0])));
+    if (na == SQLITE_INTEGER && nb == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) - sqlite3_value_int64(argv[1]));
+    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) - sqlite3_value_double(argv[1]));
+}
+
 // ------------------------------------------------------------------ SUM
 
 // SUM of money: values stored as REAL of at most 4 decimals are summed as whole
@@ -980,7 +1005,7 @@ void registerStandInFunctions(sqlite3 *db)
         {"datalength", 1, fnDatalength}, {"isnumeric", 1, fnIsnumeric}, {"year", 1, fnYear},
         {"month", 1, fnMonth},         {"day", 1, fnDay},             {"dateadd", 3, fnDateadd},
         {"datediff", 3, fnDatediff},   {"datepart", 2, fnDatepart},   {"format", 2, fnFormat},
-        {"format", 3, fnFormat},       {"vir_convert", 5, fnConvert}, {"vir_add", 2, fnAdd},
+        {"format", 3, fnFormat},       {"vir_convert", 5, fnConvert}, {"vir_add", 2, fnAdd},         {"vir_sub", 2, fnSub},
         {"vir_typename", 1, fnTypename}, {"vir_charlen", 1, fnCharlen}, {"vir_collen", 1, fnCollen},
         {"vir_numprec", 1, fnNumprec}, {"vir_numscale", 1, fnNumscale},
     };

@@ -181,6 +181,8 @@ struct Node
     QString open, close;     // Group: "(" ")" or "CASE" "END"
     std::vector<Node> kids;  // Group contents
     bool isText = false;     // Raw: known to be text (for '+')
+    QString sqlType;         // Raw: SQL Server type the expression has, when known
+    bool isColumn = false;   // Raw: a plain column reference
 
     static Node raw(const QString &t, bool text = false)
     {
@@ -559,8 +561,12 @@ private:
         QStringList q;
         if (p.size() == 2) {
             if (eqi(p[0], "dbo") || eqi(p[0], "qzt") || p[0].startsWith(u'#')) {
-                if (p[0].startsWith(u'#'))
-                    return render(tableName(Node{Node::Name, {}, {p[0]}, {}, {}, {}, false})) + u'.' + col(p[1]);
+                if (p[0].startsWith(u'#')) {
+                    Node table;
+                    table.kind = Node::Name;
+                    table.parts << p[0];
+                    return render(tableName(table)) + u'.' + col(p[1]);
+                }
                 unsupported(QStringLiteral("the name %1 outside a FROM clause").arg(p.join(u'.')));
             }
             return quoteId(p[0]) + u'.' + col(p[1]);
@@ -696,6 +702,7 @@ private:
     void foldPlus(Seq &s);
     void selectStatement(Seq &s, bool topLevel);
     void orderByCollation(Seq &s, size_t from);
+    void selectListTypes(const Seq &s);
 
     void createTable(Seq &s);
     void createIndex(Seq &s, size_t k);
@@ -795,6 +802,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
             }
             const bool tablePos = inFrom && (k == 0 || s[k - 1].isWord("FROM") || s[k - 1].isWord("JOIN") || s[k - 1].isOp(","));
             n = Node::raw(nameInExpression(s, k, tablePos));
+            n.isColumn = !tablePos;
             // Rule: a table hint written (NOLOCK) right after the table is dropped.
             if (tablePos && k + 1 < s.size() && s[k + 1].isParen() && s[k + 1].kids.size() == 1
                 && s[k + 1].kids[0].kind == Node::Name && eqi(s[k + 1].kids[0].lastPart(), "NOLOCK"))
@@ -842,9 +850,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
 // Rule: '+' adds numbers and joins texts, as in SQL Server. When either side is
 // known to be text (a literal, a text function, a CAST to text) it becomes '||';
 // between two number literals it stays '+'; otherwise it becomes vir_add(a, b),
-// which joins when both values are text at run time and adds otherwise. NULL on
-// either side gives NULL, as both do. Operands end at any keyword, comparison or
-// comma; '*', '/' and '%' bind inside an operand, and '-' folds left to right.
+// which joins when both values are text at run time, adds days to a stored date,
+// and adds otherwise. '-' between anything but number literals becomes
+// vir_sub(a, b), which takes days from a stored date (SQLite would read the date
+// text as its year). NULL on either side gives NULL, as both do. Operands end at
+// any keyword, comparison or comma; '*', '/' and '%' bind inside an operand, and
+// '+' and '-' fold left to right.
 void Rewriter::foldPlus(Seq &s)
 {
     auto isOperand = [](const Node &n) {
@@ -861,7 +872,7 @@ void Rewriter::foldPlus(Seq &s)
     };
     bool any = false;
     for (size_t k = 1; k < s.size(); ++k)
-        if (s[k].isOp("+") && isOperand(s[k - 1]))
+        if ((s[k].isOp("+") || s[k].isOp("-")) && isOperand(s[k - 1]))
             any = true;
     if (!any)
         return;
@@ -886,10 +897,7 @@ void Rewriter::foldPlus(Seq &s)
             }
             ++k;
         }
-        bool hasPlus = false;
-        for (const QString &o : ops)
-            hasPlus = hasPlus || o == QLatin1String("+");
-        if (!hasPlus) {
+        if (ops.empty()) {
             for (size_t t = 0; t < terms.size(); ++t) {
                 if (t > 0)
                     out.push_back(Node::raw(ops[t - 1]));
@@ -907,9 +915,13 @@ void Rewriter::foldPlus(Seq &s)
         for (size_t t = 1; t < terms.size(); ++t) {
             const QString rhs = renderSeq(terms[t]);
             if (ops[t - 1] == QLatin1String("-")) {
-                acc = u'(' + acc + QStringLiteral(") - (") + rhs + u')';
+                if (accNum && numeric(terms[t])) {
+                    acc = u'(' + acc + QStringLiteral(") - (") + rhs + u')';
+                } else {
+                    acc = QStringLiteral("vir_sub(") + acc + QStringLiteral(", ") + rhs + u')';
+                    accNum = false;
+                }
                 accText = false;
-                accNum = accNum && numeric(terms[t]);
             } else if (accText || textish(terms[t])) {
                 acc = u'(' + acc + QStringLiteral(") || (") + rhs + u')';
                 accText = true;
@@ -926,20 +938,26 @@ void Rewriter::foldPlus(Seq &s)
     s = std::move(out);
 }
 
-// Rule: ORDER BY terms sort with NOCASE, as SQL Server's CI collation sorts text
-// (numbers are unaffected; a column position or a term with its own COLLATE is left).
+// Rule: ORDER BY and GROUP BY terms sort and group with NOCASE, as SQL Server's CI
+// collation does for text; columns carry it already, expressions (LEFT(x, 3)) do
+// not. Numbers are unaffected; a column position or a term with its own COLLATE is
+// left as it is.
 void Rewriter::orderByCollation(Seq &s, size_t from)
 {
     for (size_t k = from; k + 1 < s.size(); ++k) {
-        if (!(s[k].isWord("ORDER") && s[k + 1].isWord("BY")))
+        if (!((s[k].isWord("ORDER") || s[k].isWord("GROUP")) && s[k + 1].isWord("BY")))
             continue;
+        const bool grouping = s[k].isWord("GROUP");
         size_t j = k + 2;
         size_t termStart = j;
         auto closeTerm = [&](size_t end) {
             bool hasCollate = false;
             for (size_t q = termStart; q < end; ++q)
                 hasCollate = hasCollate || s[q].isWord("COLLATE") || (s[q].kind == Node::Raw && s[q].text.contains(QLatin1String(" COLLATE ")));
-            const bool single = end == termStart + 1 && s[termStart].kind == Node::Num;
+            // A column carries its own collation; GROUP BY leaves it, so that an index
+            // on it still serves (ORDER BY may name an alias of an expression).
+            const bool single = end == termStart + 1
+                                && (s[termStart].kind == Node::Num || (grouping && s[termStart].isColumn));
             if (end > termStart && !hasCollate && !single) {
                 s.insert(s.begin() + end, Node::raw(QStringLiteral("COLLATE NOCASE")));
                 return end + 1;
@@ -968,8 +986,7 @@ void Rewriter::orderByCollation(Seq &s, size_t from)
                 break;
             ++j;
         }
-        closeTerm(j);
-        return;
+        k = closeTerm(j);
     }
 }
 
@@ -990,9 +1007,14 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
     if (lname == QLatin1String("isnull")) {
         if (args.size() != 2)
             unsupported(QStringLiteral("ISNULL with %1 arguments").arg(args.size()));
-        const QString a = argText(0), b = argText(1);
-        const bool text = (args[0].size() == 1 && args[0][0].kind == Node::Raw && args[0][0].isText);
-        return Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, b), text);
+        Seq first = args[0];
+        expr(first);
+        const QString a = renderSeq(first), b = argText(1);
+        const bool single = first.size() == 1 && first[0].kind == Node::Raw;
+        Node n = Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, b), single && first[0].isText);
+        if (single)
+            n.sqlType = first[0].sqlType;
+        return n;
     }
     // Rule: GETDATE() is the local date and time as stored dates are written.
     if (lname == QLatin1String("getdate") || lname == QLatin1String("sysdatetime")) {
@@ -1017,10 +1039,12 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         if (k != a.size())
             unsupported(QStringLiteral("the CAST type %1").arg(renderSeq(Seq(a.begin() + as + 1, a.end()))));
         const QString v = exprText(Seq(a.begin(), a.begin() + as));
-        return Node::raw(QStringLiteral("vir_convert(%1, %2, %3, %4, NULL)")
-                             .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
-                                  t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, v),
-                         isTextType(t.name));
+        Node n = Node::raw(QStringLiteral("vir_convert(%1, %2, %3, %4, NULL)")
+                               .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
+                                    t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, v),
+                           isTextType(t.name));
+        n.sqlType = typeText(t);
+        return n;
     }
     if (lname == QLatin1String("convert")) {
         if (args.size() < 2 || args.size() > 3)
@@ -1031,10 +1055,12 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
             unsupported(QStringLiteral("the CONVERT type %1").arg(renderSeq(args[0])));
         const QString v = argText(1);
         const QString style = args.size() == 3 ? argText(2) : QStringLiteral("NULL");
-        return Node::raw(QStringLiteral("vir_convert(%1, %2, %3, %4, %5)")
-                             .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
-                                  t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, v, style),
-                         isTextType(t.name));
+        Node n = Node::raw(QStringLiteral("vir_convert(%1, %2, %3, %4, %5)")
+                               .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
+                                    t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, v, style),
+                           isTextType(t.name));
+        n.sqlType = typeText(t);
+        return n;
     }
     // Rule: the date part of DATEADD / DATEDIFF / DATEPART / DATENAME is a keyword in
     // T-SQL; it is passed to the registered function as text.
@@ -1078,6 +1104,9 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         return Node::raw(QStringLiteral("(SELECT 1 FROM %1.sqlite_master WHERE type IN ('table','view') AND name = %2 COLLATE NOCASE)")
                              .arg(quoteId(r.schema), quoteStr(r.table)));
     }
+    // Rule: DB_NAME() is the default database's name.
+    if (lname == QLatin1String("db_name") && args.empty())
+        return Node::raw(quoteStr(m_ctx.defaultDatabase), true);
     if (lname == QLatin1String("count") && args.size() == 1 && !args[0].empty() && args[0][0].isWord("DISTINCT")) {
         Seq rest(args[0].begin() + 1, args[0].end());
         return Node::raw(QStringLiteral("count(DISTINCT %1)").arg(exprText(rest)));
@@ -1193,8 +1222,50 @@ void Rewriter::selectStatement(Seq &s, bool topLevel)
         return;
     }
     expr(s, true);
+    if (topLevel && m_out.kind == Rewritten::Kind::SelectInto)
+        selectListTypes(s);
     if (!limit.isEmpty())
         s.push_back(Node::raw(QStringLiteral("LIMIT ") + limit));
+}
+
+// The SQL Server type of each select-list item that a CAST / CONVERT fixes, so that
+// SELECT ... INTO declares it. Items before a '*' give the leading columns, items
+// after the last '*' the trailing ones (SELECT *, CAST('' AS VARCHAR(80)) AS x INTO).
+void Rewriter::selectListTypes(const Seq &s)
+{
+    size_t k = 1;
+    if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
+        ++k;
+    std::vector<Seq> items(1);
+    for (; k < s.size() && !s[k].isWord("FROM") && !s[k].isWord("WHERE") && !s[k].isWord("GROUP")
+           && !s[k].isWord("ORDER") && !s[k].isWord("UNION"); ++k) {
+        if (s[k].isOp(","))
+            items.emplace_back();
+        else
+            items.back().push_back(s[k]);
+    }
+    QStringList types;
+    bool star = false;
+    for (const Seq &item : items) {
+        bool isStar = false;
+        for (const Node &n : item)
+            if (n.isOp("*") || (n.kind == Node::Raw && n.text.endsWith(QLatin1String(".*"))))
+                isStar = true;
+        if (isStar) {
+            if (!star)
+                m_out.columnTypes = types;
+            star = true;
+            types.clear();
+            continue;
+        }
+        const bool plain = !item.empty() && (item.size() == 1 || (item.size() == 2 && item[1].kind == Node::Raw)
+                                             || (item.size() == 3 && item[1].isWord("AS")));
+        types << (plain && item[0].kind == Node::Raw ? item[0].sqlType : QString());
+    }
+    if (star)
+        m_out.trailingColumnTypes = types;
+    else
+        m_out.columnTypes = types;
 }
 
 // ---------------------------------------------------------------------- DDL
@@ -1729,6 +1800,42 @@ Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
 {
     Rewritten out;
     const std::vector<Token> tokens = tokenize(statement);
+    // Rule: IF <condition> <statement> (as in IF OBJECT_ID('tempdb..#T') IS NOT NULL
+    // DROP TABLE #T) evaluates the condition as a SELECT, then runs the statement
+    // when it holds. The statement starts at the first statement keyword outside
+    // parentheses; ELSE and BEGIN ... END blocks are refused.
+    if (!tokens.empty() && tokens[0].kind == TokKind::Ident && tokens[0].text.compare(QLatin1String("IF"), Qt::CaseInsensitive) == 0) {
+        static const QSet<QString> starts = {QStringLiteral("DROP"), QStringLiteral("SELECT"), QStringLiteral("INSERT"),
+                                             QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("CREATE"),
+                                             QStringLiteral("TRUNCATE"), QStringLiteral("ALTER"), QStringLiteral("BEGIN"),
+                                             QStringLiteral("ELSE")};
+        int depth = 0;
+        for (size_t k = 1; k < tokens.size(); ++k) {
+            const Token &tk = tokens[k];
+            if (tk.kind == TokKind::Op && tk.text == QLatin1String("("))
+                ++depth;
+            else if (tk.kind == TokKind::Op && tk.text == QLatin1String(")"))
+                --depth;
+            else if (depth == 0 && tk.kind == TokKind::Ident && starts.contains(tk.text.toUpper())) {
+                if (tk.text.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0
+                    || tk.text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0 || k == 1)
+                    break;
+                const QString cond = statement.mid(tokens[1].pos, tk.pos - tokens[1].pos);
+                const QString rest = statement.mid(tk.pos);
+                for (const Token &t2 : tokenize(rest))
+                    if (t2.kind == TokKind::Ident && (t2.text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0))
+                        fail(QStringLiteral("IF ... ELSE"), statement);
+                Rewritten c = rewriteTsql(QStringLiteral("SELECT CASE WHEN ") + cond + QStringLiteral(" THEN 1 ELSE 0 END"), context);
+                out.kind = Rewritten::Kind::If;
+                out.sql = c.sql;
+                out.databases = c.databases;
+                out.needsDatabaseList = c.needsDatabaseList;
+                out.thenStatement = rest;
+                return out;
+            }
+        }
+        fail(QStringLiteral("this form of IF"), statement);
+    }
     Builder b{tokens, statement};
     Seq seq = b.build(nullptr);
     while (!seq.empty() && seq.back().isOp(";"))

@@ -30,6 +30,7 @@ struct Rewritten
         InsertOutput,   // sql returns the OUTPUT rows; they go into target (or to the caller)
         AlterColumn,    // rebuild target with column alterColumn of type alterType
         Use,            // switch the default database to useDatabase
+        If,             // sql gives 1 or 0; when 1, thenStatement runs
     };
     Kind kind = Kind::Plain;
     QString sql;
@@ -40,6 +41,10 @@ struct Rewritten
     QString alterColumn;
     QString alterType;
     QString useDatabase;
+    QString thenStatement;
+    QStringList columnTypes;    // SelectInto: declared type per leading result column where
+                                // an expression fixes it (CAST / CONVERT), else empty
+    QStringList trailingColumnTypes;  // the same for the columns after the last '*'
     QSet<QString> databases;    // attached names the statement needs
     bool needsDatabaseList = false;
 };

@@ -14,6 +14,8 @@ void writeDatabase(const QString &folder, const QString &database, const QString
     const QByteArray path = QDir(folder).filePath(database + QStringLiteral(".db")).toUtf8();
     if (sqlite3_open(path.constData(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot open fixture database");
+    // A throw-away fixture needs no syncing to disk.
+    sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr, nullptr);
     for (const QString &s : statements) {
         char *err = nullptr;
         if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void tempTablesArePerConnection();
     void manyDatabasesPastTheAttachLimit();
     void commandTimeoutStopsLongStatement();
+    void missingObjectsGiveServerNumbers_data();
+    void missingObjectsGiveServerNumbers();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -49,6 +51,9 @@ void TestConnection::opensFromTheOleDbString()
     QCOMPARE(cn.State(), sql::ObjectState::Open);
     QCOMPARE(cn.DefaultDatabase(), QStringLiteral("master"));
     cn.SetDefaultDatabase(QStringLiteral("nomGenerales"));
+    sql::Connection withCatalog;
+    withCatalog.Open(cn.ConnectionString + QStringLiteral("initial catalog=ctEmpresa2;"));
+    QCOMPARE(withCatalog.DefaultDatabase(), QStringLiteral("ctEmpresa2"));
     sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT RutaEmpresa FROM dbo.NOM10000 ORDER BY IDEmpresa"));
     QCOMPARE(standin::rowsText(rs), QStringLiteral("ctEmpresa1;ctEmpresa2"));
     cn.Close();
@@ -167,6 +172,10 @@ void TestConnection::fieldTypedReads()
     QCOMPARE(rs.Fields(QStringLiteral("activo")).toBool(), true);
     QCOMPARE(rs.Fields(QStringLiteral("codigoempleado")).toInt(), 2);
     QCOMPARE(rs.Fields(QStringLiteral("iddepartamento")).toDouble(), 2.0);
+    QCOMPARE(rs.Fields(QStringLiteral("fechaalta")).text(), QStringLiteral("2021-06-01"));
+    QCOMPARE(rs.Fields(QStringLiteral("sueldodiario")).text(), QStringLiteral("400.25"));
+    QCOMPARE(rs.Fields(QStringLiteral("activo")).text(), QStringLiteral("True"));
+    QCOMPARE(rs.Fields(QStringLiteral("iddepartamento")).text(), QStringLiteral("2"));
 
     sql::Recordset nulls = cn.OpenRecordset(QStringLiteral("SELECT sueldodiario, NULL AS f FROM nom10001 WHERE idempleado = 3"));
     const sql::Field money = nulls.Fields(0);
@@ -273,6 +282,36 @@ void TestConnection::commandTimeoutStopsLongStatement()
     }
     // The connection stays usable.
     QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big")).Fields(0).toInt(), 200);
+}
+
+void TestConnection::missingObjectsGiveServerNumbers_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("drop a missing temp table") << "DROP TABLE #Temp_Gone" << 3701 << "Cannot drop the table '#Temp_Gone'";
+    QTest::newRow("drop a missing index") << "DROP INDEX Index_Tmp_IdEmp ON #Temp_Here" << 3701 << "Cannot drop the index";
+    QTest::newRow("read a missing table") << "SELECT * FROM #Temp_Gone" << 208 << "Invalid object name '#Temp_Gone'";
+    QTest::newRow("create a table that exists") << "SELECT 1 AS a INTO #Temp_Here" << 2714 << "There is already an object named '#Temp_Here'";
+    QTest::newRow("read a missing company table") << "SELECT * FROM dbo.nom99999" << 208 << "Invalid object name 'nom99999'";
+}
+
+void TestConnection::missingObjectsGiveServerNumbers()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Here (idempleado INT)"));
+    try {
+        cn.Execute(statement);
+        QFAIL("the statement ran");
+    } catch (const sql::Error &e) {
+        QCOMPARE(e.number(), number);
+        QVERIFY2(e.description().contains(text), qPrintable(e.description()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

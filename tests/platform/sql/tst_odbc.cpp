@@ -6,6 +6,15 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <thread>
+
+#ifndef Q_OS_WIN
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 using sql::OdbcDriver;
 
 class TestOdbc : public QObject
@@ -18,6 +27,8 @@ private Q_SLOTS:
     void unixUsesFreeTds();
     void valuesAreBraced();
     void unknownProviderFails();
+    void instancePortFromTheBrowser();
+    void unreachableServerFailsWithinLoginTimeout_data();
     void unreachableServerFailsWithinLoginTimeout();
 };
 
@@ -85,17 +96,70 @@ void TestOdbc::unknownProviderFails()
     QCOMPARE(cn.State(), sql::ObjectState::Closed);
 }
 
+void TestOdbc::instancePortFromTheBrowser()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the native client finds instances itself");
+#else
+    // A stand-in SQL Server Browser on 127.0.0.1:1434 that names the port of SQLEXPRESS.
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(1434);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        QSKIP("UDP port 1434 is taken on this machine");
+    }
+    QByteArray asked;
+    std::thread browser([fd, &asked] {
+        char buf[512];
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        const ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &len);
+        if (n <= 0)
+            return;
+        asked = QByteArray(buf, static_cast<int>(n));
+        const QByteArray body = "ServerName;SRV;InstanceName;SQLEXPRESS;IsClustered;No;Version;10.50.1600.1;tcp;49172;;";
+        QByteArray reply(1, '\x05');
+        reply += char(body.size() & 0xff);
+        reply += char(body.size() >> 8);
+        reply += body;
+        sendto(fd, reply.constData(), reply.size(), 0, reinterpret_cast<sockaddr *>(&from), len);
+    });
+    int port = 0;
+    try {
+        port = OdbcDriver::instancePort(QStringLiteral("127.0.0.1"), QStringLiteral("SQLEXPRESS"), 3);
+    } catch (const sql::Error &e) {
+        qWarning("%s", qPrintable(e.description()));
+    }
+    browser.join();
+    ::close(fd);
+    QCOMPARE(port, 49172);
+    QCOMPARE(asked, QByteArray("\x04SQLEXPRESS", 11) + QByteArray(1, '\0'));
+#endif
+}
+
+void TestOdbc::unreachableServerFailsWithinLoginTimeout_data()
+{
+    QTest::addColumn<QString>("source");
+    // Nothing listens on port 1 of this machine, nor answers for an instance name.
+    QTest::newRow("closed port") << "127.0.0.1,1";
+    QTest::newRow("missing instance") << "127.0.0.1\\NOEXISTE";
+}
+
 void TestOdbc::unreachableServerFailsWithinLoginTimeout()
 {
+    QFETCH(QString, source);
     sql::Connection cn;
     QElapsedTimer t;
     t.start();
     try {
-        // Port 1 on this machine: nothing listens there.
-        cn.Open(oledb(QStringLiteral("SQLNCLI10"), QStringLiteral("127.0.0.1,1")));
+        cn.Open(oledb(QStringLiteral("SQLNCLI10"), source));
         QFAIL("opened a connection to a closed port");
     } catch (const sql::Error &e) {
         QVERIFY(!e.description().isEmpty());
+        qInfo("%s: %s (%lld ms)", qPrintable(source), qPrintable(e.description()), t.elapsed());
         QVERIFY2(!e.description().contains(QStringLiteral("s3cr")), qPrintable(e.description()));
     }
     QVERIFY2(t.elapsed() < (OdbcDriver::kLoginTimeoutSeconds + 5) * 1000, qPrintable(QString::number(t.elapsed())));

@@ -52,6 +52,13 @@ void TestRewriter::rows_data()
         << "SELECT s.SCHEMA_NAME, t.TABLE_SCHEMA, t.TABLE_NAME FROM INFORMATION_SCHEMA.SCHEMATA s, INFORMATION_SCHEMA.TABLES t "
            "WHERE s.SCHEMA_NAME = 'QZT' AND t.TABLE_SCHEMA = 'qzt'"
         << "qzt|qzt|Clasif";
+    QTest::newRow("qzt table widened as the classification dialog does")
+        << "CREATE SCHEMA qzt; CREATE TABLE qzt.ClasifCEN (NumCampExtN TINYINT NOT NULL,ValCampExtN INT NOT NULL,DscCampExtN VARCHAR(40)); "
+           "INSERT INTO qzt.ClasifCEN VALUES (1, 10, 'Zona'); ALTER TABLE qzt.ClasifCEN ALTER COLUMN DscCampExtN VARCHAR(80) NOT NULL"
+        << "SELECT ISNULL(COL_LENGTH('qzt.ClasifCEN','DscCampExtN'),0), ISNULL(COL_LENGTH('qzt.ClasifCEN','Nada'),0), "
+           "(SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA='qzt' AND TABLE_NAME='ClasifCEN'), "
+           "(SELECT DscCampExtN FROM qzt.ClasifCEN WHERE NumCampExtN=1)"
+        << "80|0|1|Zona";
     QTest::newRow("empty schema listed") << "CREATE SCHEMA qzt" << "SELECT COUNT(*) FROM INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = 'qzt'" << "1";
 
     // ---- temporary tables
@@ -62,6 +69,14 @@ void TestRewriter::rows_data()
         << "SELECT fechaalta, sueldodiario, nombre INTO #Temp_T FROM nom10001"
         << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_T' ORDER BY ORDINAL_POSITION"
         << "datetime|NULL;money|NULL;varchar|40";
+    QTest::newRow("SELECT INTO declares CAST and CONVERT types")
+        << "SELECT CAST(0 AS MONEY) AS total, CONVERT(datetime, '20240131', 112) fecha, ISNULL(CAST(NULL AS VARCHAR(12)), '') AS t INTO #Temp_X"
+        << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_X' ORDER BY ORDINAL_POSITION"
+        << "money|NULL;datetime|NULL;varchar|12";
+    QTest::newRow("SELECT *, CAST(...) INTO declares the trailing column")
+        << "SELECT *, CAST('' AS VARCHAR(80)) AS DscCEN INTO #Temp_Emps FROM nom10003"
+        << "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_Emps' ORDER BY ORDINAL_POSITION"
+        << "iddepartamento|int|NULL;descripcion|varchar|40;DscCEN|varchar|80";
     QTest::newRow("SELECT INTO values read back as dates")
         << "SELECT fechaalta INTO #Temp_T FROM nom10001 WHERE idempleado = 1" << "SELECT fechaalta FROM #Temp_T" << "2020-01-15 00:00:00";
     QTest::newRow("SELECT TOP 0 INTO") << "SELECT TOP 0 * INTO #Temp_E FROM nom10001"
@@ -105,6 +120,18 @@ void TestRewriter::rows_data()
            "UPDATE #Temp_Tot SET total = m.importetotal FROM #Temp_Tot t INNER JOIN nom10007 m ON m.idempleado = t.idempleado WHERE m.idmovimiento = 6"
         << "SELECT idempleado, total FROM #Temp_Tot ORDER BY idempleado" << "1|0;2|0.10000000000000001;3|0";
     QTest::newRow("TRUNCATE TABLE") << "CREATE TABLE #T (a INT); INSERT INTO #T VALUES (1); TRUNCATE TABLE #T" << "SELECT COUNT(*) FROM #T" << "0";
+    QTest::newRow("IF OBJECT_ID ... DROP TABLE, table present")
+        << "CREATE TABLE #T (a INT); IF OBJECT_ID('tempdb..#T') IS NOT NULL DROP TABLE #T"
+        << "SELECT COUNT(*) FROM tempdb.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '#T'" << "0";
+    QTest::newRow("IF OBJECT_ID ... DROP TABLE, table absent")
+        << "IF OBJECT_ID('tempdb..#T') IS NOT NULL DROP TABLE #T" << "SELECT 1" << "1";
+    QTest::newRow("IF EXISTS (subquery) statement")
+        << "CREATE TABLE #T (a INT); IF EXISTS (SELECT 1 FROM nom10001 WHERE nombre = 'ANA') INSERT INTO #T VALUES (7); "
+           "IF NOT EXISTS (SELECT 1 FROM nom10001) INSERT INTO #T VALUES (8)"
+        << "SELECT a FROM #T" << "7";
+    QTest::newRow("DB_NAME") << "" << "SELECT DB_NAME()" << "ctEmpresa1";
+    QTest::newRow("UNION with ORDER BY") << "" << "SELECT nombre FROM nom10001 WHERE idempleado = 1 UNION SELECT nombre FROM nom10001 WHERE idempleado = 2 ORDER BY nombre"
+                                         << "ana;José";
     QTest::newRow("OBJECT_ID of a temp table")
         << "CREATE TABLE #T (a INT)" << "SELECT CASE WHEN OBJECT_ID('tempdb..#T') IS NOT NULL THEN 1 ELSE 0 END, "
                                        "CASE WHEN OBJECT_ID('tempdb..#Nada') IS NULL THEN 1 ELSE 0 END" << "1|1";
@@ -149,6 +176,11 @@ void TestRewriter::rows_data()
                                      << "José Núñez|001José";
     QTest::newRow("+ between numbers") << "" << "SELECT idempleado + iddepartamento, 1 + 2 * 3, sueldodiario + 1 - 0.5 FROM nom10001 WHERE idempleado = 2"
                                        << "4|7|400.75";
+    QTest::newRow("- between numbers and on dates")
+        << "" << "SELECT 10 - 2 - 3, idempleado - iddepartamento, sueldodiario - 0.25, fechaalta - 1, fechaalta + 1 FROM nom10001 WHERE idempleado = 2"
+        << "5|0|400|2021-05-31 00:00:00|2021-06-02 00:00:00";
+    QTest::newRow("- in a condition")
+        << "" << "SELECT CASE WHEN (SELECT COUNT(*) FROM nom10001 WHERE idempleado - 1 = 0) = 1 THEN 'ok' END" << "ok";
     QTest::newRow("ROW_NUMBER OVER PARTITION BY")
         << "" << "SELECT idempleado, ROW_NUMBER() OVER (PARTITION BY iddepartamento ORDER BY idempleado DESC) AS n FROM nom10001 ORDER BY idempleado"
         << "1|2;2|1;3|1";
@@ -159,9 +191,38 @@ void TestRewriter::rows_data()
     QTest::newRow("LIKE % and _") << "" << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE apellidopaterno LIKE 'n%'), "
                                            "(SELECT COUNT(*) FROM nom10001 WHERE apellidopaterno LIKE '_UNEZ'), "
                                            "(SELECT COUNT(*) FROM nom10001 WHERE codigoempleado LIKE '00[12]')" << "2|1|2";
+    QTest::newRow("temp table name as column qualifier")
+        << "SELECT idempleado INTO #Temp_A FROM nom10001" << "SELECT #Temp_A.idempleado FROM #Temp_A WHERE #Temp_A.idempleado = 2" << "2";
+    QTest::newRow("correlated subquery by table name")
+        << "" << "SELECT nombre FROM nom10001 WHERE EXISTS (SELECT 1 FROM nom10007 WHERE nom10007.idempleado = nom10001.idempleado AND nom10007.idperiodo = 3) ORDER BY nombre"
+        << "ana;José";
+    QTest::newRow("zero padding with + and CONVERT")
+        << "" << "SELECT RIGHT('00' + CONVERT(VARCHAR(2), MONTH(fechaalta)), 2), REPLICATE('0', 5 - LEN(codigoempleado)) + codigoempleado FROM nom10001 WHERE idempleado = 2"
+        << "06|00002";
+    QTest::newRow("MAX of a date reads as a date") << "" << "SELECT MAX(fechaalta) FROM nom10001" << "2021-06-01 00:00:00";
+    QTest::newRow("LIKE with a built pattern") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre LIKE '%' + 'NA' + '%'" << "1";
     QTest::newRow("alias = expression") << "" << "SELECT Nombre = nombre, total = idempleado * 2 FROM nom10001 WHERE idempleado = 2" << "ana|4";
     QTest::newRow("DATEADD DATEDIFF") << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta) FROM nom10001 WHERE idempleado = 1"
                                       << "2020-01-16 00:00:00|1";
+
+    // ---- statements as the reports write them
+    QTest::newRow("list filler with ORDER BY an alias")
+        << "" << "SELECT iddepartamento AS Num,ISNULL(descripcion,'') AS Dsc FROM dbo.nom10003 WHERE (iddepartamento IS NOT NULL) ORDER BY Num DESC"
+        << "2|Producción;1|Ventas";
+    QTest::newRow("document store check")
+        << "" << "SELECT COUNT(*) FROM SYS.DATABASES WHERE UPPER(name) COLLATE SQL_Latin1_General_CP1_CI_AI='DOCUMENT_ABC_CONTENT'" << "1";
+    QTest::newRow("T1.* INTO with a grouped derived table")
+        << "SELECT T1.* INTO #Temp_V1 FROM nom10001 AS T1 INNER JOIN (SELECT iddepartamento FROM nom10001 GROUP BY iddepartamento "
+           "HAVING COUNT(iddepartamento)>1) AS T2 ON T1.iddepartamento=T2.iddepartamento"
+        << "SELECT COUNT(*), MIN(fechaalta) FROM #Temp_V1" << "2|2019-03-10 00:00:00";
+    QTest::newRow("latest row per employee with ROW_NUMBER")
+        << "SELECT idempleado, idperiodo, fecha AS FecFinPer INTO #Temp_Sueldos FROM nom10007"
+        << "SELECT T1.idempleado, T2.FecFinPer FROM nom10001 AS T1 LEFT OUTER JOIN (SELECT T3.*,ROW_NUMBER() OVER(PARTITION BY T3.idempleado "
+           "ORDER BY T3.FecFinPer DESC) AS NumCsc FROM #Temp_Sueldos AS T3) AS T2 ON (T1.idempleado=T2.idempleado) AND (T2.NumCsc=1) ORDER BY T1.idempleado"
+        << "1|2024-02-15 00:00:00;2|2024-02-15 00:00:00;3|NULL";
+    QTest::newRow("nested CAST and a SUM of differences")
+        << "" << "SELECT SUM(CAST(CAST(importetotal * 15 AS INT) AS FLOAT)), SUM(importetotal - CAST(importetotal AS INT)) FROM nom10007 WHERE idempleado = 1"
+        << "5|0.5";
 
     // ---- catalogue views
     QTest::newRow("INFORMATION_SCHEMA.TABLES") << "" << "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'NOM10001'" << "1";
@@ -193,6 +254,9 @@ void TestRewriter::rows_data()
     QTest::newRow("IN ignores case") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre IN ('ANA', 'luis')" << "2";
     QTest::newRow("GROUP BY on a text column ignores case")
         << "CREATE TABLE #G (n VARCHAR(10)); INSERT INTO #G VALUES ('a'); INSERT INTO #G VALUES ('A')" << "SELECT COUNT(*) FROM (SELECT n FROM #G GROUP BY n) x" << "1";
+    QTest::newRow("GROUP BY an expression ignores case")
+        << "CREATE TABLE #G (n VARCHAR(10)); INSERT INTO #G VALUES ('abc'); INSERT INTO #G VALUES ('ABD')"
+        << "SELECT COUNT(*) FROM (SELECT LEFT(n, 2) AS p FROM #G GROUP BY LEFT(n, 2)) x" << "1";
     QTest::newRow("money sum is exact to 4 decimals") << "" << "SELECT SUM(importetotal) FROM nom10007 WHERE idempleado IN (1, 2)" << "1";
     QTest::newRow("money sum by group")
         << "" << "SELECT idempleado, SUM(importetotal) FROM nom10007 GROUP BY idempleado ORDER BY idempleado" << "1|0.5;2|0.5";
@@ -241,6 +305,8 @@ void TestRewriter::refused_data()
     QTest::newRow("DELETE with a join") << "DELETE nom10001 FROM nom10001 JOIN nom10003 ON 1 = 1" << "DELETE";
     QTest::newRow("SELECT INTO in a subquery") << "SELECT * FROM (SELECT a INTO #x FROM nom10001) y" << "INTO";
     QTest::newRow("missing database") << "SELECT * FROM nadie.dbo.tabla" << "nadie";
+    QTest::newRow("IF with BEGIN") << "IF 1 = 1 BEGIN DROP TABLE #T END" << "IF";
+    QTest::newRow("IF ... ELSE") << "IF 1 = 1 DROP TABLE #T ELSE DROP TABLE #U" << "ELSE";
 }
 
 void TestRewriter::refused()

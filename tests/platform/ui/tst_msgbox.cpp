@@ -93,6 +93,13 @@ void TestMsgBox::answersAreTakenInOrder()
     QCOMPARE(UiTestHooks::pendingBoxAnswers(), 0);
     QCOMPARE(MsgBox("3", vbYesNoCancel), vbYes); // default, unanswered
     QCOMPARE(hooks.unansweredBoxes(), 1);
+    // reset forgets records and queued answers but keeps the hooks on.
+    hooks.answerNextBox(vbNo);
+    hooks.reset();
+    QVERIFY(hooks.boxes().isEmpty());
+    QVERIFY(UiTestHooks::isEnabled());
+    QCOMPARE(MsgBox("4", vbYesNo), vbYes);
+    QCOMPARE(hooks.unansweredBoxes(), 1);
 }
 
 // Without the hooks: the real box, answered by clicking its button.

@@ -201,6 +201,11 @@ UiHookScope::~UiHookScope()
     UiTestHooks::disable();
 }
 
+void UiHookScope::reset()
+{
+    UiTestHooks::reset();
+}
+
 void UiHookScope::answerNextBox(int answer)
 {
     UiTestHooks::queueBoxAnswer(answer);

@@ -67,6 +67,9 @@ public:
     UiHookScope(const UiHookScope &) = delete;
     UiHookScope &operator=(const UiHookScope &) = delete;
 
+    // Forgets queued answers and drivers and what was shown; stays in force.
+    void reset();
+
     void answerNextBox(int answer);
     const QList<UiTestHooks::ShownBox> &boxes() const;
     // Boxes that found no queued answer.
