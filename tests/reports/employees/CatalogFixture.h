@@ -13,6 +13,8 @@
 //   004 R  20 Mat Ope Sem F  CEN1 0  A 2015-01-10, B 2016-03-01, R 2017-05-05
 //   005 A  20 Mat Ope Qui M  CEN1 7  no birth date
 //   006 B  10 Mat Aux Sem F  CEN1 0  no hire date, left 2023-01-15
+// Identifiers: 001 RFC PELA-900517-AB1; 002 homoclave ending in O and a short
+// CURP; 003 a two-letter homoclave; 004 a short social-security number.
 
 #include "Fixture.h"
 #include "Globals.h"
@@ -48,21 +50,21 @@ struct CatalogFixture
                              .idPuesto = 1, .idTurno = 1, .idRegistroPatronal = 1, .tipoPrestacion = 1,
                              .sueldoDiario = 100.125, .sueldoIntegrado = 104.9951, .tipoEmpleado = 'C',
                              .extra = {{"ccampoextranumerico1", 3}, {"sueldovariable", 12.5}, {"campoextra1", "T1"},
-                                       {"Expediente", "EXP-1"}}});
+                                       {"Expediente", "EXP-1"}, {"rfc", "PELA"}, {"homoclave", "AB1"}}});
         company.addEmployee({.id = 2, .codigo = QStringLiteral("002"), .status = 'A', .fechaAlta = QDate(2021, 7, 1),
                              .nombre = QStringLiteral("BEATRIZ"), .sexo = 'F', .idTipoPeriodo = 2,
                              .idDepartamento = 2, .idPuesto = 2, .idTurno = 2, .idRegistroPatronal = 2,
                              .tipoPrestacion = 2, .sueldoDiario = 250.5, .tipoEmpleado = 'S',
-                             .extra = {{"ccampoextranumerico1", 3}}});
+                             .extra = {{"ccampoextranumerico1", 3}, {"homoclave", "A1O"}, {"curpf", "ABC"}}});
         company.addEmployee({.id = 3, .codigo = QStringLiteral("003"), .status = 'B', .fechaAlta = QDate(2019, 3, 1),
                              .fechaBaja = QDate(2024, 6, 30), .nombre = QStringLiteral("CARLOS"), .sexo = 'M',
                              .idTipoPeriodo = 1, .idDepartamento = 1, .idPuesto = 1, .idTurno = 2,
-                             .idRegistroPatronal = 1, .tipoPrestacion = 1, .extra = {{"ccampoextranumerico1", 5}}});
+                             .idRegistroPatronal = 1, .tipoPrestacion = 1, .extra = {{"ccampoextranumerico1", 5}, {"homoclave", "A1"}}});
         company.addEmployee({.id = 4, .codigo = QStringLiteral("004"), .status = 'R', .fechaAlta = QDate(2015, 1, 10),
                              .fechaBaja = QDate(2016, 3, 1), .fechaReingreso = QDate(2017, 5, 5),
                              .nombre = QStringLiteral("DIANA"), .sexo = 'F', .idTipoPeriodo = 1,
                              .idDepartamento = 2, .idPuesto = 2, .idTurno = 1, .idRegistroPatronal = 2,
-                             .tipoPrestacion = 2});
+                             .tipoPrestacion = 2, .extra = {{"numerosegurosocial", "123"}}});
         company.addEmployee({.id = 5, .codigo = QStringLiteral("005"), .status = 'A', .fechaAlta = QDate(2022, 2, 1),
                              .nombre = QStringLiteral("ERNESTO"), .sexo = 'M', .idTipoPeriodo = 2,
                              .idDepartamento = 2, .idPuesto = 2, .idTurno = 1, .idRegistroPatronal = 1,
