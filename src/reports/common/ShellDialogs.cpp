@@ -5,6 +5,11 @@
 #include "Globals.h"
 #include "WindowPlacement.h"
 
+#ifdef VIRELDO_HAVE_SHELL
+#include "ShellServices.h"
+#include "frmClsfCEN.h"
+#endif
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,6 +46,10 @@ public:
 
 void ShowLogWindow(QWidget *caller, const QString &text, const QString &title)
 {
+#ifdef VIRELDO_HAVE_SHELL
+    ShowBitaco(caller, text, title);
+    return;
+#endif
     gBitacoText = text;
     gBitacoTitle = title;
     LogWindowStandIn window(caller);
@@ -74,6 +83,11 @@ protected:
 
 void ShowClassificationDialog(QWidget *caller)
 {
+#ifdef VIRELDO_HAVE_SHELL
+    frmClsfCEN dialog(caller);
+    ShowChild(gPosClsfCEN, caller, &dialog);
+    return;
+#endif
     ClassificationStandIn window(caller);
     ShowChild(gPosClsfCEN, caller, &window);
 }

@@ -465,7 +465,7 @@ void frmRep_101::WriteSheetHeader(qint16 order, const QString &statusList, const
                              + cboTurno->currentText() + QLatin1Char(')');
 
     struct Slot { int width; const char *title; const char *format; };
-    static const Slot slots[29] = {
+    static const Slot kSlots[29] = {
         {0, "", ""},
         {7, "Código", ""}, {35, "Empleado", ""}, {5, "Edo", ""},
         {12, "Fec_Edo", "yyyy/mm/dd;@"}, {12, "Fec_Alta", "yyyy/mm/dd;@"}, {22, "Fecha_ABR_Dias", ""},
@@ -484,13 +484,13 @@ void frmRep_101::WriteSheetHeader(qint16 order, const QString &statusList, const
         if ((s >= 7 && s <= 13 && !m_sensitive) || (s == 6 && !history))
             continue;
         ++column;
-        QString slotTitle = QString::fromUtf8(slots[s].title);
+        QString slotTitle = QString::fromUtf8(kSlots[s].title);
         if (s >= 20 && s <= 22)
             slotTitle = s - 19 < m_textNames.size() ? m_textNames[s - 19] : QString();
         else if (s >= 23 && s <= 27)
             slotTitle = s - 22 < m_numNames.size() ? m_numNames[s - 22] : QString();
-        const bool isText = QLatin1String(slots[s].format).isEmpty();
-        FormatColumn(column, slots[s].width, isText, QString::fromUtf8(slots[s].format), false, s >= 3 && s <= 5, 0,
+        const bool isText = QLatin1String(kSlots[s].format).isEmpty();
+        FormatColumn(column, kSlots[s].width, isText, QString::fromUtf8(kSlots[s].format), false, s >= 3 && s <= 5, 0,
                      false, slotTitle, 4);
     }
     int row = 3;
