@@ -239,5 +239,17 @@ int main(int argc, char **argv)
     std::printf("\nper report run (%d employees, %d runs): rewriting %.3f ms, executing %.3f ms, rewriting = %.2f %% of execution (goal < 5 %%)\n",
                 employees, iterations, rw, ex, 100.0 * rw / ex);
     std::printf("rows read per run: %lld\n", static_cast<long long>(rows / iterations));
+
+    // The rewriter alone, warmed up, over the same statements.
+    sql::RewriteContext ctx;
+    ctx.defaultDatabase = QStringLiteral("ctBench");
+    ctx.resolveDatabase = [](const QString &n) { return n; };
+    constexpr int kRounds = 200;
+    QElapsedTimer alone;
+    alone.start();
+    for (int round = 0; round < kRounds; ++round)
+        for (int s = 0; s < kSteps; ++s)
+            sql::rewriteTsql(QString::fromUtf8(kReport[s].sqlText), ctx);
+    std::printf("rewriter alone: %.1f us per statement\n", alone.nsecsElapsed() / 1e3 / (kRounds * kSteps));
     return 100.0 * rw / ex < 5.0 ? 0 : 1;
 }

@@ -96,6 +96,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     QString ConnectionString;
+    // Seconds a stand-in statement may run before it is stopped; 0 means no limit.
+    // Over ODBC statements are never limited (the program sets 0 anyway).
     int CommandTimeout = 30;
 
     // Throws sql::Error with the driver's message when the open fails.

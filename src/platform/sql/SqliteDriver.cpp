@@ -372,6 +372,23 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     return data;
 }
 
+// The declared type of a column as the FROM clause of a statement sees it; empty
+// when SQLite cannot tell.
+QString SqliteDriver::probeType(const QString &column, const QString &from)
+{
+    if (from.isEmpty())
+        return QString();
+    const QByteArray u = (QStringLiteral("SELECT ") + column + u' ' + from).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    QString type;
+    if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &st, nullptr) == SQLITE_OK && st) {
+        if (const char *d = sqlite3_column_decltype(st, 0))
+            type = QString::fromUtf8(d);
+    }
+    sqlite3_finalize(st);
+    return type;
+}
+
 // SELECT ... INTO: SQLite's CREATE TABLE ... AS keeps only affinities, so the
 // target is created from the declared types of the result columns (DATETIME,
 // MONEY, VARCHAR(n) survive), then filled with INSERT ... SELECT.
@@ -390,6 +407,8 @@ qint64 SqliteDriver::selectInto(const Rewritten &r)
         else if (type.isEmpty() && c >= fromEnd && fromEnd >= r.columnTypes.size())
             type = r.trailingColumnTypes[c - fromEnd];
         QString def = q(name);
+        if (type.startsWith(u'@'))
+            type = probeType(type.mid(1), r.probeFrom);
         if (!type.isEmpty())
             def += u' ' + type;
         if (type.isEmpty() || isTextType(type))

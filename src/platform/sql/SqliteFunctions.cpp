@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QUuid>
+#include <QtNumeric>
 
 #include <cmath>
 #include <cstring>
@@ -891,17 +892,17 @@ void sumAdd(sqlite3_context *ctx, sqlite3_value *v, int sign)
     s->count += sign;
     if (t == SQLITE_INTEGER) {
         const qint64 i = sqlite3_value_int64(v) * sign;
-        if (__builtin_add_overflow(s->intSum, i, &s->intSum))
+        if (qAddOverflow(s->intSum, i, &s->intSum))
             s->overflow = true;
         qint64 scaled;
-        if (__builtin_mul_overflow(i, qint64(10000), &scaled) || __builtin_add_overflow(s->tenThousandths, scaled, &s->tenThousandths))
+        if (qMulOverflow(i, qint64(10000), &scaled) || qAddOverflow(s->tenThousandths, scaled, &s->tenThousandths))
             s->inexact = true;
     } else {
         s->real = true;
         const double scaled = sqlite3_value_double(v) * 10000.0 * sign;
         const double r = std::round(scaled);
         if (std::fabs(scaled - r) > 1e-6 * std::max(1.0, std::fabs(scaled)) || std::fabs(r) > 9e17
-            || __builtin_add_overflow(s->tenThousandths, static_cast<qint64>(r), &s->tenThousandths))
+            || qAddOverflow(s->tenThousandths, static_cast<qint64>(r), &s->tenThousandths))
             s->inexact = true;
     }
     const double y = sqlite3_value_double(v) * sign - s->comp;

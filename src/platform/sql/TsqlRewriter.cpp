@@ -183,6 +183,7 @@ struct Node
     bool isText = false;     // Raw: known to be text (for '+')
     QString sqlType;         // Raw: SQL Server type the expression has, when known
     bool isColumn = false;   // Raw: a plain column reference
+    QString typeOfColumn;    // Raw: has the type of this column (SUM(c), ISNULL(c, 0))
 
     static Node raw(const QString &t, bool text = false)
     {
@@ -207,11 +208,6 @@ struct Builder
     size_t i = 0;
 
     bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && t[i].text == QLatin1String(o); }
-    bool atWord(size_t k, const char *w) const
-    {
-        return k < t.size() && t[k].kind == TokKind::Ident && t[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-    }
-
     // Reads nodes until the closing token of the enclosing group.
     Seq build(const char *until)
     {
@@ -337,6 +333,22 @@ QString quoteId(const QString &name)
     QString q = name;
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
+}
+
+QString storedDateLiteral(const QString &v)
+{
+    static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?$)"));
+    if (v.size() < 14 || v.size() > 30 || !v.at(0).isDigit())
+        return v;
+    auto m = compact.match(v);
+    if (!m.hasMatch())
+        m = iso.match(v);
+    if (!m.hasMatch())
+        return v;
+    const QDateTime dt(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+                       QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt()));
+    return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : v;
 }
 
 QString quoteStr(const QString &v)
@@ -506,11 +518,6 @@ private:
         return r;
     }
     static QString render(const TableRef &r) { return quoteId(r.schema) + u'.' + quoteId(r.table); }
-
-    bool isSchemaWord(const QString &p) const
-    {
-        return eqi(p, "dbo") || eqi(p, "qzt") || eqi(p, "INFORMATION_SCHEMA") || eqi(p, "sys");
-    }
 
     // Whether the node after a table reference is its alias.
     static bool aliasFollows(const Seq &s, size_t k)
@@ -732,7 +739,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 selectStatement(rest, false);
                 s.erase(s.begin() + k, s.end());
                 s.push_back(Node::raw(renderSeq(rest)));
-                return;
+                continue;   // the rest is done; the passes below still see the part before it
             }
             if (w == QLatin1String("WHERE") || w == QLatin1String("ON") || w == QLatin1String("GROUP")
                 || w == QLatin1String("ORDER") || w == QLatin1String("HAVING") || w == QLatin1String("SET")
@@ -813,6 +820,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
             expr(n.kids);
             continue;
         case Node::Str: {
+            // Rule: a text literal written as a date with a time of day, in the forms
+            // SQL Server reads as datetime whatever the language ('yyyyMMdd HH:mm[:ss]',
+            // 'yyyy-MM-ddTHH:mm:ss'), becomes the stored date text, so that it is
+            // stored, compared and read back as a date. A bare 'yyyyMMdd' could be a
+            // code and is left alone (CONVERT(datetime, ...) says what it is).
+            n.text = storedDateLiteral(n.text);
             // Rule: a text literal compared with something takes the NOCASE collation,
             // so that comparisons with expressions that carry no collation (LEFT(x,2) =
             // 'ab') ignore case as SQL Server's CI collation does. Columns already carry it.
@@ -1012,8 +1025,10 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         const QString a = renderSeq(first), b = argText(1);
         const bool single = first.size() == 1 && first[0].kind == Node::Raw;
         Node n = Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, b), single && first[0].isText);
-        if (single)
+        if (single) {
             n.sqlType = first[0].sqlType;
+            n.typeOfColumn = first[0].isColumn ? first[0].text : first[0].typeOfColumn;
+        }
         return n;
     }
     // Rule: GETDATE() is the local date and time as stored dates are written.
@@ -1109,18 +1124,35 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         return Node::raw(quoteStr(m_ctx.defaultDatabase), true);
     if (lname == QLatin1String("count") && args.size() == 1 && !args[0].empty() && args[0][0].isWord("DISTINCT")) {
         Seq rest(args[0].begin() + 1, args[0].end());
-        return Node::raw(QStringLiteral("count(DISTINCT %1)").arg(exprText(rest)));
+        Node n = Node::raw(QStringLiteral("count(DISTINCT %1)").arg(exprText(rest)));
+        n.sqlType = QStringLiteral("INT");
+        return n;
     }
     if (!knownFunctions().contains(lname))
         unsupported(QStringLiteral("the function %1()").arg(lname.toUpper()));
-    if (lname == QLatin1String("count") && args.size() == 1 && args[0].size() == 1 && args[0][0].isOp("*"))
-        return Node::raw(QStringLiteral("count(*)"));
+    if (lname == QLatin1String("count") && args.size() == 1 && args[0].size() == 1 && args[0][0].isOp("*")) {
+        Node n = Node::raw(QStringLiteral("count(*)"));
+        n.sqlType = QStringLiteral("INT");
+        return n;
+    }
     // LEFT and RIGHT are join keywords to SQLite; their functions are registered
     // under other names.
     QString sqliteName = lname;
     if (lname == QLatin1String("left") || lname == QLatin1String("right"))
         sqliteName = QStringLiteral("vir_") + lname;
-    return Node::raw(sqliteName + u'(' + joinArgs(0) + u')', isTextFunction(lname));
+    Node n = Node::raw(sqliteName + u'(' + joinArgs(0) + u')', isTextFunction(lname));
+    if (lname == QLatin1String("count"))
+        n.sqlType = QStringLiteral("INT");
+    // SUM, MIN and MAX of a column have the column's type on the server.
+    if ((lname == QLatin1String("sum") || lname == QLatin1String("min") || lname == QLatin1String("max")) && args.size() == 1) {
+        Seq a = args[0];
+        expr(a);
+        if (a.size() == 1 && a[0].kind == Node::Raw) {
+            n.typeOfColumn = a[0].isColumn ? a[0].text : a[0].typeOfColumn;
+            n.sqlType = a[0].sqlType;
+        }
+    }
+    return n;
 }
 
 // ---------------------------------------------------------------------- SELECT
@@ -1260,7 +1292,27 @@ void Rewriter::selectListTypes(const Seq &s)
         }
         const bool plain = !item.empty() && (item.size() == 1 || (item.size() == 2 && item[1].kind == Node::Raw)
                                              || (item.size() == 3 && item[1].isWord("AS")));
-        types << (plain && item[0].kind == Node::Raw ? item[0].sqlType : QString());
+        QString t;
+        if (plain && item[0].kind == Node::Raw) {
+            t = item[0].sqlType;
+            if (t.isEmpty() && !item[0].typeOfColumn.isEmpty())
+                t = u'@' + item[0].typeOfColumn;
+        }
+        types << t;
+    }
+    // The FROM ... WHERE part, in which the driver asks SQLite for the declared
+    // type of a column named by an "@column" entry.
+    for (size_t f = 0; f < s.size(); ++f) {
+        if (!s[f].isWord("FROM"))
+            continue;
+        Seq from;
+        for (size_t g = f; g < s.size(); ++g) {
+            if (s[g].isWord("GROUP") || s[g].isWord("ORDER") || s[g].isWord("HAVING") || s[g].isWord("UNION"))
+                break;
+            from.push_back(s[g]);
+        }
+        m_out.probeFrom = renderSeq(from);
+        break;
     }
     if (star)
         m_out.trailingColumnTypes = types;
@@ -1576,8 +1628,9 @@ void Rewriter::insertStatement(Seq &s)
 // Rules of UPDATE: UPDATE t SET ... [WHERE ...] with t qualified by the table
 // rules. UPDATE t SET ... FROM t [alias] [INNER] JOIN u ON c ... becomes SQLite's
 // UPDATE t AS alias SET ... FROM u ... WHERE c AND (...): SQLite must not see the
-// target again in FROM, where it would join the table with itself. A FROM that does
-// not start with the target, or an OUTER join of it, is refused.
+// target again in FROM, where it would join the table with itself. A FROM without
+// the target is SQLite's form as it stands; a FROM that names the target other than
+// first, or joins it OUTER, is refused.
 void Rewriter::updateStatement(Seq &s)
 {
     if (s.size() < 4 || s[1].kind != Node::Name)
@@ -1635,8 +1688,23 @@ void Rewriter::updateStatement(Seq &s)
     }
     const bool targetIsFirst = from[0].parts.join(u'.').compare(updName, Qt::CaseInsensitive) == 0
                                || (!alias.isEmpty() && alias.compare(updName, Qt::CaseInsensitive) == 0);
-    if (!targetIsFirst)
-        unsupported(QStringLiteral("UPDATE ... FROM whose first table is not the target"));
+    if (!targetIsFirst) {
+        // UPDATE t SET ... FROM u WHERE t.x = u.x, with t not in FROM, is SQLite's own form.
+        for (const Node &n : from)
+            if (n.kind == Node::Name && n.parts.join(u'.').compare(updName, Qt::CaseInsensitive) == 0)
+                unsupported(QStringLiteral("UPDATE ... FROM whose first table is not the target"));
+        const TableRef target = tableName(s[1]);
+        Node fw;
+        fw.kind = Node::Word;
+        fw.text = QStringLiteral("FROM");
+        Seq fromOut{fw};
+        fromOut.insert(fromOut.end(), from.begin(), from.end());
+        QString out = QStringLiteral("UPDATE ") + render(target) + QStringLiteral(" SET ") + renderSeq(setOut) + u' ' + exprText(fromOut);
+        if (!where.empty())
+            out += QStringLiteral(" WHERE ") + exprText(where);
+        m_out.sql = out;
+        return;
+    }
     const TableRef r = tableName(from[0]);
     // What follows the target: [INNER] JOIN u ON c [more joins] | , u [, v]
     Seq rest(from.begin() + k, from.end());

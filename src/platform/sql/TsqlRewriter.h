@@ -45,6 +45,9 @@ struct Rewritten
     QStringList columnTypes;    // SelectInto: declared type per leading result column where
                                 // an expression fixes it (CAST / CONVERT), else empty
     QStringList trailingColumnTypes;  // the same for the columns after the last '*'
+                                // An entry "@col" means: the declared type of column
+                                // col in "SELECT col " + probeFrom (SUM(c), ISNULL(c, 0)).
+    QString probeFrom;
     QSet<QString> databases;    // attached names the statement needs
     bool needsDatabaseList = false;
 };

@@ -45,10 +45,16 @@ int ShowModal(QDialog *window)
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+    const QString name = window->objectName();
     const int result = window->exec();
     if (*record < 0) {
-        // Closed before the hook saw it (by its own first activation).
-        UiTestHooks::ShownWindow shown = UiTestHooks::snapshot(window);
+        // Closed before the hook saw it (by its own first activation); a
+        // window that deletes itself on closing is gone and leaves its name.
+        UiTestHooks::ShownWindow shown;
+        if (dialog)
+            shown = UiTestHooks::snapshot(dialog);
+        else
+            shown.name = name;
         *record = UiTestHooks::recordWindow(shown);
     }
     if (auto *r = UiTestHooks::windowRecord(*record))

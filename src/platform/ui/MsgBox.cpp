@@ -1,5 +1,6 @@
 #include "MsgBox.h"
 
+#include "FormBehaviour.h"
 #include "UiTestHooks.h"
 
 #include <QAbstractButton>
@@ -111,13 +112,17 @@ int MsgBox(const QString &prompt, int style, const QString &title)
         if (answers.at(i) == escape)
             box.setEscapeButton(b);
     }
+    // The box gets the normal pointer even in the middle of a long run; the
+    // hourglass comes back when it is answered.
+    const bool hourglass = IsHourglass();
+    SetHourglass(false);
+    int answer = 0;
     // A box that cannot be escaped returns only through a button.
-    for (;;) {
+    while (answer == 0) {
         box.exec();
         const int pressed = int(buttons.indexOf(box.clickedButton()));
-        if (pressed >= 0)
-            return answers.at(pressed);
-        if (escape)
-            return escape;
+        answer = pressed >= 0 ? answers.at(pressed) : escape;
     }
+    SetHourglass(hourglass);
+    return answer;
 }

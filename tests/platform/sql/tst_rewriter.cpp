@@ -44,6 +44,7 @@ void TestRewriter::rows_data()
         << "" << "SELECT e.nombre, g.NombreEmpresa FROM dbo.nom10001 e, nomGenerales.dbo.NOM10000 g WHERE g.IDEmpresa = 1 AND e.idempleado = 1"
         << "José|Empresa Uno";
     QTest::newRow("table hint dropped") << "" << "SELECT COUNT(*) FROM nom10001 WITH (NOLOCK)" << "3";
+    QTest::newRow("table hint (NOLOCK) after an alias-less table") << "" << "SELECT COUNT(*) FROM nom10001 (NOLOCK) WHERE idempleado > 1" << "2";
     QTest::newRow("schema qzt")
         << "CREATE SCHEMA qzt; CREATE TABLE qzt.Clasif (id INT, nombre VARCHAR(20)); INSERT INTO qzt.Clasif VALUES (1, 'x')"
         << "SELECT Clasif.nombre, c2.id FROM qzt.Clasif, qzt.Clasif c2" << "x|1";
@@ -73,6 +74,11 @@ void TestRewriter::rows_data()
         << "SELECT CAST(0 AS MONEY) AS total, CONVERT(datetime, '20240131', 112) fecha, ISNULL(CAST(NULL AS VARCHAR(12)), '') AS t INTO #Temp_X"
         << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_X' ORDER BY ORDINAL_POSITION"
         << "money|NULL;datetime|NULL;varchar|12";
+    QTest::newRow("SELECT INTO keeps the types of SUM, MAX and ISNULL of columns")
+        << "SELECT m.idempleado, SUM(m.importetotal) AS t, MAX(m.fecha) AS f, ISNULL(MIN(m.importetotal), 0) AS n, COUNT(*) AS c "
+           "INTO #Temp_S FROM nom10007 m INNER JOIN nom10001 e ON e.idempleado = m.idempleado WHERE e.activo = 1 GROUP BY m.idempleado"
+        << "SELECT DATA_TYPE FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_S' ORDER BY ORDINAL_POSITION"
+        << "int;money;datetime;money;int";
     QTest::newRow("SELECT *, CAST(...) INTO declares the trailing column")
         << "SELECT *, CAST('' AS VARCHAR(80)) AS DscCEN INTO #Temp_Emps FROM nom10003"
         << "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_Emps' ORDER BY ORDINAL_POSITION"
@@ -108,6 +114,12 @@ void TestRewriter::rows_data()
     QTest::newRow("ALTER TABLE ALTER COLUMN")
         << "CREATE TABLE #Al (c VARCHAR(5), n INT); CREATE INDEX ix ON #Al (n); INSERT INTO #Al VALUES ('abc', 1); ALTER TABLE #Al ALTER COLUMN c VARCHAR(50) NULL"
         << "SELECT COL_LENGTH('tempdb..#Al', 'c'), c, n FROM #Al WHERE c = 'ABC'" << "50|abc|1";
+    QTest::newRow("ALTER TABLE DROP COLUMN")
+        << "CREATE TABLE #Al (c INT, d INT); INSERT INTO #Al VALUES (1, 2); ALTER TABLE #Al DROP COLUMN d"
+        << "SELECT * FROM #Al" << "1";
+    QTest::newRow("CREATE UNIQUE INDEX and the old DROP INDEX t.i")
+        << "CREATE TABLE #U (c INT); CREATE UNIQUE NONCLUSTERED INDEX ux ON #U (c DESC); INSERT INTO #U VALUES (1); DROP INDEX #U.ux; INSERT INTO #U VALUES (1)"
+        << "SELECT COUNT(*) FROM #U" << "2";
     QTest::newRow("ALTER TABLE ADD")
         << "CREATE TABLE #Al (c INT); INSERT INTO #Al VALUES (1); ALTER TABLE #Al ADD d MONEY"
         << "SELECT c, d FROM #Al" << "1|NULL";
@@ -119,6 +131,10 @@ void TestRewriter::rows_data()
         << "SELECT idempleado, CAST(0 AS MONEY) AS total INTO #Temp_Tot FROM nom10001; "
            "UPDATE #Temp_Tot SET total = m.importetotal FROM #Temp_Tot t INNER JOIN nom10007 m ON m.idempleado = t.idempleado WHERE m.idmovimiento = 6"
         << "SELECT idempleado, total FROM #Temp_Tot ORDER BY idempleado" << "1|0;2|0.10000000000000001;3|0";
+    QTest::newRow("UPDATE ... FROM without the target in FROM")
+        << "SELECT idempleado, CAST(0 AS MONEY) AS total INTO #Temp_Tot FROM nom10001; "
+           "UPDATE #Temp_Tot SET total = m.importetotal * 10 FROM nom10007 m WHERE m.idempleado = #Temp_Tot.idempleado AND m.idmovimiento = 1"
+        << "SELECT idempleado, total FROM #Temp_Tot ORDER BY idempleado" << "1|1;2|0;3|0";
     QTest::newRow("TRUNCATE TABLE") << "CREATE TABLE #T (a INT); INSERT INTO #T VALUES (1); TRUNCATE TABLE #T" << "SELECT COUNT(*) FROM #T" << "0";
     QTest::newRow("IF OBJECT_ID ... DROP TABLE, table present")
         << "CREATE TABLE #T (a INT); IF OBJECT_ID('tempdb..#T') IS NOT NULL DROP TABLE #T"
@@ -202,13 +218,29 @@ void TestRewriter::rows_data()
     QTest::newRow("MAX of a date reads as a date") << "" << "SELECT MAX(fechaalta) FROM nom10001" << "2021-06-01 00:00:00";
     QTest::newRow("LIKE with a built pattern") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre LIKE '%' + 'NA' + '%'" << "1";
     QTest::newRow("alias = expression") << "" << "SELECT Nombre = nombre, total = idempleado * 2 FROM nom10001 WHERE idempleado = 2" << "ana|4";
-    QTest::newRow("DATEADD DATEDIFF") << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta) FROM nom10001 WHERE idempleado = 1"
-                                      << "2020-01-16 00:00:00|1";
+    QTest::newRow("DATEADD DATEDIFF DATEPART")
+        << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta), DATEPART(dw, fechaalta), DATEADD(mm, 1, {d'2024-01-31'}) "
+                 "FROM nom10001 WHERE idempleado = 1"
+        << "2020-01-16 00:00:00|1|4|2024-02-29 00:00:00";
+    QTest::newRow("date-and-time text literals are stored as dates")
+        << "CREATE TABLE #R (IdEmp INT, StatusDate DATETIME2(0), Codigo VARCHAR(10)); INSERT INTO #R VALUES (1, NULL, '20240131'); "
+           "UPDATE #R SET StatusDate='20240131 10:05:00' WHERE IdEmp=1; INSERT INTO #R VALUES (2, '2024-02-01T08:00:00', '')"
+        << "SELECT StatusDate, Codigo FROM #R WHERE StatusDate >= {d'2024-01-31'} ORDER BY IdEmp"
+        << "2024-01-31 10:05:00|20240131;2024-02-01 08:00:00|";
+    QTest::newRow("{ts} escape") << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ({ts'2024-01-31 10:00:00'})"
+                                 << "SELECT d, (SELECT COUNT(*) FROM #F WHERE d > {ts'2024-01-31 09:59:59'}) FROM #F" << "2024-01-31 10:00:00|1";
 
     // ---- statements as the reports write them
     QTest::newRow("list filler with ORDER BY an alias")
         << "" << "SELECT iddepartamento AS Num,ISNULL(descripcion,'') AS Dsc FROM dbo.nom10003 WHERE (iddepartamento IS NOT NULL) ORDER BY Num DESC"
         << "2|Producción;1|Ventas";
+    QTest::newRow("catalogue join under CI_AI into a chain")
+        << "CREATE TABLE nomGenerales.dbo.SATCatBancos (ClaveBanco VARCHAR(3), Descripcion VARCHAR(40)); "
+           "INSERT INTO nomGenerales.dbo.SATCatBancos VALUES ('002', 'BANAMEX'), ('012', 'BBVA BANCOMER'); "
+           "SELECT idempleado, codigoempleado AS BcoPagElec INTO #Temp_Emps01 FROM nom10001; "
+           "SELECT T1.*,ISNULL(T2.Descripcion,'') AS DscBcoPagElec INTO #Temp_Emps02 FROM #Temp_Emps01 AS T1 LEFT OUTER JOIN"
+           " nomGenerales.dbo.SATCatBancos AS T2 ON (T1.BcoPagElec COLLATE SQL_Latin1_General_CP1_CI_AI=T2.ClaveBanco COLLATE SQL_Latin1_General_CP1_CI_AI)"
+        << "SELECT idempleado, DscBcoPagElec FROM #Temp_Emps02 ORDER BY idempleado" << "1|;2|BANAMEX;3|";
     QTest::newRow("document store check")
         << "" << "SELECT COUNT(*) FROM SYS.DATABASES WHERE UPPER(name) COLLATE SQL_Latin1_General_CP1_CI_AI='DOCUMENT_ABC_CONTENT'" << "1";
     QTest::newRow("T1.* INTO with a grouped derived table")

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void closeBoxIgnoredUnlessAllowed();
     void escapeClicksTheCancelButton();
     void windowThatClosesItselfIsRecorded();
+    void windowsDeletedOnCloseAreSafe();
     void animationThatCannotPlayIsNotShown();
 };
 
@@ -432,6 +433,31 @@ void TestFormBehaviour::escapeClicksTheCancelButton()
     QVERIFY(w.key(Qt::Key_Escape));
     QCOMPARE(cancels, 2);
     QCOMPARE(filtered, 1);
+}
+
+void TestFormBehaviour::windowsDeletedOnCloseAreSafe()
+{
+    UiHookScope hooks;
+    // Dialogs that exist only while shown release themselves on closing.
+    QPointer<SampleForm> driven = new SampleForm;
+    driven->setAttribute(Qt::WA_DeleteOnClose);
+    hooks.driveNextModal([](WindowHarness &w) { QVERIFY(w.click("cmdExit")); });
+    QCOMPARE(ShowModal(driven), 42);
+    WindowHarness::pump();
+    QVERIFY(driven.isNull());
+
+    struct SelfClosing : SampleForm
+    {
+        void firstActivate() override { done(3); }
+    };
+    QPointer<SelfClosing> selfClosing = new SelfClosing;
+    selfClosing->setAttribute(Qt::WA_DeleteOnClose);
+    QCOMPARE(ShowModal(selfClosing), 3);
+    WindowHarness::pump();
+    QVERIFY(selfClosing.isNull());
+    QCOMPARE(hooks.windows().size(), 2);
+    QCOMPARE(hooks.windows().at(0).result, 42);
+    QCOMPARE(hooks.windows().at(1).result, 3);
 }
 
 void TestFormBehaviour::windowThatClosesItselfIsRecorded()

@@ -2,10 +2,12 @@
 
 #include "Controls.h"
 #include "Form.h"
+#include "FormBehaviour.h"
 #include "WindowHarness.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void selectRunsTheHandlers();
     void checkItemsAndOptionButtons();
     void refusesHiddenDisabledAndMissingControls();
+    void typesLettersBeyondAscii();
 };
 
 namespace {
@@ -120,6 +123,21 @@ void TestHarness::refusesHiddenDisabledAndMissingControls()
     QTest::ignoreMessage(QtWarningMsg, "WindowHarness: click: no control optOrden(5)");
     QVERIFY(!h.click("optOrden", 5));
     QCOMPARE(clicks, 0);
+}
+
+void TestHarness::typesLettersBeyondAscii()
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName("txtNombre");
+    QList<int> codes;
+    InstallKeyAsciiFilter(edit, [&](int &key) { codes << key; });
+    WindowHarness h(&window);
+    QVERIFY(h.open());
+    QVERIFY(h.type("txtNombre", QString::fromUtf8("Peña Gómez")));
+    QCOMPARE(edit->text(), QString::fromUtf8("Peña Gómez"));
+    QCOMPARE(codes.at(2), 0xF1);
+    QCOMPARE(codes.at(6), 0xF3);
 }
 
 QTEST_MAIN(TestHarness)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "FormBehaviour.h"
 #include "MsgBox.h"
 #include "UiTestHooks.h"
 #include "WindowHarness.h"
@@ -126,6 +127,8 @@ void TestMsgBox::realBoxShowsSpanishButtonsAndDefault()
     QFETCH(QString, defaultCaption);
     QFETCH(int, icon);
     UiTestHooks::disable();
+    SetHourglass(true);
+    bool hourglassOverBox = true;
     QString seenTitle, seenDefault, seenText;
     int seenIcon = -1;
     int seenFormat = -1;
@@ -133,6 +136,7 @@ void TestMsgBox::realBoxShowsSpanishButtonsAndDefault()
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
+        hourglassOverBox = IsHourglass();
         seenTitle = box->windowTitle();
         seenText = box->text();
         seenFormat = int(box->textFormat());
@@ -147,6 +151,9 @@ void TestMsgBox::realBoxShowsSpanishButtonsAndDefault()
     const QString prompt = QStringLiteral("Login failed <b>x</b>\r\n\r\nInstacia: 'srv'");
     QCOMPARE(MsgBox(prompt, style, QStringLiteral("Error de Conexión")), expected);
     QCOMPARE(seenTitle, QStringLiteral("Error de Conexión"));
+    QVERIFY(!hourglassOverBox);
+    QVERIFY(IsHourglass()); // back after the answer
+    SetHourglass(false);
     // Shown as plain text, line breaks as the toolkit writes them.
     QCOMPARE(seenText, QStringLiteral("Login failed <b>x</b>\n\nInstacia: 'srv'"));
     QCOMPARE(seenFormat, int(Qt::PlainText));

@@ -95,7 +95,14 @@ bool WindowHarness::type(const QString &name, const QString &text, int index)
         QWidget *target = QApplication::focusWidget();
         if (!target)
             return false;
-        QTest::keyClicks(target, QString(ch));
+        if (ch.unicode() < 128) {
+            QTest::keyClick(target, ch.toLatin1());
+        } else {
+            // Letters beyond ASCII (ñ, á) carry their own text.
+            const auto code = Qt::Key(ch.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, target, code, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, target, code, QString(ch), Qt::NoModifier);
+        }
         pump();
     }
     return true;
