@@ -13,3 +13,4 @@ WindowPos gPosValidaRFC{};
 
 QString gVersionLabel;
 QString gAppPath;
+QString gCompanyName;   // shared with the Excel helpers, which head every sheet with it

@@ -351,10 +351,6 @@ void frmRep_101::CloseGroups(RunState &st)
         enclose(st.labelDepto, st.list2, &st.list1);
         enclose(QStringLiteral("Empresa"), st.list1, nullptr);
         break;
-    case 2:
-        close(st.labelDepto, st.list1);
-        enclose(QStringLiteral("Empresa"), st.list1, nullptr);
-        break;
     default:
         close(st.label, st.list1);
         enclose(QStringLiteral("Empresa"), st.list1, nullptr);
@@ -455,7 +451,7 @@ void frmRep_101::WriteSheetHeader(qint16 order, const QString &statusList, const
         const QDate from = dates[2 * k + 1];
         const QDate to = dates[2 * k + 2];
         if (from.year() != 1900 || to.year() != 3000)
-            title += QLatin1Char(' ') + QLatin1Char("ABR"[k]) + QStringLiteral("_(")
+            title += QStringLiteral(" ") + QLatin1Char("ABR"[k]) + QStringLiteral("_(")
                      + (from.year() == 1900 ? QString() : from.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" - ")
                      + (to.year() == 3000 ? QString() : to.toString(QStringLiteral("yyyy-MM-dd"))) + QLatin1Char(')');
     }

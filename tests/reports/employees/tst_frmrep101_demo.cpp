@@ -87,7 +87,7 @@ void TestFrmRep101Demo::demoCompanyReadBackByOpenpyxl()
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
-    QVERIFY(probe.handedOver[0].contains(QLatin1String("/Reportes/Catálogo Empleados ")));
+    QVERIFY(probe.handedOver[0].contains(QStringLiteral("/Reportes/Catálogo Empleados ")));
 
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReadBack), probe.handedOver[0]});
@@ -96,7 +96,7 @@ void TestFrmRep101Demo::demoCompanyReadBackByOpenpyxl()
     const QJsonObject seen = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
     QCOMPARE(seen["sheets"].toArray(), QJsonArray{QStringLiteral("Catalogo Emps")});
     QCOMPARE(seen["a1"].toString(), gCompanyName);
-    QVERIFY(seen["a2"].toString().startsWith(QLatin1String("Catálogo de Empleados  [Ord: Depto -- Código] (Activos)")));
+    QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Catálogo de Empleados  [Ord: Depto -- Código] (Activos)")));
     QCOMPARE(seen["titles"].toArray().first().toString(), QStringLiteral("Código"));
     QCOMPARE(seen["titles"].toArray().size(), 28 - 1);   // no Departamento with this order
     QCOMPARE(seen["problems"].toArray(), QJsonArray());

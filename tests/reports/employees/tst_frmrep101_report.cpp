@@ -12,6 +12,7 @@
 #include "frmRep_101.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -328,8 +329,9 @@ void TestFrmRep101Report::nothingFound()
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    // The log window shows the CR LF lines as lines.
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
-             QStringLiteral("\r\n NO Hay Empleados:\r\n\r\n          En Criterio Seleccionado"));
+             QStringLiteral("\n NO Hay Empleados:\n\n          En Criterio Seleccionado"));
     QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
     QVERIFY(tableGone(QStringLiteral("#Temp_Emps00")));
 }
