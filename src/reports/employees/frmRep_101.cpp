@@ -542,16 +542,3 @@ void frmRep_101::BuildTempTables(qint32 &count, ReportRun &run, qint16 order, bo
     run.createTempTable(QStringLiteral("Emps"), last);
     count = qint32(CountTableRows(QStringLiteral("#Temp_Emps")));
 }
-
-#ifdef VIRELDO_NO_EXCEL
-// Builds without the Excel layer select the employees and stop there.
-void frmRep_101::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) {
-        qint32 count = 0;
-        BuildTempTables(count, r, qint16(chosenOrder()), TableExists(QStringLiteral("qzt"), QStringLiteral("ClasifCEN")));
-        throw std::runtime_error("Excel no está disponible en esta compilación");
-    });
-}
-#endif
