@@ -5,6 +5,9 @@
 #include <QtTest>
 
 #include "CatalogFixture.h"
+#include "EmployeeReports.h"
+#include "ReportRegistry.h"
+#include "frmReportes.h"
 #include "Controls.h"
 #include "MsgBox.h"
 #include "Twips.h"
@@ -20,11 +23,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 class TestFrmRep101Window : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void pickerFirstButtonOpensTheWindow();
     void startState();
     void uncheckingActivoFreesReingreso();
     void checkingActivoGreysReingresoAgain();
@@ -42,6 +47,31 @@ private Q_SLOTS:
     void classificationHandOver_data();
     void classificationHandOver();
 };
+
+void TestFrmRep101Window::pickerFirstButtonOpensTheWindow()
+{
+    CatalogFixture f;
+    f.open();
+    ClearReportWindows();
+    RegisterEmployeeReportWindows();
+    gPickerMask = BuildPickerMask();
+    frmReportes picker;
+    WindowHarness p(&picker);
+    QVERIFY(p.open());
+    QVERIFY(picker.cmdPickReport[0]->isEnabled());
+    UiHookScope hooks;
+    QString frame;
+    hooks.driveNextModal([&](WindowHarness &report) {
+        frame = report.get<QGroupBox>(QStringLiteral("fraRep_101"))->title();
+        QVERIFY(report.click(QStringLiteral("cmdExitRep_101")));
+    });
+    QVERIFY(p.click(QStringLiteral("cmdPickReport"), 0));
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmRep_101"));
+    QCOMPARE(frame, QStringLiteral(" Catálogo Empleados "));
+    picker.reject();
+    ClearReportWindows();
+}
 
 void TestFrmRep101Window::startState()
 {
