@@ -41,6 +41,8 @@ private Q_SLOTS:
     void employeeRowsWithEveryColumn();
     void titleTellsTheStatusesAndRanges_data();
     void titleTellsTheStatusesAndRanges();
+    void titleOfTheExtraFieldOrder_data();
+    void titleOfTheExtraFieldOrder();
     void nothingFound_data();
     void nothingFound();
     void abortBeforeTheFirstRow();
@@ -297,6 +299,52 @@ void TestFrmRep101Report::titleTellsTheStatusesAndRanges()
     QVERIFY(probe.run(h));
     QVERIFY(probe.sheet);
     QCOMPARE(probe.text(2, 1), title);
+}
+
+void TestFrmRep101Report::titleOfTheExtraFieldOrder_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("groups");   // the values in column A of the headings
+    QTest::newRow("no range") << "" << "" << "Ruta" << "0,3,7";
+    QTest::newRow("from and to") << "3" << "5" << "Ruta: 3-5" << "3";
+    QTest::newRow("from 4 to 9") << "4" << "9" << "Ruta: 4-9" << "7";
+}
+
+void TestFrmRep101Report::titleOfTheExtraFieldOrder()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, order);
+    QFETCH(QString, groups);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optOrden", 9));
+    QVERIFY(h.click("chkRangoCEN"));
+    if (!from.isEmpty()) {
+        QVERIFY(h.click("cmdCENInFi", 0));
+        QVERIFY(h.type("txtCENInFi", from));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    if (!to.isEmpty()) {
+        QVERIFY(h.click("cmdCENInFi", 1));
+        QVERIFY(h.type("txtCENInFi", to));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    ReportProbe probe;
+    UiHookScope hooks;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    QCOMPARE(probe.text(2, 1), QStringLiteral("Catálogo de Empleados  [Ord: ") + order + QStringLiteral("] (Activos)"));
+    QStringList seen;
+    for (int r = 6; r <= probe.lastRow(); ++r)
+        if (probe.sheet->cells(r, 1).font().bold() && probe.formula(r, 1).isEmpty())
+            seen << probe.text(r, 1);
+    QCOMPARE(seen.join(QLatin1Char(',')), groups);
 }
 
 void TestFrmRep101Report::nothingFound_data()
