@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     UiTestHooks::enable();
     QString saved;
     XlHandOver::setProgramFolder(tmp.path());
-    XlHandOver::setOpener([&saved](const QString &path) { saved = path; });
+    XlHandOver::setOpener([&saved](const QString &path, XlWorkbook &) { saved = path; });
 
     frmRep_101 w;
     w.show();

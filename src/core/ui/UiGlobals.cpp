@@ -13,4 +13,3 @@ WindowPos gPosValidaRFC{};
 
 QString gVersionLabel;
 QString gAppPath;
-QString gCompanyName;   // shared with the Excel helpers, which head every sheet with it

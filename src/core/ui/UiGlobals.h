@@ -25,4 +25,3 @@ extern WindowPos gPosValidaRFC; // human-resources sheet -> RFC validation windo
 extern QString gVersionLabel;       // version text shown in captions ("5.2")
 extern QVersionNumber gAppVersion;  // the program's major.minor.revision
 extern QString gAppPath;            // the program folder: settings, defaults, animations
-extern QString gCompanyName;        // the chosen company, at the top of every report sheet

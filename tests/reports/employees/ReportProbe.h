@@ -24,7 +24,7 @@ struct ReportProbe
     ReportProbe()
     {
         XlHandOver::setProgramFolder(out.path());
-        XlHandOver::setOpener([this](const QString &path) { handedOver << path; });
+        XlHandOver::setOpener([this](const QString &path, XlWorkbook &) { handedOver << path; });
     }
     ~ReportProbe()
     {
