@@ -39,6 +39,7 @@ private Q_SLOTS:
     void columnsOfTheOptions_data();
     void columnsOfTheOptions();
     void employeeRowsWithEveryColumn();
+    void historyWithoutDateAndOnOneDay();
     void titleTellsTheStatusesAndRanges_data();
     void titleTellsTheStatusesAndRanges();
     void titleOfTheExtraFieldOrder_data();
@@ -261,6 +262,33 @@ void TestFrmRep101Report::employeeRowsWithEveryColumn()
     QCOMPARE(p.text(8, 23), QStringLiteral("5"));
     QCOMPARE(p.text(10, 23), QString());
     QCOMPARE(p.text(6, 28), QStringLiteral("EXP-1"));
+}
+
+void TestFrmRep101Report::historyWithoutDateAndOnOneDay()
+{
+    CatalogFixture f;
+    // 002 was hired on 2021-07-01 (event A); an undated leave and a re-entry on the hire day.
+    f.company.insert(QStringLiteral("nom10020"), {{"idempleado", 2}, {"clavebajareingreso", "B"}, {"fecha", QVariant()}});
+    f.company.insert(QStringLiteral("nom10020"),
+                     {{"idempleado", 2}, {"clavebajareingreso", "R"}, {"fecha", QDate(2021, 7, 1)}});
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optOrden", 0));
+    QVERIFY(h.click("chkBajasReingresos"));
+    ReportProbe probe;
+    UiHookScope hooks;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    QCOMPARE(probe.text(7, 1), QStringLiteral("002"));
+    QCOMPARE(probe.text(7, 6), QStringLiteral("  ????/??/??_B_%1").arg(gRefDate.daysTo(QDate(2021, 7, 1))));
+    const QStringList sameDay{probe.text(8, 6), probe.text(9, 6)};
+    QVERIFY2(sameDay.contains(QStringLiteral("  2021/07/01_A")) && sameDay.contains(QStringLiteral("  2021/07/01_R")),
+             qPrintable(sameDay.join(QLatin1Char(';'))));
+    QCOMPARE(probe.text(10, 1), QStringLiteral("004"));
+    QCOMPARE(probe.formula(14, 1), QStringLiteral("=COUNTA(A6:A13)"));
+    QCOMPARE(probe.text(14, 1), QStringLiteral("4"));
 }
 
 void TestFrmRep101Report::titleTellsTheStatusesAndRanges_data()
