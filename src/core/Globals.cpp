@@ -16,6 +16,7 @@ std::array<QString, 4> gSettingLabels;
 QString gFilePath;
 
 QString gCompanyDb;
+QString gCompanyName;
 QString gCompanyGuid;
 bool gHasDocDb = false;
 QString gUserName;

@@ -3,4 +3,3 @@
 std::unique_ptr<XlApplication> gXlApp;
 XlWorkbook *gXlBook = nullptr;
 XlWorksheet *gXlSheet = nullptr;
-QString gCompanyName;
