@@ -24,11 +24,11 @@ if(TARGET vireldo_core_excel)
     ${CMAKE_CURRENT_LIST_DIR}/Rep102Run.cpp)
   target_link_libraries(vireldo_reports_employees PUBLIC vireldo_core_excel)
 endif()
-# The window, once the Excel layer and the shell's dialogs are built.
-if(TARGET vireldo_core_excel AND TARGET vireldo_shell)
+# The window, once the Excel layer, the shell's dialogs and the run frame are built.
+if(TARGET vireldo_core_excel AND TARGET vireldo_shell AND TARGET vireldo_reports_common)
   target_sources(vireldo_reports_employees PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/frmRep_102.h
     ${CMAKE_CURRENT_LIST_DIR}/frmRep_102.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmRep_102_Run.cpp)
-  target_link_libraries(vireldo_reports_employees PUBLIC vireldo_shell)
+  target_link_libraries(vireldo_reports_employees PUBLIC vireldo_shell vireldo_reports_common)
 endif()

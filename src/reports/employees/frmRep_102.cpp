@@ -4,8 +4,8 @@
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
-#include "MsgBox.h"
 #include "RangeEditor.h"
+#include "ReportRun.h"
 #include "Schema.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
@@ -398,10 +398,7 @@ void frmRep_102::chkBirthDay_Click()
 
 void frmRep_102::chkQuorvex_Click() { m_quorvex = CheckValue(chkQuorvex) == 1; }
 
-void frmRep_102::cmdAbortar_Click()
-{
-    gAbort = MsgBox(QStringLiteral("¿ Desea Abortar el Proceso ?"), vbYesNo | vbQuestion, fraRep_102->title()) == vbYes;
-}
+void frmRep_102::cmdAbortar_Click() { AskAbort(fraRep_102->title()); }
 
 void frmRep_102::cmdExitRep_102_Click()
 {

@@ -13,7 +13,7 @@ if(TARGET vireldo_reports_employees AND TARGET vireldo_core_excel)
                    LIBS vireldo_reports_employees vireldo_demo_schema vireldo_ui)
   target_include_directories(tst_rep102_run PRIVATE ${PROJECT_SOURCE_DIR}/tests/core)
 endif()
-if(TARGET vireldo_reports_employees AND TARGET vireldo_core_excel AND TARGET vireldo_shell)
+if(TARGET vireldo_reports_employees AND TARGET vireldo_core_excel AND TARGET vireldo_shell AND TARGET vireldo_reports_common)
   vireldo_add_test(NAME tst_frmrep102_window
                    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmrep102_window.cpp ${PROJECT_SOURCE_DIR}/tests/core/CoreFixture.h
                    LIBS vireldo_reports_employees vireldo_demo_schema vireldo_ui vireldo_ui_testkit)

@@ -9,6 +9,9 @@
 #include "WindowHarness.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
+#include "EmployeeReports.h"
+#include "ReportRegistry.h"
+#include "frmReportes.h"
 #include "frmRep_102.h"
 
 #include <QCheckBox>
@@ -50,6 +53,39 @@ private Q_SLOTS:
     {
         gRepMode = QStringLiteral("0");
         XlHandOver::setOpener({});
+    }
+
+    void pickerButtonsOpenBothModes_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("Recursos Humanos") << 1 << " Recursos Humanos ";
+        QTest::newRow("Datos Emps  + Quorvex") << 3 << " Datos Empleados ";
+    }
+    void pickerButtonsOpenBothModes()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, frame);
+        WindowFixture f;
+        f.open();
+        ClearReportWindows();
+        RegisterEmployeeReportWindows();
+        gPickerMask = BuildPickerMask();
+        frmReportes picker;
+        WindowHarness p(&picker);
+        QVERIFY(p.open());
+        UiHookScope hooks;
+        QString shown;
+        hooks.driveNextModal([&](WindowHarness &report) {
+            shown = report.get<QGroupBox>(QStringLiteral("fraRep_102"))->title();
+            QVERIFY(report.click(QStringLiteral("cmdExitRep_102")));
+        });
+        QVERIFY(p.click(QStringLiteral("cmdPickReport"), button));
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmRep_102"));
+        QCOMPARE(shown, frame);
+        picker.reject();
+        ClearReportWindows();
     }
 
     void startState_data()
