@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QProgressBar>
+#include <QDateEdit>
 
 namespace {
 
@@ -237,6 +239,85 @@ private Q_SLOTS:
         // The run's tables are gone.
         QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps")));
         XlHandOver::setOpener({});
+    }
+
+    void statusRanges()
+    {
+        WindowFixture f;
+        f.open();
+        frmRep_102 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.click(QStringLiteral("chkRango"), 0));
+        QVERIFY(w.cmdFecInFi[0]->isVisible());
+        QVERIFY(h.click(QStringLiteral("cmdFecInFi"), 0));
+        w.dtpFecIniFin->setDate(QDate(2024, 1, 1));
+        QVERIFY(h.key(Qt::Key_Return));
+        WindowHarness::pump();
+        QCOMPARE(w.cmdFecInFi[0]->text(), QStringLiteral("2024-01-01"));
+        // A to date before the from date clears the from date.
+        QVERIFY(h.click(QStringLiteral("cmdFecInFi"), 1));
+        w.dtpFecIniFin->setDate(QDate(2023, 6, 30));
+        QVERIFY(h.key(Qt::Key_Return));
+        WindowHarness::pump();
+        QCOMPARE(w.cmdFecInFi[1]->text(), QStringLiteral("2023-06-30"));
+        QVERIFY(w.cmdFecInFi[0]->text().isEmpty());
+        QVERIFY(h.click(QStringLiteral("cmdFecInFi"), 0));
+        w.dtpFecIniFin->setDate(QDate(2023, 1, 1));
+        QVERIFY(h.key(Qt::Key_Return));
+        WindowHarness::pump();
+        // Re-entered employees greyed in with the active ones share the Activo range.
+        rep102::Options o = w.CollectOptions();
+        QCOMPARE(o.ranges[1], QDate(2023, 1, 1));
+        QCOMPARE(o.ranges[2], QDate(2023, 6, 30));
+        QVERIFY(o.reingresoSharesActivo);
+        QCOMPARE(o.ranges[5], QDate(2023, 1, 1));
+        QCOMPARE(o.ranges[6], QDate(2023, 6, 30));
+        QCOMPARE(o.statuses, QStringLiteral("A/R/"));
+        // With its own range box ticked, Reingreso keeps its own (open) range.
+        QVERIFY(h.click(QStringLiteral("chkRango"), 2));
+        o = w.CollectOptions();
+        QVERIFY(!o.reingresoSharesActivo);
+        QCOMPARE(o.ranges[5], QDate(1900, 1, 1));
+        QCOMPARE(o.ranges[6], QDate(3000, 12, 31));
+        // Unticking the range box clears its dates.
+        QVERIFY(h.click(QStringLiteral("chkRango"), 0));
+        QVERIFY(w.cmdFecInFi[0]->text().isEmpty());
+        QVERIFY(w.cmdFecInFi[1]->text().isEmpty());
+        QVERIFY(w.cmdFecInFi[0]->isHidden());
+    }
+
+    void abortAfterRowsMarksTheSheet()
+    {
+        WindowFixture f;
+        f.open();
+        XlHandOver::setProgramFolder(f.dir.path());
+        QString banner;
+        double firstCode = -1;
+        bool total = true;
+        XlHandOver::setOpener([&](const QString &, XlWorkbook &book) {
+            XlWorksheet *s = book.worksheet(1);
+            // Heading 7, employee 001 on 8; the abort is seen at the next record.
+            firstCode = s->cells(8, 1).value().toDouble();
+            banner = s->cells(10, 2).value().toString();
+            total = !s->cells(12, 2).value().toString().isEmpty();
+        });
+        frmRep_102 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        UiHookScope hooks;
+        // The abort is asked once the first record has been read.
+        connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+            if (value == 1)
+                gAbort = true;
+        });
+        QVERIFY(h.click(QStringLiteral("cmdDoReport")));
+        XlHandOver::setOpener({});
+        QCOMPARE(firstCode, 1.0);
+        QVERIFY(banner.contains(QStringLiteral("Reporte ABORTADO")));
+        QVERIFY(!total);
+        QVERIFY(hooks.windows().isEmpty());
+        gAbort = false;
     }
 
     void nothingFound()
