@@ -28,13 +28,14 @@ struct RunFixture : CoreFixture
         company.addPosition({.id = 1, .numero = 5, .descripcion = QStringLiteral("Vendedor")});
         company.addRegistration({.id = 1, .registro = QStringLiteral("Y5412345109")});
         company.addEmployee({.codigo = QStringLiteral("001"), .idTipoPeriodo = 1, .idDepartamento = 1, .idPuesto = 1,
-                             .idTurno = 1, .idRegistroPatronal = 1});
+                             .idTurno = 1, .idRegistroPatronal = 1,
+                             .extra = {{QStringLiteral("ccampoextranumerico1"), 3}}});
         company.addBenefitTable(1, QStringLiteral("Confianza"), {demo::BenefitRow{}});
         company.addEmployee({.codigo = QStringLiteral("002"), .nombre = QStringLiteral("ANA"), .sexo = 'F',
                              .idTipoPeriodo = 2, .idDepartamento = 1, .idTurno = 2, .tipoPrestacion = 1});
         company.addEmployee({.codigo = QStringLiteral("003"), .status = 'B', .fechaBaja = QDate(2024, 3, 1),
                              .nombre = QStringLiteral("LUISA"), .sexo = 'F', .idTipoPeriodo = 1, .idDepartamento = 2,
-                             .idTurno = 1});
+                             .idTurno = 1, .extra = {{QStringLiteral("ccampoextranumerico1"), 7}}});
         company.addEmployee({.codigo = QStringLiteral("004"), .status = 'R', .fechaReingreso = QDate(2023, 5, 1),
                              .idTipoPeriodo = 1, .idDepartamento = 2, .idTurno = 2});
         company.addEmployee({.codigo = QStringLiteral("005"), .fechaNacimiento = QDate(), .idTipoPeriodo = 2,
@@ -129,6 +130,14 @@ private Q_SLOTS:
                                     << QStringList{"", " M U J E R E S", "002", "003", "=2 M U J E R E S", "",
                                                    " H O M B R E S", "001", "004", "005", "=3 H O M B R E S", "",
                                                    "=5 Empresa"};
+        QTest::newRow("Reg Patronal") << 7
+                                      << QStringList{"", "", "002", "003", "004", "005", "=4 ", "", " Y5412345109",
+                                                     "001", "=1 Y5412345109", "", "=5 Empresa"};
+        QTest::newRow("CampoExtNum") << 9
+                                     << QStringList{"", "0  ** Sin  Clasificar ** ", "002", "004", "005",
+                                                    "=3  ** Sin  Clasificar ** ", "", "3 Ruta Norte", "001",
+                                                    "=1 Ruta Norte", "", "7  ** Sin  Descripción ** ", "003",
+                                                    "=1  ** Sin  Descripción ** ", "", "=5 Empresa"};
         QTest::newRow("Tipo Prestación") << 8
                                          << QStringList{"", "", "001", "003", "004", "005", "=4 ", "", " Confianza",
                                                         "002", "=1 Confianza", "", "=5 Empresa"};
@@ -139,7 +148,14 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         RunFixture f;
         f.open();
-        const RunOutcome out = f.run(RunFixture::options(order));
+        Options o = RunFixture::options(order);
+        if (order == OrdCampoExt) {
+            CoreFixture::createClasifCEN();
+            CoreFixture::classify(1, 3, QStringLiteral("Ruta Norte"));
+            o.classification = true;
+            o.cenField = 1;
+        }
+        const RunOutcome out = f.run(o);
         QVERIFY(out.excel);
         QVERIFY(!out.aborted);
         QCOMPARE(out.lastRow, 5 + rows.size());
