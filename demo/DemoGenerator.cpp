@@ -356,6 +356,8 @@ private:
 
         periods(spec);
         catalogues();
+        if (spec.documents)
+            classification();
         employees(spec);
         payroll(spec);
     }
@@ -418,6 +420,50 @@ private:
                 m_periods[t.id].push_back(r);
             }
         }
+    }
+
+    // Names of the extra fields and of the values of the numeric ones, as the clerk
+    // would have classified them (the older company has never done it).
+    void classification()
+    {
+        const QList<QPair<int, QStringList>> numeric = {
+            {1, {"Escolaridad", "Primaria", "Secundaria", "Preparatoria", "Licenciatura", "Posgrado"}},
+            {2, {"Talla de uniforme", "Chica", "Mediana", "Grande", "Extra grande"}},
+            {3, {"Número de hijos"}},
+            {4, {"Nivel de puesto", "Operativo", "Técnico", "Gerencial"}},
+            {5, {"Grupo de bono", "Bono A", "Bono B"}}, // 0: no group
+        };
+        for (const auto &[field, names] : numeric)
+            for (int v = 0; v < names.size(); ++v)
+                m_co.addClasifCEN(field, v, names[v]);
+        m_co.addClasifCEN(11, 0, QStringLiteral("Ubicación"));
+        m_co.addClasifCEN(12, 0, QStringLiteral("Centro de costos"));
+        m_co.addClasifCEN(13, 0, QStringLiteral("Vínculo"));
+
+        // A stored payroll-register layout and a combination of accumulated columns.
+        auto layout = [this](const char *table, const char *columnName, int number, int column, const char *kind,
+                             const QString &title, const QString &concepts) {
+            m_co.addQzt(QString::fromLatin1(table), {{table[0] == 'R' ? "NumRep" : "NumComb", number},
+                                                     {columnName, title},
+                                                     {"NumColum", column},
+                                                     {"TipoConcep", QString::fromLatin1(kind)},
+                                                     {"CadeConceps", concepts}});
+        };
+        layout("ReportesLR", "DscRepColum", 1, 0, "", QStringLiteral("NOMINA GENERAL"), QString());
+        layout("ReportesLR", "DscRepColum", 1, 1, "P", QStringLiteral("Sueldo"), QStringLiteral("0001\\0002\\"));
+        layout("ReportesLR", "DscRepColum", 1, 2, "P", QStringLiteral("Vacaciones"), QStringLiteral("0003\\0018\\"));
+        layout("ReportesLR", "DscRepColum", 1, 3, "P", QStringLiteral("Tiempo extra"), QStringLiteral("0004\\0005\\"));
+        layout("ReportesLR", "DscRepColum", 1, 4, "P", QStringLiteral("Otras percepciones"),
+               QStringLiteral("0006\\0007\\0010\\0014\\0015\\0038\\"));
+        layout("ReportesLR", "DscRepColum", 1, 1, "D", QStringLiteral("ISR"), QStringLiteral("0045\\"));
+        layout("ReportesLR", "DscRepColum", 1, 2, "D", QStringLiteral("IMSS"), QStringLiteral("0046\\"));
+        layout("ReportesLR", "DscRepColum", 1, 3, "D", QStringLiteral("Préstamos e Infonavit"), QStringLiteral("0052\\0059\\"));
+        layout("ReportesLR", "DscRepColum", 1, 4, "D", QStringLiteral("Fondo de ahorro"), QStringLiteral("0051\\"));
+        layout("Combinaciones", "DscCombColum", 1, 0, "", QStringLiteral("ACUMULADOS ANUALES"), QString());
+        layout("Combinaciones", "DscCombColum", 1, 1, "P", QStringLiteral("Sueldos"), QStringLiteral("0001\\0002\\0003\\"));
+        layout("Combinaciones", "DscCombColum", 1, 2, "P", QStringLiteral("Extras"), QStringLiteral("0004\\0005\\"));
+        layout("Combinaciones", "DscCombColum", 1, 1, "D", QStringLiteral("Impuesto"), QStringLiteral("0045\\"));
+        layout("Combinaciones", "DscCombColum", 1, 1, "O", QStringLiteral("ISN"), QStringLiteral("0090\\"));
     }
 
     // ------------------------------------------------------------------ employees
@@ -1262,7 +1308,7 @@ private:
             while (names.next())
                 tables << names.columnText(0);
             for (const QString &t : tables)
-                rep.counts.push_back({fi.completeBaseName(), t, f.scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).value_or(0)});
+                rep.counts.push_back({fi.completeBaseName(), t, f.scalarInt(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString(t).replace(QLatin1Char('"'), QStringLiteral("\"\"")))).value_or(0)});
         }
         return rep;
     }

@@ -461,6 +461,50 @@ void Company::addNumericTable(int numero, const QString &descripcion, const QLis
     }
 }
 
+void Company::addClasifCEN(int field, int value, const QString &description)
+{
+    addQzt(QStringLiteral("ClasifCEN"), {{"NumCampExtN", field}, {"ValCampExtN", value}, {"DscCampExtN", description}});
+}
+
+void Company::addQzt(const QString &table, const Values &values)
+{
+    const TableDef *def = nullptr;
+    for (const TableDef &t : qztTables())
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+            def = &t;
+    if (!def)
+        throw std::invalid_argument("no qzt table " + table.toStdString());
+    // Stored as the stand-in driver stores another schema: a marker table "qzt." and
+    // the table as "qzt.<name>". The program declares every column NOT NULL except
+    // in ValidaRFC.
+    SqliteFile &f = m_db->file;
+    const QString stored = QStringLiteral("qzt.") + def->name;
+    if (f.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='%1'").arg(stored)).value_or(0) == 0) {
+        f.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"qzt.\" (marker INT)"));
+        QStringList cols;
+        const bool nullable = def->name == QLatin1String("ValidaRFC");
+        for (const ColumnDef &c : def->columns) {
+            const bool required = !nullable || c.name == QLatin1String("IdEmp");
+            cols << c.name + QLatin1Char(' ') + c.type + (required ? QStringLiteral(" NOT NULL") : QString())
+                    + (c.isText() ? QStringLiteral(" COLLATE NOCASE") : QString());
+        }
+        f.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(stored, cols.join(QStringLiteral(", "))));
+    }
+    QStringList names, marks;
+    for (const auto &[column, value] : values) {
+        const ColumnDef *c = def->column(column);
+        if (!c)
+            throw std::invalid_argument("unknown column qzt." + table.toStdString() + "." + column.toStdString());
+        names << c->name;
+        marks << QStringLiteral("?");
+    }
+    Statement st = f.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                 .arg(stored, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i].second);
+    st.exec();
+}
+
 void Company::setCompanyData(const Values &values)
 {
     const TableDef *t = findTable(DatabaseKind::Company, QStringLiteral("nom10000"));
@@ -514,6 +558,9 @@ Fixture::~Fixture()
 
 std::shared_ptr<Database> Fixture::open(const QString &name, DatabaseKind kind, const Omissions &omit)
 {
+    for (const auto &db : m_databases)
+        if (db->name.compare(name, Qt::CaseInsensitive) == 0)
+            throw std::invalid_argument("database added twice: " + name.toStdString());
     const QString path = QDir(m_folder).filePath(name + QStringLiteral(".db"));
     // A database is always built from scratch.
     QFile::remove(path);
@@ -551,8 +598,8 @@ void Fixture::addCompanyEntry(int idEmpresa, const QString &rutaEmpresa, const Q
 Company Fixture::addCompany(const QString &database, const CompanyOptions &o)
 {
     const int id = o.idEmpresa ? o.idEmpresa : m_general->nextId(QStringLiteral("NOM10000"), QStringLiteral("IDEmpresa"));
-    addCompanyEntry(id, database, o.nombre.isEmpty() ? database : o.nombre);
     auto db = open(database, DatabaseKind::Company, o.omit);
+    addCompanyEntry(id, database, o.nombre.isEmpty() ? database : o.nombre);
     const QString rfc = ids::rfcMoral(QStringLiteral("EDE"), QDate(2015, 1, 1), QStringLiteral("K2"));
     Values v{{"ejercicio", o.ejercicio},
              {"GUIDDSL", o.guid},

@@ -14,7 +14,7 @@
 //                   .idConcepto = sueldo, .importeTotal = 3500});
 
 #include "Periods.h"
-#include "Schema.h"
+#include "TableSchema.h"
 #include "SqliteFile.h"
 
 #include <QDate>
@@ -197,6 +197,13 @@ public:
     // Cells: a QDate goes to `fecha`, a number to `valor`, a null QVariant is no cell.
     void addNumericTable(int numero, const QString &descripcion, const QList<QList<QVariant>> &rows,
                          const QStringList &columnNames = {});
+    // The program's own extra-field classification, qzt.ClasifCEN, created (with the
+    // schema qzt) on first use as the program creates it. Field 1-5 numeric, 11-13 text;
+    // value 0 holds the field's name.
+    void addClasifCEN(int field, int value, const QString &description);
+    // A row of any qzt table (ClasifCEN, ValidaRFC, ReportesLR, Combinaciones), the
+    // schema and the table made on first use as the program makes them.
+    void addQzt(const QString &table, const Values &values);
     // nom10000 columns beyond the defaults written by Fixture::addCompany.
     void setCompanyData(const Values &values);
 

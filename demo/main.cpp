@@ -1,8 +1,11 @@
 #include "DemoGenerator.h"
+#include "Globals.h"
+#include "Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -19,17 +22,33 @@ int main(int argc, char **argv)
                                  QStringLiteral("Big mode: 5,000 employees and two exercises of weekly payroll."));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Random seed (default 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
-    // Written by the settings coder later; accepted now so that scripts/run keeps working.
-    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Not implemented yet; ignored."),
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Write a settings file (Vireldo.set) pointing at --source."),
                                       QStringLiteral("FILE"));
-    const QCommandLineOption source(QStringLiteral("source"), QStringLiteral("Not implemented yet; ignored."),
-                                    QStringLiteral("SOURCE"));
+    const QCommandLineOption source(QStringLiteral("source"),
+                                    QStringLiteral("Data source for --settings (default sqlite:demo)."),
+                                    QStringLiteral("SOURCE"), QStringLiteral("sqlite:demo"));
     parser.addOptions({out, big, seed, settings, source});
     parser.process(app);
 
-    if (!parser.isSet(out)) {
-        if (parser.isSet(settings))
+    if (parser.isSet(settings)) {
+        const QFileInfo file(parser.value(settings));
+        if (file.fileName() != QLatin1String(kSettingsFileName)) {
+            std::fprintf(stderr, "vireldo-demo: the settings file must be named %s\n", kSettingsFileName);
+            return 2;
+        }
+        gAppPath = file.absolutePath();
+        QString error;
+        // The stand-in asks for no login; the program still wants all three settings filled.
+        if (!WriteSettingsFile(parser.value(source).trimmed().toLower(), QStringLiteral("demo"),
+                               QStringLiteral("demo"), 1, &error)) {
+            std::fprintf(stderr, "vireldo-demo: %s\n", qPrintable(error));
+            return 1;
+        }
+        if (!parser.isSet(out))
             return 0;
+    }
+    if (!parser.isSet(out)) {
         std::fprintf(stderr, "vireldo-demo: --out FOLDER is required\n");
         return 2;
     }

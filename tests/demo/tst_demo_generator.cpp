@@ -53,6 +53,7 @@ private Q_SLOTS:
     void numericTablesFoundByName_data();
     void numericTablesFoundByName();
     void receiptsAreInTheDocumentStore();
+    void storedLayoutsNameExistingConcepts();
     void olderCompanyLacksOptionalColumns();
     void earlierExercisesKeepTheirProfitSharing();
     void sameSeedSameDataOtherSeedOther();
@@ -470,6 +471,31 @@ void TestDemoGenerator::receiptsAreInTheDocumentStore()
         ++checked;
     }
     QCOMPARE(checked, 20);
+}
+
+void TestDemoGenerator::storedLayoutsNameExistingConcepts()
+{
+    for (const char *table : {"qzt.ReportesLR", "qzt.Combinaciones"}) {
+        Statement st = main().prepare(QStringLiteral("SELECT TipoConcep, CadeConceps FROM \"%1\" WHERE NumColum>0").arg(QLatin1String(table)));
+        int columns = 0;
+        while (st.next()) {
+            ++columns;
+            const QString kind = st.columnText(0);
+            const QStringList numbers = st.columnText(1).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+            QVERIFY(!numbers.isEmpty());
+            QVERIFY2(st.columnText(1).endsWith(QLatin1Char('\\')), qPrintable(st.columnText(1)));
+            for (const QString &n : numbers) {
+                QCOMPARE(n.size(), 4);
+                QCOMPARE(count(main(), QStringLiteral("SELECT COUNT(*) FROM nom10004 WHERE tipoconcepto='%1' AND numeroconcepto=%2")
+                                           .arg(kind).arg(n.toInt())),
+                         1);
+            }
+        }
+        QVERIFY(columns > 0);
+    }
+    // One name per field, and value descriptions only for values employees can carry.
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM (SELECT NumCampExtN FROM \"qzt.ClasifCEN\" WHERE ValCampExtN=0 GROUP BY 1 HAVING COUNT(*)>1)"), 0);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM \"qzt.ClasifCEN\" WHERE ValCampExtN=0"), 8);
 }
 
 void TestDemoGenerator::olderCompanyLacksOptionalColumns()

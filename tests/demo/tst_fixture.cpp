@@ -60,6 +60,7 @@ private Q_SLOTS:
     void bulkModeCommitsOnFinish();
     void standardCataloguesInOneCall();
     void lookupsOfMissingRowsThrow();
+    void programTablesOfSchemaQzt();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -376,6 +377,10 @@ void TestFixture::satCataloguesAndCompanyList()
     for (const SatCatalogue &c : satCatalogues())
         QVERIFY2(count(f.general(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)) >= 9, qPrintable(c.table));
     QCOMPARE(count(f.general(), "SELECT COUNT(*) FROM NOM10000 WHERE RutaEmpresa=''"), 1);
+    // Database names are compared without regard to case, as the server does.
+    f.addCompany(QStringLiteral("ctUna"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, f.addCompany(QStringLiteral("CTUNA")));
+    QCOMPARE(count(f.general(), "SELECT COUNT(*) FROM NOM10000 WHERE RutaEmpresa='ctUna'"), 1);
 }
 
 void TestFixture::documentStore()
@@ -440,6 +445,27 @@ void TestFixture::lookupsOfMissingRowsThrow()
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, co.incidenceTypeId("VAC"));
     co.addConcept({.tipo = 'P', .numero = 1});
     QCOMPARE(co.conceptId('p', 1), 1); // kinds compare without regard to case, as on the server
+}
+
+void TestFixture::programTablesOfSchemaQzt()
+{
+    Fixture f(m_dir->path());
+    Company co = f.addCompany(QStringLiteral("ctEmpresa1"));
+    QCOMPARE(count(co.file(), "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'qzt.%'"), 0); // first run: no schema
+    co.addClasifCEN(4, 0, QStringLiteral("Nivel"));
+    co.addClasifCEN(4, 2, QStringLiteral("Técnico"));
+    co.addQzt(QStringLiteral("validarfc"), {{"IdEmp", 7}, {"StatusFlag", 1}, {"StatusDate", QDateTime(QDate(2025, 3, 1), QTime(8, 5, 0))}});
+    // The schema marker and the tables are stored as the stand-in driver stores them.
+    QCOMPARE(count(co.file(), "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('qzt.', 'qzt.ClasifCEN', 'qzt.ValidaRFC')"), 3);
+    QCOMPARE(declaredType(co.file(), "qzt.ClasifCEN", "DscCampExtN"), QStringLiteral("VARCHAR(80)"));
+    QCOMPARE(declaredType(co.file(), "qzt.ValidaRFC", "StatusDate"), QStringLiteral("DATETIME2(0)"));
+    QCOMPARE(count(co.file(), "SELECT \"notnull\" FROM pragma_table_info('qzt.ClasifCEN') WHERE name='DscCampExtN'"), 1);
+    QCOMPARE(count(co.file(), "SELECT \"notnull\" FROM pragma_table_info('qzt.ValidaRFC') WHERE name='Comment'"), 0);
+    QCOMPARE(text(co.file(), "SELECT DscCampExtN FROM \"qzt.ClasifCEN\" WHERE NumCampExtN=4 AND ValCampExtN=2"), QStringLiteral("Técnico"));
+    QCOMPARE(text(co.file(), "SELECT StatusDate || '/' || ifnull(Comment, 'null') FROM \"qzt.ValidaRFC\""),
+             QStringLiteral("2025-03-01 08:05:00/null"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, co.addQzt(QStringLiteral("Otra"), {{"x", 1}}));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, co.addQzt(QStringLiteral("ReportesLR"), {{"NumRepx", 1}}));
 }
 
 QTEST_GUILESS_MAIN(TestFixture)

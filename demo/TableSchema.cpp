@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "TableSchema.h"
 
 #include <stdexcept>
 
@@ -358,7 +358,29 @@ std::vector<TableDef> makeMetadata()
              {{"GuidDocument"}}}};
 }
 
+std::vector<TableDef> makeQzt()
+{
+    const auto C = DatabaseKind::Company;
+    return {
+        {"ClasifCEN", C, {col("NumCampExtN", "TINYINT"), col("ValCampExtN", "INT"), col("DscCampExtN", "VARCHAR(80)")}},
+        {"ValidaRFC", C,
+         {col("IdEmp", "INT"), col("StatusFlag", "INT"), col("StatusDate", "DATETIME2(0)"), col("Comment", "VARCHAR(100)")}},
+        {"ReportesLR", C,
+         {col("NumRep", "INT"), col("DscRepColum", "VARCHAR(40)"), col("NumColum", "INT"), col("TipoConcep", "VARCHAR(1)"),
+          col("CadeConceps", "VARCHAR(300)")}},
+        {"Combinaciones", C,
+         {col("NumComb", "INT"), col("DscCombColum", "VARCHAR(40)"), col("NumColum", "INT"), col("TipoConcep", "VARCHAR(1)"),
+          col("CadeConceps", "VARCHAR(200)")}},
+    };
+}
+
 } // namespace
+
+const std::vector<TableDef> &qztTables()
+{
+    static const std::vector<TableDef> q = makeQzt();
+    return q;
+}
 
 bool ColumnDef::isText() const
 {

@@ -50,6 +50,9 @@ struct Omissions
 };
 
 const std::vector<TableDef> &tables(DatabaseKind kind);
+// The program's own tables of schema qzt, created on demand in a company database
+// (stored as "qzt.<name>"); not part of a new company.
+const std::vector<TableDef> &qztTables();
 const TableDef *findTable(DatabaseKind kind, const QString &name);
 
 // Throws std::invalid_argument when an omission names something unknown or not optional.

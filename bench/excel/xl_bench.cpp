@@ -1,0 +1,139 @@
+// Writes 200,000 rows x 10 columns (text, numbers, a date, a SUM per row, column formats and a
+// bold row every 50) once through the workbook model and once straight through libxlsxwriter,
+// and reports the time and peak memory of each. Each mode runs in its own process so that the
+// peak memory is its own.
+#include "XlModel.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int kRows = 200000;
+
+double amount(int r, int c) { return double((r * 37 + c * 101) % 100000) / 100.0; }
+
+long peakKb()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+// CPU time of this process: less swayed than wall time by other work on the machine.
+long long cpuMs()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000LL + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000;
+}
+
+void runModel(const QString &path, int rows)
+{
+    XlApplication app;
+    XlWorksheet *ws = app.addWorkbook()->worksheet(1);
+    ws->columns("B:H").setNumberFormat("#,##0.00");
+    ws->columns("I:I").setNumberFormat("yyyy/mm/dd");
+    ws->columns("J:J").setNumberFormat("#,##0.00");
+    ws->columns("A:A").setColumnWidth(24);
+    const QDate base(2024, 1, 1);
+    for (int r = 1; r <= rows; ++r) {
+        ws->cells(r, 1).setValue(QStringLiteral("Empleado %1").arg(r));
+        for (int c = 2; c <= 8; ++c) ws->cells(r, c).setValue(amount(r, c));
+        ws->cells(r, 9).setValue(base.addDays(r % 365));
+        ws->cells(r, 10).setFormulaR1C1(QStringLiteral("=SUM(RC[-8]:RC[-2])"));
+        if (r % 50 == 0) ws->range(QStringLiteral("A%1:J%1").arg(r)).font().setBold(true);
+    }
+    app.activeWorkbook()->saveAs(path);
+}
+
+void runRaw(const QString &path, int rows)
+{
+    // the same output mode the model's writer picks for a sheet without merges over rows
+    lxw_workbook_options opts{};
+    opts.constant_memory = LXW_TRUE;
+    opts.use_zip64 = LXW_TRUE;
+    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(path).constData(), &opts);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Hoja1");
+    lxw_format *money = workbook_add_format(wb);
+    format_set_num_format(money, "#,##0.00");
+    lxw_format *date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy/mm/dd");
+    lxw_format *bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    lxw_format *boldMoney = workbook_add_format(wb);
+    format_set_bold(boldMoney);
+    format_set_num_format(boldMoney, "#,##0.00");
+    lxw_format *boldDate = workbook_add_format(wb);
+    format_set_bold(boldDate);
+    format_set_num_format(boldDate, "yyyy/mm/dd");
+    worksheet_set_column(ws, 0, 0, 24, nullptr);
+    worksheet_set_column(ws, 1, 7, LXW_DEF_COL_WIDTH, money);
+    worksheet_set_column(ws, 8, 8, LXW_DEF_COL_WIDTH, date);
+    worksheet_set_column(ws, 9, 9, LXW_DEF_COL_WIDTH, money);
+    const QDate base(2024, 1, 1), epoch(1899, 12, 30);
+    char formula[64];
+    for (int r = 1; r <= rows; ++r) {
+        const bool b = r % 50 == 0;
+        const lxw_row_t row = lxw_row_t(r - 1);
+        worksheet_write_string(ws, row, 0, QStringLiteral("Empleado %1").arg(r).toUtf8().constData(), b ? bold : nullptr);
+        double sum = 0;
+        for (int c = 2; c <= 8; ++c) {
+            worksheet_write_number(ws, row, lxw_col_t(c - 1), amount(r, c), b ? boldMoney : money);
+            sum += amount(r, c);
+        }
+        worksheet_write_number(ws, row, 8, double(epoch.daysTo(base.addDays(r % 365))), b ? boldDate : date);
+        std::snprintf(formula, sizeof formula, "=SUM(B%d:H%d)", r, r);
+        worksheet_write_formula_num(ws, row, 9, formula, b ? boldMoney : money, sum);
+    }
+    workbook_close(wb);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication qapp(argc, argv);
+    const QStringList args = qapp.arguments();
+    const int rows = args.size() > 2 ? args[2].toInt() : kRows;
+    if (args.size() > 1 && (args[1] == QLatin1String("model") || args[1] == QLatin1String("raw"))) {
+        QTemporaryDir dir;
+        const long long cpu0 = cpuMs();
+        if (args[1] == QLatin1String("model")) runModel(dir.filePath("model.xlsx"), rows);
+        else runRaw(dir.filePath("raw.xlsx"), rows);
+        std::printf("%lld %ld\n", cpuMs() - cpu0, peakKb());
+        return 0;
+    }
+    auto measure = [&](const char *mode, long long &ms, long &kb) {
+        QProcess p;
+        p.start(qapp.applicationFilePath(), {QString::fromLatin1(mode), QString::number(rows)});
+        p.waitForFinished(-1);
+        const QStringList parts = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
+        ms = parts.value(0).toLongLong();
+        kb = parts.value(1).trimmed().toLong();
+    };
+    // best of three runs each, taken in turns
+    long long rawMs = -1, modelMs = -1;
+    long rawKb = 0, modelKb = 0;
+    for (int i = 0; i < 3; ++i) {
+        long long ms;
+        long kb;
+        measure("raw", ms, kb);
+        if (rawMs < 0 || ms < rawMs) rawMs = ms;
+        rawKb = std::max(rawKb, kb);
+        measure("model", ms, kb);
+        if (modelMs < 0 || ms < modelMs) modelMs = ms;
+        modelKb = std::max(modelKb, kb);
+    }
+    std::printf("rows %d x 10 columns\n", rows);
+    std::printf("libxlsxwriter directly: %lld ms CPU, peak %ld MB\n", rawMs, rawKb / 1024);
+    std::printf("workbook model:         %lld ms CPU, peak %ld MB\n", modelMs, modelKb / 1024);
+    std::printf("model / raw time: %.2f (goal < 1.5); model memory goal < 500 MB\n",
+                rawMs > 0 ? double(modelMs) / double(rawMs) : 0.0);
+    return 0;
+}

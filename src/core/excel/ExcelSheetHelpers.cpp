@@ -1,0 +1,118 @@
+#include "ExcelSheetHelpers.h"
+
+#include "ExcelCellHelpers.h"
+#include "XlGlobals.h"
+
+namespace {
+
+constexpr int kColorBlue = 5;
+constexpr int kColorLightYellow = 36;
+
+void requireExcel()
+{
+    if (!gXlApp || !gXlSheet) throw XlException(QStringLiteral("Excel no está abierto"));
+}
+
+void line(XlRange &sel, int edge, int style, int weight, int color)
+{
+    XlBorder b = sel.borders(edge);
+    b.setLineStyle(style);
+    b.setWeight(weight);
+    b.setColorIndex(color);
+}
+
+} // namespace
+
+void SetRowHeight(int firstRow, float height, int lastRow)
+{
+    requireExcel();
+    gXlSheet->rows(QStringLiteral("%1:%2").arg(firstRow).arg(lastRow == 0 ? firstRow : lastRow)).select();
+    gXlApp->selection().setRowHeight(height);
+}
+
+void FormatColumn(int col, double width, bool text, const QString &format, bool right, bool center, int fontSize,
+                  bool bold, const QString &title, int titleRow)
+{
+    requireExcel();
+    QString letters = CellAddress(1, col);
+    letters.chop(1);
+    gXlSheet->columns(letters + QLatin1Char(':') + letters).select();
+    XlRange sel = gXlApp->selection();
+    sel.setColumnWidth(width);
+    if (text) sel.setNumberFormat(QStringLiteral("@"));
+    if (!format.isEmpty()) sel.setNumberFormat(format);
+    if (right) sel.setHorizontalAlignment(Xl::Right);
+    if (center) sel.setHorizontalAlignment(Xl::Center);
+    if (fontSize != 0) sel.font().setSize(fontSize);
+    if (bold) sel.font().setBold(true);
+    if (!title.isEmpty()) gXlSheet->cells(titleRow, col).setValue(title);
+}
+
+void WriteReportTitles(int titleRows, int freezeRow, int freezeCol, int firstSize, const QString &title,
+                       int secondSize, const QString &subtitle, int thirdSize, int lastCol, bool innerBorders,
+                       int &row, bool wrap, int gap)
+{
+    requireExcel();
+    gXlSheet->pageSetup().printTitleRows = QStringLiteral("$1:$") + QString::number(titleRows);
+    gXlSheet->pageSetup().printTitleColumns.clear();
+    gXlSheet->cells(freezeRow, freezeCol).select();
+    gXlApp->activeWindow().setFreezePanes(true);
+    gXlSheet->rows(QStringLiteral("1:2")).entireRow().autoFit();
+
+    gXlSheet->cells(1, 1).setValue(gCompanyName);
+    SetFontSize(1, 1, firstSize, 0, 0);
+    SetFontBold(1, 1, 0, 0);
+    CenterAcrossCells(1, 1, lastCol);
+
+    gXlSheet->cells(2, 1).setValue(title);
+    SetFontSize(2, 1, secondSize, 0, 0);
+    SetFontBold(2, 1, 0, 0);
+    CenterAcrossCells(2, 1, lastCol);
+
+    if (thirdSize > 0) {
+        gXlSheet->cells(row, 1).setValue(subtitle);
+        SetFontSize(row, 1, thirdSize, 0, 0);
+        SetFontBold(row, 1, 0, 0);
+        CenterAcrossCells(row, 1, lastCol);
+        row += 1;
+    }
+    row += gap;
+    FormatTitleRow(row, lastCol, innerBorders, wrap, 1);
+}
+
+void FormatTitleRow(int row, int lastCol, bool innerBorders, bool wrap, int firstCol)
+{
+    requireExcel();
+    gXlSheet->range(CellAddress(row, firstCol) + QLatin1Char(':') + CellAddress(row, lastCol)).select();
+    XlRange sel = gXlApp->selection();
+    sel.setNumberFormat(QStringLiteral("@"));
+    sel.font().setBold(true);
+    sel.setHorizontalAlignment(Xl::Center);
+    line(sel, Xl::EdgeLeft, Xl::Continuous, Xl::Thin, kColorBlue);
+    line(sel, Xl::EdgeTop, Xl::Continuous, Xl::Thin, kColorBlue);
+    line(sel, Xl::EdgeBottom, Xl::Double, Xl::Thick, kColorBlue);
+    line(sel, Xl::EdgeRight, Xl::Continuous, Xl::Thin, kColorBlue);
+    sel.interior().setColorIndex(kColorLightYellow);
+    sel.interior().setPattern(Xl::Solid);
+    if (innerBorders) line(sel, Xl::InsideVertical, Xl::Continuous, Xl::Thin, kColorBlue);
+    else sel.borders(Xl::InsideVertical).setLineStyle(Xl::None);
+    if (wrap) {
+        gXlSheet->rows(row).entireRow().autoFit();
+        gXlSheet->rows(row).select();
+        gXlApp->selection().setWrapText(true);
+    }
+}
+
+void DrawSheetGrid(int startRow, int startCol, int endRow, int endCol, bool left, bool top, bool right, bool bottom,
+                   bool insideHorizontal, bool insideVertical, int colorIndex)
+{
+    SelectCells(startRow, startCol, endRow, endCol);
+    XlRange sel = gXlApp->selection();
+    const std::pair<int, bool> edges[] = {{Xl::EdgeLeft, left},           {Xl::EdgeTop, top},
+                                          {Xl::EdgeRight, right},         {Xl::EdgeBottom, bottom},
+                                          {Xl::InsideHorizontal, insideHorizontal}, {Xl::InsideVertical, insideVertical}};
+    for (const auto &[edge, on] : edges) {
+        if (on) line(sel, edge, Xl::Continuous, Xl::Thin, colorIndex);
+        else sel.borders(edge).setLineStyle(Xl::None);
+    }
+}

@@ -1,0 +1,1312 @@
+#include "XlFormula.h"
+
+#include "XlNumberFormat.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+
+using Kind = XlFNode::Kind;
+
+namespace {
+
+// ---------------------------------------------------------------- parsing
+
+class Parser
+{
+public:
+    Parser(const QString &text, bool r1c1, int hostRow, int hostCol)
+        : s(text), r1c1(r1c1), hostRow(hostRow), hostCol(hostCol) {}
+
+    XlFNode parse()
+    {
+        if (s.startsWith(QLatin1Char('=')))
+            pos = 1;
+        XlFNode n = comparison();
+        skipWs();
+        if (pos < s.size())
+            fail(QStringLiteral("texto sobrante"));
+        return n;
+    }
+
+private:
+    const QString &s;
+    bool r1c1;
+    int hostRow, hostCol;
+    int pos = 0;
+
+    [[noreturn]] void fail(const QString &why)
+    {
+        throw XlException(QStringLiteral("Fórmula no válida (%1 en la posición %2): %3").arg(why).arg(pos + 1).arg(s));
+    }
+    void skipWs()
+    {
+        while (pos < s.size() && (s[pos] == QLatin1Char(' ') || s[pos] == QLatin1Char('\n') || s[pos] == QLatin1Char('\r')))
+            ++pos;
+    }
+    bool peek(QLatin1StringView op)
+    {
+        skipWs();
+        return QStringView(s).mid(pos, op.size()) == op;
+    }
+    bool accept(QLatin1StringView op)
+    {
+        if (peek(op)) { pos += int(op.size()); return true; }
+        return false;
+    }
+    static XlFNode binary(const QString &op, XlFNode &&l, XlFNode &&r)
+    {
+        XlFNode n;
+        n.kind = Kind::Binary;
+        n.text = op;
+        n.kids.push_back(std::move(l));
+        n.kids.push_back(std::move(r));
+        return n;
+    }
+
+    XlFNode comparison()
+    {
+        XlFNode l = concat();
+        for (;;) {
+            QString op;
+            for (const char *c : {"<>", "<=", ">=", "=", "<", ">"})
+                if (accept(QLatin1StringView(c))) { op = QString::fromLatin1(c); break; }
+            if (op.isEmpty()) return l;
+            l = binary(op, std::move(l), concat());
+        }
+    }
+    XlFNode concat()
+    {
+        XlFNode l = additive();
+        while (accept(QLatin1StringView("&")))
+            l = binary(QStringLiteral("&"), std::move(l), additive());
+        return l;
+    }
+    XlFNode additive()
+    {
+        XlFNode l = multiplicative();
+        for (;;) {
+            if (accept(QLatin1StringView("+"))) l = binary(QStringLiteral("+"), std::move(l), multiplicative());
+            else if (accept(QLatin1StringView("-"))) l = binary(QStringLiteral("-"), std::move(l), multiplicative());
+            else return l;
+        }
+    }
+    XlFNode multiplicative()
+    {
+        XlFNode l = power();
+        for (;;) {
+            if (accept(QLatin1StringView("*"))) l = binary(QStringLiteral("*"), std::move(l), power());
+            else if (accept(QLatin1StringView("/"))) l = binary(QStringLiteral("/"), std::move(l), power());
+            else return l;
+        }
+    }
+    XlFNode power()
+    {
+        XlFNode l = unary();
+        while (accept(QLatin1StringView("^")))
+            l = binary(QStringLiteral("^"), std::move(l), unary());
+        return l;
+    }
+    XlFNode unary()
+    {
+        if (accept(QLatin1StringView("-")) || accept(QLatin1StringView("+"))) {
+            XlFNode n;
+            n.kind = Kind::Unary;
+            n.text = s[pos - 1];
+            n.kids.push_back(unary());
+            return n;
+        }
+        XlFNode p = primary();
+        while (accept(QLatin1StringView("%"))) {
+            XlFNode n;
+            n.kind = Kind::Percent;
+            n.kids.push_back(std::move(p));
+            p = std::move(n);
+        }
+        return p;
+    }
+
+    XlFNode primary()
+    {
+        skipWs();
+        if (pos >= s.size())
+            fail(QStringLiteral("falta un operando"));
+        const QChar ch = s[pos];
+        if (ch == QLatin1Char('(')) {
+            ++pos;
+            XlFNode n;
+            n.kind = Kind::Paren;
+            n.kids.push_back(comparison());
+            if (!accept(QLatin1StringView(")")))
+                fail(QStringLiteral("falta \")\""));
+            return n;
+        }
+        if (ch == QLatin1Char('"')) {
+            XlFNode n;
+            n.kind = Kind::Text;
+            ++pos;
+            for (;;) {
+                if (pos >= s.size()) fail(QStringLiteral("texto sin cerrar"));
+                if (s[pos] == QLatin1Char('"')) {
+                    if (pos + 1 < s.size() && s[pos + 1] == QLatin1Char('"')) { n.text += QLatin1Char('"'); pos += 2; continue; }
+                    ++pos;
+                    break;
+                }
+                n.text += s[pos++];
+            }
+            return n;
+        }
+        if (ch == QLatin1Char('#')) {
+            static const QStringList errs = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
+            for (int i = 0; i < errs.size(); ++i) {
+                if (s.mid(pos, errs[i].size()).compare(errs[i], Qt::CaseInsensitive) == 0) {
+                    pos += int(errs[i].size());
+                    XlFNode n;
+                    n.kind = Kind::Error;
+                    n.err = XlError(i);
+                    if (n.err == XlError::Ref) n.refError = true;
+                    return n;
+                }
+            }
+            fail(QStringLiteral("error desconocido"));
+        }
+        if (ch == QLatin1Char('\'')) {
+            // quoted sheet name
+            QString name;
+            ++pos;
+            for (;;) {
+                if (pos >= s.size()) fail(QStringLiteral("nombre de hoja sin cerrar"));
+                if (s[pos] == QLatin1Char('\'')) {
+                    if (pos + 1 < s.size() && s[pos + 1] == QLatin1Char('\'')) { name += QLatin1Char('\''); pos += 2; continue; }
+                    ++pos;
+                    break;
+                }
+                name += s[pos++];
+            }
+            if (pos >= s.size() || s[pos] != QLatin1Char('!'))
+                fail(QStringLiteral("falta \"!\""));
+            ++pos;
+            return reference(name);
+        }
+        if (ch.isDigit() || ch == QLatin1Char('.')) {
+            // whole rows in A1 form: 5:5
+            if (!r1c1) {
+                static const QRegularExpression rowsRe(QStringLiteral("^\\$?(\\d+):\\$?(\\d+)"));
+                const auto m = rowsRe.match(QStringView(s).mid(pos));
+                if (m.hasMatch())
+                    return reference(QString());
+            }
+            return number();
+        }
+        if (ch == QLatin1Char('$') && !r1c1)
+            return reference(QString());
+        if (ch.isLetter() || ch == QLatin1Char('_') || ch == QLatin1Char('\\')) {
+            // sheet!ref, function, reference, TRUE/FALSE or a name
+            int j = pos;
+            while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('.')))
+                ++j;
+            const QString word = s.mid(pos, j - pos);
+            if (j < s.size() && s[j] == QLatin1Char('!')) {
+                pos = j + 1;
+                return reference(word);
+            }
+            int k = j;
+            while (k < s.size() && s[k] == QLatin1Char(' ')) ++k;
+            if (k < s.size() && s[k] == QLatin1Char('(') && !isRefStart()) {
+                pos = k + 1;
+                return function(word.toUpper());
+            }
+            if (isRefStart())
+                return reference(QString());
+            if (word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+                pos = j;
+                XlFNode n;
+                n.kind = Kind::Bool;
+                n.num = word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+                return n;
+            }
+            pos = j;
+            XlFNode n;
+            n.kind = Kind::Name;
+            n.text = word;
+            return n;
+        }
+        fail(QStringLiteral("carácter inesperado"));
+    }
+
+    XlFNode number()
+    {
+        static const QRegularExpression re(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+        const auto m = re.match(QStringView(s).mid(pos));
+        if (!m.hasMatch()) fail(QStringLiteral("número no válido"));
+        XlFNode n;
+        n.kind = Kind::Number;
+        n.text = m.captured(0);
+        n.num = n.text.toDouble();
+        pos += int(m.capturedLength(0));
+        return n;
+    }
+
+    XlFNode function(const QString &name)
+    {
+        XlFNode n;
+        n.kind = Kind::Func;
+        n.text = name;
+        skipWs();
+        if (accept(QLatin1StringView(")")))
+            return n;
+        for (;;) {
+            skipWs();
+            if (peek(QLatin1StringView(",")) || peek(QLatin1StringView(")"))) {
+                XlFNode m;
+                m.kind = Kind::Missing;
+                n.kids.push_back(std::move(m));
+            } else {
+                n.kids.push_back(comparison());
+            }
+            if (accept(QLatin1StringView(","))) continue;
+            if (accept(QLatin1StringView(")"))) break;
+            fail(QStringLiteral("falta \")\" en %1").arg(name));
+        }
+        return n;
+    }
+
+    // Does a reference start at pos (without a sheet prefix)?
+    bool isRefStart()
+    {
+        return matchRefPart(pos, nullptr, nullptr) > 0;
+    }
+
+    // One side of a reference. kind: 0 cell, 1 column, 2 row. Returns its length or 0.
+    // Scanned by hand: this runs for every reference of every formula a report writes.
+    QChar ch(int i) const { return i < s.size() ? s[i] : QChar(); }
+    static bool asciiLetter(QChar c) { const char16_t u = c.unicode(); return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'); }
+    static bool digit(QChar c) { const char16_t u = c.unicode(); return u >= '0' && u <= '9'; }
+    // What may not follow a reference: more of a name, a call, a sheet mark.
+    bool nameGoesOn(int i) const
+    {
+        const QChar c = ch(i);
+        return asciiLetter(c) || digit(c) || c == QLatin1Char('_') || c == QLatin1Char('(') || c == QLatin1Char('!') || c == QLatin1Char('.');
+    }
+    int skipSpaces(int i) const { while (ch(i) == QLatin1Char(' ')) ++i; return i; }
+    int number(int from, int to) const { return to - from > 7 ? -1 : QStringView(s).mid(from, to - from).toInt(); }
+
+    int matchRefPart(int at, XlRefPart *out, int *kindOut)
+    {
+        int i = at;
+        if (!r1c1) {
+            bool firstAbs = false;
+            if (ch(i) == QLatin1Char('$')) { firstAbs = true; ++i; }
+            const int ls = i;
+            while (asciiLetter(ch(i))) ++i;
+            const int letters = i - ls;
+            if (letters > 3) return 0;
+            if (letters > 0) {
+                int j = i;
+                bool rowAbs = false;
+                if (ch(j) == QLatin1Char('$')) { rowAbs = true; ++j; }
+                const int ds = j;
+                while (digit(ch(j))) ++j;
+                if (j > ds) {
+                    if (nameGoesOn(j)) return 0;
+                    const int c = xlColumnNumber(QStringView(s).mid(ls, letters));
+                    const int r = number(ds, j);
+                    if (c == 0 || r < 1 || r > Xl::MaxRows) return 0;
+                    if (out) { out->col = c; out->row = r; out->colAbs = firstAbs; out->rowAbs = rowAbs; }
+                    if (kindOut) *kindOut = 0;
+                    return j - at;
+                }
+                if (rowAbs) return 0;
+                const int c = xlColumnNumber(QStringView(s).mid(ls, letters));
+                if (c == 0) return 0;
+                bool column = false;
+                if (kindOut && *kindOut == 1) {
+                    column = !nameGoesOn(i);
+                } else {
+                    // a column only as the start of a column range: B:B
+                    int k = skipSpaces(i);
+                    if (ch(k) == QLatin1Char(':')) {
+                        k = skipSpaces(k + 1);
+                        if (ch(k) == QLatin1Char('$')) ++k;
+                        const int l2 = k;
+                        while (asciiLetter(ch(k))) ++k;
+                        const QChar after = ch(k);
+                        column = k - l2 >= 1 && k - l2 <= 3 && !digit(after) && !asciiLetter(after)
+                                 && after != QLatin1Char('_') && after != QLatin1Char('(');
+                    }
+                }
+                if (!column) return 0;
+                if (out) { out->col = c; out->colAbs = firstAbs; }
+                if (kindOut) *kindOut = 1;
+                return i - at;
+            }
+            const int ds = i;
+            while (digit(ch(i))) ++i;
+            if (i == ds) return 0;
+            const int r = number(ds, i);
+            if (kindOut && *kindOut == 2) {
+                if (ch(i) == QLatin1Char('.')) return 0;
+            } else if (!kindOut || *kindOut != 0) {
+                int k = skipSpaces(i);
+                if (ch(k) != QLatin1Char(':')) return 0;
+                k = skipSpaces(k + 1);
+                if (ch(k) == QLatin1Char('$')) ++k;
+                if (!digit(ch(k))) return 0;
+                if (kindOut) *kindOut = 2;
+            } else {
+                return 0;
+            }
+            if (r < 1 || r > Xl::MaxRows) return 0;
+            if (out) { out->row = r; out->rowAbs = firstAbs; }
+            return i - at;
+        }
+        // R1C1: R, R5, R[-1], C, C2, C[1] and their pairs
+        auto part = [&](int &k, int host, int &v, bool &abs) {
+            if (ch(k) == QLatin1Char('[')) {
+                int j = k + 1;
+                const bool neg = ch(j) == QLatin1Char('-');
+                if (neg) ++j;
+                const int ds = j;
+                while (digit(ch(j))) ++j;
+                if (j == ds || ch(j) != QLatin1Char(']')) return false;
+                const int off = number(ds, j);
+                if (off < 0) return false;
+                v = host + (neg ? -off : off);
+                abs = false;
+                k = j + 1;
+                return true;
+            }
+            const int ds = k;
+            while (digit(ch(k))) ++k;
+            if (k == ds) { v = host; abs = false; return true; }
+            v = number(ds, k);
+            abs = true;
+            return v >= 0;
+        };
+        const QChar first = ch(i).toUpper();
+        if (first == QLatin1Char('R')) {
+            ++i;
+            XlRefPart p;
+            if (!part(i, hostRow, p.row, p.rowAbs)) return 0;
+            if (ch(i).toUpper() == QLatin1Char('C')) {
+                int j = i + 1;
+                if (!part(j, hostCol, p.col, p.colAbs) || nameGoesOn(j)) return 0;
+                if (p.row < 1 || p.row > Xl::MaxRows || p.col < 1 || p.col > Xl::MaxCols) fail(QStringLiteral("referencia fuera de la hoja"));
+                if (out) *out = p;
+                if (kindOut) *kindOut = 0;
+                return j - at;
+            }
+            if (nameGoesOn(i) || ch(i) == QLatin1Char('[')) return 0;
+            if (out) *out = p;
+            if (kindOut) *kindOut = 2;
+            return i - at;
+        }
+        if (first == QLatin1Char('C')) {
+            ++i;
+            XlRefPart p;
+            if (!part(i, hostCol, p.col, p.colAbs) || nameGoesOn(i) || ch(i) == QLatin1Char('[')) return 0;
+            if (out) *out = p;
+            if (kindOut) *kindOut = 1;
+            return i - at;
+        }
+        return 0;
+    }
+
+    XlFNode reference(const QString &sheet)
+    {
+        skipWs();
+        XlRefPart a, b;
+        int kind = -1;
+        const int len = matchRefPart(pos, &a, &kind);
+        if (len == 0) fail(QStringLiteral("referencia no válida"));
+        pos += len;
+        XlFNode n;
+        n.sheet = sheet;
+        n.a = a;
+        const int save = pos;
+        skipWs();
+        if (pos < s.size() && s[pos] == QLatin1Char(':')) {
+            ++pos;
+            skipWs();
+            if (pos < s.size() && s[pos] == QLatin1Char('\'')) fail(QStringLiteral("rango entre hojas"));
+            int kind2 = kind;
+            const int len2 = matchRefPart(pos, &b, &kind2);
+            if (len2 == 0 || kind2 != kind) fail(QStringLiteral("rango no válido"));
+            pos += len2;
+            n.kind = Kind::Area;
+            n.b = b;
+        } else {
+            pos = save;
+            if (kind != 0) fail(QStringLiteral("referencia incompleta"));
+            n.kind = Kind::Ref;
+            return n;
+        }
+        if (kind == 1) {
+            n.wholeCols = true;
+            n.a.row = 1; n.b.row = Xl::MaxRows;
+        } else if (kind == 2) {
+            n.wholeRows = true;
+            n.a.col = 1; n.b.col = Xl::MaxCols;
+        }
+        if (n.a.row > n.b.row) { std::swap(n.a.row, n.b.row); std::swap(n.a.rowAbs, n.b.rowAbs); }
+        if (n.a.col > n.b.col) { std::swap(n.a.col, n.b.col); std::swap(n.a.colAbs, n.b.colAbs); }
+        return n;
+    }
+};
+
+// ---------------------------------------------------------------- rendering
+
+QString quoteSheet(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    static const QRegularExpression refLike(QStringLiteral("^([A-Za-z]{1,3}[0-9]+|[RrCc][0-9]*|[Rr][0-9]*[Cc][0-9]*|TRUE|FALSE)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (plain.match(name).hasMatch() && !refLike.match(name).hasMatch())
+        return name + QLatin1Char('!');
+    QString q = name;
+    q.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + q + QStringLiteral("'!");
+}
+
+QString numberLiteral(const XlFNode &n)
+{
+    return n.text.isEmpty() ? xlNumberToText(n.num) : n.text;
+}
+
+QString a1Part(const XlRefPart &p, bool col, bool row)
+{
+    QString s;
+    if (col) s += (p.colAbs ? QStringLiteral("$") : QString()) + xlColumnLetters(p.col);
+    if (row) s += (p.rowAbs ? QStringLiteral("$") : QString()) + QString::number(p.row);
+    return s;
+}
+
+QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
+{
+    QString s;
+    if (row) {
+        s += QLatin1Char('R');
+        if (p.rowAbs) s += QString::number(p.row);
+        else if (p.row != hr) s += QLatin1Char('[') + QString::number(p.row - hr) + QLatin1Char(']');
+    }
+    if (col) {
+        s += QLatin1Char('C');
+        if (p.colAbs) s += QString::number(p.col);
+        else if (p.col != hc) s += QLatin1Char('[') + QString::number(p.col - hc) + QLatin1Char(']');
+    }
+    return s;
+}
+
+void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
+{
+    switch (n.kind) {
+    case Kind::Number: out += numberLiteral(n); break;
+    case Kind::Text: { QString t = n.text; t.replace(QLatin1Char('"'), QStringLiteral("\"\"")); out += QLatin1Char('"') + t + QLatin1Char('"'); break; }
+    case Kind::Bool: out += n.num ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
+    case Kind::Error: out += xlErrorText(n.err); break;
+    case Kind::Missing: break;
+    case Kind::Name: out += n.text; break;
+    case Kind::Ref:
+    case Kind::Area: {
+        if (!n.sheet.isEmpty()) out += quoteSheet(n.sheet);
+        if (n.refError) { out += QStringLiteral("#REF!"); break; }
+        const bool col = !n.wholeRows, row = !n.wholeCols;
+        if (rc) {
+            out += rcPart(n.a, col, row, hr, hc);
+            if (n.kind == Kind::Area) out += QLatin1Char(':') + rcPart(n.b, col, row, hr, hc);
+        } else {
+            out += a1Part(n.a, col, row);
+            if (n.kind == Kind::Area) out += QLatin1Char(':') + a1Part(n.b, col, row);
+        }
+        break;
+    }
+    case Kind::Unary: out += n.text; render(n.kids[0], out, rc, hr, hc); break;
+    case Kind::Percent: render(n.kids[0], out, rc, hr, hc); out += QLatin1Char('%'); break;
+    case Kind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc); out += QLatin1Char(')'); break;
+    case Kind::Binary: render(n.kids[0], out, rc, hr, hc); out += n.text; render(n.kids[1], out, rc, hr, hc); break;
+    case Kind::Func:
+        out += n.text + QLatin1Char('(');
+        for (size_t i = 0; i < n.kids.size(); ++i) {
+            if (i) out += QLatin1Char(',');
+            render(n.kids[i], out, rc, hr, hc);
+        }
+        out += QLatin1Char(')');
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- adjusting
+
+void shift(XlFNode &n, int dr, int dc)
+{
+    if (n.kind == Kind::Ref || n.kind == Kind::Area) {
+        if (n.refError) return;
+        auto mv = [&](XlRefPart &p) {
+            if (!n.wholeCols && !p.rowAbs) p.row += dr;
+            if (!n.wholeRows && !p.colAbs) p.col += dc;
+            if ((!n.wholeCols && (p.row < 1 || p.row > Xl::MaxRows)) || (!n.wholeRows && (p.col < 1 || p.col > Xl::MaxCols)))
+                n.refError = true;
+        };
+        mv(n.a);
+        if (n.kind == Kind::Area) mv(n.b);
+        return;
+    }
+    for (auto &k : n.kids) shift(k, dr, dc);
+}
+
+void adjust(XlFNode &n, bool affected(const XlFNode &, const void *), const void *ctx, int at, int count)
+{
+    if (n.kind == Kind::Ref || n.kind == Kind::Area) {
+        if (n.refError || n.wholeCols || !affected(n, ctx)) return;
+        if (count > 0) {
+            auto mv = [&](XlRefPart &p) { if (p.row >= at) p.row += count; if (p.row > Xl::MaxRows) n.refError = true; };
+            if (n.kind == Kind::Ref) { mv(n.a); return; }
+            mv(n.a);
+            mv(n.b);
+            return;
+        }
+        const int del = -count, last = at + del - 1;
+        if (n.kind == Kind::Ref) {
+            if (n.a.row >= at && n.a.row <= last) n.refError = true;
+            else if (n.a.row > last) n.a.row -= del;
+            return;
+        }
+        if (n.a.row >= at && n.b.row <= last) { n.refError = true; return; }
+        const int top = n.a.row < at ? n.a.row : (n.a.row > last ? n.a.row - del : at);
+        const int bottom = n.b.row < at ? n.b.row : (n.b.row > last ? n.b.row - del : at - 1);
+        n.a.row = top;
+        n.b.row = bottom;
+        return;
+    }
+    for (auto &k : n.kids) adjust(k, affected, ctx, at, count);
+}
+
+// ---------------------------------------------------------------- evaluating
+
+struct EV
+{
+    EV() = default;
+    EV(const XlValue &value) : v(value) {}
+    XlValue v;
+    bool isArea = false;
+    QString sheet;
+    XlArea area;
+};
+
+class Evaluator
+{
+public:
+    explicit Evaluator(XlEvalContext &ctx) : ctx(ctx) {}
+    XlEvalContext &ctx;
+
+    static XlValue err(XlError e) { return XlValue::error(e); }
+
+    EV eval(const XlFNode &n)
+    {
+        switch (n.kind) {
+        case Kind::Number: return {XlValue(n.num)};
+        case Kind::Text: return {XlValue(n.text)};
+        case Kind::Bool: return {XlValue(n.num != 0)};
+        case Kind::Error: return {err(n.err)};
+        case Kind::Missing: return {XlValue()};
+        case Kind::Name:
+            throw XlException(QStringLiteral("Nombre no soportado en la fórmula: %1").arg(n.text));
+        case Kind::Ref:
+        case Kind::Area: {
+            if (n.refError) return {err(XlError::Ref)};
+            if (!n.sheet.isEmpty() && !ctx.sheetExists(n.sheet)) return {err(XlError::Ref)};
+            EV e;
+            e.isArea = true;
+            e.sheet = n.sheet;
+            e.area = {n.a.row, n.a.col, n.kind == Kind::Ref ? n.a.row : n.b.row, n.kind == Kind::Ref ? n.a.col : n.b.col};
+            return e;
+        }
+        case Kind::Paren: return eval(n.kids[0]);
+        case Kind::Unary: {
+            XlValue v = number(scalar(eval(n.kids[0])));
+            if (v.isError() || n.text == QLatin1String("+")) return {v};
+            return {XlValue(-v.number())};
+        }
+        case Kind::Percent: {
+            XlValue v = number(scalar(eval(n.kids[0])));
+            if (v.isError()) return {v};
+            return {XlValue(v.number() / 100.0)};
+        }
+        case Kind::Binary: return {binaryOp(n)};
+        case Kind::Func: return function(n);
+        }
+        return {XlValue()};
+    }
+
+    // A reference in a place that wants one value: one cell, or the cell of the host row/column
+    // (implicit intersection).
+    XlValue scalar(const EV &e)
+    {
+        if (!e.isArea) return e.v;
+        const XlArea &a = e.area;
+        if (a.r1 == a.r2 && a.c1 == a.c2) return ctx.cellValue(e.sheet, a.r1, a.c1);
+        if (a.c1 == a.c2 && ctx.hostRow() >= a.r1 && ctx.hostRow() <= a.r2) return ctx.cellValue(e.sheet, ctx.hostRow(), a.c1);
+        if (a.r1 == a.r2 && ctx.hostCol() >= a.c1 && ctx.hostCol() <= a.c2) return ctx.cellValue(e.sheet, a.r1, ctx.hostCol());
+        return err(XlError::Value);
+    }
+
+    static bool textToNumber(const QString &t, double &d)
+    {
+        XlValue v;
+        QString hint;
+        if (!xlParseTypedEntry(t, v, hint) || !v.isNumber()) return false;
+        d = v.number();
+        return true;
+    }
+
+    static XlValue number(const XlValue &v)
+    {
+        switch (v.type()) {
+        case XlValue::Type::Empty: return XlValue(0.0);
+        case XlValue::Type::Number: case XlValue::Type::Date: return XlValue(v.number());
+        case XlValue::Type::Bool: return XlValue(v.boolean() ? 1.0 : 0.0);
+        case XlValue::Type::Error: return v;
+        case XlValue::Type::Text: {
+            double d;
+            if (textToNumber(v.text(), d)) return XlValue(d);
+            return err(XlError::Value);
+        }
+        }
+        return v;
+    }
+
+    static XlValue text(const XlValue &v)
+    {
+        switch (v.type()) {
+        case XlValue::Type::Empty: return XlValue(QString());
+        case XlValue::Type::Number: case XlValue::Type::Date: return XlValue(xlNumberToText(v.number()));
+        case XlValue::Type::Bool: return XlValue(v.boolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        default: return v;
+        }
+    }
+
+    static XlValue boolean(const XlValue &v)
+    {
+        switch (v.type()) {
+        case XlValue::Type::Empty: return XlValue(false);
+        case XlValue::Type::Number: case XlValue::Type::Date: case XlValue::Type::Bool: return XlValue(v.number() != 0);
+        case XlValue::Type::Error: return v;
+        case XlValue::Type::Text:
+            if (v.text().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return XlValue(true);
+            if (v.text().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return XlValue(false);
+            return err(XlError::Value);
+        }
+        return v;
+    }
+
+    static double checkNum(double d, bool &bad)
+    {
+        if (!std::isfinite(d)) bad = true;
+        return d;
+    }
+
+    // -1, 0, 1 as Excel orders values: numbers < text < booleans; text without case.
+    static int compare(XlValue l, XlValue r)
+    {
+        auto rank = [](const XlValue &v) { return v.isBool() ? 2 : v.isText() ? 1 : 0; };
+        if (l.isEmpty()) l = r.isText() ? XlValue(QString()) : r.isBool() ? XlValue(false) : XlValue(0.0);
+        if (r.isEmpty()) r = l.isText() ? XlValue(QString()) : l.isBool() ? XlValue(false) : XlValue(0.0);
+        const int rl = rank(l), rr = rank(r);
+        if (rl != rr) return rl < rr ? -1 : 1;
+        if (l.isText()) {
+            const int c = QString::compare(l.text(), r.text(), Qt::CaseInsensitive);
+            return c < 0 ? -1 : c > 0 ? 1 : 0;
+        }
+        return l.number() < r.number() ? -1 : l.number() > r.number() ? 1 : 0;
+    }
+
+    XlValue binaryOp(const XlFNode &n)
+    {
+        const XlValue l = scalar(eval(n.kids[0]));
+        const XlValue r = scalar(eval(n.kids[1]));
+        const QString &op = n.text;
+        if (op == QLatin1String("&")) {
+            const XlValue a = text(l), b = text(r);
+            if (a.isError()) return a;
+            if (b.isError()) return b;
+            return XlValue(a.text() + b.text());
+        }
+        if (op.size() <= 2 && (op[0] == QLatin1Char('=') || op[0] == QLatin1Char('<') || op[0] == QLatin1Char('>'))) {
+            if (l.isError()) return l;
+            if (r.isError()) return r;
+            const int c = compare(l, r);
+            if (op == QLatin1String("=")) return XlValue(c == 0);
+            if (op == QLatin1String("<>")) return XlValue(c != 0);
+            if (op == QLatin1String("<")) return XlValue(c < 0);
+            if (op == QLatin1String(">")) return XlValue(c > 0);
+            if (op == QLatin1String("<=")) return XlValue(c <= 0);
+            return XlValue(c >= 0);
+        }
+        const XlValue a = number(l), b = number(r);
+        if (a.isError()) return a;
+        if (b.isError()) return b;
+        double res = 0;
+        switch (op[0].unicode()) {
+        case '+': res = a.number() + b.number(); break;
+        case '-': res = a.number() - b.number(); break;
+        case '*': res = a.number() * b.number(); break;
+        case '/':
+            if (b.number() == 0) return err(XlError::Div0);
+            res = a.number() / b.number();
+            break;
+        case '^':
+            if (a.number() == 0 && b.number() <= 0) return b.number() == 0 ? err(XlError::Num) : err(XlError::Div0);
+            res = std::pow(a.number(), b.number());
+            break;
+        }
+        if (!std::isfinite(res)) return err(XlError::Num);
+        return XlValue(res);
+    }
+
+    // Numbers of the arguments as SUM takes them: numbers in ranges only; direct arguments
+    // coerced. Returns an error value when one is met.
+    XlValue collectNumbers(const XlFNode &f, std::vector<double> &out, bool countTextAsError = true)
+    {
+        for (const auto &k : f.kids) {
+            EV e = eval(k);
+            if (e.isArea) {
+                XlValue firstErr;
+                bool hasErr = false;
+                ctx.forEachCell(e.sheet, e.area, [&](int, int, const XlValue &v) {
+                    if (hasErr) return;
+                    if (v.isError()) { hasErr = true; firstErr = v; return; }
+                    if (v.isNumber()) out.push_back(v.number());
+                });
+                if (hasErr) return firstErr;
+                continue;
+            }
+            if (k.kind == Kind::Missing) { out.push_back(0); continue; }
+            XlValue n = number(e.v);
+            if (n.isError()) {
+                if (e.v.isText() && !countTextAsError) continue;
+                return n;
+            }
+            out.push_back(n.number());
+        }
+        return XlValue();
+    }
+
+    XlValue arg(const XlFNode &f, size_t i, const XlValue &dflt = XlValue())
+    {
+        if (i >= f.kids.size() || f.kids[i].kind == Kind::Missing) return dflt;
+        return scalar(eval(f.kids[i]));
+    }
+
+    static void needArgs(const XlFNode &f, size_t min, size_t max)
+    {
+        if (f.kids.size() < min || f.kids.size() > max)
+            throw XlException(QStringLiteral("Número de argumentos incorrecto en %1").arg(f.text));
+    }
+
+    static double roundHalfAway(double v, int digits)
+    {
+        const double scale = std::pow(10.0, digits);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", v * scale);
+        const double x = std::strtod(buf, nullptr);
+        return std::round(x) / scale;
+    }
+
+    // SUMIF criteria: a number, or text with an optional comparison and wildcards.
+    struct Criterion
+    {
+        QString op = QStringLiteral("=");
+        bool numeric = false;
+        double num = 0;
+        QString text;
+        QRegularExpression wild;
+        bool useWild = false;
+        bool matches(const XlValue &v) const
+        {
+            if (numeric) {
+                if (!v.isNumber()) return op == QLatin1String("<>");
+                const double d = v.number();
+                if (op == QLatin1String("=")) return d == num;
+                if (op == QLatin1String("<>")) return d != num;
+                if (op == QLatin1String("<")) return d < num;
+                if (op == QLatin1String(">")) return d > num;
+                if (op == QLatin1String("<=")) return d <= num;
+                return d >= num;
+            }
+            if (op == QLatin1String("=") || op == QLatin1String("<>")) {
+                bool eq;
+                if (text.isEmpty()) eq = v.isEmpty() || (v.isText() && v.text().isEmpty());
+                else if (!v.isText()) eq = false;
+                else if (useWild) eq = wild.match(v.text()).hasMatch();
+                else eq = v.text().compare(text, Qt::CaseInsensitive) == 0;
+                return op == QLatin1String("=") ? eq : !eq;
+            }
+            if (!v.isText()) return false;
+            const int c = QString::compare(v.text(), text, Qt::CaseInsensitive);
+            if (op == QLatin1String("<")) return c < 0;
+            if (op == QLatin1String(">")) return c > 0;
+            if (op == QLatin1String("<=")) return c <= 0;
+            return c >= 0;
+        }
+    };
+
+    static Criterion criterion(const XlValue &c)
+    {
+        Criterion k;
+        if (c.isNumber() || c.isBool()) { k.numeric = true; k.num = c.number(); return k; }
+        QString t = c.isText() ? c.text() : QString();
+        for (const char *op : {"<>", "<=", ">=", "=", "<", ">"}) {
+            if (t.startsWith(QLatin1String(op))) { k.op = QString::fromLatin1(op); t = t.mid(int(qstrlen(op))); break; }
+        }
+        double d;
+        if (!t.isEmpty() && textToNumber(t, d)) { k.numeric = true; k.num = d; return k; }
+        k.text = t;
+        if (t.contains(QLatin1Char('*')) || t.contains(QLatin1Char('?'))) {
+            QString re;
+            for (int i = 0; i < t.size(); ++i) {
+                if (t[i] == QLatin1Char('~') && i + 1 < t.size()) { re += QRegularExpression::escape(QString(t[++i])); continue; }
+                if (t[i] == QLatin1Char('*')) re += QStringLiteral(".*");
+                else if (t[i] == QLatin1Char('?')) re += QLatin1Char('.');
+                else re += QRegularExpression::escape(QString(t[i]));
+            }
+            k.wild = QRegularExpression(QLatin1Char('^') + re + QLatin1Char('$'), QRegularExpression::CaseInsensitiveOption);
+            k.useWild = true;
+        }
+        return k;
+    }
+
+    EV function(const XlFNode &f)
+    {
+        const QString &name = f.text;
+        auto result = [](const XlValue &v) { return EV{v}; };
+        if (name == QLatin1String("SUM")) {
+            std::vector<double> nums;
+            XlValue e = collectNumbers(f, nums);
+            if (e.isError()) return result(e);
+            double s = 0;
+            for (double d : nums) s += d;
+            return result(XlValue(s));
+        }
+        if (name == QLatin1String("AVERAGE")) {
+            std::vector<double> nums;
+            XlValue e = collectNumbers(f, nums);
+            if (e.isError()) return result(e);
+            if (nums.empty()) return result(err(XlError::Div0));
+            double s = 0;
+            for (double d : nums) s += d;
+            return result(XlValue(s / double(nums.size())));
+        }
+        if (name == QLatin1String("MAX") || name == QLatin1String("MIN")) {
+            std::vector<double> nums;
+            XlValue e = collectNumbers(f, nums);
+            if (e.isError()) return result(e);
+            if (nums.empty()) return result(XlValue(0.0));
+            double m = nums[0];
+            for (double d : nums) m = name == QLatin1String("MAX") ? std::max(m, d) : std::min(m, d);
+            return result(XlValue(m));
+        }
+        if (name == QLatin1String("COUNT") || name == QLatin1String("COUNTA")) {
+            const bool all = name == QLatin1String("COUNTA");
+            double n = 0;
+            for (const auto &k : f.kids) {
+                EV e = eval(k);
+                if (e.isArea) {
+                    ctx.forEachCell(e.sheet, e.area, [&](int, int, const XlValue &v) {
+                        if (all ? !v.isEmpty() : v.isNumber()) ++n;
+                    });
+                } else if (all) {
+                    if (k.kind != Kind::Missing) ++n;
+                } else {
+                    if (e.v.isNumber() || e.v.isBool() || (e.v.isText() && number(e.v).isNumber())) ++n;
+                }
+            }
+            return result(XlValue(n));
+        }
+        if (name == QLatin1String("IF")) {
+            needArgs(f, 1, 3);
+            XlValue c = boolean(arg(f, 0));
+            if (c.isError()) return result(c);
+            if (c.boolean()) {
+                if (f.kids.size() < 2) return result(XlValue(true));
+                if (f.kids[1].kind == Kind::Missing) return result(XlValue(0.0));
+                return eval(f.kids[1]);
+            }
+            if (f.kids.size() < 3) return result(XlValue(false));
+            if (f.kids[2].kind == Kind::Missing) return result(XlValue(0.0));
+            return eval(f.kids[2]);
+        }
+        if (name == QLatin1String("IFERROR")) {
+            needArgs(f, 2, 2);
+            XlValue v = arg(f, 0);
+            return result(v.isError() ? arg(f, 1, XlValue(0.0)) : v);
+        }
+        if (name == QLatin1String("AND") || name == QLatin1String("OR")) {
+            const bool isAnd = name == QLatin1String("AND");
+            bool any = false, acc = isAnd;
+            for (const auto &k : f.kids) {
+                EV e = eval(k);
+                if (e.isArea) {
+                    XlValue firstErr;
+                    bool hasErr = false;
+                    ctx.forEachCell(e.sheet, e.area, [&](int, int, const XlValue &v) {
+                        if (v.isError()) { if (!hasErr) firstErr = v; hasErr = true; return; }
+                        if (v.isNumber() || v.isBool()) {
+                            any = true;
+                            acc = isAnd ? (acc && v.number() != 0) : (acc || v.number() != 0);
+                        }
+                    });
+                    if (hasErr) return result(firstErr);
+                    continue;
+                }
+                XlValue b = boolean(e.v);
+                if (b.isError()) return result(b);
+                any = true;
+                acc = isAnd ? (acc && b.boolean()) : (acc || b.boolean());
+            }
+            if (!any) return result(err(XlError::Value));
+            return result(XlValue(acc));
+        }
+        if (name == QLatin1String("NOT")) {
+            needArgs(f, 1, 1);
+            XlValue b = boolean(arg(f, 0));
+            return result(b.isError() ? b : XlValue(!b.boolean()));
+        }
+        if (name == QLatin1String("ROUND") || name == QLatin1String("ROUNDUP") || name == QLatin1String("ROUNDDOWN")) {
+            needArgs(f, 2, 2);
+            XlValue x = number(arg(f, 0)), d = number(arg(f, 1));
+            if (x.isError()) return result(x);
+            if (d.isError()) return result(d);
+            const int digits = int(std::trunc(d.number()));
+            if (name == QLatin1String("ROUND")) return result(XlValue(roundHalfAway(x.number(), digits)));
+            const double scale = std::pow(10.0, digits);
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.15g", std::fabs(x.number()) * scale);
+            const double a = std::strtod(buf, nullptr);
+            const double r = (name == QLatin1String("ROUNDUP") ? std::ceil(a) : std::floor(a)) / scale;
+            return result(XlValue(x.number() < 0 ? -r : r));
+        }
+        if (name == QLatin1String("INT") || name == QLatin1String("ABS")) {
+            needArgs(f, 1, 1);
+            XlValue x = number(arg(f, 0));
+            if (x.isError()) return result(x);
+            return result(XlValue(name == QLatin1String("INT") ? std::floor(x.number()) : std::fabs(x.number())));
+        }
+        if (name == QLatin1String("MOD")) {
+            needArgs(f, 2, 2);
+            XlValue a = number(arg(f, 0)), b = number(arg(f, 1));
+            if (a.isError()) return result(a);
+            if (b.isError()) return result(b);
+            if (b.number() == 0) return result(err(XlError::Div0));
+            return result(XlValue(a.number() - b.number() * std::floor(a.number() / b.number())));
+        }
+        if (name == QLatin1String("SUMIF")) {
+            needArgs(f, 2, 3);
+            EV range = eval(f.kids[0]);
+            if (!range.isArea) return result(err(XlError::Value));
+            EV sumRange = f.kids.size() > 2 ? eval(f.kids[2]) : range;
+            if (!sumRange.isArea) return result(err(XlError::Value));
+            const Criterion crit = criterion(arg(f, 1));
+            double s = 0;
+            XlValue firstErr;
+            bool hasErr = false;
+            auto add = [&](int r, int c) {
+                const XlValue v = ctx.cellValue(sumRange.sheet, sumRange.area.r1 + (r - range.area.r1), sumRange.area.c1 + (c - range.area.c1));
+                if (v.isError()) { if (!hasErr) firstErr = v; hasErr = true; }
+                else if (v.isNumber()) s += v.number();
+            };
+            if (crit.numeric || !crit.text.isEmpty() || crit.op != QLatin1String("=")) {
+                ctx.forEachCell(range.sheet, range.area, [&](int r, int c, const XlValue &v) {
+                    if (crit.matches(v)) add(r, c);
+                });
+            } else {
+                // blank criterion: the empty cells count, so walk the cells that can hold a sum
+                std::vector<std::pair<int, int>> cells;
+                ctx.forEachCell(sumRange.sheet, sumRange.area, [&](int r, int c, const XlValue &) {
+                    cells.emplace_back(r - sumRange.area.r1 + range.area.r1, c - sumRange.area.c1 + range.area.c1);
+                });
+                for (auto [r, c] : cells)
+                    if (crit.matches(ctx.cellValue(range.sheet, r, c))) add(r, c);
+            }
+            return result(hasErr ? firstErr : XlValue(s));
+        }
+        if (name == QLatin1String("CONCATENATE")) {
+            QString out;
+            for (size_t i = 0; i < f.kids.size(); ++i) {
+                XlValue t = text(arg(f, i));
+                if (t.isError()) return result(t);
+                out += t.text();
+            }
+            return result(XlValue(out));
+        }
+        if (name == QLatin1String("LEFT") || name == QLatin1String("RIGHT")) {
+            needArgs(f, 1, 2);
+            XlValue t = text(arg(f, 0));
+            XlValue n = number(arg(f, 1, XlValue(1.0)));
+            if (t.isError()) return result(t);
+            if (n.isError()) return result(n);
+            if (n.number() < 0) return result(err(XlError::Value));
+            const int k = int(n.number());
+            return result(XlValue(name == QLatin1String("LEFT") ? t.text().left(k) : t.text().right(k)));
+        }
+        if (name == QLatin1String("MID")) {
+            needArgs(f, 3, 3);
+            XlValue t = text(arg(f, 0)), st = number(arg(f, 1)), n = number(arg(f, 2));
+            for (const XlValue &v : {t, st, n}) if (v.isError()) return result(v);
+            if (st.number() < 1 || n.number() < 0) return result(err(XlError::Value));
+            return result(XlValue(t.text().mid(int(st.number()) - 1, int(n.number()))));
+        }
+        if (name == QLatin1String("LEN")) {
+            needArgs(f, 1, 1);
+            XlValue t = text(arg(f, 0));
+            return result(t.isError() ? t : XlValue(double(t.text().size())));
+        }
+        if (name == QLatin1String("REPT")) {
+            needArgs(f, 2, 2);
+            XlValue t = text(arg(f, 0)), n = number(arg(f, 1));
+            if (t.isError()) return result(t);
+            if (n.isError()) return result(n);
+            const double times = std::trunc(n.number());
+            if (times < 0 || times * t.text().size() > 32767) return result(err(XlError::Value));
+            return result(XlValue(t.text().repeated(int(times))));
+        }
+        if (name == QLatin1String("UPPER") || name == QLatin1String("LOWER") || name == QLatin1String("TRIM")) {
+            needArgs(f, 1, 1);
+            XlValue t = text(arg(f, 0));
+            if (t.isError()) return result(t);
+            if (name == QLatin1String("UPPER")) return result(XlValue(t.text().toUpper()));
+            if (name == QLatin1String("LOWER")) return result(XlValue(t.text().toLower()));
+            // TRIM takes out leading and trailing spaces and leaves single spaces between words
+            QString out;
+            bool space = false;
+            for (QChar ch : t.text()) {
+                if (ch == QLatin1Char(' ')) { space = !out.isEmpty(); continue; }
+                if (space) out += QLatin1Char(' ');
+                space = false;
+                out += ch;
+            }
+            return result(XlValue(out));
+        }
+        if (name == QLatin1String("VALUE")) {
+            needArgs(f, 1, 1);
+            XlValue v = arg(f, 0);
+            if (v.isError() || v.isNumber()) return result(v.isNumber() ? XlValue(v.number()) : v);
+            if (v.isEmpty()) return result(XlValue(0.0));
+            if (v.isBool()) return result(err(XlError::Value));
+            return result(number(v));
+        }
+        if (name == QLatin1String("TEXT")) {
+            needArgs(f, 2, 2);
+            XlValue v = arg(f, 0);
+            XlValue fmt = text(arg(f, 1));
+            if (v.isError()) return result(v);
+            if (fmt.isError()) return result(fmt);
+            if (v.isText()) {
+                double d;
+                if (textToNumber(v.text(), d)) v = XlValue(d);
+            }
+            if (v.isEmpty()) v = XlValue(0.0);
+            return result(XlValue(xlFormatValue(v, fmt.text())));
+        }
+        if (name == QLatin1String("DATE")) {
+            needArgs(f, 3, 3);
+            XlValue y = number(arg(f, 0)), m = number(arg(f, 1)), d = number(arg(f, 2));
+            for (const XlValue &v : {y, m, d}) if (v.isError()) return result(v);
+            int year = int(y.number());
+            if (year < 1900) year += 1900;
+            QDate base(year, 1, 1);
+            base = base.addMonths(int(m.number()) - 1).addDays(qint64(d.number()) - 1);
+            if (!base.isValid() || base.year() > 9999) return result(err(XlError::Num));
+            return result(XlValue(xlDateToSerial(QDateTime(base, QTime(0, 0)))));
+        }
+        if (name == QLatin1String("YEAR") || name == QLatin1String("MONTH") || name == QLatin1String("DAY")) {
+            needArgs(f, 1, 1);
+            XlValue v = number(arg(f, 0));
+            if (v.isError()) return result(v);
+            if (v.number() < 0) return result(err(XlError::Num));
+            const QDate d = xlSerialToDate(v.number()).date();
+            return result(XlValue(double(name == QLatin1String("YEAR") ? d.year() : name == QLatin1String("MONTH") ? d.month() : d.day())));
+        }
+        throw XlException(QStringLiteral("Función no soportada: %1").arg(name));
+    }
+};
+
+const QStringList &knownFunctions()
+{
+    static const QStringList k = {"SUM", "AVERAGE", "MAX", "MIN", "COUNT", "COUNTA", "IF", "IFERROR", "AND", "OR",
+                                  "NOT", "ROUND", "ROUNDUP", "ROUNDDOWN", "INT", "ABS", "MOD", "SUMIF",
+                                  "CONCATENATE", "LEFT", "RIGHT", "MID", "LEN", "REPT", "UPPER", "LOWER",
+                                  "TRIM", "VALUE", "TEXT", "DATE", "YEAR", "MONTH", "DAY"};
+    return k;
+}
+
+void collectFunctions(const XlFNode &n, QStringList &out)
+{
+    if (n.kind == Kind::Func && !knownFunctions().contains(n.text) && !out.contains(n.text))
+        out << n.text;
+    if (n.kind == Kind::Name && !out.contains(n.text))
+        out << n.text;
+    for (const auto &k : n.kids) collectFunctions(k, out);
+}
+
+} // namespace
+
+std::unique_ptr<XlFormula> XlFormula::parseA1(const QString &text)
+{
+    auto f = std::make_unique<XlFormula>();
+    f->m_root = Parser(text, false, 1, 1).parse();
+    return f;
+}
+
+std::unique_ptr<XlFormula> XlFormula::parseR1C1(const QString &text, int hostRow, int hostCol)
+{
+    auto f = std::make_unique<XlFormula>();
+    f->m_root = Parser(text, true, hostRow, hostCol).parse();
+    return f;
+}
+
+std::unique_ptr<XlFormula> XlFormula::unparsed(const QString &text, const XlValue &)
+{
+    auto f = std::make_unique<XlFormula>();
+    f->m_parsed = false;
+    f->m_raw = text.startsWith(QLatin1Char('=')) ? text : QLatin1Char('=') + text;
+    return f;
+}
+
+QString XlFormula::toA1() const
+{
+    if (!m_parsed) return m_raw;
+    QString out = QStringLiteral("=");
+    render(m_root, out, false, 0, 0);
+    return out;
+}
+
+QString XlFormula::toR1C1(int hostRow, int hostCol) const
+{
+    if (!m_parsed) return m_raw;
+    QString out = QStringLiteral("=");
+    render(m_root, out, true, hostRow, hostCol);
+    return out;
+}
+
+std::unique_ptr<XlFormula> XlFormula::clone(int dRow, int dCol) const
+{
+    auto f = std::make_unique<XlFormula>();
+    f->m_parsed = m_parsed;
+    f->m_raw = m_raw;
+    f->m_root = m_root;
+    if (dRow || dCol) shift(f->m_root, dRow, dCol);
+    return f;
+}
+
+void XlFormula::adjustRows(const QString &hostSheet, const QString &targetSheet, int atRow, int count)
+{
+    if (!m_parsed || count == 0) return;
+    struct Ctx { const QString *host; const QString *target; } c{&hostSheet, &targetSheet};
+    adjust(m_root, [](const XlFNode &n, const void *p) {
+        const auto *cx = static_cast<const Ctx *>(p);
+        const QString &sheet = n.sheet.isEmpty() ? *cx->host : n.sheet;
+        return sheet.compare(*cx->target, Qt::CaseInsensitive) == 0;
+    }, &c, atRow, count);
+    cacheGeneration = 0;
+}
+
+XlValue XlFormula::evaluate(XlEvalContext &ctx) const
+{
+    if (!m_parsed)
+        throw XlException(QStringLiteral("Fórmula que el motor no calcula: %1").arg(m_raw));
+    Evaluator ev(ctx);
+    EV e = ev.eval(m_root);
+    XlValue v = ev.scalar(e);
+    if (v.isEmpty()) v = XlValue(0.0);   // a formula that points at an empty cell shows 0
+    if (v.isDate()) v = XlValue(v.number());
+    return v;
+}
+
+static void sheetsOf(const XlFNode &n, QStringList &out)
+{
+    if ((n.kind == Kind::Ref || n.kind == Kind::Area) && !n.sheet.isEmpty() && !out.contains(n.sheet, Qt::CaseInsensitive))
+        out << n.sheet;
+    for (const auto &k : n.kids) sheetsOf(k, out);
+}
+
+static void drop(XlFNode &n, const QString &sheet)
+{
+    if ((n.kind == Kind::Ref || n.kind == Kind::Area) && n.sheet.compare(sheet, Qt::CaseInsensitive) == 0) {
+        n.refError = true;
+        n.sheet.clear();
+    }
+    for (auto &k : n.kids) drop(k, sheet);
+}
+
+QStringList XlFormula::referencedSheets() const
+{
+    QStringList out;
+    if (m_parsed) sheetsOf(m_root, out);
+    return out;
+}
+
+void XlFormula::dropSheet(const QString &sheet)
+{
+    if (!m_parsed) return;
+    drop(m_root, sheet);
+    cacheGeneration = 0;
+}
+
+QStringList XlFormula::unknownFunctions() const
+{
+    QStringList out;
+    if (m_parsed) collectFunctions(m_root, out);
+    return out;
+}
+
+bool xlParseTypedEntry(const QString &input, XlValue &out, QString &formatHint)
+{
+    formatHint.clear();
+    // Most entries are names and words: nothing to read unless it starts like a number, a
+    // date or TRUE/FALSE.
+    if (input.isEmpty()) return false;
+    const QChar first = input[0];
+    if (first.isLetter() && first.toUpper() != QLatin1Char('T') && first.toUpper() != QLatin1Char('F')) return false;
+    const QString t = input.trimmed();
+    if (t.isEmpty()) return false;
+    if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) { out = XlValue(true); return true; }
+    if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) { out = XlValue(false); return true; }
+    static const QRegularExpression numRe(QStringLiteral(
+        "^([+-])?\\(?\\$?\\s*((?:\\d{1,3}(?:,\\d{3})+|\\d*)(?:\\.\\d*)?)(?:[eE]([+-]?\\d+))?\\)?\\s*(%?)$"));
+    auto m = numRe.match(t);
+    if (m.hasMatch()) {
+        QString digits = m.captured(2);
+        if (!digits.isEmpty() && digits != QLatin1String(".")) {
+            const bool paren = t.contains(QLatin1Char('('));
+            if (paren != t.contains(QLatin1Char(')'))) return false;
+            digits.remove(QLatin1Char(','));
+            bool ok = false;
+            double d = digits.toDouble(&ok);
+            if (!ok) return false;
+            if (!m.captured(3).isEmpty()) d *= std::pow(10.0, m.captured(3).toInt());
+            if (m.captured(1) == QLatin1String("-") || paren) d = -d;
+            if (!m.captured(4).isEmpty()) d /= 100.0;
+            out = XlValue(d);
+            return true;
+        }
+    }
+    static const QRegularExpression isoRe(QStringLiteral("^(\\d{4})([-/])(\\d{1,2})\\2(\\d{1,2})$"));
+    static const QRegularExpression usRe(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    if (auto d = isoRe.match(t); d.hasMatch()) {
+        const QDate date(d.captured(1).toInt(), d.captured(3).toInt(), d.captured(4).toInt());
+        if (date.isValid() && date.year() >= 1900) {
+            out = XlValue(date);
+            formatHint = d.captured(2) == QLatin1String("-") ? QStringLiteral("yyyy-mm-dd") : QStringLiteral("yyyy/mm/dd");
+            return true;
+        }
+    }
+    if (auto d = usRe.match(t); d.hasMatch()) {
+        const QDate date(d.captured(3).toInt(), d.captured(1).toInt(), d.captured(2).toInt());
+        if (date.isValid() && date.year() >= 1900) {
+            out = XlValue(date);
+            formatHint = QStringLiteral("m/d/yyyy");
+            return true;
+        }
+    }
+    return false;
+}

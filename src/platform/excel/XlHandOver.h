@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class XlWorkbook;
+
+// A finished workbook the user is meant to see: saved into "Reportes" next to the program
+// under the report title and the time, then opened with the desktop's default application.
+class XlHandOver
+{
+public:
+    using Opener = std::function<void(const QString &path)>;
+
+    // The program folder; defaults to the executable's folder.
+    static void setProgramFolder(const QString &folder);
+    static QString programFolder();
+    // Tests replace the desktop hand-over; an empty opener restores it.
+    static void setOpener(Opener opener);
+
+    // Returns the path written. Throws XlException when the file cannot be saved.
+    static QString handOver(XlWorkbook &book, const QString &reportTitle);
+    // "<title> yyyy-MM-dd HH.mm.ss.xlsx", with characters a file name cannot hold replaced.
+    static QString fileNameFor(const QString &reportTitle, const QDateTime &when);
+};

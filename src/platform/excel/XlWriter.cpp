@@ -1,0 +1,446 @@
+#include "XlWriter.h"
+
+#include "XlModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <unordered_map>
+#include <xlsxwriter.h>
+
+namespace {
+
+lxw_color_t lxwColor(long bgr)
+{
+    const unsigned r = unsigned(bgr & 0xFF), g = unsigned((bgr >> 8) & 0xFF), b = unsigned((bgr >> 16) & 0xFF);
+    const lxw_color_t c = (r << 16) | (g << 8) | b;
+    return c == 0 ? lxw_color_t(LXW_COLOR_BLACK) : c;
+}
+
+uint8_t lxwBorder(const XlBorderLine &l)
+{
+    const bool heavy = l.weight == Xl::Medium || l.weight == Xl::Thick;
+    switch (l.lineStyle) {
+    case Xl::Continuous:
+        if (l.weight == Xl::Hairline) return LXW_BORDER_HAIR;
+        if (l.weight == Xl::Medium) return LXW_BORDER_MEDIUM;
+        if (l.weight == Xl::Thick) return LXW_BORDER_THICK;
+        return LXW_BORDER_THIN;
+    case Xl::Double: return LXW_BORDER_DOUBLE;
+    case Xl::Dash: return heavy ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    case Xl::Dot: return LXW_BORDER_DOTTED;
+    case Xl::DashDot: return heavy ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
+    case Xl::DashDotDot: return heavy ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    case Xl::SlantDashDot: return LXW_BORDER_SLANT_DASH_DOT;
+    default: return LXW_BORDER_NONE;
+    }
+}
+
+uint8_t lxwPattern(int p)
+{
+    switch (p) {
+    case Xl::Solid: return LXW_PATTERN_SOLID;
+    case Xl::Gray50: return LXW_PATTERN_MEDIUM_GRAY;
+    case Xl::Gray75: return LXW_PATTERN_DARK_GRAY;
+    case Xl::Gray25: return LXW_PATTERN_LIGHT_GRAY;
+    case -4128: return LXW_PATTERN_DARK_HORIZONTAL;
+    case -4166: return LXW_PATTERN_DARK_VERTICAL;
+    case -4121: return LXW_PATTERN_DARK_DOWN;
+    case -4162: return LXW_PATTERN_DARK_UP;
+    default:
+        if (p >= 9 && p <= 18) return uint8_t(p);   // Excel's and the file's numbering agree here
+        return LXW_PATTERN_NONE;
+    }
+}
+
+// libxlsxwriter escapes control characters in cell texts, but not in comments, cached formula
+// texts, rich-text runs or headers; there they would make the XML invalid (a file Excel must
+// repair), so they are left out.
+QString xmlSafe(const QString &t)
+{
+    QString out;
+    out.reserve(t.size());
+    for (QChar ch : t) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') continue;
+        if (u == 0xFFFE || u == 0xFFFF) continue;
+        out += ch;
+    }
+    return out;
+}
+
+class Writer
+{
+public:
+    Writer(XlWorkbook &book, const QString &path) : m_book(book), m_path(path) {}
+
+    void run()
+    {
+        const QFileInfo fi(m_path);
+        if (!QDir().mkpath(fi.absolutePath()))
+            throw XlException(QStringLiteral("No se pudo crear la carpeta \"%1\"").arg(fi.absolutePath()));
+        lxw_workbook_options opts{};
+        // Row-at-a-time output keeps memory flat; it cannot place merges that span rows, so a
+        // book with one of those is written the ordinary way.
+        bool rowMerges = false;
+        for (int i = 1; i <= m_book.worksheetsCount(); ++i)
+            for (const XlArea &m : m_book.worksheet(i)->merges())
+                if (m.r2 > m.r1) rowMerges = true;
+        m_streaming = !rowMerges;
+        opts.constant_memory = m_streaming ? LXW_TRUE : LXW_FALSE;
+        opts.use_zip64 = LXW_TRUE;
+        const QByteArray p = QFile::encodeName(fi.absoluteFilePath());
+        m_wb = workbook_new_opt(p.constData(), &opts);
+        if (!m_wb) throw XlException(QStringLiteral("No se pudo crear el archivo \"%1\"").arg(m_path));
+        try {
+            for (int i = 1; i <= m_book.worksheetsCount(); ++i) writeSheet(m_book.worksheet(i));
+        } catch (...) {
+            workbook_close(m_wb);
+            QFile::remove(fi.absoluteFilePath());
+            throw;
+        }
+        const lxw_error err = workbook_close(m_wb);
+        if (err != LXW_NO_ERROR)
+            throw XlException(QStringLiteral("No se pudo guardar \"%1\": %2").arg(m_path, QString::fromUtf8(lxw_strerror(err))));
+    }
+
+private:
+    XlWorkbook &m_book;
+    QString m_path;
+    lxw_workbook *m_wb = nullptr;
+    bool m_streaming = false;
+    std::unordered_map<uint32_t, lxw_format *> m_formats;
+    std::vector<QByteArray> m_keep;   // strings libxlsxwriter reads at close time
+
+    const char *keep(const QString &s)
+    {
+        m_keep.push_back(s.toUtf8());
+        return m_keep.back().constData();
+    }
+
+    void check(lxw_error e, const QString &what)
+    {
+        if (e != LXW_NO_ERROR)
+            throw XlException(QStringLiteral("No se pudo escribir %1: %2").arg(what, QString::fromUtf8(lxw_strerror(e))));
+    }
+
+    void fontInto(lxw_format *f, const XlStyle &s)
+    {
+        if (s.fontName != QLatin1String("Calibri")) format_set_font_name(f, keep(s.fontName));
+        if (s.fontSize != 11) format_set_font_size(f, s.fontSize);
+        if (s.bold) format_set_bold(f);
+        if (s.italic) format_set_italic(f);
+        if (s.strike) format_set_font_strikeout(f);
+        if (s.underline == Xl::UnderlineSingle) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        else if (s.underline == Xl::UnderlineDouble) format_set_underline(f, LXW_UNDERLINE_DOUBLE);
+        if (!s.fontColorAuto) format_set_font_color(f, lxwColor(s.fontColor));
+    }
+
+    lxw_format *format(uint32_t id)
+    {
+        if (id == 0) return nullptr;
+        auto it = m_formats.find(id);
+        if (it != m_formats.end()) return it->second;
+        const XlStyle &s = m_book.styles().at(id);
+        lxw_format *f = workbook_add_format(m_wb);
+        fontInto(f, s);
+        if (s.numberFormat != QLatin1String("General")) format_set_num_format(f, keep(s.numberFormat));
+        switch (s.hAlign) {
+        case Xl::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case Xl::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case Xl::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        case Xl::Fill: format_set_align(f, LXW_ALIGN_FILL); break;
+        case Xl::Justify: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
+        case Xl::CenterAcrossSelection: format_set_align(f, LXW_ALIGN_CENTER_ACROSS); break;
+        case -4117: format_set_align(f, LXW_ALIGN_DISTRIBUTED); break;
+        default: break;
+        }
+        switch (s.vAlign) {
+        case Xl::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+        case Xl::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+        case Xl::Justify: format_set_align(f, LXW_ALIGN_VERTICAL_JUSTIFY); break;
+        case -4117: format_set_align(f, LXW_ALIGN_VERTICAL_DISTRIBUTED); break;
+        default: break;
+        }
+        if (s.wrap) format_set_text_wrap(f);
+        if (s.indent > 0) format_set_indent(f, uint8_t(s.indent));
+        if (s.orientation != 0) format_set_rotation(f, int16_t(s.orientation));
+        if (s.pattern != Xl::None) {
+            format_set_pattern(f, lxwPattern(s.pattern));
+            format_set_bg_color(f, lxwColor(s.fillColor));
+            if (!s.patternColorAuto) format_set_fg_color(f, lxwColor(s.patternColor));
+        }
+        auto border = [&](const XlBorderLine &l, void (*setStyle)(lxw_format *, uint8_t), void (*setColor)(lxw_format *, lxw_color_t)) {
+            const uint8_t b = lxwBorder(l);
+            if (b == LXW_BORDER_NONE) return;
+            setStyle(f, b);
+            if (!l.colorAuto) setColor(f, lxwColor(l.color));
+        };
+        border(s.left, format_set_left, format_set_left_color);
+        border(s.right, format_set_right, format_set_right_color);
+        border(s.top, format_set_top, format_set_top_color);
+        border(s.bottom, format_set_bottom, format_set_bottom_color);
+        if (!s.locked) format_set_unlocked(f);
+        if (s.formulaHidden) format_set_hidden(f);
+        m_formats.emplace(id, f);
+        return f;
+    }
+
+    static bool parseRows(const QString &t, int &first, int &last)
+    {
+        static const QRegularExpression re(QStringLiteral("^\\$?(\\d+):\\$?(\\d+)$"));
+        const auto m = re.match(t.trimmed());
+        if (!m.hasMatch()) return false;
+        first = m.captured(1).toInt();
+        last = m.captured(2).toInt();
+        return first >= 1 && last >= first;
+    }
+
+    void writeColumns(lxw_worksheet *ws, XlWorksheet *sheet)
+    {
+        const auto &cols = sheet->columnData();
+        auto emit = [&](int c1, int c2, const XlColumnData &cd) {
+            lxw_row_col_options o{};
+            o.hidden = cd.hidden;
+            const uint32_t style = cd.hasStyle ? cd.style : (sheet->hasSheetStyle() ? sheet->sheetStyle() : 0);
+            check(worksheet_set_column_opt(ws, lxw_col_t(c1 - 1), lxw_col_t(c2 - 1), cd.width >= 0 ? cd.width : LXW_DEF_COL_WIDTH,
+                                           format(style), &o),
+                  QStringLiteral("columnas"));
+        };
+        int next = 1;
+        for (const auto &[c, cd] : cols) {
+            if (sheet->hasSheetStyle() && c > next) emit(next, c - 1, XlColumnData());
+            if (cd.width >= 0 || cd.hidden || cd.hasStyle || sheet->hasSheetStyle()) emit(c, c, cd);
+            next = c + 1;
+        }
+        if (sheet->hasSheetStyle() && next <= Xl::MaxCols) emit(next, Xl::MaxCols, XlColumnData());
+    }
+
+    void writeComment(lxw_worksheet *ws, int r, int c, const XlComment &com)
+    {
+        lxw_comment_options o{};
+        o.visible = com.visible ? LXW_COMMENT_DISPLAY_VISIBLE : LXW_COMMENT_DISPLAY_HIDDEN;
+        if (!com.author.isEmpty()) o.author = const_cast<char *>(keep(com.author));
+        if (com.autoSize) {
+            const QStringList lines = com.text.split(QLatin1Char('\n'));
+            int longest = 0;
+            for (const QString &l : lines) longest = std::max<int>(longest, int(l.size()));
+            o.width = uint16_t(std::clamp(longest * 7 + 12, 40, 600));
+            o.height = uint16_t(std::clamp(int(lines.size()) * 15 + 8, 20, 800));
+        }
+        check(worksheet_write_comment_opt(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), keep(xmlSafe(com.text)), &o), QStringLiteral("un comentario"));
+    }
+
+    void writeRich(lxw_worksheet *ws, int r, int c, const XlCell &cell)
+    {
+        const QString text = cell.value.text();
+        const XlStyle &base = m_book.styles().at(cell.style);
+        // each character's font, then fragments of equal fonts
+        std::vector<int> owner(size_t(text.size()), -1);
+        for (size_t i = 0; i < cell.extra->runs.size(); ++i) {
+            const XlFontRun &run = cell.extra->runs[i];
+            for (int k = run.start - 1; k < run.start - 1 + run.length && k < text.size(); ++k)
+                if (k >= 0) owner[size_t(k)] = owner[size_t(k)] < 0 ? int(i) : int(i) + 1000 * (owner[size_t(k)] + 1);
+        }
+        auto fontAt = [&](int k) {
+            XlStyle s = base;
+            for (const XlFontRun &run : cell.extra->runs) {
+                if (k < run.start - 1 || k >= run.start - 1 + run.length) continue;
+                if (run.bold) s.bold = *run.bold;
+                if (run.italic) s.italic = *run.italic;
+                if (run.size) s.fontSize = *run.size;
+                if (run.underline) s.underline = *run.underline;
+                if (run.color) { s.fontColor = *run.color; s.fontColorAuto = false; }
+                if (run.name) s.fontName = *run.name;
+            }
+            return s;
+        };
+        std::vector<lxw_rich_string_tuple> tuples;
+        std::vector<lxw_rich_string_tuple *> ptrs;
+        tuples.reserve(size_t(text.size()) + 1);
+        int start = 0;
+        while (start < text.size()) {
+            int end = start + 1;
+            while (end < text.size() && owner[size_t(end)] == owner[size_t(start)]) ++end;
+            const XlStyle s = fontAt(start);
+            lxw_format *f = workbook_add_format(m_wb);
+            fontInto(f, s);
+            tuples.push_back({f, const_cast<char *>(keep(xmlSafe(text.mid(start, end - start))))});
+            start = end;
+        }
+        for (auto &t : tuples) ptrs.push_back(&t);
+        ptrs.push_back(nullptr);
+        if (tuples.size() < 2) {
+            check(worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), keep(text), format(cell.style)), QStringLiteral("un texto"));
+            return;
+        }
+        check(worksheet_write_rich_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), ptrs.data(), format(cell.style)),
+              QStringLiteral("un texto con formato"));
+    }
+
+    void writeCell(lxw_worksheet *ws, XlWorksheet *sheet, int r, int c, const XlCell &cell)
+    {
+        const lxw_row_t row = lxw_row_t(r - 1);
+        const lxw_col_t col = lxw_col_t(c - 1);
+        lxw_format *f = format(cell.style);
+        const auto check = [&](lxw_error e, const QString &) { if (e != LXW_NO_ERROR) this->check(e, xlCellAddress(r, c)); };
+        const QString where;
+        if (cell.formula) {
+            // a reference to a sheet the book does not have would make Excel repair the file
+            std::unique_ptr<XlFormula> fixed;
+            for (const QString &name : cell.formula->referencedSheets()) {
+                if (m_book.findWorksheet(name)) continue;
+                if (!fixed) fixed = cell.formula->clone();
+                fixed->dropSheet(name);
+            }
+            const QByteArray text = xmlSafe((fixed ? fixed.get() : cell.formula.get())->toA1()).toUtf8();
+            XlValue v;
+            bool known = true;
+            try {
+                v = sheet->computedValue(r, c);
+            } catch (const XlException &) {
+                known = false;
+            }
+            if (!known) check(worksheet_write_formula(ws, row, col, text.constData(), f), where);
+            else if (v.isNumber()) check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.number()), where);
+            else if (v.isBool()) check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.boolean() ? 1 : 0), where);
+            else if (v.isText()) check(worksheet_write_formula_str(ws, row, col, text.constData(), f, keep(xmlSafe(v.text()))), where);
+            else check(worksheet_write_formula(ws, row, col, text.constData(), f), where);
+        } else {
+            const XlValue &v = cell.value;
+            switch (v.type()) {
+            case XlValue::Type::Number:
+            case XlValue::Type::Date:
+                check(worksheet_write_number(ws, row, col, v.number(), f), where);
+                break;
+            case XlValue::Type::Bool:
+                check(worksheet_write_boolean(ws, row, col, v.boolean(), f), where);
+                break;
+            case XlValue::Type::Text:
+                if (v.text().isEmpty()) { if (f) check(worksheet_write_blank(ws, row, col, f), where); }
+                else if (cell.extra && !cell.extra->runs.empty()) writeRich(ws, r, c, cell);
+                else check(worksheet_write_string(ws, row, col, keep(v.text()), f), where);
+                break;
+            case XlValue::Type::Error:
+                check(worksheet_write_formula_str(ws, row, col, keep(QLatin1Char('=') + v.toString()), f, keep(v.toString())), where);
+                break;
+            case XlValue::Type::Empty:
+                if (f) check(worksheet_write_blank(ws, row, col, f), where);
+                break;
+            }
+        }
+        if (cell.extra && cell.extra->comment) writeComment(ws, r, c, *cell.extra->comment);
+    }
+
+    void writeSheet(XlWorksheet *sheet)
+    {
+        lxw_worksheet *ws = workbook_add_worksheet(m_wb, keep(sheet->name()));
+        if (!ws) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
+        if (m_book.activeSheet() == sheet) worksheet_activate(ws);
+        writeColumns(ws, sheet);
+        const auto &rows = sheet->rowData();
+        std::vector<XlArea> merges = sheet->merges();
+        std::sort(merges.begin(), merges.end(), [](const XlArea &a, const XlArea &b) { return a.r1 < b.r1; });
+        size_t nextMerge = 0;
+        // Row by row: the streaming writer needs it, and chains of formulas down the sheet
+        // then evaluate shallowly.
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            const XlRowData &rd = rows[r - 1];
+            if (rd.height >= 0 || rd.hidden || rd.hasStyle) {
+                lxw_row_col_options o{};
+                o.hidden = rd.hidden;
+                check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), rd.height >= 0 ? rd.height : LXW_DEF_ROW_HEIGHT,
+                                            rd.hasStyle ? format(rd.style) : nullptr, &o),
+                      QStringLiteral("la fila %1").arg(r));
+            }
+            for (; nextMerge < merges.size() && merges[nextMerge].r1 <= r; ++nextMerge) {
+                const XlArea &m = merges[nextMerge];
+                if (m.r1 == m.r2 && m.c1 == m.c2) continue;   // a one-cell "merge" is no merge
+                check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
+                                            format(sheet->effectiveStyle(m.r1, m.c1))),
+                      QStringLiteral("una combinación"));
+            }
+            const auto &cells = rd.cells;
+            for (int c = 1; c <= int(cells.size()); ++c)
+                if (cells[c - 1].used) writeCell(ws, sheet, r, c, cells[c - 1]);
+        }
+        for (; nextMerge < merges.size(); ++nextMerge) {
+            const XlArea &m = merges[nextMerge];
+            if (m.r1 == m.r2 && m.c1 == m.c2) continue;
+            check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
+                                        format(sheet->effectiveStyle(m.r1, m.c1))),
+                  QStringLiteral("una combinación"));
+        }
+        if (sheet->freezeRow() > 0 || sheet->freezeCol() > 0)
+            worksheet_freeze_panes(ws, lxw_row_t(std::max(0, sheet->freezeRow() - 1)), lxw_col_t(std::max(0, sheet->freezeCol() - 1)));
+        const XlPageSetup &ps = sheet->pageSetup();
+        int first, last;
+        if (parseRows(ps.printTitleRows, first, last))
+            check(worksheet_repeat_rows(ws, lxw_row_t(first - 1), lxw_row_t(last - 1)), QStringLiteral("los títulos de impresión"));
+        if (!ps.printTitleColumns.isEmpty()) {
+            const XlArea a = xlParseArea(ps.printTitleColumns);
+            check(worksheet_repeat_columns(ws, lxw_col_t(a.c1 - 1), lxw_col_t(a.c2 - 1)), QStringLiteral("los títulos de impresión"));
+        }
+        if (!ps.printArea.isEmpty()) {
+            const XlArea a = xlParseArea(ps.printArea);
+            check(worksheet_print_area(ws, lxw_row_t(a.r1 - 1), lxw_col_t(a.c1 - 1), lxw_row_t(a.r2 - 1), lxw_col_t(a.c2 - 1)),
+                  QStringLiteral("el área de impresión"));
+        }
+        if (ps.orientation == Xl::Landscape) worksheet_set_landscape(ws);
+        worksheet_set_paper(ws, uint8_t(ps.paperSize));
+        worksheet_set_margins(ws, ps.leftMargin / 72.0, ps.rightMargin / 72.0, ps.topMargin / 72.0, ps.bottomMargin / 72.0);
+        const QString header = headerText(ps.leftHeader, ps.centerHeader, ps.rightHeader);
+        const QString footer = headerText(ps.leftFooter, ps.centerFooter, ps.rightFooter);
+        lxw_header_footer_options ho{};
+        ho.margin = ps.headerMargin / 72.0;
+        if (!header.isEmpty()) check(worksheet_set_header_opt(ws, keep(xmlSafe(header)), &ho), QStringLiteral("el encabezado"));
+        lxw_header_footer_options fo{};
+        fo.margin = ps.footerMargin / 72.0;
+        if (!footer.isEmpty()) check(worksheet_set_footer_opt(ws, keep(xmlSafe(footer)), &fo), QStringLiteral("el pie de página"));
+        if (ps.zoom > 0 && ps.zoom != 100) worksheet_set_print_scale(ws, uint16_t(std::clamp(ps.zoom, 10, 400)));
+        if (ps.zoom == 0) worksheet_fit_to_pages(ws, uint16_t(ps.fitToPagesWide), uint16_t(ps.fitToPagesTall));
+        if (ps.centerHorizontally) worksheet_center_horizontally(ws);
+        if (ps.centerVertically) worksheet_center_vertically(ws);
+        if (ps.printGridlines) worksheet_gridlines(ws, LXW_SHOW_ALL_GRIDLINES);
+        if (!sheet->pageBreaks().empty()) {
+            auto *breaks = new std::vector<lxw_row_t>();   // read again at close time
+            for (int b : sheet->pageBreaks()) breaks->push_back(lxw_row_t(b - 1));
+            breaks->push_back(0);
+            m_breakStore.emplace_back(breaks);
+            check(worksheet_set_h_pagebreaks(ws, breaks->data()), QStringLiteral("los saltos de página"));
+        }
+        for (const XlPicture &p : sheet->pictures()) {
+            lxw_image_options o{};
+            o.x_offset = int32_t(p.xOffset);
+            o.y_offset = int32_t(p.yOffset);
+            o.x_scale = p.xScale;
+            o.y_scale = p.yScale;
+            check(worksheet_insert_image_opt(ws, lxw_row_t(p.row - 1), lxw_col_t(p.col - 1), QFile::encodeName(p.path).constData(), &o),
+                  QStringLiteral("la imagen \"%1\"").arg(p.path));
+        }
+        if (sheet->protectContents()) {
+            const QByteArray pw = sheet->protectPassword().toUtf8();
+            worksheet_protect(ws, pw.isEmpty() ? nullptr : pw.constData(), nullptr);
+        }
+    }
+
+    static QString headerText(const QString &l, const QString &c, const QString &r)
+    {
+        QString s;
+        if (!l.isEmpty()) s += QStringLiteral("&L") + l;
+        if (!c.isEmpty()) s += QStringLiteral("&C") + c;
+        if (!r.isEmpty()) s += QStringLiteral("&R") + r;
+        return s;
+    }
+
+    std::vector<std::unique_ptr<std::vector<lxw_row_t>>> m_breakStore;
+};
+
+} // namespace
+
+void xlWriteWorkbook(XlWorkbook &book, const QString &path)
+{
+    Writer(book, path).run();
+}

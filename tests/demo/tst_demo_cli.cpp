@@ -1,0 +1,84 @@
+// vireldo-demo as scripts/run calls it.
+
+#include "Globals.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDemoCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void arguments_data();
+    void arguments();
+    void writesTheFolder();
+    void writesSettingsTheProgramReads();
+
+private:
+    static int run(const QStringList &args, QByteArray *out = nullptr)
+    {
+        QProcess p;
+        p.start(QStringLiteral(VIRELDO_DEMO_EXE), args);
+        if (!p.waitForFinished(120000))
+            return -1;
+        if (out)
+            *out = p.readAllStandardOutput() + p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+};
+
+void TestDemoCli::arguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no folder") << QStringList{} << 2 << "--out FOLDER is required";
+    QTest::newRow("seed not a number") << QStringList{"--out", "x", "--seed", "abc"} << 2 << "--seed takes a whole number";
+    QTest::newRow("settings file misnamed") << QStringList{"--settings", "other.set"} << 2 << "must be named Vireldo.set";
+}
+
+void TestDemoCli::arguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QByteArray out;
+    QCOMPARE(run(args, &out), exitCode);
+    QVERIFY2(QString::fromUtf8(out).contains(says), out.constData());
+    QVERIFY(!QFile::exists(dir.filePath("Vireldo.set")));
+    QVERIFY(!QFile::exists(dir.filePath("x")));
+}
+
+void TestDemoCli::writesTheFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bin/demo");
+    QByteArray out;
+    QCOMPARE(run({"--out", folder, "--seed", "7"}, &out), 0);
+    QVERIFY(QFile::exists(folder + "/nomGenerales.db"));
+    QVERIFY(QFile::exists(folder + "/ctMetalurgicaBajio.db"));
+    QVERIFY(out.contains("nom10007"));
+    QVERIFY(out.contains("Generated in"));
+}
+
+void TestDemoCli::writesSettingsTheProgramReads()
+{
+    QTemporaryDir dir;
+    QByteArray out;
+    QCOMPARE(run({"--settings", dir.filePath("Vireldo.set"), "--source", "SQLite:Demo"}, &out), 0);
+    gAppPath = dir.path();
+    ReadSettingsFile();
+    QCOMPARE(gSqlInstance, QStringLiteral("sqlite:demo"));
+    QVERIFY(!gSqlUser.isEmpty());
+    QVERIFY(!gSqlPassword.isEmpty());
+    QCOMPARE(int(gSqlProvider), 2);
+}
+
+QTEST_GUILESS_MAIN(TestDemoCli)
+#include "tst_demo_cli.moc"

@@ -1,0 +1,234 @@
+// The demo read through the SQL layer and the shared services, as the program reads it.
+
+#include "Catalogs.h"
+#include "Connection.h"
+#include "DemoGenerator.h"
+#include "Globals.h"
+#include "Schema.h" // the shared module's schema checks
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace demo;
+
+namespace {
+QStringList items(const QComboBox &c)
+{
+    QStringList out;
+    for (int i = 0; i < c.count(); ++i)
+        out << c.itemText(i);
+    return out;
+}
+} // namespace
+
+class TestDemoStandIn : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void companiesAndTheirOptionalParts();
+    void periodTypesAndExercises();
+    void catalogueLists();
+    void extraFieldNamesAndValues();
+    void inKindConceptsFactorAndUma();
+    void moneyAndDatesReadExactly();
+    void satCataloguesJoinWithoutCaseOrAccents();
+    void documentStoreByThreePartNames();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestDemoStandIn::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    generateDemo({.folder = m_dir.path(), .seed = 1});
+    gAppPath = m_dir.path();
+    gCnn.Open(QStringLiteral("sqlite:") + m_dir.path());
+    gConnected = true;
+}
+
+void TestDemoStandIn::init()
+{
+    gCnn.SetDefaultDatabase(QLatin1String(demoinfo::kMainCompany));
+}
+
+void TestDemoStandIn::cleanupTestCase()
+{
+    gCnn.Close();
+    gConnected = false;
+}
+
+void TestDemoStandIn::companiesAndTheirOptionalParts()
+{
+    gCnn.SetDefaultDatabase(QStringLiteral("nomGenerales"));
+    sql::Recordset rs = gCnn.OpenRecordset("SELECT RutaEmpresa,NombreEmpresa FROM dbo.NOM10000 ORDER BY NombreEmpresa");
+    QStringList listed;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!rs.Fields("RutaEmpresa").text().trimmed().isEmpty())
+            listed << rs.Fields("NombreEmpresa").text().trimmed();
+    QCOMPARE(listed, QStringList({"Metalúrgica del Bajío, S.A. de C.V.", "Metalúrgica del Bajío, S.A. de C.V. (2022-2023)",
+                                  "Servicios Administrativos Tapatíos, S.C."}));
+
+    gCnn.SetDefaultDatabase(QLatin1String(demoinfo::kMainCompany));
+    QVERIFY(ColumnExists("dbo", "nom10000", "GUIDDSL"));
+    QVERIFY(ColumnExists("dbo", "nom10001", "ClabeInterbancaria"));
+    QVERIFY(TableExists("dbo", "nom10043"));
+    QVERIFY(SchemaExists("qzt"));
+    QCOMPARE(GetColumnLength("qzt", "ClasifCEN", "DscCampExtN"), qint16(80));
+    QCOMPARE(GetCurrentEjercicio(), 2025);
+
+    gCnn.SetDefaultDatabase(QLatin1String(demoinfo::kOldCompany));
+    QVERIFY(!ColumnExists("dbo", "nom10000", "GUIDDSL"));
+    QVERIFY(!ColumnExists("dbo", "nom10000", "FactorNoDeducExento"));
+    QVERIFY(!ColumnExists("dbo", "nom10051", "FechaInicioVigencia"));
+    QVERIFY(ColumnExists("dbo", "nom10004", "ClaveAgrupadoraSAT"));
+    QVERIFY(!TableExists("dbo", "nom10043"));
+    QVERIFY(!SchemaExists("qzt"));
+}
+
+void TestDemoStandIn::periodTypesAndExercises()
+{
+    QComboBox combo;
+    TextGrid types;
+    int last = -1;
+    FillTipPerCombo(&combo, types, last, true, false);
+    QCOMPARE(items(combo), QStringList({"Quincenal", "Semanal", "Mensual"}));
+    QCOMPARE(types(3, 2), QStringLiteral("47"));   // working period of the weekly type
+    QCOMPARE(types(4, 2), QStringLiteral("2025")); // its exercise
+    FillTipPerCombo(&combo, types, last, false, true);
+    QCOMPARE(items(combo), QStringList({"Extraordinario"}));
+
+    QDate start, end;
+    GetPeriodDates(2, 47, 47, start, end, 2025);
+    QVERIFY(start <= QDate(2025, 11, 20) && QDate(2025, 11, 20) <= end);
+    GetPeriodDates(1, 1, 24, start, end, 2024);
+    QCOMPARE(start, QDate(2024, 1, 1));
+    QCOMPARE(end, QDate(2024, 12, 31));
+
+    sql::Recordset years = gCnn.OpenRecordset("SELECT DISTINCT ejercicio FROM dbo.nom10002 ORDER BY ejercicio");
+    QCOMPARE(years.RecordCount(), 2);
+}
+
+void TestDemoStandIn::catalogueLists()
+{
+    QComboBox a, b;
+    TextGrid grid;
+    FillDeptoCombos(&a, grid, &b);
+    QCOMPARE(a.count(), 10);
+    QCOMPARE(a.itemText(0), QStringLiteral("10"));
+    FillCatalogCombo(&a, grid, 2); // after "*  TODOS"
+    QCOMPARE(items(a).mid(1), QStringList({"1  Matutino", "2  Vespertino", "3  Nocturno", "4  Mixto"}));
+    FillCatalogCombo(&a, grid, 3);
+    QCOMPARE(a.count(), 16);
+    QCOMPARE(a.itemText(1), QStringLiteral("100  Director general"));
+    FillTipPrestCombo(&a);
+    QCOMPARE(items(a).mid(1), QStringList({"1  Prestaciones de ley", "2  Prestaciones superiores (confianza)"}));
+    FillRegPatCombo(&a, grid);
+    QCOMPARE(items(a), QStringList({"A0287654102", "E6212345104"}));
+    qint32 number = 0;
+    QString description;
+    GetDeptoById(8, number, description);
+    QCOMPARE(number, 80);
+    QCOMPARE(description, QStringLiteral("Ventas"));
+}
+
+void TestDemoStandIn::extraFieldNamesAndValues()
+{
+    QStringList num, tex;
+    LoadCENFieldNames(num, false);
+    LoadCENFieldNames(tex, true);
+    QCOMPARE(num.mid(1), QStringList({"Escolaridad", "Talla de uniforme", "Número de hijos", "Nivel de puesto", "Grupo de bono"}));
+    QCOMPARE(tex.mid(1), QStringList({"Ubicación", "Centro de costos", "Vínculo"}));
+    QString description;
+    GetCENDescription(1, 4, description, true);
+    QCOMPARE(description, QStringLiteral("Licenciatura"));
+    // The stored register layout, read as the layout editor reads it.
+    QVERIFY(TableExists("qzt", "ReportesLR"));
+    QVERIFY(TableExists("qzt", "Combinaciones"));
+    sql::Recordset lr = gCnn.OpenRecordset("SELECT DscRepColum,TipoConcep,NumColum,CadeConceps FROM qzt.ReportesLR WHERE NumRep=1 "
+                                           "AND NumColum>0 ORDER BY TipoConcep DESC,NumColum");
+    QCOMPARE(lr.RecordCount(), 8);
+    QCOMPARE(lr.Fields("DscRepColum").text(), QStringLiteral("Sueldo"));
+    QCOMPARE(lr.Fields("CadeConceps").text(), QStringLiteral("0001\\0002\\"));
+    // Every numeric value an employee carries in fields 1, 2 and 4 has its description.
+    sql::Recordset rs = gCnn.OpenRecordset(
+        "SELECT COUNT(*) AS n FROM dbo.nom10001 e LEFT JOIN qzt.ClasifCEN c ON c.NumCampExtN=4 AND c.ValCampExtN=e.ccampoextranumerico4 "
+        "WHERE c.ValCampExtN IS NULL");
+    QCOMPARE(rs.Fields("n").toInt(), 0);
+}
+
+void TestDemoStandIn::inKindConceptsFactorAndUma()
+{
+    QCOMPARE(GetEspecieConcepts(), QStringLiteral("__Especie__\r\n32  Despensa en vales\r\n"));
+    QCOMPARE(GetFactorNoDeducExento(), Currency::fromUnits(47));
+    UMATable uma;
+    QVERIFY(LoadUMATable(uma));
+    QCOMPARE(uma.dates[1], QDate(2025, 2, 1));
+    QCOMPARE(uma.values[1], Currency::parse(u"113.14").value());
+    QCOMPARE(ValueForDate(QDate(2024, 6, 1), uma), Currency::parse(u"108.57").value());
+}
+
+void TestDemoStandIn::moneyAndDatesReadExactly()
+{
+    // Whole amounts are kept as integers by the MONEY column's affinity; they read the same.
+    sql::Recordset rs = gCnn.OpenRecordset(
+        "SELECT TOP 1 m.importetotal, p.fechafin FROM dbo.nom10007 m JOIN dbo.nom10002 p ON p.idperiodo=m.idperiodo "
+        "WHERE m.importetotal=CAST(m.importetotal AS INT) AND m.importetotal>0");
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields("importetotal").toCurrency().tenThousandths() % 10000, 0);
+    QVERIFY(rs.Fields("fechafin").toDate().isValid());
+    // Net pay of one period adds up to the cent through the layer.
+    sql::Recordset sums = gCnn.OpenRecordset(
+        "SELECT SUM(CASE WHEN c.tipoconcepto='P' AND c.especie=0 THEN m.importetotal WHEN c.tipoconcepto='D' AND c.especie=0 "
+        "THEN -m.importetotal ELSE 0 END) AS calc, SUM(CASE WHEN c.tipoconcepto='N' THEN m.importetotal ELSE 0 END) AS net "
+        "FROM dbo.nom10007 m JOIN dbo.nom10004 c ON c.idconcepto=m.idconcepto WHERE m.idperiodo=60");
+    QCOMPARE(sums.Fields("calc").toCurrency().rounded(2), sums.Fields("net").toCurrency().rounded(2));
+    QVERIFY(sums.Fields("net").toCurrency() > Currency());
+    // A date bound includes the whole last day.
+    sql::Recordset inc = gCnn.OpenRecordset("SELECT COUNT(*) AS n FROM dbo.nom10002 WHERE fechafin<={d'2025-01-31'} AND ejercicio=2025 AND idtipoperiodo=3");
+    QCOMPARE(inc.Fields("n").toInt(), 1);
+}
+
+void TestDemoStandIn::satCataloguesJoinWithoutCaseOrAccents()
+{
+    sql::Recordset rs = gCnn.OpenRecordset(
+        "SELECT COUNT(*) AS n FROM dbo.nom10001 e LEFT JOIN nomGenerales.dbo.SATCatEntidadFederativa s "
+        "ON s.ClaveEstado COLLATE SQL_Latin1_General_CP1_CI_AI = e.estado COLLATE SQL_Latin1_General_CP1_CI_AI "
+        "WHERE s.ClaveEstado IS NULL");
+    QCOMPARE(rs.Fields("n").toInt(), 0);
+    sql::Recordset banks = gCnn.OpenRecordset(
+        "SELECT COUNT(*) AS n FROM dbo.nom10001 e WHERE CAST(e.bancopagoelectronico AS INT)=72");
+    QVERIFY(banks.Fields("n").toInt() > 0);
+}
+
+void TestDemoStandIn::documentStoreByThreePartNames()
+{
+    sql::Recordset co = gCnn.OpenRecordset("SELECT TOP 1 ISNULL(GUIDDSL,'') AS g FROM dbo.nom10000");
+    const QString guid = co.Fields("g").text();
+    gCnn.SetDefaultDatabase(QStringLiteral("master"));
+    sql::Recordset db = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM SYS.DATABASES WHERE UPPER(name) COLLATE "
+                                                          "SQL_Latin1_General_CP1_CI_AI='DOCUMENT_%1_CONTENT' COLLATE SQL_Latin1_General_CP1_CI_AI")
+                                               .arg(guid.toUpper()));
+    QCOMPARE(db.Fields("n").toInt(), 1);
+    gCnn.SetDefaultDatabase(QLatin1String(demoinfo::kMainCompany));
+    sql::Recordset doc = gCnn.OpenRecordset("SELECT TOP 1 GUIDDocumentoDSL AS k FROM dbo.nom10043 WHERE UUID<>'' AND Estado=3");
+    const QString key = doc.Fields("k").text().toUpper();
+    sql::Recordset content = gCnn.OpenRecordset(
+        QStringLiteral("SELECT ISNULL(Content,'') AS x FROM [document_%1_content].dbo.DocumentContent WHERE GuidDocument='%2'").arg(guid, key));
+    QCOMPARE(content.RecordCount(), 1);
+    QVERIFY(content.Fields("x").text().contains(QLatin1String("nomina12:Nomina")));
+    sql::Recordset meta = gCnn.OpenRecordset(
+        QStringLiteral("SELECT ISNULL(Period,0) AS p, ISNULL(TotalPayRoll,0) AS t FROM [document_%1_metadata].dbo.Documento WHERE GuidDocument='%2'")
+            .arg(guid, key));
+    QCOMPARE(meta.RecordCount(), 1);
+    QVERIFY(meta.Fields("t").toCurrency() > Currency());
+}
+
+QTEST_MAIN(TestDemoStandIn)
+#include "tst_demo_standin.moc"

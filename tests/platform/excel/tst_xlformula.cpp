@@ -1,0 +1,231 @@
+#include "XlModel.h"
+#include "XlNumberFormat.h"
+
+#include <QtTest>
+
+// Writes what the engine gave as "kind:value" so that table rows read naturally.
+static QString describe(const XlValue &v)
+{
+    switch (v.type()) {
+    case XlValue::Type::Empty: return QStringLiteral("empty");
+    case XlValue::Type::Number:
+    case XlValue::Type::Date: return QStringLiteral("n:") + xlNumberToText(v.number());
+    case XlValue::Type::Text: return QStringLiteral("t:") + v.text();
+    case XlValue::Type::Bool: return QStringLiteral("b:") + v.toString();
+    case XlValue::Type::Error: return QStringLiteral("e:") + v.toString();
+    }
+    return QString();
+}
+
+class TestXlFormula : public QObject
+{
+    Q_OBJECT
+
+    XlApplication app;
+    XlWorksheet *ws = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ws = app.addWorkbook()->worksheet(1);
+        ws->range("A1").setValue(10);
+        ws->range("A2").setValue(20);
+        ws->range("A3").setValue("abc");
+        ws->range("A5").setValue(true);
+        ws->range("B1").setValue("'5");
+        ws->range("B2").setValue(2.5);
+        ws->range("B3").setValue(-3.14159);
+        ws->range("C1").setValue("  Hola   Mundo ");
+        ws->range("C2").setValue("Ventas");
+        ws->range("C3").setValue("Compras");
+        ws->range("C4").setValue("ventas");
+        ws->range("D2").setValue(100);
+        ws->range("D3").setValue(50);
+        ws->range("D4").setValue(7);
+        ws->range("E1").setFormula("=1/0");
+        XlWorksheet *other = app.activeWorkbook()->addWorksheet(nullptr, ws);
+        other->setName("Datos Mes");
+        other->range("A1").setValue(1000);
+        ws->activate();
+    }
+
+    void evaluate_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("expected");
+        // operators and precedence
+        QTest::newRow("add") << "=1+2" << "n:3";
+        QTest::newRow("precedence") << "=2+3*4" << "n:14";
+        QTest::newRow("parens") << "=(2+3)*4" << "n:20";
+        QTest::newRow("unary binds before power") << "=-2^2" << "n:4";
+        QTest::newRow("percent") << "=50%*A1" << "n:5";
+        QTest::newRow("division") << "=A2/A1" << "n:2";
+        QTest::newRow("div by zero") << "=A1/0" << "e:#DIV/0!";
+        QTest::newRow("div by empty cell") << "=A1/A4" << "e:#DIV/0!";
+        QTest::newRow("empty cell is zero") << "=A4+1" << "n:1";
+        QTest::newRow("bare empty ref") << "=A4" << "n:0";
+        QTest::newRow("numeric text coerced") << "=B1*2" << "n:10";
+        QTest::newRow("text in arithmetic") << "=A3+1" << "e:#VALUE!";
+        QTest::newRow("bool in arithmetic") << "=A5+1" << "n:2";
+        QTest::newRow("error propagates") << "=E1+1" << "e:#DIV/0!";
+        QTest::newRow("concat number") << "=\"Total: \"&A1" << "t:Total: 10";
+        QTest::newRow("concat decimal") << "=B2&\"\"" << "t:2.5";
+        QTest::newRow("concat bool") << "=A5&\"\"" << "t:TRUE";
+        QTest::newRow("quote in text") << "=\"a\"\"b\"" << "t:a\"b";
+        QTest::newRow("compare numbers") << "=A1<A2" << "b:TRUE";
+        QTest::newRow("compare text no case") << "=C2=C4" << "b:TRUE";
+        QTest::newRow("text greater than number") << "=A3>A1" << "b:TRUE";
+        QTest::newRow("not equal") << "=A1<>10" << "b:FALSE";
+        QTest::newRow("empty equals empty text") << "=A4=\"\"" << "b:TRUE";
+        // references
+        QTest::newRow("absolute ref") << "=$A$1+A$2" << "n:30";
+        QTest::newRow("other sheet") << "='Datos Mes'!A1/10" << "n:100";
+        QTest::newRow("missing sheet") << "=Nada!A1" << "e:#REF!";
+        QTest::newRow("implicit intersection") << "=D2:D4" << "e:#VALUE!";
+        // functions
+        QTest::newRow("SUM range") << "=SUM(A1:A5)" << "n:30";
+        QTest::newRow("SUM args") << "=SUM(A1,5,\"3\",TRUE)" << "n:19";
+        QTest::newRow("SUM bad text arg") << "=SUM(A1,\"x\")" << "e:#VALUE!";
+        QTest::newRow("SUM range with error") << "=SUM(E1:E2)" << "e:#DIV/0!";
+        QTest::newRow("SUM whole column") << "=SUM(D:D)" << "n:157";
+        QTest::newRow("COUNTA") << "=COUNTA(A1:A5)" << "n:4";
+        QTest::newRow("COUNT") << "=COUNT(A1:B3)" << "n:4";
+        QTest::newRow("IF true") << "=IF(A1>5,\"grande\",\"chico\")" << "t:grande";
+        QTest::newRow("IF false no else") << "=IF(A1>50,1)" << "b:FALSE";
+        QTest::newRow("IF lazy branch") << "=IF(A1>5,1,1/0)" << "n:1";
+        QTest::newRow("IF text condition") << "=IF(A3,1,2)" << "e:#VALUE!";
+        QTest::newRow("AND") << "=AND(A1>5,A2>5)" << "b:TRUE";
+        QTest::newRow("OR") << "=OR(A1>50,A2>15)" << "b:TRUE";
+        QTest::newRow("NOT") << "=NOT(A1>5)" << "b:FALSE";
+        QTest::newRow("ROUND half away") << "=ROUND(2.675,2)" << "n:2.68";
+        QTest::newRow("ROUND negative") << "=ROUND(-2.5,0)" << "n:-3";
+        QTest::newRow("ROUND tens") << "=ROUND(1234.5,-2)" << "n:1200";
+        QTest::newRow("INT floors") << "=INT(-3.5)" << "n:-4";
+        QTest::newRow("ABS") << "=ABS(B3)" << "n:3.14159";
+        QTest::newRow("MAX") << "=MAX(A1:B3)" << "n:20";
+        QTest::newRow("MIN") << "=MIN(A1:B3)" << "n:-3.14159";
+        QTest::newRow("MAX empty") << "=MAX(F1:F3)" << "n:0";
+        QTest::newRow("SUMIF text") << "=SUMIF(C2:C4,\"ventas\",D2:D4)" << "n:107";
+        QTest::newRow("SUMIF operator") << "=SUMIF(D2:D4,\">=50\")" << "n:150";
+        QTest::newRow("SUMIF wildcard") << "=SUMIF(C2:C4,\"V*\",D2:D4)" << "n:107";
+        QTest::newRow("SUMIF not equal") << "=SUMIF(C2:C4,\"<>Ventas\",D2:D4)" << "n:50";
+        QTest::newRow("CONCATENATE") << "=CONCATENATE(\"A\",1,\"-\",B2)" << "t:A1-2.5";
+        QTest::newRow("LEFT") << "=LEFT(\"Nomina\",3)" << "t:Nom";
+        QTest::newRow("LEFT default") << "=LEFT(\"Nomina\")" << "t:N";
+        QTest::newRow("RIGHT") << "=RIGHT(\"Nomina\",2)" << "t:na";
+        QTest::newRow("LEFT negative") << "=LEFT(\"x\",-1)" << "e:#VALUE!";
+        QTest::newRow("MID") << "=MID(\"ABCDEF\",2,3)" << "t:BCD";
+        QTest::newRow("MID bad start") << "=MID(\"ABC\",0,1)" << "e:#VALUE!";
+        QTest::newRow("LEN") << "=LEN(C2)" << "n:6";
+        QTest::newRow("REPT") << "=REPT(\"-\",3)" << "t:---";
+        QTest::newRow("UPPER") << "=UPPER(\"ñandú\")" << "t:ÑANDÚ";
+        QTest::newRow("TRIM") << "=TRIM(C1)" << "t:Hola Mundo";
+        QTest::newRow("VALUE") << "=VALUE(\"1,234.5\")" << "n:1234.5";
+        QTest::newRow("VALUE bad") << "=VALUE(\"abc\")" << "e:#VALUE!";
+        QTest::newRow("TEXT money") << "=TEXT(1234.5,\"#,##0.00\")" << "t:1,234.50";
+        QTest::newRow("TEXT zeros") << "=TEXT(7,\"000\")" << "t:007";
+        QTest::newRow("TEXT date") << "=TEXT(45306,\"yyyy/mm/dd\")" << "t:2024/01/15";
+        QTest::newRow("TEXT negative section") << "=TEXT(-5,\"0;(0)\")" << "t:(5)";
+        QTest::newRow("TEXT percent") << "=TEXT(0.256,\"0.0%\")" << "t:25.6%";
+        QTest::newRow("nested") << "=IF(SUM(A1:A2)>25,ROUND(A2/3,2),0)" << "n:6.67";
+    }
+
+    void evaluate()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, expected);
+        XlRange cell = ws->range("H20");
+        cell.setFormula(formula);
+        QCOMPARE(describe(cell.value()), expected);
+    }
+
+    void unknownFunctionFailsLoudly()
+    {
+        XlRange cell = ws->range("H21");
+        cell.setFormula("=VLOOKUP(1,A1:B3,2,FALSE)");
+        QCOMPARE(cell.formula(), QStringLiteral("=VLOOKUP(1,A1:B3,2,FALSE)"));
+        QVERIFY_THROWS_EXCEPTION(XlException, cell.value());
+        // a formula that leans on it fails too, instead of showing a wrong number
+        ws->range("H22").setFormula("=H21+1");
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("H22").value());
+        ws->range("H21:H22").clearContents();
+    }
+
+    void syntaxErrorsAreRefused_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("open paren") << "=SUM(A1";
+        QTest::newRow("trailing operator") << "=1+";
+        QTest::newRow("open text") << "=\"abc";
+        QTest::newRow("stray") << "=1)";
+    }
+    void syntaxErrorsAreRefused()
+    {
+        QFETCH(QString, formula);
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("H23").setFormula(formula));
+    }
+
+    void circularReferenceFails()
+    {
+        ws->range("J1").setFormula("=J2+1");
+        ws->range("J2").setFormula("=J1+1");
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("J1").value());
+        ws->range("J1:J2").clearContents();
+    }
+
+    void cacheFollowsWrites()
+    {
+        ws->range("K1").setValue(1);
+        ws->range("K2").setFormula("=K1*2");
+        QCOMPARE(ws->range("K2").value().number(), 2.0);
+        ws->range("K1").setValue(21);
+        QCOMPARE(ws->range("K2").value().number(), 42.0);
+    }
+
+    void longChainDownTheSheet()
+    {
+        XlWorksheet *s = app.activeWorkbook()->addWorksheet();
+        s->cells(1, 1).setValue(1);
+        for (int r = 2; r <= 20000; ++r) s->cells(r, 1).setFormulaR1C1("=R[-1]C+1");
+        QCOMPARE(s->cells(20000, 1).value().number(), 20000.0);
+        s->remove();
+        ws->activate();
+    }
+
+    void formulaTextForms_data()
+    {
+        QTest::addColumn<QString>("a1");
+        QTest::addColumn<QString>("r1c1");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("relative") << "=A1+B2" << "=R[-4]C[-2]+R[-3]C[-1]" << "C5";
+        QTest::newRow("absolute") << "=$A$1*2" << "=R1C1*2" << "C5";
+        QTest::newRow("mixed") << "=$A1+A$1" << "=RC1+R1C[-2]" << "C1";
+        QTest::newRow("range") << "=SUM(B2:B4)" << "=SUM(R[-3]C:R[-1]C)" << "B5";
+        QTest::newRow("whole column") << "=SUM(B:B)" << "=SUM(C[-1]:C[-1])" << "C1";
+        QTest::newRow("whole rows") << "=SUM(2:3)" << "=SUM(R[-3]:R[-2])" << "A5";
+        QTest::newRow("sheet") << "='Datos Mes'!A1" << "='Datos Mes'!R[-1]C[-1]" << "B2";
+    }
+    void formulaTextForms()
+    {
+        QFETCH(QString, a1);
+        QFETCH(QString, r1c1);
+        QFETCH(QString, host);
+        XlRange cell = ws->range(host);
+        cell.setFormula(a1);
+        QCOMPARE(cell.formulaR1C1(), r1c1);
+        cell.setFormulaR1C1(r1c1);
+        QCOMPARE(cell.formula(), a1);
+        cell.clearContents();
+    }
+
+    void rangeFormulaShiftsRelativeRefs()
+    {
+        ws->range("M1:M3").setFormula("=A1*2");
+        QCOMPARE(ws->range("M2").formula(), QStringLiteral("=A2*2"));
+        QCOMPARE(ws->range("M2").value().number(), 40.0);
+        QCOMPARE(describe(ws->range("M3").value()), QStringLiteral("e:#VALUE!"));   // A3 holds text
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXlFormula)
+#include "tst_xlformula.moc"

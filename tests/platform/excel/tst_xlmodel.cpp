@@ -1,0 +1,414 @@
+#include "XlModel.h"
+
+#include <QtTest>
+
+class TestXlModel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<XlApplication> app;
+    XlWorksheet *ws = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        app = std::make_unique<XlApplication>();
+        ws = app->addWorkbook()->worksheet(1);
+    }
+
+    void columnLetters_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("1") << 1 << "A";
+        QTest::newRow("26") << 26 << "Z";
+        QTest::newRow("27") << 27 << "AA";
+        QTest::newRow("52") << 52 << "AZ";
+        QTest::newRow("53") << 53 << "BA";
+        QTest::newRow("702") << 702 << "ZZ";
+        QTest::newRow("703") << 703 << "AAA";
+        QTest::newRow("16384") << 16384 << "XFD";
+    }
+    void columnLetters()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, letters);
+        QCOMPARE(xlColumnLetters(col), letters);
+        QCOMPARE(xlColumnNumber(letters), col);
+    }
+
+    void parseAreas_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("normal");
+        QTest::newRow("cell") << "b5" << "B5";
+        QTest::newRow("block") << "B5:F9" << "B5:F9";
+        QTest::newRow("reversed") << "F9:B5" << "B5:F9";
+        QTest::newRow("absolute") << "$B$5:$C$6" << "B5:C6";
+        QTest::newRow("column") << "B:B" << "B:B";
+        QTest::newRow("rows") << "5:7" << "5:7";
+        QTest::newRow("same cell") << "B5:B5" << "B5";
+    }
+    void parseAreas()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, normal);
+        QCOMPARE(xlAreaAddress(xlParseArea(address)), normal);
+    }
+
+    void badAddressesThrow_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("empty") << "";
+        QTest::newRow("row 0") << "A0";
+        QTest::newRow("letters alone") << "B";
+        QTest::newRow("too far") << "XFE1";
+        QTest::newRow("mixed kinds") << "B:5";
+        QTest::newRow("junk") << "A1:B2:C3";
+    }
+    void badAddressesThrow()
+    {
+        QFETCH(QString, address);
+        QVERIFY_THROWS_EXCEPTION(XlException, xlParseArea(address));
+    }
+
+    void typedEntry_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("formatAfter");
+        const int num = int(XlValue::Type::Number), text = int(XlValue::Type::Text), date = int(XlValue::Type::Date);
+        QTest::newRow("leading zeros become a number") << "General" << "00123" << num << "123" << "General";
+        QTest::newRow("text format keeps text") << "@" << "00123" << text << "00123" << "@";
+        QTest::newRow("apostrophe keeps text") << "General" << "'00123" << text << "00123" << "General";
+        QTest::newRow("grouped number") << "General" << "1,234.50" << num << "1234.5" << "General";
+        QTest::newRow("percent") << "General" << "12%" << num << "0.12" << "General";
+        QTest::newRow("slash date") << "General" << "2024/01/15" << date << "2024/01/15" << "yyyy/mm/dd";
+        QTest::newRow("dash date") << "General" << "2024-01-15" << date << "2024-01-15" << "yyyy-mm-dd";
+        QTest::newRow("date keeps cell format") << "dd/mm/yyyy" << "2024-01-15" << date << "15/01/2024" << "dd/mm/yyyy";
+        QTest::newRow("plain text") << "General" << "Juan Pérez" << text << "Juan Pérez" << "General";
+        QTest::newRow("rfc-like text") << "General" << "PEJJ-800101" << text << "PEJJ-800101" << "General";
+    }
+    void typedEntry()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, input);
+        QFETCH(int, type);
+        QFETCH(QString, shown);
+        QFETCH(QString, formatAfter);
+        XlRange c = ws->range("C3");
+        c.setNumberFormat(format);
+        c.setValue(input);
+        QCOMPARE(int(c.value().type()), type);
+        QCOMPARE(c.text(), shown);
+        QCOMPARE(c.numberFormat(), formatAfter);
+    }
+
+    void emptyTextClearsAndKeepsFormat()
+    {
+        XlRange c = ws->range("A1");
+        c.setValue(5);
+        c.font().setBold(true);
+        c.setValue("");
+        QVERIFY(c.value().isEmpty());
+        QVERIFY(c.font().bold());
+    }
+
+    void displayText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("general int") << 1234.0 << "General" << "1234";
+        QTest::newRow("general fraction") << 0.1 + 0.2 << "General" << "0.3";
+        QTest::newRow("money") << 1234567.891 << "#,##0.00" << "1,234,567.89";
+        QTest::newRow("money negative") << -1234.5 << "#,##0.00" << "-1,234.50";
+        QTest::newRow("currency sign") << 50.0 << "$#,##0.00" << "$50.00";
+        QTest::newRow("accounting sections") << -50.0 << "#,##0.00;[Red](#,##0.00)" << "(50.00)";
+        QTest::newRow("zero section") << 0.0 << "#,##0.00;-#,##0.00;\"-\"" << "-";
+        QTest::newRow("optional decimals") << 2.5 << "0.##" << "2.5";
+        QTest::newRow("whole") << 2.5 << "0" << "3";
+        QTest::newRow("date") << 45306.0 << "dd/mm/yyyy" << "15/01/2024";
+        QTest::newRow("month name") << 45306.0 << "d \"de\" mmmm \"de\" yyyy" << "15 de enero de 2024";
+        QTest::newRow("time") << 45306.75 << "hh:mm" << "18:00";
+        QTest::newRow("percent") << 0.125 << "0.00%" << "12.50%";
+    }
+    void displayText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        XlRange c = ws->range("B2");
+        c.setNumberFormat(format);
+        c.setValue(value);
+        QCOMPARE(c.text(), shown);
+    }
+
+    void rowInsertAdjustsReferences_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("after");
+        // the formula sits in H1, above every insert point
+        QTest::newRow("below ref") << "=A5" << 6 << 1 << "=A5";
+        QTest::newRow("at ref") << "=A5" << 5 << 1 << "=A6";
+        QTest::newRow("absolute moves too") << "=$A$5*2" << 3 << 2 << "=$A$7*2";
+        QTest::newRow("inside range grows") << "=SUM(A2:A10)" << 5 << 3 << "=SUM(A2:A13)";
+        QTest::newRow("at range start moves") << "=SUM(A2:A10)" << 2 << 1 << "=SUM(A3:A11)";
+        QTest::newRow("after range end") << "=SUM(A2:A10)" << 11 << 1 << "=SUM(A2:A10)";
+        QTest::newRow("whole column stays") << "=SUM(A:A)" << 2 << 1 << "=SUM(A:A)";
+        QTest::newRow("whole rows move") << "=SUM(3:4)" << 2 << 1 << "=SUM(4:5)";
+        QTest::newRow("other sheet untouched") << "=Otra!A5" << 2 << 1 << "=Otra!A5";
+        QTest::newRow("delete inside range shrinks") << "=SUM(A2:A10)" << 4 << -2 << "=SUM(A2:A8)";
+        QTest::newRow("delete ref") << "=A5+1" << 5 << -1 << "=#REF!+1";
+        QTest::newRow("delete above ref") << "=A5" << 2 << -2 << "=A3";
+        QTest::newRow("delete whole range") << "=SUM(A4:A5)" << 3 << -4 << "=SUM(#REF!)";
+        QTest::newRow("delete range top") << "=SUM(A4:A8)" << 3 << -3 << "=SUM(A3:A5)";
+    }
+    void rowInsertAdjustsReferences()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, at);
+        QFETCH(int, count);
+        QFETCH(QString, after);
+        app->activeWorkbook()->addWorksheet()->setName("Otra");
+        ws->activate();
+        ws->range("H1").setFormula(formula);
+        if (count > 0) ws->rows(QStringLiteral("%1:%2").arg(at).arg(at + count - 1)).insert();
+        else ws->rows(QStringLiteral("%1:%2").arg(at).arg(at - count - 1)).remove();
+        QCOMPARE(ws->range("H1").formula(), after);
+    }
+
+    void insertOnAnotherSheetAdjustsQualifiedRefs()
+    {
+        XlWorksheet *other = app->activeWorkbook()->addWorksheet(nullptr, ws);
+        other->setName("Datos Mes");
+        other->range("A5").setValue(7);
+        ws->range("A1").setFormula("='Datos Mes'!A5*2");
+        other->range("B1").setFormula("=A5+Hoja1!A1");
+        other->rows(2).insert();
+        QCOMPARE(ws->range("A1").formula(), QStringLiteral("='Datos Mes'!A6*2"));
+        QCOMPARE(other->range("B1").formula(), QStringLiteral("=A6+Hoja1!A1"));
+        QCOMPARE(other->range("B1").value().number(), 21.0);
+        other->remove();
+        QCOMPARE(ws->range("A1").value().errorCode(), XlError::Ref);
+        QCOMPARE(ws->range("A1").formula(), QStringLiteral("=#REF!*2"));
+    }
+
+    void copiedSheetKeepsItsOwnReferences()
+    {
+        ws->range("A1").setValue(5);
+        ws->range("A2").setFormula("=A1*3");
+        ws->range("A1:B1").setMergeCells(true);
+        XlWorksheet *copy = ws->copy();
+        QCOMPARE(copy->name(), QStringLiteral("Hoja1 (2)"));
+        QCOMPARE(copy->index(), 2);
+        copy->range("A1").setValue(10);
+        QCOMPARE(copy->range("A2").value().number(), 30.0);
+        QCOMPARE(ws->range("A2").value().number(), 15.0);
+        QVERIFY(copy->range("B1").mergeCells());
+    }
+
+    void variants_data()
+    {
+        QTest::addColumn<QVariant>("in");
+        QTest::addColumn<int>("type");
+        QTest::newRow("null") << QVariant() << int(XlValue::Type::Empty);
+        QTest::newRow("int") << QVariant(12) << int(XlValue::Type::Number);
+        QTest::newRow("double") << QVariant(1.5) << int(XlValue::Type::Number);
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << int(XlValue::Type::Date);
+        QTest::newRow("text") << QVariant(QStringLiteral("00123")) << int(XlValue::Type::Text);
+        QTest::newRow("bool") << QVariant(true) << int(XlValue::Type::Bool);
+    }
+    void variants()
+    {
+        QFETCH(QVariant, in);
+        QFETCH(int, type);
+        const XlValue v = XlValue::fromVariant(in);
+        QCOMPARE(int(v.type()), type);
+        if (type == int(XlValue::Type::Date)) QCOMPARE(v.toVariant().toDateTime().date(), in.toDate());
+        else if (type != int(XlValue::Type::Empty)) QCOMPARE(v.toVariant().toString(), in.toString());
+    }
+
+    void movedFormulaKeepsItsTargets()
+    {
+        // a running total below the insert point still adds the same cells
+        for (int r = 1; r <= 3; ++r) ws->cells(r, 1).setValue(r * 10);
+        ws->range("A4").setFormula("=SUM(A1:A3)");
+        ws->range("B4").setFormula("=A4/A1");
+        ws->rows(2).insert();
+        QCOMPARE(ws->range("A5").formula(), QStringLiteral("=SUM(A1:A4)"));
+        QCOMPARE(ws->range("B5").formula(), QStringLiteral("=A5/A1"));
+        QCOMPARE(ws->range("A5").value().number(), 60.0);
+        QVERIFY(ws->range("A2").value().isEmpty());
+        QCOMPARE(ws->range("A4").value().number(), 30.0);
+        ws->rows(2).remove();
+        QCOMPARE(ws->range("A4").formula(), QStringLiteral("=SUM(A1:A3)"));
+        QCOMPARE(ws->range("B4").value().number(), 6.0);
+    }
+
+    void copyInsertRowShiftsRelativeRefs()
+    {
+        ws->range("A3").setValue("Empleado");
+        ws->range("B3").setValue(100);
+        ws->range("C3").setFormula("=B3*2");
+        ws->range("D3").setFormula("=$B$3+B3");
+        ws->range("B3").font().setBold(true);
+        ws->rows(3).setRowHeight(20);
+        ws->range("A3:B3").setMergeCells(false);
+        ws->range("E10").setFormula("=SUM(C1:C5)");
+        ws->rows(3).copy();
+        ws->rows(6).insert();
+        app->setCutCopyMode(false);
+        QCOMPARE(ws->range("C6").formula(), QStringLiteral("=B6*2"));
+        QCOMPARE(ws->range("D6").formula(), QStringLiteral("=$B$3+B6"));
+        QCOMPARE(ws->range("A6").value().text(), QStringLiteral("Empleado"));
+        QVERIFY(ws->range("B6").font().bold());
+        QCOMPARE(ws->range("B6").rowHeight(), 20.0);
+        QCOMPARE(ws->range("E11").formula(), QStringLiteral("=SUM(C1:C5)"));
+        // copying a row above itself: the source moves down before it is pasted
+        ws->rows(3).copy();
+        ws->rows(2).insert();
+        QCOMPARE(ws->range("C2").formula(), QStringLiteral("=B2*2"));
+        QCOMPARE(ws->range("C4").formula(), QStringLiteral("=B4*2"));
+        QCOMPARE(ws->range("D4").formula(), QStringLiteral("=$B$4+B4"));
+    }
+
+    void insertMovesMergesAndBreaks()
+    {
+        ws->range("A5:C5").setMergeCells(true);
+        ws->range("A2:A8").setMergeCells(false);
+        ws->range("B3:B6").setMergeCells(true);
+        ws->hPageBreaks().add(ws->range("A10"));
+        ws->rows(4).insert();
+        QCOMPARE(ws->merges().size(), size_t(1));
+        QCOMPARE(xlAreaAddress(ws->merges()[0]), QStringLiteral("B3:B7"));
+        QCOMPARE(ws->hPageBreaks().location(1), 11);
+    }
+
+    void mergeKeepsTopLeftValue()
+    {
+        ws->range("A1").setValue("uno");
+        ws->range("B1").setValue("dos");
+        ws->range("A1:B1").setMergeCells(true);
+        QVERIFY(ws->range("B1").mergeCells());
+        QVERIFY(ws->range("B1").value().isEmpty());
+        QCOMPARE(ws->range("A1").value().text(), QStringLiteral("uno"));
+        ws->range("A1").setMergeCells(false);
+        QVERIFY(!ws->range("B1").mergeCells());
+    }
+
+    void interiorColorIndex()
+    {
+        XlRange c = ws->range("D4");
+        QCOMPARE(c.interior().colorIndex(), Xl::None);
+        c.interior().setColorIndex(35);
+        QCOMPARE(c.interior().colorIndex(), 35);
+        QCOMPARE(c.interior().pattern(), Xl::Solid);
+        c.interior().setPattern(Xl::Gray16);
+        c.interior().setColorIndex(15);
+        QCOMPARE(c.interior().pattern(), Xl::Gray16);   // a colour keeps a pattern already there
+        c.interior().setColorIndex(Xl::None);
+        QCOMPARE(c.interior().pattern(), Xl::None);
+        QCOMPARE(c.interior().colorIndex(), Xl::None);
+        QVERIFY_THROWS_EXCEPTION(XlException, c.interior().setColorIndex(57));
+    }
+
+    void sharedBorderEdges()
+    {
+        ws->range("B2").borders(Xl::EdgeBottom).setLineStyle(Xl::Double);
+        QCOMPARE(ws->range("B3").borders(Xl::EdgeTop).lineStyle(), Xl::Double);
+        ws->range("B3").borders(Xl::EdgeTop).setLineStyle(Xl::None);
+        QCOMPARE(ws->range("B2").borders(Xl::EdgeBottom).lineStyle(), Xl::None);
+        ws->range("B2:D4").borders(Xl::InsideVertical).setWeight(Xl::Thin);
+        QCOMPARE(ws->range("C3").borders(Xl::EdgeLeft).lineStyle(), Xl::Continuous);
+        QCOMPARE(ws->range("D3").borders(Xl::EdgeRight).lineStyle(), Xl::None);
+    }
+
+    void wholeColumnFormatReachesNewCells()
+    {
+        ws->columns("C:C").setNumberFormat("@");
+        ws->columns("C:C").setColumnWidth(20);
+        ws->range("C7").setValue("007");
+        QCOMPARE(ws->range("C7").value().text(), QStringLiteral("007"));
+        QCOMPARE(ws->range("C9").columnWidth(), 20.0);
+        ws->rows(7).setWrapText(true);
+        QCOMPARE(ws->range("C7").numberFormat(), QStringLiteral("@"));
+        QCOMPARE(ws->range("F7").wrapText(), true);
+        QCOMPARE(ws->range("C8").numberFormat(), QStringLiteral("@"));
+    }
+
+    void sheetsAndSelection()
+    {
+        XlWorkbook *wb = app->activeWorkbook();
+        XlWorksheet *added = wb->addWorksheet();
+        QCOMPARE(wb->worksheetsCount(), 2);
+        QCOMPARE(wb->worksheet(1), added);      // added before the active sheet
+        QCOMPARE(wb->activeSheet(), added);
+        QVERIFY_THROWS_EXCEPTION(XlException, added->setName("Hoja1"));
+        QVERIFY_THROWS_EXCEPTION(XlException, added->setName("a/b"));
+        QVERIFY_THROWS_EXCEPTION(XlException, added->setName(QString("a") + QChar(9)));
+        QVERIFY_THROWS_EXCEPTION(XlException, added->setName(QString(32, 'x')));
+        added->setName("Resumen Enero");
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("A1").select());   // not the active sheet
+        ws->activate();
+        ws->range("B3:C4").select();
+        QCOMPARE(app->selection().address(false), QStringLiteral("B3:C4"));
+        QCOMPARE(app->activeCell().address(false), QStringLiteral("B3"));
+        app->activeWindow().setFreezePanes(true);
+        QCOMPARE(ws->freezeRow(), 3);
+        QCOMPARE(ws->freezeCol(), 2);
+        added->remove();
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->remove());   // the last sheet stays
+    }
+
+    void pageBreaks_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("breaks");
+        // 100 rows of 15 points on Letter with the default 0.75" top and bottom margins
+        QTest::newRow("portrait") << "" << "46,91";
+        QTest::newRow("title rows repeat") << "titles" << "46,89";
+        QTest::newRow("manual break restarts the count") << "titles manual" << "20,63";
+        QTest::newRow("landscape") << "landscape" << "34,67,100";
+        QTest::newRow("zoom 50") << "zoom" << "92";
+        QTest::newRow("legal") << "legal" << "61";
+        QTest::newRow("fit on one page") << "fit" << "";
+    }
+    void pageBreaks()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, breaks);
+        for (int r = 1; r <= 100; ++r) ws->cells(r, 1).setValue(r);
+        XlPageSetup &ps = ws->pageSetup();
+        if (setup.contains("titles")) ps.printTitleRows = "$1:$2";
+        if (setup.contains("manual")) ws->hPageBreaks().add(ws->range("A20"));
+        if (setup.contains("landscape")) ps.orientation = Xl::Landscape;
+        if (setup.contains("zoom")) ps.zoom = 50;
+        if (setup.contains("legal")) ps.paperSize = Xl::PaperLegal;
+        if (setup.contains("fit")) { ps.zoom = 0; ps.fitToPagesWide = 1; ps.fitToPagesTall = 1; }
+        XlHPageBreaks hb = ws->hPageBreaks();
+        QStringList got;
+        for (int i = 1; i <= hb.count(); ++i) got << QString::number(hb.location(i));
+        QCOMPARE(got.join(','), breaks);
+        QCOMPARE(hb.manualCount(), setup.contains("manual") ? 1 : 0);
+    }
+
+    void comments()
+    {
+        XlRange c = ws->range("B2");
+        QVERIFY(!c.comment());
+        c.addComment("uno").setVisible(true);
+        QVERIFY_THROWS_EXCEPTION(XlException, c.addComment("otra"));
+        QCOMPARE(c.comment()->text(), QStringLiteral("uno"));
+        QVERIFY(c.comment()->visible());
+        ws->rows(1).insert();
+        QCOMPARE(ws->range("B3").comment()->text(), QStringLiteral("uno"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXlModel)
+#include "tst_xlmodel.moc"

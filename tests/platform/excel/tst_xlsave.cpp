@@ -1,0 +1,345 @@
+#include "XlHandOver.h"
+#include "XlModel.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Reads a saved workbook with openpyxl, a reader we did not write, and hands back what it saw.
+static const char *kDumpScript = R"PY(
+import datetime, json, sys, openpyxl
+p = sys.argv[1]
+wb = openpyxl.load_workbook(p)
+wv = openpyxl.load_workbook(p, data_only=True)
+def rgb(c):
+    return c.rgb if c is not None and c.type == 'rgb' else None
+out = {"sheets": [ws.title for ws in wb.worksheets], "active": wb.active.title, "data": {}}
+for ws in wb.worksheets:
+    wsv = wv[ws.title]
+    cells = {}
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None and not c.has_style and c.comment is None:
+                continue
+            v = wsv[c.coordinate].value
+            if isinstance(v, (datetime.datetime, datetime.date)):
+                v = v.isoformat()
+            cells[c.coordinate] = {
+                "value": v,
+                "formula": c.value if isinstance(c.value, str) and c.value.startswith("=") else None,
+                "fmt": c.number_format, "bold": bool(c.font.b), "italic": bool(c.font.i),
+                "size": c.font.sz, "name": c.font.name, "underline": c.font.u, "color": rgb(c.font.color),
+                "fill": c.fill.fill_type, "fg": rgb(c.fill.fgColor), "bg": rgb(c.fill.bgColor),
+                "left": c.border.left.style, "right": c.border.right.style,
+                "top": c.border.top.style, "bottom": c.border.bottom.style,
+                "bottomColor": rgb(c.border.bottom.color),
+                "h": c.alignment.horizontal, "v": c.alignment.vertical, "wrap": bool(c.alignment.wrap_text),
+                "comment": c.comment.text if c.comment else None,
+            }
+    pr = ws.sheet_properties.pageSetUpPr
+    out["data"][ws.title] = {
+        "cells": cells,
+        "merges": sorted(str(m) for m in ws.merged_cells.ranges),
+        "widths": {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth},
+        "heights": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
+        "freeze": ws.freeze_panes,
+        "titleRows": ws.print_title_rows,
+        "orientation": ws.page_setup.orientation,
+        "paper": ws.page_setup.paperSize,
+        "fitToPage": bool(pr.fitToPage) if pr is not None else False,
+        "fitToWidth": ws.page_setup.fitToWidth,
+        "fitToHeight": ws.page_setup.fitToHeight,
+        "margins": [ws.page_margins.left, ws.page_margins.right, ws.page_margins.top, ws.page_margins.bottom],
+        "header": ws.oddHeader.center.text,
+        "footer": ws.oddFooter.right.text,
+        "breaks": [b.id for b in ws.row_breaks.brk],
+        "protected": bool(ws.protection.sheet),
+        "hcenter": bool(ws.print_options.horizontalCentered),
+    }
+print(json.dumps(out))
+)PY";
+
+static QJsonObject readWithOpenpyxl(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kDumpScript), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+class TestXlSave : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QJsonObject dump;
+    QString savedPath;
+
+    QJsonObject sheet(const QString &name) const { return dump[QStringLiteral("data")].toObject()[name].toObject(); }
+    QJsonObject cell(const QString &sheetName, const QString &addr) const
+    {
+        return sheet(sheetName)[QStringLiteral("cells")].toObject()[addr].toObject();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        ws->setName(QStringLiteral("Nómina"));
+        ws->range("A1").setValue("Empresa Demo S.A. de C.V.");
+        ws->range("A1:E1").setHorizontalAlignment(Xl::CenterAcrossSelection);
+        ws->range("A1").font().setSize(14);
+        ws->range("A1").font().setBold(true);
+        ws->range("A4:E4").interior().setColorIndex(36);
+        ws->range("A4:E4").borders(Xl::EdgeBottom).setLineStyle(Xl::Double);
+        ws->range("A4:E4").borders(Xl::EdgeBottom).setWeight(Xl::Thick);
+        ws->range("A4:E4").borders(Xl::EdgeBottom).setColorIndex(5);
+        ws->range("A4:E4").borders(Xl::EdgeLeft).setWeight(Xl::Thin);
+        ws->range("A4").setValue("Nombre");
+        ws->columns("A:A").setColumnWidth(30);
+        ws->columns("C:C").setNumberFormat("#,##0.00");
+        ws->range("A5").setValue("Juan Pérez");
+        ws->range("B5").setValue(QDate(2024, 1, 15));
+        ws->range("B5").setNumberFormat("yyyy/mm/dd");
+        ws->range("C5").setValue(1234.5);
+        ws->range("C6").setValue(100.25);
+        ws->range("C7").setFormula("=SUM(C5:C6)");
+        ws->range("D7").setFormula("=IF(C7>1000,\"Alto\",\"Bajo\")");
+        ws->range("E7").setFormula("=C7>1000");
+        ws->range("E8").setFormula("=VLOOKUP(1,A1:B2,2,FALSE)");
+        ws->range("A9").setValue("Total quincena");
+        ws->range("A9").characters(1, 5).setBold(true);
+        ws->range("A9").font().setItalic(true);
+        ws->range("A9").font().setColorIndex(3);
+        ws->range("A9").font().setUnderline(Xl::UnderlineSingle);
+        ws->range("B10:D11").setMergeCells(true);
+        ws->range("B10").setValue("Combinada");
+        ws->range("B10").setHorizontalAlignment(Xl::Center);
+        ws->range("B10").setVerticalAlignment(Xl::Center);
+        ws->range("B10").setWrapText(true);
+        ws->rows(10).setRowHeight(30.75);
+        ws->range("F5").interior().setPattern(Xl::Gray16);
+        ws->range("C5").addComment("Sueldo diario").setVisible(false);
+        ws->cells(5, 2).select();
+        app.activeWindow().setFreezePanes(true);
+        XlPageSetup &ps = ws->pageSetup();
+        ps.printTitleRows = "$1:$4";
+        ps.orientation = Xl::Landscape;
+        ps.paperSize = Xl::PaperLegal;
+        ps.leftMargin = 36;
+        ps.zoom = 0;
+        ps.fitToPagesWide = 1;
+        ps.fitToPagesTall = 0;
+        ps.centerHorizontally = true;
+        ps.centerHeader = "Reporte";
+        ps.rightFooter = "&P de &N";
+        ws->hPageBreaks().add(ws->range("A20"));
+        XlWorksheet *second = wb->addWorksheet(nullptr, ws);
+        second->setName("Resumen");
+        second->range("A1").setFormula("='Nómina'!C7*2");
+        second->protect("clave");
+        ws->activate();
+        savedPath = wb->saveAs(dir.filePath("prueba"));
+        QCOMPARE(savedPath, QFileInfo(dir.filePath("prueba.xlsx")).absoluteFilePath());
+        QVERIFY(wb->saved());
+        dump = readWithOpenpyxl(savedPath);
+        QVERIFY2(!dump.isEmpty(), "openpyxl could not read the workbook");
+    }
+
+    void sheetsAndActive()
+    {
+        QCOMPARE(dump["sheets"].toArray(), QJsonArray({"Nómina", "Resumen"}));
+        QCOMPARE(dump["active"].toString(), QStringLiteral("Nómina"));
+    }
+
+    void valuesAndFormulas_data()
+    {
+        QTest::addColumn<QString>("sheetName");
+        QTest::addColumn<QString>("addr");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("text") << "Nómina" << "A5" << QVariant("Juan Pérez") << "";
+        QTest::newRow("date") << "Nómina" << "B5" << QVariant("2024-01-15T00:00:00") << "";
+        QTest::newRow("number") << "Nómina" << "C5" << QVariant(1234.5) << "";
+        QTest::newRow("sum") << "Nómina" << "C7" << QVariant(1334.75) << "=SUM(C5:C6)";
+        QTest::newRow("if text") << "Nómina" << "D7" << QVariant("Alto") << "=IF(C7>1000,\"Alto\",\"Bajo\")";
+        QTest::newRow("unknown function") << "Nómina" << "E8" << QVariant(0) << "=VLOOKUP(1,A1:B2,2,FALSE)";
+        QTest::newRow("rich text") << "Nómina" << "A9" << QVariant("Total quincena") << "";
+        QTest::newRow("other sheet") << "Resumen" << "A1" << QVariant(2669.5) << "='Nómina'!C7*2";
+    }
+    void valuesAndFormulas()
+    {
+        QFETCH(QString, sheetName);
+        QFETCH(QString, addr);
+        QFETCH(QVariant, value);
+        QFETCH(QString, formula);
+        const QJsonObject c = cell(sheetName, addr);
+        QCOMPARE(c["value"].toVariant(), value);
+        QCOMPARE(c["formula"].toString(), formula);
+    }
+
+    void formats()
+    {
+        QCOMPARE(cell("Nómina", "B5")["fmt"].toString(), QStringLiteral("yyyy/mm/dd"));
+        QCOMPARE(cell("Nómina", "C6")["fmt"].toString(), QStringLiteral("#,##0.00"));   // from the column
+        const QJsonObject a1 = cell("Nómina", "A1");
+        QVERIFY(a1["bold"].toBool());
+        QCOMPARE(a1["size"].toDouble(), 14.0);
+        QCOMPARE(a1["h"].toString(), QStringLiteral("centerContinuous"));
+        const QJsonObject a9 = cell("Nómina", "A9");
+        QVERIFY(a9["italic"].toBool());
+        QCOMPARE(a9["color"].toString(), QStringLiteral("FFFF0000"));
+        QCOMPARE(a9["underline"].toString(), QStringLiteral("single"));
+        const QJsonObject d4 = cell("Nómina", "D4");
+        QCOMPARE(d4["fill"].toString(), QStringLiteral("solid"));
+        QCOMPARE(d4["fg"].toString(), QStringLiteral("FFFFFF99"));
+        QCOMPARE(d4["bottom"].toString(), QStringLiteral("double"));
+        QCOMPARE(d4["bottomColor"].toString(), QStringLiteral("FF0000FF"));
+        QCOMPARE(cell("Nómina", "A4")["left"].toString(), QStringLiteral("thin"));
+        QVERIFY(cell("Nómina", "B4")["left"].isNull());
+        QCOMPARE(cell("Nómina", "F5")["fill"].toString(), QStringLiteral("gray125"));
+        const QJsonObject b10 = cell("Nómina", "B10");
+        QCOMPARE(b10["h"].toString(), QStringLiteral("center"));
+        QCOMPARE(b10["v"].toString(), QStringLiteral("center"));
+        QVERIFY(b10["wrap"].toBool());
+        QCOMPARE(cell("Nómina", "C5")["comment"].toString(), QStringLiteral("Sueldo diario"));
+    }
+
+    void layout()
+    {
+        const QJsonObject s = sheet("Nómina");
+        QCOMPARE(s["merges"].toArray(), QJsonArray({"B10:D11"}));
+        QVERIFY(qAbs(s["widths"].toObject()["A"].toDouble() - 30) < 1);
+        QCOMPARE(s["heights"].toObject()["10"].toDouble(), 30.75);
+        QCOMPARE(s["freeze"].toString(), QStringLiteral("B5"));
+        QCOMPARE(s["titleRows"].toString(), QStringLiteral("$1:$4"));
+        QCOMPARE(s["orientation"].toString(), QStringLiteral("landscape"));
+        QCOMPARE(s["paper"].toVariant().toInt(), 5);
+        QVERIFY(s["fitToPage"].toBool());
+        // an absent fitToWidth means 1 page wide
+        QVERIFY(s["fitToWidth"].isNull() || s["fitToWidth"].toVariant().toInt() == 1);
+        QCOMPARE(s["fitToHeight"].toVariant().toInt(), 0);
+        QCOMPARE(s["margins"].toArray()[0].toDouble(), 0.5);
+        QCOMPARE(s["header"].toString(), QStringLiteral("Reporte"));
+        QCOMPARE(s["footer"].toString(), QStringLiteral("&P de &N"));
+        QCOMPARE(s["breaks"].toArray(), QJsonArray({19}));
+        QVERIFY(s["hcenter"].toBool());
+        QVERIFY(!s["protected"].toBool());
+        QVERIFY(sheet("Resumen")["protected"].toBool());
+    }
+
+    // Without merges over several rows the writer streams row by row; the same things must
+    // come out.
+    void streamedWorkbook()
+    {
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        ws->range("A1").setValue("Título");
+        ws->range("A1:D1").setMergeCells(true);
+        ws->range("A1").setHorizontalAlignment(Xl::Center);
+        ws->rows(2).setRowHeight(22.5);
+        ws->range("A3").setValue("Neto a pagar");
+        ws->range("A3").characters(1, 4).setBold(true);
+        ws->range("B3").setValue(10.5);
+        ws->range("B4").setValue(2);
+        ws->range("B5").setFormula("=SUM(B3:B4)");
+        ws->range("B5").addComment("Suma");
+        ws->range("C5").setFormula("=B5&\" pesos\"");
+        ws->range("B3:B5").setNumberFormat("0.00");
+        ws->range("D5").setFormula("=Nada!A1+1");   // no such sheet
+        // control characters from payroll data must not break the file
+        ws->range("E5").setValue(QString("a") + QChar(1) + "b");
+        ws->range("E5").addComment(QString("nota") + QChar(2));
+        ws->range("F5").setFormula("=\"x\"&E5");
+        ws->range("G5").setValue(std::numeric_limits<double>::quiet_NaN());
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("H5").setValue(QString(40000, 'x')));
+        const QString path = wb->saveAs(dir.filePath("flujo.xlsx"));
+        const QJsonObject d = readWithOpenpyxl(path);
+        const QJsonObject s = d["data"].toObject()["Hoja1"].toObject();
+        const QJsonObject cells = s["cells"].toObject();
+        QCOMPARE(s["merges"].toArray(), QJsonArray({"A1:D1"}));
+        QCOMPARE(cells["A1"].toObject()["value"].toString(), QStringLiteral("Título"));
+        QCOMPARE(cells["A1"].toObject()["h"].toString(), QStringLiteral("center"));
+        QCOMPARE(s["heights"].toObject()["2"].toDouble(), 22.5);
+        QCOMPARE(cells["A3"].toObject()["value"].toString(), QStringLiteral("Neto a pagar"));
+        QCOMPARE(cells["B5"].toObject()["value"].toDouble(), 12.5);
+        QCOMPARE(cells["B5"].toObject()["formula"].toString(), QStringLiteral("=SUM(B3:B4)"));
+        QCOMPARE(cells["B5"].toObject()["fmt"].toString(), QStringLiteral("0.00"));
+        QCOMPARE(cells["B5"].toObject()["comment"].toString(), QStringLiteral("Suma"));
+        QCOMPARE(cells["C5"].toObject()["value"].toString(), QStringLiteral("12.5 pesos"));
+        QCOMPARE(cells["D5"].toObject()["formula"].toString(), QStringLiteral("=#REF!+1"));
+        QCOMPARE(cells["E5"].toObject()["comment"].toString(), QStringLiteral("nota"));
+        QCOMPARE(cells["F5"].toObject()["value"].toString(), QStringLiteral("xab"));
+        QCOMPARE(cells["G5"].toObject()["value"].toString(), QStringLiteral("#NUM!"));
+        QCOMPARE(wb->worksheet(1)->range("D5").formula(), QStringLiteral("=Nada!A1+1"));   // the model keeps it
+    }
+
+    void pictureAtACell()
+    {
+        const QString png = dir.filePath("logo.png");
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(png));
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->addPicture(dir.filePath("no-hay.png"), 1, 1));
+        ws->addPicture(png, 3, 2);
+        ws->rows(1).insert();   // the picture moves with its cell
+        const QString path = wb->saveAs(dir.filePath("imagen.xlsx"));
+        QProcess p;
+        p.start("/usr/bin/python3", {"-c", "import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
+                                           "print([n for n in z.namelist() if n.startswith('xl/media/')]); "
+                                           "print(z.read('xl/drawings/drawing1.xml').decode())", path});
+        QVERIFY(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains("xl/media/image1.png"), qPrintable(out));
+        QVERIFY2(out.contains("<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>3</xdr:row>"), qPrintable(out));
+    }
+
+    void handOverSavesUnderReportesAndOpens()
+    {
+        QTemporaryDir programDir;
+        XlHandOver::setProgramFolder(programDir.path());
+        QStringList opened;
+        XlHandOver::setOpener([&](const QString &p) { opened << p; });
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        wb->worksheet(1)->range("A1").setValue("x");
+        const QString first = XlHandOver::handOver(*wb, "Catálogo de Empleados: Enero/2024");
+        const QString second = XlHandOver::handOver(*wb, "Catálogo de Empleados: Enero/2024");
+        QCOMPARE(opened, QStringList({first, second}));
+        QVERIFY(first != second);
+        for (const QString &p : opened) {
+            const QFileInfo fi(p);
+            QVERIFY(fi.exists());
+            QCOMPARE(fi.absolutePath(), QDir(programDir.filePath("Reportes")).absolutePath());
+            QVERIFY2(fi.fileName().startsWith("Catálogo de Empleados_ Enero_2024 "), qPrintable(fi.fileName()));
+            QVERIFY(fi.fileName().endsWith(".xlsx"));
+        }
+        XlHandOver::setOpener({});
+        XlHandOver::setProgramFolder({});
+    }
+
+    void unwritablePathFails()
+    {
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        QVERIFY_THROWS_EXCEPTION(XlException, wb->saveAs("/proc/no/puede/libro.xlsx"));
+        QVERIFY(!wb->saved());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXlSave)
+#include "tst_xlsave.moc"
