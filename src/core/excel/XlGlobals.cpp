@@ -3,4 +3,4 @@
 std::unique_ptr<XlApplication> gXlApp;
 XlWorkbook *gXlBook = nullptr;
 XlWorksheet *gXlSheet = nullptr;
-QString gCompanyName;
+// gCompanyName is defined with the other shared variables in Globals.cpp.

@@ -80,8 +80,8 @@ WorkTable::~WorkTable()
 
 void WorkTable::Build()
 {
-    const QString shortName = m_name.mid(7);
-    DropTempTables(shortName, QString(), false, true);
+    // A table left by a window that did not close cleanly goes first.
+    DropTempTables(m_name.mid(2), QString(), false, true);
     gCnn.Execute(
         QStringLiteral("SELECT T1.idempleado AS IdEmp,LTRIM(RTRIM(ISNULL(T1.codigopostal,''))) AS CP,"
                        "ISNULL(T1.iddepartamento,0) AS IdDepto,ISNULL(T2.numerodepartamento,0) AS NumDepto,"
@@ -106,7 +106,7 @@ void WorkTable::Drop()
     if (!m_built)
         return;
     m_built = false;
-    DropTempTables(m_name.mid(7), QString(), false, true);
+    DropTempTables(m_name.mid(2), QString(), false, true);
 }
 
 void WorkTable::Select(qint32 departmentId, int status, int orderIndex)
@@ -241,7 +241,7 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path)
     const QDateTime answered = info.lastModified().toLocalTime();
     const QDateTime stamp(answered.date(), QTime(answered.time().hour(), answered.time().minute(), answered.time().second()));
     TempTableGuard guard;
-    DropTempTables(QStringLiteral("RespSAT"), QString(), false, false);
+    DropTempTables(QStringLiteral("Temp_RespSAT"), QString(), false, false);
     gCnn.Execute(QStringLiteral(
         "CREATE TABLE #Temp_RespSAT (IdEmp INT NOT NULL,StatusFlag INT,StatusDate DATETIME,Comment VARCHAR(100))"));
     guard.add(QStringLiteral("RespSAT"));

@@ -143,6 +143,10 @@ void TestValidaRfc::workTableAndRequestFile()
     w = GenerateSATFile(table, out.filePath(QStringLiteral("no-such")), false, at);
     QVERIFY(!w.ok);
     QVERIFY(!QFile::exists(out.filePath(QStringLiteral("no-such"))));
+
+    // Closing the tool drops its global table.
+    table.Drop();
+    QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table.name()));
 }
 
 void TestValidaRfc::importGood()
