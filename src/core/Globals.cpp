@@ -14,7 +14,6 @@ QString gSqlHost;
 std::array<QString, 9> gSettingLines;
 std::array<QString, 4> gSettingLabels;
 QString gFilePath;
-QString gAppPath;
 
 QString gCompanyDb;
 QString gCompanyName;
@@ -25,7 +24,6 @@ QString gUserCompanies;
 sql::Recordset gRsCompanies;
 QString gSql;
 
-QString gVersionLabel;
 QString gRepMode;
 bool gAbort = false;
 QDate gRefDate(1899, 12, 30);
@@ -39,14 +37,6 @@ QString gTreePath;
 QString gHelpTitle;
 QString gHelpPicture;
 
-WindowPos gPosMenu{};
-WindowPos gPosPicker{};
-WindowPos gPosBitaco{};
-WindowPos gPosTree{};
-WindowPos gPosClsfCEN{};
-WindowPos gPosHelp{};
-WindowPos gPosLogin{};
-WindowPos gPosValidaRFC{};
 
 QString AppFile(const QString &name)
 {

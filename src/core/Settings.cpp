@@ -76,12 +76,16 @@ void ReadSettingsFile()
 bool WriteSettingsFile(const QString &instance, const QString &user, const QString &password,
                        int providerOption, QString *error)
 {
-    for (const QString *value : {&instance, &user, &password})
+    const std::pair<const QString *, const char *> fields[] = {
+        {&instance, "la instancia"}, {&user, "el usuario"}, {&password, "la contraseña"}};
+    for (const auto &[value, what] : fields)
         for (QChar c : *value)
             if (!files::fitsCp1252(c)) {
                 // The file is kept in the ANSI code page; such a character would come back as '?'.
+                // The character itself is not quoted: it may belong to the password.
                 if (error)
-                    *error = QStringLiteral("El carácter '%1' no se puede guardar en el archivo de parámetros.").arg(c);
+                    *error = QStringLiteral("Hay un carácter en %1 que no se puede guardar en el archivo de parámetros.")
+                                 .arg(QString::fromUtf8(what));
                 return false;
             }
     gFilePath = AppFile(QString::fromLatin1(kSettingsFileName));

@@ -177,7 +177,8 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY(!WriteSettingsFile("srv", "user", QStringLiteral("clave→"), 1, &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(error.contains(QStringLiteral("la contraseña")));
+        QVERIFY(!error.contains(QStringLiteral("→")));
         QVERIFY(!QFile::exists(settingsPath()));
     }
 };

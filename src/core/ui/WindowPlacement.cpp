@@ -7,6 +7,7 @@
 #include "Twips.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -126,13 +127,42 @@ void RestoreFromChild(const WindowPos &pos, QWidget *opener)
     MoveWindowTwips(opener, pos[1], pos[2]);
 }
 
+namespace {
+int gHideOpener = -1; // -1: decided from the platform
+}
+
+bool OpenerHidesForChild()
+{
+    if (gHideOpener >= 0)
+        return gHideOpener == 1;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void SetOpenerHidesForChild(bool hide)
+{
+    gHideOpener = hide ? 1 : 0;
+}
+
 int ShowChild(WindowPos &pos, QWidget *opener, QDialog *child, bool stayInPlace)
 {
     StoreOpenerRect(pos, opener);
     if (stayInPlace)
         return ShowModal(child);
-    MoveOutOfSight(opener);
+    const bool hide = OpenerHidesForChild();
+    // While the opener is hidden, the child closing must not look like the
+    // program's last window closing.
+    const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+    if (hide) {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        opener->hide();
+    } else {
+        MoveOutOfSight(opener);
+    }
     const int result = ShowModal(child);
     RestoreFromChild(pos, opener);
+    if (hide) {
+        opener->show();
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
+    }
     return result;
 }

@@ -36,6 +36,11 @@ void MoveOutOfSight(QWidget *opener);
 void StoreChildPos(WindowPos &pos, const QWidget *child);
 // Opener, after the child closed: take the Left and Top the child left.
 void RestoreFromChild(const WindowPos &pos, QWidget *opener);
+// Where the window system does not let a program place its windows (Wayland),
+// the opener is hidden while its child is shown instead of being moved below
+// the screen. Decided from the platform; tests may force either way.
+bool OpenerHidesForChild();
+void SetOpenerHidesForChild(bool hide);
 // The opener's whole side: store, move away (unless stayInPlace, as for the
 // log window and the folder chooser), show the child modally, come back.
 int ShowChild(WindowPos &pos, QWidget *opener, QDialog *child, bool stayInPlace = false);

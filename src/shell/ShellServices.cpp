@@ -1,0 +1,46 @@
+#include "ShellServices.h"
+
+#include "Globals.h"
+#include "FormBehaviour.h"
+#include "WindowPlacement.h"
+#include "frmBitaco.h"
+#include "frmMenu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void ShowCompanyCaption()
+{
+    if (frmMenu *menu = frmMenu::instance())
+        menu->showCompanyCaption();
+}
+
+void ShowBitaco(QWidget *caller, const QString &text, const QString &title)
+{
+    gBitacoText = text;
+    gBitacoTitle = (title.isEmpty() && !gBitacoInfo) ? QStringLiteral("E R R O R") : title;
+    frmBitaco window(caller);
+    if (caller)
+        ShowChild(gPosBitaco, caller, &window, true);
+    else
+        ShowModal(&window);
+}
+
+bool IsFileLocked(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return true;
+    const QDir dir = info.dir();
+    const QString name = info.fileName();
+    // LibreOffice and Microsoft Office leave these beside a document they hold open.
+    if (QFileInfo::exists(dir.filePath(QStringLiteral(".~lock.") + name + QLatin1Char('#')))
+        || QFileInfo::exists(dir.filePath(QStringLiteral("~$") + name)))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return true;
+    file.close();
+    return false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Writes the chosen company on the main window's caption labels (when the main
+// window exists; it writes them itself when it first shows).
+void ShowCompanyCaption();
+
+// Shows a message in the log window in one call and returns once the user
+// closed it. An empty title gives "E R R O R" unless the message is
+// informational (gBitacoInfo). The log window opens centred over the caller.
+void ShowBitaco(QWidget *caller, const QString &text, const QString &title = QString());
+
+// True when another program holds the file: it cannot be opened for writing,
+// or an office program's lock file lies beside it (".~lock.NAME#", "~$NAME").
+// A file that does not exist counts as locked. Leaves the file as it was.
+bool IsFileLocked(const QString &path);

@@ -1,0 +1,73 @@
+#include "frmBitaco.h"
+
+#include "AnimationControl.h"
+#include "Globals.h"
+#include "ShellPictures.h"
+#include "WindowPlacement.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// Light orange of the error style and the colours of the informational one.
+const QColor kBitacoErrorBack(0xFF, 0xE0, 0xC0);
+const QColor kBitacoInfoBack(0xE0, 0xE0, 0xE0);
+const QColor kBitacoInfoText(0x00, 0x00, 0xC0);
+
+frmBitaco::frmBitaco(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmBitaco"));
+    setCloseBoxCloses(true);
+    setFixedSize(TwipsSize(4800, 4740));
+
+    anmBitaco = new AnimationControl(this);
+    anmBitaco->setObjectName(QStringLiteral("anmBitaco"));
+    anmBitaco->setGeometry(TwipsRectPx(600, 80, 3375, 615));
+
+    txtBitaco = new QPlainTextEdit(this);
+    txtBitaco->setObjectName(QStringLiteral("txtBitaco"));
+    txtBitaco->setGeometry(TwipsRectPx(120, 720, 4575, 3495));
+    txtBitaco->setReadOnly(true);
+    txtBitaco->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtBitaco->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtBitaco->setFont(FixedPitchFont(9));
+    QPalette pal = txtBitaco->palette();
+    pal.setColor(QPalette::Base, kBitacoErrorBack);
+    txtBitaco->setPalette(pal);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(TwipsRectPx(2040, 4320, 615, 375));
+    SetDefault(cmdOK, true);
+    SetCancel(cmdOK, true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });
+}
+
+frmBitaco::~frmBitaco() = default;
+
+void frmBitaco::firstActivate()
+{
+    PlaceForm(gPosBitaco, this, false, true);
+    setWindowTitle(QString(10, QLatin1Char(' ')) + gBitacoTitle);
+    txtBitaco->setPlainText(gBitacoText);
+    gBitacoText.clear();
+    m_informational = gBitacoInfo;
+    if (gBitacoInfo) {
+        QPalette pal = txtBitaco->palette();
+        pal.setColor(QPalette::Base, kBitacoInfoBack);
+        pal.setColor(QPalette::Text, kBitacoInfoText);
+        txtBitaco->setPalette(pal);
+        gBitacoInfo = false;
+    } else {
+        const QString file = AppFile(QStringLiteral("yellowlight.avi"));
+        if (QFileInfo(file).isFile() && anmBitaco->open(file))
+            anmBitaco->play();
+    }
+    cmdOK->setFocus();
+}
+
+void frmBitaco::done(int result)
+{
+    anmBitaco->stop();
+    Form::done(result);
+}

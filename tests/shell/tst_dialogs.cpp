@@ -1,0 +1,490 @@
+#include <QtTest>
+
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "ShellServices.h"
+#include "Twips.h"
+#include "WindowHarness.h"
+#include "WindowPlacement.h"
+#include "frmAbout.h"
+#include "frmBitaco.h"
+#include "frmHelp.h"
+#include "frmTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kTenBlanks(10, QLatin1Char(' '));
+
+// A window standing for the caller of a dialog, at a known place and size.
+struct Caller
+{
+    QWidget widget;
+    Caller(qint64 left, qint64 top, int widthPx, int heightPx)
+    {
+        widget.resize(widthPx, heightPx);
+        widget.show();
+        MoveWindowTwips(&widget, left, top);
+    }
+};
+
+} // namespace
+
+class TestShellDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void bitacoStyles_data();
+    void bitacoStyles();
+    void bitacoInformationalOnlyOnce();
+    void bitacoKeepsPreviousTitle();
+    void bitacoCentredOverCaller_data();
+    void bitacoCentredOverCaller();
+    void bitacoClosesWithEscapeAndCloseBox();
+    void showBitacoTitles_data();
+    void showBitacoTitles();
+
+    void treeAcceptKeepsCase();
+    void treeCancelLeavesPath();
+    void treeBadStartFolderFallsBackToCurrent();
+    void treeHighlightedFolderIsReturned();
+    void treeDoubleClickOpensFolder();
+
+    void helpSizesToPicture();
+    void helpPictureIsUsedOnce();
+
+    void aboutShowsVersionAndHandsBackPosition();
+
+    void fileLocked_data();
+    void fileLocked();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestShellDialogs::init()
+{
+    QVERIFY(m_dir.isValid());
+    gAppPath = m_dir.path();
+    gVersionLabel = QStringLiteral("5.2");
+    gBitacoInfo = false;
+    gBitacoText.clear();
+    gBitacoTitle.clear();
+}
+
+void TestShellDialogs::bitacoStyles_data()
+{
+    QTest::addColumn<bool>("info");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("textColour");
+    QTest::newRow("error") << false << QColor(0xFF, 0xE0, 0xC0) << QColor();
+    QTest::newRow("informational") << true << QColor(0xE0, 0xE0, 0xE0) << QColor(0x00, 0x00, 0xC0);
+}
+
+void TestShellDialogs::bitacoStyles()
+{
+    QFETCH(bool, info);
+    QFETCH(QColor, background);
+    QFETCH(QColor, textColour);
+    UiHookScope hooks;
+    gBitacoInfo = info;
+    gBitacoTitle = QStringLiteral("Reporte NO Generado");
+    gBitacoText = QStringLiteral(" NO Hay Empleados:\r\nEn Criterio Seleccionado");
+    QColor seenBackground, seenText;
+    bool seenInfo = !info;
+    hooks.driveNextModal([&](WindowHarness &w) {
+        auto *box = w.get<QPlainTextEdit>(QStringLiteral("txtBitaco"));
+        seenBackground = box->palette().color(QPalette::Base);
+        seenText = box->palette().color(QPalette::Text);
+        seenInfo = qobject_cast<frmBitaco *>(w.window())->isInformational();
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(w.focusKey(), QStringLiteral("cmdOK"));
+        QVERIFY(w.click(QStringLiteral("cmdOK")));
+    });
+    frmBitaco window;
+    QCOMPARE(ShowModal(&window), int(QDialog::Accepted));
+    QCOMPARE(hooks.windows().size(), 1);
+    const auto &shown = hooks.windows().first();
+    QCOMPARE(shown.title, kTenBlanks + QStringLiteral("Reporte NO Generado"));
+    QCOMPARE(shown.controls.value(QStringLiteral("txtBitaco")), QStringLiteral(" NO Hay Empleados:\nEn Criterio Seleccionado"));
+    QCOMPARE(seenBackground, background);
+    if (textColour.isValid())
+        QCOMPARE(seenText, textColour);
+    QCOMPARE(seenInfo, info);
+    // What the window took is spent; the title stays for the next caller.
+    QVERIFY(gBitacoText.isEmpty());
+    QVERIFY(!gBitacoInfo);
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+}
+
+void TestShellDialogs::bitacoInformationalOnlyOnce()
+{
+    UiHookScope hooks;
+    QList<bool> styles;
+    auto record = [&](WindowHarness &w) {
+        styles << qobject_cast<frmBitaco *>(w.window())->isInformational();
+        w.click(QStringLiteral("cmdOK"));
+    };
+    hooks.driveNextModal(record);
+    hooks.driveNextModal(record);
+    gBitacoInfo = true;
+    ShowBitaco(nullptr, QStringLiteral("Archivo generado"), QStringLiteral("Proceso Terminado"));
+    ShowBitaco(nullptr, QStringLiteral("Otro"), QStringLiteral("Proceso Terminado"));
+    QCOMPARE(styles, (QList<bool>{true, false}));
+}
+
+void TestShellDialogs::bitacoKeepsPreviousTitle()
+{
+    UiHookScope hooks;
+    gBitacoTitle = QStringLiteral("Primero");
+    gBitacoText = QStringLiteral("uno");
+    {
+        frmBitaco w;
+        ShowModal(&w);
+    }
+    gBitacoText = QStringLiteral("dos");
+    {
+        frmBitaco w;
+        ShowModal(&w);
+    }
+    QCOMPARE(hooks.windows().size(), 2);
+    QCOMPARE(hooks.windows().at(1).title, kTenBlanks + QStringLiteral("Primero"));
+    QCOMPARE(hooks.windows().at(1).controls.value(QStringLiteral("txtBitaco")), QStringLiteral("dos"));
+}
+
+void TestShellDialogs::bitacoCentredOverCaller_data()
+{
+    // The log window is 4800 x 4740 twips.
+    QTest::addColumn<int>("callerWidthPx");
+    QTest::addColumn<int>("callerHeightPx");
+    QTest::addColumn<bool>("centredX");
+    QTest::addColumn<bool>("centredY");
+    QTest::newRow("larger caller") << 600 << 466 << true << true;
+    QTest::newRow("narrower caller") << 200 << 466 << false << true;
+    QTest::newRow("smaller caller") << 200 << 200 << false << false;
+}
+
+void TestShellDialogs::bitacoCentredOverCaller()
+{
+    QFETCH(int, callerWidthPx);
+    QFETCH(int, callerHeightPx);
+    QFETCH(bool, centredX);
+    QFETCH(bool, centredY);
+    UiHookScope hooks;
+    Caller caller(1500, 600, callerWidthPx, callerHeightPx);
+    const TwipsRect c = WindowRectTwips(&caller.widget);
+    TwipsRect placed;
+    hooks.driveNextModal([&](WindowHarness &w) {
+        placed = WindowRectTwips(w.window());
+        w.click(QStringLiteral("cmdOK"));
+    });
+    ShowBitaco(&caller.widget, QStringLiteral("texto"), QStringLiteral("Título"));
+    QCOMPARE(gPosBitaco[1], decltype(gPosBitaco)::value_type(c.left));
+    QCOMPARE(gPosBitaco[2], decltype(gPosBitaco)::value_type(c.top));
+    QCOMPARE(gPosBitaco[3], decltype(gPosBitaco)::value_type(c.height));
+    QCOMPARE(gPosBitaco[4], decltype(gPosBitaco)::value_type(c.width));
+    const qint64 expectLeft = centredX ? c.left + (c.width - placed.width) / 2 : c.left;
+    const qint64 expectTop = centredY ? c.top + (c.height - placed.height) / 2 : c.top;
+    QVERIFY2(qAbs(placed.left - expectLeft) <= 1, qPrintable(QString::number(placed.left)));
+    QVERIFY2(qAbs(placed.top - expectTop) <= 1, qPrintable(QString::number(placed.top)));
+    // The caller never moves for the log window.
+    QCOMPARE(WindowRectTwips(&caller.widget).left, c.left);
+    QCOMPARE(WindowRectTwips(&caller.widget).top, c.top);
+}
+
+void TestShellDialogs::bitacoClosesWithEscapeAndCloseBox()
+{
+    UiHookScope hooks;
+    bool escapeClosed = false;
+    hooks.driveNextModal([&](WindowHarness &w) {
+        w.key(Qt::Key_Escape);
+        escapeClosed = !w.window()->isVisible();
+    });
+    {
+        frmBitaco w;
+        ShowModal(&w);
+    }
+    QVERIFY(escapeClosed);
+    QVERIFY(!hooks.windows().first().leftOpen);
+    // Unlike the other windows, the log window accepts the title-bar close box.
+    frmBitaco w;
+    QVERIFY(w.closeBoxCloses());
+}
+
+void TestShellDialogs::showBitacoTitles_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("info");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("no title") << QString() << false << kTenBlanks + QStringLiteral("E R R O R");
+    QTest::newRow("no title, informational") << QString() << true << kTenBlanks;
+    QTest::newRow("title") << QStringLiteral("Archivo Abierto") << false << kTenBlanks + QStringLiteral("Archivo Abierto");
+}
+
+void TestShellDialogs::showBitacoTitles()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, info);
+    QFETCH(QString, caption);
+    UiHookScope hooks;
+    gBitacoInfo = info;
+    ShowBitaco(nullptr, QStringLiteral("Cierre el archivo"), title);
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows().first().title, caption);
+    QCOMPARE(hooks.windows().first().controls.value(QStringLiteral("txtBitaco")), QStringLiteral("Cierre el archivo"));
+}
+
+void TestShellDialogs::treeAcceptKeepsCase()
+{
+    UiHookScope hooks;
+    QDir root(m_dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("Bancos/Archivos XML")));
+    const QString start = QDir::toNativeSeparators(root.filePath(QStringLiteral("Bancos/Archivos XML")));
+    gTreeTitle = QStringLiteral("Ruta de los Archivos");
+    gTreePath = start;
+    QString title;
+    hooks.driveNextModal([&](WindowHarness &w) {
+        title = w.text(QStringLiteral("lblTreePath"));
+        QVERIFY(w.click(QStringLiteral("cmdPathOK")));
+    });
+    frmTree tree;
+    QCOMPARE(ShowModal(&tree), int(QDialog::Accepted));
+    QCOMPARE(title, QStringLiteral("Ruta de los Archivos"));
+    QCOMPARE(hooks.windows().first().title, QStringLiteral("Ruta"));
+    QCOMPARE(gTreePath, start);
+}
+
+void TestShellDialogs::treeCancelLeavesPath()
+{
+    UiHookScope hooks;
+    QDir root(m_dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("Salida")));
+    gTreePath = QStringLiteral("  Ruta Anterior/NO Existe ");
+    gTreePath = root.path();
+    const QString before = gTreePath;
+    hooks.driveNextModal([&](WindowHarness &w) {
+        // Another folder highlighted first: cancelling must still change nothing.
+        auto *list = w.get<QListWidget>(QStringLiteral("dirTree"));
+        QVERIFY(w.selectIndex(QStringLiteral("dirTree"), list->count() - 1));
+        QVERIFY(w.click(QStringLiteral("cmdExitTree")));
+    });
+    frmTree first;
+    QCOMPARE(ShowModal(&first), int(QDialog::Rejected));
+    QCOMPARE(gTreePath, before);
+    gTreePath = QStringLiteral("  Ruta Anterior/NO Existe ");
+    hooks.driveNextModal([&](WindowHarness &w) { w.key(Qt::Key_Escape); });
+    frmTree tree;
+    QCOMPARE(ShowModal(&tree), int(QDialog::Rejected));
+    QVERIFY(!hooks.windows().last().leftOpen);
+    QCOMPARE(gTreePath, QStringLiteral("  Ruta Anterior/NO Existe "));
+}
+
+void TestShellDialogs::treeBadStartFolderFallsBackToCurrent()
+{
+    UiHookScope hooks;
+    gTreePath = QDir(m_dir.path()).filePath(QStringLiteral("no-existe"));
+    hooks.driveNextModal([&](WindowHarness &w) { w.click(QStringLiteral("cmdPathOK")); });
+    frmTree tree;
+    ShowModal(&tree);
+    QCOMPARE(gTreePath, QDir::toNativeSeparators(QDir::currentPath()));
+}
+
+void TestShellDialogs::treeHighlightedFolderIsReturned()
+{
+    UiHookScope hooks;
+    QDir root(m_dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("Nomina/Enero")));
+    QVERIFY(root.mkpath(QStringLiteral("Nomina/Febrero")));
+    gTreePath = root.filePath(QStringLiteral("Nomina"));
+    hooks.driveNextModal([&](WindowHarness &w) {
+        auto *list = w.get<QListWidget>(QStringLiteral("dirTree"));
+        const auto found = list->findItems(QStringLiteral("Febrero"), Qt::MatchEndsWith);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(w.selectIndex(QStringLiteral("dirTree"), list->row(found.first())));
+        QVERIFY(w.click(QStringLiteral("cmdPathOK")));
+    });
+    frmTree tree;
+    ShowModal(&tree);
+    QCOMPARE(gTreePath, QDir::toNativeSeparators(root.filePath(QStringLiteral("Nomina/Febrero"))));
+}
+
+void TestShellDialogs::treeDoubleClickOpensFolder()
+{
+    QDir root(m_dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("A/B/C")));
+    gTreePath = root.filePath(QStringLiteral("A"));
+    frmTree tree;
+    WindowHarness w(&tree);
+    QVERIFY(w.open());
+    QCOMPARE(tree.openFolderPath(), QDir::cleanPath(root.filePath(QStringLiteral("A"))));
+    auto *list = tree.dirTree;
+    const auto found = list->findItems(QStringLiteral("B"), Qt::MatchEndsWith);
+    QCOMPARE(found.size(), 1);
+    const QRect r = list->visualItemRect(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    WindowHarness::pump();
+    QCOMPARE(tree.openFolderPath(), QDir::cleanPath(root.filePath(QStringLiteral("A/B"))));
+    // The list now holds the ancestors, B itself and its subfolder C.
+    QVERIFY(!list->findItems(QStringLiteral("C"), Qt::MatchEndsWith).isEmpty());
+    QVERIFY(!list->findItems(QStringLiteral("A"), Qt::MatchEndsWith).isEmpty());
+    tree.reject();
+}
+
+void TestShellDialogs::helpSizesToPicture()
+{
+    UiHookScope hooks;
+    // 600 x 400 pixels: 9000 x 6000 twips.
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString file = QDir(m_dir.path()).filePath(QStringLiteral("formato.png"));
+    QVERIFY(image.save(file));
+    gHelpTitle = QStringLiteral("Formato del Libro de Vacaciones");
+    gHelpPicture = file;
+    gPosHelp = {0, 1200, 900, 6000, 9000};
+    QSize window, picture;
+    QPoint exitAt;
+    int titleWidth = 0;
+    QString title;
+    hooks.driveNextModal([&](WindowHarness &w) {
+        auto *help = qobject_cast<frmHelp *>(w.window());
+        window = help->size();
+        picture = help->imgHelp->pixmap().size();
+        exitAt = help->cmdExitHelp->pos();
+        titleWidth = help->lblTitHelp->width();
+        title = w.text(QStringLiteral("lblTitHelp"));
+        QCOMPARE(w.focusKey(), QStringLiteral("cmdExitHelp"));
+        MoveWindowTwips(help, 3000, 2400);
+        QVERIFY(w.click(QStringLiteral("cmdExitHelp")));
+    });
+    frmHelp help;
+    ShowModal(&help);
+    QCOMPARE(title, gHelpTitle);
+    QCOMPARE(picture, QSize(600, 400));
+    QCOMPARE(window, QSize(TwipsToPixels(9200), TwipsToPixels(7300)));
+    QCOMPARE(exitAt, QPoint(TwipsToPixels(8280), TwipsToPixels(6340)));
+    QCOMPARE(titleWidth, 600);
+    QVERIFY(gHelpPicture.isEmpty());
+    QCOMPARE(gPosHelp[1], decltype(gPosHelp)::value_type(3000));
+    QCOMPARE(gPosHelp[2], decltype(gPosHelp)::value_type(2400));
+}
+
+void TestShellDialogs::helpPictureIsUsedOnce()
+{
+    UiHookScope hooks;
+    QImage image(100, 50, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString file = QDir(m_dir.path()).filePath(QStringLiteral("uno.png"));
+    QVERIFY(image.save(file));
+    gHelpPicture = file;
+    QList<bool> hadPicture;
+    auto record = [&](WindowHarness &w) {
+        hadPicture << !qobject_cast<frmHelp *>(w.window())->imgHelp->pixmap().isNull();
+        w.click(QStringLiteral("cmdExitHelp"));
+    };
+    hooks.driveNextModal(record);
+    hooks.driveNextModal(record);
+    {
+        frmHelp h;
+        ShowModal(&h);
+    }
+    {
+        frmHelp h;
+        ShowModal(&h);
+    }
+    QCOMPARE(hadPicture, (QList<bool>{true, false}));
+}
+
+void TestShellDialogs::aboutShowsVersionAndHandsBackPosition()
+{
+    UiHookScope hooks;
+    gPosMenu = {0, 600, 450, 6000, 9000};
+    TwipsRect placed;
+    hooks.driveNextModal([&](WindowHarness &w) {
+        placed = WindowRectTwips(w.window());
+        QCOMPARE(w.focusKey(), QStringLiteral("cmdExitAbout"));
+        MoveWindowTwips(w.window(), 2100, 1800);
+        QVERIFY(w.click(QStringLiteral("cmdExitAbout")));
+    });
+    frmAbout about;
+    ShowModal(&about);
+    const auto &shown = hooks.windows().first();
+    QCOMPARE(shown.title, StandardCaption());
+    QCOMPARE(shown.controls.value(QStringLiteral("lblProducto")), QStringLiteral("Vireldo"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Versión  5\\.2  \\(\\d+\\.\\d+\\.\\d+\\)$"))
+                 .match(shown.controls.value(QStringLiteral("lblVersion")))
+                 .hasMatch(),
+             qPrintable(shown.controls.value(QStringLiteral("lblVersion"))));
+    QVERIFY(StandardCaption().endsWith(shown.controls.value(QStringLiteral("lblVersion")).mid(9)));
+    // Contact texts: a first line, an empty line, items indented by two blanks.
+    const QStringList lines = shown.controls.value(QStringLiteral("txtSoftware")).split(QLatin1Char('\n'));
+    QVERIFY(lines.size() >= 3);
+    QVERIFY(lines.at(1).trimmed().isEmpty());
+    QVERIFY(lines.at(2).startsWith(QStringLiteral("  ")));
+    QCOMPARE(placed.left, qint64(600));
+    QCOMPARE(placed.top, qint64(450));
+    QCOMPARE(gPosMenu[1], decltype(gPosMenu)::value_type(2100));
+    QCOMPARE(gPosMenu[2], decltype(gPosMenu)::value_type(1800));
+}
+
+void TestShellDialogs::fileLocked_data()
+{
+    QTest::addColumn<QString>("beside");   // a file made next to the workbook
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("free") << QString() << true << false << false;
+    QTest::newRow("missing") << QString() << false << false << true;
+    QTest::newRow("LibreOffice lock") << QStringLiteral(".~lock.Vacaciones 2025.xlsx#") << true << false << true;
+    QTest::newRow("Office owner file") << QStringLiteral("~$Vacaciones 2025.xlsx") << true << false << true;
+    QTest::newRow("lock of another file") << QStringLiteral(".~lock.Otro.xlsx#") << true << false << false;
+    QTest::newRow("not writable") << QString() << true << true << true;
+}
+
+void TestShellDialogs::fileLocked()
+{
+    QFETCH(QString, beside);
+    QFETCH(bool, exists);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, locked);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Vacaciones 2025.xlsx"));
+    const QByteArray content("PK\x03\x04 contenido");
+    if (exists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    if (!beside.isEmpty()) {
+        QFile f(QDir(dir.path()).filePath(beside));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    if (readOnly) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadWrite))
+            QSKIP("this user may write any file (root)");
+    }
+    QCOMPARE(IsFileLocked(path), locked);
+    if (exists) {
+        // The test leaves the file as it was.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+    } else {
+        QVERIFY(!QFile::exists(path));
+    }
+}
+
+QTEST_MAIN(TestShellDialogs)
+#include "tst_dialogs.moc"

@@ -1,0 +1,478 @@
+#include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "ReportRegistry.h"
+#include "Settings.h"
+#include "ShellServices.h"
+#include "Twips.h"
+#include "WindowHarness.h"
+#include "WindowPlacement.h"
+#include "frmMenu.h"
+#include "frmParametros.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+QString settingsPath()
+{
+    return AppFile(QString::fromLatin1(kSettingsFileName));
+}
+
+// Lets the test deliver the window system's close request itself.
+struct MenuProbe : frmMenu
+{
+    using frmMenu::closeEvent;
+};
+
+QList<int> enabledButtons(const frmMenu &menu)
+{
+    QList<int> enabled;
+    for (int i : {1, 3, 5, 7, 9})
+        if (FindControl(&menu, QStringLiteral("Toolbar1"), i)->isEnabled())
+            enabled << i;
+    return enabled;
+}
+
+} // namespace
+
+class TestShellMenu : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startWithoutSettings();
+    void incompleteSettingsNameTheFirstMissing_data();
+    void incompleteSettingsNameTheFirstMissing();
+    void companyEnablesReportsAndSettingsDisableThem();
+    void reportsOpensThePicker();
+    void childBringsMainWindowToItsPlace();
+    void closeBoxDoesNothingSalirCloses();
+    void companyCaption_data();
+    void companyCaption();
+
+    void settingsShowSavedValues();
+    void saveCleansAndReadsBack();
+    void saveRefusesEmptyField_data();
+    void saveRefusesEmptyField();
+    void saveFailureIsReported_data();
+    void saveFailureIsReported();
+    void connectFrameFollowsTheFields();
+    void providerOptionIsSaved_data();
+    void providerOptionIsSaved();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestShellMenu::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    gAppPath = m_dir->path();
+    ClearReportWindows();
+    ReadSettingsFile();
+}
+
+void TestShellMenu::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestShellMenu::startWithoutSettings()
+{
+    UiHookScope hooks;
+    frmMenu menu;
+    WindowHarness w(&menu);
+    QVERIFY(w.open());
+    QCOMPARE(menu.windowTitle(), StandardCaption());
+    QVERIFY(menu.windowTitle().startsWith(QStringLiteral("Vireldo  5.2  (")));
+    QCOMPARE(w.text(QStringLiteral("lblCopyRight")), QStringLiteral("* Seleccione Empresa *"));
+    QCOMPARE(w.text(QStringLiteral("lblCopyRight2")), QString());
+    QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));
+    QCOMPARE(gSettingLabels[1], QStringLiteral("SQL Instance"));
+    QCOMPARE(gSettingLabels[2], QStringLiteral("SQL UserName"));
+    QCOMPARE(gSettingLabels[3], QStringLiteral("SQL Password"));
+    QCOMPARE(gPickerMask, BuildPickerMask());
+    QCOMPARE(gVersionLabel, QStringLiteral("5.2"));
+    QCOMPARE(gRefDate, QDate(1899, 12, 30));
+
+    // "Empresa" names the missing instance and opens nothing else.
+    QVERIFY(w.click(QStringLiteral("Toolbar1"), 3));
+    QCOMPARE(hooks.windows().size(), 1);
+    const auto &log = hooks.windows().first();
+    QCOMPARE(log.name, QStringLiteral("frmBitaco"));
+    QCOMPARE(log.title, QString(10, QLatin1Char(' ')) + QStringLiteral("Parámetros Incompletos"));
+    QCOMPARE(log.controls.value(QStringLiteral("txtBitaco")),
+             QStringLiteral("\nRevise:\n\n") + QString(10, QLatin1Char(' ')) + QStringLiteral("SQL Instance"));
+    QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));
+
+    // "Configurar" opens the settings window without any check.
+    hooks.driveNextModal([](WindowHarness &s) { QVERIFY(s.click(QStringLiteral("cmdExitPars"))); });
+    QVERIFY(w.click(QStringLiteral("Toolbar1"), 1));
+    QCOMPARE(hooks.windows().size(), 2);
+    QCOMPARE(hooks.windows().at(1).name, QStringLiteral("frmParametros"));
+    QVERIFY(hooks.windows().at(1).driven);
+    QVERIFY(!hooks.windows().at(1).leftOpen);
+}
+
+void TestShellMenu::incompleteSettingsNameTheFirstMissing_data()
+{
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no password") << QStringLiteral("srv01\\sqlexpress") << QStringLiteral("reportes") << QString()
+                                 << QStringLiteral("SQL Password");
+    QTest::newRow("no user") << QStringLiteral("srv01") << QString() << QString() << QStringLiteral("SQL UserName");
+    QTest::newRow("no instance") << QString() << QStringLiteral("reportes") << QStringLiteral("x")
+                                 << QStringLiteral("SQL Instance");
+}
+
+void TestShellMenu::incompleteSettingsNameTheFirstMissing()
+{
+    QFETCH(QString, instance);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, named);
+    QVERIFY(WriteSettingsFile(instance, user, password, 1));
+    UiHookScope hooks;
+    frmMenu menu;
+    WindowHarness w(&menu);
+    QVERIFY(w.open());
+    gCompanyDb = QStringLiteral("ctEmpresa1");
+    menu.RefreshToolbarState();
+    for (int button : {3, 5}) {
+        UiTestHooks::reset();
+        QVERIFY(w.click(QStringLiteral("Toolbar1"), button));
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(hooks.windows().first().name, QStringLiteral("frmBitaco"));
+        QVERIFY(hooks.windows().first().controls.value(QStringLiteral("txtBitaco")).endsWith(QString(10, QLatin1Char(' ')) + named));
+    }
+    gCompanyDb.clear();
+}
+
+void TestShellMenu::companyEnablesReportsAndSettingsDisableThem()
+{
+    UiHookScope hooks;
+    frmMenu menu;
+    WindowHarness w(&menu);
+    QVERIFY(w.open());
+    // As the company chooser leaves things once a company is opened.
+    gCompanyDb = QStringLiteral("ctEmpresa1");
+    gCompanyName = QStringLiteral("Empresa Uno");
+    ShowCompanyCaption();
+    menu.EnableToolbar(true);
+    QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 5, 7, 9}));
+    QCOMPARE(w.text(QStringLiteral("lblCopyRight")), QStringLiteral("Empresa Uno"));
+    // Visiting the settings, even without saving, forgets the company.
+    QList<int> enabledMeanwhile;
+    hooks.driveNextModal([&](WindowHarness &s) {
+        enabledMeanwhile = enabledButtons(menu);
+        QVERIFY(s.click(QStringLiteral("cmdExitPars")));
+    });
+    QVERIFY(w.click(QStringLiteral("Toolbar1"), 1));
+    QVERIFY(enabledMeanwhile.isEmpty());
+    QVERIFY(gCompanyDb.isEmpty());
+    QVERIFY(gCompanyName.isEmpty());
+    QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));
+    QCOMPARE(w.text(QStringLiteral("lblCopyRight")), QStringLiteral("* Seleccione Empresa *"));
+}
+
+void TestShellMenu::reportsOpensThePicker()
+{
+    QVERIFY(WriteSettingsFile(QStringLiteral("srv01"), QStringLiteral("reportes"), QStringLiteral("clave"), 1));
+    UiHookScope hooks;
+    frmMenu menu;
+    WindowHarness w(&menu);
+    QVERIFY(w.open());
+    gCompanyDb = QStringLiteral("ctEmpresa1");
+    gCompanyName = QStringLiteral("Empresa Uno");
+    menu.EnableToolbar(true);
+    QString companyShown;
+    hooks.driveNextModal([&](WindowHarness &p) {
+        companyShown = p.text(QStringLiteral("lblCopyRight"));
+        QVERIFY(p.click(QStringLiteral("cmdExitReportes")));
+    });
+    QVERIFY(w.click(QStringLiteral("Toolbar1"), 5));
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows().first().name, QStringLiteral("frmReportes"));
+    QCOMPARE(companyShown, QStringLiteral("Empresa Uno"));
+    // The picker leaves the company chosen.
+    QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 5, 7, 9}));
+    gCompanyDb.clear();
+    gCompanyName.clear();
+}
+
+void TestShellMenu::childBringsMainWindowToItsPlace()
+{
+    UiHookScope hooks;
+    frmMenu menu;
+    WindowHarness w(&menu);
+    QVERIFY(w.open());
+    MoveWindowTwips(&menu, 900, 600);
+    TwipsRect childAt;
+    bool menuOutOfSight = false;
+    hooks.driveNextModal([&](WindowHarness &a) {
+        childAt = WindowRectTwips(a.window());
+        menuOutOfSight = !menu.isVisible() || WindowRectTwips(&menu).top >= ScreenHeightTwips();
+        MoveWindowTwips(a.window(), 3000, 2100);
+        QVERIFY(a.click(QStringLiteral("cmdExitAbout")));
+    });
+    QVERIFY(w.click(QStringLiteral("Toolbar1"), 7));
+    QCOMPARE(hooks.windows().first().name, QStringLiteral("frmAbout"));
+    QCOMPARE(childAt.left, qint64(900));
+    QCOMPARE(childAt.top, qint64(600));
+    QVERIFY(menuOutOfSight);
+    QVERIFY(menu.isVisible());
+    QCOMPARE(WindowRectTwips(&menu).left, qint64(3000));
+    QCOMPARE(WindowRectTwips(&menu).top, qint64(2100));
+    QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));
+}
+
+void TestShellMenu::closeBoxDoesNothingSalirCloses()
+{
+    MenuProbe menu;
+    WindowHarness w(&menu);
+    QVERIFY(w.open());
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    menu.closeEvent(&close);
+    QVERIFY(!close.isAccepted());
+    QVERIFY(menu.isVisible());
+    QVERIFY(w.click(QStringLiteral("Toolbar1"), 9));
+    QVERIFY(!menu.isVisible());
+}
+
+void TestShellMenu::companyCaption_data()
+{
+    QTest::addColumn<QString>("db");
+    QTest::addColumn<bool>("docDb");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("caption2");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("none") << QString() << false << QStringLiteral("* Seleccione Empresa *") << QString()
+                          << QColor(0x80, 0x80, 0xFF);
+    QTest::newRow("company") << QStringLiteral("ctEmpresa1") << false << QStringLiteral("Empresa Uno")
+                             << QStringLiteral("ctEmpresa1") << QColor(0x00, 0x00, 0x80);
+    QTest::newRow("with document store") << QStringLiteral("ctEmpresa1") << true << QStringLiteral("Empresa Uno")
+                                         << QStringLiteral("\u25A0  ctEmpresa1") << QColor(0x00, 0x00, 0x80);
+}
+
+void TestShellMenu::companyCaption()
+{
+    QFETCH(QString, db);
+    QFETCH(bool, docDb);
+    QFETCH(QString, caption);
+    QFETCH(QString, caption2);
+    QFETCH(QColor, colour);
+    // Without a main window nothing happens.
+    ShowCompanyCaption();
+    frmMenu menu;
+    gCompanyDb = db;
+    gCompanyName = QStringLiteral("Empresa Uno");
+    gHasDocDb = docDb;
+    ShowCompanyCaption();
+    QCOMPARE(menu.lblCopyRight->text(), caption);
+    QCOMPARE(menu.lblCopyRight2->text(), caption2);
+    QCOMPARE(menu.lblCopyRight->palette().color(QPalette::WindowText), colour);
+    gCompanyDb.clear();
+    gCompanyName.clear();
+    gHasDocDb = false;
+}
+
+void TestShellMenu::settingsShowSavedValues()
+{
+    QVERIFY(WriteSettingsFile(QStringLiteral("srv01\\sqlexpress"), QStringLiteral("reportes"), QStringLiteral("s3cr3t"), 2));
+    gCompanyDb = QStringLiteral("ctEmpresa1");
+    gCompanyName = QStringLiteral("Empresa Uno");
+    gHasDocDb = true;
+    frmParametros settings;
+    // Loading the window forgets the company.
+    QVERIFY(gCompanyDb.isEmpty());
+    QVERIFY(gCompanyName.isEmpty());
+    QVERIFY(!gHasDocDb);
+    WindowHarness w(&settings);
+    QVERIFY(w.open());
+    QCOMPARE(w.text(QStringLiteral("txtSQL"), 0), QStringLiteral("srv01\\sqlexpress"));
+    QCOMPARE(w.text(QStringLiteral("txtSQL"), 1), QStringLiteral("reportes"));
+    QCOMPARE(settings.txtSQL[2]->echoMode(), QLineEdit::Password);
+    QCOMPARE(w.text(QStringLiteral("lblParsConnValue"), 0), QStringLiteral("srv01\\sqlexpress"));
+    QCOMPARE(w.text(QStringLiteral("lblParsConnValue"), 2), QStringLiteral("******"));
+    QVERIFY(settings.optSQLServer[2]->isChecked());
+    QCOMPARE(w.focusKey(), QStringLiteral("txtSQL(0)"));
+    QCOMPARE(settings.windowTitle(), StandardCaption());
+    // No control of the window shows the password.
+    for (QWidget *c : settings.findChildren<QWidget *>())
+        if (c != settings.txtSQL[2])
+            QVERIFY2(!ControlText(c).contains(QStringLiteral("s3cr3t")), qPrintable(ControlKey(c)));
+    QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+}
+
+void TestShellMenu::saveCleansAndReadsBack()
+{
+    UiHookScope hooks;
+    frmParametros settings;
+    WindowHarness w(&settings);
+    QVERIFY(w.open());
+    settings.txtSQL[0]->setText(QStringLiteral("  SRV01\\SQLExpress "));
+    settings.txtSQL[1]->setText(QStringLiteral(" Reportes"));
+    settings.txtSQL[2]->setText(QStringLiteral(" Cl4ve Larga "));
+    QVERIFY(w.click(QStringLiteral("optSQLServer"), 0));
+    QVERIFY(w.click(QStringLiteral("cmdSavePars")));
+    QVERIFY(hooks.boxes().isEmpty());
+    QCOMPARE(w.text(QStringLiteral("txtSQL"), 0), QStringLiteral("srv01\\sqlexpress"));
+    QCOMPARE(w.text(QStringLiteral("txtSQL"), 1), QStringLiteral("Reportes"));
+    QCOMPARE(settings.txtSQL[2]->text(), QStringLiteral("Cl4ve Larga"));
+    QCOMPARE(w.focusKey(), QStringLiteral("cmdExitPars"));
+    QCOMPARE(w.text(QStringLiteral("lblParsConnValue"), 2), QStringLiteral("***********"));
+    // What the file holds comes back the same.
+    QVERIFY(QFile::exists(settingsPath()));
+    gSettingLines = {};
+    ReadSettingsFile();
+    QCOMPARE(gSqlInstance, QStringLiteral("srv01\\sqlexpress"));
+    QCOMPARE(gSqlUser, QStringLiteral("Reportes"));
+    QCOMPARE(gSqlPassword, QStringLiteral("Cl4ve Larga"));
+    QCOMPARE(gSqlProvider, quint8(1));
+    QCOMPARE(gSettingLines[1], QStringLiteral("srv01\\sqlexpress"));
+    // The password is not kept in the clear.
+    QFile f(settingsPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.readAll().contains("Cl4ve Larga"));
+    QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+}
+
+void TestShellMenu::saveRefusesEmptyField_data()
+{
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("instanceAfter");
+    QTest::newRow("no user") << QStringLiteral("SRV01") << QString() << QStringLiteral("x")
+                             << QStringLiteral("SQL UserName") << 1 << QStringLiteral("srv01");
+    QTest::newRow("blank password") << QStringLiteral("srv01") << QStringLiteral("u") << QStringLiteral("   ")
+                                    << QStringLiteral("SQL Password") << 2 << QStringLiteral("srv01");
+    QTest::newRow("no instance") << QStringLiteral("  ") << QString() << QString() << QStringLiteral("SQL Instance") << 0
+                                 << QString();
+}
+
+void TestShellMenu::saveRefusesEmptyField()
+{
+    QFETCH(QString, instance);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, named);
+    QFETCH(int, field);
+    QFETCH(QString, instanceAfter);
+    UiHookScope hooks;
+    frmParametros settings;
+    WindowHarness w(&settings);
+    QVERIFY(w.open());
+    settings.txtSQL[0]->setText(instance);
+    settings.txtSQL[1]->setText(user);
+    settings.txtSQL[2]->setText(password);
+    QVERIFY(w.click(QStringLiteral("cmdSavePars")));
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes().first().text, QStringLiteral("Indique  '") + named + QStringLiteral("'"));
+    QCOMPARE(hooks.boxes().first().style & 0x70, 16);
+    QCOMPARE(w.focusKey(), QStringLiteral("txtSQL(%1)").arg(field));
+    QCOMPARE(w.text(QStringLiteral("txtSQL"), 0), instanceAfter);
+    QVERIFY(!QFile::exists(settingsPath()));
+    QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+}
+
+void TestShellMenu::saveFailureIsReported_data()
+{
+    QTest::addColumn<bool>("unwritableFolder");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("folder missing") << true << QStringLiteral("clave");
+    QTest::newRow("character outside the code page") << false << QStringLiteral("clave\u20AC\u4E2D");
+}
+
+void TestShellMenu::saveFailureIsReported()
+{
+    QFETCH(bool, unwritableFolder);
+    QFETCH(QString, password);
+    if (unwritableFolder)
+        gAppPath = QDir(m_dir->path()).filePath(QStringLiteral("no-existe"));
+    UiHookScope hooks;
+    frmParametros settings;
+    WindowHarness w(&settings);
+    QVERIFY(w.open());
+    settings.txtSQL[0]->setText(QStringLiteral("srv01"));
+    settings.txtSQL[1]->setText(QStringLiteral("u"));
+    settings.txtSQL[2]->setText(password);
+    QVERIFY(w.click(QStringLiteral("cmdSavePars")));
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes().first().style & 0x70, 16);
+    QVERIFY(!hooks.boxes().first().text.contains(password));
+    QVERIFY(!QFile::exists(settingsPath()));
+    // Nothing was saved, so nothing new is shown as saved.
+    QCOMPARE(w.text(QStringLiteral("lblParsConnValue"), 0), QString());
+    QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+}
+
+void TestShellMenu::connectFrameFollowsTheFields()
+{
+    QVERIFY(WriteSettingsFile(QStringLiteral("srv01"), QStringLiteral("reportes"), QStringLiteral("clave"), 1));
+    frmParametros settings;
+    WindowHarness w(&settings);
+    QVERIFY(w.open());
+    QVERIFY(settings.fraParsConnect->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        const QString kept = settings.txtSQL[i]->text();
+        settings.txtSQL[i]->setText(QStringLiteral("   "));
+        QVERIFY(!settings.fraParsConnect->isVisible());
+        QVERIFY(w.type(QStringLiteral("txtSQL"), kept, i));
+        QVERIFY(settings.fraParsConnect->isVisible());
+    }
+    QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+}
+
+void TestShellMenu::providerOptionIsSaved_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("provider");
+    QTest::newRow("2005") << 0 << 1;
+    QTest::newRow("2008") << 1 << 2;
+    QTest::newRow("2012") << 2 << 3;
+}
+
+void TestShellMenu::providerOptionIsSaved()
+{
+    QFETCH(int, option);
+    QFETCH(int, provider);
+    {
+        frmParametros settings;
+        WindowHarness w(&settings);
+        QVERIFY(w.open());
+        settings.txtSQL[0]->setText(QStringLiteral("srv01"));
+        settings.txtSQL[1]->setText(QStringLiteral("u"));
+        settings.txtSQL[2]->setText(QStringLiteral("p"));
+        QVERIFY(w.click(QStringLiteral("optSQLServer"), option));
+        QVERIFY(w.click(QStringLiteral("cmdSavePars")));
+        QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+    }
+    ReadSettingsFile();
+    QCOMPARE(int(gSqlProvider), provider);
+    frmParametros again;
+    QVERIFY(again.optSQLServer[option]->isChecked());
+}
+
+QTEST_MAIN(TestShellMenu)
+#include "tst_menu.moc"
