@@ -83,6 +83,8 @@ class TestSeniorityReport : public QObject
 private Q_SLOTS:
     void allModeByDepartment();
     void anniversaryModeByCode();
+    void groupLayout_data();
+    void groupLayout();
     void nothingFound();
     void noUmaTableIsTold();
     void subtotalFormulas();
@@ -179,6 +181,50 @@ void TestSeniorityReport::anniversaryModeByCode()
     QCOMPARE(formula(6, 1), QStringLiteral("=COUNTA(A5:A5)"));
     QCOMPARE(text(6, 2), QStringLiteral("Empresa"));
     QCOMPARE(number(6, 1), 1.0);
+}
+
+// Cells as "row,col=text"; a text starting with "=" is the cell's formula.
+void TestSeniorityReport::groupLayout_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("totalRow");
+    QTest::newRow("Periodo - Depto - Cod")
+        << 4
+        << QStringList{"6,2=Semanal", "7,1=1", "7,2=Ventas", "8,1=001", "9,1==COUNTA(A8:A8)", "11,2=Planta", "12,1=002",
+                       "13,1==COUNTA(A12:A12)", "15,1==+A9+A13", "15,2=Semanal", "17,1==+A15"}
+        << 17;
+    QTest::newRow("Depto - Turno - Cod")
+        << 5
+        << QStringList{"6,2=Ventas", "7,2=? ? ?", "8,1=001", "9,1==COUNTA(A8:A8)", "11,1==+A9", "11,2=Ventas",
+                       "13,2=Planta", "14,2=? ? ?", "15,1=002", "16,1==COUNTA(A15:A15)", "18,1==+A16", "20,1==+A11+A18"}
+        << 20;
+    QTest::newRow("Puesto - Cod") << 3 << QStringList{"6,1=0", "7,1=001", "8,1=002", "9,1==COUNTA(A7:A8)", "11,1==+A9"} << 11;
+    QTest::newRow("Tipo Prestación - Cod")
+        << 8 << QStringList{"6,2=", "7,1=002", "8,1==COUNTA(A7:A7)", "10,2=Ley Federal", "11,1=001", "14,1==+A8+A12"} << 14;
+}
+
+void TestSeniorityReport::groupLayout()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, cells);
+    QFETCH(int, totalRow);
+    ReportFixture f;
+    AnniversaryRequest request;
+    request.cutOff = QDate(2024, 6, 20);
+    request.order = order;
+    const AnniversaryResult r = f.run(request);
+    QCOMPARE(r.outcome, AnniversaryOutcome::Written);
+    for (const QString &c : cells) {
+        const int comma = int(c.indexOf(QLatin1Char(','))), eq = int(c.indexOf(QLatin1Char('=')));
+        const int row = c.left(comma).toInt(), col = c.mid(comma + 1, eq - comma - 1).toInt();
+        const QString expected = c.mid(eq + 1);
+        const QString got = expected.startsWith(QLatin1Char('=')) ? formula(row, col) : text(row, col);
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: %2").arg(c, got)));
+    }
+    QCOMPARE(text(totalRow, 2), QStringLiteral("Empresa"));
+    QCOMPARE(number(totalRow, 1), 2.0);
+    QCOMPARE(r.lastRow, totalRow);
 }
 
 void TestSeniorityReport::nothingFound()

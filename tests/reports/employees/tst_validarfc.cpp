@@ -2,6 +2,10 @@
 
 #include "CoreFixture.h"
 #include "ValidaRfc.h"
+#ifdef VIRELDO_HAS_EXCEL
+#include "ValidaRfcList.h"
+#include "XlGlobals.h"
+#endif
 #include "CodePage.h"
 
 #include <QFile>
@@ -80,6 +84,10 @@ private Q_SLOTS:
     void importRefused_data();
     void importRefused();
     void defaults();
+#ifdef VIRELDO_HAS_EXCEL
+    void excelList();
+    void excelListAborted();
+#endif
 };
 
 void TestValidaRfc::requestBytes_data()
@@ -286,6 +294,58 @@ void TestValidaRfc::defaults()
     QCOMPARE(d.department, 12);
     QCOMPARE(d.order, 0);
 }
+
+#ifdef VIRELDO_HAS_EXCEL
+void TestValidaRfc::excelList()
+{
+    RfcFixture f;
+    gCnn.Execute(QStringLiteral("INSERT INTO qzt.ValidaRFC (IdEmp,StatusFlag,StatusDate,Comment) VALUES "
+                                "(%1,2,'2024-04-02 10:11:12','No registrado'),(%2,1,'2024-04-02 10:11:12','Válido')")
+                     .arg(f.ana)
+                     .arg(f.beto));
+    WorkTable table;
+    table.Build();
+    table.Select(-1, -1, 0);
+    const ListResult r = WriteValidaRfcList(table, QStringLiteral("* TODOS *"), QStringLiteral("* TODOS *"), QStringLiteral("Nombre"));
+    QCOMPARE(r.employees, 3);
+    QVERIFY(!r.aborted);
+    QCOMPARE(gXlSheet->name(), QStringLiteral("Valida RFC"));
+    auto text = [](int row, int col) { return gXlSheet->computedValue(row, col).toString(); };
+    QCOMPARE(text(2, 1), QStringLiteral("Validar RFC Empleados"));
+    QCOMPARE(text(3, 1), QStringLiteral("(Estatus: * TODOS *)  (Depto: * TODOS *)  (Orden: Nombre)"));
+    QCOMPARE(text(4, 2), QStringLiteral("Fecha y Hora"));
+    QCOMPARE(text(5, 1), QString());
+    const QStringList ana = {"Error", "2024/04/02  10:11", "ZANA900517AB1", "5", "Ventas", "ANA ZAPATA ÑUÑEZ", "01230", "No registrado"};
+    const QStringList carla = {"", "", "000102", "0", "* Sin Nombre *", "CARLA MORA LUNA", "44100", ""};
+    for (int c = 1; c <= 8; ++c) {
+        QCOMPARE(text(6, c), ana[c - 1]);
+        QCOMPARE(text(8, c), carla[c - 1]);
+    }
+    QCOMPARE(text(7, 1), QStringLiteral("OK"));
+    QCOMPARE(gXlSheet->cells(6, 1).interior().colorIndex(), 3);
+    QCOMPARE(gXlSheet->cells(7, 1).interior().colorIndex(), 10);
+    QVERIFY(gXlSheet->cells(8, 1).interior().colorIndex() != 3 && gXlSheet->cells(8, 1).interior().colorIndex() != 10);
+    QCOMPARE(gXlSheet->cells(6, 7).numberFormat(), QStringLiteral("@"));
+    gXlApp.reset();
+}
+
+void TestValidaRfc::excelListAborted()
+{
+    RfcFixture f;
+    WorkTable table;
+    table.Build();
+    table.Select(-1, -1, 0);
+    const ListResult r = WriteValidaRfcList(table, QStringLiteral("* TODOS *"), QStringLiteral("* TODOS *"),
+                                            QStringLiteral("Nombre"), [](int, const QString &) { gAbort = true; });
+    QVERIFY(r.aborted);
+    QCOMPARE(r.employees, 1);
+    QCOMPARE(gXlSheet->computedValue(6, 3).toString(), QStringLiteral("ZANA900517AB1"));
+    QVERIFY(gXlSheet->computedValue(7, 1).isEmpty());
+    QCOMPARE(gXlSheet->computedValue(8, 2).toString(), QStringLiteral("....Reporte ABORTADO...."));
+    gXlApp.reset();
+    gAbort = false;
+}
+#endif
 
 QTEST_MAIN(TestValidaRfc)
 #include "tst_validarfc.moc"
