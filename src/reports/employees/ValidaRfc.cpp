@@ -82,6 +82,7 @@ void WorkTable::Build()
 {
     // A table left by a window that did not close cleanly goes first.
     DropTempTables(m_name.mid(2), QString(), false, true);
+    gCnn.Execute(QStringLiteral("UPDATE qzt.ValidaRFC SET StatusFlag=0 WHERE StatusFlag NOT IN (0,1,2)"));
     gCnn.Execute(
         QStringLiteral("SELECT T1.idempleado AS IdEmp,LTRIM(RTRIM(ISNULL(T1.codigopostal,''))) AS CP,"
                        "ISNULL(T1.iddepartamento,0) AS IdDepto,ISNULL(T2.numerodepartamento,0) AS NumDepto,"
@@ -98,7 +99,6 @@ void WorkTable::Build()
                          " LEFT OUTER JOIN qzt.ValidaRFC AS T3 ON (T1.idempleado=T3.IdEmp)"
                          " WHERE (T1.estadoempleado<>'B')"));
     m_built = true;
-    gCnn.Execute(QStringLiteral("UPDATE ") + m_name + QStringLiteral(" SET StatusFlag=0 WHERE StatusFlag NOT IN (0,1,2)"));
 }
 
 void WorkTable::Drop()
@@ -126,6 +126,22 @@ int WorkTable::SelectedCount() const
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM ") + m_name
                                            + QStringLiteral(" AS T1") + m_filter);
     return rs.Eof() ? 0 : int(rs.Fields(0).toInt());
+}
+
+StatusCounts WorkTable::Counts(bool global) const
+{
+    StatusCounts counts{};
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT T1.StatusFlag,COUNT(*) AS N FROM ") + m_name
+                                           + QStringLiteral(" AS T1") + (global ? QString() : m_filter)
+                                           + QStringLiteral(" GROUP BY T1.StatusFlag"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint64 status = rs.Fields(0).toInt();
+        if (status < 0 || status > 2)
+            continue;
+        counts[status] += int(rs.Fields(1).toInt());
+        counts[3] += int(rs.Fields(1).toInt());
+    }
+    return counts;
 }
 
 QList<RequestRow> WorkTable::RequestRows() const

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 namespace validarfc {
 
 // Stands in for an empty RFC, name or postal code in the request file.
@@ -31,6 +33,9 @@ QByteArray RequestFileBytes(const QList<RequestRow> &rows, bool tramite320);
 QStringList OrderCaptions();
 QStringList OrderExpressions();
 
+// Employees per status: 0 not validated, 1 OK, 2 with error, 3 total.
+using StatusCounts = std::array<int, 4>;
+
 // The tool's global working table ("##Temp_Employee" + five digits) on gCnn and
 // its current selection.
 class WorkTable
@@ -52,6 +57,8 @@ public:
     const QString &selectionFilter() const { return m_filter; }
     const QString &selectionOrder() const { return m_order; }
     int SelectedCount() const;
+    // The whole table, or the current selection.
+    StatusCounts Counts(bool global) const;
 
     // Rows of the request file in the selection's order.
     QList<RequestRow> RequestRows() const;

@@ -123,12 +123,16 @@ void TestValidaRfc::requestName()
 void TestValidaRfc::workTableAndRequestFile()
 {
     RfcFixture f;
+    // An unknown status is reset in the program's table when the tool opens.
+    gCnn.Execute(QStringLiteral("INSERT INTO qzt.ValidaRFC (IdEmp,StatusFlag,StatusDate,Comment) VALUES (%1,7,NULL,'')").arg(f.beto));
     WorkTable table;
     table.Build();
     QVERIFY(table.name().startsWith(QStringLiteral("##Temp_Employee")));
     QCOMPARE(table.name().size(), 20);
     table.Select(-1, -1, 0); // Nombre
     QCOMPARE(table.SelectedCount(), 3);
+    QCOMPARE(table.Counts(true), (StatusCounts{3, 0, 0, 3}));
+    QCOMPARE(gCnn.OpenRecordset(QStringLiteral("SELECT StatusFlag FROM qzt.ValidaRFC")).Fields(0).toInt(), 0);
 
     QTemporaryDir out;
     const QDateTime at(QDate(2024, 3, 15), QTime(9, 5, 7));
@@ -195,8 +199,10 @@ void TestValidaRfc::importGood()
             QCOMPARE(got.value(f.baja), (QStringList{"2", "", "fuera"}));
     }
     // The selected counts follow the stored statuses.
+    QCOMPARE(table.Counts(true), (StatusCounts{0, 1, 2, 3}));
     table.Select(-1, 1, 0);
     QCOMPARE(table.SelectedCount(), 1);
+    QCOMPARE(table.Counts(false), (StatusCounts{0, 1, 0, 1}));
 }
 
 void TestValidaRfc::importCommentsAsText()
