@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Globals.h"
 #include "XlModel.h"
 
 #include <QString>
@@ -10,5 +11,3 @@
 extern std::unique_ptr<XlApplication> gXlApp;
 extern XlWorkbook *gXlBook;
 extern XlWorksheet *gXlSheet;
-// Name of the chosen company; heads every report sheet.
-extern QString gCompanyName;

@@ -1029,6 +1029,31 @@ public:
             }
             return result(hasErr ? firstErr : XlValue(s));
         }
+        if (name == QLatin1String("COUNTIF")) {
+            needArgs(f, 2, 2);
+            EV range = eval(f.kids[0]);
+            if (!range.isArea) return result(err(XlError::Value));
+            const Criterion crit = criterion(arg(f, 1));
+            double n = 0;
+            if (crit.numeric || !crit.text.isEmpty() || crit.op != QLatin1String("=")) {
+                ctx.forEachCell(range.sheet, range.area, [&](int, int, const XlValue &v) { if (crit.matches(v)) ++n; });
+                // "<>x" also counts the empty cells of the range
+                if (crit.op == QLatin1String("<>")) {
+                    double filled = 0;
+                    ctx.forEachCell(range.sheet, range.area, [&](int, int, const XlValue &) { ++filled; });
+                    n += double(range.area.rows()) * double(range.area.cols()) - filled;
+                }
+            } else {
+                // blank criterion: the empty cells and empty texts count
+                double filled = 0;
+                ctx.forEachCell(range.sheet, range.area, [&](int, int, const XlValue &v) {
+                    ++filled;
+                    if (v.isText() && v.text().isEmpty()) ++n;
+                });
+                n += double(range.area.rows()) * double(range.area.cols()) - filled;
+            }
+            return result(XlValue(n));
+        }
         if (name == QLatin1String("CONCATENATE")) {
             QString out;
             for (size_t i = 0; i < f.kids.size(); ++i) {
@@ -1133,7 +1158,7 @@ public:
 const QStringList &knownFunctions()
 {
     static const QStringList k = {"SUM", "AVERAGE", "MAX", "MIN", "COUNT", "COUNTA", "IF", "IFERROR", "AND", "OR",
-                                  "NOT", "ROUND", "ROUNDUP", "ROUNDDOWN", "INT", "ABS", "MOD", "SUMIF",
+                                  "NOT", "ROUND", "ROUNDUP", "ROUNDDOWN", "INT", "ABS", "MOD", "SUMIF", "COUNTIF",
                                   "CONCATENATE", "LEFT", "RIGHT", "MID", "LEN", "REPT", "UPPER", "LOWER",
                                   "TRIM", "VALUE", "TEXT", "DATE", "YEAR", "MONTH", "DAY"};
     return k;

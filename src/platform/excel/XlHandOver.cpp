@@ -55,7 +55,7 @@ QString XlHandOver::handOver(XlWorkbook &book, const QString &reportTitle)
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(fileName.chopped(5) + QStringLiteral(" (%1).xlsx").arg(n));
     path = book.saveAs(path);
-    if (openerSetting()) openerSetting()(path);
+    if (openerSetting()) openerSetting()(path, book);
     else QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     return path;
 }

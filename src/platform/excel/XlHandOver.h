@@ -11,7 +11,8 @@ class XlWorkbook;
 class XlHandOver
 {
 public:
-    using Opener = std::function<void(const QString &path)>;
+    // Gets the saved file and the workbook itself, so that a test can look at either.
+    using Opener = std::function<void(const QString &path, XlWorkbook &book)>;
 
     // The program folder; defaults to the executable's folder.
     static void setProgramFolder(const QString &folder);

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -733,21 +736,40 @@ void XlWorkbook::deleteWorksheet(XlWorksheet *ws)
 
 XlWorksheet *XlWorkbook::copyWorksheet(XlWorksheet *ws, XlWorksheet *before, XlWorksheet *after)
 {
-    XlWorksheet *copy = addWorksheet(before, after ? after : (before ? nullptr : ws));
-    QString name = ws->name() + QStringLiteral(" (2)");
-    for (int n = 3; findWorksheet(name); ++n) name = ws->name() + QStringLiteral(" (%1)").arg(n);
-    copy->m_name = name.left(31);
+    XlWorksheet *copy;
+    if (!before && !after) {
+        // Worksheet.Copy with no place given makes a new workbook holding just the copy
+        XlWorkbook *book = m_app->addWorkbook();
+        copy = book->worksheet(1);
+        while (book->worksheetsCount() > 1) book->deleteWorksheet(book->worksheet(2));
+        copy->m_name = ws->name();
+    } else {
+        copy = addWorksheet(before, after);
+        QString name = ws->name() + QStringLiteral(" (2)");
+        for (int n = 3; findWorksheet(name); ++n) name = ws->name() + QStringLiteral(" (%1)").arg(n);
+        copy->m_name = name.left(31);
+    }
+    XlWorkbook *target = copy->m_book;
+    const bool sameBook = target == this;
+    auto restyle = [&](uint32_t id) { return sameBook ? id : target->styles().intern(m_styles.at(id)); };
     copy->m_rows = ws->m_rows;
+    if (!sameBook) {
+        for (auto &rd : copy->m_rows) {
+            rd.style = restyle(rd.style);
+            for (auto &cell : rd.cells) cell.style = restyle(cell.style);
+        }
+    }
     copy->m_cols = ws->m_cols;
+    for (auto &[c, cd] : copy->m_cols) cd.style = restyle(cd.style);
     copy->m_hasSheetStyle = ws->m_hasSheetStyle;
-    copy->m_sheetStyle = ws->m_sheetStyle;
+    copy->m_sheetStyle = restyle(ws->m_sheetStyle);
     copy->m_merges = ws->m_merges;
     copy->m_breaks = ws->m_breaks;
     copy->m_pictures = ws->m_pictures;
     copy->m_page = ws->m_page;
     copy->m_freezeRow = ws->m_freezeRow;
     copy->m_freezeCol = ws->m_freezeCol;
-    touch();
+    target->touch();
     return copy;
 }
 
@@ -802,7 +824,15 @@ void XlWindow::setFreezePanes(bool on)
     ws->workbook()->touch();
 }
 
-XlApplication::XlApplication() = default;
+XlApplication::XlApplication()
+{
+#ifdef __GLIBC__
+    // A report's workbook is millions of small blocks; growing the heap in large steps instead
+    // of 128 KB ones saves a sizeable part of the time to build it. Untouched heap costs nothing.
+    static const bool tuned = mallopt(M_TOP_PAD, 64 << 20) != 0;
+    Q_UNUSED(tuned);
+#endif
+}
 XlApplication::~XlApplication() = default;
 
 XlWorkbook *XlApplication::addWorkbook()

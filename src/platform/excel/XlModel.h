@@ -25,9 +25,9 @@ struct XlCell
 {
     XlValue value;
     std::unique_ptr<XlFormula> formula;
+    std::unique_ptr<XlCellExtra> extra;
     uint32_t style = 0;
     bool used = false;   // holds a value, a formula or a format of its own
-    std::unique_ptr<XlCellExtra> extra;
 
     XlCell() = default;
     XlCell(XlCell &&) = default;
@@ -227,6 +227,8 @@ public:
     void setIndentLevel(int v);
     bool locked() const;
     void setLocked(bool v);
+    bool formulaHidden() const;
+    void setFormulaHidden(bool v);
     bool mergeCells() const;
     void setMergeCells(bool v);
     void merge() { setMergeCells(true); }
@@ -312,6 +314,7 @@ public:
     void activate();
     void select() { activate(); }
     void remove();                                   // Worksheet.Delete
+    // Before or after a sheet of the same book; with neither, into a new workbook (as Excel).
     XlWorksheet *copy(XlWorksheet *before = nullptr, XlWorksheet *after = nullptr);
 
     // Selection state of the sheet's window.

@@ -235,6 +235,8 @@ int XlRange::indentLevel() const { return m_ws->styleAt(m_a.r1, m_a.c1).indent; 
 void XlRange::setIndentLevel(int v) { m_ws->applyStyle(m_a, [&](XlStyle &s) { s.indent = v; }); }
 bool XlRange::locked() const { return m_ws->styleAt(m_a.r1, m_a.c1).locked; }
 void XlRange::setLocked(bool v) { m_ws->applyStyle(m_a, [&](XlStyle &s) { s.locked = v; }); }
+bool XlRange::formulaHidden() const { return m_ws->styleAt(m_a.r1, m_a.c1).formulaHidden; }
+void XlRange::setFormulaHidden(bool v) { m_ws->applyStyle(m_a, [&](XlStyle &s) { s.formulaHidden = v; }); }
 
 bool XlRange::mergeCells() const
 {

@@ -80,14 +80,14 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-enum class XlError { Null, Div0, Value, Ref, Name, Num, NA };
+enum class XlError : unsigned char { Null, Div0, Value, Ref, Name, Num, NA };
 QString xlErrorText(XlError e);
 
 // A cell value as the automation interface hands it over.
 class XlValue
 {
 public:
-    enum class Type { Empty, Number, Text, Bool, Error, Date };
+    enum class Type : unsigned char { Empty, Number, Text, Bool, Error, Date };
 
     XlValue() = default;
     XlValue(double d) : m_type(Type::Number), m_num(d) {}
@@ -128,10 +128,11 @@ public:
     bool operator!=(const XlValue &o) const { return !(*this == o); }
 
 private:
+    // small members together: millions of cells carry one of these
     Type m_type = Type::Empty;
+    XlError m_err = XlError::Value;
     double m_num = 0;
     QString m_text;
-    XlError m_err = XlError::Value;
 };
 
 // Serial day numbers as Excel counts them (1900 date system, day 0 = 1899-12-30).

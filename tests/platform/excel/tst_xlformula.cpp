@@ -109,6 +109,12 @@ private Q_SLOTS:
         QTest::newRow("SUMIF operator") << "=SUMIF(D2:D4,\">=50\")" << "n:150";
         QTest::newRow("SUMIF wildcard") << "=SUMIF(C2:C4,\"V*\",D2:D4)" << "n:107";
         QTest::newRow("SUMIF not equal") << "=SUMIF(C2:C4,\"<>Ventas\",D2:D4)" << "n:50";
+        QTest::newRow("COUNTIF text") << "=COUNTIF(C2:C4,\"ventas\")" << "n:2";
+        QTest::newRow("COUNTIF operator") << "=COUNTIF(D2:D4,\">10\")" << "n:2";
+        QTest::newRow("COUNTIF number") << "=COUNTIF(A1:A5,20)" << "n:1";
+        QTest::newRow("COUNTIF blanks") << "=COUNTIF(A1:A5,\"\")" << "n:1";
+        QTest::newRow("COUNTIF not equal counts blanks") << "=COUNTIF(A1:A5,\"<>abc\")" << "n:4";
+        QTest::newRow("ratio of counts") << "=COUNTIF(C2:C4,\"V*\")/COUNTIF(C2:C4,\"*\")" << "n:0.666666666666667";
         QTest::newRow("CONCATENATE") << "=CONCATENATE(\"A\",1,\"-\",B2)" << "t:A1-2.5";
         QTest::newRow("LEFT") << "=LEFT(\"Nomina\",3)" << "t:Nom";
         QTest::newRow("LEFT default") << "=LEFT(\"Nomina\")" << "t:N";

@@ -203,13 +203,22 @@ private Q_SLOTS:
         ws->range("A1").setValue(5);
         ws->range("A2").setFormula("=A1*3");
         ws->range("A1:B1").setMergeCells(true);
-        XlWorksheet *copy = ws->copy();
+        XlWorksheet *copy = ws->copy(nullptr, ws);
         QCOMPARE(copy->name(), QStringLiteral("Hoja1 (2)"));
         QCOMPARE(copy->index(), 2);
         copy->range("A1").setValue(10);
         QCOMPARE(copy->range("A2").value().number(), 30.0);
         QCOMPARE(ws->range("A2").value().number(), 15.0);
         QVERIFY(copy->range("B1").mergeCells());
+        // with no place given the copy goes to a new workbook of its own
+        ws->range("A1").font().setBold(true);
+        XlWorksheet *alone = ws->copy();
+        QVERIFY(alone->workbook() != ws->workbook());
+        QCOMPARE(alone->workbook()->worksheetsCount(), 1);
+        QCOMPARE(alone->name(), QStringLiteral("Hoja1"));
+        QCOMPARE(alone->range("A2").value().number(), 15.0);
+        QVERIFY(alone->range("A1").font().bold());
+        QCOMPARE(app->activeWorkbook(), alone->workbook());
     }
 
     void variants_data()

@@ -39,6 +39,7 @@ for ws in wb.worksheets:
                 "bottomColor": rgb(c.border.bottom.color),
                 "h": c.alignment.horizontal, "v": c.alignment.vertical, "wrap": bool(c.alignment.wrap_text),
                 "comment": c.comment.text if c.comment else None,
+                "locked": bool(c.protection.locked), "hidden": bool(c.protection.hidden),
             }
     pr = ws.sheet_properties.pageSetUpPr
     out["data"][ws.title] = {
@@ -147,6 +148,9 @@ private Q_SLOTS:
         XlWorksheet *second = wb->addWorksheet(nullptr, ws);
         second->setName("Resumen");
         second->range("A1").setFormula("='Nómina'!C7*2");
+        second->cells().setLocked(false);
+        second->range("A1").setLocked(true);
+        second->range("A1").setFormulaHidden(true);
         second->protect("clave");
         ws->activate();
         savedPath = wb->saveAs(dir.filePath("prueba"));
@@ -236,6 +240,8 @@ private Q_SLOTS:
         QVERIFY(s["hcenter"].toBool());
         QVERIFY(!s["protected"].toBool());
         QVERIFY(sheet("Resumen")["protected"].toBool());
+        QVERIFY(cell("Resumen", "A1")["locked"].toBool());
+        QVERIFY(cell("Resumen", "A1")["hidden"].toBool());
     }
 
     // Without merges over several rows the writer streams row by row; the same things must
@@ -313,13 +319,15 @@ private Q_SLOTS:
         QTemporaryDir programDir;
         XlHandOver::setProgramFolder(programDir.path());
         QStringList opened;
-        XlHandOver::setOpener([&](const QString &p) { opened << p; });
+        XlWorkbook *seen = nullptr;
+        XlHandOver::setOpener([&](const QString &p, XlWorkbook &b) { opened << p; seen = &b; });
         XlApplication app;
         XlWorkbook *wb = app.addWorkbook();
         wb->worksheet(1)->range("A1").setValue("x");
         const QString first = XlHandOver::handOver(*wb, "Catálogo de Empleados: Enero/2024");
         const QString second = XlHandOver::handOver(*wb, "Catálogo de Empleados: Enero/2024");
         QCOMPARE(opened, QStringList({first, second}));
+        QCOMPARE(seen, wb);
         QVERIFY(first != second);
         for (const QString &p : opened) {
             const QFileInfo fi(p);
