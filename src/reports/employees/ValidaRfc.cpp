@@ -313,7 +313,7 @@ Defaults LoadDefaults()
     if (!read.ok)
         return d;
     if (read.lines.size() > 0)
-        d.folder = read.lines[0].trimmed().toLower();
+        d.folder = read.lines[0].trimmed(); // paths keep their case
     if (read.lines.size() > 1)
         d.department = leadingNumber(read.lines[1].trimmed());
     if (read.lines.size() > 2)

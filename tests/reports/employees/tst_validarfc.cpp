@@ -296,7 +296,7 @@ void TestValidaRfc::defaults()
 
     writeFile(path, "  C:\\SAT\\Respuestas  \r\n12abc\r\n");
     d = LoadDefaults();
-    QCOMPARE(d.folder, QStringLiteral("c:\\sat\\respuestas"));
+    QCOMPARE(d.folder, QStringLiteral("C:\\SAT\\Respuestas"));
     QCOMPARE(d.department, 12);
     QCOMPARE(d.order, 0);
 }
