@@ -17,15 +17,17 @@ struct ReportFixture : CoreFixture
 {
     int veteran = 0, trusted = 0, gone = 0;
 
-    explicit ReportFixture(bool withUma = true)
+    explicit ReportFixture(bool withUma = true, const demo::CompanyOptions &options = {}) : CoreFixture(options)
     {
         company.addPeriodType({.id = 1, .nombre = QStringLiteral("Periodo Semanal")});
         company.addDepartment({.id = 1, .numero = 1, .descripcion = QStringLiteral("Ventas")});
         company.addDepartment({.id = 2, .numero = 2, .descripcion = QStringLiteral("Planta")});
         QList<demo::BenefitRow> law;
+        const bool oneTable = options.omit.omitsColumn(QStringLiteral("nom10051"), QStringLiteral("FechaInicioVigencia"));
         for (int y = 1; y <= 10; ++y) {
             law << demo::BenefitRow{y, double(kDays1970[y - 1]), 25, 15, QDate(1970, 1, 1)};
-            law << demo::BenefitRow{y, double(kDays2023[y - 1]), 25, 15, QDate(2023, 1, 1)};
+            if (!oneTable)
+                law << demo::BenefitRow{y, double(kDays2023[y - 1]), 25, 15, QDate(2023, 1, 1)};
         }
         company.addBenefitTable(1, QStringLiteral("Ley Federal"), law);
         // Default table: trusted staff get the 2023 days + 2, 50 % premium, 30 bonus days.
@@ -86,6 +88,9 @@ private Q_SLOTS:
     void groupLayout_data();
     void groupLayout();
     void nothingFound();
+    void abortAfterRows();
+    void abortBeforeFirstEmployee();
+    void withoutValidityColumn();
     void noUmaTableIsTold();
     void subtotalFormulas();
     void cutOffs();
@@ -238,6 +243,63 @@ void TestSeniorityReport::nothingFound()
     QVERIFY(!gXlApp);
     QCOMPARE(r.title, QStringLiteral("Reporte NO Generado"));
     QVERIFY(r.message.contains(QStringLiteral("NO Hay Información")));
+}
+
+void TestSeniorityReport::abortAfterRows()
+{
+    ReportFixture f;
+    AnniversaryData data;
+    LoadAnniversaryData(data);
+    AnniversaryRequest request;
+    request.cutOff = QDate(2024, 6, 20);
+    request.order = 1;
+    request.tickedTypeIds = QStringLiteral("1/");
+    const AnniversaryResult r = RunAnniversaryReport(request, data, [](int, int) { gAbort = true; });
+    QCOMPARE(r.outcome, AnniversaryOutcome::Written);
+    QVERIFY(r.aborted);
+    QCOMPARE(r.employees, 1);
+    QCOMPARE(text(5, 1), QStringLiteral("001"));
+    QVERIFY(cell(6, 1).isEmpty());
+    QVERIFY(cell(6, 2).isEmpty());                    // no company total
+    QCOMPARE(text(7, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_VacGoz")));
+    gAbort = false;
+}
+
+void TestSeniorityReport::abortBeforeFirstEmployee()
+{
+    ReportFixture f;
+    AnniversaryData data;
+    LoadAnniversaryData(data);
+    AnniversaryRequest request;
+    request.allMode = false;
+    request.cutOff = AnniversaryCutOff(false, QDate(), 2, 2024); // March: only 002 qualifies
+    request.order = 1;
+    request.tickedTypeIds = QStringLiteral("1/");
+    const AnniversaryResult r = RunAnniversaryReport(request, data, [](int, int) { gAbort = true; });
+    QCOMPARE(r.outcome, AnniversaryOutcome::NothingFound);
+    QVERIFY(r.aborted);
+    QVERIFY(!gXlApp);
+    QVERIFY(r.message.contains(QStringLiteral("NO Hay Información")));
+    gAbort = false;
+}
+
+// A payroll without FechaInicioVigencia keeps one benefit table: a cut-off in 2024
+// reads it instead of finding no entitlements.
+void TestSeniorityReport::withoutValidityColumn()
+{
+    demo::CompanyOptions options;
+    options.omit.items << QStringLiteral("nom10051.FechaInicioVigencia");
+    ReportFixture f(true, options);
+    AnniversaryRequest request;
+    request.cutOff = QDate(2024, 6, 20);
+    request.order = 1;
+    const AnniversaryResult r = f.run(request);
+    QCOMPARE(r.outcome, AnniversaryOutcome::Written);
+    QCOMPARE(text(5, 1), QStringLiteral("001"));
+    QCOMPARE(number(5, 19), 16.0);                    // tenth year of the one table
+    QCOMPARE(number(5, 15), 1.0521);                  // (365 + 4 + 15) / 365
+    QCOMPARE(number(5, 23) + number(5, 24), 6.0 + 8 + 10 + 12 + 14 + 14 + 14 + 14 + 14);
 }
 
 void TestSeniorityReport::noUmaTableIsTold()
