@@ -222,9 +222,32 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
 
 frmValidaRFC::~frmValidaRFC() = default;
 
+void frmValidaRFC::RunStep(const std::function<void()> &step)
+{
+    QString failure;
+    try {
+        step();
+        return;
+    } catch (const sql::Error &e) {
+        failure = e.description();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    m_loading = false;
+    ShowProgress(false, QString(), true, false);
+    SetRunningState(false);
+    UpdateButtons();
+    ShowBitaco(this, failure, QStringLiteral("E R R O R"));
+}
+
 void frmValidaRFC::firstActivate()
 {
     PlaceForm(gPosValidaRFC, this, true, false);
+    RunStep([this] { loadInitialInfo(); });
+}
+
+void frmValidaRFC::loadInitialInfo()
+{
     SetRunningState(true);
     ShowProgress(true, QStringLiteral("Cargando 'Info Inicial'"), false, false);
     m_loading = true;
@@ -281,7 +304,7 @@ void frmValidaRFC::cboDepto_Click()
     m_defaultsChanged = true;
     m_deptIndex = i;
     if (!m_loading)
-        RefreshGrid(true);
+        RunStep([this] { RefreshGrid(true); });
 }
 
 void frmValidaRFC::cboOrder_Click()
@@ -292,7 +315,7 @@ void frmValidaRFC::cboOrder_Click()
     m_defaultsChanged = true;
     m_orderIndex = i;
     if (!m_loading)
-        RefreshGrid(true);
+        RunStep([this] { RefreshGrid(true); });
 }
 
 void frmValidaRFC::cboStatus_Click()
@@ -302,7 +325,7 @@ void frmValidaRFC::cboStatus_Click()
         return;
     m_statusIndex = i;
     if (!m_loading)
-        RefreshGrid(true);
+        RunStep([this] { RefreshGrid(true); });
 }
 
 void frmValidaRFC::RefreshGrid(bool showProgress)
@@ -438,7 +461,14 @@ void frmValidaRFC::cmdFileToSAT_Click()
     SetRunningState(true);
     ShowProgress(true, QStringLiteral("Generando Archivo SAT"), true, false);
     prgProgress->setMaximum(std::max(1, m_selected[3]));
-    const WriteResult w = GenerateSATFile(m_table, workingFolder(), tramite320);
+    WriteResult w;
+    bool done = false;
+    RunStep([&] {
+        w = GenerateSATFile(m_table, workingFolder(), tramite320);
+        done = true;
+    });
+    if (!done)
+        return;
     prgProgress->setValue(prgProgress->maximum());
     ShowProgress(false, QString(), true, false);
     SetRunningState(false);
@@ -486,18 +516,15 @@ void frmValidaRFC::cmdImportFile_Click()
     SetRunningState(true);
     ShowProgress(true, QStringLiteral("Importando Archivo SAT"), true, false);
     ImportResult r;
-    QString failure;
-    try {
+    bool done = false;
+    RunStep([&] {
         r = ImportSATFile(m_table, QDir::fromNativeSeparators(txtFileToLoad->text()));
-    } catch (const sql::Error &e) {
-        failure = e.description();
-    }
+        done = true;
+    });
+    if (!done)
+        return;
     ShowProgress(false, QString(), true, false);
     SetRunningState(false);
-    if (!failure.isEmpty()) {
-        ShowBitaco(this, failure, QStringLiteral("Archivo NO Importado"));
-        return;
-    }
     if (!r.ok) {
         ShowBitaco(this, r.error, QStringLiteral("Revise Archivo"));
         dgEmployee->setFocus();
@@ -507,25 +534,26 @@ void frmValidaRFC::cmdImportFile_Click()
     ShowMessagePanel(QStringLiteral("RESUMEN"), QStringLiteral("  Correctos: ") + QString::number(r.correct) + kCrLf
                                                     + kCrLf + QStringLiteral("  Con Error: ") + QString::number(r.wrong)
                                                     + kCrLf);
-    RefreshGrid(true);
+    RunStep([this] { RefreshGrid(true); });
 }
 
 void frmValidaRFC::cmdExcel_Click()
 {
-    SetRunningState(true);
-    ShowProgress(true, QStringLiteral("Generando Reporte"), true, true);
-    prgProgress->setMaximum(std::max(1, m_selected[3]));
-    const ListResult r = WriteValidaRfcList(m_table, cboStatus->currentText(), cboDepto->currentText(),
-                                            cboOrder->currentText(), [this](int done, const QString &name) {
-                                                lblProgress->setText(name);
-                                                prgProgress->setValue(done);
-                                                DoEvents();
-                                            });
-    ShowProgress(false, QString(), true, true);
-    SetRunningState(false);
-    Q_UNUSED(r);
-    if (gXlBook)
-        XlHandOver::handOver(*gXlBook, QStringLiteral("Validar RFC Empleados"));
+    RunStep([this] {
+        SetRunningState(true);
+        ShowProgress(true, QStringLiteral("Generando Reporte"), true, true);
+        prgProgress->setMaximum(std::max(1, m_selected[3]));
+        WriteValidaRfcList(m_table, cboStatus->currentText(), cboDepto->currentText(), cboOrder->currentText(),
+                           [this](int done, const QString &name) {
+                               lblProgress->setText(name);
+                               prgProgress->setValue(done);
+                               DoEvents();
+                           });
+        ShowProgress(false, QString(), true, true);
+        SetRunningState(false);
+        if (gXlBook)
+            XlHandOver::handOver(*gXlBook, QStringLiteral("Validar RFC Empleados"));
+    });
     gXlSheet = nullptr;
     gXlBook = nullptr;
     gXlApp.reset();
@@ -545,6 +573,10 @@ void frmValidaRFC::cmdExitValidaRFC_Click()
         SaveDefaults({m_folder.trimmed(), m_deptIndex, m_orderIndex});
         m_defaultsChanged = false;
     }
-    m_table.Drop();
+    try {
+        m_table.Drop();
+    } catch (const sql::Error &) {
+        // A lost connection takes its global table with it.
+    }
     reject();
 }

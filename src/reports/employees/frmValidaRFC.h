@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -81,6 +83,10 @@ protected:
     void firstActivate() override;
 
 private:
+    // Runs one step of the window; a failure is shown in the log window and the
+    // window returns to its normal look instead of taking the program down.
+    void RunStep(const std::function<void()> &step);
+    void loadInitialInfo();
     void LoadDepartments();
     void RefreshGrid(bool showProgress);
     void ShowCounts(bool global);

@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "TextFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
@@ -23,7 +24,7 @@ struct WindowFixture : CoreFixture
 {
     QTemporaryDir sat;
     int ana = 0, beto = 0;
-    WindowFixture()
+    explicit WindowFixture(bool withTable = true)
     {
         company.addDepartment({.id = 5, .numero = 5, .descripcion = QStringLiteral("Ventas")});
         ana = company.addEmployee({.nombre = QStringLiteral("ANA"), .apellidoPaterno = QStringLiteral("ZAPATA"),
@@ -34,6 +35,8 @@ struct WindowFixture : CoreFixture
                                     .apellidoMaterno = QStringLiteral(""), .fechaNacimiento = QDate(1985, 12, 1),
                                     .extra = {{"rfc", "AABE"}, {"homoclave", "XY2"}, {"codigopostal", "44100"}}});
         open();
+        if (!withTable)
+            return;
         gCnn.Execute(QStringLiteral("CREATE SCHEMA qzt"));
         gCnn.Execute(QStringLiteral("CREATE TABLE qzt.ValidaRFC (IdEmp INT NOT NULL,StatusFlag INT,StatusDate DATETIME2(0),Comment VARCHAR(100))"));
         files::writeLines(AppFile(QStringLiteral("Defs_ValidaRFC.key")), {sat.path(), QStringLiteral("0"), QStringLiteral("0")});
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void opensWithSelectionAndCounts();
     void exportImportAndExit();
     void folderRefused();
+    void failureShownNotFatal();
 };
 
 void TestFrmValidaRfc::opensWithSelectionAndCounts()
@@ -151,6 +155,27 @@ void TestFrmValidaRfc::folderRefused()
     QVERIFY(window.txtFileToLoad->text().isEmpty());
     QVERIFY(QDir(f.sat.path()).entryList(QDir::Files).isEmpty());
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+void TestFrmValidaRfc::failureShownNotFatal()
+{
+    WindowFixture f(false); // no qzt.ValidaRFC
+    UiHookScope hooks;
+    QString shown;
+    hooks.driveNextModal([&shown](WindowHarness &log) {
+        shown = log.text(QStringLiteral("txtBitaco"));
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
+    frmValidaRFC window;
+    // The log window takes the activation while the first one runs.
+    window.show();
+    QVERIFY(QTest::qWaitFor([&window] { return window.firstActivationDone() && !QApplication::activeModalWidget(); }));
+    QVERIFY2(shown.contains(QStringLiteral("ValidaRFC"), Qt::CaseInsensitive), qPrintable(shown));
+    QVERIFY(window.fraValidaRFC->isVisible());
+    QVERIFY(!window.cmdFileToSAT->isEnabled());
+    QVERIFY(window.cmdExitValidaRFC->isEnabled());
+    window.cmdExitValidaRFC->click();
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestFrmValidaRfc)
