@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #ifndef VIRELDO_NO_SHELL
+#include "EmployeeReports.h"
 #include "Globals.h"
 #include "frmMenu.h"
 #else
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 #ifndef VIRELDO_NO_SHELL
     // Settings, defaults and work files live next to the program.
     gAppPath = QCoreApplication::applicationDirPath();
+    RegisterEmployeeReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -1,0 +1,71 @@
+// Time of the employee catalogue on the big demo company (5,000 employees):
+// order "Depto -- Código" with the sensitive columns and the leave and
+// re-entry history, from "Generar Reporte" to the saved workbook.
+//
+//   bench_rep101_catalogue [folder]    (a demo already generated there is reused)
+// Run under /usr/bin/time -v for the peak memory.
+
+#include "DemoGenerator.h"
+#include "Globals.h"
+#include "UiTestHooks.h"
+#include "XlHandOver.h"
+#include "frmRep_101.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    QDir().mkpath(folder);
+    const QString company = QString::fromLatin1(demo::demoinfo::kMainCompany);
+    QElapsedTimer clock;
+    if (!QFileInfo::exists(QDir(folder).filePath(company + QStringLiteral(".db")))) {
+        clock.start();
+        demo::generateDemo({.folder = folder, .big = true, .seed = 1});
+        std::printf("demo generated in %.1f s\n", clock.elapsed() / 1000.0);
+    }
+
+    gAppPath = folder;
+    gCnn.Open(QStringLiteral("sqlite:") + folder);
+    gCompanyDb = company;
+    gCompanyName = company;
+    gCnn.SetDefaultDatabase(company);
+    sql::Recordset n = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10001"));
+    std::printf("employees in the company: %lld\n", n.Fields(0).toInt());
+
+    // Nothing may wait for a user; the saved workbook is not opened.
+    UiTestHooks::enable();
+    QString saved;
+    XlHandOver::setProgramFolder(tmp.path());
+    XlHandOver::setOpener([&saved](const QString &path, XlWorkbook &) { saved = path; });
+
+    frmRep_101 w;
+    w.show();
+    while (!w.firstActivationDone())
+        QCoreApplication::processEvents();
+    w.optOrden[1]->setChecked(true);
+    w.chkInfoSen->setChecked(true);
+    w.chkBajasReingresos->setChecked(true);
+
+    clock.start();
+    w.cmdDoReport_Click();
+    const double seconds = clock.elapsed() / 1000.0;
+    if (saved.isEmpty()) {
+        std::fprintf(stderr, "no workbook was produced\n");
+        return 1;
+    }
+    std::printf("report run: %.2f s, workbook %lld bytes\n", seconds, QFileInfo(saved).size());
+    return 0;
+}

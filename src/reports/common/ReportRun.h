@@ -1,0 +1,89 @@
+#pragma once
+
+// The run frame every report window uses for its "Generar Reporte": the busy
+// look, the abort flag, progress, the run's temporary tables, and the message
+// at the end. A run never takes the program down: whatever fails inside it is
+// shown in the log window with its text, the temporary tables are dropped and
+// the window returns to idle.
+
+#include "TempTables.h"
+
+#include <QString>
+
+#include <functional>
+
+class AnimationControl;
+class QProgressBar;
+class QWidget;
+
+// Title of the log window when a run produced nothing.
+QString ReportNotGeneratedTitle();          // "Reporte NO Generado"
+// Text of the log window when a run was aborted before it produced anything.
+QString ProcessAbortedText();               // "Proceso:   A B O R T A D O"
+// Title of the log window when a run failed.
+QString RunFailedTitle();                   // "E R R O R"
+
+// The log window over caller: the log-window variables are filled and the
+// window shown modally; returns when the user closed it.
+void ShowRunMessage(QWidget *caller, const QString &text, const QString &title);
+
+// The abort button's question; gAbort becomes the answer.
+void AskAbort(const QString &windowTitle);
+
+class ReportRun
+{
+public:
+    struct Controls
+    {
+        QWidget *runButton = nullptr;          // cmdDoReport; its window is the report window
+        AnimationControl *animation = nullptr; // anmDoReport
+        QProgressBar *progress = nullptr;      // prgDoingReport
+    };
+
+    explicit ReportRun(const Controls &controls);
+    ReportRun(const ReportRun &) = delete;
+    ReportRun &operator=(const ReportRun &) = delete;
+
+    // Runs body inside the frame and returns true when it ran to its end.
+    // Before: hourglass, busy look, gAbort cleared. After, whatever happened:
+    // temporary tables dropped, progress back to 0, idle look, normal pointer;
+    // then the failure, the hand-over or the nothing-produced message.
+    bool execute(const std::function<void(ReportRun &)> &body);
+
+    // Creates "#Temp_" + shortName with a SELECT ... INTO statement, after
+    // dropping a table of that name left on the connection by a run that could
+    // not clean up; the table is dropped at the end of the run.
+    void createTempTable(const QString &shortName, const QString &selectInto);
+    TempTableGuard &tables() { return m_tables; }
+
+    void setProgressMax(int max);
+    // Progress to value, one turn of the event loop; true when abort was asked.
+    bool step(int value);
+    static bool abortRequested();
+
+    // What the end of the run shows once the window is idle again: the
+    // produced output handed to the user, or the log window saying why nothing
+    // was produced. The last call wins.
+    void deliver(std::function<void()> handOver);
+    void nothingProduced(const QString &text, const QString &title = ReportNotGeneratedTitle());
+
+    // Called when the run failed, before the message: drop half-made output.
+    void onFailure(std::function<void()> discard);
+
+    QWidget *window() const;
+    // The failure text of the last execute(); empty when it succeeded.
+    QString failure() const { return m_failure; }
+    static bool isRunning();
+
+private:
+    void finish();
+
+    Controls m_controls;
+    TempTableGuard m_tables;
+    std::function<void()> m_deliver;
+    std::function<void()> m_discard;
+    QString m_nothingText;
+    QString m_nothingTitle;
+    bool m_nothing = false;
+    QString m_failure;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The log-window call of the report windows: gBitacoText and gBitacoTitle
+// filled, gPosBitaco taken from the caller, the log window shown modally over
+// it. Returns once the user closed it.
+void ShowLogWindow(QWidget *caller, const QString &text, const QString &title);
+
+// The classification dialog of the extra fields over caller, with the
+// opener's hand-over (gPosClsfCEN; the caller moves out of sight and comes
+// back where the dialog left it). gRepMode carries the caller's numeric field
+// index in and "*" back when a field's name was changed.
+void ShowClassificationDialog(QWidget *caller);

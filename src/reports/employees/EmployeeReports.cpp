@@ -1,0 +1,9 @@
+#include "EmployeeReports.h"
+
+#include "ReportRegistry.h"
+#include "frmRep_101.h"
+
+void RegisterEmployeeReportWindows()
+{
+    RegisterReportWindow(QStringLiteral("frmRep_101"), [](QWidget *parent) { return new frmRep_101(parent); });
+}

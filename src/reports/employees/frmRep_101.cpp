@@ -1,0 +1,544 @@
+#include "frmRep_101.h"
+
+#include "AnimationControl.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "Schema.h"
+#include "ShellDialogs.h"
+#include "SqlText.h"
+#include "Twips.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QRect tw(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+template<class T>
+T *make(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *w = new T(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *l = make<QLabel>(parent, name, geometry);
+    l->setText(text);
+    return l;
+}
+
+// The leading number of a text, as the list arrays and captions hold them;
+// blanks before it are skipped, anything else ends it.
+qint64 val(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    return t.left(i).toLongLong();
+}
+
+const char *const kOrderCaptions[10] = {
+    "Código", "Depto -- Código", "Puesto -- Código", "Turno -- Código", "Periodo -- Depto -- Código",
+    "Depto -- Turno -- Código", "Homb/Mujer -- Código", "Reg Patronal -- Código", "Tipo Prestación -- Código",
+    "CampoExtNum -- Código"};
+
+} // namespace
+
+QString frmRep_101::ReportTitle() { return QStringLiteral(" Catálogo Empleados "); }
+
+frmRep_101::frmRep_101(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_101"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_101 = make<QGroupBox>(this, QStringLiteral("fraRep_101"), tw(120, 60, 10200, 6060));
+    SetTag(fraRep_101, QStringLiteral("1"));
+
+    chkInfoSen = make<QCheckBox>(fraRep_101, QStringLiteral("chkInfoSen"), tw(240, 300, 5000, 300));
+    chkInfoSen->setText(QStringLiteral("Incluir Info Sensible (Sueldos, RFC, CURP, NSS)"));
+    chkBajasReingresos = make<QCheckBox>(fraRep_101, QStringLiteral("chkBajasReingresos"), tw(5400, 300, 4600, 300));
+    chkBajasReingresos->setText(QStringLiteral("Incluir Historia de Bajas y Reingresos"));
+
+    lblTipPrest = label(fraRep_101, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(240, 700, 2300, 250));
+    cboTipPrest = make<QComboBox>(fraRep_101, QStringLiteral("cboTipPrest"), tw(240, 950, 2300, 330));
+    lblDepto = label(fraRep_101, QStringLiteral("lblDepto"), QStringLiteral("Departamento"), tw(2700, 700, 2300, 250));
+    cboDepto = make<QComboBox>(fraRep_101, QStringLiteral("cboDepto"), tw(2700, 950, 2300, 330));
+    lblTurno = label(fraRep_101, QStringLiteral("lblTurno"), QStringLiteral("Turno"), tw(5160, 700, 2300, 250));
+    cboTurno = make<QComboBox>(fraRep_101, QStringLiteral("cboTurno"), tw(5160, 950, 2300, 330));
+    lblPuesto = label(fraRep_101, QStringLiteral("lblPuesto"), QStringLiteral("Puesto"), tw(7620, 700, 2400, 250));
+    cboPuesto = make<QComboBox>(fraRep_101, QStringLiteral("cboPuesto"), tw(7620, 950, 2400, 330));
+
+    fraEstatus = make<QFrame>(fraRep_101, QStringLiteral("fraEstatus"), tw(240, 1450, 5400, 1700));
+    fraEstatus->setFrameShape(QFrame::Box);
+    const char *const headings[4] = {"Estatus", "Rango", "Fecha Inicial", "Fecha Final"};
+    const int headingX[4] = {120, 1450, 2200, 3800};
+    for (int i = 0; i < 4; ++i)
+        lblInfoEstatus.add(label(fraEstatus, QString(), QString::fromUtf8(headings[i]), tw(headingX[i], 60, 1400, 250)));
+    const char *const statuses[3] = {"Activo", "Baja", "Reingreso"};
+    for (int k = 0; k < 3; ++k) {
+        const int y = 420 + k * 400;
+        auto *status = make<QCheckBox>(fraEstatus, QString(), tw(120, y, 1300, 300));
+        status->setText(QString::fromUtf8(statuses[k]));
+        chkABR.add(status);
+        auto *range = make<QCheckBox>(fraEstatus, QString(), tw(1550, y, 300, 300));
+        range->setEnabled(false);
+        chkRango.add(range);
+        for (int j = 0; j < 2; ++j) {
+            auto *date = make<QPushButton>(fraEstatus, QString(), tw(2200 + j * 1600, y - 20, 1500, 340));
+            date->hide();
+            cmdFecInFi.add(date);
+        }
+    }
+    dtpFecIniFin = make<QDateEdit>(fraEstatus, QStringLiteral("dtpFecIniFin"), tw(2200, 400, 1500, 340));
+    dtpFecIniFin->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpFecIniFin->setCalendarPopup(true);
+    dtpFecIniFin->hide();
+    dtpFecIniFin->installEventFilter(this);
+
+    lblTipPer = label(fraRep_101, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(5900, 1450, 4100, 250));
+    SetTag(lblTipPer, QStringLiteral("1"));
+    lstTipPer = make<QListWidget>(fraRep_101, QStringLiteral("lstTipPer"), tw(5900, 1700, 4100, 1450));
+
+    fraOrden = make<QGroupBox>(fraRep_101, QStringLiteral("fraOrden"), tw(240, 3300, 9800, 2600));
+    fraOrden->setTitle(QStringLiteral(" Orden "));
+    SetTag(fraOrden, QStringLiteral("1"));
+    for (int i = 0; i < 10; ++i) {
+        auto *opt = make<QRadioButton>(fraOrden, QString(),
+                                       tw(i < 5 ? 240 : 3000, 300 + (i % 5) * 430, 2700, 330));
+        opt->setText(QString::fromUtf8(kOrderCaptions[i]));
+        optOrden.add(opt);
+    }
+    fraCEN = make<QGroupBox>(fraOrden, QStringLiteral("fraCEN"), tw(5800, 250, 3850, 2250));
+    fraCEN->hide();
+    lblCENNum = label(fraCEN, QStringLiteral("lblCENNum"), QStringLiteral("No."), tw(120, 200, 700, 250));
+    SetTag(lblCENNum, QStringLiteral("1"));
+    cboCENNum = make<QComboBox>(fraCEN, QStringLiteral("cboCENNum"), tw(120, 450, 800, 330));
+    SetTag(cboCENNum, QStringLiteral("1"));
+    lblCENDsc = label(fraCEN, QStringLiteral("lblCENDsc"), QString(), tw(1000, 480, 2750, 270));
+    SetTag(lblCENDsc, QStringLiteral("1"));
+    lblCENRango = label(fraCEN, QStringLiteral("lblCENRango"), QStringLiteral("Rango"), tw(120, 950, 700, 270));
+    SetTag(lblCENRango, QStringLiteral("1"));
+    chkRangoCEN = make<QCheckBox>(fraCEN, QStringLiteral("chkRangoCEN"), tw(850, 950, 300, 300));
+    for (int j = 0; j < 2; ++j) {
+        auto *bound = make<QPushButton>(fraCEN, QString(), tw(120 + j * 1250, 1350, 1150, 340));
+        bound->hide();
+        cmdCENInFi.add(bound);
+    }
+    txtCENInFi = make<QLineEdit>(fraCEN, QStringLiteral("txtCENInFi"), tw(120, 1350, 1150, 340));
+    txtCENInFi->hide();
+    cmdCNEClasif = make<QPushButton>(fraCEN, QStringLiteral("cmdCNEClasif"), tw(2700, 1300, 1050, 440));
+    cmdCNEClasif->setText(QStringLiteral("Clasificar"));
+    cmdCNEClasif->setToolTip(QStringLiteral("Clasificación de Campos Extra"));
+
+    cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
+    cmdDoReport->setText(QStringLiteral("Generar Reporte"));
+    cmdAbortar = make<QPushButton>(this, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
+    cmdAbortar->setText(QStringLiteral("Abortar"));
+    SetTag(cmdAbortar, QStringLiteral("2"));
+    cmdAbortar->hide();
+    lblDoingReport = label(this, QStringLiteral("lblDoingReport"), QStringLiteral("Generando Reporte"),
+                           tw(2640, 6220, 3800, 270));
+    SetTag(lblDoingReport, QStringLiteral("2"));
+    lblDoingReport->hide();
+    prgDoingReport = make<QProgressBar>(this, QStringLiteral("prgDoingReport"), tw(2640, 6500, 3800, 270));
+    prgDoingReport->setTextVisible(false);
+    SetTag(prgDoingReport, QStringLiteral("2"));
+    prgDoingReport->hide();
+    anmDoReport = make<AnimationControl>(this, QStringLiteral("anmDoReport"), tw(6600, 6200, 900, 600));
+    SetTag(anmDoReport, QStringLiteral("2"));
+    anmDoReport->hide();
+    cmdExitRep_101 = make<QPushButton>(this, QStringLiteral("cmdExitRep_101"), tw(8800, 6250, 1400, 500));
+    cmdExitRep_101->setText(QStringLiteral("Salir"));
+    SetTag(cmdExitRep_101, QStringLiteral("1"));
+
+    fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
+    lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+
+    m_cenRange = new CodeRangeEditor(chkRangoCEN, cmdCENInFi[0], cmdCENInFi[1], cmdExitRep_101, txtCENInFi);
+    m_cenRange->setParent(this);
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_101, &QPushButton::clicked, this, [this] { cmdExitRep_101_Click(); });
+    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
+    for (int k = 0; k < 3; ++k) {
+        connect(chkABR[k], &QCheckBox::stateChanged, this, [this, k] { chkABR_Click(k); });
+        connect(chkRango[k], &QCheckBox::stateChanged, this, [this, k] { chkRango_Click(k); });
+    }
+    for (int i = 0; i < 6; ++i)
+        connect(cmdFecInFi[i], &QPushButton::clicked, this, [this, i] { cmdFecInFi_Click(i); });
+    for (int i = 0; i < 10; ++i)
+        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optOrden_Click(i);
+        });
+    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
+    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { cboCENNum_Click(); });
+    connect(lstTipPer, &QListWidget::itemChanged, this, [this] { UpdateRunEnabled(); });
+
+    // Load
+    fraRep_101->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_101::~frmRep_101() = default;
+
+void frmRep_101::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    FillPeriodTypes();
+    FillTipPrestCombo(cboTipPrest);
+    FillCatalogCombo(cboDepto, m_departments, 1);
+    FillCatalogCombo(cboTurno, m_shifts, 2);
+    FillCatalogCombo(cboPuesto, m_positions, 3);
+    FillCENCombo(cboCENNum, m_numNames);
+    LoadCENFieldNames(m_textNames, true);
+
+    cboCENNum->setCurrentIndex(0);
+    cboCENNum_Click();
+    SetCheckValue(chkInfoSen, 0);
+    SetCheckValue(chkABR[0], 1);
+    SetCheckValue(chkABR[1], 0);
+    SetCheckValue(chkABR[2], 2);
+    chkABR[2]->setEnabled(false);
+    optOrden[1]->setChecked(true);
+    dtpFecIniFin->setDate(QDate::currentDate());
+    SetCheckValue(chkBajasReingresos, 0);
+    UpdateRunEnabled();
+    DoEvents();
+}
+
+void frmRep_101::FillPeriodTypes()
+{
+    const QSignalBlocker blocker(lstTipPer);
+    lstTipPer->clear();
+    m_periodTypes.resize(2, 0);
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
+        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'???') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
+    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+        const qint64 id = rs.Fields(0).toInt();
+        QString name = rs.Fields(1).text().trimmed();
+        const int at = name.toUpper().indexOf(QStringLiteral("PERIODO"));
+        if (at >= 0)
+            name = (name.left(at) + name.mid(at + 7)).trimmed();
+        m_periodTypes.resize(2, n);
+        m_periodTypes(1, n) = QString::number(id);
+        m_periodTypes(2, n) = name;
+        auto *item = new QListWidgetItem(name, lstTipPer);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    rs.Close();
+    UpdateRunEnabled();
+}
+
+void frmRep_101::UpdateRunEnabled()
+{
+    bool typeChosen = false;
+    for (int i = 0; i < lstTipPer->count() && !typeChosen; ++i)
+        typeChosen = lstTipPer->item(i)->checkState() == Qt::Checked;
+    bool statusChosen = false;
+    for (int k = 0; k < chkABR.count() && !statusChosen; ++k)
+        statusChosen = CheckValue(chkABR[k]) >= 1;
+    cmdDoReport->setEnabled(typeChosen && statusChosen);
+}
+
+void frmRep_101::chkABR_Click(int index)
+{
+    if (index == 0) {
+        SetCheckValue(chkABR[2], CheckValue(chkABR[0]) == 1 ? 2 : 0);
+        chkABR[2]->setEnabled(CheckValue(chkABR[0]) == 0);
+        chkRango[2]->setEnabled(CheckValue(chkABR[2]) > 0);
+    }
+    const int value = CheckValue(chkABR[index]);
+    // A box the user may tick again takes only checked and unchecked.
+    if (value != 2)
+        chkABR[index]->setTristate(false);
+    if (value == 0)
+        SetCheckValue(chkRango[index], 0);
+    if (value != 2)
+        chkRango[index]->setEnabled(value == 1);
+    UpdateRunEnabled();
+}
+
+void frmRep_101::chkRango_Click(int index)
+{
+    const bool on = CheckValue(chkRango[index]) >= 1;
+    if (!on) {
+        cmdFecInFi[2 * index + 1]->setText(QString());
+        cmdFecInFi[2 * index]->setText(QString());
+    }
+    cmdFecInFi[2 * index]->setVisible(on);
+    cmdFecInFi[2 * index + 1]->setVisible(on);
+}
+
+void frmRep_101::cmdFecInFi_Click(int index)
+{
+    m_dateEnter = false;
+    m_dateDelete = false;
+    m_editedDate = index;
+    QPushButton *button = cmdFecInFi[index];
+    button->hide();
+    dtpFecIniFin->setGeometry(button->geometry());
+    const QDate caption = QDate::fromString(button->text(), QStringLiteral("yyyy-MM-dd"));
+    dtpFecIniFin->setDate(caption.isValid() ? caption : QDate::currentDate());
+    dtpFecIniFin->show();
+    dtpFecIniFin->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRep_101::dtpFecIniFin_LostFocus()
+{
+    if (!dtpFecIniFin->isVisible())
+        return;
+    const int index = m_editedDate;
+    const QString text = m_dateDelete ? QString() : dtpFecIniFin->date().toString(QStringLiteral("yyyy-MM-dd"));
+    dtpFecIniFin->hide();
+    QPushButton *button = cmdFecInFi[index];
+    button->setText(text);
+    button->show();
+    if (!text.isEmpty()) {
+        // The texts sort like the dates they hold.
+        if (index % 2 == 1) {
+            QPushButton *from = cmdFecInFi[index - 1];
+            if (from->text() > text)
+                from->setText(QString());
+        } else {
+            QPushButton *to = cmdFecInFi[index + 1];
+            if (!to->text().isEmpty() && to->text() < text)
+                to->setText(QString());
+        }
+    }
+    if (m_dateEnter) {
+        button->setFocus(Qt::OtherFocusReason);
+        SendTabKey();
+    }
+}
+
+bool frmRep_101::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dtpFecIniFin) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
+                m_dateEnter = true;
+                m_dateDelete = key == Qt::Key_Delete;
+                // The picker would take a Tab as a move between its own fields.
+                focusNextChild();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // The calendar pop-up takes the focus for a while; that is no leaving.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                dtpFecIniFin_LostFocus();
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmRep_101::optOrden_Click(int index) { fraCEN->setVisible(index == 9); }
+
+void frmRep_101::cboTipPrest_Click()
+{
+    const bool all = cboTipPrest->currentIndex() <= 0;
+    if (!all && optOrden[8]->isChecked())
+        optOrden[1]->setChecked(true);
+    optOrden[8]->setEnabled(all);
+}
+
+void frmRep_101::cboCENNum_Click()
+{
+    const int field = cboCENNum->currentIndex() + 1;
+    lblCENDsc->setText(field >= 1 && field < m_numNames.size() ? m_numNames[field] : QString());
+}
+
+void frmRep_101::cmdCNEClasif_Click()
+{
+    gRepMode = QString::number(cboCENNum->currentIndex());
+    ShowClassificationDialog(this);
+    if (gRepMode == QLatin1String("*")) {
+        const int index = cboCENNum->currentIndex();
+        FillCENCombo(cboCENNum, m_numNames);
+        cboCENNum->setCurrentIndex(index);
+        cboCENNum_Click();
+    }
+}
+
+void frmRep_101::cmdAbortar_Click() { AskAbort(fraRep_101->title()); }
+
+void frmRep_101::cmdExitRep_101_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}
+
+int frmRep_101::chosenOrder() const
+{
+    for (int i = 0; i < optOrden.count(); ++i)
+        if (optOrden[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+QString frmRep_101::LookupPeriodTypeName(qint32 periodType) const
+{
+    for (int e = 1; e <= m_periodTypes.lastEntry(); ++e)
+        if (val(m_periodTypes(1, e)) == periodType)
+            return m_periodTypes(2, e);
+    return QString();
+}
+
+void frmRep_101::LookupShift(qint32 shiftId, qint32 &number, QString &description) const
+{
+    number = 0;
+    description = QStringLiteral("? ? ?");
+    for (int e = 1; e <= m_shifts.lastEntry(); ++e)
+        if (val(m_shifts(1, e)) == shiftId) {
+            number = qint32(val(m_shifts(2, e)));
+            description = m_shifts(3, e);
+            return;
+        }
+}
+
+bool frmRep_101::EmployeePassesFilter(qint32 periodType, const QString &status, const QString &periodTypeList,
+                                      const QString &statusList, const RangeDates &dates, const QDate &hired,
+                                      const QDate &left, const QDate &reentered)
+{
+    const QString slash = QStringLiteral("/");
+    if (!(slash + periodTypeList).contains(slash + QString::number(periodType) + slash))
+        return false;
+    const QString s = status.trimmed().toUpper();
+    if (s.isEmpty() || !(slash + statusList).contains(slash + s + slash))
+        return false;
+    if (s == QLatin1String("A"))
+        return dates[1] <= hired && hired <= dates[2];
+    if (s == QLatin1String("B"))
+        return dates[3] <= left && left <= dates[4];
+    if (s == QLatin1String("R"))
+        return dates[5] <= reentered && reentered <= dates[6];
+    return false;
+}
+
+void frmRep_101::BuildTempTables(qint32 &count, ReportRun &run, qint16 order, bool classificationPresent)
+{
+    HourglassScope busy;
+    auto chosenId = [](const QComboBox *combo, const TextGrid &grid) -> qint64 {
+        const int entry = combo->currentIndex() + 1;
+        return entry >= 1 && entry <= grid.lastEntry() ? val(grid(1, entry)) : -99;
+    };
+    const qint64 department = chosenId(cboDepto, m_departments);
+    const qint64 position = chosenId(cboPuesto, m_positions);
+    const qint64 shift = chosenId(cboTurno, m_shifts);
+
+    QString valueColumn = QStringLiteral("0 AS ValCEN,");
+    QString condition;
+    if (order == 10) {
+        const int field = qBound(1, cboCENNum->currentIndex() + 1, 5);
+        const qint64 from = val(cmdCENInFi[0]->text());
+        qint64 to = val(cmdCENInFi[1]->text());
+        if (to == 0)
+            to = 999999;
+        const QString column = QStringLiteral("T1.ccampoextranumerico") + QString::number(field);
+        valueColumn = QStringLiteral("ISNULL(") + column + QStringLiteral(",0) AS ValCEN,");
+        condition = QStringLiteral("(") + column + QStringLiteral(">=") + sql::number(from) + QStringLiteral(") AND (")
+                    + column + QStringLiteral("<=") + sql::number(to) + QStringLiteral(")");
+    }
+    const qint64 benefit = val(cboTipPrest->currentText().section(QLatin1Char(' '), 0, 0));
+    if (benefit > 0)
+        condition += QStringLiteral(" AND (T1.tipoprestacion=") + sql::number(benefit) + QStringLiteral(")");
+    if (department > -99)
+        condition += QStringLiteral(" AND (T1.iddepartamento=") + sql::number(department) + QStringLiteral(")");
+    if (position > -99)
+        condition += QStringLiteral(" AND (T1.idpuesto=") + sql::number(position) + QStringLiteral(")");
+    if (shift > -99)
+        condition += QStringLiteral(" AND (T1.idturno=") + sql::number(shift) + QStringLiteral(")");
+    if (condition.startsWith(QLatin1String(" AND ")))
+        condition.remove(0, 5);
+    if (!condition.isEmpty())
+        condition.prepend(QStringLiteral(" WHERE "));
+
+    const QString first =
+        QStringLiteral(
+            "SELECT T1.idempleado AS IdEmp,ISNULL(T1.iddepartamento,0) AS IdDepto,ISNULL(T1.idpuesto,0) AS IdPue,"
+            "ISNULL(T1.idtipoperiodo,0) AS IdTipPer,"
+            "ISNULL(T1.idturno,0) AS IdTurno,ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombrelargo,'') AS NomEmp,"
+            "ISNULL(T1.estadoempleado,'') AS EdoEmp,"
+            "ISNULL(T1.sexo,'') AS Sexo,T1.fechaalta,T1.fechabaja,T1.fechareingreso,"
+            "ISNULL(T1.numerosegurosocial,'') AS NumSegSoc,T1.fechanacimiento,ISNULL(T1.curpi,'') AS CURPI,"
+            "ISNULL(T1.curpf,'') AS CURPF,ISNULL(T1.rfc,'') AS RFC,ISNULL(T1.homoclave,'') AS HomCve,"
+            "ISNULL(T1.sueldodiario,0) AS SDia,ISNULL(T1.sueldointegrado,0) AS SDI,"
+            "ISNULL(T1.sueldovariable,0) AS SVble,ISNULL(T1.tipoempleado,'') AS TipEmp,"
+            "ISNULL(T1.Expediente,'') AS Expedi,ISNULL(T1.campoextra1,'') AS CET1,"
+            "ISNULL(T1.campoextra2,'') AS CET2,ISNULL(T1.campoextra3,'') AS CET3,"
+            "ISNULL(T1.ccampoextranumerico1,0) AS CEN1,ISNULL(T1.ccampoextranumerico2,0) AS CEN2,"
+            "ISNULL(T1.ccampoextranumerico3,0) AS CEN3,ISNULL(T1.ccampoextranumerico4,0) AS CEN4,"
+            "ISNULL(T1.ccampoextranumerico5,0) AS CEN5,"
+            "ISNULL(T1.cidregistropatronal,0) AS IdRegPat,")
+        + valueColumn
+        + QStringLiteral("ISNULL(T1.tipoprestacion,0) AS TipPrest,ISNULL(T2.numerodepartamento,0) AS NumDepto,"
+                         "ISNULL(T2.descripcion,'') AS DscDepto,ISNULL(T3.Nombre,'') AS NomTipPrest INTO #Temp_Emps00 "
+                         "FROM dbo.nom10001 AS T1"
+                         " LEFT OUTER JOIN dbo.nom10003 AS T2 ON (T1.iddepartamento=T2.iddepartamento)"
+                         " LEFT OUTER JOIN dbo.nom10050 AS T3 ON (T1.tipoprestacion=T3.IDTabla)")
+        + condition;
+    run.createTempTable(QStringLiteral("Emps00"), first);
+    run.createTempTable(
+        QStringLiteral("Emps01"),
+        QStringLiteral("SELECT T1.*,ISNULL(T2.numeropuesto,0) AS NumPue,ISNULL(T2.descripcion,'') AS DscPuesto,"
+                       "ISNULL(T3.numeroturno,0) AS NumTurno,"
+                       "ISNULL(T3.descripcion,'') AS DscTurno INTO #Temp_Emps01 FROM #Temp_Emps00 AS T1"
+                       " LEFT OUTER JOIN dbo.nom10006 AS T2 ON (T1.IdPue=T2.idpuesto)"
+                       " LEFT OUTER JOIN dbo.nom10032 AS T3 ON (T1.IdTurno=T3.idturno)"));
+    run.createTempTable(QStringLiteral("EmpsBck0"),
+                        QStringLiteral("SELECT T1.*,ISNULL(T2.cregistroimss,'') AS RegIMSS INTO #Temp_EmpsBck0 "
+                                       "FROM #Temp_Emps01 AS T1"
+                                       " LEFT OUTER JOIN dbo.nom10035 AS T2 ON (T1.IdRegPat=T2.cidregistropatronal)"));
+    QString last;
+    if (classificationPresent) {
+        for (int i = 1; i <= 5; ++i) {
+            const QString n = QString::number(i);
+            run.createTempTable(
+                QStringLiteral("EmpsBck") + n,
+                QStringLiteral("SELECT T1.*,ISNULL(T2.DscCampExtN,'') AS DscCEN") + n
+                    + QStringLiteral(" INTO #Temp_EmpsBck") + n + QStringLiteral(" FROM #Temp_EmpsBck")
+                    + QString::number(i - 1)
+                    + QStringLiteral(" AS T1 LEFT OUTER JOIN (SELECT * FROM qzt.ClasifCEN WHERE (NumCampExtN=") + n
+                    + QStringLiteral(") AND (ValCampExtN<>0)) AS T2 ON (T1.CEN") + n
+                    + QStringLiteral("=T2.ValCampExtN)"));
+        }
+        last = QStringLiteral("SELECT * INTO #Temp_Emps FROM #Temp_EmpsBck5");
+    } else {
+        last = QStringLiteral("SELECT *,'' AS DscCEN1,'' AS DscCEN2,'' AS DscCEN3,'' AS DscCEN4,'' AS DscCEN5 "
+                              "INTO #Temp_Emps FROM #Temp_EmpsBck0");
+    }
+    run.createTempTable(QStringLiteral("Emps"), last);
+    count = qint32(CountTableRows(QStringLiteral("#Temp_Emps")));
+}

@@ -1,0 +1,578 @@
+// The run of the employee catalogue and the sheet it writes.
+
+#include "frmRep_101.h"
+
+#include "ExcelCellHelpers.h"
+#include "ExcelSheetHelpers.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "ReportRun.h"
+#include "Schema.h"
+#include "XlGlobals.h"
+#include "XlHandOver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+// Slots whose column drops out with an order: "/" slot "_" order "/".
+const QString kOrderDrops = QStringLiteral("/15_9/16_2/18_4/16_5/16_6/17_3/19_5/18_6/");
+
+const QString kNothingFound = QStringLiteral("\r\n NO Hay Empleados:\r\n\r\n") + QString(10, QLatin1Char(' '))
+                              + QStringLiteral("En Criterio Seleccionado");
+
+QDate dateOrRef(const sql::Field &f)
+{
+    if (f.isNull())
+        return gRefDate;
+    const QDate d = f.toDate();
+    return d.isValid() ? d : gRefDate;
+}
+
+// A missing date stays an empty cell rather than the date of serial 0.
+void writeDate(int row, int col, const QDate &date)
+{
+    if (date.isValid() && date != gRefDate)
+        gXlSheet->cells(row, col).setValue(XlValue(date));
+}
+
+void writeText(int row, int col, const QString &text)
+{
+    if (!text.isEmpty())
+        gXlSheet->cells(row, col).setValue(XlValue(text));
+}
+
+} // namespace
+
+struct frmRep_101::RunState
+{
+    qint16 order = 1;
+    bool history = false;
+    int cenField = 0;
+    bool classification = false;
+    QString periodTypeList;
+    QString periodTypeNames;
+    QString statusList;
+    RangeDates dates;
+
+    bool excel = false;
+    qint32 row = 5;
+    qint32 firstRow = 6;
+    qint32 lastRow = 0;
+    qint32 prevTipPer = -1, prevDepto = -1, prevPue = -1, prevTurno = -1, prevRegPat = -1, prevTipPrest = -1,
+           prevCEN = -1;
+    QString prevSexo = QStringLiteral("*");
+    QString label;       // the open one-level group
+    QString labelDepto;
+    QString labelTurno;
+    QString labelTipPer;
+    QString list1;
+    QString list2;
+};
+
+void frmRep_101::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_101::runReport(ReportRun &run)
+{
+    RunState st;
+    st.order = qint16(chosenOrder());
+    m_sensitive = CheckValue(chkInfoSen) == 1;
+    st.history = CheckValue(chkBajasReingresos) == 1;
+    st.cenField = cboCENNum->currentIndex() + 1;
+    st.classification = TableExists(QStringLiteral("qzt"), QStringLiteral("ClasifCEN"));
+    QStringList names;
+    for (int i = 1; i <= m_periodTypes.lastEntry() && i <= lstTipPer->count(); ++i)
+        if (lstTipPer->item(i - 1)->checkState() == Qt::Checked) {
+            st.periodTypeList += m_periodTypes(1, i) + QLatin1Char('/');
+            names << m_periodTypes(2, i);
+        }
+    st.periodTypeNames = names.join(QStringLiteral(", "));
+    for (int i = 0; i < 3; ++i)
+        if (CheckValue(chkABR[i]) > 0)
+            st.statusList += QLatin1Char("ABR"[i]) + QStringLiteral("/");
+    for (int i = 1; i <= 6; ++i) {
+        const QString caption = cmdFecInFi[i - 1]->text();
+        const QDate d = QDate::fromString(caption, QStringLiteral("yyyy-MM-dd"));
+        st.dates[i] = d.isValid() ? d : (i % 2 ? QDate(1900, 1, 1) : QDate(3000, 12, 31));
+    }
+    if (CheckValue(chkABR[2]) == 2 && CheckValue(chkRango[2]) == 0) {
+        st.dates[5] = st.dates[1];
+        st.dates[6] = st.dates[2];
+    }
+
+    qint32 count = 0;
+    BuildTempTables(count, run, st.order, st.classification);
+    run.onFailure([] {
+        gXlSheet = nullptr;
+        gXlBook = nullptr;
+        gXlApp.reset();
+    });
+    run.nothingProduced(kNothingFound);
+    if (count <= 0)
+        return;
+
+    static const char *const orderKeys[10] = {"CodEmp", "NumDepto,CodEmp", "NumPue,CodEmp", "NumTurno,CodEmp",
+                                              "IdTipPer,NumDepto,CodEmp", "NumDepto,IdTurno,CodEmp", "Sexo,CodEmp",
+                                              "RegIMSS,CodEmp", "TipPrest,CodEmp", "ValCEN,CodEmp"};
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ")
+                                           + QLatin1String(orderKeys[st.order - 1]));
+    run.setProgressMax(count);
+    int read = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (gAbort)
+            break;
+        const qint32 periodType = qint32(rs.Fields(QStringLiteral("IdTipPer")).toInt());
+        const QDate hired = dateOrRef(rs.Fields(QStringLiteral("fechaalta")));
+        const QDate left = dateOrRef(rs.Fields(QStringLiteral("fechabaja")));
+        const QDate reentered = dateOrRef(rs.Fields(QStringLiteral("fechareingreso")));
+        const QString status = rs.Fields(QStringLiteral("EdoEmp")).text().trimmed().toUpper();
+        if (EmployeePassesFilter(periodType, status, st.periodTypeList, st.statusList, st.dates, hired, left,
+                                 reentered)) {
+            if (!st.excel) {
+                gXlApp = std::make_unique<XlApplication>();
+                gXlApp->setVisible(false);
+                gXlBook = gXlApp->addWorkbook();
+                gXlSheet = gXlBook->worksheet(1);
+                st.excel = true;
+                WriteSheetHeader(st.order, st.statusList, st.periodTypeNames, st.dates, st.history);
+            }
+            GroupBreaks(rs, st);
+            st.row += 1;
+            WriteEmployeeRow(rs, st);
+            if (st.history)
+                WriteAbrHistory(qint32(rs.Fields(QStringLiteral("IdEmp")).toInt()), st.row, 6);
+        }
+        ++read;
+        run.step(read);
+    }
+    rs.Close();
+    if (!gAbort && st.excel) {
+        CloseGroups(st);
+        SelectCells(5, 3);
+    }
+    if (!st.excel)
+        return;   // nothing passed the filter, or abort came first: the nothing-found message
+    const bool aborted = gAbort;
+    const qint32 lastRow = st.row;
+    run.deliver([aborted, lastRow] {
+        gXlApp->setVisible(true);
+        gXlSheet->select();
+        if (aborted)
+            WriteAbortedBanner(lastRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
+        XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
+        gXlSheet = nullptr;
+        gXlBook = nullptr;
+        gXlApp.reset();
+    });
+}
+
+void frmRep_101::GroupBreaks(const sql::Recordset &rs, RunState &st)
+{
+    auto field = [&rs](const char *name) { return qint32(rs.Fields(QLatin1String(name)).toInt()); };
+    auto closeGroup = [&st, this](const QString &label, QString &list) {
+        st.lastRow = st.row;
+        WriteSubtotalRow(st.row, label, st.firstRow, st.lastRow, QString());
+        list += QString::number(st.row) + QLatin1Char('/');
+    };
+    auto heading = [&st](const QString &a, const QString &b) {
+        st.row += 2;
+        writeText(st.row, 1, a);
+        writeText(st.row, 2, b);
+        SetFontBold(st.row, 1, st.row, 2);
+        st.lastRow = 0;
+        st.firstRow = st.row + 1;
+    };
+    auto departmentHeading = [&](qint32 id) {
+        qint32 number = 0;
+        QString description;
+        GetDeptoById(id, number, description);
+        st.labelDepto = description;
+        st.prevDepto = id;
+        heading(QString::number(number), description);
+    };
+
+    switch (st.order) {
+    case 1:
+        return;
+    case 5: {
+        const qint32 periodType = field("IdTipPer");
+        if (periodType != st.prevTipPer) {
+            if (st.prevDepto != -1)
+                closeGroup(st.labelDepto, st.list1);
+            if (st.prevTipPer != -1) {
+                st.row += 1;
+                WriteSubtotalRow(st.row, st.labelTipPer, 0, 0, st.list1);
+                st.list1.clear();
+                st.list2 += QString::number(st.row) + QLatin1Char('/');
+            }
+            st.labelTipPer = LookupPeriodTypeName(periodType);
+            st.row += 2;
+            writeText(st.row, 2, st.labelTipPer);
+            SetFontBold(st.row, 1, st.row, 2);
+            st.prevTipPer = periodType;
+            st.prevDepto = -1;
+            st.row -= 1;
+        }
+        const qint32 department = field("IdDepto");
+        if (department != st.prevDepto) {
+            if (st.prevDepto != -1)
+                closeGroup(st.labelDepto, st.list1);
+            departmentHeading(department);
+        }
+        return;
+    }
+    case 6: {
+        const qint32 department = field("IdDepto");
+        const qint32 shift = field("IdTurno");
+        if (shift == st.prevTurno && department == st.prevDepto)
+            return;
+        if (st.prevTurno != -1) {
+            closeGroup(st.labelTurno, st.list2);
+            st.row += 1;
+        }
+        if (department != st.prevDepto) {
+            if (st.prevDepto != -1) {
+                WriteSubtotalRow(st.row, st.labelDepto, 0, 0, st.list2);
+                st.list2.clear();
+                st.list1 += QString::number(st.row) + QLatin1Char('/');
+            }
+            st.prevTurno = -1;
+            departmentHeading(department);
+        }
+        qint32 number = 0;
+        QString description;
+        LookupShift(shift, number, description);
+        st.row += 1;
+        gXlSheet->cells(st.row, 1).setValue(XlValue(number));
+        writeText(st.row, 2, description);
+        SetFontBold(st.row, 1, st.row, 2);
+        st.labelTurno = description;
+        st.prevTurno = shift;
+        st.lastRow = 0;
+        st.firstRow = st.row + 1;
+        return;
+    }
+    case 7: {
+        const QString gender = rs.Fields(QStringLiteral("Sexo")).text().trimmed().toUpper();
+        if (gender == st.prevSexo)
+            return;
+        if (st.prevSexo != QLatin1String("*"))
+            closeGroup(st.label, st.list1);
+        st.label = gender == QLatin1String("M") ? QStringLiteral("H O M B R E S") : QStringLiteral("M U J E R E S");
+        st.prevSexo = gender;
+        heading(QString(), st.label);
+        return;
+    }
+    default:
+        break;
+    }
+
+    // The one-level orders keyed by a number.
+    qint32 *previous = nullptr;
+    qint32 key = 0;
+    switch (st.order) {
+    case 2: previous = &st.prevDepto; key = field("IdDepto"); break;
+    case 3: previous = &st.prevPue; key = field("IdPue"); break;
+    case 4: previous = &st.prevTurno; key = field("IdTurno"); break;
+    case 8: previous = &st.prevRegPat; key = field("IdRegPat"); break;
+    case 9: previous = &st.prevTipPrest; key = field("TipPrest"); break;
+    default: previous = &st.prevCEN; key = field("ValCEN"); break;
+    }
+    if (key == *previous)
+        return;
+    if (*previous != -1)
+        closeGroup(st.label, st.list1);
+    QString a;
+    qint32 number = 0;
+    switch (st.order) {
+    case 2:
+        GetDeptoById(key, number, st.label);
+        a = QString::number(number);
+        break;
+    case 3:
+        GetPuestoById(key, number, st.label);
+        a = QString::number(number);
+        break;
+    case 4:
+        LookupShift(key, number, st.label);
+        a = QString::number(number);
+        break;
+    case 8:
+        st.label = rs.Fields(QStringLiteral("RegIMSS")).text().trimmed();
+        break;
+    case 9:
+        st.label = rs.Fields(QStringLiteral("NomTipPrest")).text().trimmed();
+        break;
+    default:
+        GetCENDescription(st.cenField, key, st.label, st.classification);
+        a = QString::number(key);
+        break;
+    }
+    *previous = key;
+    heading(a, st.label);
+}
+
+void frmRep_101::CloseGroups(RunState &st)
+{
+    st.lastRow = st.row;
+    auto close = [&st, this](const QString &label, QString &list) {
+        WriteSubtotalRow(st.row, label, st.firstRow, st.lastRow, QString());
+        list += QString::number(st.row) + QLatin1Char('/');
+    };
+    auto enclose = [&st, this](const QString &label, QString &from, QString *to) {
+        st.row += 1;
+        WriteSubtotalRow(st.row, label, 0, 0, from);
+        if (to)
+            *to += QString::number(st.row) + QLatin1Char('/');
+    };
+    switch (st.order) {
+    case 1:
+        if (st.row >= st.firstRow)
+            WriteSubtotalRow(st.row, QStringLiteral("Empresa"), st.firstRow, st.lastRow, QString());
+        break;
+    case 5:
+        close(st.labelDepto, st.list1);
+        enclose(st.labelTipPer, st.list1, &st.list2);
+        enclose(QStringLiteral("Empresa"), st.list2, nullptr);
+        break;
+    case 6:
+        close(st.labelTurno, st.list2);
+        enclose(st.labelDepto, st.list2, &st.list1);
+        enclose(QStringLiteral("Empresa"), st.list1, nullptr);
+        break;
+    default:
+        close(st.label, st.list1);
+        enclose(QStringLiteral("Empresa"), st.list1, nullptr);
+        break;
+    }
+}
+
+void frmRep_101::WriteSubtotalRow(qint32 &row, const QString &label, qint32 firstRow, qint32 lastRow,
+                                  const QString &subtotalList)
+{
+    row += 1;
+    writeText(row, 2, label);
+    SetNumberFormat(row, 1, QStringLiteral("General"));
+    QString formula = QStringLiteral("=");
+    if (firstRow != 0 && lastRow != 0)
+        formula += QStringLiteral("COUNTA(") + CellAddress(firstRow, 1) + QLatin1Char(':') + CellAddress(lastRow, 1)
+                   + QLatin1Char(')');
+    const QStringList rows = subtotalList.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &r : rows)
+        formula += QLatin1Char('+') + CellAddress(r.toInt(), 1);
+    // An enclosing total with nothing inside counts nothing rather than being a broken formula.
+    if (formula.size() == 1)
+        formula += QLatin1Char('0');
+    gXlSheet->cells(row, 1).setFormula(formula);
+    SetFontBold(row, 1, row, 2);
+}
+
+void frmRep_101::WriteAbrHistory(qint32 employeeId, qint32 &row, qint16 column)
+{
+    HourglassScope busy;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT ISNULL(clavebajareingreso,'*') as CveABR,fecha as FecABR FROM dbo.nom10020")
+        + QStringLiteral(" WHERE idempleado=") + QString::number(employeeId) + QStringLiteral(" ORDER BY fecha"));
+    if (rs.RecordCount() < 1) {
+        rs.Close();
+        return;
+    }
+    row -= 1;
+    QDate previous = dateOrRef(rs.Fields(QStringLiteral("FecABR")));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString key = rs.Fields(QStringLiteral("CveABR")).text();
+        const QDate date = dateOrRef(rs.Fields(QStringLiteral("FecABR")));
+        const QString text = QStringLiteral("  ")
+                             + (date == gRefDate ? QStringLiteral("????/??/??") : date.toString(QStringLiteral("yyyy/MM/dd")))
+                             + QLatin1Char('_') + key;
+        row += 1;
+        gXlSheet->cells(row, column).setValue(XlValue(text));
+        if (date != previous) {
+            XlRange above = gXlSheet->cells(row - 1, column);
+            above.setValue(XlValue(above.value().toString() + QLatin1Char('_') + QString::number(previous.daysTo(date))));
+        }
+        previous = date;
+    }
+    rs.Close();
+}
+
+void frmRep_101::WriteSheetHeader(qint16 order, const QString &statusList, const QString &periodTypeNames,
+                                  const RangeDates &dates, bool history)
+{
+    while (gXlBook->worksheetsCount() > 1) {
+        XlWorksheet *sheet = gXlBook->worksheet(gXlBook->worksheetsCount());
+        sheet->select();
+        sheet->remove();
+    }
+    gXlSheet = gXlBook->worksheet(1);
+    gXlSheet->select();
+    gXlSheet->cells().select();
+    gXlApp->selection().font().setSize(10);
+    gXlApp->selection().setRowHeight(12.75);
+    gXlSheet->cells(1, 1).select();
+    gXlSheet->setName(QStringLiteral("Catalogo Emps"));
+
+    QString title = QStringLiteral("Catálogo de Empleados  [Ord: ");
+    if (order == 10) {
+        const int field = qBound(1, cboCENNum->currentIndex() + 1, 5);
+        title += field < m_numNames.size() ? m_numNames[field].trimmed() : QString();
+        const qint64 from = cmdCENInFi[0]->text().toLongLong();
+        qint64 to = cmdCENInFi[1]->text().toLongLong();
+        if (to == 0)
+            to = 999999;
+        if (from > 0 || to < 999999)
+            title += QStringLiteral(": ") + QString::number(from) + QLatin1Char('-') + QString::number(to);
+    } else {
+        title += optOrden[order - 1]->text();
+    }
+    QString statusText;
+    if (statusList.contains(QLatin1Char('A')))
+        statusText = QStringLiteral("Activos");
+    else if (statusList.contains(QLatin1Char('R')))
+        statusText = QStringLiteral("Reingresos");
+    if (statusList.contains(QLatin1Char('B')))
+        statusText += (statusList.size() > 2 ? QStringLiteral(" y ") : QString()) + QStringLiteral("Bajas");
+    title += QStringLiteral("] (") + statusText + QLatin1Char(')');
+    const bool rangeOfR = !(CheckValue(chkABR[2]) == 2 && CheckValue(chkRango[2]) == 0);
+    for (int k = 0; k < 3; ++k) {
+        if (k == 2 && !rangeOfR)
+            continue;
+        const QDate from = dates[2 * k + 1];
+        const QDate to = dates[2 * k + 2];
+        if (from.year() != 1900 || to.year() != 3000)
+            title += QStringLiteral(" ") + QLatin1Char("ABR"[k]) + QStringLiteral("_(")
+                     + (from.year() == 1900 ? QString() : from.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" - ")
+                     + (to.year() == 3000 ? QString() : to.toString(QStringLiteral("yyyy-MM-dd"))) + QLatin1Char(')');
+    }
+    const QString subtitle = QStringLiteral("Pers_(") + periodTypeNames + QStringLiteral(")  Prest_(")
+                             + cboTipPrest->currentText() + QStringLiteral(")  Depto_(") + cboDepto->currentText()
+                             + QStringLiteral(")  Puesto_(") + cboPuesto->currentText() + QStringLiteral(")  Turno_(")
+                             + cboTurno->currentText() + QLatin1Char(')');
+
+    struct Slot { int width; const char *title; const char *format; };
+    static const Slot kSlots[29] = {
+        {0, "", ""},
+        {7, "Código", ""}, {35, "Empleado", ""}, {5, "Edo", ""},
+        {12, "Fec_Edo", "yyyy/mm/dd;@"}, {12, "Fec_Alta", "yyyy/mm/dd;@"}, {22, "Fecha_ABR_Dias", ""},
+        {12, "Afil IMSS", ""}, {18, "RFC", ""}, {25, "CURP", ""},
+        {12, "S Día", "#,##0.00_ ;-#,##0.00 ;\\ "}, {12, "SDI", "#,##0.00_ ;-#,##0.00 ;\\ "},
+        {12, "Vble", "#,##0.00_ ;-#,##0.00 ;\\ "}, {12, "SDI Mixto", "#,##0.00_ ;-#,##0.00 ;\\ "},
+        {10, "Tipo Emp", ""}, {12, "Tipo Prestación", ""}, {22, "Departamento", ""}, {20, "Puesto", ""},
+        {12, "Turno", ""}, {12, "Periodo", ""},
+        {12, "", ""}, {12, "", ""}, {12, "", ""},
+        {12, "", ""}, {12, "", ""}, {12, "", ""}, {12, "", ""}, {12, "", ""},
+        {16, "Expediente", ""}};
+    int column = 0;
+    for (int s = 1; s <= 28; ++s) {
+        if (kOrderDrops.contains(QStringLiteral("/%1_%2/").arg(s).arg(order)))
+            continue;
+        if ((s >= 7 && s <= 13 && !m_sensitive) || (s == 6 && !history))
+            continue;
+        ++column;
+        QString slotTitle = QString::fromUtf8(kSlots[s].title);
+        if (s >= 20 && s <= 22)
+            slotTitle = s - 19 < m_textNames.size() ? m_textNames[s - 19] : QString();
+        else if (s >= 23 && s <= 27)
+            slotTitle = s - 22 < m_numNames.size() ? m_numNames[s - 22] : QString();
+        const bool isText = QLatin1String(kSlots[s].format).isEmpty();
+        FormatColumn(column, kSlots[s].width, isText, QString::fromUtf8(kSlots[s].format), false, s >= 3 && s <= 5, 0,
+                     false, slotTitle, 4);
+    }
+    int row = 3;
+    WriteReportTitles(4, 5, 3, 12, title, 10, subtitle, 10, column, true, row, true, 0);
+    gXlSheet->cells(1, 1).select();
+}
+
+void frmRep_101::WriteEmployeeRow(const sql::Recordset &rs, RunState &st)
+{
+    const int row = st.row;
+    auto text = [&rs](const char *name) { return rs.Fields(QLatin1String(name)).text(); };
+    auto date = [&rs](const char *name) { return dateOrRef(rs.Fields(QLatin1String(name))); };
+
+    writeText(row, 1, text("CodEmp"));
+    writeText(row, 2, text("NomEmp"));
+    const QString status = text("EdoEmp").trimmed().toUpper();
+    int position = status.isEmpty() ? 0 : int(QStringLiteral("ABR").indexOf(status)) + 1;
+    if (position < 1 || status.size() != 1)
+        position = 1;
+    if (position == 2)
+        SetCellShading(row, 1, 46);
+    writeText(row, 3, status);
+    const QDate hired = date("fechaalta");
+    const QDate left = date("fechabaja");
+    const QDate reentered = date("fechareingreso");
+    writeDate(row, 4, position == 1 ? hired : position == 2 ? left : reentered);
+    if (position == 3)
+        writeDate(row, 5, hired);
+    else if (position == 2)
+        writeDate(row, 5, (reentered > hired && reentered != left) ? reentered : hired);
+
+    int column = st.history ? 6 : 5;
+    if (m_sensitive) {
+        const QDate born = date("fechanacimiento");
+        const bool bornKnown = born.isValid() && born != gRefDate;
+        // Without a birth date the identifiers cannot be rebuilt: left open and shaded.
+        const QString birth = bornKnown ? born.toString(QStringLiteral("yyMMdd")) : QString();
+
+        const QString nss = text("NumSegSoc").trimmed();
+        writeText(row, ++column, nss);
+        if (nss.size() != 11)
+            SetCellShading(row, column, 45);
+
+        const QString rfc = text("RFC").trimmed() + QLatin1Char('-') + birth + QLatin1Char('-') + text("HomCve").trimmed();
+        writeText(row, ++column, rfc);
+        if (!bornKnown || rfc.size() != 15 || rfc.at(14).toUpper() == QLatin1Char('O')
+            || rfc.at(14).toUpper() == QLatin1Char('L'))
+            SetCellShading(row, column, 45);
+
+        const QString curp = text("CURPI").trimmed() + QLatin1Char('-') + birth + QLatin1Char('-') + text("CURPF").trimmed();
+        writeText(row, ++column, curp);
+        if (!bornKnown || curp.size() != 20)
+            SetCellShading(row, column, 45);
+
+        for (const char *name : {"SDia", "SDI", "SVble"})
+            gXlSheet->cells(row, ++column).setValue(XlValue(rs.Fields(QLatin1String(name)).toCurrency().rounded(2).toDouble()));
+        ++column;
+        gXlSheet->cells(row, column).setFormula(QLatin1Char('=') + CellAddress(row, column - 2) + QLatin1Char('+')
+                                                + CellAddress(row, column - 1));
+    }
+    writeText(row, ++column, text("TipEmp").trimmed().toUpper() == QLatin1String("C") ? QStringLiteral("Conf")
+                                                                                       : QStringLiteral("Sind"));
+    if (st.order != 9)
+        writeText(row, ++column, text("NomTipPrest").trimmed());
+    if (st.order != 2 && st.order != 5 && st.order != 6)
+        writeText(row, ++column, text("DscDepto"));
+    if (st.order != 3)
+        writeText(row, ++column, text("DscPuesto"));
+    if (st.order != 4 && st.order != 6) {
+        qint32 number = 0;
+        QString description;
+        LookupShift(qint32(rs.Fields(QStringLiteral("IdTurno")).toInt()), number, description);
+        writeText(row, ++column, description);
+    }
+    if (st.order != 5)
+        writeText(row, ++column, LookupPeriodTypeName(qint32(rs.Fields(QStringLiteral("IdTipPer")).toInt())));
+    for (const char *name : {"CET1", "CET2", "CET3"})
+        writeText(row, ++column, text(name));
+    for (int i = 1; i <= 5; ++i) {
+        const QString description = rs.Fields(QStringLiteral("DscCEN") + QString::number(i)).text().trimmed();
+        if (!description.isEmpty()) {
+            writeText(row, ++column, description);
+        } else {
+            const qint64 value = std::llround(rs.Fields(QStringLiteral("CEN") + QString::number(i)).toDouble());
+            writeText(row, ++column, value == 0 ? QString() : QString::number(value));
+        }
+    }
+    writeText(row, ++column, text("Expedi"));
+}

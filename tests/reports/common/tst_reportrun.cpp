@@ -1,0 +1,243 @@
+// The run frame of the report windows: busy look during the body, the idle
+// look afterwards whatever happened, the run's temporary tables dropped, and
+// the end message: hand-over, nothing produced, or the failure with its text.
+
+#include <QtTest>
+
+#include "AnimationControl.h"
+#include "Controls.h"
+#include "Form.h"
+#include "Twips.h"
+#include "Globals.h"
+#include "MsgBox.h"
+#include "ReportRun.h"
+#include "WindowHarness.h"
+#include "../../core/CoreFixture.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+class RunWindow : public Form
+{
+public:
+    RunWindow()
+    {
+        setObjectName(QStringLiteral("frmRep_999"));
+        resize(300, 200);
+        cmdDoReport = new QPushButton(QStringLiteral("Generar Reporte"), this);
+        cmdDoReport->setObjectName(QStringLiteral("cmdDoReport"));
+        cmdAbortar = new QPushButton(QStringLiteral("Abortar"), this);
+        cmdAbortar->setObjectName(QStringLiteral("cmdAbortar"));
+        SetTag(cmdAbortar, QStringLiteral("2"));
+        cmdAbortar->hide();
+        cmdExit = new QPushButton(QStringLiteral("Salir"), this);
+        cmdExit->setObjectName(QStringLiteral("cmdExitRep_999"));
+        SetTag(cmdExit, QStringLiteral("1"));
+        prg = new QProgressBar(this);
+        SetTag(prg, QStringLiteral("2"));
+        prg->hide();
+        anm = new AnimationControl(this);
+        SetTag(anm, QStringLiteral("2"));
+        anm->hide();
+    }
+    ReportRun::Controls controls() { return {cmdDoReport, anm, prg}; }
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExit;
+    QProgressBar *prg;
+    AnimationControl *anm;
+};
+
+bool tableGone(const QString &table)
+{
+    try {
+        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    } catch (const sql::Error &) {
+        return true;
+    }
+    return false;
+}
+
+bool idle(const RunWindow &w)
+{
+    return w.cmdDoReport->isVisible() && w.cmdExit->isEnabled() && w.cmdAbortar->isHidden() && w.prg->isHidden()
+           && w.prg->value() == 0 && !ReportRun::isRunning();
+}
+
+} // namespace
+
+class TestReportRun : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void busyWhileTheBodyRuns();
+    void failureIsShownWithItsText_data();
+    void failureIsShownWithItsText();
+    void handOverComesOnceIdle();
+    void nothingProducedShowsItsMessage();
+    void failedHandOverIsShownAndDiscarded();
+    void leftoverTableIsReplaced();
+    void stepReportsTheAbortRequest();
+};
+
+void TestReportRun::busyWhileTheBodyRuns()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    gAbort = true;
+    ReportRun run(w.controls());
+    bool sawBusy = false;
+    QVERIFY(run.execute([&](ReportRun &) {
+        sawBusy = w.cmdDoReport->isHidden() && w.cmdAbortar->isVisible() && !w.cmdExit->isEnabled() && !gAbort
+                  && ReportRun::isRunning();
+        // A second press while running does nothing.
+        ReportRun inner(w.controls());
+        QVERIFY(!inner.execute([](ReportRun &) { QFAIL("ran twice"); }));
+    }));
+    QVERIFY(sawBusy);
+    QVERIFY(idle(w));
+}
+
+void TestReportRun::failureIsShownWithItsText_data()
+{
+    QTest::addColumn<bool>("sqlFailure");
+    QTest::newRow("database") << true;
+    QTest::newRow("any other") << false;
+}
+
+void TestReportRun::failureIsShownWithItsText()
+{
+    QFETCH(bool, sqlFailure);
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportRun run(w.controls());
+    const bool ok = run.execute([&](ReportRun &r) {
+        r.createTempTable(QStringLiteral("Uno"), QStringLiteral("SELECT 1 AS X INTO #Temp_Uno"));
+        r.nothingProduced(QStringLiteral("nada"));
+        if (sqlFailure)
+            gCnn.Execute(QStringLiteral("SELECT noexiste FROM dbo.tablaquenoexiste"));
+        throw std::runtime_error("El libro no se pudo escribir");
+    });
+    QVERIFY(!ok);
+    QVERIFY(tableGone(QStringLiteral("#Temp_Uno")));
+    QVERIFY(idle(w));
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString text = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY(text.contains(QLatin1String("Se produjo el siguiente Error:")));
+    QVERIFY2(text.contains(sqlFailure ? QLatin1String("tablaquenoexiste") : QLatin1String("El libro no se pudo escribir")),
+             qPrintable(text));
+    QCOMPARE(run.failure().isEmpty(), false);
+}
+
+void TestReportRun::handOverComesOnceIdle()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportRun run(w.controls());
+    bool idleAtHandOver = false;
+    QVERIFY(run.execute([&](ReportRun &r) {
+        r.createTempTable(QStringLiteral("Dos"), QStringLiteral("SELECT 2 AS X INTO #Temp_Dos"));
+        r.nothingProduced(QStringLiteral("nada"));
+        r.deliver([&] { idleAtHandOver = idle(w) && tableGone(QStringLiteral("#Temp_Dos")); });
+    }));
+    QVERIFY(idleAtHandOver);
+    QCOMPARE(hooks.windows().size(), 0);
+}
+
+void TestReportRun::nothingProducedShowsItsMessage()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportRun run(w.controls());
+    QVERIFY(run.execute([](ReportRun &r) { r.nothingProduced(ProcessAbortedText(), QStringLiteral("Póliza NO Generada")); }));
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("Póliza NO Generada"));
+    QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")), QStringLiteral("Proceso:   A B O R T A D O"));
+    QCOMPARE(gPosBitaco[3], qint32(WindowRectTwips(&w).height));
+}
+
+void TestReportRun::failedHandOverIsShownAndDiscarded()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportRun run(w.controls());
+    bool discarded = false;
+    QVERIFY(!run.execute([&](ReportRun &r) {
+        r.onFailure([&] { discarded = true; });
+        r.deliver([] { throw std::runtime_error("No se pudo guardar"); });
+    }));
+    QVERIFY(discarded);
+    QCOMPARE(hooks.windows().size(), 1);
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("No se pudo guardar")));
+}
+
+void TestReportRun::leftoverTableIsReplaced()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    gCnn.Execute(QStringLiteral("SELECT 'viejo' AS X INTO #Temp_Tres"));
+    ReportRun run(w.controls());
+    QString seen;
+    QVERIFY(run.execute([&](ReportRun &r) {
+        r.createTempTable(QStringLiteral("Tres"), QStringLiteral("SELECT 'nuevo' AS Y INTO #Temp_Tres"));
+        seen = gCnn.OpenRecordset(QStringLiteral("SELECT Y FROM #Temp_Tres")).Fields(0).text();
+        QCOMPARE(r.tables().list(), QStringLiteral("Tres\\"));
+    }));
+    QCOMPARE(seen, QStringLiteral("nuevo"));
+    QVERIFY(tableGone(QStringLiteral("#Temp_Tres")));
+}
+
+void TestReportRun::stepReportsTheAbortRequest()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportRun run(w.controls());
+    QList<bool> answers;
+    int maxSeen = 0;
+    QVERIFY(run.execute([&](ReportRun &r) {
+        r.setProgressMax(3);
+        maxSeen = w.prg->maximum();
+        answers << r.step(1);
+        hooks.answerNextBox(vbYes);
+        AskAbort(QStringLiteral("Prueba"));
+        answers << r.step(2);
+    }));
+    QCOMPARE(maxSeen, 3);
+    QCOMPARE(answers, (QList<bool>{false, true}));
+    QCOMPARE(hooks.boxes()[0].text, QStringLiteral("¿ Desea Abortar el Proceso ?"));
+    QVERIFY(idle(w));
+    gAbort = false;
+}
+
+QTEST_MAIN(TestReportRun)
+#include "tst_reportrun.moc"

@@ -1,0 +1,507 @@
+// The employee catalogue run and its sheet, on the small fixture company:
+// the groupings and counts of every order, the columns of the options, the
+// cells of the employee rows, abort, nothing found, failures, and a second run.
+
+#include <QtTest>
+
+#include "CatalogFixture.h"
+#include "Controls.h"
+#include "MsgBox.h"
+#include "ReportProbe.h"
+#include "WindowHarness.h"
+#include "frmRep_101.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+bool tableGone(const QString &table)
+{
+    try {
+        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    } catch (const sql::Error &) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestFrmRep101Report : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void groupsAndCounts_data();
+    void groupsAndCounts();
+    void columnsOfTheOptions_data();
+    void columnsOfTheOptions();
+    void employeeRowsWithEveryColumn();
+    void historyWithoutDateAndOnOneDay();
+    void titleTellsTheStatusesAndRanges_data();
+    void titleTellsTheStatusesAndRanges();
+    void titleOfTheExtraFieldOrder_data();
+    void titleOfTheExtraFieldOrder();
+    void nothingFound_data();
+    void nothingFound();
+    void abortBeforeTheFirstRow();
+    void abortAfterRowsKeepsThemAndRunsAgain();
+    void failureIsShownAndTheNextRunWorks();
+};
+
+void TestFrmRep101Report::groupsAndCounts_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("1 Código") << 1 << "6|001;7|002;8|003;9|004;10|005;11|006;12|=COUNTA(A6:A11)>6|Empresa";
+    QTest::newRow("2 Depto") << 2
+        << "7|10|Administración;8|001;9|003;10|006;11|=COUNTA(A8:A10)>3|Administración;"
+           "13|20|Producción;14|002;15|004;16|005;17|=COUNTA(A14:A16)>3|Producción;19|=+A11+A17>6|Empresa";
+    QTest::newRow("3 Puesto") << 3
+        << "7|1|Auxiliar;8|001;9|003;10|006;11|=COUNTA(A8:A10)>3|Auxiliar;"
+           "13|2|Operador;14|002;15|004;16|005;17|=COUNTA(A14:A16)>3|Operador;19|=+A11+A17>6|Empresa";
+    QTest::newRow("4 Turno") << 4
+        << "7|1|Matutino;8|001;9|004;10|005;11|006;12|=COUNTA(A8:A11)>4|Matutino;"
+           "14|2|Vespertino;15|002;16|003;17|=COUNTA(A15:A16)>2|Vespertino;19|=+A12+A17>6|Empresa";
+    QTest::newRow("5 Periodo Depto") << 5
+        << "7||Semanal;8|10|Administración;9|001;10|003;11|006;12|=COUNTA(A9:A11)>3|Administración;"
+           "14|20|Producción;15|004;16|=COUNTA(A15:A15)>1|Producción;18|=+A12+A16>4|Semanal;"
+           "20||Quincenal;21|20|Producción;22|002;23|005;24|=COUNTA(A22:A23)>2|Producción;"
+           "26|=+A24>2|Quincenal;28|=+A18+A26>6|Empresa";
+    QTest::newRow("6 Depto Turno") << 6
+        << "7|10|Administración;8|1|Matutino;9|001;10|006;11|=COUNTA(A9:A10)>2|Matutino;"
+           "13|2|Vespertino;14|003;15|=COUNTA(A14:A14)>1|Vespertino;17|=+A11+A15>3|Administración;"
+           "19|20|Producción;20|1|Matutino;21|004;22|005;23|=COUNTA(A21:A22)>2|Matutino;"
+           "25|2|Vespertino;26|002;27|=COUNTA(A26:A26)>1|Vespertino;29|=+A23+A27>3|Producción;"
+           "31|=+A17+A29>6|Empresa";
+    QTest::newRow("7 Homb/Mujer") << 7
+        << "7||M U J E R E S;8|002;9|004;10|006;11|=COUNTA(A8:A10)>3|M U J E R E S;"
+           "13||H O M B R E S;14|001;15|003;16|005;17|=COUNTA(A14:A16)>3|H O M B R E S;19|=+A11+A17>6|Empresa";
+    QTest::newRow("8 Reg Patronal") << 8
+        << "7||Y5412345109;8|001;9|003;10|005;11|=COUNTA(A8:A10)>3|Y5412345109;"
+           "13||Y5499999101;14|002;15|004;16|006;17|=COUNTA(A14:A16)>3|Y5499999101;19|=+A11+A17>6|Empresa";
+    QTest::newRow("9 Tipo Prestación") << 9
+        << "7||Confianza;8|001;9|003;10|005;11|=COUNTA(A8:A10)>3|Confianza;"
+           "13||Sindicalizados;14|002;15|004;16|006;17|=COUNTA(A14:A16)>3|Sindicalizados;19|=+A11+A17>6|Empresa";
+    QTest::newRow("10 CampoExtNum") << 10
+        << "7|0| ** Sin  Clasificar ** ;8|004;9|006;10|=COUNTA(A8:A9)>2| ** Sin  Clasificar ** ;"
+           "12|3|RUTA NORTE;13|001;14|002;15|=COUNTA(A13:A14)>2|RUTA NORTE;"
+           "17|5| ** Sin  Descripción ** ;18|003;19|=COUNTA(A18:A18)>1| ** Sin  Descripción ** ;"
+           "21|7| ** Sin  Descripción ** ;22|005;23|=COUNTA(A22:A22)>1| ** Sin  Descripción ** ;"
+           "25|=+A10+A15+A19+A23>6|Empresa";
+}
+
+void TestFrmRep101Report::groupsAndCounts()
+{
+    QFETCH(int, order);
+    QFETCH(QString, expected);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkABR", 1));
+    QVERIFY(h.click("optOrden", order - 1));
+    UiHookScope hooks;
+    ReportProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(hooks.windows().size(), 0);
+    QVERIFY(probe.sheet);
+    QCOMPARE(probe.sheet->name(), QStringLiteral("Catalogo Emps"));
+    QCOMPARE(probe.layout(), expected.split(QLatin1Char(';')));
+    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(w.cmdDoReport->isVisible());
+    QVERIFY(w.cmdAbortar->isHidden());
+    QCOMPARE(w.prgDoingReport->value(), 0);
+}
+
+void TestFrmRep101Report::columnsOfTheOptions_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("sensitive");
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<QString>("titles");
+    const QString head = QStringLiteral("Código|Empleado|Edo|Fec_Edo|Fec_Alta|");
+    const QString tail = QStringLiteral("Extra Tex1|Extra Tex2|Extra Tex3|Ruta|Extra Num2|Extra Num3|Extra Num4|"
+                                        "Extra Num5|Expediente");
+    QTest::newRow("1 plain") << 1 << false << false
+                             << head + "Tipo Emp|Tipo Prestación|Departamento|Puesto|Turno|Periodo|" + tail;
+    QTest::newRow("1 both options") << 1 << true << true
+        << head + "Fecha_ABR_Dias|Afil IMSS|RFC|CURP|S Día|SDI|Vble|SDI Mixto|Tipo Emp|Tipo Prestación|"
+                  "Departamento|Puesto|Turno|Periodo|" + tail;
+    QTest::newRow("2 history") << 2 << false << true
+                               << head + "Fecha_ABR_Dias|Tipo Emp|Tipo Prestación|Puesto|Turno|Periodo|" + tail;
+    QTest::newRow("3 sensitive") << 3 << true << false
+        << head + "Afil IMSS|RFC|CURP|S Día|SDI|Vble|SDI Mixto|Tipo Emp|Tipo Prestación|Departamento|Turno|Periodo|"
+           + tail;
+    QTest::newRow("4") << 4 << false << false << head + "Tipo Emp|Tipo Prestación|Departamento|Puesto|Periodo|" + tail;
+    QTest::newRow("5") << 5 << false << false << head + "Tipo Emp|Tipo Prestación|Puesto|Turno|" + tail;
+    QTest::newRow("6") << 6 << false << false << head + "Tipo Emp|Tipo Prestación|Puesto|Periodo|" + tail;
+    QTest::newRow("9") << 9 << false << false << head + "Tipo Emp|Departamento|Puesto|Turno|Periodo|" + tail;
+    QTest::newRow("10") << 10 << false << false
+                        << head + "Tipo Emp|Tipo Prestación|Departamento|Puesto|Turno|Periodo|" + tail;
+}
+
+void TestFrmRep101Report::columnsOfTheOptions()
+{
+    QFETCH(int, order);
+    QFETCH(bool, sensitive);
+    QFETCH(bool, history);
+    QFETCH(QString, titles);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optOrden", order - 1));
+    if (sensitive)
+        QVERIFY(h.click("chkInfoSen"));
+    if (history)
+        QVERIFY(h.click("chkBajasReingresos"));
+    ReportProbe probe;
+    UiHookScope hooks;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    QCOMPARE(probe.titles().join(QLatin1Char('|')), titles);
+}
+
+void TestFrmRep101Report::employeeRowsWithEveryColumn()
+{
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkABR", 1));
+    QVERIFY(h.click("optOrden", 0));
+    QVERIFY(h.click("chkInfoSen"));
+    QVERIFY(h.click("chkBajasReingresos"));
+    ReportProbe probe;
+    UiHookScope hooks;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    const ReportProbe &p = probe;
+
+    QCOMPARE(p.text(1, 1), QStringLiteral("Empresa Catálogo SA"));
+    QCOMPARE(p.text(2, 1), QStringLiteral("Catálogo de Empleados  [Ord: Código] (Activos y Bajas)"));
+    QCOMPARE(p.text(3, 1), QStringLiteral("Pers_(Semanal, Quincenal)  Prest_(*  TODOS)  Depto_(*  TODOS)  "
+                                          "Puesto_(*  TODOS)  Turno_(*  TODOS)"));
+    QCOMPARE(p.sheet->freezeRow(), 5);
+    QCOMPARE(p.sheet->freezeCol(), 3);
+
+    // Rows: 001 on 6, 002 on 7, 003 on 8 and its leave on 9, 004 on 10 to 12, 005 on 13, 006 on 14.
+    QCOMPARE(p.text(6, 1), QStringLiteral("001"));
+    QCOMPARE(p.text(8, 1), QStringLiteral("003"));
+    QCOMPARE(p.text(9, 1), QString());
+    QCOMPARE(p.text(10, 1), QStringLiteral("004"));
+    QCOMPARE(p.text(13, 1), QStringLiteral("005"));
+    QCOMPARE(p.text(14, 1), QStringLiteral("006"));
+    QCOMPARE(p.formula(15, 1), QStringLiteral("=COUNTA(A6:A14)"));
+    QCOMPARE(p.text(15, 1), QStringLiteral("6"));
+
+    // Status, status date, hire date; a missing date is an empty cell.
+    QCOMPARE(p.sheet->computedValue(6, 4).toDate(), QDate(2020, 1, 6));
+    QVERIFY(p.sheet->computedValue(6, 5).isEmpty());
+    QCOMPARE(p.text(8, 3), QStringLiteral("B"));
+    QCOMPARE(p.sheet->computedValue(8, 4).toDate(), QDate(2024, 6, 30));
+    QCOMPARE(p.sheet->computedValue(8, 5).toDate(), QDate(2019, 3, 1));
+    QCOMPARE(p.sheet->computedValue(10, 4).toDate(), QDate(2017, 5, 5));
+    QCOMPARE(p.sheet->computedValue(10, 5).toDate(), QDate(2015, 1, 10));
+    QCOMPARE(p.sheet->computedValue(14, 4).toDate(), QDate(2023, 1, 15));
+    QVERIFY(p.sheet->computedValue(14, 5).isEmpty());
+    QCOMPARE(p.sheet->cells(6, 4).numberFormat(), QStringLiteral("yyyy/mm/dd;@"));
+    QCOMPARE(p.shade(8, 1), 46);
+    QCOMPARE(p.shade(14, 1), 46);
+    QVERIFY(p.shade(6, 1) != 46);
+
+    // History, one event per row.
+    QCOMPARE(p.text(6, 6), QStringLiteral("  2020/01/06_A"));
+    QCOMPARE(p.text(8, 6), QStringLiteral("  2019/03/01_A_%1").arg(QDate(2019, 3, 1).daysTo(QDate(2024, 6, 30))));
+    QCOMPARE(p.text(9, 6), QStringLiteral("  2024/06/30_B"));
+    QCOMPARE(p.text(10, 6), QStringLiteral("  2015/01/10_A_416"));
+    QCOMPARE(p.text(11, 6), QStringLiteral("  2016/03/01_B_430"));
+    QCOMPARE(p.text(12, 6), QStringLiteral("  2017/05/05_R"));
+    QCOMPARE(p.text(13, 6), QString());
+
+    // Identifiers: G NSS, H RFC, I CURP; 45 marks an invalid one.
+    QCOMPARE(p.text(6, 8), QStringLiteral("PELA-900517-AB1"));
+    QVERIFY(p.shade(6, 8) != 45);
+    QVERIFY(p.shade(6, 7) != 45);
+    QVERIFY(p.shade(6, 9) != 45);
+    QCOMPARE(p.text(6, 9).size(), 20);
+    QCOMPARE(p.shade(7, 8), 45);   // homoclave ending in O
+    QCOMPARE(p.shade(7, 9), 45);   // short CURP
+    QCOMPARE(p.shade(8, 8), 45);   // two-letter homoclave
+    QCOMPARE(p.shade(10, 7), 45);  // short NSS
+    // No birth date: neither identifier can be valid.
+    QVERIFY(!p.text(13, 8).contains(QLatin1String("991230")));
+    QCOMPARE(p.shade(13, 8), 45);
+    QCOMPARE(p.shade(13, 9), 45);
+
+    // Wages to the cent (half to even) and the mixed wage as a formula.
+    QCOMPARE(p.sheet->computedValue(6, 10).number(), 100.12);
+    QCOMPARE(p.sheet->computedValue(6, 11).number(), 105.0);
+    QCOMPARE(p.sheet->computedValue(6, 12).number(), 12.5);
+    QCOMPARE(p.formula(6, 13), QStringLiteral("=K6+L6"));
+    QCOMPARE(p.sheet->computedValue(6, 13).number(), 117.5);
+    QCOMPARE(p.sheet->cells(6, 10).numberFormat(), QStringLiteral("#,##0.00_ ;-#,##0.00 ;\\ "));
+
+    // N Tipo Emp .. S Periodo, T..V text fields, W..AA numeric fields, AB Expediente.
+    QCOMPARE(p.text(6, 14), QStringLiteral("Conf"));
+    QCOMPARE(p.text(7, 14), QStringLiteral("Sind"));
+    QCOMPARE(p.text(6, 15), QStringLiteral("Confianza"));
+    QCOMPARE(p.text(6, 16), QStringLiteral("Administración"));
+    QCOMPARE(p.text(6, 17), QStringLiteral("Auxiliar"));
+    QCOMPARE(p.text(6, 18), QStringLiteral("Matutino"));
+    QCOMPARE(p.text(6, 19), QStringLiteral("Semanal"));
+    QCOMPARE(p.text(7, 19), QStringLiteral("Quincenal"));
+    QCOMPARE(p.text(6, 20), QStringLiteral("T1"));
+    QCOMPARE(p.text(6, 23), QStringLiteral("RUTA NORTE"));
+    QCOMPARE(p.text(8, 23), QStringLiteral("5"));
+    QCOMPARE(p.text(10, 23), QString());
+    QCOMPARE(p.text(6, 28), QStringLiteral("EXP-1"));
+}
+
+void TestFrmRep101Report::historyWithoutDateAndOnOneDay()
+{
+    CatalogFixture f;
+    // 002 was hired on 2021-07-01 (event A); an undated leave and a re-entry on the hire day.
+    f.company.insert(QStringLiteral("nom10020"), {{"idempleado", 2}, {"clavebajareingreso", "B"}, {"fecha", QVariant()}});
+    f.company.insert(QStringLiteral("nom10020"),
+                     {{"idempleado", 2}, {"clavebajareingreso", "R"}, {"fecha", QDate(2021, 7, 1)}});
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optOrden", 0));
+    QVERIFY(h.click("chkBajasReingresos"));
+    ReportProbe probe;
+    UiHookScope hooks;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    QCOMPARE(probe.text(7, 1), QStringLiteral("002"));
+    QCOMPARE(probe.text(7, 6), QStringLiteral("  ????/??/??_B_%1").arg(gRefDate.daysTo(QDate(2021, 7, 1))));
+    const QStringList sameDay{probe.text(8, 6), probe.text(9, 6)};
+    QVERIFY2(sameDay.contains(QStringLiteral("  2021/07/01_A")) && sameDay.contains(QStringLiteral("  2021/07/01_R")),
+             qPrintable(sameDay.join(QLatin1Char(';'))));
+    QCOMPARE(probe.text(10, 1), QStringLiteral("004"));
+    QCOMPARE(probe.formula(14, 1), QStringLiteral("=COUNTA(A6:A13)"));
+    QCOMPARE(probe.text(14, 1), QStringLiteral("4"));
+}
+
+void TestFrmRep101Report::titleTellsTheStatusesAndRanges_data()
+{
+    QTest::addColumn<QList<int>>("clicks");   // chkABR indexes clicked, in order
+    QTest::addColumn<QString>("activeFrom");
+    QTest::addColumn<QString>("title");
+    const QString t = QStringLiteral("Catálogo de Empleados  [Ord: Depto -- Código] ");
+    QTest::newRow("A with R greyed") << QList<int>{} << "" << t + "(Activos)";
+    QTest::newRow("B alone") << QList<int>{0, 1} << "" << t + "(Bajas)";
+    QTest::newRow("A and B") << QList<int>{1} << "" << t + "(Activos y Bajas)";
+    QTest::newRow("R and B") << QList<int>{0, 1, 2} << "" << t + "(Reingresos y Bajas)";
+    QTest::newRow("A range") << QList<int>{} << "2020-01-01" << t + "(Activos) A_(2020-01-01 - )";
+}
+
+void TestFrmRep101Report::titleTellsTheStatusesAndRanges()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QString, activeFrom);
+    QFETCH(QString, title);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    for (int i : clicks)
+        QVERIFY(h.click("chkABR", i));
+    if (!activeFrom.isEmpty()) {
+        QVERIFY(h.click("chkRango", 0));
+        QVERIFY(h.click("cmdFecInFi", 0));
+        w.dtpFecIniFin->setDate(QDate::fromString(activeFrom, Qt::ISODate));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    ReportProbe probe;
+    UiHookScope hooks;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    QCOMPARE(probe.text(2, 1), title);
+}
+
+void TestFrmRep101Report::titleOfTheExtraFieldOrder_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("groups");   // the values in column A of the headings
+    QTest::newRow("no range") << "" << "" << "Ruta" << "0,3,7";
+    QTest::newRow("from and to") << "3" << "5" << "Ruta: 3-5" << "3";
+    QTest::newRow("from 4 to 9") << "4" << "9" << "Ruta: 4-9" << "7";
+}
+
+void TestFrmRep101Report::titleOfTheExtraFieldOrder()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, order);
+    QFETCH(QString, groups);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optOrden", 9));
+    QVERIFY(h.click("chkRangoCEN"));
+    if (!from.isEmpty()) {
+        QVERIFY(h.click("cmdCENInFi", 0));
+        QVERIFY(h.type("txtCENInFi", from));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    if (!to.isEmpty()) {
+        QVERIFY(h.click("cmdCENInFi", 1));
+        QVERIFY(h.type("txtCENInFi", to));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    ReportProbe probe;
+    UiHookScope hooks;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    QCOMPARE(probe.text(2, 1), QStringLiteral("Catálogo de Empleados  [Ord: ") + order + QStringLiteral("] (Activos)"));
+    QStringList seen;
+    for (int r = 6; r <= probe.lastRow(); ++r)
+        if (probe.sheet->cells(r, 1).font().bold() && probe.formula(r, 1).isEmpty())
+            seen << probe.text(r, 1);
+    QCOMPARE(seen.join(QLatin1Char(',')), groups);
+}
+
+void TestFrmRep101Report::nothingFound_data()
+{
+    QTest::addColumn<int>("department");
+    QTest::addColumn<int>("position");
+    QTest::newRow("empty selection") << 1 << 2;        // no employee of department 10 holds position 2
+    QTest::newRow("every employee filtered") << 1 << 0; // department 10 has no active employee after 2021
+}
+
+void TestFrmRep101Report::nothingFound()
+{
+    QFETCH(int, department);
+    QFETCH(int, position);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.selectIndex("cboDepto", department));
+    QVERIFY(h.selectIndex("cboPuesto", position));
+    QVERIFY(h.click("chkRango", 0));
+    QVERIFY(h.click("cmdFecInFi", 0));
+    w.dtpFecIniFin->setDate(QDate(2021, 1, 1));
+    QVERIFY(h.key(Qt::Key_Return));
+    ReportProbe probe;
+    UiHookScope hooks;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    // The log window shows the CR LF lines as lines.
+    QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
+             QStringLiteral("\n NO Hay Empleados:\n\n          En Criterio Seleccionado"));
+    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(tableGone(QStringLiteral("#Temp_Emps00")));
+}
+
+void TestFrmRep101Report::abortBeforeTheFirstRow()
+{
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkABR", 0));
+    QVERIFY(h.click("chkABR", 1));
+    QVERIFY(h.click("optOrden", 0));   // 001, an active employee, comes first and is not wanted
+    UiHookScope hooks;
+    bool clicked = false;
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 1 && !clicked) {
+            clicked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+    ReportProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(clicked);
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("NO Hay Empleados")));
+    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
+}
+
+void TestFrmRep101Report::abortAfterRowsKeepsThemAndRunsAgain()
+{
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkABR", 1));
+    UiHookScope hooks;
+    bool clicked = false;
+    auto conn = connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 1 && !clicked) {
+            clicked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+    ReportProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(clicked);
+    QCOMPARE(hooks.windows().size(), 0);
+    QVERIFY(probe.sheet);
+    // Heading on 7, the one employee on 8, the banner two rows below; no subtotal, no total.
+    QCOMPARE(probe.layout(), (QStringList{"7|10|Administración", "8|001", "10||....Reporte ABORTADO...."}));
+    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
+    disconnect(conn);
+
+    // The next run starts clean and runs to its end.
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    QCOMPARE(probe.text(19, 2), QStringLiteral("Empresa"));
+    QCOMPARE(probe.text(19, 1), QStringLiteral("6"));
+}
+
+void TestFrmRep101Report::failureIsShownAndTheNextRunWorks()
+{
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    // The shift catalogue goes away under the running program.
+    f.company.exec(QStringLiteral("ALTER TABLE nom10032 RENAME TO nom10032_aparte"));
+    UiHookScope hooks;
+    ReportProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("nom10032")));
+    QVERIFY(tableGone(QStringLiteral("#Temp_Emps00")));
+    QVERIFY(w.cmdDoReport->isVisible());
+    QVERIFY(w.cmdExitRep_101->isEnabled());
+    QVERIFY(w.cmdAbortar->isHidden());
+
+    f.company.exec(QStringLiteral("ALTER TABLE nom10032_aparte RENAME TO nom10032"));
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    QCOMPARE(hooks.windows().size(), 1);
+}
+
+QTEST_MAIN(TestFrmRep101Report)
+#include "tst_frmrep101_report.moc"
