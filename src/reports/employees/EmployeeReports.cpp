@@ -2,8 +2,10 @@
 
 #include "ReportRegistry.h"
 #include "frmRep_101.h"
+#include "frmRep_103.h"
 
 void RegisterEmployeeReportWindows()
 {
     RegisterReportWindow(QStringLiteral("frmRep_101"), [](QWidget *parent) { return new frmRep_101(parent); });
+    RegisterReportWindow(QStringLiteral("frmRep_103"), [](QWidget *parent) { return new frmRep_103(parent); });
 }
