@@ -3,6 +3,9 @@
 #include "CoreFixture.h"
 #include "WindowHarness.h"
 #include "frmValidaRFC.h"
+#include "XlGlobals.h"
+#include "XlHandOver.h"
+#include "XlModel.h"
 #include "CodePage.h"
 #include "TextFile.h"
 
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void exportImportAndExit();
     void folderRefused();
     void failureShownNotFatal();
+    void excelListHandedOver();
 };
 
 void TestFrmValidaRfc::opensWithSelectionAndCounts()
@@ -176,6 +180,32 @@ void TestFrmValidaRfc::failureShownNotFatal()
     QVERIFY(window.cmdExitValidaRFC->isEnabled());
     window.cmdExitValidaRFC->click();
     QVERIFY(!window.isVisible());
+}
+
+void TestFrmValidaRfc::excelListHandedOver()
+{
+    WindowFixture f;
+    QTemporaryDir out;
+    QStringList handed;
+    XlHandOver::setProgramFolder(out.path());
+    XlHandOver::setOpener([&handed](const QString &path, XlWorkbook &) { handed << path; });
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.selectIndex(QStringLiteral("cboDepto"), 2)); // Ventas: ANA
+    QVERIFY(w.click(QStringLiteral("cmdExcel")));
+    XlHandOver::setOpener({});
+    XlHandOver::setProgramFolder(QString());
+    QCOMPARE(handed.size(), 1);
+    XlApplication app;
+    XlWorksheet *sheet = app.openWorkbook(handed.first())->worksheet(1);
+    QCOMPARE(sheet->name(), QStringLiteral("Valida RFC"));
+    QCOMPARE(sheet->computedValue(3, 1).toString(), QStringLiteral("(Estatus: * TODOS *)  (Depto: 005  Ventas)  (Orden: Nombre)"));
+    QCOMPARE(sheet->computedValue(6, 3).toString(), QStringLiteral("ZARA900517AB1"));
+    QCOMPARE(sheet->computedValue(6, 7).toString(), QStringLiteral("01230"));
+    QVERIFY(sheet->computedValue(7, 3).isEmpty());
+    QVERIFY(!gXlApp);
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 
 QTEST_MAIN(TestFrmValidaRfc)
