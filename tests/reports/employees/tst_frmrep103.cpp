@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -135,6 +136,20 @@ void TestFrmRep103::runHandsOverTheSheet()
     QCOMPARE(sheet->computedValue(6, 1).toDouble(), 1.0);
     QVERIFY(window.cmdDoReport->isVisible());
     QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
+
+    // A reader we did not write sees the formulas with their values, the frozen panes
+    // and the print titles.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "wb = openpyxl.load_workbook(sys.argv[1]); wv = openpyxl.load_workbook(sys.argv[1], data_only=True)\n"
+                                 "ws = wb.active; v = wv.active\n"
+                                 "print(ws.title, ws.freeze_panes, ws.print_title_rows, ws['P5'].value, v['P5'].value, v['A6'].value, sep='|')\n"),
+                  f.handedOver.first()});
+    QVERIFY(python.waitForFinished(60000));
+    const QString seen = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    QCOMPARE(seen, QStringLiteral("Aniversario Empleados|C5|$1:$4|=IF(2714.25<(I5*O5),2714.25,I5*O5)|527.4|1"));
 }
 
 void TestFrmRep103::noUmaTableInTheLog()
