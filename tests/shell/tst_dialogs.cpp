@@ -328,7 +328,16 @@ void TestShellDialogs::treeDoubleClickOpensFolder()
     QVERIFY(w.open());
     QCOMPARE(tree.openFolderPath(), QDir::cleanPath(root.filePath(QStringLiteral("A"))));
     auto *list = tree.dirTree;
-    const auto found = list->findItems(QStringLiteral("B"), Qt::MatchEndsWith);
+    // Items are indented folder names; the temporary folder's own random name
+    // must not count, so names are matched whole.
+    auto named = [list](const QString &name) {
+        QList<QListWidgetItem *> items;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().trimmed() == name)
+                items << list->item(i);
+        return items;
+    };
+    const auto found = named(QStringLiteral("B"));
     QCOMPARE(found.size(), 1);
     const QRect r = list->visualItemRect(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
@@ -336,8 +345,8 @@ void TestShellDialogs::treeDoubleClickOpensFolder()
     WindowHarness::pump();
     QCOMPARE(tree.openFolderPath(), QDir::cleanPath(root.filePath(QStringLiteral("A/B"))));
     // The list now holds the ancestors, B itself and its subfolder C.
-    QVERIFY(!list->findItems(QStringLiteral("C"), Qt::MatchEndsWith).isEmpty());
-    QVERIFY(!list->findItems(QStringLiteral("A"), Qt::MatchEndsWith).isEmpty());
+    QCOMPARE(named(QStringLiteral("C")).size(), 1);
+    QCOMPARE(named(QStringLiteral("A")).size(), 1);
     tree.reject();
 }
 

@@ -1,0 +1,287 @@
+#include "frmRep_103.h"
+
+#include "AnimationControl.h"
+#include "Controls.h"
+#include "DateText.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "ReportRun.h"
+#include "Twips.h"
+#include "WindowPlacement.h"
+#include "XlGlobals.h"
+#include "XlHandOver.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace seniority;
+
+namespace {
+
+QRect tw(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+template<class T>
+T *make(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *w = new T(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *l = make<QLabel>(parent, name, geometry);
+    l->setText(text);
+    return l;
+}
+
+// The number a combo item starts with ("3  Sindicato" gives 3).
+qint32 leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    return t.left(i).toInt();
+}
+
+} // namespace
+
+QString frmRep_103::ReportTitle() { return QStringLiteral(" Aniversario Empleados "); }
+
+frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_103"));
+    setFixedSize(TwipsToPixels(10500), TwipsToPixels(7900));
+
+    fraRep_103 = make<QGroupBox>(this, QStringLiteral("fraRep_103"), tw(120, 60, 10200, 6000));
+    SetTag(fraRep_103, QStringLiteral("1"));
+    QWidget *f = fraRep_103;
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 300, 3000, 255));
+    SetTag(lblTipPer, QStringLiteral("1"));
+    lstTipPer = make<QListWidget>(f, QStringLiteral("lstTipPer"), tw(120, 560, 3000, 1900));
+    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(3360, 300, 3000, 255));
+    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(3360, 560, 3200, 330));
+    lblDepto = label(f, QStringLiteral("lblDepto"), QStringLiteral("Departamento"), tw(3360, 980, 3000, 255));
+    cboDepto = make<QComboBox>(f, QStringLiteral("cboDepto"), tw(3360, 1240, 3200, 330));
+
+    const QStringList modes = {QStringLiteral("Todos"), QStringLiteral("Aniversario")};
+    for (int i = 0; i < 2; ++i) {
+        auto *o = make<QRadioButton>(f, QStringLiteral("optTodosAniv"), tw(6800 + i * 1500, 300, 1400, 300));
+        o->setText(modes[i]);
+        o->setProperty("index", i);
+        optTodosAniv << o;
+    }
+    lblFec_AlMes = label(f, QStringLiteral("lblFec_AlMes"), QString(), tw(6800, 700, 3200, 255));
+    dtpFecha = make<QDateEdit>(f, QStringLiteral("dtpFecha"), tw(6800, 980, 1700, 330));
+    dtpFecha->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpFecha->setCalendarPopup(true);
+    lblFechaDsc = label(f, QStringLiteral("lblFechaDsc"), QString(), tw(6800, 1360, 3200, 255));
+    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Año"), tw(6800, 980, 600, 255));
+    SetTag(lblEjer, QStringLiteral("1"));
+    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(7400, 980, 1000, 330));
+    SetTag(cboYear, QStringLiteral("1"));
+    lblMes = label(f, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(6800, 1400, 600, 255));
+    SetTag(lblMes, QStringLiteral("1"));
+    cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(7400, 1400, 1600, 330));
+    SetTag(cboMonth, QStringLiteral("1"));
+
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 2700, 9900, 1900));
+    fraOrden->setTitle(QStringLiteral(" Orden "));
+    SetTag(fraOrden, QStringLiteral("1"));
+    const QStringList orders = AnniversaryOrderCaptions();
+    for (int i = 0; i < orders.size(); ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QStringLiteral("optOrden"), tw(240 + (i / 4) * 3300, 300 + (i % 4) * 360, 3200, 300));
+        o->setText(orders[i]);
+        o->setProperty("index", i);
+        optOrden << o;
+    }
+
+    cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
+    cmdDoReport->setText(QStringLiteral("Generar Reporte"));
+    cmdAbortar = make<QPushButton>(this, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
+    cmdAbortar->setText(QStringLiteral("Abortar"));
+    SetTag(cmdAbortar, QStringLiteral("2"));
+    cmdAbortar->hide();
+    lblDoingReport = label(this, QStringLiteral("lblDoingReport"), QStringLiteral("Generando Reporte"), tw(2640, 6220, 3800, 270));
+    SetTag(lblDoingReport, QStringLiteral("2"));
+    lblDoingReport->hide();
+    prgDoingReport = make<QProgressBar>(this, QStringLiteral("prgDoingReport"), tw(2640, 6500, 3800, 270));
+    prgDoingReport->setTextVisible(false);
+    SetTag(prgDoingReport, QStringLiteral("2"));
+    prgDoingReport->hide();
+    anmDoReport = make<AnimationControl>(this, QStringLiteral("anmDoReport"), tw(6600, 6200, 900, 600));
+    SetTag(anmDoReport, QStringLiteral("2"));
+    anmDoReport->hide();
+    cmdExitRep_103 = make<QPushButton>(this, QStringLiteral("cmdExitRep_103"), tw(8800, 6250, 1400, 500));
+    cmdExitRep_103->setText(QStringLiteral("Salir"));
+    SetTag(cmdExitRep_103, QStringLiteral("1"));
+    fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
+    lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_103, &QPushButton::clicked, this, [this] { cmdExitRep_103_Click(); });
+    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
+    connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYearMonth_Click(); });
+    connect(cboMonth, &QComboBox::currentIndexChanged, this, [this] { cboYearMonth_Click(); });
+    connect(dtpFecha, &QDateEdit::dateChanged, this, [this] { dtpFecha_Change(); });
+    connect(lstTipPer, &QListWidget::itemChanged, this, [this] { EnableReportButton(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optTodosAniv[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optTodosAniv_Click(i);
+        });
+
+    // Load
+    fraRep_103->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_103::~frmRep_103() = default;
+
+void frmRep_103::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    LoadAnniversaryData(m_data);
+    m_periodTypeIds.clear();
+    for (auto it = m_data.periodTypeNames.cbegin(); it != m_data.periodTypeNames.cend(); ++it) {
+        auto *item = new QListWidgetItem(it.value(), lstTipPer);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        m_periodTypeIds << it.key();
+    }
+    FillTipPrestCombo(cboTipPrest);
+    FillCatalogCombo(cboDepto, m_departments, 1);
+    const QDate today = QDate::currentDate();
+    int position = 0;
+    FillYearCombo(cboYear, today.year(), position, 6, 3);
+    cboYear->setCurrentIndex(position - 1);
+    FillMonthCombo(cboMonth, false, false);
+    cboMonth->setCurrentIndex(today.month() - 1);
+    optOrden[1]->setChecked(true);
+    optTodosAniv[0]->setChecked(true);
+    optTodosAniv_Click(0);
+    dtpFecha->setDate(today);
+    dtpFecha_Change();
+    EnableReportButton();
+    DoEvents();
+}
+
+void frmRep_103::EnableReportButton()
+{
+    bool any = false;
+    for (int i = 0; i < lstTipPer->count() && !any; ++i)
+        any = lstTipPer->item(i)->checkState() == Qt::Checked;
+    cmdDoReport->setEnabled(any);
+}
+
+void frmRep_103::cboTipPrest_Click()
+{
+    if (cboTipPrest->currentIndex() >= 1 && optOrden[7]->isChecked())
+        optOrden[1]->setChecked(true);
+    optOrden[7]->setEnabled(cboTipPrest->currentIndex() == 0);
+}
+
+void frmRep_103::optTodosAniv_Click(int index)
+{
+    const bool anniversary = index == 1;
+    if (anniversary)
+        cboYearMonth_Click();
+    else
+        lblFec_AlMes->setText(QStringLiteral("F e c h a"));
+    dtpFecha->setVisible(!anniversary);
+    lblFechaDsc->setVisible(!anniversary);
+    cboYear->setVisible(anniversary);
+    lblEjer->setVisible(anniversary);
+    cboMonth->setVisible(anniversary);
+    lblMes->setVisible(anniversary);
+}
+
+void frmRep_103::cboYearMonth_Click()
+{
+    lblFec_AlMes->setText(QStringLiteral("Al Mes:  ") + cboMonth->currentText() + QStringLiteral(", ") + cboYear->currentText());
+}
+
+void frmRep_103::dtpFecha_Change()
+{
+    lblFechaDsc->setText(FormatDateText(dtpFecha->date(), false, false, false));
+}
+
+void frmRep_103::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_103::runReport(ReportRun &run)
+{
+    AnniversaryRequest request;
+    request.allMode = optTodosAniv[0]->isChecked();
+    request.cutOff = AnniversaryCutOff(request.allMode, dtpFecha->date(), cboMonth->currentIndex(),
+                                       cboYear->currentText().toInt());
+    request.order = 1;
+    for (int i = 0; i < optOrden.size(); ++i)
+        if (optOrden[i]->isChecked()) {
+            request.order = i + 1;
+            break;
+        }
+    QStringList names;
+    for (int i = 0; i < m_periodTypeIds.size() && i < lstTipPer->count(); ++i)
+        if (lstTipPer->item(i)->checkState() == Qt::Checked) {
+            request.tickedTypeIds += QString::number(m_periodTypeIds[i]) + QLatin1Char('/');
+            names << lstTipPer->item(i)->text();
+        }
+    request.tickedTypeNames = names.join(QStringLiteral(", "));
+    if (cboTipPrest->currentIndex() > 0)
+        request.benefitTypeId = leadingNumber(cboTipPrest->currentText());
+    if (cboDepto->currentIndex() > 0)
+        request.departmentId = m_departments(1, cboDepto->currentIndex() + 1).toInt();
+    request.monthText = cboMonth->currentText();
+    request.yearText = cboYear->currentText();
+    request.benefitText = cboTipPrest->currentText();
+    request.departmentText = cboDepto->currentText();
+
+    run.onFailure([] {
+        gXlSheet = nullptr;
+        gXlBook = nullptr;
+        gXlApp.reset();
+    });
+    const AnniversaryResult r = RunAnniversaryReport(request, m_data, [&run](int done, int total) {
+        run.setProgressMax(total);
+        run.step(done);
+    });
+    if (r.outcome != AnniversaryOutcome::Written) {
+        run.nothingProduced(r.message, r.title);
+        return;
+    }
+    run.deliver([] {
+        XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
+        gXlSheet = nullptr;
+        gXlBook = nullptr;
+        gXlApp.reset();
+    });
+}
+
+void frmRep_103::cmdAbortar_Click() { AskAbort(fraRep_103->title()); }
+
+void frmRep_103::cmdExitRep_103_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// "Aniversario Empleados": employees by seniority, or those whose anniversary
+// falls in a chosen month, with their entitlements, integrated salary and
+// vacation balance.
+
+#include "Catalogs.h"
+#include "Form.h"
+#include "SeniorityReport.h"
+
+#include <QList>
+
+class AnimationControl;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+class frmRep_103 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_103(QWidget *parent = nullptr);
+    ~frmRep_103() override;
+
+    static QString ReportTitle();
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_103_Click();
+    void cboTipPrest_Click();
+    void optTodosAniv_Click(int index);
+    void cboYearMonth_Click();
+    void dtpFecha_Change();
+    void EnableReportButton();
+
+    QGroupBox *fraRep_103;
+    QLabel *lblTipPer;
+    QListWidget *lstTipPer;
+    QLabel *lblTipPrest;
+    QComboBox *cboTipPrest;
+    QLabel *lblDepto;
+    QComboBox *cboDepto;
+    QList<QRadioButton *> optTodosAniv;
+    QDateEdit *dtpFecha;
+    QLabel *lblFechaDsc;
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblMes;
+    QComboBox *cboMonth;
+    QLabel *lblFec_AlMes;
+    QGroupBox *fraOrden;
+    QList<QRadioButton *> optOrden;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_103;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+
+private:
+    void runReport(ReportRun &run);
+    seniority::AnniversaryData m_data;
+    TextGrid m_departments;
+    QList<qint32> m_periodTypeIds;
+};

@@ -1,0 +1,582 @@
+#include "frmValidaRFC.h"
+
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "MsgBox.h"
+#include "ShellPictures.h"
+#include "ShellServices.h"
+#include "Twips.h"
+#include "ValidaRfcList.h"
+#include "WindowPlacement.h"
+#include "XlGlobals.h"
+#include "XlHandOver.h"
+#include "frmTree.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+
+using namespace validarfc;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+template<typename T>
+T *make(QWidget *parent, const QString &name)
+{
+    T *w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h = 255)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(TwipsRectPx(x, y, w, h));
+    return l;
+}
+
+} // namespace
+
+QString frmValidaRFC::SatPageAddress()
+{
+    return QStringLiteral("https://agsc.siat.sat.gob.mx/PTSC/ValidaRFC/index.jsf");
+}
+
+frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmValidaRFC"));
+    setFixedSize(TwipsSize(12600, 8400));
+
+    fraValidaRFC = make<QGroupBox>(this, QStringLiteral("fraValidaRFC"));
+    fraValidaRFC->setTitle(QStringLiteral(" Valida RFC "));
+    fraValidaRFC->setGeometry(TwipsRectPx(120, 60, 12360, 7620));
+    QWidget *f = fraValidaRFC;
+
+    lblCompany = make<QLabel>(f, QStringLiteral("lblCompany"));
+    lblCompany->setGeometry(TwipsRectPx(120, 240, 12000, 255));
+    lblCompany->setText(gCompanyName);
+
+    lblPath01 = make<QLabel>(f, QStringLiteral("lblPath01"));
+    lblPath01->setText(QStringLiteral("Ruta Archivos SAT (Para Enviar y Recibir)"));
+    lblPath01->setGeometry(TwipsRectPx(120, 560, 5000, 255));
+    txtPath01 = make<QLineEdit>(f, QStringLiteral("txtPath01"));
+    txtPath01->setGeometry(TwipsRectPx(120, 820, 5400, 315));
+    txtPath01->setReadOnly(true);
+    cmdTree01 = make<QPushButton>(f, QStringLiteral("cmdTree01"));
+    cmdTree01->setText(QStringLiteral("..."));
+    cmdTree01->setGeometry(TwipsRectPx(5580, 820, 420, 315));
+    chkNOReadOnly01 = make<QCheckBox>(f, QStringLiteral("chkNOReadOnly01"));
+    chkNOReadOnly01->setGeometry(TwipsRectPx(6060, 820, 300, 315));
+
+    label(f, QStringLiteral("Departamento"), 120, 1220, 2400);
+    cboDepto = make<QComboBox>(f, QStringLiteral("cboDepto"));
+    cboDepto->setGeometry(TwipsRectPx(120, 1480, 3600, 315));
+    label(f, QStringLiteral("Orden"), 3840, 1220, 2400);
+    cboOrder = make<QComboBox>(f, QStringLiteral("cboOrder"));
+    cboOrder->setGeometry(TwipsRectPx(3840, 1480, 2800, 315));
+    label(f, QStringLiteral("Estatus"), 6760, 1220, 1600);
+    cboStatus = make<QComboBox>(f, QStringLiteral("cboStatus"));
+    cboStatus->setGeometry(TwipsRectPx(6760, 1480, 1800, 315));
+
+    label(f, QStringLiteral("Exportar Archivo para SAT"), 120, 1900, 2800);
+    cmdFileToSAT = make<QPushButton>(f, QStringLiteral("cmdFileToSAT"));
+    cmdFileToSAT->setText(QStringLiteral("Generar"));
+    cmdFileToSAT->setGeometry(TwipsRectPx(120, 2160, 1200, 360));
+    chkTram320 = make<QCheckBox>(f, QStringLiteral("chkTram320"));
+    chkTram320->setText(QStringLiteral("Para Trámite 320"));
+    chkTram320->setToolTip(QStringLiteral("Para Solicitud de datos en el RFC de asalariados"));
+    chkTram320->setGeometry(TwipsRectPx(1440, 2160, 2000, 360));
+    lblLinkSAT = make<QLabel>(f, QStringLiteral("lblLinkSAT"));
+    lblLinkSAT->setText(QStringLiteral("Link SAT"));
+    lblLinkSAT->setGeometry(TwipsRectPx(3560, 2160, 1200, 360));
+    lblLinkSAT->setCursor(Qt::PointingHandCursor);
+
+    label(f, QStringLiteral("Importar Archivo del SAT"), 5000, 1900, 2800);
+    lblFileToLoad = make<QLabel>(f, QStringLiteral("lblFileToLoad"));
+    lblFileToLoad->setText(QStringLiteral("Archivo del SAT  (RESPUESTA_SAT_RFC.txt)"));
+    lblFileToLoad->setGeometry(TwipsRectPx(5000, 2160, 4000, 255));
+    txtFileToLoad = make<QLineEdit>(f, QStringLiteral("txtFileToLoad"));
+    txtFileToLoad->setReadOnly(true);
+    txtFileToLoad->setGeometry(TwipsRectPx(5000, 2420, 5200, 315));
+    cmdFindFileToLoad = make<QPushButton>(f, QStringLiteral("cmdFindFileToLoad"));
+    cmdFindFileToLoad->setText(QStringLiteral("..."));
+    cmdFindFileToLoad->setGeometry(TwipsRectPx(10260, 2420, 420, 315));
+    cmdImportFile = make<QPushButton>(f, QStringLiteral("cmdImportFile"));
+    cmdImportFile->setText(QStringLiteral("Importar"));
+    cmdImportFile->setGeometry(TwipsRectPx(10740, 2420, 1200, 315));
+    cmdExcel = make<QPushButton>(f, QStringLiteral("cmdExcel"));
+    cmdExcel->setText(QStringLiteral("Excel"));
+    cmdExcel->setGeometry(TwipsRectPx(10740, 1480, 1200, 315));
+
+    dgEmployee = make<QTableWidget>(f, QStringLiteral("dgEmployee"));
+    dgEmployee->setGeometry(TwipsRectPx(120, 2880, 12120, 3600));
+    dgEmployee->setColumnCount(7);
+    dgEmployee->setHorizontalHeaderLabels({QStringLiteral("Estatus"), QStringLiteral("Fecha y Hora"), QStringLiteral("RFC"),
+                                           QStringLiteral("Depto"), QStringLiteral("Nombre"), QStringLiteral("CP"),
+                                           QStringLiteral("Comentarios")});
+    dgEmployee->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Neither columns nor rows can be resized by the user.
+    dgEmployee->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    dgEmployee->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    const QStringList countTitles = {QStringLiteral("Sin Validar"), QStringLiteral("OK"), QStringLiteral("Con Error"),
+                                     QStringLiteral("Total")};
+    const QStringList globalNames = {QStringLiteral("lblSinValGlobalValue"), QStringLiteral("lblOKGlobalValue"),
+                                     QStringLiteral("lblErrGlobalValue"), QStringLiteral("lblTotGlobalValue")};
+    const QStringList selNames = {QStringLiteral("lblSinValSelValue"), QStringLiteral("lblOKSelValue"),
+                                  QStringLiteral("lblErrSelValue"), QStringLiteral("lblTotSelValue")};
+    auto *fraGlobal = make<QGroupBox>(f, QStringLiteral("fraGlobalTots"));
+    fraGlobal->setTitle(QStringLiteral("Global"));
+    fraGlobal->setGeometry(TwipsRectPx(120, 6540, 5400, 960));
+    auto *fraSel = make<QGroupBox>(f, QStringLiteral("fraSelTots"));
+    fraSel->setTitle(QStringLiteral("Seleccionados"));
+    fraSel->setGeometry(TwipsRectPx(5640, 6540, 5400, 960));
+    for (int i = 0; i < 4; ++i) {
+        label(fraGlobal, countTitles[i], 120 + i * 1320, 240, 1200);
+        label(fraSel, countTitles[i], 120 + i * 1320, 240, 1200);
+        auto *g = make<QLabel>(fraGlobal, globalNames[i]);
+        g->setGeometry(TwipsRectPx(120 + i * 1320, 540, 1200, 255));
+        lblGlobalValue << g;
+        auto *s = make<QLabel>(fraSel, selNames[i]);
+        s->setGeometry(TwipsRectPx(120 + i * 1320, 540, 1200, 255));
+        lblSelValue << s;
+    }
+
+    fraProcess = make<QFrame>(this, QStringLiteral("fraProcess"));
+    fraProcess->setGeometry(TwipsRectPx(2400, 2400, 7800, 2400));
+    fraProcess->setFrameShape(QFrame::Box);
+    fraProcess->hide();
+    lblProcess = make<QLabel>(fraProcess, QStringLiteral("lblProcess"));
+    lblProcess->setGeometry(TwipsRectPx(240, 240, 7300, 300));
+    lblProgress = make<QLabel>(fraProcess, QStringLiteral("lblProgress"));
+    lblProgress->setGeometry(TwipsRectPx(240, 700, 7300, 300));
+    prgProgress = make<QProgressBar>(fraProcess, QStringLiteral("prgProgress"));
+    prgProgress->setGeometry(TwipsRectPx(240, 1140, 7300, 300));
+    cmdAbortar = make<QPushButton>(fraProcess, QStringLiteral("cmdAbortar"));
+    cmdAbortar->setText(QStringLiteral("Abortar"));
+    cmdAbortar->setGeometry(TwipsRectPx(3300, 1700, 1200, 420));
+
+    fraBitaco = make<QFrame>(this, QStringLiteral("fraBitaco"));
+    fraBitaco->setGeometry(TwipsRectPx(1800, 900, 9000, 6000));
+    fraBitaco->setFrameShape(QFrame::Box);
+    fraBitaco->setAutoFillBackground(true);
+    fraBitaco->hide();
+    lblEncBitaco = make<QLabel>(fraBitaco, QStringLiteral("lblEncBitaco"));
+    lblEncBitaco->setGeometry(TwipsRectPx(120, 120, 8700, 300));
+    txtBitaco = make<QPlainTextEdit>(fraBitaco, QStringLiteral("txtBitaco"));
+    txtBitaco->setReadOnly(true);
+    txtBitaco->setGeometry(TwipsRectPx(120, 480, 8700, 4800));
+    txtBitaco->setStyleSheet(QStringLiteral("color: #004040;"));
+    cmdBitacoOK = make<QPushButton>(fraBitaco, QStringLiteral("cmdBitacoOK"));
+    cmdBitacoOK->setText(QStringLiteral("OK"));
+    cmdBitacoOK->setGeometry(TwipsRectPx(3900, 5400, 1200, 420));
+
+    cmdExitValidaRFC = make<QPushButton>(this, QStringLiteral("cmdExitValidaRFC"));
+    cmdExitValidaRFC->setText(QStringLiteral("Salir"));
+    cmdExitValidaRFC->setGeometry(TwipsRectPx(11160, 7800, 1200, 420));
+
+    connect(cboDepto, &QComboBox::currentIndexChanged, this, [this] { cboDepto_Click(); });
+    connect(cboOrder, &QComboBox::currentIndexChanged, this, [this] { cboOrder_Click(); });
+    connect(cboStatus, &QComboBox::currentIndexChanged, this, [this] { cboStatus_Click(); });
+    connect(txtPath01, &QLineEdit::textChanged, this, [this] {
+        m_defaultsChanged = true;
+        if (txtPath01->isReadOnly())
+            m_folder = txtPath01->text();
+    });
+    connect(txtPath01, &QLineEdit::editingFinished, this, [this] {
+        m_folder = txtPath01->text().trimmed();
+        if (txtPath01->text() != m_folder)
+            txtPath01->setText(m_folder);
+    });
+    connect(chkNOReadOnly01, &QCheckBox::toggled, this, [this](bool on) {
+        txtPath01->setReadOnly(!on);
+        if (on)
+            txtPath01->setFocus();
+    });
+    connect(txtFileToLoad, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(cmdTree01, &QPushButton::clicked, this, [this] { cmdTree01_Click(); });
+    connect(cmdFileToSAT, &QPushButton::clicked, this, [this] { cmdFileToSAT_Click(); });
+    connect(cmdFindFileToLoad, &QPushButton::clicked, this, [this] { cmdFindFileToLoad_Click(); });
+    connect(cmdImportFile, &QPushButton::clicked, this, [this] { cmdImportFile_Click(); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdBitacoOK, &QPushButton::clicked, this, [this] { cmdBitacoOK_Click(); });
+    connect(cmdExitValidaRFC, &QPushButton::clicked, this, [this] { cmdExitValidaRFC_Click(); });
+    connect(lblLinkSAT, &QLabel::linkActivated, this, [this] { lblLinkSAT_Click(); });
+    lblLinkSAT->setText(QStringLiteral("<a href=\"sat\">Link SAT</a>"));
+}
+
+frmValidaRFC::~frmValidaRFC() = default;
+
+void frmValidaRFC::RunStep(const std::function<void()> &step)
+{
+    QString failure;
+    try {
+        step();
+        return;
+    } catch (const sql::Error &e) {
+        failure = e.description();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    m_loading = false;
+    ShowProgress(false, QString(), true, false);
+    SetRunningState(false);
+    UpdateButtons();
+    ShowBitaco(this, failure, QStringLiteral("E R R O R"));
+}
+
+void frmValidaRFC::firstActivate()
+{
+    PlaceForm(gPosValidaRFC, this, true, false);
+    RunStep([this] { loadInitialInfo(); });
+}
+
+void frmValidaRFC::loadInitialInfo()
+{
+    SetRunningState(true);
+    ShowProgress(true, QStringLiteral("Cargando 'Info Inicial'"), false, false);
+    m_loading = true;
+    const Defaults d = LoadDefaults();
+    m_folder = d.folder;
+    m_deptIndex = d.department;
+    m_orderIndex = d.order;
+    m_statusIndex = 0;
+    txtPath01->setText(m_folder);
+    LoadDepartments();
+    cboOrder->addItems(OrderCaptions());
+    if (m_orderIndex < 0 || m_orderIndex >= cboOrder->count())
+        m_orderIndex = 0;
+    cboOrder->setCurrentIndex(m_orderIndex);
+    cboStatus->addItems({QStringLiteral("* TODOS *"), QStringLiteral("Sin Validar"), QStringLiteral("OK"),
+                         QStringLiteral("Con Error")});
+    cboStatus->setCurrentIndex(0);
+    m_table.Build();
+    m_global = m_table.Counts(true);
+    ShowCounts(true);
+    RefreshGrid(false);
+    m_loading = false;
+    ShowProgress(false, QString(), false, false);
+    SetRunningState(false);
+    m_defaultsChanged = false;
+    UpdateButtons();
+    dgEmployee->setFocus();
+    DoEvents();
+}
+
+void frmValidaRFC::LoadDepartments()
+{
+    m_departmentIds = {-1, 0};
+    QStringList items = {QStringLiteral("* TODOS *"), QStringLiteral("* Sin Clasificar *")};
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
+        "SELECT iddepartamento AS IdDepto,numerodepartamento AS NumDepto,ISNULL(descripcion,'* Sin Nombre *') AS DscDepto"
+        " FROM dbo.nom10003 WHERE (iddepartamento>0) ORDER BY numerodepartamento"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        m_departmentIds << qint32(rs.Fields(0).toInt());
+        items << QStringLiteral("%1").arg(rs.Fields(1).toInt(), 3, 10, QLatin1Char('0')) + QStringLiteral("  ")
+                     + rs.Fields(2).text();
+    }
+    cboDepto->addItems(items);
+    if (m_deptIndex < 0 || m_deptIndex >= cboDepto->count())
+        m_deptIndex = 0;
+    cboDepto->setCurrentIndex(m_deptIndex);
+}
+
+void frmValidaRFC::cboDepto_Click()
+{
+    const int i = cboDepto->currentIndex();
+    if (i == m_deptIndex || i < 0)
+        return;
+    m_defaultsChanged = true;
+    m_deptIndex = i;
+    if (!m_loading)
+        RunStep([this] { RefreshGrid(true); });
+}
+
+void frmValidaRFC::cboOrder_Click()
+{
+    const int i = cboOrder->currentIndex();
+    if (i == m_orderIndex || i < 0)
+        return;
+    m_defaultsChanged = true;
+    m_orderIndex = i;
+    if (!m_loading)
+        RunStep([this] { RefreshGrid(true); });
+}
+
+void frmValidaRFC::cboStatus_Click()
+{
+    const int i = cboStatus->currentIndex();
+    if (i == m_statusIndex || i < 0)
+        return;
+    m_statusIndex = i;
+    if (!m_loading)
+        RunStep([this] { RefreshGrid(true); });
+}
+
+void frmValidaRFC::RefreshGrid(bool showProgress)
+{
+    if (showProgress) {
+        SetRunningState(true);
+        ShowProgress(true, QStringLiteral("Actualizando Info"), false, false);
+    }
+    m_table.Select(m_deptIndex > 0 ? m_departmentIds.value(m_deptIndex) : -1, m_statusIndex > 0 ? m_statusIndex - 1 : -1,
+                   m_orderIndex);
+    // The grid reads the working table through gCnn.
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT T1.StatusFlag,T1.StatusDate,LTRIM(RTRIM(T1.RFC)) AS RFC,T1.NumDepto,T1.Nombre,T1.CP,T1.Comment FROM ")
+        + m_table.name() + QStringLiteral(" AS T1") + m_table.selectionFilter() + m_table.selectionOrder());
+    dgEmployee->setRowCount(rs.RecordCount());
+    for (int r = 0; !rs.Eof(); rs.MoveNext(), ++r) {
+        const qint64 status = rs.Fields(0).toInt();
+        const QStringList cells = {
+            status == 1 ? QStringLiteral("OK") : status == 2 ? QStringLiteral("Error") : QString(),
+            rs.Fields(1).isNull() ? QString() : rs.Fields(1).toDateTime().toString(QStringLiteral("yyyy/MM/dd  HH:mm")),
+            rs.Fields(2).text(), QString::number(rs.Fields(3).toInt()), rs.Fields(4).text(), rs.Fields(5).text(),
+            rs.Fields(6).text()};
+        for (int c = 0; c < cells.size(); ++c)
+            dgEmployee->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    ShowCounts(false);
+    if (showProgress) {
+        ShowProgress(false, QString(), false, false);
+        SetRunningState(false);
+        if (fraValidaRFC->isEnabled())
+            dgEmployee->setFocus();
+    }
+    DoEvents();
+}
+
+void frmValidaRFC::ShowCounts(bool global)
+{
+    if (!global)
+        m_selected = m_table.Counts(false);
+    const StatusCounts &counts = global ? m_global : m_selected;
+    const QList<QLabel *> &labels = global ? lblGlobalValue : lblSelValue;
+    for (int i = 0; i < 4; ++i)
+        labels[i]->setText(QString::number(counts[i]));
+    if (!global)
+        UpdateButtons();
+}
+
+void frmValidaRFC::UpdateButtons()
+{
+    const bool any = m_selected[3] >= 1;
+    cmdFileToSAT->setEnabled(any);
+    cmdExcel->setEnabled(any);
+    cmdImportFile->setEnabled(any && !txtFileToLoad->text().isEmpty());
+}
+
+QString frmValidaRFC::workingFolder() const { return m_folder.trimmed(); }
+
+bool frmValidaRFC::ValidateSATFolder()
+{
+    const QString folder = workingFolder();
+    QString message;
+    if (folder.isEmpty())
+        message = lblPath01->text() + kCrLf + kCrLf + QStringLiteral("NO Asignada");
+    else if (!QFileInfo(folder).isDir())
+        message = lblPath01->text() + kCrLf + kCrLf + QStringLiteral("     ") + folder + kCrLf + kCrLf
+                  + QStringLiteral("     Inexistente o Inaccesible");
+    if (message.isEmpty())
+        return true;
+    ShowBitaco(this, message, QStringLiteral("Revise Ruta"));
+    return false;
+}
+
+void frmValidaRFC::SetRunningState(bool busy)
+{
+    cmdExitValidaRFC->setEnabled(!busy);
+    fraValidaRFC->setVisible(!busy);
+    fraProcess->setVisible(busy);
+    DoEvents();
+}
+
+void frmValidaRFC::ShowProgress(bool on, const QString &text, bool progress, bool abort)
+{
+    lblProcess->setText(text);
+    cmdAbortar->setVisible(on && abort);
+    SetHourglass(on);
+    if (progress) {
+        lblProgress->clear();
+        lblProgress->setVisible(on);
+        prgProgress->setValue(0);
+        prgProgress->setVisible(on);
+    }
+    DoEvents();
+}
+
+void frmValidaRFC::ShowMessagePanel(const QString &title, const QString &text)
+{
+    fraValidaRFC->setEnabled(false);
+    cmdExitValidaRFC->setEnabled(false);
+    fraBitaco->show();
+    fraBitaco->raise();
+    lblEncBitaco->setText(title);
+    txtBitaco->setPlainText(kCrLf + text);
+}
+
+void frmValidaRFC::cmdBitacoOK_Click()
+{
+    fraBitaco->lower();
+    fraBitaco->hide();
+    fraValidaRFC->setEnabled(true);
+    cmdExitValidaRFC->setEnabled(true);
+    dgEmployee->setFocus();
+}
+
+void frmValidaRFC::cmdTree01_Click()
+{
+    gTreeTitle = lblPath01->text();
+    gTreePath = txtPath01->text();
+    StoreOpenerRect(gPosTree, this);
+    frmTree tree(this);
+    ShowModal(&tree);
+    if (gTreePath.toLower() != txtPath01->text().toLower()) {
+        txtPath01->setText(gTreePath);
+        m_folder = gTreePath;
+    }
+}
+
+void frmValidaRFC::cmdFileToSAT_Click()
+{
+    txtFileToLoad->clear();
+    if (!ValidateSATFolder())
+        return;
+    const bool tramite320 = chkTram320->isChecked();
+    SetRunningState(true);
+    ShowProgress(true, QStringLiteral("Generando Archivo SAT"), true, false);
+    prgProgress->setMaximum(std::max(1, m_selected[3]));
+    WriteResult w;
+    bool done = false;
+    RunStep([&] {
+        w = GenerateSATFile(m_table, workingFolder(), tramite320);
+        done = true;
+    });
+    if (!done)
+        return;
+    prgProgress->setValue(prgProgress->maximum());
+    ShowProgress(false, QString(), true, false);
+    SetRunningState(false);
+    if (!w.ok) {
+        ShowBitaco(this, w.error, QStringLiteral("Archivo NO Generado"));
+        return;
+    }
+    const QString five(5, QLatin1Char(' '));
+    QString text = QStringLiteral("Info RFCs en Archivo:") + kCrLf + five + w.fileName + kCrLf + kCrLf
+                   + QStringLiteral("Ruta:") + kCrLf + five + workingFolder() + kCrLf + kCrLf;
+    if (tramite320) {
+        text += QStringLiteral("Genere un ZIP de éste archivo, el cual necesitará para el Trámite 320 en el Portal sel SAT");
+    } else {
+        text += QStringLiteral("De Click en 'Link SAT' que lo llevará a la dirección:") + kCrLf + kCrLf + SatPageAddress()
+                + kCrLf + kCrLf + QStringLiteral("Entonces realice los siguientes pasos:") + kCrLf
+                + QStringLiteral("- Introduzca el 'Captcha' Indicado") + kCrLf
+                + QStringLiteral("- Seleccione la casilla 'Validar RFC, nombre, denominación o razón social y CP'") + kCrLf
+                + QStringLiteral("- Dar click en botón 'Validación masiva de RFC, Nombre y Código Postal'") + kCrLf
+                + QStringLiteral("- Seleccione el archivo a validar dando click en 'Choose File' o 'Examinar'") + kCrLf
+                + QStringLiteral("- Dar click en 'Validar'") + kCrLf + kCrLf
+                + QStringLiteral("El sitio genera y descarga automáticamente un archivo de respuesta con nombre:") + kCrLf
+                + kCrLf + five + QStringLiteral("RESPUESTA_SAT_RFC.txt") + kCrLf + kCrLf
+                + QStringLiteral("Este archivo deberá seleccionarse para 'Importarlo'") + kCrLf;
+    }
+    ShowMessagePanel(QStringLiteral("Archivo Generado"), text);
+    dgEmployee->setFocus();
+}
+
+void frmValidaRFC::lblLinkSAT_Click()
+{
+    QDesktopServices::openUrl(QUrl(SatPageAddress()));
+}
+
+void frmValidaRFC::cmdFindFileToLoad_Click()
+{
+    const QString path = QFileDialog::getOpenFileName(this, lblFileToLoad->text(), workingFolder(),
+                                                      QStringLiteral("Archivo Respuesta SAT (*.txt)"));
+    if (!path.isEmpty())
+        txtFileToLoad->setText(QDir::toNativeSeparators(path));
+    txtFileToLoad->setFocus();
+}
+
+void frmValidaRFC::cmdImportFile_Click()
+{
+    SetRunningState(true);
+    ShowProgress(true, QStringLiteral("Importando Archivo SAT"), true, false);
+    ImportResult r;
+    bool done = false;
+    RunStep([&] {
+        r = ImportSATFile(m_table, QDir::fromNativeSeparators(txtFileToLoad->text()));
+        done = true;
+    });
+    if (!done)
+        return;
+    ShowProgress(false, QString(), true, false);
+    SetRunningState(false);
+    if (!r.ok) {
+        ShowBitaco(this, r.error, QStringLiteral("Revise Archivo"));
+        dgEmployee->setFocus();
+        return;
+    }
+    txtFileToLoad->clear();
+    ShowMessagePanel(QStringLiteral("RESUMEN"), QStringLiteral("  Correctos: ") + QString::number(r.correct) + kCrLf
+                                                    + kCrLf + QStringLiteral("  Con Error: ") + QString::number(r.wrong)
+                                                    + kCrLf);
+    RunStep([this] { RefreshGrid(true); });
+}
+
+void frmValidaRFC::cmdExcel_Click()
+{
+    RunStep([this] {
+        SetRunningState(true);
+        ShowProgress(true, QStringLiteral("Generando Reporte"), true, true);
+        prgProgress->setMaximum(std::max(1, m_selected[3]));
+        WriteValidaRfcList(m_table, cboStatus->currentText(), cboDepto->currentText(), cboOrder->currentText(),
+                           [this](int done, const QString &name) {
+                               lblProgress->setText(name);
+                               prgProgress->setValue(done);
+                               DoEvents();
+                           });
+        ShowProgress(false, QString(), true, true);
+        SetRunningState(false);
+        if (gXlBook)
+            XlHandOver::handOver(*gXlBook, QStringLiteral("Validar RFC Empleados"));
+    });
+    gXlSheet = nullptr;
+    gXlBook = nullptr;
+    gXlApp.reset();
+    dgEmployee->setFocus();
+    DoEvents();
+}
+
+void frmValidaRFC::cmdAbortar_Click()
+{
+    gAbort = MsgBox(QStringLiteral("¿ Desea Abortar el Proceso ?"), vbYesNo + vbQuestion, fraValidaRFC->title()) == vbYes;
+}
+
+void frmValidaRFC::cmdExitValidaRFC_Click()
+{
+    StoreChildPos(gPosValidaRFC, this);
+    if (m_defaultsChanged) {
+        SaveDefaults({m_folder.trimmed(), m_deptIndex, m_orderIndex});
+        m_defaultsChanged = false;
+    }
+    try {
+        m_table.Drop();
+    } catch (const sql::Error &) {
+        // A lost connection takes its global table with it.
+    }
+    reject();
+}

@@ -1,0 +1,174 @@
+// The anniversary window driven as a user would, its runs caught at the hand-over.
+
+#include "CoreFixture.h"
+#include "WindowHarness.h"
+#include "XlHandOver.h"
+#include "XlModel.h"
+#include "frmRep_103.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+struct WindowFixture : CoreFixture
+{
+    QTemporaryDir out;
+    QStringList handedOver;
+
+    explicit WindowFixture(bool withUma = true)
+    {
+        company.addPeriodType({.id = 1, .nombre = QStringLiteral("Periodo Semanal")});
+        company.addPeriodType({.id = 2, .nombre = QStringLiteral("Periodo Quincenal")});
+        company.addDepartment({.id = 1, .numero = 1, .descripcion = QStringLiteral("Ventas")});
+        company.addBenefitTable(1, QStringLiteral("Ley Federal"),
+                                {{1, 12, 25, 15, QDate(2023, 1, 1)}, {5, 20, 25, 15, QDate(2023, 1, 1)},
+                                 {1, 6, 25, 15, QDate(1970, 1, 1)}, {5, 14, 25, 15, QDate(1970, 1, 1)}});
+        if (withUma)
+            company.addNumericTable(3, QStringLiteral("UMA"), {{QDate(2024, 2, 1), 108.57}});
+        company.addEmployee({.codigo = QStringLiteral("001"), .fechaAlta = QDate(2020, 3, 15), .idDepartamento = 1,
+                             .tipoPrestacion = 1, .sueldoDiario = 500});
+        company.addEmployee({.codigo = QStringLiteral("002"), .fechaAlta = QDate(2021, 7, 1), .idTipoPeriodo = 2,
+                             .idDepartamento = 1, .tipoPrestacion = 1, .sueldoDiario = 400});
+        open();
+        gCompanyDb = QStringLiteral("ctPrueba");
+        XlHandOver::setProgramFolder(out.path());
+        XlHandOver::setOpener([this](const QString &path, XlWorkbook &) { handedOver << path; });
+    }
+    ~WindowFixture()
+    {
+        XlHandOver::setOpener({});
+        XlHandOver::setProgramFolder(QString());
+    }
+};
+
+} // namespace
+
+class TestFrmRep103 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensWithDefaults();
+    void options();
+    void runHandsOverTheSheet();
+    void noUmaTableInTheLog();
+};
+
+void TestFrmRep103::opensWithDefaults()
+{
+    WindowFixture f;
+    frmRep_103 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    const int year = QDate::currentDate().year();
+    QCOMPARE(window.cboYear->count(), 10);
+    QCOMPARE(window.cboYear->itemText(0), QString::number(year - 6));
+    QCOMPARE(window.cboYear->currentText(), QString::number(year));
+    QCOMPARE(window.cboMonth->currentIndex(), QDate::currentDate().month() - 1);
+    QVERIFY(window.optOrden[1]->isChecked());
+    QVERIFY(window.optTodosAniv[0]->isChecked());
+    QCOMPARE(w.text(QStringLiteral("lblFec_AlMes")), QStringLiteral("F e c h a"));
+    QCOMPARE(window.lstTipPer->count(), 2);
+    QCOMPARE(window.lstTipPer->item(1)->text(), QStringLiteral("Quincenal"));
+    QVERIFY(window.cmdDoReport->isEnabled());
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
+}
+
+void TestFrmRep103::options()
+{
+    WindowFixture f;
+    frmRep_103 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.checkItem(QStringLiteral("lstTipPer"), 0, false));
+    QVERIFY(w.checkItem(QStringLiteral("lstTipPer"), 1, false));
+    QVERIFY(!window.cmdDoReport->isEnabled());
+    QVERIFY(w.checkItem(QStringLiteral("lstTipPer"), 1, true));
+    QVERIFY(window.cmdDoReport->isEnabled());
+
+    window.optOrden[7]->setChecked(true);
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPrest"), 1));
+    QVERIFY(window.optOrden[1]->isChecked());
+    QVERIFY(!window.optOrden[7]->isEnabled());
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPrest"), 0));
+    QVERIFY(window.optOrden[7]->isEnabled());
+    QVERIFY(!window.optOrden[7]->isChecked());
+
+    window.optTodosAniv[1]->setChecked(true);
+    QVERIFY(window.cboMonth->isVisible());
+    QVERIFY(!window.dtpFecha->isVisible());
+    QCOMPARE(w.text(QStringLiteral("lblFec_AlMes")),
+             QStringLiteral("Al Mes:  ") + window.cboMonth->currentText() + QStringLiteral(", ") + window.cboYear->currentText());
+    window.optTodosAniv[0]->setChecked(true);
+    QCOMPARE(w.text(QStringLiteral("lblFec_AlMes")), QStringLiteral("F e c h a"));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
+}
+
+void TestFrmRep103::runHandsOverTheSheet()
+{
+    WindowFixture f;
+    frmRep_103 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    window.optTodosAniv[1]->setChecked(true);
+    window.cboYear->setCurrentIndex(window.cboYear->findText(QStringLiteral("2024")) >= 0
+                                        ? window.cboYear->findText(QStringLiteral("2024"))
+                                        : 0);
+    if (window.cboYear->currentText() != QLatin1String("2024"))
+        QSKIP("2024 is not among the years offered today");
+    window.cboMonth->setCurrentIndex(2); // March: only 001
+    window.optOrden[0]->setChecked(true);
+    QVERIFY(w.click(QStringLiteral("cmdDoReport")));
+    QCOMPARE(f.handedOver.size(), 1);
+    XlApplication app;
+    XlWorksheet *sheet = app.openWorkbook(f.handedOver.first())->worksheet(1);
+    QCOMPARE(sheet->name(), QStringLiteral("Aniversario Empleados"));
+    QCOMPARE(sheet->computedValue(5, 1).toString(), QStringLiteral("001"));
+    QCOMPARE(sheet->computedValue(5, 14).toString(), QStringLiteral("4a 17d"));
+    QCOMPARE(sheet->computedValue(5, 19).toDouble(), 20.0);
+    QCOMPARE(sheet->computedValue(6, 2).toString(), QStringLiteral("Empresa"));
+    QCOMPARE(sheet->computedValue(6, 1).toDouble(), 1.0);
+    QVERIFY(window.cmdDoReport->isVisible());
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
+
+    // A reader we did not write sees the formulas with their values, the frozen panes
+    // and the print titles.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "wb = openpyxl.load_workbook(sys.argv[1]); wv = openpyxl.load_workbook(sys.argv[1], data_only=True)\n"
+                                 "ws = wb.active; v = wv.active\n"
+                                 "print(ws.title, ws.freeze_panes, ws.print_title_rows, ws['P5'].value, v['P5'].value, v['A6'].value, sep='|')\n"),
+                  f.handedOver.first()});
+    QVERIFY(python.waitForFinished(60000));
+    const QString seen = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    QCOMPARE(seen, QStringLiteral("Aniversario Empleados|C5|$1:$4|=IF(2714.25<(I5*O5),2714.25,I5*O5)|527.4|1"));
+}
+
+void TestFrmRep103::noUmaTableInTheLog()
+{
+    WindowFixture f(false);
+    UiHookScope hooks;
+    frmRep_103 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QString shown;
+    hooks.driveNextModal([&shown](WindowHarness &log) {
+        shown = log.text(QStringLiteral("txtBitaco"));
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
+    QVERIFY(w.click(QStringLiteral("cmdDoReport")));
+    QVERIFY2(shown.contains(QStringLiteral("'UMA'")), qPrintable(shown));
+    QVERIFY(f.handedOver.isEmpty());
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
+}
+
+QTEST_MAIN(TestFrmRep103)
+#include "tst_frmrep103.moc"

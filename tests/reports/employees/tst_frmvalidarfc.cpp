@@ -1,0 +1,212 @@
+// The RFC validation window driven as a user would.
+
+#include "CoreFixture.h"
+#include "WindowHarness.h"
+#include "frmValidaRFC.h"
+#include "XlGlobals.h"
+#include "XlHandOver.h"
+#include "XlModel.h"
+#include "CodePage.h"
+#include "TextFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+namespace {
+
+struct WindowFixture : CoreFixture
+{
+    QTemporaryDir sat;
+    int ana = 0, beto = 0;
+    explicit WindowFixture(bool withTable = true)
+    {
+        company.addDepartment({.id = 5, .numero = 5, .descripcion = QStringLiteral("Ventas")});
+        ana = company.addEmployee({.nombre = QStringLiteral("ANA"), .apellidoPaterno = QStringLiteral("ZAPATA"),
+                                   .apellidoMaterno = QStringLiteral("RUIZ"), .fechaNacimiento = QDate(1990, 5, 17),
+                                   .idDepartamento = 5,
+                                   .extra = {{"rfc", "ZARA"}, {"homoclave", "AB1"}, {"codigopostal", "01230"}}});
+        beto = company.addEmployee({.nombre = QStringLiteral("BETO"), .apellidoPaterno = QStringLiteral("ARIAS"),
+                                    .apellidoMaterno = QStringLiteral(""), .fechaNacimiento = QDate(1985, 12, 1),
+                                    .extra = {{"rfc", "AABE"}, {"homoclave", "XY2"}, {"codigopostal", "44100"}}});
+        open();
+        if (!withTable)
+            return;
+        gCnn.Execute(QStringLiteral("CREATE SCHEMA qzt"));
+        gCnn.Execute(QStringLiteral("CREATE TABLE qzt.ValidaRFC (IdEmp INT NOT NULL,StatusFlag INT,StatusDate DATETIME2(0),Comment VARCHAR(100))"));
+        files::writeLines(AppFile(QStringLiteral("Defs_ValidaRFC.key")), {sat.path(), QStringLiteral("0"), QStringLiteral("0")});
+    }
+};
+
+QString gridText(frmValidaRFC &w, int row, int col)
+{
+    QTableWidgetItem *item = w.dgEmployee->item(row, col);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class TestFrmValidaRfc : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensWithSelectionAndCounts();
+    void exportImportAndExit();
+    void folderRefused();
+    void failureShownNotFatal();
+    void excelListHandedOver();
+};
+
+void TestFrmValidaRfc::opensWithSelectionAndCounts()
+{
+    WindowFixture f;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QCOMPARE(window.cboDepto->count(), 3);
+    QCOMPARE(window.cboDepto->itemText(2), QStringLiteral("005  Ventas"));
+    QCOMPARE(window.cboOrder->currentText(), QStringLiteral("Nombre"));
+    QCOMPARE(w.text(QStringLiteral("lblTotGlobalValue")), QStringLiteral("2"));
+    QCOMPARE(w.text(QStringLiteral("lblSinValSelValue")), QStringLiteral("2"));
+    QCOMPARE(window.dgEmployee->rowCount(), 2);
+    QCOMPARE(gridText(window, 0, 2), QStringLiteral("ZARA900517AB1"));
+    QVERIFY(window.cmdFileToSAT->isEnabled());
+    QVERIFY(!window.cmdImportFile->isEnabled());
+
+    QVERIFY(w.selectIndex(QStringLiteral("cboStatus"), 2)); // OK: nobody yet
+    QCOMPARE(w.text(QStringLiteral("lblTotSelValue")), QStringLiteral("0"));
+    QCOMPARE(w.text(QStringLiteral("lblTotGlobalValue")), QStringLiteral("2"));
+    QVERIFY(!window.cmdFileToSAT->isEnabled());
+    QVERIFY(!window.cmdExcel->isEnabled());
+    QVERIFY(w.selectIndex(QStringLiteral("cboStatus"), 0));
+    QVERIFY(w.selectIndex(QStringLiteral("cboOrder"), 1)); // RFC
+    QCOMPARE(gridText(window, 0, 2), QStringLiteral("AABE851201XY2"));
+    QVERIFY(w.selectIndex(QStringLiteral("cboDepto"), 1)); // without a department
+    QCOMPARE(window.dgEmployee->rowCount(), 1);
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+void TestFrmValidaRfc::exportImportAndExit()
+{
+    WindowFixture f;
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    const QString tableName = window.workTable().name();
+
+    QVERIFY(w.click(QStringLiteral("cmdFileToSAT")));
+    QVERIFY(window.fraBitaco->isVisible());
+    QCOMPARE(w.text(QStringLiteral("lblEncBitaco")), QStringLiteral("Archivo Generado"));
+    const QStringList written = QDir(f.sat.path()).entryList({QStringLiteral("RFC_Validar_*.txt")});
+    QCOMPARE(written.size(), 1);
+    QVERIFY(window.txtBitaco->toPlainText().contains(written.first()));
+    QFile request(QDir(f.sat.path()).filePath(written.first()));
+    QVERIFY(request.open(QIODevice::ReadOnly));
+    QCOMPARE(request.readAll(), QByteArray("1|ZARA900517AB1|ANA ZAPATA RUIZ|01230\r\n2|AABE851201XY2|BETO ARIAS|44100\r\n"));
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+    QVERIFY(!window.fraBitaco->isVisible());
+
+    const QString answer = QDir(f.sat.path()).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
+    QFile out(answer);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(files::toCp1252(QStringLiteral("1|ZARA900517AB1|RFC no válido\r\n2|AABE851201XY2|Válido y susceptible de recibir facturas\r\n")));
+    out.close();
+    window.txtFileToLoad->setText(answer);
+    QVERIFY(window.cmdImportFile->isEnabled());
+    QVERIFY(w.click(QStringLiteral("cmdImportFile")));
+    QCOMPARE(w.text(QStringLiteral("lblEncBitaco")), QStringLiteral("RESUMEN"));
+    QVERIFY(window.txtBitaco->toPlainText().contains(QStringLiteral("Correctos: 1")));
+    QVERIFY(window.txtFileToLoad->text().isEmpty());
+    QCOMPARE(gridText(window, 0, 0), QStringLiteral("Error"));
+    QCOMPARE(gridText(window, 1, 0), QStringLiteral("OK"));
+    QCOMPARE(w.text(QStringLiteral("lblOKSelValue")), QStringLiteral("1"));
+    QCOMPARE(w.text(QStringLiteral("lblOKGlobalValue")), QStringLiteral("0")); // as counted on opening
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+
+    QVERIFY(w.selectIndex(QStringLiteral("cboOrder"), 1));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.OpenRecordset(QStringLiteral("SELECT * FROM ") + tableName));
+    const files::ReadResult defaults = files::readLines(AppFile(QStringLiteral("Defs_ValidaRFC.key")));
+    QCOMPARE(defaults.lines, (QStringList{f.sat.path(), QStringLiteral("0"), QStringLiteral("1")}));
+}
+
+void TestFrmValidaRfc::folderRefused()
+{
+    WindowFixture f;
+    files::writeLines(AppFile(QStringLiteral("Defs_ValidaRFC.key")), {f.sat.filePath(QStringLiteral("falta")), "0", "0"});
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    window.txtFileToLoad->setText(QStringLiteral("x.txt"));
+    QString shown;
+    hooks.driveNextModal([&shown](WindowHarness &log) {
+        shown = log.text(QStringLiteral("txtBitaco"));
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
+    QVERIFY(w.click(QStringLiteral("cmdFileToSAT")));
+    QVERIFY2(shown.contains(QStringLiteral("Inexistente o Inaccesible")), qPrintable(shown));
+    QVERIFY(window.txtFileToLoad->text().isEmpty());
+    QVERIFY(QDir(f.sat.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+void TestFrmValidaRfc::failureShownNotFatal()
+{
+    WindowFixture f(false); // no qzt.ValidaRFC
+    UiHookScope hooks;
+    QString shown;
+    hooks.driveNextModal([&shown](WindowHarness &log) {
+        shown = log.text(QStringLiteral("txtBitaco"));
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
+    frmValidaRFC window;
+    // The log window takes the activation while the first one runs.
+    window.show();
+    QVERIFY(QTest::qWaitFor([&window] { return window.firstActivationDone() && !QApplication::activeModalWidget(); }));
+    QVERIFY2(shown.contains(QStringLiteral("ValidaRFC"), Qt::CaseInsensitive), qPrintable(shown));
+    QVERIFY(window.fraValidaRFC->isVisible());
+    QVERIFY(!window.cmdFileToSAT->isEnabled());
+    QVERIFY(window.cmdExitValidaRFC->isEnabled());
+    window.cmdExitValidaRFC->click();
+    QVERIFY(!window.isVisible());
+}
+
+void TestFrmValidaRfc::excelListHandedOver()
+{
+    WindowFixture f;
+    QTemporaryDir out;
+    QStringList handed;
+    XlHandOver::setProgramFolder(out.path());
+    XlHandOver::setOpener([&handed](const QString &path, XlWorkbook &) { handed << path; });
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.selectIndex(QStringLiteral("cboDepto"), 2)); // Ventas: ANA
+    QVERIFY(w.click(QStringLiteral("cmdExcel")));
+    XlHandOver::setOpener({});
+    XlHandOver::setProgramFolder(QString());
+    QCOMPARE(handed.size(), 1);
+    XlApplication app;
+    XlWorksheet *sheet = app.openWorkbook(handed.first())->worksheet(1);
+    QCOMPARE(sheet->name(), QStringLiteral("Valida RFC"));
+    QCOMPARE(sheet->computedValue(3, 1).toString(), QStringLiteral("(Estatus: * TODOS *)  (Depto: 005  Ventas)  (Orden: Nombre)"));
+    QCOMPARE(sheet->computedValue(6, 3).toString(), QStringLiteral("ZARA900517AB1"));
+    QCOMPARE(sheet->computedValue(6, 7).toString(), QStringLiteral("01230"));
+    QVERIFY(sheet->computedValue(7, 3).isEmpty());
+    QVERIFY(!gXlApp);
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+QTEST_MAIN(TestFrmValidaRfc)
+#include "tst_frmvalidarfc.moc"
