@@ -156,8 +156,6 @@ frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
     anmDoReport->hide();
     cmdValidaRFC = make<QPushButton>(this, QStringLiteral("cmdValidaRFC"), tw(6900, 6250, 1700, 500));
     cmdValidaRFC->setText(QStringLiteral("Valida RFC"));
-    // The RFC validation tool is not built yet.
-    cmdValidaRFC->setEnabled(false);
     cmdValidaRFC->hide();
     cmdExitRep_102 = make<QPushButton>(this, QStringLiteral("cmdExitRep_102"), tw(8800, 6250, 1400, 500));
     cmdExitRep_102->setText(QStringLiteral("Salir"));
@@ -174,6 +172,7 @@ frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(cmdExitRep_102, &QPushButton::clicked, this, [this] { cmdExitRep_102_Click(); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
+    connect(cmdValidaRFC, &QPushButton::clicked, this, [this] { cmdValidaRFC_Click(); });
     for (int k = 0; k < 3; ++k) {
         connect(chkABR[k], &QCheckBox::stateChanged, this, [this, k] { chkABR_Click(k); });
         connect(chkRango[k], &QCheckBox::stateChanged, this, [this, k] { chkRango_Click(k); });

@@ -40,6 +40,7 @@ public:
     void cmdAbortar_Click();
     void cmdExitRep_102_Click();
     void cmdCNEClasif_Click();
+    void cmdValidaRFC_Click();
     void chkABR_Click(int index);
     void chkRango_Click(int index);
     void cmdFecInFi_Click(int index);

@@ -12,7 +12,9 @@
 #include "ShellDialogs.h"
 #include "TempTables.h"
 #include "XlGlobals.h"
+#include "WindowPlacement.h"
 #include "XlHandOver.h"
+#include "frmValidaRFC.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -75,4 +77,10 @@ void frmRep_102::cmdCNEClasif_Click()
         cboCENNum_Click();
     }
     // The window's own mode stays what Load made of it.
+}
+
+void frmRep_102::cmdValidaRFC_Click()
+{
+    frmValidaRFC tool(this);
+    ShowChild(gPosValidaRFC, this, &tool);
 }

@@ -9,6 +9,7 @@
 #include "WindowHarness.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
+#include "Twips.h"
 #include "EmployeeReports.h"
 #include "ReportRegistry.h"
 #include "frmReportes.h"
@@ -120,7 +121,6 @@ private Q_SLOTS:
         QCOMPARE(w.lblCompany->text(), QStringLiteral("Empresa Prueba SA"));
         QCOMPARE(w.chkQuorvex->isVisible(), datos);
         QCOMPARE(w.cmdValidaRFC->isVisible(), datos);
-        QVERIFY(!w.cmdValidaRFC->isEnabled());
         QCOMPARE(w.chkRelConsPD->isVisible(), datos && hasKey);
         QCOMPARE(w.lstTipPer->count(), 3);
         QCOMPARE(w.lstTipPer->item(0)->text(), QStringLiteral("Semanal"));
@@ -387,6 +387,35 @@ private Q_SLOTS:
         QCOMPARE(hooks.boxes()[0].text, QStringLiteral("¿ Desea Abortar el Proceso ?"));
         QCOMPARE(hooks.boxes()[0].title, QStringLiteral(" Recursos Humanos "));
         gAbort = false;
+    }
+
+    void validaRfcOpensTheTool()
+    {
+        WindowFixture f;
+        f.open();
+        gRepMode = QStringLiteral("1");
+        gPosPicker = {0, 1500, 1200, 9000, 12000};
+        frmRep_102 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        UiHookScope hooks;
+        QString toolCaption;
+        hooks.driveNextModal([&](WindowHarness &tool) {
+            toolCaption = tool.window()->objectName();
+            // The opener hands its rectangle over and waits out of sight.
+            QCOMPARE(gPosValidaRFC[1], 1500);
+            QCOMPARE(gPosValidaRFC[2], 1200);
+            gPosValidaRFC[1] = 2000;
+            gPosValidaRFC[2] = 900;
+            static_cast<QDialog *>(tool.window())->reject();
+        });
+        QVERIFY(h.click(QStringLiteral("cmdValidaRFC")));
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmValidaRFC"));
+        QCOMPARE(toolCaption, QStringLiteral("frmValidaRFC"));
+        // Back where the tool left the position.
+        QCOMPARE(WindowRectTwips(&w).left, 2000);
+        QCOMPARE(WindowRectTwips(&w).top, 900);
     }
 
     void exitStoresThePosition()
