@@ -85,7 +85,7 @@ QList<Column> SheetColumns(bool datos, int order, const QStringList &textNames, 
             k += offset;
         const QString &spec = items.at(item++);
         if (!PositionPresent(k, datos, order))
-            continue; // a left-out column still takes its item of the spec
+            continue; // a left-out column still takes its item of the column list
         Column c;
         c.position = k;
         c.width = spec.left(2).toInt();
