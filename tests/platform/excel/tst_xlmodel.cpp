@@ -330,6 +330,36 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(XlException, c.interior().setColorIndex(57));
     }
 
+    // Font and pattern colours start automatic; None also means automatic for them.
+    void automaticColorIndex_data()
+    {
+        QTest::addColumn<bool>("pattern");
+        QTest::newRow("font colour") << false;
+        QTest::newRow("pattern colour") << true;
+    }
+    void automaticColorIndex()
+    {
+        QFETCH(bool, pattern);
+        XlRange c = ws->range("E5:F6");
+        const auto get = [&](const XlRange &r) {
+            return pattern ? r.interior().patternColorIndex() : r.font().colorIndex();
+        };
+        const auto set = [&](int v) {
+            if (pattern) c.interior().setPatternColorIndex(v);
+            else c.font().setColorIndex(v);
+        };
+        QCOMPARE(get(c), Xl::Automatic);
+        set(3);
+        QCOMPARE(get(c), 3);
+        QCOMPARE(get(ws->range("F6")), 3);
+        set(Xl::None);
+        QCOMPARE(get(c), Xl::Automatic);
+        set(46);
+        set(Xl::Automatic);
+        QCOMPARE(get(c), Xl::Automatic);
+        QVERIFY_THROWS_EXCEPTION(XlException, set(57));
+    }
+
     void sharedBorderEdges()
     {
         ws->range("B2").borders(Xl::EdgeBottom).setLineStyle(Xl::Double);
