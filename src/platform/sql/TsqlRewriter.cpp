@@ -768,6 +768,13 @@ void Rewriter::expr(Seq &s, bool selectBody)
                     mapped = QStringLiteral("BINARY");
                 else
                     unsupported(QStringLiteral("the collation %1").arg(s[k + 1].lastPart()));
+                // Rule: a column compared under CI_AI is written +column. SQLite would
+                // otherwise look it up through an automatic index built with the column's
+                // own collation (NOCASE) and miss keys that differ only in accents; the
+                // unary plus keeps the planner off the column's indexes.
+                if (mapped == QLatin1String("CI_AI") && k > 0 && s[k - 1].isColumn
+                    && ((k >= 2 && isComparison(s[k - 2])) || (k + 2 < s.size() && isComparison(s[k + 2]))))
+                    s[k - 1].text.prepend(QLatin1Char('+'));
                 s[k + 1] = Node::raw(mapped);
                 ++k;
                 continue;

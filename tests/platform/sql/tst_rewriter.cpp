@@ -241,6 +241,13 @@ void TestRewriter::rows_data()
            "SELECT T1.*,ISNULL(T2.Descripcion,'') AS DscBcoPagElec INTO #Temp_Emps02 FROM #Temp_Emps01 AS T1 LEFT OUTER JOIN"
            " nomGenerales.dbo.SATCatBancos AS T2 ON (T1.BcoPagElec COLLATE SQL_Latin1_General_CP1_CI_AI=T2.ClaveBanco COLLATE SQL_Latin1_General_CP1_CI_AI)"
         << "SELECT idempleado, DscBcoPagElec FROM #Temp_Emps02 ORDER BY idempleado" << "1|;2|BANAMEX;3|";
+    QTest::newRow("catalogue join under CI_AI ignores accents of the key")
+        << "CREATE TABLE nomGenerales.dbo.SATCatEstados (ClaveEstado VARCHAR(3) NOT NULL PRIMARY KEY, Descripcion VARCHAR(40)); "
+           "INSERT INTO nomGenerales.dbo.SATCatEstados VALUES ('JAL', 'Jalisco'), ('MEX', 'Estado de México'), ('MIC', 'Michoacán'); "
+           "CREATE TABLE #Temp_Edos (Id INT, Estado VARCHAR(3)); INSERT INTO #Temp_Edos VALUES (1, 'jal'), (2, 'Méx'), (3, 'XX'); "
+           "SELECT T1.*,ISNULL(T2.Descripcion,'') AS DscEstado INTO #Temp_Edos2 FROM #Temp_Edos AS T1 LEFT OUTER JOIN"
+           " nomGenerales.dbo.SATCatEstados AS T2 ON (T1.Estado COLLATE SQL_Latin1_General_CP1_CI_AI=T2.ClaveEstado COLLATE SQL_Latin1_General_CP1_CI_AI)"
+        << "SELECT Id, DscEstado FROM #Temp_Edos2 ORDER BY Id" << "1|Jalisco;2|Estado de México;3|";
     QTest::newRow("document store check")
         << "" << "SELECT COUNT(*) FROM SYS.DATABASES WHERE UPPER(name) COLLATE SQL_Latin1_General_CP1_CI_AI='DOCUMENT_ABC_CONTENT'" << "1";
     QTest::newRow("T1.* INTO with a grouped derived table")

@@ -1,0 +1,455 @@
+#include "frmRep_102.h"
+
+#include "AnimationControl.h"
+#include "DateText.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "Schema.h"
+#include "Twips.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace rep102;
+
+namespace {
+
+QRect tw(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+template<class T>
+T *make(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *w = new T(parent);
+    if (!name.isEmpty())
+        w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *l = make<QLabel>(parent, name, geometry);
+    l->setText(text);
+    return l;
+}
+
+} // namespace
+
+frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_102"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_102 = make<QGroupBox>(this, QStringLiteral("fraRep_102"), tw(120, 60, 10200, 6060));
+    SetTag(fraRep_102, QStringLiteral("1"));
+
+    lblTipPrest = label(fraRep_102, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(240, 300, 2600, 250));
+    cboTipPrest = make<QComboBox>(fraRep_102, QStringLiteral("cboTipPrest"), tw(240, 550, 2600, 330));
+    chkBirthDay = make<QCheckBox>(fraRep_102, QStringLiteral("chkBirthDay"), tw(3100, 550, 1700, 300));
+    chkBirthDay->setText(QStringLiteral("Cumpleañeros"));
+    lblMes = label(fraRep_102, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(4850, 300, 1500, 250));
+    SetTag(lblMes, QStringLiteral("1"));
+    lblMes->hide();
+    cboMonth = make<QComboBox>(fraRep_102, QStringLiteral("cboMonth"), tw(4850, 550, 1500, 330));
+    SetTag(cboMonth, QStringLiteral("1"));
+    cboMonth->hide();
+    chkRelConsPD = make<QCheckBox>(fraRep_102, QStringLiteral("chkRelConsPD"), tw(6600, 350, 3400, 300));
+    chkRelConsPD->setText(QStringLiteral("Incluir Relación Conceptos"));
+    chkRelConsPD->hide();
+    chkQuorvex = make<QCheckBox>(fraRep_102, QStringLiteral("chkQuorvex"), tw(6600, 750, 3400, 300));
+    chkQuorvex->setText(QStringLiteral("Info para Quorvex"));
+    chkQuorvex->hide();
+
+    fraEstatus = make<QFrame>(fraRep_102, QStringLiteral("fraEstatus"), tw(240, 1100, 5400, 1700));
+    fraEstatus->setFrameShape(QFrame::Box);
+    const char *const headings[4] = {"Estatus", "Rango", "Fecha Inicial", "Fecha Final"};
+    const int headingX[4] = {120, 1450, 2200, 3800};
+    for (int i = 0; i < 4; ++i)
+        lblInfoEstatus.add(label(fraEstatus, QString(), QString::fromUtf8(headings[i]), tw(headingX[i], 60, 1400, 250)));
+    const char *const statuses[3] = {"Activo", "Baja", "Reingreso"};
+    for (int k = 0; k < 3; ++k) {
+        const int y = 420 + k * 400;
+        auto *status = make<QCheckBox>(fraEstatus, QString(), tw(120, y, 1300, 300));
+        status->setText(QString::fromUtf8(statuses[k]));
+        chkABR.add(status);
+        auto *range = make<QCheckBox>(fraEstatus, QString(), tw(1550, y, 300, 300));
+        range->setEnabled(false);
+        chkRango.add(range);
+        for (int j = 0; j < 2; ++j) {
+            auto *date = make<QPushButton>(fraEstatus, QString(), tw(2200 + j * 1600, y - 20, 1500, 340));
+            date->hide();
+            cmdFecInFi.add(date);
+        }
+    }
+    dtpFecIniFin = make<QDateEdit>(fraEstatus, QStringLiteral("dtpFecIniFin"), tw(2200, 400, 1500, 340));
+    dtpFecIniFin->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpFecIniFin->setCalendarPopup(true);
+    dtpFecIniFin->hide();
+    dtpFecIniFin->installEventFilter(this);
+
+    lblTipPer = label(fraRep_102, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(5900, 1100, 4100, 250));
+    SetTag(lblTipPer, QStringLiteral("1"));
+    lstTipPer = make<QListWidget>(fraRep_102, QStringLiteral("lstTipPer"), tw(5900, 1350, 4100, 1450));
+
+    fraOrden = make<QGroupBox>(fraRep_102, QStringLiteral("fraOrden"), tw(240, 2950, 9800, 2950));
+    fraOrden->setTitle(QStringLiteral(" Orden "));
+    for (int i = 0; i < 9; ++i) {
+        auto *opt = make<QRadioButton>(fraOrden, QString(), tw(i < 5 ? 240 : 3000, 300 + (i % 5) * 480, 2700, 330));
+        opt->setText(OrderCaptions().at(i));
+        optOrden.add(opt);
+    }
+    fraCEN = make<QGroupBox>(fraOrden, QStringLiteral("fraCEN"), tw(5800, 250, 3850, 2250));
+    fraCEN->hide();
+    lblCENNum = label(fraCEN, QStringLiteral("lblCENNum"), QStringLiteral("No."), tw(120, 200, 700, 250));
+    SetTag(lblCENNum, QStringLiteral("1"));
+    cboCENNum = make<QComboBox>(fraCEN, QStringLiteral("cboCENNum"), tw(120, 450, 800, 330));
+    SetTag(cboCENNum, QStringLiteral("1"));
+    lblCENDsc = label(fraCEN, QStringLiteral("lblCENDsc"), QString(), tw(1000, 480, 2750, 270));
+    SetTag(lblCENDsc, QStringLiteral("1"));
+    lblCENRango = label(fraCEN, QStringLiteral("lblCENRango"), QStringLiteral("Rango"), tw(120, 950, 700, 270));
+    SetTag(lblCENRango, QStringLiteral("1"));
+    chkRangoCEN = make<QCheckBox>(fraCEN, QStringLiteral("chkRangoCEN"), tw(850, 950, 300, 300));
+    for (int j = 0; j < 2; ++j) {
+        auto *bound = make<QPushButton>(fraCEN, QString(), tw(120 + j * 1250, 1350, 1150, 340));
+        bound->hide();
+        cmdCENInFi.add(bound);
+    }
+    txtCENInFi = make<QLineEdit>(fraCEN, QStringLiteral("txtCENInFi"), tw(120, 1350, 1150, 340));
+    txtCENInFi->hide();
+    cmdCNEClasif = make<QPushButton>(fraCEN, QStringLiteral("cmdCNEClasif"), tw(2700, 1300, 1050, 440));
+    cmdCNEClasif->setText(QStringLiteral("Clasificar"));
+    cmdCNEClasif->setToolTip(QStringLiteral("Clasificación de Campos Extra"));
+
+    cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
+    cmdDoReport->setText(QStringLiteral("Generar Reporte"));
+    cmdAbortar = make<QPushButton>(this, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
+    cmdAbortar->setText(QStringLiteral("Abortar"));
+    SetTag(cmdAbortar, QStringLiteral("2"));
+    cmdAbortar->hide();
+    lblDoingReport = label(this, QStringLiteral("lblDoingReport"), QStringLiteral("Generando Reporte"),
+                           tw(2640, 6220, 3000, 270));
+    SetTag(lblDoingReport, QStringLiteral("2"));
+    lblDoingReport->hide();
+    prgDoingReport = make<QProgressBar>(this, QStringLiteral("prgDoingReport"), tw(2640, 6500, 3000, 270));
+    prgDoingReport->setTextVisible(false);
+    SetTag(prgDoingReport, QStringLiteral("2"));
+    prgDoingReport->hide();
+    anmDoReport = make<AnimationControl>(this, QStringLiteral("anmDoReport"), tw(5800, 6200, 900, 600));
+    SetTag(anmDoReport, QStringLiteral("2"));
+    anmDoReport->hide();
+    cmdValidaRFC = make<QPushButton>(this, QStringLiteral("cmdValidaRFC"), tw(6900, 6250, 1700, 500));
+    cmdValidaRFC->setText(QStringLiteral("Valida RFC"));
+    cmdValidaRFC->hide();
+    cmdExitRep_102 = make<QPushButton>(this, QStringLiteral("cmdExitRep_102"), tw(8800, 6250, 1400, 500));
+    cmdExitRep_102->setText(QStringLiteral("Salir"));
+    SetTag(cmdExitRep_102, QStringLiteral("1"));
+    SetCancel(cmdExitRep_102, true);
+
+    fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
+    lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+
+    m_cenRange = new CodeRangeEditor(chkRangoCEN, cmdCENInFi[0], cmdCENInFi[1], cmdExitRep_102, txtCENInFi);
+    m_cenRange->setParent(this);
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_102, &QPushButton::clicked, this, [this] { cmdExitRep_102_Click(); });
+    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
+    connect(cmdValidaRFC, &QPushButton::clicked, this, [this] { cmdValidaRFC_Click(); });
+    for (int k = 0; k < 3; ++k) {
+        connect(chkABR[k], &QCheckBox::stateChanged, this, [this, k] { chkABR_Click(k); });
+        connect(chkRango[k], &QCheckBox::stateChanged, this, [this, k] { chkRango_Click(k); });
+    }
+    for (int i = 0; i < 6; ++i)
+        connect(cmdFecInFi[i], &QPushButton::clicked, this, [this, i] { cmdFecInFi_Click(i); });
+    for (int i = 0; i < 9; ++i)
+        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optOrden_Click(i);
+        });
+    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
+    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { cboCENNum_Click(); });
+    connect(lstTipPer, &QListWidget::itemChanged, this, [this] { EnableReportButton(); });
+    connect(chkBirthDay, &QCheckBox::stateChanged, this, [this] { chkBirthDay_Click(); });
+    connect(chkQuorvex, &QCheckBox::stateChanged, this, [this] { chkQuorvex_Click(); });
+
+    // Load
+    m_datos = gRepMode.trimmed().toDouble() == 1;
+    fraRep_102->setTitle(m_datos ? QStringLiteral(" Datos Empleados ") : QStringLiteral(" Recursos Humanos "));
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    if (gCnn.State() == sql::ObjectState::Open)
+        EnsureValidaRFCTable();
+    DoEvents();
+}
+
+frmRep_102::~frmRep_102() = default;
+
+void frmRep_102::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    FillPeriodTypes();
+    FillTipPrestCombo(cboTipPrest);
+    LoadShifts();
+    chkQuorvex->setVisible(m_datos);
+    SetCheckValue(chkQuorvex, 0);
+    m_quorvex = false;
+    SetCheckValue(chkBirthDay, 0);
+    FillMonthCombo(cboMonth, false, false);
+    cboMonth->setCurrentIndex(QDate::currentDate().month() - 1);
+    FillCENCombo(cboCENNum, m_numNames);
+    LoadCENFieldNames(m_textNames, true);
+    cboCENNum->setCurrentIndex(0);
+    cboCENNum_Click();
+    SetCheckValue(chkABR[0], 1);
+    SetCheckValue(chkABR[1], 0);
+    SetCheckValue(chkABR[2], 2);
+    chkABR[2]->setEnabled(false);
+    optOrden[1]->setChecked(true);
+    dtpFecIniFin->setDate(QDate::currentDate());
+    m_hasClaveSat = false;
+    if (m_datos) {
+        cmdValidaRFC->show();
+        m_hasClaveSat = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"));
+    }
+    chkRelConsPD->setVisible(m_hasClaveSat);
+    EnableReportButton();
+    DoEvents();
+}
+
+void frmRep_102::FillPeriodTypes()
+{
+    const QSignalBlocker blocker(lstTipPer);
+    lstTipPer->clear();
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
+        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'???') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
+    if (!rs.Eof())
+        m_periodTypes.resize(2, rs.RecordCount());
+    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+        const QString name = CleanPeriodTypeName(rs.Fields(1).text());
+        m_periodTypes(1, n) = QString::number(rs.Fields(0).toInt());
+        m_periodTypes(2, n) = name;
+        auto *item = new QListWidgetItem(name, lstTipPer);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    rs.Close();
+    EnableReportButton();
+}
+
+void frmRep_102::LoadShifts()
+{
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idturno,numeroturno,descripcion FROM dbo.nom10032"));
+    if (!rs.Eof())
+        m_shifts.resize(3, rs.RecordCount());
+    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+        m_shifts(1, n) = rs.Fields(0).text();
+        m_shifts(2, n) = rs.Fields(1).text();
+        m_shifts(3, n) = rs.Fields(2).text().trimmed();
+    }
+    rs.Close();
+}
+
+void frmRep_102::EnableReportButton()
+{
+    bool typeChosen = false;
+    for (int i = 0; i < lstTipPer->count() && !typeChosen; ++i)
+        typeChosen = lstTipPer->item(i)->checkState() == Qt::Checked;
+    bool statusChosen = false;
+    for (int k = 0; k < chkABR.count() && typeChosen && !statusChosen; ++k)
+        statusChosen = CheckValue(chkABR[k]) >= 1;
+    cmdDoReport->setEnabled(typeChosen && statusChosen);
+}
+
+void frmRep_102::chkABR_Click(int index)
+{
+    if (index == 0) {
+        SetCheckValue(chkABR[2], CheckValue(chkABR[0]) == 1 ? 2 : 0);
+        chkABR[2]->setEnabled(CheckValue(chkABR[0]) == 0);
+        chkRango[2]->setEnabled(CheckValue(chkABR[2]) > 0);
+    }
+    const int value = CheckValue(chkABR[index]);
+    // A box the user may tick again takes only checked and unchecked.
+    if (value != 2)
+        chkABR[index]->setTristate(false);
+    if (value == 0)
+        SetCheckValue(chkRango[index], 0);
+    if (value != 2)
+        chkRango[index]->setEnabled(value == 1);
+    EnableReportButton();
+}
+
+void frmRep_102::chkRango_Click(int index)
+{
+    const bool on = CheckValue(chkRango[index]) >= 1;
+    if (!on) {
+        cmdFecInFi[2 * index]->setText(QString());
+        cmdFecInFi[2 * index + 1]->setText(QString());
+    }
+    cmdFecInFi[2 * index]->setVisible(on);
+    cmdFecInFi[2 * index + 1]->setVisible(on);
+}
+
+void frmRep_102::cmdFecInFi_Click(int index)
+{
+    m_dateEnter = false;
+    m_dateDelete = false;
+    m_editedDate = index;
+    QPushButton *button = cmdFecInFi[index];
+    button->hide();
+    dtpFecIniFin->setGeometry(button->geometry());
+    const QDate caption = QDate::fromString(button->text(), QStringLiteral("yyyy-MM-dd"));
+    dtpFecIniFin->setDate(caption.isValid() ? caption : QDate::currentDate());
+    dtpFecIniFin->show();
+    dtpFecIniFin->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRep_102::dtpFecIniFin_LostFocus()
+{
+    if (!dtpFecIniFin->isVisible())
+        return;
+    const int index = m_editedDate;
+    const QString text = m_dateDelete ? QString() : dtpFecIniFin->date().toString(QStringLiteral("yyyy-MM-dd"));
+    dtpFecIniFin->hide();
+    QPushButton *button = cmdFecInFi[index];
+    button->setText(text);
+    button->show();
+    if (!text.isEmpty()) {
+        // The texts sort like the dates they hold.
+        if (index % 2 == 1) {
+            QPushButton *from = cmdFecInFi[index - 1];
+            if (from->text() > text)
+                from->setText(QString());
+        } else {
+            QPushButton *to = cmdFecInFi[index + 1];
+            if (!to->text().isEmpty() && to->text() < text)
+                to->setText(QString());
+        }
+    }
+    if (m_dateEnter) {
+        button->setFocus(Qt::OtherFocusReason);
+        SendTabKey();
+    }
+}
+
+bool frmRep_102::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dtpFecIniFin) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
+                m_dateEnter = true;
+                m_dateDelete = key == Qt::Key_Delete;
+                focusNextChild();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // The calendar pop-up takes the focus for a while; that is no leaving.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                dtpFecIniFin_LostFocus();
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmRep_102::optOrden_Click(int index) { fraCEN->setVisible(index == 8); }
+
+void frmRep_102::cboTipPrest_Click()
+{
+    const bool all = cboTipPrest->currentIndex() <= 0;
+    if (!all && optOrden[7]->isChecked())
+        optOrden[1]->setChecked(true);
+    optOrden[7]->setEnabled(all);
+}
+
+void frmRep_102::cboCENNum_Click()
+{
+    const int field = cboCENNum->currentIndex() + 1;
+    lblCENDsc->setText(field >= 1 && field < m_numNames.size() ? m_numNames[field] : QString());
+}
+
+void frmRep_102::chkBirthDay_Click()
+{
+    const bool on = CheckValue(chkBirthDay) == 1;
+    lblMes->setVisible(on);
+    cboMonth->setVisible(on);
+}
+
+void frmRep_102::chkQuorvex_Click() { m_quorvex = CheckValue(chkQuorvex) == 1; }
+
+void frmRep_102::cmdAbortar_Click() { AskAbort(fraRep_102->title()); }
+
+void frmRep_102::cmdExitRep_102_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}
+
+int frmRep_102::chosenOrder() const
+{
+    for (int i = 0; i < optOrden.count(); ++i)
+        if (optOrden[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+Options frmRep_102::CollectOptions() const
+{
+    Options o;
+    o.datos = m_datos;
+    o.quorvex = m_datos && m_quorvex;
+    o.relConcepts = m_hasClaveSat && CheckValue(chkRelConsPD) == 1;
+    o.birthday = CheckValue(chkBirthDay) == 1;
+    o.birthMonth = cboMonth->currentIndex() + 1;
+    o.monthName = cboMonth->currentText();
+    o.order = chosenOrder();
+    o.orderCaption = optOrden[o.order - 1]->text();
+    o.cenField = qBound(1, cboCENNum->currentIndex() + 1, 5);
+    o.cenName = o.cenField < m_numNames.size() ? m_numNames[o.cenField] : QString();
+    o.cenFromText = cmdCENInFi[0]->text();
+    o.cenToText = cmdCENInFi[1]->text();
+    o.benefitKey = int(cboTipPrest->currentText().section(QLatin1Char(' '), 0, 0).toLongLong());
+    o.benefitText = cboTipPrest->currentText();
+    o.classification = TableExists(QStringLiteral("qzt"), QStringLiteral("ClasifCEN"));
+    QStringList names;
+    for (int i = 0; i < lstTipPer->count(); ++i) {
+        if (lstTipPer->item(i)->checkState() != Qt::Checked || i + 1 > m_periodTypes.lastEntry())
+            continue;
+        o.periodTypeIds += m_periodTypes(1, i + 1) + QLatin1Char('/');
+        names.append(m_periodTypes(2, i + 1));
+    }
+    o.periodTypeNames = names.join(QStringLiteral(", "));
+    for (int i = 1; i <= 6; ++i) {
+        const QDate d = QDate::fromString(cmdFecInFi[i - 1]->text(), QStringLiteral("yyyy-MM-dd"));
+        o.ranges[i] = d.isValid() ? d : (i % 2 ? QDate(1900, 1, 1) : QDate(3000, 12, 31));
+    }
+    for (int i = 0; i < 3; ++i)
+        if (CheckValue(chkABR[i]) > 0)
+            o.statuses += QLatin1Char("ABR"[i]) + QStringLiteral("/");
+    o.reingresoSharesActivo = CheckValue(chkABR[2]) == 2 && CheckValue(chkRango[2]) == 0;
+    if (o.reingresoSharesActivo) {
+        o.ranges[5] = o.ranges[1];
+        o.ranges[6] = o.ranges[2];
+    }
+    return o;
+}

@@ -1,0 +1,86 @@
+// The run behind "Generar Reporte" and the dialogs the window opens.
+
+#include "frmRep_102.h"
+
+#include "AnimationControl.h"
+#include "ExcelCellHelpers.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "Rep102Sheet.h"
+#include "Schema.h"
+#include "ReportRun.h"
+#include "ShellDialogs.h"
+#include "TempTables.h"
+#include "XlGlobals.h"
+#include "WindowPlacement.h"
+#include "XlHandOver.h"
+#include "frmValidaRFC.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace rep102;
+
+namespace {
+
+void releaseExcel()
+{
+    gXlSheet = nullptr;
+    gXlBook = nullptr;
+    gXlApp.reset();
+}
+
+} // namespace
+
+void frmRep_102::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) {
+        const Options options = CollectOptions();
+        RunData data;
+        data.periodTypes = m_periodTypes;
+        data.shifts = m_shifts;
+        data.textNames = m_textNames;
+        data.numNames = m_numNames;
+        data.today = QDate::currentDate();
+        r.onFailure(releaseExcel);
+        r.nothingProduced(NothingFoundText());
+        RunHooks hooks;
+        hooks.setProgressMax = [&r](int max) { r.setProgressMax(max); };
+        hooks.step = [&r](int value) { r.step(value); };
+        const RunOutcome outcome = RunReport(r.tables(), options, data, hooks);
+        if (!outcome.excel)
+            return; // nobody passed, or abort came first: the nothing-found message
+        const QString title = fraRep_102->title().trimmed();
+        r.deliver([outcome, title] {
+            gXlApp->setVisible(true);
+            gXlSheet = gXlBook->worksheet(1);
+            gXlSheet->select();
+            if (outcome.aborted)
+                WriteAbortedBanner(outcome.lastRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
+            XlHandOver::handOver(*gXlBook, title);
+            releaseExcel();
+        });
+    });
+}
+
+void frmRep_102::cmdCNEClasif_Click()
+{
+    gRepMode = QString::number(cboCENNum->currentIndex());
+    ShowClassificationDialog(this);
+    if (gRepMode == QLatin1String("*")) {
+        const int index = cboCENNum->currentIndex();
+        FillCENCombo(cboCENNum, m_numNames);
+        cboCENNum->setCurrentIndex(index);
+        cboCENNum_Click();
+    }
+    // The window's own mode stays what Load made of it.
+}
+
+void frmRep_102::cmdValidaRFC_Click()
+{
+    frmValidaRFC tool(this);
+    ShowChild(gPosValidaRFC, this, &tool);
+}
