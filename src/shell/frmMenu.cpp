@@ -1,5 +1,6 @@
 #include "frmMenu.h"
 
+#include "Form.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -147,18 +148,12 @@ QToolButton *frmMenu::button(int index) const
 void frmMenu::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_activationPosted) {
-        m_activationPosted = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_activated = true;
-                firstActivate();
-                lblUserName->setText(gUserName);
-                Q_EMIT firstActivated();
-            },
-            Qt::QueuedConnection);
-    }
+    Form::PostFirstActivation(this, m_activationPosted, [this] {
+        m_activated = true;
+        firstActivate();
+        lblUserName->setText(gUserName);
+        Q_EMIT firstActivated();
+    });
 }
 
 void frmMenu::changeEvent(QEvent *event)

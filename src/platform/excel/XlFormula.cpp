@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 using Kind = XlFNode::Kind;
 
@@ -64,49 +65,24 @@ private:
         return n;
     }
 
-    XlFNode comparison()
+    // One precedence level, left to right: next (op next)*. Longer operators
+    // come first in ops so that "<>" is not read as "<".
+    XlFNode leftToRight(std::initializer_list<const char *> ops, XlFNode (Parser::*next)())
     {
-        XlFNode l = concat();
+        XlFNode l = (this->*next)();
         for (;;) {
             QString op;
-            for (const char *c : {"<>", "<=", ">=", "=", "<", ">"})
+            for (const char *c : ops)
                 if (accept(QLatin1StringView(c))) { op = QString::fromLatin1(c); break; }
             if (op.isEmpty()) return l;
-            l = binary(op, std::move(l), concat());
+            l = binary(op, std::move(l), (this->*next)());
         }
     }
-    XlFNode concat()
-    {
-        XlFNode l = additive();
-        while (accept(QLatin1StringView("&")))
-            l = binary(QStringLiteral("&"), std::move(l), additive());
-        return l;
-    }
-    XlFNode additive()
-    {
-        XlFNode l = multiplicative();
-        for (;;) {
-            if (accept(QLatin1StringView("+"))) l = binary(QStringLiteral("+"), std::move(l), multiplicative());
-            else if (accept(QLatin1StringView("-"))) l = binary(QStringLiteral("-"), std::move(l), multiplicative());
-            else return l;
-        }
-    }
-    XlFNode multiplicative()
-    {
-        XlFNode l = power();
-        for (;;) {
-            if (accept(QLatin1StringView("*"))) l = binary(QStringLiteral("*"), std::move(l), power());
-            else if (accept(QLatin1StringView("/"))) l = binary(QStringLiteral("/"), std::move(l), power());
-            else return l;
-        }
-    }
-    XlFNode power()
-    {
-        XlFNode l = unary();
-        while (accept(QLatin1StringView("^")))
-            l = binary(QStringLiteral("^"), std::move(l), unary());
-        return l;
-    }
+    XlFNode comparison() { return leftToRight({"<>", "<=", ">=", "=", "<", ">"}, &Parser::concat); }
+    XlFNode concat() { return leftToRight({"&"}, &Parser::additive); }
+    XlFNode additive() { return leftToRight({"+", "-"}, &Parser::multiplicative); }
+    XlFNode multiplicative() { return leftToRight({"*", "/"}, &Parser::power); }
+    XlFNode power() { return leftToRight({"^"}, &Parser::unary); }
     XlFNode unary()
     {
         if (accept(QLatin1StringView("-")) || accept(QLatin1StringView("+"))) {

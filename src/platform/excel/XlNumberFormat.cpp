@@ -187,6 +187,21 @@ QString generalDisplay(double d)
     return s;
 }
 
+// The literal parts of a section at s[i]: a quote mark opens or closes quoted
+// text, "\x" is x, "_x" is a space, "*x" is dropped. Returns true when s[i] was
+// one of them (i then stands on the last character used), false for a code the
+// caller writes itself.
+bool copyLiteral(const QString &s, int &i, bool &quoted, QString &out)
+{
+    const QChar ch = s[i];
+    if (ch == QLatin1Char('"')) { quoted = !quoted; return true; }
+    if (quoted) { out += ch; return true; }
+    if (ch == QLatin1Char('\\') && i + 1 < s.size()) { out += s[++i]; return true; }
+    if (ch == QLatin1Char('_') && i + 1 < s.size()) { ++i; out += QLatin1Char(' '); return true; }
+    if (ch == QLatin1Char('*') && i + 1 < s.size()) { ++i; return true; }
+    return false;
+}
+
 QString formatNumber(double v, const QString &s, bool negativeSectionHasOwnSign)
 {
     // Find the placeholder layout.
@@ -268,12 +283,9 @@ QString formatNumber(double v, const QString &s, bool negativeSectionHasOwnSign)
     int decIdx = 0;
     quoted = false;
     for (int i = 0; i < s.size(); ++i) {
+        if (copyLiteral(s, i, quoted, out))
+            continue;
         const QChar ch = s[i];
-        if (ch == QLatin1Char('"')) { quoted = !quoted; continue; }
-        if (quoted) { out += ch; continue; }
-        if (ch == QLatin1Char('\\') && i + 1 < s.size()) { out += s[++i]; continue; }
-        if (ch == QLatin1Char('_') && i + 1 < s.size()) { ++i; out += QLatin1Char(' '); continue; }
-        if (ch == QLatin1Char('*') && i + 1 < s.size()) { ++i; continue; }
         if (ch == QLatin1Char('0') || ch == QLatin1Char('#') || ch == QLatin1Char('?')) {
             if (!dotSeen) {
                 if (!intWritten) { out += intPart; intWritten = true; }
@@ -303,12 +315,9 @@ QString formatText(const QString &text, const QString &section)
     QString out;
     bool quoted = false;
     for (int i = 0; i < section.size(); ++i) {
+        if (copyLiteral(section, i, quoted, out))
+            continue;
         const QChar ch = section[i];
-        if (ch == QLatin1Char('"')) { quoted = !quoted; continue; }
-        if (quoted) { out += ch; continue; }
-        if (ch == QLatin1Char('\\') && i + 1 < section.size()) { out += section[++i]; continue; }
-        if (ch == QLatin1Char('_') && i + 1 < section.size()) { ++i; out += QLatin1Char(' '); continue; }
-        if (ch == QLatin1Char('*') && i + 1 < section.size()) { ++i; continue; }
         if (ch == QLatin1Char('@')) { out += text; continue; }
         out += ch;
     }

@@ -489,6 +489,21 @@ XlFont::XlFont(const XlRange &r) : m_r(std::make_unique<XlRange>(r)) {}
 #define XL_STYLE(r) (r)->worksheet()->styleAt((r)->area().r1, (r)->area().c1)
 #define XL_APPLY(r, body) (r)->worksheet()->applyStyle((r)->area(), [&](XlStyle &s) { body; })
 
+namespace {
+// Font and pattern colours may be "automatic": a flag beside the colour.
+int autoColorIndex(const XlRange &r, bool XlStyle::*isAuto, long XlStyle::*color)
+{
+    const XlStyle &s = XL_STYLE(&r);
+    return s.*isAuto ? Xl::Automatic : Xl::nearestColorIndex(s.*color);
+}
+void setAutoColorIndex(const XlRange &r, bool XlStyle::*isAuto, long XlStyle::*color, int v)
+{
+    if (v == Xl::Automatic || v == Xl::None) { XL_APPLY(&r, s.*isAuto = true; s.*color = 0); return; }
+    const long c = Xl::paletteColor(v);
+    XL_APPLY(&r, s.*isAuto = false; s.*color = c);
+}
+} // namespace
+
 QString XlFont::name() const { return XL_STYLE(m_r).fontName; }
 void XlFont::setName(const QString &v) { XL_APPLY(m_r, s.fontName = v); }
 double XlFont::size() const { return XL_STYLE(m_r).fontSize; }
@@ -503,17 +518,8 @@ bool XlFont::italic() const { return XL_STYLE(m_r).italic; }
 void XlFont::setItalic(bool v) { XL_APPLY(m_r, s.italic = v); }
 int XlFont::underline() const { return XL_STYLE(m_r).underline; }
 void XlFont::setUnderline(int v) { XL_APPLY(m_r, s.underline = v); }
-int XlFont::colorIndex() const
-{
-    const XlStyle &s = XL_STYLE(m_r);
-    return s.fontColorAuto ? Xl::Automatic : Xl::nearestColorIndex(s.fontColor);
-}
-void XlFont::setColorIndex(int v)
-{
-    if (v == Xl::Automatic || v == Xl::None) { XL_APPLY(m_r, s.fontColorAuto = true; s.fontColor = 0); return; }
-    const long c = Xl::paletteColor(v);
-    XL_APPLY(m_r, s.fontColorAuto = false; s.fontColor = c);
-}
+int XlFont::colorIndex() const { return autoColorIndex(*m_r, &XlStyle::fontColorAuto, &XlStyle::fontColor); }
+void XlFont::setColorIndex(int v) { setAutoColorIndex(*m_r, &XlStyle::fontColorAuto, &XlStyle::fontColor, v); }
 long XlFont::color() const { return XL_STYLE(m_r).fontColor; }
 void XlFont::setColor(long v) { XL_APPLY(m_r, s.fontColorAuto = false; s.fontColor = v); }
 
@@ -550,14 +556,11 @@ void XlInterior::setPattern(int v)
 }
 int XlInterior::patternColorIndex() const
 {
-    const XlStyle &s = XL_STYLE(m_r);
-    return s.patternColorAuto ? Xl::Automatic : Xl::nearestColorIndex(s.patternColor);
+    return autoColorIndex(*m_r, &XlStyle::patternColorAuto, &XlStyle::patternColor);
 }
 void XlInterior::setPatternColorIndex(int v)
 {
-    if (v == Xl::Automatic || v == Xl::None) { XL_APPLY(m_r, s.patternColorAuto = true; s.patternColor = 0); return; }
-    const long c = Xl::paletteColor(v);
-    XL_APPLY(m_r, s.patternColorAuto = false; s.patternColor = c);
+    setAutoColorIndex(*m_r, &XlStyle::patternColorAuto, &XlStyle::patternColor, v);
 }
 
 // ---------------------------------------------------------------- XlBorder

@@ -2,18 +2,26 @@
 
 namespace sql {
 
-QString quoteText(QStringView text)
+namespace {
+// open + text + close, with every close character inside doubled.
+QString enclose(QStringView text, QChar open, QChar close)
 {
     QString out;
     out.reserve(text.size() + 2);
-    out += u'\'';
+    out += open;
     for (QChar c : text) {
-        if (c == u'\'')
-            out += u'\'';
+        if (c == close)
+            out += close;
         out += c;
     }
-    out += u'\'';
+    out += close;
     return out;
+}
+} // namespace
+
+QString quoteText(QStringView text)
+{
+    return enclose(text, u'\'', u'\'');
 }
 
 QString number(qint64 value)
@@ -52,16 +60,7 @@ QString dateTimeEscape(const QDateTime &value)
 
 QString bracketName(QStringView name)
 {
-    QString out;
-    out.reserve(name.size() + 2);
-    out += u'[';
-    for (QChar c : name) {
-        if (c == u']')
-            out += u']';
-        out += c;
-    }
-    out += u']';
-    return out;
+    return enclose(name, u'[', u']');
 }
 
 } // namespace sql

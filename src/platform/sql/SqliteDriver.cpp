@@ -228,14 +228,7 @@ void SqliteDriver::ensureAttached(const QSet<QString> &names)
     for (const QString &name : names) {
         if (name == QLatin1String(kGlobalSchema)) {
             if (!m_globalAttached) {
-                const QString path = QDir(m_folder).filePath(QString::fromLatin1(kGlobalFile));
-                sqlite3_stmt *st = prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QString::fromLatin1(kGlobalSchema)));
-                const QByteArray p = path.toUtf8();
-                sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
-                const int rc = sqlite3_step(st);
-                sqlite3_finalize(st);
-                if (rc != SQLITE_DONE)
-                    raise(QStringLiteral("ATTACH ") + path);
+                attach(QDir(m_folder).filePath(QString::fromLatin1(kGlobalFile)), QString::fromLatin1(kGlobalSchema));
                 m_globalAttached = true;
             }
             continue;
@@ -264,15 +257,21 @@ void SqliteDriver::ensureAttached(const QSet<QString> &names)
         const QString path = QDir(m_folder).filePath(name + QStringLiteral(".db"));
         if (!QFileInfo::exists(path))
             throw Error(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name), 911);
-        sqlite3_stmt *st = prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(q(name)));
-        const QByteArray p = path.toUtf8();
-        sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            raise(QStringLiteral("ATTACH ") + path);
+        attach(path, q(name));
         m_attached.append(name);
     }
+}
+
+// The file's path goes in as a bound value, so no path can change the statement.
+void SqliteDriver::attach(const QString &path, const QString &schemaSql)
+{
+    sqlite3_stmt *st = prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schemaSql));
+    const QByteArray p = path.toUtf8();
+    sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        raise(QStringLiteral("ATTACH ") + path);
 }
 
 void SqliteDriver::refreshDatabaseList()

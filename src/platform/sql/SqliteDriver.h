@@ -42,6 +42,8 @@ private:
     QString resolveDatabase(const QString &name);
     void rescan();
     void ensureAttached(const QSet<QString> &names);
+    // ATTACH DATABASE path AS schemaSql (already quoted as a name).
+    void attach(const QString &path, const QString &schemaSql);
     void refreshDatabaseList();
     void exec(const QString &sqlText);
     sqlite3_stmt *prepare(const QString &sqlText);

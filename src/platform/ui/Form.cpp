@@ -53,20 +53,22 @@ QAbstractButton *Form::ActiveDefaultButton(const QWidget *window)
     return activeButton(window, kDefaultProperty);
 }
 
+void Form::PostFirstActivation(QObject *window, bool &posted, std::function<void()> activate)
+{
+    if (posted)
+        return;
+    posted = true;
+    QMetaObject::invokeMethod(window, std::move(activate), Qt::QueuedConnection);
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_activationPosted) {
-        m_activationPosted = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_activated = true;
-                firstActivate();
-                Q_EMIT firstActivated();
-            },
-            Qt::QueuedConnection);
-    }
+    PostFirstActivation(this, m_activationPosted, [this] {
+        m_activated = true;
+        firstActivate();
+        Q_EMIT firstActivated();
+    });
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QAbstractButton;
 
@@ -31,6 +32,10 @@ public:
     // The visible, enabled Cancel / Default button of a window; nullptr if none.
     static QAbstractButton *ActiveCancelButton(const QWidget *window);
     static QAbstractButton *ActiveDefaultButton(const QWidget *window);
+    // Queues activate() once per window (posted is its flag), to run from the
+    // event loop after the window is first shown; windows that are not a Form
+    // (the main window) use it too.
+    static void PostFirstActivation(QObject *window, bool &posted, std::function<void()> activate);
 
 Q_SIGNALS:
     void firstActivated();

@@ -77,6 +77,13 @@ private Q_SLOTS:
         QTest::newRow("text greater than number") << "=A3>A1" << "b:TRUE";
         QTest::newRow("not equal") << "=A1<>10" << "b:FALSE";
         QTest::newRow("empty equals empty text") << "=A4=\"\"" << "b:TRUE";
+        QTest::newRow("less or equal") << "=A1<=10" << "b:TRUE";
+        QTest::newRow("greater or equal") << "=A1>=11" << "b:FALSE";
+        QTest::newRow("subtraction left to right") << "=10-2-3" << "n:5";
+        QTest::newRow("division left to right") << "=12/2/3" << "n:2";
+        QTest::newRow("power left to right") << "=2^3^2" << "n:64";
+        QTest::newRow("concat after arithmetic") << "=1+2&3" << "t:33";
+        QTest::newRow("compare after concat") << "=1&2=\"12\"" << "b:TRUE";
         // references
         QTest::newRow("absolute ref") << "=$A$1+A$2" << "n:30";
         QTest::newRow("other sheet") << "='Datos Mes'!A1/10" << "n:100";

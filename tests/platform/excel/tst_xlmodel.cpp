@@ -90,6 +90,7 @@ private Q_SLOTS:
         QTest::newRow("date keeps cell format") << "dd/mm/yyyy" << "2024-01-15" << date << "15/01/2024" << "dd/mm/yyyy";
         QTest::newRow("plain text") << "General" << "Juan Pérez" << text << "Juan Pérez" << "General";
         QTest::newRow("rfc-like text") << "General" << "PEJJ-800101" << text << "PEJJ-800101" << "General";
+        QTest::newRow("text section literals") << "\"Clave \"@_)\\-" << "abc" << text << "Clave abc -" << "\"Clave \"@_)\\-";
     }
     void typedEntry()
     {
@@ -134,6 +135,9 @@ private Q_SLOTS:
         QTest::newRow("month name") << 45306.0 << "d \"de\" mmmm \"de\" yyyy" << "15 de enero de 2024";
         QTest::newRow("time") << 45306.75 << "hh:mm" << "18:00";
         QTest::newRow("percent") << 0.125 << "0.00%" << "12.50%";
+        QTest::newRow("escaped sign and padding") << 5.0 << "\\$0_)" << "$5 ";
+        QTest::newRow("quoted suffix") << 5.0 << "0\" kg\"" << "5 kg";
+        QTest::newRow("fill character dropped") << 5.0 << "0*-" << "5";
     }
     void displayText()
     {
@@ -324,6 +328,36 @@ private Q_SLOTS:
         QCOMPARE(c.interior().pattern(), Xl::None);
         QCOMPARE(c.interior().colorIndex(), Xl::None);
         QVERIFY_THROWS_EXCEPTION(XlException, c.interior().setColorIndex(57));
+    }
+
+    // Font and pattern colours start automatic; None also means automatic for them.
+    void automaticColorIndex_data()
+    {
+        QTest::addColumn<bool>("pattern");
+        QTest::newRow("font colour") << false;
+        QTest::newRow("pattern colour") << true;
+    }
+    void automaticColorIndex()
+    {
+        QFETCH(bool, pattern);
+        XlRange c = ws->range("E5:F6");
+        const auto get = [&](const XlRange &r) {
+            return pattern ? r.interior().patternColorIndex() : r.font().colorIndex();
+        };
+        const auto set = [&](int v) {
+            if (pattern) c.interior().setPatternColorIndex(v);
+            else c.font().setColorIndex(v);
+        };
+        QCOMPARE(get(c), Xl::Automatic);
+        set(3);
+        QCOMPARE(get(c), 3);
+        QCOMPARE(get(ws->range("F6")), 3);
+        set(Xl::None);
+        QCOMPARE(get(c), Xl::Automatic);
+        set(46);
+        set(Xl::Automatic);
+        QCOMPARE(get(c), Xl::Automatic);
+        QVERIFY_THROWS_EXCEPTION(XlException, set(57));
     }
 
     void sharedBorderEdges()
