@@ -6,6 +6,7 @@
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "Schema.h"
+#include "StatusDateRanges.h"
 #include "ShellDialogs.h"
 #include "SqlText.h"
 #include "Twips.h"
@@ -14,10 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,7 +115,6 @@ frmRep_101::frmRep_101(QWidget *parent) : Form(parent)
     dtpFecIniFin->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpFecIniFin->setCalendarPopup(true);
     dtpFecIniFin->hide();
-    dtpFecIniFin->installEventFilter(this);
 
     lblTipPer = label(fraRep_101, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(5900, 1450, 4100, 250));
     SetTag(lblTipPer, QStringLiteral("1"));
@@ -185,12 +182,9 @@ frmRep_101::frmRep_101(QWidget *parent) : Form(parent)
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(cmdExitRep_101, &QPushButton::clicked, this, [this] { cmdExitRep_101_Click(); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
         connect(chkABR[k], &QCheckBox::stateChanged, this, [this, k] { chkABR_Click(k); });
-        connect(chkRango[k], &QCheckBox::stateChanged, this, [this, k] { chkRango_Click(k); });
-    }
-    for (int i = 0; i < 6; ++i)
-        connect(cmdFecInFi[i], &QPushButton::clicked, this, [this, i] { cmdFecInFi_Click(i); });
+    m_statusDates = std::make_unique<StatusDateRanges>(chkRango, cmdFecInFi, dtpFecIniFin, [this] { focusNextChild(); });
     for (int i = 0; i < 10; ++i)
         connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -288,80 +282,6 @@ void frmRep_101::chkABR_Click(int index)
     if (value != 2)
         chkRango[index]->setEnabled(value == 1);
     UpdateRunEnabled();
-}
-
-void frmRep_101::chkRango_Click(int index)
-{
-    const bool on = CheckValue(chkRango[index]) >= 1;
-    if (!on) {
-        cmdFecInFi[2 * index + 1]->setText(QString());
-        cmdFecInFi[2 * index]->setText(QString());
-    }
-    cmdFecInFi[2 * index]->setVisible(on);
-    cmdFecInFi[2 * index + 1]->setVisible(on);
-}
-
-void frmRep_101::cmdFecInFi_Click(int index)
-{
-    m_dateEnter = false;
-    m_dateDelete = false;
-    m_editedDate = index;
-    QPushButton *button = cmdFecInFi[index];
-    button->hide();
-    dtpFecIniFin->setGeometry(button->geometry());
-    const QDate caption = QDate::fromString(button->text(), QStringLiteral("yyyy-MM-dd"));
-    dtpFecIniFin->setDate(caption.isValid() ? caption : QDate::currentDate());
-    dtpFecIniFin->show();
-    dtpFecIniFin->setFocus(Qt::OtherFocusReason);
-}
-
-void frmRep_101::dtpFecIniFin_LostFocus()
-{
-    if (!dtpFecIniFin->isVisible())
-        return;
-    const int index = m_editedDate;
-    const QString text = m_dateDelete ? QString() : dtpFecIniFin->date().toString(QStringLiteral("yyyy-MM-dd"));
-    dtpFecIniFin->hide();
-    QPushButton *button = cmdFecInFi[index];
-    button->setText(text);
-    button->show();
-    if (!text.isEmpty()) {
-        // The texts sort like the dates they hold.
-        if (index % 2 == 1) {
-            QPushButton *from = cmdFecInFi[index - 1];
-            if (from->text() > text)
-                from->setText(QString());
-        } else {
-            QPushButton *to = cmdFecInFi[index + 1];
-            if (!to->text().isEmpty() && to->text() < text)
-                to->setText(QString());
-        }
-    }
-    if (m_dateEnter) {
-        button->setFocus(Qt::OtherFocusReason);
-        SendTabKey();
-    }
-}
-
-bool frmRep_101::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == dtpFecIniFin) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
-                m_dateEnter = true;
-                m_dateDelete = key == Qt::Key_Delete;
-                // The picker would take a Tab as a move between its own fields.
-                focusNextChild();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            // The calendar pop-up takes the focus for a while; that is no leaving.
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-                dtpFecIniFin_LostFocus();
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 void frmRep_101::optOrden_Click(int index) { fraCEN->setVisible(index == 9); }

@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class ReportRun;
+class StatusDateRanges;
 
 namespace sql {
 class Recordset;
@@ -58,9 +59,6 @@ public:
     void cmdExitRep_101_Click();
     void cmdCNEClasif_Click();
     void chkABR_Click(int index);
-    void chkRango_Click(int index);
-    void cmdFecInFi_Click(int index);
-    void dtpFecIniFin_LostFocus();
     void optOrden_Click(int index);
     void cboTipPrest_Click();
     void cboCENNum_Click();
@@ -109,7 +107,6 @@ public:
 
 protected:
     void firstActivate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct RunState;
@@ -131,8 +128,6 @@ private:
     QStringList m_numNames;       // [1]..[5]
     QStringList m_textNames;      // [1]..[3]
     bool m_sensitive = false;
-    int m_editedDate = 0;
-    bool m_dateEnter = false;
-    bool m_dateDelete = false;
     CodeRangeEditor *m_cenRange = nullptr;
+    std::unique_ptr<StatusDateRanges> m_statusDates;
 };

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class AnimationControl;
 class CodeRangeEditor;
 class QCheckBox;
@@ -20,6 +22,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class StatusDateRanges;
 
 // The human-resources data sheet: "Recursos Humanos" (gRepMode "0") and
 // "Datos Emps  + Quorvex" (gRepMode "1", the long sheet with the assessment
@@ -42,9 +45,6 @@ public:
     void cmdCNEClasif_Click();
     void cmdValidaRFC_Click();
     void chkABR_Click(int index);
-    void chkRango_Click(int index);
-    void cmdFecInFi_Click(int index);
-    void dtpFecIniFin_LostFocus();
     void optOrden_Click(int index);
     void cboTipPrest_Click();
     void cboCENNum_Click();
@@ -94,7 +94,6 @@ public:
 
 protected:
     void firstActivate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int chosenOrder() const;
@@ -106,8 +105,6 @@ private:
     TextGrid m_shifts;        // (1 id, 2 number, 3 description)
     QStringList m_numNames;   // [1]..[5]
     QStringList m_textNames;  // [1]..[3]
-    int m_editedDate = 0;
-    bool m_dateEnter = false;
-    bool m_dateDelete = false;
     CodeRangeEditor *m_cenRange = nullptr;
+    std::unique_ptr<StatusDateRanges> m_statusDates;
 };

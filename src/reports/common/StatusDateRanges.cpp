@@ -1,0 +1,95 @@
+#include "StatusDateRanges.h"
+
+#include "FormBehaviour.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+StatusDateRanges::StatusDateRanges(const ControlArray<QCheckBox> &ranges, const ControlArray<QPushButton> &dates,
+                                   QDateEdit *picker, std::function<void()> moveFocusOn)
+    : m_ranges(ranges.begin(), ranges.end()), m_dates(dates.begin(), dates.end()), m_picker(picker),
+      m_moveFocusOn(std::move(moveFocusOn))
+{
+    for (int k = 0; k < m_ranges.size(); ++k)
+        connect(m_ranges[k], &QCheckBox::stateChanged, this, [this, k] { RangeClicked(k); });
+    for (int i = 0; i < m_dates.size(); ++i)
+        connect(m_dates[i], &QPushButton::clicked, this, [this, i] { DateClicked(i); });
+    m_picker->installEventFilter(this);
+}
+
+void StatusDateRanges::RangeClicked(int index)
+{
+    const bool on = CheckValue(m_ranges[index]) >= 1;
+    if (!on) {
+        m_dates[2 * index]->setText(QString());
+        m_dates[2 * index + 1]->setText(QString());
+    }
+    m_dates[2 * index]->setVisible(on);
+    m_dates[2 * index + 1]->setVisible(on);
+}
+
+void StatusDateRanges::DateClicked(int index)
+{
+    m_dateEnter = false;
+    m_dateDelete = false;
+    m_editedDate = index;
+    QPushButton *button = m_dates[index];
+    button->hide();
+    m_picker->setGeometry(button->geometry());
+    const QDate caption = QDate::fromString(button->text(), QStringLiteral("yyyy-MM-dd"));
+    m_picker->setDate(caption.isValid() ? caption : QDate::currentDate());
+    m_picker->show();
+    m_picker->setFocus(Qt::OtherFocusReason);
+}
+
+void StatusDateRanges::PickerLeft()
+{
+    if (!m_picker->isVisible())
+        return;
+    const int index = m_editedDate;
+    const QString text = m_dateDelete ? QString() : m_picker->date().toString(QStringLiteral("yyyy-MM-dd"));
+    m_picker->hide();
+    QPushButton *button = m_dates[index];
+    button->setText(text);
+    button->show();
+    if (!text.isEmpty()) {
+        // The texts sort like the dates they hold.
+        if (index % 2 == 1) {
+            QPushButton *from = m_dates[index - 1];
+            if (from->text() > text)
+                from->setText(QString());
+        } else {
+            QPushButton *to = m_dates[index + 1];
+            if (!to->text().isEmpty() && to->text() < text)
+                to->setText(QString());
+        }
+    }
+    if (m_dateEnter) {
+        button->setFocus(Qt::OtherFocusReason);
+        SendTabKey();
+    }
+}
+
+bool StatusDateRanges::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picker) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
+                m_dateEnter = true;
+                m_dateDelete = key == Qt::Key_Delete;
+                m_moveFocusOn();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // The calendar pop-up takes the focus for a while; that is no leaving.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                PickerLeft();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Controls.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QCheckBox;
+class QDateEdit;
+class QPushButton;
+
+// The date ranges of the status frame (Activo, Baja, Reingreso): ticking a
+// range box shows its from and to buttons; clicking one puts the one date
+// picker in its place. Leaving the picker writes its date on the button (Delete
+// blanks it) and drops the other end of the range when it no longer fits.
+// Enter and Delete leave the picker like a Tab; moveFocusOn does that move,
+// since the picker would take a Tab as a move between its own fields.
+class StatusDateRanges : public QObject
+{
+public:
+    StatusDateRanges(const ControlArray<QCheckBox> &ranges, const ControlArray<QPushButton> &dates,
+                     QDateEdit *picker, std::function<void()> moveFocusOn);
+
+    void RangeClicked(int index);   // chkRango
+    void DateClicked(int index);    // cmdFecInFi
+    void PickerLeft();              // dtpFecIniFin
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<QCheckBox *> m_ranges;
+    QList<QPushButton *> m_dates;
+    QDateEdit *m_picker;
+    std::function<void()> m_moveFocusOn;
+    int m_editedDate = 0;
+    bool m_dateEnter = false;
+    bool m_dateDelete = false;
+};
