@@ -6,10 +6,11 @@
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "Schema.h"
-#include "StatusDateRanges.h"
 #include "ShellDialogs.h"
 #include "SqlText.h"
+#include "StatusDateRanges.h"
 #include "Twips.h"
+#include "WindowBuilding.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -23,28 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace windowbuilding;
+
 namespace {
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-template<class T>
-T *make(QWidget *parent, const QString &name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *l = make<QLabel>(parent, name, geometry);
-    l->setText(text);
-    return l;
-}
 
 // The leading number of a text, as the list arrays and captions hold them;
 // blanks before it are skipped, anything else ends it.

@@ -9,6 +9,7 @@
 #include "Schema.h"
 #include "StatusDateRanges.h"
 #include "Twips.h"
+#include "WindowBuilding.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -23,32 +24,7 @@
 #include <QRadioButton>
 
 using namespace rep102;
-
-namespace {
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-template<class T>
-T *make(QWidget *parent, const QString &name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    if (!name.isEmpty())
-        w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *l = make<QLabel>(parent, name, geometry);
-    l->setText(text);
-    return l;
-}
-
-} // namespace
+using namespace windowbuilding;
 
 frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
 {

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ReportRun.h"
 #include "Twips.h"
+#include "WindowBuilding.h"
 #include "WindowPlacement.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
@@ -21,29 +22,9 @@
 #include <QRadioButton>
 
 using namespace seniority;
+using namespace windowbuilding;
 
 namespace {
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-template<class T>
-T *make(QWidget *parent, const QString &name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *l = make<QLabel>(parent, name, geometry);
-    l->setText(text);
-    return l;
-}
 
 // The number a combo item starts with ("3  Sindicato" gives 3).
 qint32 leadingNumber(const QString &text)
