@@ -3,6 +3,7 @@
 #include "AnimationControl.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "LeadingNumber.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "Schema.h"
@@ -28,18 +29,8 @@ using namespace windowbuilding;
 
 namespace {
 
-// The leading number of a text, as the list arrays and captions hold them;
-// blanks before it are skipped, anything else ends it.
-qint64 val(const QString &text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        ++i;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    return t.left(i).toLongLong();
-}
+// The leading number of a text, a sign allowed, as the list arrays and captions hold them.
+qint64 val(const QString &text) { return LeadingNumberText(text, true).toLongLong(); }
 
 const char *const kOrderCaptions[10] = {
     "Código", "Depto -- Código", "Puesto -- Código", "Turno -- Código", "Periodo -- Depto -- Código",

@@ -5,6 +5,7 @@
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "LeadingNumber.h"
 #include "ReportRun.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
@@ -23,20 +24,6 @@
 
 using namespace seniority;
 using namespace windowbuilding;
-
-namespace {
-
-// The number a combo item starts with ("3  Sindicato" gives 3).
-qint32 leadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    return t.left(i).toInt();
-}
-
-} // namespace
 
 QString frmRep_103::ReportTitle() { return QStringLiteral(" Aniversario Empleados "); }
 
@@ -230,7 +217,7 @@ void frmRep_103::runReport(ReportRun &run)
         }
     request.tickedTypeNames = names.join(QStringLiteral(", "));
     if (cboTipPrest->currentIndex() > 0)
-        request.benefitTypeId = leadingNumber(cboTipPrest->currentText());
+        request.benefitTypeId = LeadingNumberText(cboTipPrest->currentText(), false).toInt();
     if (cboDepto->currentIndex() > 0)
         request.departmentId = m_departments(1, cboDepto->currentIndex() + 1).toInt();
     request.monthText = cboMonth->currentText();
