@@ -1,13 +1,18 @@
 #include "StatusDateRanges.h"
 
 #include "FormBehaviour.h"
+#include "WindowBuilding.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+
+using namespace windowbuilding;
 
 StatusDateRanges::StatusDateRanges(const ControlArray<QCheckBox> &ranges, const ControlArray<QPushButton> &dates,
                                    QDateEdit *picker, std::function<void()> moveFocusOn)
@@ -92,4 +97,33 @@ bool StatusDateRanges::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+QDateEdit *BuildStatusFrame(QFrame *frame, ControlArray<QLabel> &headingLabels, ControlArray<QCheckBox> &statusBoxes,
+                            ControlArray<QCheckBox> &rangeBoxes, ControlArray<QPushButton> &dateButtons)
+{
+    const char *const headings[4] = {"Estatus", "Rango", "Fecha Inicial", "Fecha Final"};
+    const int headingX[4] = {120, 1450, 2200, 3800};
+    for (int i = 0; i < 4; ++i)
+        headingLabels.add(label(frame, QString(), QString::fromUtf8(headings[i]), tw(headingX[i], 60, 1400, 250)));
+    const char *const statuses[3] = {"Activo", "Baja", "Reingreso"};
+    for (int k = 0; k < 3; ++k) {
+        const int y = 420 + k * 400;
+        auto *status = make<QCheckBox>(frame, QString(), tw(120, y, 1300, 300));
+        status->setText(QString::fromUtf8(statuses[k]));
+        statusBoxes.add(status);
+        auto *range = make<QCheckBox>(frame, QString(), tw(1550, y, 300, 300));
+        range->setEnabled(false);
+        rangeBoxes.add(range);
+        for (int j = 0; j < 2; ++j) {
+            auto *date = make<QPushButton>(frame, QString(), tw(2200 + j * 1600, y - 20, 1500, 340));
+            date->hide();
+            dateButtons.add(date);
+        }
+    }
+    auto *picker = make<QDateEdit>(frame, QStringLiteral("dtpFecIniFin"), tw(2200, 400, 1500, 340));
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setCalendarPopup(true);
+    picker->hide();
+    return picker;
 }

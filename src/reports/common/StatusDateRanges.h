@@ -9,6 +9,8 @@
 
 class QCheckBox;
 class QDateEdit;
+class QFrame;
+class QLabel;
 class QPushButton;
 
 // The date ranges of the status frame (Activo, Baja, Reingreso): ticking a
@@ -39,3 +41,8 @@ private:
     bool m_dateEnter = false;
     bool m_dateDelete = false;
 };
+
+// Fills the status frame: the headings, then per status (Activo, Baja, Reingreso)
+// its box, its range box and its from and to buttons; last the picker, hidden.
+QDateEdit *BuildStatusFrame(QFrame *frame, ControlArray<QLabel> &headingLabels, ControlArray<QCheckBox> &statusBoxes,
+                            ControlArray<QCheckBox> &rangeBoxes, ControlArray<QPushButton> &dateButtons);

@@ -53,29 +53,7 @@ frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
 
     fraEstatus = make<QFrame>(fraRep_102, QStringLiteral("fraEstatus"), tw(240, 1100, 5400, 1700));
     fraEstatus->setFrameShape(QFrame::Box);
-    const char *const headings[4] = {"Estatus", "Rango", "Fecha Inicial", "Fecha Final"};
-    const int headingX[4] = {120, 1450, 2200, 3800};
-    for (int i = 0; i < 4; ++i)
-        lblInfoEstatus.add(label(fraEstatus, QString(), QString::fromUtf8(headings[i]), tw(headingX[i], 60, 1400, 250)));
-    const char *const statuses[3] = {"Activo", "Baja", "Reingreso"};
-    for (int k = 0; k < 3; ++k) {
-        const int y = 420 + k * 400;
-        auto *status = make<QCheckBox>(fraEstatus, QString(), tw(120, y, 1300, 300));
-        status->setText(QString::fromUtf8(statuses[k]));
-        chkABR.add(status);
-        auto *range = make<QCheckBox>(fraEstatus, QString(), tw(1550, y, 300, 300));
-        range->setEnabled(false);
-        chkRango.add(range);
-        for (int j = 0; j < 2; ++j) {
-            auto *date = make<QPushButton>(fraEstatus, QString(), tw(2200 + j * 1600, y - 20, 1500, 340));
-            date->hide();
-            cmdFecInFi.add(date);
-        }
-    }
-    dtpFecIniFin = make<QDateEdit>(fraEstatus, QStringLiteral("dtpFecIniFin"), tw(2200, 400, 1500, 340));
-    dtpFecIniFin->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpFecIniFin->setCalendarPopup(true);
-    dtpFecIniFin->hide();
+    dtpFecIniFin = BuildStatusFrame(fraEstatus, lblInfoEstatus, chkABR, chkRango, cmdFecInFi);
 
     lblTipPer = label(fraRep_102, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(5900, 1100, 4100, 250));
     SetTag(lblTipPer, QStringLiteral("1"));
