@@ -1,6 +1,7 @@
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "SafeApplication.h"
+#include "ShellServices.h"
 #include "frmMenu.h"
 
 int main(int argc, char *argv[])
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vireldo"));
     // Settings, defaults and work files live next to the program.
     gAppPath = QCoreApplication::applicationDirPath();
+    InstallReportOpeners();
     RegisterEmployeeReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -5,6 +5,12 @@
 #include "WindowPlacement.h"
 #include "frmBitaco.h"
 #include "frmMenu.h"
+#include "platform/word/HandOver.h"
+#include "MsgBox.h"
+#include "XlHandOver.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <QDir>
 #include <QFile>
@@ -43,4 +49,20 @@ bool IsFileLocked(const QString &path)
         return true;
     file.close();
     return false;
+}
+
+void OpenSavedFile(const QString &path, const std::function<bool(const QUrl &)> &open)
+{
+    if (open(QUrl::fromLocalFile(path)))
+        return;
+    MsgBox(QStringLiteral("No se encontró un programa para abrir el archivo.\r\n\r\nSe guardó en:\r\n")
+               + QDir::toNativeSeparators(path),
+           vbInformation | vbOKOnly);
+}
+
+void InstallReportOpeners()
+{
+    const auto desktop = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    XlHandOver::setOpener([desktop](const QString &path, XlWorkbook &) { OpenSavedFile(path, desktop); });
+    word::setDocumentOpener([desktop](const QString &path) { OpenSavedFile(path, desktop); });
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 class QWidget;
 
 // Writes the chosen company on the main window's caption labels (when the main
@@ -17,3 +21,10 @@ void ShowBitaco(QWidget *caller, const QString &text, const QString &title = QSt
 // or an office program's lock file lies beside it (".~lock.NAME#", "~$NAME").
 // A file that does not exist counts as locked. Leaves the file as it was.
 bool IsFileLocked(const QString &path);
+
+// Opens a finished report with the desktop's application for its kind of file.
+// Where the desktop has none, the user is told where the file was saved, so a
+// report is never produced without a word. `open` is the desktop's opener.
+void OpenSavedFile(const QString &path, const std::function<bool(const QUrl &)> &open);
+// The workbook and document hand-overs use OpenSavedFile from now on.
+void InstallReportOpeners();

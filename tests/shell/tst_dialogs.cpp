@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "FormBehaviour.h"
+#include "MsgBox.h"
 #include "Globals.h"
 #include "ShellServices.h"
 #include "Twips.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
 
     void fileLocked_data();
     void fileLocked();
+
+    void savedFileOpensOrTellsWhereItIs();
 
 private:
     QTemporaryDir m_dir;
@@ -496,4 +499,25 @@ void TestShellDialogs::fileLocked()
 }
 
 QTEST_MAIN(TestShellDialogs)
+
+void TestShellDialogs::savedFileOpensOrTellsWhereItIs()
+{
+    UiHookScope hooks;
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Reportes/Catálogo Empleados.xlsx"));
+    QUrl asked;
+    OpenSavedFile(path, [&](const QUrl &url) {
+        asked = url;
+        return true;
+    });
+    QCOMPARE(asked, QUrl::fromLocalFile(path));
+    QCOMPARE(UiTestHooks::shownBoxes().size(), 0);
+
+    UiTestHooks::queueBoxAnswer(vbOK);
+    OpenSavedFile(path, [](const QUrl &) { return false; });
+    QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
+    const auto box = UiTestHooks::shownBoxes().first();
+    QVERIFY(box.text.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(box.style & 0x70, vbInformation);
+}
+
 #include "tst_dialogs.moc"
