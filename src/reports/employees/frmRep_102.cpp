@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "DateText.h"
+#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "RangeEditor.h"
@@ -66,27 +67,8 @@ frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
         opt->setText(OrderCaptions().at(i));
         optOrden.add(opt);
     }
-    fraCEN = make<QGroupBox>(fraOrden, QStringLiteral("fraCEN"), tw(5800, 250, 3850, 2250));
-    fraCEN->hide();
-    lblCENNum = label(fraCEN, QStringLiteral("lblCENNum"), QStringLiteral("No."), tw(120, 200, 700, 250));
-    SetTag(lblCENNum, QStringLiteral("1"));
-    cboCENNum = make<QComboBox>(fraCEN, QStringLiteral("cboCENNum"), tw(120, 450, 800, 330));
-    SetTag(cboCENNum, QStringLiteral("1"));
-    lblCENDsc = label(fraCEN, QStringLiteral("lblCENDsc"), QString(), tw(1000, 480, 2750, 270));
-    SetTag(lblCENDsc, QStringLiteral("1"));
-    lblCENRango = label(fraCEN, QStringLiteral("lblCENRango"), QStringLiteral("Rango"), tw(120, 950, 700, 270));
-    SetTag(lblCENRango, QStringLiteral("1"));
-    chkRangoCEN = make<QCheckBox>(fraCEN, QStringLiteral("chkRangoCEN"), tw(850, 950, 300, 300));
-    for (int j = 0; j < 2; ++j) {
-        auto *bound = make<QPushButton>(fraCEN, QString(), tw(120 + j * 1250, 1350, 1150, 340));
-        bound->hide();
-        cmdCENInFi.add(bound);
-    }
-    txtCENInFi = make<QLineEdit>(fraCEN, QStringLiteral("txtCENInFi"), tw(120, 1350, 1150, 340));
-    txtCENInFi->hide();
-    cmdCNEClasif = make<QPushButton>(fraCEN, QStringLiteral("cmdCNEClasif"), tw(2700, 1300, 1050, 440));
-    cmdCNEClasif->setText(QStringLiteral("Clasificar"));
-    cmdCNEClasif->setToolTip(QStringLiteral("Clasificación de Campos Extra"));
+    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
+                                   txtCENInFi, cmdCNEClasif);
 
     cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
     cmdDoReport->setText(QStringLiteral("Generar Reporte"));
@@ -116,8 +98,7 @@ frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
     fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
     lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
 
-    m_cenRange = new CodeRangeEditor(chkRangoCEN, cmdCENInFi[0], cmdCENInFi[1], cmdExitRep_102, txtCENInFi);
-    m_cenRange->setParent(this);
+    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_102, txtCENInFi);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
@@ -257,11 +238,7 @@ void frmRep_102::cboTipPrest_Click()
     optOrden[7]->setEnabled(all);
 }
 
-void frmRep_102::cboCENNum_Click()
-{
-    const int field = cboCENNum->currentIndex() + 1;
-    lblCENDsc->setText(field >= 1 && field < m_numNames.size() ? m_numNames[field] : QString());
-}
+void frmRep_102::cboCENNum_Click() { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); }
 
 void frmRep_102::chkBirthDay_Click()
 {
