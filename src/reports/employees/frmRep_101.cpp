@@ -7,6 +7,7 @@
 #include "LeadingNumber.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunButtons.h"
 #include "Schema.h"
 #include "ShellDialogs.h"
 #include "SqlText.h"
@@ -84,29 +85,10 @@ frmRep_101::frmRep_101(QWidget *parent) : Form(parent)
     fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
                                    txtCENInFi, cmdCNEClasif);
 
-    cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
-    cmdDoReport->setText(QStringLiteral("Generar Reporte"));
-    cmdAbortar = make<QPushButton>(this, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
-    cmdAbortar->setText(QStringLiteral("Abortar"));
-    SetTag(cmdAbortar, QStringLiteral("2"));
-    cmdAbortar->hide();
-    lblDoingReport = label(this, QStringLiteral("lblDoingReport"), QStringLiteral("Generando Reporte"),
-                           tw(2640, 6220, 3800, 270));
-    SetTag(lblDoingReport, QStringLiteral("2"));
-    lblDoingReport->hide();
-    prgDoingReport = make<QProgressBar>(this, QStringLiteral("prgDoingReport"), tw(2640, 6500, 3800, 270));
-    prgDoingReport->setTextVisible(false);
-    SetTag(prgDoingReport, QStringLiteral("2"));
-    prgDoingReport->hide();
-    anmDoReport = make<AnimationControl>(this, QStringLiteral("anmDoReport"), tw(6600, 6200, 900, 600));
-    SetTag(anmDoReport, QStringLiteral("2"));
-    anmDoReport->hide();
-    cmdExitRep_101 = make<QPushButton>(this, QStringLiteral("cmdExitRep_101"), tw(8800, 6250, 1400, 500));
-    cmdExitRep_101->setText(QStringLiteral("Salir"));
-    SetTag(cmdExitRep_101, QStringLiteral("1"));
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_101 = BuildExitButton(this, QStringLiteral("cmdExitRep_101"));
 
-    fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
-    lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_101, txtCENInFi);
 

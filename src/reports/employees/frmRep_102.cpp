@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunButtons.h"
 #include "Schema.h"
 #include "StatusDateRanges.h"
 #include "Twips.h"
@@ -70,33 +71,14 @@ frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
     fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
                                    txtCENInFi, cmdCNEClasif);
 
-    cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
-    cmdDoReport->setText(QStringLiteral("Generar Reporte"));
-    cmdAbortar = make<QPushButton>(this, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
-    cmdAbortar->setText(QStringLiteral("Abortar"));
-    SetTag(cmdAbortar, QStringLiteral("2"));
-    cmdAbortar->hide();
-    lblDoingReport = label(this, QStringLiteral("lblDoingReport"), QStringLiteral("Generando Reporte"),
-                           tw(2640, 6220, 3000, 270));
-    SetTag(lblDoingReport, QStringLiteral("2"));
-    lblDoingReport->hide();
-    prgDoingReport = make<QProgressBar>(this, QStringLiteral("prgDoingReport"), tw(2640, 6500, 3000, 270));
-    prgDoingReport->setTextVisible(false);
-    SetTag(prgDoingReport, QStringLiteral("2"));
-    prgDoingReport->hide();
-    anmDoReport = make<AnimationControl>(this, QStringLiteral("anmDoReport"), tw(5800, 6200, 900, 600));
-    SetTag(anmDoReport, QStringLiteral("2"));
-    anmDoReport->hide();
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport, 3000, 5800);
     cmdValidaRFC = make<QPushButton>(this, QStringLiteral("cmdValidaRFC"), tw(6900, 6250, 1700, 500));
     cmdValidaRFC->setText(QStringLiteral("Valida RFC"));
     cmdValidaRFC->hide();
-    cmdExitRep_102 = make<QPushButton>(this, QStringLiteral("cmdExitRep_102"), tw(8800, 6250, 1400, 500));
-    cmdExitRep_102->setText(QStringLiteral("Salir"));
-    SetTag(cmdExitRep_102, QStringLiteral("1"));
+    cmdExitRep_102 = BuildExitButton(this, QStringLiteral("cmdExitRep_102"));
     SetCancel(cmdExitRep_102, true);
 
-    fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
-    lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_102, txtCENInFi);
 
