@@ -194,19 +194,7 @@ void frmRep_102::EnableReportButton()
 
 void frmRep_102::chkABR_Click(int index)
 {
-    if (index == 0) {
-        SetCheckValue(chkABR[2], CheckValue(chkABR[0]) == 1 ? 2 : 0);
-        chkABR[2]->setEnabled(CheckValue(chkABR[0]) == 0);
-        chkRango[2]->setEnabled(CheckValue(chkABR[2]) > 0);
-    }
-    const int value = CheckValue(chkABR[index]);
-    // A box the user may tick again takes only checked and unchecked.
-    if (value != 2)
-        chkABR[index]->setTristate(false);
-    if (value == 0)
-        SetCheckValue(chkRango[index], 0);
-    if (value != 2)
-        chkRango[index]->setEnabled(value == 1);
+    StatusBoxClicked(index, chkABR, chkRango);
     EnableReportButton();
 }
 
