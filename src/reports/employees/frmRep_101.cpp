@@ -4,6 +4,7 @@
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "PeriodTypes.h"
 #include "LeadingNumber.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
@@ -147,25 +148,7 @@ void frmRep_101::firstActivate()
 
 void frmRep_101::FillPeriodTypes()
 {
-    const QSignalBlocker blocker(lstTipPer);
-    lstTipPer->clear();
-    m_periodTypes.resize(2, 0);
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'???') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
-    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-        const qint64 id = rs.Fields(0).toInt();
-        QString name = rs.Fields(1).text().trimmed();
-        const int at = name.toUpper().indexOf(QStringLiteral("PERIODO"));
-        if (at >= 0)
-            name = (name.left(at) + name.mid(at + 7)).trimmed();
-        m_periodTypes.resize(2, n);
-        m_periodTypes(1, n) = QString::number(id);
-        m_periodTypes(2, n) = name;
-        auto *item = new QListWidgetItem(name, lstTipPer);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-    rs.Close();
+    FillPeriodTypeList(lstTipPer, m_periodTypes);
     UpdateRunEnabled();
 }
 

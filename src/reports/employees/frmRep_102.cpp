@@ -5,6 +5,7 @@
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "PeriodTypes.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -150,21 +151,7 @@ void frmRep_102::firstActivate()
 
 void frmRep_102::FillPeriodTypes()
 {
-    const QSignalBlocker blocker(lstTipPer);
-    lstTipPer->clear();
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'???') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
-    if (!rs.Eof())
-        m_periodTypes.resize(2, rs.RecordCount());
-    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-        const QString name = CleanPeriodTypeName(rs.Fields(1).text());
-        m_periodTypes(1, n) = QString::number(rs.Fields(0).toInt());
-        m_periodTypes(2, n) = name;
-        auto *item = new QListWidgetItem(name, lstTipPer);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-    rs.Close();
+    FillPeriodTypeList(lstTipPer, m_periodTypes);
     EnableReportButton();
 }
 
