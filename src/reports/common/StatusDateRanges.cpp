@@ -127,3 +127,21 @@ QDateEdit *BuildStatusFrame(QFrame *frame, ControlArray<QLabel> &headingLabels, 
     picker->hide();
     return picker;
 }
+
+void StatusBoxClicked(int index, const ControlArray<QCheckBox> &statusBoxes,
+                      const ControlArray<QCheckBox> &rangeBoxes)
+{
+    if (index == 0) {
+        SetCheckValue(statusBoxes[2], CheckValue(statusBoxes[0]) == 1 ? 2 : 0);
+        statusBoxes[2]->setEnabled(CheckValue(statusBoxes[0]) == 0);
+        rangeBoxes[2]->setEnabled(CheckValue(statusBoxes[2]) > 0);
+    }
+    const int value = CheckValue(statusBoxes[index]);
+    // A box the user may tick again takes only checked and unchecked.
+    if (value != 2)
+        statusBoxes[index]->setTristate(false);
+    if (value == 0)
+        SetCheckValue(rangeBoxes[index], 0);
+    if (value != 2)
+        rangeBoxes[index]->setEnabled(value == 1);
+}

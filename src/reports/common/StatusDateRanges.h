@@ -46,3 +46,9 @@ private:
 // its box, its range box and its from and to buttons; last the picker, hidden.
 QDateEdit *BuildStatusFrame(QFrame *frame, ControlArray<QLabel> &headingLabels, ControlArray<QCheckBox> &statusBoxes,
                             ControlArray<QCheckBox> &rangeBoxes, ControlArray<QPushButton> &dateButtons);
+
+// chkABR: a click on a status box. Activo ticked makes Reingreso follow it
+// (greyed, not to be changed); Activo cleared frees Reingreso. A cleared status
+// clears its range box; the range box is open only while its status is ticked.
+void StatusBoxClicked(int index, const ControlArray<QCheckBox> &statusBoxes,
+                      const ControlArray<QCheckBox> &rangeBoxes);

@@ -7,6 +7,7 @@
 
 #include "Catalogs.h"
 #include "Currency.h"
+#include "PeriodTypes.h"
 
 #include <QDate>
 #include <QList>
@@ -109,8 +110,7 @@ QString SheetName(bool datos);
 QString FormatYearsMonths(const QDate &date, const QDate &today);
 QString LookupPeriodTypeName(const TextGrid &periodTypes, qint32 id);
 void LookupShift(const TextGrid &shifts, qint32 id, qint32 &number, QString &description);
-// A period-type name with the word "periodo" cut out, in any case.
-QString CleanPeriodTypeName(const QString &name);
+using ::CleanPeriodTypeName; // lives with the shared period-type list (PeriodTypes.h)
 
 QString BaseCotText(const QString &code);
 QString ContractText(const QString &key, const QString &description);

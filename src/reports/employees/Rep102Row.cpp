@@ -99,15 +99,6 @@ void LookupShift(const TextGrid &shifts, qint32 id, qint32 &number, QString &des
     }
 }
 
-QString CleanPeriodTypeName(const QString &name)
-{
-    QString n = name.trimmed();
-    const int at = n.toUpper().indexOf(QLatin1String("PERIODO"));
-    if (at >= 0)
-        n = (n.left(at) + n.mid(at + 7)).trimmed();
-    return n;
-}
-
 QString BaseCotText(const QString &code)
 {
     const QString c = code.trimmed().toUpper();

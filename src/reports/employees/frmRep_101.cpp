@@ -1,11 +1,14 @@
 #include "frmRep_101.h"
 
 #include "AnimationControl.h"
+#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "PeriodTypes.h"
 #include "LeadingNumber.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunButtons.h"
 #include "Schema.h"
 #include "ShellDialogs.h"
 #include "SqlText.h"
@@ -80,54 +83,15 @@ frmRep_101::frmRep_101(QWidget *parent) : Form(parent)
         opt->setText(QString::fromUtf8(kOrderCaptions[i]));
         optOrden.add(opt);
     }
-    fraCEN = make<QGroupBox>(fraOrden, QStringLiteral("fraCEN"), tw(5800, 250, 3850, 2250));
-    fraCEN->hide();
-    lblCENNum = label(fraCEN, QStringLiteral("lblCENNum"), QStringLiteral("No."), tw(120, 200, 700, 250));
-    SetTag(lblCENNum, QStringLiteral("1"));
-    cboCENNum = make<QComboBox>(fraCEN, QStringLiteral("cboCENNum"), tw(120, 450, 800, 330));
-    SetTag(cboCENNum, QStringLiteral("1"));
-    lblCENDsc = label(fraCEN, QStringLiteral("lblCENDsc"), QString(), tw(1000, 480, 2750, 270));
-    SetTag(lblCENDsc, QStringLiteral("1"));
-    lblCENRango = label(fraCEN, QStringLiteral("lblCENRango"), QStringLiteral("Rango"), tw(120, 950, 700, 270));
-    SetTag(lblCENRango, QStringLiteral("1"));
-    chkRangoCEN = make<QCheckBox>(fraCEN, QStringLiteral("chkRangoCEN"), tw(850, 950, 300, 300));
-    for (int j = 0; j < 2; ++j) {
-        auto *bound = make<QPushButton>(fraCEN, QString(), tw(120 + j * 1250, 1350, 1150, 340));
-        bound->hide();
-        cmdCENInFi.add(bound);
-    }
-    txtCENInFi = make<QLineEdit>(fraCEN, QStringLiteral("txtCENInFi"), tw(120, 1350, 1150, 340));
-    txtCENInFi->hide();
-    cmdCNEClasif = make<QPushButton>(fraCEN, QStringLiteral("cmdCNEClasif"), tw(2700, 1300, 1050, 440));
-    cmdCNEClasif->setText(QStringLiteral("Clasificar"));
-    cmdCNEClasif->setToolTip(QStringLiteral("Clasificación de Campos Extra"));
+    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
+                                   txtCENInFi, cmdCNEClasif);
 
-    cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
-    cmdDoReport->setText(QStringLiteral("Generar Reporte"));
-    cmdAbortar = make<QPushButton>(this, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
-    cmdAbortar->setText(QStringLiteral("Abortar"));
-    SetTag(cmdAbortar, QStringLiteral("2"));
-    cmdAbortar->hide();
-    lblDoingReport = label(this, QStringLiteral("lblDoingReport"), QStringLiteral("Generando Reporte"),
-                           tw(2640, 6220, 3800, 270));
-    SetTag(lblDoingReport, QStringLiteral("2"));
-    lblDoingReport->hide();
-    prgDoingReport = make<QProgressBar>(this, QStringLiteral("prgDoingReport"), tw(2640, 6500, 3800, 270));
-    prgDoingReport->setTextVisible(false);
-    SetTag(prgDoingReport, QStringLiteral("2"));
-    prgDoingReport->hide();
-    anmDoReport = make<AnimationControl>(this, QStringLiteral("anmDoReport"), tw(6600, 6200, 900, 600));
-    SetTag(anmDoReport, QStringLiteral("2"));
-    anmDoReport->hide();
-    cmdExitRep_101 = make<QPushButton>(this, QStringLiteral("cmdExitRep_101"), tw(8800, 6250, 1400, 500));
-    cmdExitRep_101->setText(QStringLiteral("Salir"));
-    SetTag(cmdExitRep_101, QStringLiteral("1"));
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_101 = BuildExitButton(this, QStringLiteral("cmdExitRep_101"));
 
-    fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
-    lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+    BuildCompanyFrame(this, fraCompany, lblCompany);
 
-    m_cenRange = new CodeRangeEditor(chkRangoCEN, cmdCENInFi[0], cmdCENInFi[1], cmdExitRep_101, txtCENInFi);
-    m_cenRange->setParent(this);
+    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_101, txtCENInFi);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
@@ -184,25 +148,7 @@ void frmRep_101::firstActivate()
 
 void frmRep_101::FillPeriodTypes()
 {
-    const QSignalBlocker blocker(lstTipPer);
-    lstTipPer->clear();
-    m_periodTypes.resize(2, 0);
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'???') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
-    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-        const qint64 id = rs.Fields(0).toInt();
-        QString name = rs.Fields(1).text().trimmed();
-        const int at = name.toUpper().indexOf(QStringLiteral("PERIODO"));
-        if (at >= 0)
-            name = (name.left(at) + name.mid(at + 7)).trimmed();
-        m_periodTypes.resize(2, n);
-        m_periodTypes(1, n) = QString::number(id);
-        m_periodTypes(2, n) = name;
-        auto *item = new QListWidgetItem(name, lstTipPer);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-    rs.Close();
+    FillPeriodTypeList(lstTipPer, m_periodTypes);
     UpdateRunEnabled();
 }
 
@@ -219,19 +165,7 @@ void frmRep_101::UpdateRunEnabled()
 
 void frmRep_101::chkABR_Click(int index)
 {
-    if (index == 0) {
-        SetCheckValue(chkABR[2], CheckValue(chkABR[0]) == 1 ? 2 : 0);
-        chkABR[2]->setEnabled(CheckValue(chkABR[0]) == 0);
-        chkRango[2]->setEnabled(CheckValue(chkABR[2]) > 0);
-    }
-    const int value = CheckValue(chkABR[index]);
-    // A box the user may tick again takes only checked and unchecked.
-    if (value != 2)
-        chkABR[index]->setTristate(false);
-    if (value == 0)
-        SetCheckValue(chkRango[index], 0);
-    if (value != 2)
-        chkRango[index]->setEnabled(value == 1);
+    StatusBoxClicked(index, chkABR, chkRango);
     UpdateRunEnabled();
 }
 
@@ -245,23 +179,9 @@ void frmRep_101::cboTipPrest_Click()
     optOrden[8]->setEnabled(all);
 }
 
-void frmRep_101::cboCENNum_Click()
-{
-    const int field = cboCENNum->currentIndex() + 1;
-    lblCENDsc->setText(field >= 1 && field < m_numNames.size() ? m_numNames[field] : QString());
-}
+void frmRep_101::cboCENNum_Click() { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); }
 
-void frmRep_101::cmdCNEClasif_Click()
-{
-    gRepMode = QString::number(cboCENNum->currentIndex());
-    ShowClassificationDialog(this);
-    if (gRepMode == QLatin1String("*")) {
-        const int index = cboCENNum->currentIndex();
-        FillCENCombo(cboCENNum, m_numNames);
-        cboCENNum->setCurrentIndex(index);
-        cboCENNum_Click();
-    }
-}
+void frmRep_101::cmdCNEClasif_Click() { ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_numNames); }
 
 void frmRep_101::cmdAbortar_Click() { AskAbort(fraRep_101->title()); }
 

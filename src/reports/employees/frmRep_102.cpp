@@ -2,10 +2,13 @@
 
 #include "AnimationControl.h"
 #include "DateText.h"
+#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "PeriodTypes.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunButtons.h"
 #include "Schema.h"
 #include "StatusDateRanges.h"
 #include "Twips.h"
@@ -66,58 +69,19 @@ frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
         opt->setText(OrderCaptions().at(i));
         optOrden.add(opt);
     }
-    fraCEN = make<QGroupBox>(fraOrden, QStringLiteral("fraCEN"), tw(5800, 250, 3850, 2250));
-    fraCEN->hide();
-    lblCENNum = label(fraCEN, QStringLiteral("lblCENNum"), QStringLiteral("No."), tw(120, 200, 700, 250));
-    SetTag(lblCENNum, QStringLiteral("1"));
-    cboCENNum = make<QComboBox>(fraCEN, QStringLiteral("cboCENNum"), tw(120, 450, 800, 330));
-    SetTag(cboCENNum, QStringLiteral("1"));
-    lblCENDsc = label(fraCEN, QStringLiteral("lblCENDsc"), QString(), tw(1000, 480, 2750, 270));
-    SetTag(lblCENDsc, QStringLiteral("1"));
-    lblCENRango = label(fraCEN, QStringLiteral("lblCENRango"), QStringLiteral("Rango"), tw(120, 950, 700, 270));
-    SetTag(lblCENRango, QStringLiteral("1"));
-    chkRangoCEN = make<QCheckBox>(fraCEN, QStringLiteral("chkRangoCEN"), tw(850, 950, 300, 300));
-    for (int j = 0; j < 2; ++j) {
-        auto *bound = make<QPushButton>(fraCEN, QString(), tw(120 + j * 1250, 1350, 1150, 340));
-        bound->hide();
-        cmdCENInFi.add(bound);
-    }
-    txtCENInFi = make<QLineEdit>(fraCEN, QStringLiteral("txtCENInFi"), tw(120, 1350, 1150, 340));
-    txtCENInFi->hide();
-    cmdCNEClasif = make<QPushButton>(fraCEN, QStringLiteral("cmdCNEClasif"), tw(2700, 1300, 1050, 440));
-    cmdCNEClasif->setText(QStringLiteral("Clasificar"));
-    cmdCNEClasif->setToolTip(QStringLiteral("Clasificación de Campos Extra"));
+    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
+                                   txtCENInFi, cmdCNEClasif);
 
-    cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
-    cmdDoReport->setText(QStringLiteral("Generar Reporte"));
-    cmdAbortar = make<QPushButton>(this, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
-    cmdAbortar->setText(QStringLiteral("Abortar"));
-    SetTag(cmdAbortar, QStringLiteral("2"));
-    cmdAbortar->hide();
-    lblDoingReport = label(this, QStringLiteral("lblDoingReport"), QStringLiteral("Generando Reporte"),
-                           tw(2640, 6220, 3000, 270));
-    SetTag(lblDoingReport, QStringLiteral("2"));
-    lblDoingReport->hide();
-    prgDoingReport = make<QProgressBar>(this, QStringLiteral("prgDoingReport"), tw(2640, 6500, 3000, 270));
-    prgDoingReport->setTextVisible(false);
-    SetTag(prgDoingReport, QStringLiteral("2"));
-    prgDoingReport->hide();
-    anmDoReport = make<AnimationControl>(this, QStringLiteral("anmDoReport"), tw(5800, 6200, 900, 600));
-    SetTag(anmDoReport, QStringLiteral("2"));
-    anmDoReport->hide();
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport, 3000, 5800);
     cmdValidaRFC = make<QPushButton>(this, QStringLiteral("cmdValidaRFC"), tw(6900, 6250, 1700, 500));
     cmdValidaRFC->setText(QStringLiteral("Valida RFC"));
     cmdValidaRFC->hide();
-    cmdExitRep_102 = make<QPushButton>(this, QStringLiteral("cmdExitRep_102"), tw(8800, 6250, 1400, 500));
-    cmdExitRep_102->setText(QStringLiteral("Salir"));
-    SetTag(cmdExitRep_102, QStringLiteral("1"));
+    cmdExitRep_102 = BuildExitButton(this, QStringLiteral("cmdExitRep_102"));
     SetCancel(cmdExitRep_102, true);
 
-    fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
-    lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+    BuildCompanyFrame(this, fraCompany, lblCompany);
 
-    m_cenRange = new CodeRangeEditor(chkRangoCEN, cmdCENInFi[0], cmdCENInFi[1], cmdExitRep_102, txtCENInFi);
-    m_cenRange->setParent(this);
+    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_102, txtCENInFi);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
@@ -187,21 +151,7 @@ void frmRep_102::firstActivate()
 
 void frmRep_102::FillPeriodTypes()
 {
-    const QSignalBlocker blocker(lstTipPer);
-    lstTipPer->clear();
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'???') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
-    if (!rs.Eof())
-        m_periodTypes.resize(2, rs.RecordCount());
-    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-        const QString name = CleanPeriodTypeName(rs.Fields(1).text());
-        m_periodTypes(1, n) = QString::number(rs.Fields(0).toInt());
-        m_periodTypes(2, n) = name;
-        auto *item = new QListWidgetItem(name, lstTipPer);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-    rs.Close();
+    FillPeriodTypeList(lstTipPer, m_periodTypes);
     EnableReportButton();
 }
 
@@ -231,19 +181,7 @@ void frmRep_102::EnableReportButton()
 
 void frmRep_102::chkABR_Click(int index)
 {
-    if (index == 0) {
-        SetCheckValue(chkABR[2], CheckValue(chkABR[0]) == 1 ? 2 : 0);
-        chkABR[2]->setEnabled(CheckValue(chkABR[0]) == 0);
-        chkRango[2]->setEnabled(CheckValue(chkABR[2]) > 0);
-    }
-    const int value = CheckValue(chkABR[index]);
-    // A box the user may tick again takes only checked and unchecked.
-    if (value != 2)
-        chkABR[index]->setTristate(false);
-    if (value == 0)
-        SetCheckValue(chkRango[index], 0);
-    if (value != 2)
-        chkRango[index]->setEnabled(value == 1);
+    StatusBoxClicked(index, chkABR, chkRango);
     EnableReportButton();
 }
 
@@ -257,11 +195,7 @@ void frmRep_102::cboTipPrest_Click()
     optOrden[7]->setEnabled(all);
 }
 
-void frmRep_102::cboCENNum_Click()
-{
-    const int field = cboCENNum->currentIndex() + 1;
-    lblCENDsc->setText(field >= 1 && field < m_numNames.size() ? m_numNames[field] : QString());
-}
+void frmRep_102::cboCENNum_Click() { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); }
 
 void frmRep_102::chkBirthDay_Click()
 {

@@ -4,6 +4,7 @@
 
 #include "AnimationControl.h"
 #include "ExcelCellHelpers.h"
+#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Rep102Sheet.h"
@@ -68,14 +69,7 @@ void frmRep_102::cmdDoReport_Click()
 
 void frmRep_102::cmdCNEClasif_Click()
 {
-    gRepMode = QString::number(cboCENNum->currentIndex());
-    ShowClassificationDialog(this);
-    if (gRepMode == QLatin1String("*")) {
-        const int index = cboCENNum->currentIndex();
-        FillCENCombo(cboCENNum, m_numNames);
-        cboCENNum->setCurrentIndex(index);
-        cboCENNum_Click();
-    }
+    ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_numNames);
     // The window's own mode stays what Load made of it.
 }
 

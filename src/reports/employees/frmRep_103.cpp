@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "LeadingNumber.h"
 #include "ReportRun.h"
+#include "RunButtons.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -75,27 +76,9 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
         optOrden << o;
     }
 
-    cmdDoReport = make<QPushButton>(this, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
-    cmdDoReport->setText(QStringLiteral("Generar Reporte"));
-    cmdAbortar = make<QPushButton>(this, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
-    cmdAbortar->setText(QStringLiteral("Abortar"));
-    SetTag(cmdAbortar, QStringLiteral("2"));
-    cmdAbortar->hide();
-    lblDoingReport = label(this, QStringLiteral("lblDoingReport"), QStringLiteral("Generando Reporte"), tw(2640, 6220, 3800, 270));
-    SetTag(lblDoingReport, QStringLiteral("2"));
-    lblDoingReport->hide();
-    prgDoingReport = make<QProgressBar>(this, QStringLiteral("prgDoingReport"), tw(2640, 6500, 3800, 270));
-    prgDoingReport->setTextVisible(false);
-    SetTag(prgDoingReport, QStringLiteral("2"));
-    prgDoingReport->hide();
-    anmDoReport = make<AnimationControl>(this, QStringLiteral("anmDoReport"), tw(6600, 6200, 900, 600));
-    SetTag(anmDoReport, QStringLiteral("2"));
-    anmDoReport->hide();
-    cmdExitRep_103 = make<QPushButton>(this, QStringLiteral("cmdExitRep_103"), tw(8800, 6250, 1400, 500));
-    cmdExitRep_103->setText(QStringLiteral("Salir"));
-    SetTag(cmdExitRep_103, QStringLiteral("1"));
-    fraCompany = make<QGroupBox>(this, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
-    lblCompany = label(fraCompany, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_103 = BuildExitButton(this, QStringLiteral("cmdExitRep_103"));
+    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
