@@ -230,6 +230,8 @@ qint64 OdbcDriver::execute(const QString &statement, int)
     QSqlQuery qy(QSqlDatabase::database(m_name, false));
     qy.setForwardOnly(true);
     // exec(text) runs SQLExecDirect: a plain batch, never a parameterised call.
+    // BEGIN TRANSACTION / COMMIT / ROLLBACK go to the server as they are: inside
+    // sp_executesql a transaction would fail its scope's count check (error 266).
     if (!qy.exec(statement))
         throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
     return qy.numRowsAffected();

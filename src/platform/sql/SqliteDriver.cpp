@@ -121,6 +121,10 @@ SqliteDriver::~SqliteDriver()
 {
     if (!m_db)
         return;
+    // Closing the connection rolls back an open transaction, as the server does;
+    // done first so that dropping the ## tables below is not undone with it.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Global temporary tables end with the connection that created them.
     for (const QString &t : std::as_const(m_globalTables)) {
         const QByteArray s = QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(QString::fromLatin1(kGlobalSchema), q(t)).toUtf8();
@@ -243,6 +247,14 @@ void SqliteDriver::ensureAttached(const QSet<QString> &names)
         // Over SQLite's limit, the least recently used database that this statement
         // does not need is detached (never the default one).
         while (m_attached.size() >= kMaxUserAttached) {
+            // SQLite cannot detach a file the open transaction has touched, and a
+            // detached one would leave the transaction; so none is detached until
+            // COMMIT or ROLLBACK.
+            if (m_inTransaction)
+                throw Error(QStringLiteral("Inside a transaction the stand-in database can use at most %1 databases; "
+                                           "'%2' is one too many until COMMIT or ROLLBACK.")
+                                .arg(kMaxUserAttached)
+                                .arg(name));
             int victim = -1;
             for (int i = 0; i < m_attached.size(); ++i)
                 if (!names.contains(m_attached[i]) && m_attached[i] != m_default) {
@@ -549,6 +561,57 @@ void SqliteDriver::alterColumn(const Rewritten &r)
     }
 }
 
+// Rule: BEGIN TRANSACTION starts one SQLite transaction over every attached file,
+// the temp schema (#tables) and the ## file; COMMIT keeps and ROLLBACK undoes the
+// work in all of them.
+// - Transactions do not nest: a BEGIN while one is open is refused and leaves the
+//   open one as it was (the program never nests them).
+// - COMMIT or ROLLBACK with none open fails with the server's error numbers.
+// - A statement that fails inside the transaction leaves it open; the caller
+//   decides with ROLLBACK (or COMMIT of what did succeed).
+// - When SQLite itself ended the transaction after a failure (an interrupted
+//   statement, a full disk), ROLLBACK is accepted and COMMIT fails, since
+//   nothing is left to commit.
+// - Files are attached inside the transaction as needed, but none is detached
+//   until it ends (see ensureAttached).
+// - With the connection in memory, SQLite keeps a COMMIT atomic per file only: a
+//   crash during COMMIT may leave some files committed.
+// - A ## table created inside the transaction holds the shared file's write lock
+//   until COMMIT or ROLLBACK.
+// - Closing the connection rolls back (see the destructor).
+void SqliteDriver::transaction(Rewritten::Kind kind)
+{
+    const bool open = !sqlite3_get_autocommit(m_db);
+    switch (kind) {
+    case Rewritten::Kind::Begin:
+        if (m_inTransaction && open)
+            throw Error(QStringLiteral("The stand-in database does not nest transactions: BEGIN TRANSACTION while one is "
+                                       "open. COMMIT or ROLLBACK it first."));
+        exec(QStringLiteral("BEGIN"));
+        m_inTransaction = true;
+        return;
+    case Rewritten::Kind::Commit:
+        if (!m_inTransaction)
+            throw Error(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."), 3902);
+        if (!open) {
+            m_inTransaction = false;
+            throw Error(QStringLiteral("The transaction was rolled back after an earlier error; nothing was committed."), 3902);
+        }
+        exec(QStringLiteral("COMMIT"));   // on failure the transaction stays open for ROLLBACK
+        m_inTransaction = false;
+        return;
+    case Rewritten::Kind::Rollback:
+        if (!m_inTransaction)
+            throw Error(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."), 3903);
+        m_inTransaction = false;
+        if (open)
+            exec(QStringLiteral("ROLLBACK"));
+        return;
+    default:
+        return;
+    }
+}
+
 SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRows)
 {
     RewriteContext ctx;
@@ -586,6 +649,11 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
         return insertOutput(r);
     case Rewritten::Kind::AlterColumn:
         alterColumn(r);
+        return o;
+    case Rewritten::Kind::Begin:
+    case Rewritten::Kind::Commit:
+    case Rewritten::Kind::Rollback:
+        transaction(r.kind);
         return o;
     case Rewritten::Kind::Plain:
         break;

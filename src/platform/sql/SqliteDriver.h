@@ -54,6 +54,7 @@ private:
     Outcome insertOutput(const Rewritten &r);
     void alterColumn(const Rewritten &r);
     void startTimer(int timeoutSeconds);
+    void transaction(Rewritten::Kind kind);
 
     sqlite3 *m_db = nullptr;
     QString m_folder;
@@ -61,6 +62,7 @@ private:
     QMap<QString, QString> m_files;       // lower-case database name -> file name without .db
     QStringList m_attached;               // user databases, least recently used first
     bool m_globalAttached = false;
+    bool m_inTransaction = false;         // BEGIN TRANSACTION ran and no COMMIT/ROLLBACK yet
     QSet<QString> m_globalTables;         // ## tables this connection created
     qint64 m_rewriteNs = 0;
     QElapsedTimer m_timer;

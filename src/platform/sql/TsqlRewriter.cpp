@@ -1911,6 +1911,36 @@ Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
         }
         fail(QStringLiteral("this form of IF"), statement);
     }
+    // Rule: BEGIN TRAN[SACTION], COMMIT [TRAN[SACTION]] and ROLLBACK [TRAN[SACTION]],
+    // each alone in its statement, are handed to the driver, which keeps the
+    // transaction (SqliteDriver::transaction). A transaction name, WORK, savepoints
+    // and BEGIN ... END blocks are not among them and stay refused.
+    {
+        std::vector<QString> words;
+        bool plain = true;
+        for (const Token &tk : tokens) {
+            if (tk.kind == TokKind::Op && tk.text == QLatin1String(";"))
+                continue;
+            if (tk.kind != TokKind::Ident) {
+                plain = false;
+                break;
+            }
+            words.push_back(tk.text.toUpper());
+        }
+        const auto isTran = [](const QString &w) { return w == QLatin1String("TRAN") || w == QLatin1String("TRANSACTION"); };
+        if (plain && !words.empty()) {
+            const QString &w0 = words[0];
+            if (w0 == QLatin1String("BEGIN") && words.size() == 2 && isTran(words[1])) {
+                out.kind = Rewritten::Kind::Begin;
+                return out;
+            }
+            if ((w0 == QLatin1String("COMMIT") || w0 == QLatin1String("ROLLBACK"))
+                && (words.size() == 1 || (words.size() == 2 && isTran(words[1])))) {
+                out.kind = w0 == QLatin1String("COMMIT") ? Rewritten::Kind::Commit : Rewritten::Kind::Rollback;
+                return out;
+            }
+        }
+    }
     Builder b{tokens, statement};
     Seq seq = b.build(nullptr);
     while (!seq.empty() && seq.back().isOp(";"))

@@ -31,6 +31,9 @@ struct Rewritten
         AlterColumn,    // rebuild target with column alterColumn of type alterType
         Use,            // switch the default database to useDatabase
         If,             // sql gives 1 or 0; when 1, thenStatement runs
+        Begin,          // BEGIN TRAN[SACTION]
+        Commit,         // COMMIT [TRAN[SACTION]]
+        Rollback,       // ROLLBACK [TRAN[SACTION]]
     };
     Kind kind = Kind::Plain;
     QString sql;

@@ -183,6 +183,33 @@ struct Answer {
     QString comment;
 };
 
+// Keeps the import's writes in one transaction: rolled back unless commit() ran.
+// A failed ROLLBACK (connection lost) must not hide the error that led here.
+class ImportTransaction
+{
+public:
+    ImportTransaction() { gCnn.Execute(QStringLiteral("BEGIN TRANSACTION")); }
+    ~ImportTransaction()
+    {
+        if (m_committed)
+            return;
+        try {
+            gCnn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+        } catch (...) {
+        }
+    }
+    ImportTransaction(const ImportTransaction &) = delete;
+    ImportTransaction &operator=(const ImportTransaction &) = delete;
+    void commit()
+    {
+        gCnn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+        m_committed = true;
+    }
+
+private:
+    bool m_committed = false;
+};
+
 QString notCorresponding(const QString &path, const QString &why)
 {
     return QStringLiteral("Archivo:\r\n\r\n") + path
@@ -252,8 +279,8 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path)
     }
     rs.Close();
 
-    // The answers go in through a staging table; each table then takes them all in
-    // one statement, so a failure cannot leave half a file stored.
+    // The answers go in through a staging table; both tables take them inside one
+    // transaction, so a failure leaves neither changed.
     const QDateTime answered = info.lastModified().toLocalTime();
     const QDateTime stamp(answered.date(), QTime(answered.time().hour(), answered.time().minute(), answered.time().second()));
     TempTableGuard guard;
@@ -272,13 +299,17 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path)
         gCnn.Execute(QStringLiteral("INSERT INTO #Temp_RespSAT (IdEmp,StatusFlag,StatusDate,Comment) VALUES ")
                      + values.join(QLatin1Char(',')));
     }
+    const auto update = [](const QString &target) {
+        gCnn.Execute(QStringLiteral("UPDATE T SET StatusFlag=R.StatusFlag,StatusDate=R.StatusDate,Comment=R.Comment FROM ")
+                     + target + QStringLiteral(" AS T INNER JOIN #Temp_RespSAT AS R ON (T.IdEmp=R.IdEmp)"));
+    };
+    ImportTransaction transaction;
+    update(table.name());
     gCnn.Execute(QStringLiteral("INSERT INTO qzt.ValidaRFC (IdEmp,StatusFlag,StatusDate,Comment)"
                                 " SELECT R.IdEmp,0,NULL,'' FROM #Temp_RespSAT AS R"
                                 " LEFT OUTER JOIN qzt.ValidaRFC AS T2 ON (R.IdEmp=T2.IdEmp) WHERE (T2.IdEmp IS NULL)"));
-    for (const QString &target : {QStringLiteral("qzt.ValidaRFC"), table.name()}) {
-        gCnn.Execute(QStringLiteral("UPDATE T SET StatusFlag=R.StatusFlag,StatusDate=R.StatusDate,Comment=R.Comment FROM ")
-                     + target + QStringLiteral(" AS T INNER JOIN #Temp_RespSAT AS R ON (T.IdEmp=R.IdEmp)"));
-    }
+    update(QStringLiteral("qzt.ValidaRFC"));
+    transaction.commit();
     guard.dropAll();
     result.ok = true;
     return result;

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void importCommentsAsText();
     void importRefused_data();
     void importRefused();
+    void importRolledBack_data();
+    void importRolledBack();
     void defaults();
 #ifdef VIRELDO_HAS_EXCEL
     void excelList();
@@ -277,6 +279,61 @@ void TestValidaRfc::importRefused()
     QCOMPARE(rs.Fields(QStringLiteral("Comment")).text(), QStringLiteral("antes"));
     rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table.name() + QStringLiteral(" WHERE StatusFlag<>0"));
     QCOMPARE(rs.Fields(0).toInt(), 1);
+}
+
+// A write that fails after the working table took the answers leaves both
+// tables as they were and no transaction open.
+void TestValidaRfc::importRolledBack_data()
+{
+    QTest::addColumn<QStringList>("breakage");
+    QTest::newRow("qzt.ValidaRFC lost a column: its INSERT fails")
+        << QStringList{"DROP TABLE qzt.ValidaRFC", "CREATE TABLE qzt.ValidaRFC (IdEmp INT NOT NULL,StatusFlag INT,StatusDate DATETIME2(0))",
+                       "INSERT INTO qzt.ValidaRFC (IdEmp,StatusFlag,StatusDate) VALUES (%1,1,NULL)"};
+    // Rows are new with no date, so the INSERT passes; the UPDATE gives all three one date.
+    QTest::newRow("one date per row: the last UPDATE fails")
+        << QStringList{"CREATE UNIQUE INDEX Index_OneDate ON qzt.ValidaRFC (StatusDate)"};
+}
+
+void TestValidaRfc::importRolledBack()
+{
+    QFETCH(QStringList, breakage);
+    RfcFixture f;
+    gCnn.Execute(QStringLiteral("INSERT INTO qzt.ValidaRFC (IdEmp,StatusFlag,StatusDate,Comment) VALUES (%1,1,NULL,'antes')")
+                     .arg(f.ana));
+    WorkTable table;
+    table.Build();
+    table.Select(-1, -1, 0);
+    for (const QString &statement : std::as_const(breakage))
+        gCnn.Execute(statement.contains(QLatin1String("%1")) ? statement.arg(f.ana) : statement);
+    const auto snapshot = [](const QString &t) {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT IdEmp,StatusFlag,StatusDate FROM ") + t
+                                               + QStringLiteral(" ORDER BY IdEmp"));
+        QStringList rows;
+        for (; !rs.Eof(); rs.MoveNext())
+            rows << rs.Fields(0).text() + u'|' + rs.Fields(1).text() + u'|' + rs.Fields(2).text();
+        return rows;
+    };
+    const QStringList workBefore = snapshot(table.name());
+    const QStringList storedBefore = snapshot(QStringLiteral("qzt.ValidaRFC"));
+    QCOMPARE(workBefore.size(), 3);
+    QVERIFY(workBefore.contains(QStringLiteral("%1|1|").arg(f.ana)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
+    writeFile(path, answerByName());
+
+    QVERIFY_THROWS_EXCEPTION(sql::Error, ImportSATFile(table, path));
+
+    QCOMPARE(snapshot(table.name()), workBefore);
+    QCOMPARE(snapshot(QStringLiteral("qzt.ValidaRFC")), storedBefore);
+    QCOMPARE(table.Counts(false), (StatusCounts{2, 1, 0, 3}));
+    // No transaction was left open and the staging table is gone.
+    QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.Execute(QStringLiteral("COMMIT")));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_RespSAT")));
+    // The same answer goes in once the table is whole again.
+    gCnn.Execute(QStringLiteral("DROP TABLE qzt.ValidaRFC"));
+    gCnn.Execute(QStringLiteral("CREATE TABLE qzt.ValidaRFC (IdEmp INT NOT NULL,StatusFlag INT,StatusDate DATETIME2(0),Comment VARCHAR(100))"));
+    QVERIFY(ImportSATFile(table, path).ok);
+    QCOMPARE(table.Counts(false), (StatusCounts{0, 1, 2, 3}));
 }
 
 void TestValidaRfc::defaults()

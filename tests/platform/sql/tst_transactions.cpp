@@ -1,0 +1,223 @@
+// BEGIN TRANSACTION / COMMIT / ROLLBACK on the stand-in.
+
+#include "Connection.h"
+#include "StandInFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTransactions : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void commitKeepsRollbackUndoes_data();
+    void commitKeepsRollbackUndoes();
+    void misplacedStatementsFail_data();
+    void misplacedStatementsFail();
+    void failedStatementLeavesTransactionOpen_data();
+    void failedStatementLeavesTransactionOpen();
+    void closingRollsBack();
+    void noDetachInsideTransaction();
+    void otherFormsStayRefused_data();
+    void otherFormsStayRefused();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString cs() const { return QStringLiteral("sqlite:") + m_dir->path(); }
+    void open(sql::Connection &cn) const
+    {
+        cn.Open(cs());
+        cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    }
+    static int count(sql::Connection &cn, const QString &statement) { return cn.OpenRecordset(statement).Fields(0).toInt(); }
+};
+
+void TestTransactions::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    standin::buildSmallFolder(m_dir->path());
+}
+
+void TestTransactions::commitKeepsRollbackUndoes_data()
+{
+    QTest::addColumn<QString>("begin");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("BEGIN TRANSACTION / COMMIT") << "BEGIN TRANSACTION" << "COMMIT" << true;
+    QTest::newRow("BEGIN TRAN / COMMIT TRANSACTION") << "BEGIN TRAN" << "COMMIT TRANSACTION" << true;
+    QTest::newRow("lower case, semicolons / COMMIT TRAN") << "begin tran;" << "commit tran;" << true;
+    QTest::newRow("BEGIN TRANSACTION / ROLLBACK") << "BEGIN TRANSACTION" << "ROLLBACK" << false;
+    QTest::newRow("BEGIN TRAN / ROLLBACK TRANSACTION") << "BEGIN TRAN" << "ROLLBACK TRANSACTION" << false;
+    QTest::newRow("BEGIN TRANSACTION / ROLLBACK TRAN") << "BEGIN TRANSACTION" << "rollback tran" << false;
+}
+
+// The work spans the default database, a second attached one, a #table made
+// before the transaction and one made inside it.
+void TestTransactions::commitKeepsRollbackUndoes()
+{
+    QFETCH(QString, begin);
+    QFETCH(QString, end);
+    QFETCH(bool, kept);
+    sql::Connection cn;
+    open(cn);
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_T (v INT)"));
+    cn.Execute(begin);
+    QCOMPARE(cn.Execute(QStringLiteral("UPDATE nom10001 SET activo = 0 WHERE idempleado = 1")), 1);
+    cn.Execute(QStringLiteral("INSERT INTO ctEmpresa2.dbo.nom10001 (idempleado, nombre) VALUES (2, 'Nueva')"));
+    cn.Execute(QStringLiteral("INSERT INTO #Temp_T VALUES (5)"));
+    cn.Execute(QStringLiteral("SELECT idempleado INTO #Temp_New FROM nom10001"));
+    cn.Execute(end);
+
+    const int active = count(cn, QStringLiteral("SELECT COUNT(*) FROM nom10001 WHERE activo = 1"));
+    const int second = count(cn, QStringLiteral("SELECT COUNT(*) FROM ctEmpresa2.dbo.nom10001"));
+    const int temp = count(cn, QStringLiteral("SELECT COUNT(*) FROM #Temp_T"));
+    QCOMPARE(active, kept ? 1 : 2);
+    QCOMPARE(second, kept ? 2 : 1);
+    QCOMPARE(temp, kept ? 1 : 0);
+    if (kept)
+        QCOMPARE(count(cn, QStringLiteral("SELECT COUNT(*) FROM #Temp_New")), 3);
+    else
+        QVERIFY_THROWS_EXCEPTION(sql::Error, cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_New")));
+    // Another connection sees the files as they ended, and is not kept waiting.
+    sql::Connection other;
+    open(other);
+    QCOMPARE(count(other, QStringLiteral("SELECT COUNT(*) FROM nom10001 WHERE activo = 1")), active);
+    QCOMPARE(count(other, QStringLiteral("SELECT COUNT(*) FROM ctEmpresa2.dbo.nom10001")), second);
+    other.Execute(QStringLiteral("UPDATE nom10003 SET descripcion = 'Otra' WHERE iddepartamento = 1"));
+    // The connection goes on without a transaction: its next write is kept at once.
+    cn.Execute(QStringLiteral("UPDATE nom10003 SET descripcion = 'Ventas' WHERE iddepartamento = 1"));
+    QCOMPARE(other.OpenRecordset(QStringLiteral("SELECT descripcion FROM nom10003 WHERE iddepartamento = 1")).Fields(0).text(),
+             QStringLiteral("Ventas"));
+}
+
+void TestTransactions::misplacedStatementsFail_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("COMMIT without BEGIN") << QStringList{"COMMIT"} << 3902 << "has no corresponding BEGIN TRANSACTION";
+    QTest::newRow("ROLLBACK TRAN without BEGIN") << QStringList{"ROLLBACK TRAN"} << 3903 << "has no corresponding BEGIN TRANSACTION";
+    QTest::newRow("second COMMIT") << QStringList{"BEGIN TRAN", "COMMIT", "COMMIT TRAN"} << 3902 << "has no corresponding BEGIN";
+    QTest::newRow("nested BEGIN") << QStringList{"BEGIN TRAN", "BEGIN TRANSACTION"} << -1 << "does not nest transactions";
+}
+
+void TestTransactions::misplacedStatementsFail()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    sql::Connection cn;
+    open(cn);
+    for (int i = 0; i + 1 < statements.size(); ++i)
+        cn.Execute(statements[i]);
+    try {
+        cn.Execute(statements.last());
+        QFAIL("the statement ran");
+    } catch (const sql::Error &e) {
+        QCOMPARE(e.number(), number);
+        QVERIFY2(e.description().contains(text), qPrintable(e.description()));
+    }
+    // A refused nested BEGIN leaves the outer transaction open and whole.
+    if (statements.last().startsWith(QLatin1String("BEGIN"))) {
+        cn.Execute(QStringLiteral("DELETE FROM nom10001"));
+        cn.Execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(count(cn, QStringLiteral("SELECT COUNT(*) FROM nom10001")), 3);
+    }
+}
+
+void TestTransactions::failedStatementLeavesTransactionOpen_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("remaining");
+    QTest::newRow("caller rolls back") << "ROLLBACK" << 3;
+    QTest::newRow("caller commits what succeeded") << "COMMIT" << 2;
+}
+
+void TestTransactions::failedStatementLeavesTransactionOpen()
+{
+    QFETCH(QString, end);
+    QFETCH(int, remaining);
+    sql::Connection cn;
+    open(cn);
+    cn.Execute(QStringLiteral("BEGIN TRANSACTION"));
+    QCOMPARE(cn.Execute(QStringLiteral("DELETE FROM nom10001 WHERE idempleado = 3")), 1);
+    QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(QStringLiteral("UPDATE nom10001 SET no_such_column = 1")));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(QStringLiteral("INSERT INTO nom99999 VALUES (1)")));
+    cn.Execute(end);
+    QCOMPARE(count(cn, QStringLiteral("SELECT COUNT(*) FROM nom10001")), remaining);
+    sql::Connection other;
+    open(other);
+    QCOMPARE(count(other, QStringLiteral("SELECT COUNT(*) FROM nom10001")), remaining);
+}
+
+void TestTransactions::closingRollsBack()
+{
+    sql::Connection cn;
+    open(cn);
+    cn.Execute(QStringLiteral("BEGIN TRAN"));
+    cn.Execute(QStringLiteral("DELETE FROM nom10001"));
+    cn.Execute(QStringLiteral("CREATE TABLE ##Temp_Shared (v INT)"));
+    cn.Close();
+    sql::Connection other;
+    open(other);
+    QCOMPARE(count(other, QStringLiteral("SELECT COUNT(*) FROM nom10001")), 3);
+    QVERIFY_THROWS_EXCEPTION(sql::Error, other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ##Temp_Shared")));
+    // The shared ## file is not left locked.
+    other.Execute(QStringLiteral("CREATE TABLE ##Temp_Shared (v INT)"));
+    QCOMPARE(other.Execute(QStringLiteral("INSERT INTO ##Temp_Shared VALUES (1)")), 1);
+    // Reopened, the connection starts without a transaction.
+    open(cn);
+    QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(QStringLiteral("COMMIT")));
+}
+
+// Past SQLite's limit of attached files the stand-in detaches the least recently
+// used one; inside a transaction it must not, so the statement is refused and the
+// transaction stays usable.
+void TestTransactions::noDetachInsideTransaction()
+{
+    for (int i = 0; i < 10; ++i)
+        standin::writeDatabase(m_dir->path(), QStringLiteral("ctExtra%1").arg(i),
+                               {QStringLiteral("CREATE TABLE t (v INT)"), QStringLiteral("INSERT INTO t VALUES (%1)").arg(i)});
+    sql::Connection cn;
+    open(cn);
+    cn.Execute(QStringLiteral("BEGIN TRANSACTION"));
+    int i = 0;
+    try {
+        for (; i < 10; ++i)
+            cn.Execute(QStringLiteral("UPDATE ctExtra%1.dbo.t SET v = v + 100").arg(i));
+        QFAIL("every database was used inside one transaction");
+    } catch (const sql::Error &e) {
+        QVERIFY2(e.description().contains(QStringLiteral("transaction")), qPrintable(e.description()));
+    }
+    QCOMPARE(i, 7);   // ctEmpresa1 and seven more fill the eight places
+    cn.Execute(QStringLiteral("ROLLBACK"));
+    for (int k = 0; k < 10; ++k)
+        QCOMPARE(count(cn, QStringLiteral("SELECT v FROM ctExtra%1.dbo.t").arg(k)), k);
+}
+
+void TestTransactions::otherFormsStayRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("named transaction") << "BEGIN TRANSACTION t1";
+    QTest::newRow("COMMIT WORK") << "COMMIT WORK";
+    QTest::newRow("savepoint") << "SAVE TRANSACTION s1";
+    QTest::newRow("rollback to a savepoint") << "ROLLBACK TRANSACTION s1";
+    QTest::newRow("distributed") << "BEGIN DISTRIBUTED TRANSACTION";
+    QTest::newRow("block") << "BEGIN SELECT 1 END";
+    QTest::newRow("two in one statement") << "BEGIN TRAN COMMIT";
+}
+
+void TestTransactions::otherFormsStayRefused()
+{
+    QFETCH(QString, statement);
+    sql::Connection cn;
+    open(cn);
+    QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(statement));
+    // Nothing was started by the refused statement.
+    QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(QStringLiteral("ROLLBACK")));
+}
+
+QTEST_GUILESS_MAIN(TestTransactions)
+#include "tst_transactions.moc"
