@@ -6,11 +6,9 @@
 #include "Globals.h"
 #include "PeriodTypes.h"
 #include "LeadingNumber.h"
-#include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Schema.h"
-#include "ShellDialogs.h"
 #include "SqlText.h"
 #include "StatusDateRanges.h"
 #include "Twips.h"
@@ -22,7 +20,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>

@@ -6,7 +6,6 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodTypes.h"
-#include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Schema.h"
@@ -20,7 +19,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
