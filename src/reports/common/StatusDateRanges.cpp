@@ -4,6 +4,7 @@
 #include "WindowBuilding.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -144,4 +145,15 @@ void StatusBoxClicked(int index, const ControlArray<QCheckBox> &statusBoxes,
         SetCheckValue(rangeBoxes[index], 0);
     if (value != 2)
         rangeBoxes[index]->setEnabled(value == 1);
+}
+
+bool PeriodTypeAndStatusChosen(const QListWidget *periodTypes, const ControlArray<QCheckBox> &statusBoxes)
+{
+    bool typeChosen = false;
+    for (int i = 0; i < periodTypes->count() && !typeChosen; ++i)
+        typeChosen = periodTypes->item(i)->checkState() == Qt::Checked;
+    bool statusChosen = false;
+    for (int k = 0; k < statusBoxes.count() && typeChosen && !statusChosen; ++k)
+        statusChosen = CheckValue(statusBoxes[k]) >= 1;
+    return typeChosen && statusChosen;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QCheckBox;
+class QListWidget;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -52,3 +53,6 @@ QDateEdit *BuildStatusFrame(QFrame *frame, ControlArray<QLabel> &headingLabels, 
 // clears its range box; the range box is open only while its status is ticked.
 void StatusBoxClicked(int index, const ControlArray<QCheckBox> &statusBoxes,
                       const ControlArray<QCheckBox> &rangeBoxes);
+
+// A run needs at least one period type and one status ticked.
+bool PeriodTypeAndStatusChosen(const QListWidget *periodTypes, const ControlArray<QCheckBox> &statusBoxes);

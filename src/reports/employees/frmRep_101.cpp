@@ -151,13 +151,7 @@ void frmRep_101::FillPeriodTypes()
 
 void frmRep_101::UpdateRunEnabled()
 {
-    bool typeChosen = false;
-    for (int i = 0; i < lstTipPer->count() && !typeChosen; ++i)
-        typeChosen = lstTipPer->item(i)->checkState() == Qt::Checked;
-    bool statusChosen = false;
-    for (int k = 0; k < chkABR.count() && !statusChosen; ++k)
-        statusChosen = CheckValue(chkABR[k]) >= 1;
-    cmdDoReport->setEnabled(typeChosen && statusChosen);
+    cmdDoReport->setEnabled(PeriodTypeAndStatusChosen(lstTipPer, chkABR));
 }
 
 void frmRep_101::chkABR_Click(int index)

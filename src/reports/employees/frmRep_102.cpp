@@ -168,13 +168,7 @@ void frmRep_102::LoadShifts()
 
 void frmRep_102::EnableReportButton()
 {
-    bool typeChosen = false;
-    for (int i = 0; i < lstTipPer->count() && !typeChosen; ++i)
-        typeChosen = lstTipPer->item(i)->checkState() == Qt::Checked;
-    bool statusChosen = false;
-    for (int k = 0; k < chkABR.count() && typeChosen && !statusChosen; ++k)
-        statusChosen = CheckValue(chkABR[k]) >= 1;
-    cmdDoReport->setEnabled(typeChosen && statusChosen);
+    cmdDoReport->setEnabled(PeriodTypeAndStatusChosen(lstTipPer, chkABR));
 }
 
 void frmRep_102::chkABR_Click(int index)
