@@ -1,11 +1,62 @@
+# The shared test main (tests/TestMain.cpp): an object library for the grouped
+# executables, and the same objects as a static library for vireldo_add_test, where the
+# linker only takes them when the file registers its class instead of having a main.
+add_library(vireldo_test_main_objects OBJECT ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+target_include_directories(vireldo_test_main_objects PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(vireldo_test_main_objects PUBLIC Qt6::Test)
+add_library(vireldo_test_main STATIC $<TARGET_OBJECTS:vireldo_test_main_objects>)
+target_include_directories(vireldo_test_main PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(vireldo_test_main PUBLIC Qt6::Test)
+
+# Every test file sees TestMain.h (the VIRELDO_TEST_ macros) without including it.
+function(vireldo_test_target target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE -include TestMain.h)
+endfunction()
+
+function(vireldo_test_properties test)
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VIRELDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 600)
+endfunction()
+
 # vireldo_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One Qt Test executable per test file group, run headless.
+# One Qt Test executable for one test file (its own QTEST_MAIN, or a VIRELDO_TEST_ macro).
 function(vireldo_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS} vireldo_test_main)
+  vireldo_test_target(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VIRELDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 600)
+  vireldo_test_properties(${T_NAME})
+endfunction()
+
+# vireldo_add_tests(NAME tst_core [PREFIX tst_core_] SOURCES tst_a.cpp tst_b.cpp Fixture.h LIBS ...)
+# One executable for the test files of a folder or a window, and one ctest test per
+# tst_*.cpp, which runs only that file's class, in its own process. The test is named
+# after the file, with PREFIX in place of "tst_" unless the name already starts with
+# PREFIX. Each tst_*.cpp registers its class with VIRELDO_TEST_MAIN (TestMain.h).
+function(vireldo_add_tests)
+  cmake_parse_arguments(T "" "NAME;PREFIX" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_PREFIX)
+    set(T_PREFIX tst_)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:vireldo_test_main_objects>)
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  vireldo_test_target(${T_NAME})
+  foreach(src IN LISTS T_SOURCES)
+    get_filename_component(stem ${src} NAME_WE)
+    get_filename_component(ext ${src} LAST_EXT)
+    if(NOT ext STREQUAL ".cpp" OR NOT stem MATCHES "^tst_")
+      continue()
+    endif()
+    string(FIND "${stem}" "${T_PREFIX}" at)
+    if(at EQUAL 0)
+      set(test ${stem})
+    else()
+      string(REGEX REPLACE "^tst_" "${T_PREFIX}" test ${stem})
+    endif()
+    add_test(NAME ${test} COMMAND ${T_NAME} ${stem})
+    vireldo_test_properties(${test})
+  endforeach()
 endfunction()

@@ -92,5 +92,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstDatabase)
+VIRELDO_TEST_MAIN(TstDatabase)
 #include "tst_database.moc"

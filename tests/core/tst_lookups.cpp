@@ -391,5 +391,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLookups)
+VIRELDO_TEST_MAIN(TstLookups)
 #include "tst_lookups.moc"

@@ -183,5 +183,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSettings)
+VIRELDO_TEST_GUILESS_MAIN(TstSettings)
 #include "tst_settings.moc"

@@ -95,5 +95,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTempTables)
+VIRELDO_TEST_MAIN(TstTempTables)
 #include "tst_temptables.moc"

@@ -13,6 +13,10 @@ class TestDemoCli : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("VIRELDO_DEMO_EXE"), "ctest names the generator in VIRELDO_DEMO_EXE");
+    }
     void arguments_data();
     void arguments();
     void writesTheFolder();
@@ -21,8 +25,9 @@ private Q_SLOTS:
 private:
     static int run(const QStringList &args, QByteArray *out = nullptr)
     {
+        // Set by ctest: a path compiled in would differ in every checkout and defeat ccache.
         QProcess p;
-        p.start(QStringLiteral(VIRELDO_DEMO_EXE), args);
+        p.start(qEnvironmentVariable("VIRELDO_DEMO_EXE"), args);
         if (!p.waitForFinished(120000))
             return -1;
         if (out)
@@ -80,5 +85,5 @@ void TestDemoCli::writesSettingsTheProgramReads()
     QCOMPARE(int(gSqlProvider), 2);
 }
 
-QTEST_GUILESS_MAIN(TestDemoCli)
+VIRELDO_TEST_GUILESS_MAIN(TestDemoCli)
 #include "tst_demo_cli.moc"

@@ -549,5 +549,5 @@ void TestDemoGenerator::sameSeedSameDataOtherSeedOther()
     QCOMPARE(a2.scalar("SELECT COUNT(*) FROM nom10001").toString(), QStringLiteral("300"));
 }
 
-QTEST_GUILESS_MAIN(TestDemoGenerator)
+VIRELDO_TEST_GUILESS_MAIN(TestDemoGenerator)
 #include "tst_demo_generator.moc"

@@ -230,5 +230,5 @@ void TestDemoStandIn::documentStoreByThreePartNames()
     QVERIFY(meta.Fields("t").toCurrency() > Currency());
 }
 
-QTEST_MAIN(TestDemoStandIn)
+VIRELDO_TEST_MAIN(TestDemoStandIn)
 #include "tst_demo_standin.moc"

@@ -468,5 +468,5 @@ void TestFixture::programTablesOfSchemaQzt()
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, co.addQzt(QStringLiteral("ReportesLR"), {{"NumRepx", 1}}));
 }
 
-QTEST_GUILESS_MAIN(TestFixture)
+VIRELDO_TEST_GUILESS_MAIN(TestFixture)
 #include "tst_fixture.moc"

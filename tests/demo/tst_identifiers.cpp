@@ -132,5 +132,5 @@ void TestIdentifiers::normalizeKeepsEnye()
     QCOMPARE(ids::normalizeName(QStringLiteral("  peña   Ávila-Núñez ")), QStringLiteral("PEÑA AVILA NUÑEZ"));
 }
 
-QTEST_GUILESS_MAIN(TestIdentifiers)
+VIRELDO_TEST_GUILESS_MAIN(TestIdentifiers)
 #include "tst_identifiers.moc"

@@ -750,5 +750,5 @@ void TestShellDatabase::loginProposesLastCode()
     QCOMPARE(frmIngresoUsuario::LoadLastUserCode(), QStringLiteral("SUPERVISOR"));
 }
 
-QTEST_MAIN(TestShellDatabase)
+VIRELDO_TEST_MAIN(TestShellDatabase)
 #include "tst_database.moc"

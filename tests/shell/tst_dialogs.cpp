@@ -498,7 +498,7 @@ void TestShellDialogs::fileLocked()
     }
 }
 
-QTEST_MAIN(TestShellDialogs)
+VIRELDO_TEST_MAIN(TestShellDialogs)
 
 void TestShellDialogs::savedFileOpensOrTellsWhereItIs()
 {

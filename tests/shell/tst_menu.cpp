@@ -474,5 +474,5 @@ void TestShellMenu::providerOptionIsSaved()
     QVERIFY(again.optSQLServer[option]->isChecked());
 }
 
-QTEST_MAIN(TestShellMenu)
+VIRELDO_TEST_MAIN(TestShellMenu)
 #include "tst_menu.moc"

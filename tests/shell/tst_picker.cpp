@@ -278,5 +278,5 @@ void TestShellPicker::exitHandsBackPosition()
     QCOMPARE(gPosMenu[2], decltype(gPosMenu)::value_type(1200));
 }
 
-QTEST_MAIN(TestShellPicker)
+VIRELDO_TEST_MAIN(TestShellPicker)
 #include "tst_picker.moc"

@@ -389,5 +389,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExcelHelpers)
+VIRELDO_TEST_GUILESS_MAIN(TestExcelHelpers)
 #include "tst_excelhelpers.moc"

@@ -71,5 +71,5 @@ void TestAmountInWords::words()
     QCOMPARE(AmountInWords(Currency::fromTenThousandths(tenThousandths)), expected);
 }
 
-QTEST_MAIN(TestAmountInWords)
+VIRELDO_TEST_MAIN(TestAmountInWords)
 #include "tst_amountinwords.moc"

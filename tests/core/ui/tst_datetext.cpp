@@ -177,5 +177,5 @@ void TestDateText::defaultTableIsTheDocumentedOne()
     QCOMPARE(kSpecialCharsTo, QStringLiteral("   nNNaeiouuAEIOU") + QString(9, QLatin1Char(' ')));
 }
 
-QTEST_MAIN(TestDateText)
+VIRELDO_TEST_MAIN(TestDateText)
 #include "tst_datetext.moc"

@@ -385,5 +385,5 @@ void TestRangeEditor::otherModesDoNothing()
     QVERIFY(Form::IsCancel(w.cmdExitRep));
 }
 
-QTEST_MAIN(TestRangeEditor)
+VIRELDO_TEST_MAIN(TestRangeEditor)
 #include "tst_rangeeditor.moc"

@@ -341,5 +341,5 @@ void TestWindowPlacement::handOverForCentredChildLeavesOpenerInPlace()
     QCOMPARE(WindowRectTwips(opener.get()).top, qint64(500));
 }
 
-QTEST_MAIN(TestWindowPlacement)
+VIRELDO_TEST_MAIN(TestWindowPlacement)
 #include "tst_windowplacement.moc"

@@ -248,5 +248,5 @@ void TestWordTyping::typedPagesHandedOver()
     QVERIFY(std::abs(s[QStringLiteral("left")].toDouble() - gWordGlobal.CentimetersToPoints(0.5)) < 0.03);
 }
 
-QTEST_GUILESS_MAIN(TestWordTyping)
+VIRELDO_TEST_GUILESS_MAIN(TestWordTyping)
 #include "tst_word_typing.moc"

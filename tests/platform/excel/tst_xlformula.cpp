@@ -240,5 +240,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXlFormula)
+VIRELDO_TEST_GUILESS_MAIN(TestXlFormula)
 #include "tst_xlformula.moc"

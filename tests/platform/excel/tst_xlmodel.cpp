@@ -453,5 +453,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXlModel)
+VIRELDO_TEST_GUILESS_MAIN(TestXlModel)
 #include "tst_xlmodel.moc"

@@ -280,5 +280,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXlRead)
+VIRELDO_TEST_GUILESS_MAIN(TestXlRead)
 #include "tst_xlread.moc"

@@ -349,5 +349,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXlSave)
+VIRELDO_TEST_GUILESS_MAIN(TestXlSave)
 #include "tst_xlsave.moc"

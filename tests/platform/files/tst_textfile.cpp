@@ -133,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTextFile)
+VIRELDO_TEST_GUILESS_MAIN(TstTextFile)
 #include "tst_textfile.moc"

@@ -314,5 +314,5 @@ void TestConnection::missingObjectsGiveServerNumbers()
     }
 }
 
-QTEST_GUILESS_MAIN(TestConnection)
+VIRELDO_TEST_GUILESS_MAIN(TestConnection)
 #include "tst_connection.moc"

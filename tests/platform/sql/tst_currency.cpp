@@ -76,5 +76,5 @@ void TestCurrency::fromDouble()
     QCOMPARE((Currency::fromUnits(3) * 2 - Currency::fromTenThousandths(5)).toString(), QStringLiteral("5.9995"));
 }
 
-QTEST_GUILESS_MAIN(TestCurrency)
+VIRELDO_TEST_GUILESS_MAIN(TestCurrency)
 #include "tst_currency.moc"

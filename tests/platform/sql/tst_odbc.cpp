@@ -166,5 +166,5 @@ void TestOdbc::unreachableServerFailsWithinLoginTimeout()
     QCOMPARE(cn.State(), sql::ObjectState::Closed);
 }
 
-QTEST_GUILESS_MAIN(TestOdbc)
+VIRELDO_TEST_GUILESS_MAIN(TestOdbc)
 #include "tst_odbc.moc"

@@ -371,5 +371,5 @@ void TestRewriter::splitBatchKeepsLiterals()
     QCOMPARE(parts, (QStringList{QStringLiteral("SELECT ';'"), QStringLiteral("SELECT (1;2)"), QStringLiteral("SELECT [a;b]")}));
 }
 
-QTEST_GUILESS_MAIN(TestRewriter)
+VIRELDO_TEST_GUILESS_MAIN(TestRewriter)
 #include "tst_rewriter.moc"

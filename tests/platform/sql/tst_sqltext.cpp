@@ -25,5 +25,5 @@ void TestSqlText::helpers()
     QCOMPARE(sql::bracketName(u"a]b"), QStringLiteral("[a]]b]"));
 }
 
-QTEST_GUILESS_MAIN(TestSqlText)
+VIRELDO_TEST_GUILESS_MAIN(TestSqlText)
 #include "tst_sqltext.moc"

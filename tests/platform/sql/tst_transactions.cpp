@@ -219,5 +219,5 @@ void TestTransactions::otherFormsStayRefused()
     QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(QStringLiteral("ROLLBACK")));
 }
 
-QTEST_GUILESS_MAIN(TestTransactions)
+VIRELDO_TEST_GUILESS_MAIN(TestTransactions)
 #include "tst_transactions.moc"

@@ -489,5 +489,5 @@ void TestFormBehaviour::animationThatCannotPlayIsNotShown()
     QVERIFY(!anm.open(dir.filePath("missing.gif")));
 }
 
-QTEST_MAIN(TestFormBehaviour)
+VIRELDO_TEST_MAIN(TestFormBehaviour)
 #include "tst_formbehaviour.moc"

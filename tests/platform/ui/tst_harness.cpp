@@ -140,5 +140,5 @@ void TestHarness::typesLettersBeyondAscii()
     QCOMPARE(codes.at(6), 0xF3);
 }
 
-QTEST_MAIN(TestHarness)
+VIRELDO_TEST_MAIN(TestHarness)
 #include "tst_harness.moc"

@@ -190,5 +190,5 @@ void TestMsgBox::escapeOnYesNoDoesNotClose()
     QCOMPARE(escapes, 2);
 }
 
-QTEST_MAIN(TestMsgBox)
+VIRELDO_TEST_MAIN(TestMsgBox)
 #include "tst_msgbox.moc"

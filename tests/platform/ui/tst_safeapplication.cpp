@@ -43,11 +43,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    SafeApplication app(argc, argv);
-    TstSafeApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+VIRELDO_TEST_MAIN_WITH_APP(TstSafeApplication, SafeApplication)
 
 #include "tst_safeapplication.moc"

@@ -514,5 +514,5 @@ void TestWordDocx::handOver()
     QCOMPARE(back->Paragraphs().Item(1).text(), QStringLiteral("TITULO SUBRAYADO"));
 }
 
-QTEST_GUILESS_MAIN(TestWordDocx)
+VIRELDO_TEST_GUILESS_MAIN(TestWordDocx)
 #include "tst_word_docx.moc"

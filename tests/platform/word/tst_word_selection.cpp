@@ -341,5 +341,5 @@ void TestWordSelection::closedDocument()
     QVERIFY_THROWS_EXCEPTION(Error, m_app->Selection());
 }
 
-QTEST_GUILESS_MAIN(TestWordSelection)
+VIRELDO_TEST_GUILESS_MAIN(TestWordSelection)
 #include "tst_word_selection.moc"

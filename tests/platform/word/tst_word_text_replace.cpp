@@ -84,5 +84,5 @@ void TestWordTextReplace::replace()
     QCOMPARE(texts, result);
 }
 
-QTEST_GUILESS_MAIN(TestWordTextReplace)
+VIRELDO_TEST_GUILESS_MAIN(TestWordTextReplace)
 #include "tst_word_text_replace.moc"

@@ -37,5 +37,5 @@ void TestLeadingNumber::digits()
     QCOMPARE(LeadingNumberText(text, signAllowed), expected);
 }
 
-QTEST_APPLESS_MAIN(TestLeadingNumber)
+VIRELDO_TEST_APPLESS_MAIN(TestLeadingNumber)
 #include "tst_leadingnumber.moc"

@@ -239,5 +239,5 @@ void TestReportRun::stepReportsTheAbortRequest()
     gAbort = false;
 }
 
-QTEST_MAIN(TestReportRun)
+VIRELDO_TEST_MAIN(TestReportRun)
 #include "tst_reportrun.moc"

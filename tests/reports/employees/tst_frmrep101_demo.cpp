@@ -106,5 +106,5 @@ void TestFrmRep101Demo::demoCompanyReadBackByOpenpyxl()
     gCnn.Close();
 }
 
-QTEST_MAIN(TestFrmRep101Demo)
+VIRELDO_TEST_MAIN(TestFrmRep101Demo)
 #include "tst_frmrep101_demo.moc"

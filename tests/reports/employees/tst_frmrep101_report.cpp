@@ -503,5 +503,5 @@ void TestFrmRep101Report::failureIsShownAndTheNextRunWorks()
     QCOMPARE(hooks.windows().size(), 1);
 }
 
-QTEST_MAIN(TestFrmRep101Report)
+VIRELDO_TEST_MAIN(TestFrmRep101Report)
 #include "tst_frmrep101_report.moc"

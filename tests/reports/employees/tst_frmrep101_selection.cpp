@@ -251,5 +251,5 @@ void TestFrmRep101Selection::lookups()
     QCOMPARE(description, QStringLiteral("? ? ?"));
 }
 
-QTEST_MAIN(TestFrmRep101Selection)
+VIRELDO_TEST_MAIN(TestFrmRep101Selection)
 #include "tst_frmrep101_selection.moc"

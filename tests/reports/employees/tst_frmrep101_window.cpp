@@ -404,5 +404,5 @@ void TestFrmRep101Window::classificationHandOver()
     QCOMPARE(w.lblCENDsc->text(), label);
 }
 
-QTEST_MAIN(TestFrmRep101Window)
+VIRELDO_TEST_MAIN(TestFrmRep101Window)
 #include "tst_frmrep101_window.moc"

@@ -127,5 +127,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFrmRep102Demo)
+VIRELDO_TEST_MAIN(TestFrmRep102Demo)
 #include "tst_frmrep102_demo.moc"

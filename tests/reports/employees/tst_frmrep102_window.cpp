@@ -435,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFrmRep102Window)
+VIRELDO_TEST_MAIN(TestFrmRep102Window)
 #include "tst_frmrep102_window.moc"

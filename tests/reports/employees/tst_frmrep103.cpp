@@ -170,5 +170,5 @@ void TestFrmRep103::noUmaTableInTheLog()
     QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
 }
 
-QTEST_MAIN(TestFrmRep103)
+VIRELDO_TEST_MAIN(TestFrmRep103)
 #include "tst_frmrep103.moc"

@@ -208,5 +208,5 @@ void TestFrmValidaRfc::excelListHandedOver()
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 
-QTEST_MAIN(TestFrmValidaRfc)
+VIRELDO_TEST_MAIN(TestFrmValidaRfc)
 #include "tst_frmvalidarfc.moc"

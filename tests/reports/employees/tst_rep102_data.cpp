@@ -545,5 +545,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRep102Data)
+VIRELDO_TEST_GUILESS_MAIN(TestRep102Data)
 #include "tst_rep102_data.moc"

@@ -384,5 +384,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRep102Run)
+VIRELDO_TEST_MAIN(TestRep102Run)
 #include "tst_rep102_run.moc"

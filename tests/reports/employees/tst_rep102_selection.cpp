@@ -261,5 +261,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRep102Selection)
+VIRELDO_TEST_GUILESS_MAIN(TestRep102Selection)
 #include "tst_rep102_selection.moc"

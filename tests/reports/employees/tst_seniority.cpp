@@ -306,5 +306,5 @@ void TestSeniority::wagesAndCap()
     QCOMPARE(ShortText(units(6)), QStringLiteral("6"));
 }
 
-QTEST_GUILESS_MAIN(TestSeniority)
+VIRELDO_TEST_GUILESS_MAIN(TestSeniority)
 #include "tst_seniority.moc"

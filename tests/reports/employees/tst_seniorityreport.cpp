@@ -335,5 +335,5 @@ void TestSeniorityReport::cutOffs()
     QCOMPARE(AnniversaryCutOff(true, QDate(2024, 5, 7), 1, 2020), QDate(2024, 5, 7));
 }
 
-QTEST_MAIN(TestSeniorityReport)
+VIRELDO_TEST_MAIN(TestSeniorityReport)
 #include "tst_seniorityreport.moc"

@@ -106,5 +106,5 @@ void TestSeniorityTables::minimumWages()
     QCOMPARE(w[0][1], Currency());
 }
 
-QTEST_MAIN(TestSeniorityTables)
+VIRELDO_TEST_MAIN(TestSeniorityTables)
 #include "tst_senioritytables.moc"

@@ -410,5 +410,5 @@ void TestValidaRfc::excelListAborted()
 }
 #endif
 
-QTEST_MAIN(TestValidaRfc)
+VIRELDO_TEST_MAIN(TestValidaRfc)
 #include "tst_validarfc.moc"
