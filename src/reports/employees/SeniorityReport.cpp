@@ -234,7 +234,7 @@ void LoadAnniversaryData(AnniversaryData &data)
     data.hasUmaTable = LoadUMATable(data.uma);
     data.periodTypeNames.clear();
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'??" "?') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
+        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'?\?\?') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
     for (; !rs.Eof(); rs.MoveNext())
         data.periodTypeNames.insert(qint32(rs.Fields(0).toInt()),
                                     rs.Fields(1).text().remove(QStringLiteral("PERIODO"), Qt::CaseInsensitive).trimmed());
