@@ -1,5 +1,6 @@
 #include "Catalogs.h"
 
+#include "Controls.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 
@@ -35,19 +36,6 @@ void lookupNumberAndDescription(const QString &statement, qint32 &number, QStrin
     }
     rs.Close();
 }
-
-// Filling a list runs no handler and leaves nothing chosen; a filler that
-// chooses an item afterwards does so as a user would, running the handler.
-class SilentFill
-{
-public:
-    explicit SilentFill(QComboBox *combo) : m_combo(combo), m_blocker(combo) { combo->clear(); }
-    ~SilentFill() { m_combo->setCurrentIndex(-1); }
-
-private:
-    QComboBox *m_combo;
-    QSignalBlocker m_blocker;
-};
 
 } // namespace
 

@@ -1,7 +1,10 @@
 #include "Database.h"
 
+#include "Driver.h"
 #include "Globals.h"
 #include "MsgBox.h"
+
+#include <QRegularExpression>
 
 namespace {
 QString providerName(int provider)
@@ -18,17 +21,22 @@ QString providerName(int provider)
 QString BuildConnectionString(const QString &instance, const QString &user, const QString &password,
                               int provider)
 {
-    return QStringLiteral("provider=") + providerName(provider) + QStringLiteral(";data source=") + instance
-           + QStringLiteral("; persist security info=True; user id=") + user + QStringLiteral("; password=")
-           + password + QStringLiteral(";");
+    // A value holding ';' is quoted, so that it reaches the driver whole.
+    return QStringLiteral("provider=") + providerName(provider) + QStringLiteral(";data source=")
+           + sql::connectionStringValue(instance) + QStringLiteral("; persist security info=True; user id=")
+           + sql::connectionStringValue(user) + QStringLiteral("; password=") + sql::connectionStringValue(password)
+           + QStringLiteral(";");
 }
 
-QString ConnectionErrorText(const QString &description, const QString &instance, const QString &user,
-                            const QString &password)
+QString ConnectionErrorText(const QString &description, const QString &instance, const QString &user)
 {
+    // Only a password given as a connection-string value is masked: braced, quoted or
+    // plain up to ';'. Replacing every occurrence would spoil words holding a short one.
+    static const QRegularExpression passwordValue(
+        QStringLiteral(R"((\b(?:password|pwd)\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
     QString text = description;
-    if (!password.isEmpty())
-        text.replace(password, QStringLiteral("********"));
+    text.replace(passwordValue, QStringLiteral("\\1********"));
     const QString crlf = QStringLiteral("\r\n");
     return text + crlf + crlf + QStringLiteral("Instacia: '") + instance + QStringLiteral("'") + crlf
            + QStringLiteral("Usuario: '") + user + QStringLiteral("'");
@@ -53,7 +61,7 @@ void OpenConnection(const QString &instance, const QString &user, const QString 
         gConnected = true;
     } catch (const sql::Error &e) {
         gCnn.Close();
-        MsgBox(ConnectionErrorText(e.description(), useInstance, useUser, usePassword), vbCritical | vbOKOnly,
+        MsgBox(ConnectionErrorText(e.description(), useInstance, useUser), vbCritical | vbOKOnly,
                QStringLiteral("Error de Conexión"));
     }
 }

@@ -6,10 +6,9 @@
 QString BuildConnectionString(const QString &instance, const QString &user, const QString &password,
                               int provider);
 
-// The text of the "Error de Conexión" box. The password is never shown, and is
-// masked should the driver's own message repeat it.
-QString ConnectionErrorText(const QString &description, const QString &instance, const QString &user,
-                            const QString &password);
+// The text of the "Error de Conexión" box. The password is never shown: should
+// the driver's message repeat a connection string, its password value is masked.
+QString ConnectionErrorText(const QString &description, const QString &instance, const QString &user);
 
 // "*" for instance, user or password and 0 for the provider mean the saved
 // settings. The outcome is gConnected; a failure is shown in a message box.

@@ -1,5 +1,6 @@
 #include "Linked.h"
 
+#include "Controls.h"
 #include "FormBehaviour.h"
 
 #include "Globals.h"
@@ -12,12 +13,14 @@
 
 void FillLinkCombo(QComboBox *combo, const QStringList &textNames, const QStringList &numNames)
 {
-    combo->clear();
-    combo->addItem(QStringLiteral("* NO VINCULAR *"));
-    for (qsizetype i = 1; i < textNames.size(); ++i)
-        combo->addItem(textNames[i]);
-    for (qsizetype i = 1; i < numNames.size(); ++i)
-        combo->addItem(numNames[i]);
+    {
+        SilentFill fill(combo);
+        combo->addItem(QStringLiteral("* NO VINCULAR *"));
+        for (qsizetype i = 1; i < textNames.size(); ++i)
+            combo->addItem(textNames[i]);
+        for (qsizetype i = 1; i < numNames.size(); ++i)
+            combo->addItem(numNames[i]);
+    }
     combo->setCurrentIndex(0);
 }
 

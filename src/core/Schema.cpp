@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "Controls.h"
 #include "Globals.h"
 #include "SqlText.h"
 #include "FormBehaviour.h"
@@ -75,17 +76,19 @@ void LoadCENFieldNames(QStringList &names, bool textFields)
 
 void FillCENCombo(QComboBox *numCombo, QStringList &numNames, QComboBox *textCombo, QStringList *textNames)
 {
-    numCombo->clear();
-    for (int i = 1; i <= 5; ++i)
-        numCombo->addItem(QStringLiteral(" ") + QString::number(i));
+    {
+        SilentFill fill(numCombo);
+        for (int i = 1; i <= 5; ++i)
+            numCombo->addItem(QStringLiteral(" ") + QString::number(i));
+    }
     LoadCENFieldNames(numNames, false);
-    numCombo->setCurrentIndex(-1);
     if (textCombo && textNames) {
-        textCombo->clear();
-        for (int i = 1; i <= 3; ++i)
-            textCombo->addItem(QStringLiteral(" ") + QString::number(i));
+        {
+            SilentFill fill(textCombo);
+            for (int i = 1; i <= 3; ++i)
+                textCombo->addItem(QStringLiteral(" ") + QString::number(i));
+        }
         LoadCENFieldNames(*textNames, true);
-        textCombo->setCurrentIndex(-1);
     }
 }
 

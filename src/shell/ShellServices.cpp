@@ -33,22 +33,39 @@ void ShowBitaco(QWidget *caller, const QString &text, const QString &title)
         ShowModal(&window);
 }
 
-bool IsFileLocked(const QString &path)
+bool IsFileLocked(const QString &path, QString *lockFile)
 {
+    if (lockFile)
+        lockFile->clear();
     const QFileInfo info(path);
     if (!info.isFile())
         return true;
     const QDir dir = info.dir();
     const QString name = info.fileName();
-    // LibreOffice and Microsoft Office leave these beside a document they hold open.
-    if (QFileInfo::exists(dir.filePath(QStringLiteral(".~lock.") + name + QLatin1Char('#')))
-        || QFileInfo::exists(dir.filePath(QStringLiteral("~$") + name)))
-        return true;
+    // LibreOffice and Microsoft Office leave these beside a document they hold open;
+    // a crashed office program leaves them behind, so the user must learn which one.
+    for (const QString &lock : {QStringLiteral(".~lock.") + name + QLatin1Char('#'), QStringLiteral("~$") + name}) {
+        const QString lockPath = dir.filePath(lock);
+        if (QFileInfo::exists(lockPath)) {
+            if (lockFile)
+                *lockFile = lockPath;
+            return true;
+        }
+    }
+    // Reading is what the callers need; a read-only file is not locked.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return true;
     file.close();
     return false;
+}
+
+QString LockFileNote(const QString &lockFile)
+{
+    if (lockFile.isEmpty())
+        return QString();
+    return QStringLiteral("\r\n\r\nLo bloquea el archivo:\r\n\r\n") + QDir::toNativeSeparators(lockFile)
+           + QStringLiteral("\r\n\r\nSi ningún programa tiene abierto el libro, borre ese archivo.");
 }
 
 void OpenSavedFile(const QString &path, const std::function<bool(const QUrl &)> &open)

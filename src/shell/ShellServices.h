@@ -17,10 +17,14 @@ void ShowCompanyCaption();
 // informational (gBitacoInfo). The log window opens centred over the caller.
 void ShowBitaco(QWidget *caller, const QString &text, const QString &title = QString());
 
-// True when another program holds the file: it cannot be opened for writing,
-// or an office program's lock file lies beside it (".~lock.NAME#", "~$NAME").
-// A file that does not exist counts as locked. Leaves the file as it was.
-bool IsFileLocked(const QString &path);
+// True when another program holds the file: it cannot be opened for reading,
+// or an office program's lock file lies beside it (".~lock.NAME#", "~$NAME"),
+// whose path then goes into `lockFile`. A file that does not exist counts as
+// locked. Leaves the file as it was.
+bool IsFileLocked(const QString &path, QString *lockFile = nullptr);
+// What a "file is open" message adds for a lock file: its path, and that it may
+// be removed when no program has the workbook open. Empty without a lock file.
+QString LockFileNote(const QString &lockFile);
 
 // Opens a finished report with the desktop's application for its kind of file.
 // Where the desktop has none, the user is told where the file was saved, so a

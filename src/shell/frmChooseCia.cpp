@@ -146,7 +146,7 @@ void frmChooseCia::LoadCompanies()
             }
         } catch (const sql::Error &e) {
             gRsCompanies.Close();
-            MsgBox(ConnectionErrorText(e.description(), gSqlInstance, gSqlUser, gSqlPassword),
+            MsgBox(ConnectionErrorText(e.description(), gSqlInstance, gSqlUser),
                    vbCritical | vbOKOnly, QStringLiteral("Error de Conexión"));
         }
     }

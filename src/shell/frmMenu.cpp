@@ -237,8 +237,9 @@ bool frmMenu::CheckSettingsComplete()
 {
     gBitacoText.clear();
     bool complete = true;
+    const bool standIn = sql::Connection::IsStandInSource(gSettingLines[1]);
     for (int i = 1; i <= 3; ++i) {
-        if (gSettingLines[i].isEmpty()) {
+        if (gSettingLines[i].isEmpty() && (i == 1 || !standIn)) {
             gBitacoText = gSettingLabels[i];
             complete = false;
             break;

@@ -151,9 +151,10 @@ bool frmParametros::eventFilter(QObject *watched, QEvent *event)
 
 void frmParametros::UpdateConnectEnabled()
 {
+    const bool standIn = sql::Connection::IsStandInSource(txtSQL[0]->text());
     bool filled = true;
     for (int i = 0; i < txtSQL.count(); ++i)
-        filled = filled && !txtSQL[i]->text().trimmed().isEmpty();
+        filled = filled && (!txtSQL[i]->text().trimmed().isEmpty() || (i > 0 && standIn));
     fraParsConnect->setVisible(filled);
     DoEvents();
 }
@@ -199,12 +200,15 @@ void frmParametros::cmdSavePars_Click()
 {
     QLineEdit *empty = nullptr;
     QString emptyLabel;
+    // A stand-in folder keeps its case (paths are case-sensitive here) and needs
+    // no user and no password.
+    const bool standIn = sql::Connection::IsStandInSource(txtSQL[0]->text());
     for (int i = 0; i < 3; ++i) {
         QString value = txtSQL[i]->text().trimmed();
-        if (i == 0)
+        if (i == 0 && !standIn)
             value = value.toLower();
         txtSQL[i]->setText(value);
-        if (value.isEmpty()) {
+        if (value.isEmpty() && (i == 0 || !standIn)) {
             empty = txtSQL[i];
             emptyLabel = lblSQL[i]->text();
             break;
@@ -257,7 +261,7 @@ void frmParametros::TestConnection()
         } catch (const sql::Error &e) {
             // A server without the payroll's general database answers here.
             gRsCompanies.Close();
-            MsgBox(ConnectionErrorText(e.description(), instance, login, password), vbCritical | vbOKOnly,
+            MsgBox(ConnectionErrorText(e.description(), instance, login), vbCritical | vbOKOnly,
                    QStringLiteral("Error de Conexión"));
         }
         CloseConnection();

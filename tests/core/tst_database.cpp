@@ -1,5 +1,7 @@
 #include "CoreFixture.h"
 #include "Database.h"
+#include "Driver.h"
+#include "OdbcDriver.h"
 #include "MsgBox.h"
 #include "Settings.h"
 
@@ -65,11 +67,48 @@ private Q_SLOTS:
         QVERIFY(!box.text.contains("Password"));
     }
 
-    void errorTextMasksAPasswordTheDriverRepeats()
+    void passwordReachesOdbcWhole_data()
     {
-        const QString text = ConnectionErrorText("login failed for password Secreto99", "srv", "sa", "Secreto99");
-        QVERIFY(!text.contains("Secreto99"));
-        QVERIFY(text.startsWith("login failed for password ********\r\n\r\nInstacia: 'srv'\r\nUsuario: 'sa'"));
+        QTest::addColumn<QString>("password");
+        QTest::newRow("semicolon") << QStringLiteral("ab;cd");
+        QTest::newRow("closing brace") << QStringLiteral("a}b");
+        QTest::newRow("braces and semicolon") << QStringLiteral("{x;}y}");
+        QTest::newRow("apostrophe and semicolon") << QStringLiteral("x'y;z");
+        QTest::newRow("both quotes and semicolon") << QStringLiteral("\"x'y;z\"");
+        QTest::newRow("surrounding blanks") << QStringLiteral(" clave ");
+        QTest::newRow("plain") << QStringLiteral("Secreto99");
+    }
+    void passwordReachesOdbcWhole()
+    {
+        QFETCH(QString, password);
+        const QString oledb = BuildConnectionString("srv01\\sqlexpress", "reportes", password, 2);
+        QCOMPARE(sql::parseConnectionString(oledb).value("password"), password);
+        // ODBC takes a braced value verbatim, with '}' written twice.
+        QString braced = password;
+        braced.replace("}", "}}");
+        for (auto platform : {sql::OdbcDriver::Platform::Unix, sql::OdbcDriver::Platform::Windows}) {
+            const QString odbc = sql::OdbcDriver::odbcConnectionString(oledb, platform);
+            QVERIFY2(odbc.contains(";PWD={" + braced + "};"), qPrintable(odbc));
+            QVERIFY2(odbc.contains(";UID={reportes};"), qPrintable(odbc));
+        }
+    }
+
+    void errorTextMasksOnlyThePasswordValue_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ODBC string, braced") << "[FreeTDS] DRIVER={FreeTDS};SERVER={srv};UID={sa};PWD={Se;c}}r};: failed"
+                                             << "[FreeTDS] DRIVER={FreeTDS};SERVER={srv};UID={sa};PWD=********;: failed";
+        QTest::newRow("OLE DB string, plain") << "bad: user id=sa; password=Secreto99;"
+                                              << "bad: user id=sa; password=********;";
+        QTest::newRow("OLE DB string, quoted") << "bad: Password=\"a;b\"; x" << "bad: Password=********; x";
+    }
+    void errorTextMasksOnlyThePasswordValue()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, shown);
+        const QString text = ConnectionErrorText(description, "srv", "sa");
+        QCOMPARE(text, shown + "\r\n\r\nInstacia: 'srv'\r\nUsuario: 'sa'");
     }
 
     void opensTheStandInAndReopens()

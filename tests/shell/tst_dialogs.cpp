@@ -453,21 +453,23 @@ void TestShellDialogs::fileLocked_data()
 {
     QTest::addColumn<QString>("beside");   // a file made next to the workbook
     QTest::addColumn<bool>("exists");
-    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("permissions");   // 0: as created
     QTest::addColumn<bool>("locked");
-    QTest::newRow("free") << QString() << true << false << false;
-    QTest::newRow("missing") << QString() << false << false << true;
-    QTest::newRow("LibreOffice lock") << QStringLiteral(".~lock.Vacaciones 2025.xlsx#") << true << false << true;
-    QTest::newRow("Office owner file") << QStringLiteral("~$Vacaciones 2025.xlsx") << true << false << true;
-    QTest::newRow("lock of another file") << QStringLiteral(".~lock.Otro.xlsx#") << true << false << false;
-    QTest::newRow("not writable") << QString() << true << true << true;
+    QTest::newRow("free") << QString() << true << 0 << false;
+    QTest::newRow("missing") << QString() << false << 0 << true;
+    QTest::newRow("LibreOffice lock") << QStringLiteral(".~lock.Vacaciones 2025.xlsx#") << true << 0 << true;
+    QTest::newRow("Office owner file") << QStringLiteral("~$Vacaciones 2025.xlsx") << true << 0 << true;
+    QTest::newRow("lock of another file") << QStringLiteral(".~lock.Otro.xlsx#") << true << 0 << false;
+    // Reading is what counts: a read-only workbook is free.
+    QTest::newRow("unreadable") << QString() << true << int(QFileDevice::WriteOwner) << true;
+    QTest::newRow("read-only") << QString() << true << int(QFileDevice::ReadOwner) << false;
 }
 
 void TestShellDialogs::fileLocked()
 {
     QFETCH(QString, beside);
     QFETCH(bool, exists);
-    QFETCH(bool, readOnly);
+    QFETCH(int, permissions);
     QFETCH(bool, locked);
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Vacaciones 2025.xlsx"));
@@ -481,13 +483,22 @@ void TestShellDialogs::fileLocked()
         QFile f(QDir(dir.path()).filePath(beside));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    if (readOnly) {
-        QFile::setPermissions(path, QFileDevice::ReadOwner);
+    if (permissions != 0) {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(permissions)));
         QFile probe(path);
-        if (probe.open(QIODevice::ReadWrite))
-            QSKIP("this user may write any file (root)");
+        if (!(permissions & QFileDevice::ReadOwner) && probe.open(QIODevice::ReadOnly))
+            QSKIP("this user may read any file (root)");
     }
-    QCOMPARE(IsFileLocked(path), locked);
+    QString lockFile = QStringLiteral("stale");
+    QCOMPARE(IsFileLocked(path, &lockFile), locked);
+    // The lock file that made it locked is named, so that the user can remove it.
+    const bool byLockFile = locked && !beside.isEmpty();
+    QCOMPARE(lockFile, byLockFile ? QDir(dir.path()).filePath(beside) : QString());
+    const QString note = LockFileNote(lockFile);
+    QCOMPARE(note.contains(QDir::toNativeSeparators(QDir(dir.path()).filePath(beside))), byLockFile);
+    QCOMPARE(note.isEmpty(), !byLockFile);
+    if (permissions != 0)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (exists) {
         // The test leaves the file as it was.
         QFile f(path);

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void saveCleansAndReadsBack();
     void saveRefusesEmptyField_data();
     void saveRefusesEmptyField();
+    void standInSourceKeepsCaseAndNeedsNoLogin_data();
+    void standInSourceKeepsCaseAndNeedsNoLogin();
     void saveFailureIsReported_data();
     void saveFailureIsReported();
     void connectFrameFollowsTheFields();
@@ -394,6 +396,54 @@ void TestShellMenu::saveRefusesEmptyField()
     QCOMPARE(w.text(QStringLiteral("txtSQL"), 0), instanceAfter);
     QVERIFY(!QFile::exists(settingsPath()));
     QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+}
+
+void TestShellMenu::standInSourceKeepsCaseAndNeedsNoLogin_data()
+{
+    // A stand-in folder is a path: on Linux "BigDemo" and "bigdemo" are two folders.
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no login") << QStringLiteral(" sqlite:/Datos/BigDemo ") << QString() << QString()
+                              << QStringLiteral("sqlite:/Datos/BigDemo");
+    QTest::newRow("prefix in capitals, login kept") << QStringLiteral("SQLite:Demo/Copia") << QStringLiteral("Reportes")
+                                                    << QStringLiteral("Clave") << QStringLiteral("SQLite:Demo/Copia");
+}
+
+void TestShellMenu::standInSourceKeepsCaseAndNeedsNoLogin()
+{
+    QFETCH(QString, instance);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, saved);
+    UiHookScope hooks;
+    {
+        frmParametros settings;
+        WindowHarness w(&settings);
+        QVERIFY(w.open());
+        settings.txtSQL[0]->setText(instance);
+        settings.txtSQL[1]->setText(user);
+        settings.txtSQL[2]->setText(password);
+        // The connection test is offered as soon as the folder is named.
+        QVERIFY(settings.fraParsConnect->isVisible());
+        QVERIFY(w.click(QStringLiteral("cmdSavePars")));
+        QVERIFY(hooks.boxes().isEmpty());
+        QCOMPARE(w.text(QStringLiteral("txtSQL"), 0), saved);
+        QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+    }
+    gSettingLines = {};
+    ReadSettingsFile();
+    QCOMPARE(gSqlInstance, saved);
+    QCOMPARE(gSqlUser, user);
+    QCOMPARE(gSqlPassword, password);
+    // The main window lets the company chooser open with these settings.
+    frmMenu menu;
+    WindowHarness m(&menu);
+    QVERIFY(m.open());
+    UiTestHooks::reset();
+    QVERIFY(menu.CheckSettingsComplete());
+    QVERIFY(hooks.windows().isEmpty());
 }
 
 void TestShellMenu::saveFailureIsReported_data()

@@ -37,6 +37,65 @@ protected:
     void firstActivate() override { PlaceForm(gPosPicker, this, true, false); }
 };
 
+// Every picker button written out, not taken from the code: index, caption,
+// window, and the mode set before the window opens (nullptr: none is set).
+struct PickerButton
+{
+    int index;
+    const char16_t *caption;
+    const char16_t *window;
+    const char *mode;
+};
+const PickerButton kPickerButtons[] = {
+    {0, u"Catálogo Empleados", u"frmRep_101", nullptr},
+    {1, u"Recursos Humanos", u"frmRep_102", "0"},
+    {2, u"Aniversario Empleados", u"frmRep_103", nullptr},
+    {3, u"Datos Emps  + Quorvex", u"frmRep_102", "1"},
+    {16, u"Movs N Conceptos", u"frmRep_201", nullptr},
+    {17, u"Incidencias", u"frmRep_202", nullptr},
+    {18, u"Transfers a Bancos", u"frmRep_203", nullptr},
+    {19, u"Finiquitos", u"frmRep_504", "1"},
+    {20, u"Tarjetas de Vales", u"frmRep_205", nullptr},
+    {21, u"Sobre Recibo XML 1.1", u"frmRep_206", nullptr},
+    {22, u"Lista de Raya", u"frmRep_207", nullptr},
+    {23, u"Registrar Vacaciones", u"frmRep_208", nullptr},
+    {24, u"Sobre Recibo XML 1.2", u"frmRep_209", nullptr},
+    {32, u"Perceps Vbles IMSS", u"frmRep_301", nullptr},
+    {33, u"ISN", u"frmRep_302", nullptr},
+    {34, u"Provisión Aguinaldo", u"frmRep_303", nullptr},
+    {35, u"Modifs de Salarios", u"frmRep_304", nullptr},
+    {36, u"Horas Extras", u"frmRep_305", nullptr},
+    {37, u"Incidencias Mensuales", u"frmRep_306", nullptr},
+    {38, u"Acumulados IMSS/ISN", u"frmRep_402", "1"},
+    {39, u"Recálculo Impuesto desde 2008", u"frmRep_308", nullptr},
+    {40, u"Acumulados Tabular", u"frmRep_309", "0"},
+    {41, u"Acumulados Tabular Combinado", u"frmRep_309", "1"},
+    {48, u"Edo Cta un Concepto", u"frmRep_401", "0"},
+    {49, u"Acumulados ISR", u"frmRep_402", "0"},
+    {50, u"Cálculo Anual", u"frmRep_403", nullptr},
+    {51, u"Pre-Cálculo Anual", u"frmRep_404", nullptr},
+    {52, u"DIM 2011-2015", u"frmRep_405", nullptr},
+    {53, u"Base PTU", u"frmRep_406", nullptr},
+    {54, u"Edo Cta N Conceptos", u"frmRep_401", "1"},
+    {55, u"Acumulados ISR Ex/Gr", u"frmRep_402", "2"},
+    {64, u"Póliza SOLOMON", u"frmRep_501", nullptr},
+    {65, u"Fondo de Ahorro", u"frmRep_502", nullptr},
+    {66, u"Plan Retiro Ostrel", u"frmRep_503", nullptr},
+    {67, u"Tarjetas Reloj Checador", u"frmRep_504", "0"},
+    {68, u"Recibo de Vales", u"frmRep_505", nullptr},
+    {69, u"Póliza DYNAMICS", u"frmRep_506", nullptr},
+    {70, u"Recálculo Impuesto 2007", u"frmRep_507", nullptr},
+    {71, u"Contratos POLQUA", u"frmRep_508", nullptr},
+    {72, u"Alta Emps Banorte", u"frmRep_509", nullptr},
+    {73, u"Nómina MIRELTA", u"frmRep_510", nullptr},
+    {74, u"Elimina PDO en Cero", u"frmRep_511", "0"},
+    {75, u"Agregar Perceps", u"frmRep_511", "1"},
+    {76, u"Póliza DAVRIK", u"frmRep_513", nullptr},
+    {77, u"Transfers POLQUA", u"frmRep_514", nullptr},
+    {78, u"Póliza SAP ORVAN", u"frmRep_515", nullptr},
+    {79, u"Lista Asist DAVRIK", u"frmRep_516", nullptr},
+};
+
 void registerFake(const QString &name)
 {
     RegisterReportWindow(name, [name](QWidget *parent) { return new FakeReportWindow(name, parent); });
@@ -155,27 +214,32 @@ void TestShellPicker::unbuiltReportsAreDisabled()
 void TestShellPicker::modes_data()
 {
     QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("mode");
-    for (const PickerEntry &e : PickerCatalogue())
-        if (!e.mode.isEmpty())
-            QTest::addRow("button %d", e.index) << e.index << e.formName << e.mode;
+    QTest::addColumn<QString>("mode");   // what the window sees: "x" was there before
+    for (const PickerButton &b : kPickerButtons)
+        QTest::addRow("button %d", b.index) << b.index << QString::fromUtf16(b.caption) << QString::fromUtf16(b.window)
+                                            << (b.mode ? QString::fromLatin1(b.mode) : QStringLiteral("x"));
 }
 
 void TestShellPicker::modes()
 {
     QFETCH(int, button);
+    QFETCH(QString, caption);
     QFETCH(QString, window);
     QFETCH(QString, mode);
+    QCOMPARE(int(std::size(kPickerButtons)), 47);
     UiHookScope hooks;
-    for (const PickerEntry &e : PickerCatalogue())
-        registerFake(e.formName);
+    for (const PickerButton &b : kPickerButtons)
+        registerFake(QString::fromUtf16(b.window));
     gRepMode = QStringLiteral("x");
     frmReportes picker;
     WindowHarness w(&picker);
     QVERIFY(w.open());
     picker.sstReportes->setCurrentIndex(button / 16);
     WindowHarness::pump();
+    QCOMPARE(picker.cmdPickReport[button]->text(), caption);
+    QVERIFY(picker.cmdPickReport[button]->isVisible());
     hooks.driveNextModal([](WindowHarness &r) { r.click(QStringLiteral("cmdExitRep")); });
     QVERIFY(w.click(QStringLiteral("cmdPickReport"), button));
     QCOMPARE(hooks.windows().size(), 1);

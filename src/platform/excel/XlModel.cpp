@@ -761,6 +761,7 @@ XlWorksheet *XlWorkbook::copyWorksheet(XlWorksheet *ws, XlWorksheet *before, XlW
     }
     copy->m_cols = ws->m_cols;
     for (auto &[c, cd] : copy->m_cols) cd.style = restyle(cd.style);
+    copy->m_defaultRowHeight = ws->m_defaultRowHeight;
     copy->m_hasSheetStyle = ws->m_hasSheetStyle;
     copy->m_sheetStyle = restyle(ws->m_sheetStyle);
     copy->m_merges = ws->m_merges;

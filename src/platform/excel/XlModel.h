@@ -37,10 +37,14 @@ struct XlCell
     bool hasContent() const { return formula || !value.isEmpty(); }
 };
 
+// A row height that follows the row's content, as after AutoFit, even where the
+// sheet has a default row height of its own.
+inline constexpr double kRowFitted = -2;
+
 struct XlRowData
 {
     std::vector<XlCell> cells;   // index = column - 1
-    double height = -1;          // points; -1 = default
+    double height = -1;          // points; -1 = default; kRowFitted = fitted to its content (AutoFit)
     bool hidden = false;
     bool hasStyle = false;
     uint32_t style = 0;
@@ -337,6 +341,9 @@ public:
     const std::vector<int> &pageBreaks() const { return m_breaks; }
     std::vector<int> &pageBreaks() { return m_breaks; }
     const QString &protectPassword() const { return m_password; }
+    // Points that every row without a height of its own has (Cells.RowHeight); -1: none.
+    double defaultRowHeight() const { return m_defaultRowHeight; }
+    void setDefaultRowHeight(double h) { m_defaultRowHeight = h; }
     bool hasSheetStyle() const { return m_hasSheetStyle; }
     uint32_t sheetStyle() const { return m_sheetStyle; }
     uint32_t effectiveStyle(int row, int col) const;
@@ -365,6 +372,7 @@ private:
     QString m_name;
     std::vector<XlRowData> m_rows;
     std::map<int, XlColumnData> m_cols;
+    double m_defaultRowHeight = -1;
     bool m_hasSheetStyle = false;
     uint32_t m_sheetStyle = 0;
     std::vector<XlArea> m_merges;

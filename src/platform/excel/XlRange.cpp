@@ -292,7 +292,9 @@ void XlRange::setColumnWidth(double w)
 double XlRange::rowHeight() const
 {
     const auto &rows = m_ws->rowData();
-    if (m_a.r1 <= int(rows.size()) && rows[m_a.r1 - 1].height >= 0) return rows[m_a.r1 - 1].height;
+    const double own = m_a.r1 <= int(rows.size()) ? rows[m_a.r1 - 1].height : -1;
+    if (own >= 0) return own;
+    if (own != kRowFitted && m_ws->defaultRowHeight() >= 0) return m_ws->defaultRowHeight();
     return autoRowHeight(m_ws, m_a.r1);
 }
 
@@ -300,9 +302,14 @@ void XlRange::setRowHeight(double h)
 {
     if (h < 0 || h > 409) throw XlException(QStringLiteral("Alto de fila no válido: %1").arg(h));
     auto &rows = m_ws->rowData();
-    const int last = isEntireColumns() ? std::max<int>(m_a.r1, int(rows.size())) : m_a.r2;
-    if (last > int(rows.size())) rows.resize(size_t(last));
-    for (int r = m_a.r1; r <= last; ++r) rows[r - 1].height = h;
+    if (isEntireColumns()) {
+        // Whole columns span every row of the sheet, those still to be written included.
+        m_ws->setDefaultRowHeight(h);
+        for (XlRowData &rd : rows) rd.height = -1;
+    } else {
+        if (m_a.r2 > int(rows.size())) rows.resize(size_t(m_a.r2));
+        for (int r = m_a.r1; r <= m_a.r2; ++r) rows[r - 1].height = h;
+    }
     m_ws->workbook()->touch();
 }
 
@@ -351,12 +358,12 @@ void XlRange::autoFit()
         }
     } else {
         auto &rows = m_ws->rowData();
-        const int last = std::min<int>(m_a.r2, int(rows.size()));
-        for (int r = m_a.r1; r <= last; ++r) {
-            rows[r - 1].height = -1;
-            const double h = autoRowHeight(m_ws, r);
-            if (h != 15) rows[r - 1].height = h;
-        }
+        // The height follows the content from now on: text and wrapping set later count.
+        // Under a sheet's own default height, a row not written yet must remember it too.
+        const bool keepEmpty = m_ws->defaultRowHeight() >= 0 && m_a.r2 < Xl::MaxRows;
+        const int last = keepEmpty ? m_a.r2 : std::min<int>(m_a.r2, int(rows.size()));
+        if (last > int(rows.size())) rows.resize(size_t(last));
+        for (int r = m_a.r1; r <= last; ++r) rows[r - 1].height = kRowFitted;
     }
     m_ws->workbook()->touch();
 }

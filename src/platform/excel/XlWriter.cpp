@@ -340,6 +340,8 @@ private:
         if (!ws) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
         if (m_book.activeSheet() == sheet) worksheet_activate(ws);
         writeColumns(ws, sheet);
+        const double defaultHeight = sheet->defaultRowHeight() >= 0 ? sheet->defaultRowHeight() : LXW_DEF_ROW_HEIGHT;
+        if (sheet->defaultRowHeight() >= 0) worksheet_set_default_row(ws, defaultHeight, LXW_FALSE);
         const auto &rows = sheet->rowData();
         std::vector<XlArea> merges = sheet->merges();
         std::sort(merges.begin(), merges.end(), [](const XlArea &a, const XlArea &b) { return a.r1 < b.r1; });
@@ -348,10 +350,12 @@ private:
         // then evaluate shallowly.
         for (int r = 1; r <= int(rows.size()); ++r) {
             const XlRowData &rd = rows[r - 1];
-            if (rd.height >= 0 || rd.hidden || rd.hasStyle) {
+            // A fitted row carries the height of its content as it is now.
+            const double height = rd.height == kRowFitted ? XlRange(sheet, {r, 1, r, 1}).rowHeight() : rd.height;
+            if (height >= 0 || rd.hidden || rd.hasStyle) {
                 lxw_row_col_options o{};
                 o.hidden = rd.hidden;
-                check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), rd.height >= 0 ? rd.height : LXW_DEF_ROW_HEIGHT,
+                check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), height >= 0 ? height : defaultHeight,
                                             rd.hasStyle ? format(rd.style) : nullptr, &o),
                       QStringLiteral("la fila %1").arg(r));
             }

@@ -238,20 +238,71 @@ ObjectState Recordset::State() const
 QHash<QString, QString> parseConnectionString(const QString &connectionString)
 {
     QHash<QString, QString> out;
-    const QStringList parts = connectionString.split(u';');
-    for (const QString &part : parts) {
-        const int eq = part.indexOf(u'=');
-        if (eq < 0)
+    const QString &cs = connectionString;
+    qsizetype i = 0;
+    while (i < cs.size()) {
+        const qsizetype eq = cs.indexOf(u'=', i);
+        const qsizetype semi = cs.indexOf(u';', i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            // A part without '=' is skipped.
+            if (semi < 0)
+                break;
+            i = semi + 1;
             continue;
-        const QString key = part.left(eq).trimmed().toLower();
-        QString value = part.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && ((value.startsWith(u'"') && value.endsWith(u'"'))
-                                  || (value.startsWith(u'\'') && value.endsWith(u'\''))))
-            value = value.mid(1, value.size() - 2);
+        }
+        const QString key = cs.mid(i, eq - i).trimmed().toLower();
+        i = eq + 1;
+        while (i < cs.size() && cs[i].isSpace())
+            ++i;
+        QString value;
+        const QChar quote = i < cs.size() ? cs[i] : QChar();
+        const qsizetype end = cs.indexOf(u';', i);
+        if (quote == u'"' || quote == u'\'') {
+            // Up to the closing quote; a doubled quote stands for one.
+            qsizetype j = i + 1;
+            bool closed = false;
+            for (; j < cs.size(); ++j) {
+                if (cs[j] != quote) {
+                    value += cs[j];
+                } else if (j + 1 < cs.size() && cs[j + 1] == quote) {
+                    value += quote;
+                    ++j;
+                } else {
+                    closed = true;
+                    break;
+                }
+            }
+            if (closed) {
+                const qsizetype after = cs.indexOf(u';', j + 1);
+                i = after < 0 ? cs.size() : after + 1;
+            } else {
+                // No closing quote: the value is the text up to ';', as written.
+                value = cs.mid(i, (end < 0 ? cs.size() : end) - i).trimmed();
+                i = end < 0 ? cs.size() : end + 1;
+            }
+        } else {
+            value = cs.mid(i, (end < 0 ? cs.size() : end) - i).trimmed();
+            i = end < 0 ? cs.size() : end + 1;
+        }
         if (!key.isEmpty())
             out.insert(key, value);
     }
     return out;
+}
+
+QString connectionStringValue(const QString &value)
+{
+    const bool plain = !value.contains(u';') && !value.startsWith(u'"') && !value.startsWith(u'\'')
+                       && value == value.trimmed();
+    if (plain)
+        return value;
+    if (!value.contains(u'"'))
+        return u'"' + value + u'"';
+    if (!value.contains(u'\''))
+        return u'\'' + value + u'\'';
+    QString doubled = value;
+    doubled.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + doubled + u'"';
 }
 
 static QString &baseFolderRef()
@@ -272,6 +323,11 @@ QString Connection::BaseFolder()
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
 }
 
+bool Connection::IsStandInSource(const QString &dataSource)
+{
+    return dataSource.trimmed().startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive);
+}
+
 Connection::Connection() = default;
 Connection::~Connection() = default;
 
@@ -284,17 +340,23 @@ void Connection::Open(const QString &connectionString)
     const QString cs = ConnectionString.trimmed();
     QString standIn;
     QString catalog;
-    if (cs.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive)) {
+    int serverVersion = 0;
+    if (IsStandInSource(cs)) {
         standIn = cs.mid(7);
     } else {
         const QHash<QString, QString> kv = parseConnectionString(cs);
         const QString source = kv.value(QStringLiteral("data source"), kv.value(QStringLiteral("server")));
-        if (source.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive))
-            standIn = source.mid(7);
+        if (IsStandInSource(source))
+            standIn = source.trimmed().mid(7);
         catalog = kv.value(QStringLiteral("initial catalog"));
+        // The stand-in warns of functions that the provider's server does not have yet.
+        static const QHash<QString, int> versions = {
+            {QStringLiteral("SQLNCLI"), 9}, {QStringLiteral("SQLNCLI10"), 10}, {QStringLiteral("SQLNCLI11"), 11}};
+        serverVersion = versions.value(kv.value(QStringLiteral("provider")).trimmed().toUpper(), 0);
     }
-    if (cs.startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive) || !standIn.isNull())
-        m_driver = std::make_unique<SqliteDriver>(SqliteDriver::resolveFolder(standIn, BaseFolder()), catalog);
+    if (!standIn.isNull())
+        m_driver = std::make_unique<SqliteDriver>(SqliteDriver::resolveFolder(standIn, BaseFolder()), catalog,
+                                                  serverVersion);
     else
         m_driver = std::make_unique<OdbcDriver>(cs);
 }

@@ -118,6 +118,8 @@ public:
     // the program folder unless set.
     static void SetBaseFolder(const QString &folder);
     static QString BaseFolder();
+    // "sqlite:FOLDER": the stand-in, which needs no user and no password.
+    static bool IsStandInSource(const QString &dataSource);
 
 private:
     std::unique_ptr<Driver> m_driver;

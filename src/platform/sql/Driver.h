@@ -27,6 +27,10 @@ public:
 };
 
 // Key/value pairs of an OLE DB or ODBC connection string, keys in lower case.
+// A value in double or single quotes may hold ';' (the quote doubled inside).
 QHash<QString, QString> parseConnectionString(const QString &connectionString);
+// A value written so that parseConnectionString gives it back: as it is, or in
+// quotes when it holds ';', starts with a quote or has surrounding blanks.
+QString connectionStringValue(const QString &value);
 
 } // namespace sql

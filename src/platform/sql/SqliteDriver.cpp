@@ -96,7 +96,8 @@ QString SqliteDriver::resolveFolder(const QString &folder, const QString &base)
     return cur;
 }
 
-SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase) : m_folder(folder)
+SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase, int serverVersion)
+    : m_folder(folder), m_serverVersion(serverVersion)
 {
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -104,6 +105,10 @@ SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase
         m_db = nullptr;
         throw Error(msg);
     }
+    // "x" is a name, never a text, as on the server: without this SQLite would read a
+    // double-quoted word that names no column as a text literal.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(m_db, 10000);
     sqlite3_extended_result_codes(m_db, 1);
     registerStandInFunctions(m_db);
@@ -617,6 +622,7 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     RewriteContext ctx;
     ctx.defaultDatabase = m_default;
     ctx.resolveDatabase = [this](const QString &n) { return resolveDatabase(n); };
+    ctx.serverVersion = m_serverVersion;
     QElapsedTimer rt;
     rt.start();
     const Rewritten r = rewriteTsql(statement, ctx);

@@ -20,7 +20,8 @@ public:
     // Folder is absolute, or relative to base; a missing folder throws.
     static QString resolveFolder(const QString &folder, const QString &base);
 
-    explicit SqliteDriver(const QString &folder, const QString &initialDatabase = QString());
+    // serverVersion: the SQL Server major version the provider stands for (0: none named).
+    explicit SqliteDriver(const QString &folder, const QString &initialDatabase = QString(), int serverVersion = 0);
     ~SqliteDriver() override;
 
     qint64 execute(const QString &statement, int timeoutSeconds) override;
@@ -59,6 +60,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_folder;
     QString m_default;
+    int m_serverVersion = 0;
     QMap<QString, QString> m_files;       // lower-case database name -> file name without .db
     QStringList m_attached;               // user databases, least recently used first
     bool m_globalAttached = false;

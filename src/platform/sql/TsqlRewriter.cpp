@@ -3,11 +3,15 @@
 #include "Connection.h"
 
 #include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <vector>
 
 namespace sql {
+
+Q_LOGGING_CATEGORY(lcStandIn, "vireldo.standin")
 
 namespace {
 
@@ -143,6 +147,80 @@ std::vector<Token> tokenize(const QString &s)
         fail(QStringLiteral("the character '%1'").arg(c), s);
     }
     return out;
+}
+
+// ======================================================================= SQLite-only spellings
+
+// Rule: what SQLite accepts but SQL Server refuses is refused here too, quoting it,
+// so that a statement written for SQLite fails a test instead of failing for every
+// user. (A double-quoted text is refused by SQLite itself: the driver turns its
+// double-quoted-string fallback off, so "x" is a name, as on the server.)
+void refuseSqliteOnly(const std::vector<Token> &t, const QString &stmt)
+{
+    const auto word = [&t](size_t k, const char *w) {
+        return k < t.size() && t[k].kind == TokKind::Ident && t[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    };
+    const auto op = [&t](size_t k, const char *o) {
+        return k < t.size() && t[k].kind == TokKind::Op && t[k].text == QLatin1String(o);
+    };
+    const auto refuse = [&stmt](const QString &what, const char *instead) {
+        fail(QStringLiteral("the SQLite-only %1 (SQL Server: %2)").arg(what, QLatin1String(instead)), stmt);
+    };
+    // Words that are SQLite's own, with what SQL Server writes instead.
+    static const QHash<QString, const char *> words = {
+        {QStringLiteral("LIMIT"), "TOP n"},
+        {QStringLiteral("GLOB"), "LIKE"},            {QStringLiteral("REGEXP"), "LIKE"},
+        {QStringLiteral("AUTOINCREMENT"), "IDENTITY"}, {QStringLiteral("NOTNULL"), "IS NOT NULL"},
+        {QStringLiteral("RETURNING"), "OUTPUT"},     {QStringLiteral("CONFLICT"), "no such clause"},
+        {QStringLiteral("PRAGMA"), "no such statement"}, {QStringLiteral("ATTACH"), "a three-part name"},
+        {QStringLiteral("DETACH"), "no such statement"}, {QStringLiteral("VACUUM"), "no such statement"},
+        {QStringLiteral("REINDEX"), "no such statement"}, {QStringLiteral("NULLS"), "a CASE in ORDER BY"},
+        {QStringLiteral("TRUE"), "1"},               {QStringLiteral("FALSE"), "0"},
+        {QStringLiteral("CURRENT_DATE"), "GETDATE()"}, {QStringLiteral("CURRENT_TIME"), "GETDATE()"},
+        {QStringLiteral("ROWID"), "a key column"},   {QStringLiteral("_ROWID_"), "a key column"}};
+    for (size_t k = 0; k < t.size(); ++k) {
+        const Token &tk = t[k];
+        if (tk.kind == TokKind::Op) {
+            if (tk.text == QLatin1String("||"))
+                refuse(QStringLiteral("operator '||'"), "+");
+            // "==", "<<" and ">>" come out of the tokenizer as two touching operators.
+            if (k + 1 < t.size() && t[k + 1].kind == TokKind::Op && t[k + 1].pos == tk.pos + 1) {
+                const QString pair = tk.text + t[k + 1].text;
+                if (pair == QLatin1String("=="))
+                    refuse(QStringLiteral("operator '=='"), "=");
+                if (pair == QLatin1String("<<") || pair == QLatin1String(">>"))
+                    refuse(QStringLiteral("operator '%1'").arg(pair), "no shift operator");
+            }
+            continue;
+        }
+        if (tk.kind != TokKind::Ident || op(k - 1, ".") || op(k + 1, "."))
+            continue;
+        const QString w = tk.text.toUpper();
+        if (const auto it = words.constFind(w); it != words.constEnd())
+            refuse(QStringLiteral("word %1").arg(tk.text), it.value());
+        // ISNULL is a function in T-SQL; written after a value it is SQLite's IS NULL.
+        if (w == QLatin1String("ISNULL") && !op(k + 1, "("))
+            refuse(QStringLiteral("postfix %1").arg(tk.text), "IS NULL");
+        // IS compares with NULL only; SQLite's "a IS b" compares any two values.
+        if (w == QLatin1String("IS")) {
+            const size_t v = word(k + 1, "NOT") ? k + 2 : k + 1;
+            if (!word(v, "NULL"))
+                refuse(QStringLiteral("comparison IS %1").arg(v < t.size() ? t[v].text : QString()), "= or IS NULL");
+        }
+        if ((w == QLatin1String("INSERT") || w == QLatin1String("UPDATE")) && word(k + 1, "OR"))
+            refuse(QStringLiteral("%1 OR %2").arg(tk.text, k + 2 < t.size() ? t[k + 2].text : QString()), "no such clause");
+        if (w == QLatin1String("REPLACE") && k == 0 && word(k + 1, "INTO"))
+            refuse(QStringLiteral("REPLACE INTO"), "INSERT or UPDATE");
+        if (w == QLatin1String("CREATE")) {
+            size_t j = k + 1;
+            if (word(j, "TEMP") || word(j, "TEMPORARY"))
+                refuse(QStringLiteral("CREATE %1").arg(t[j].text), "a # table");
+            if (word(j, "UNIQUE"))
+                ++j;
+            if ((word(j, "TABLE") || word(j, "INDEX")) && word(j + 1, "IF"))
+                refuse(QStringLiteral("CREATE %1 IF NOT EXISTS").arg(t[j].text), "IF OBJECT_ID(...) IS NULL");
+        }
+    }
 }
 
 // ======================================================================= nodes
@@ -363,6 +441,68 @@ bool eqi(const QString &a, const char *b)
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
+// Functions of SQLite's own, with what SQL Server calls instead (empty: nothing).
+const QHash<QString, QString> &sqliteOnlyFunctions()
+{
+    static const QHash<QString, QString> f = [] {
+        QHash<QString, QString> h;
+        const std::pair<const char *, const char *> pairs[] = {
+            {"ifnull", "ISNULL()"}, {"substr", "SUBSTRING()"}, {"instr", "CHARINDEX()"}, {"length", "LEN()"},
+            {"group_concat", ""}, {"printf", "FORMAT()"}, {"strftime", "CONVERT()"}, {"date", "CONVERT()"},
+            {"time", "CONVERT()"}, {"datetime", "CONVERT()"}, {"julianday", "DATEDIFF()"}, {"unixepoch", "DATEDIFF()"},
+            {"total", "SUM()"}, {"typeof", ""}, {"random", "NEWID()"}, {"randomblob", ""}, {"hex", "CONVERT()"},
+            {"quote", ""}, {"zeroblob", ""}, {"glob", "LIKE"}, {"likely", ""}, {"unlikely", ""},
+            {"likelihood", ""}, {"last_insert_rowid", "OUTPUT INSERTED"}, {"changes", "@@ROWCOUNT"},
+            {"total_changes", ""}, {"sqlite_version", "@@VERSION"}};
+        for (const auto &[name, instead] : pairs)
+            h.insert(QString::fromLatin1(name), QString::fromLatin1(instead));
+        return h;
+    }();
+    return f;
+}
+
+// The first SQL Server version (major number) that has the function; 0 for every version.
+int firstServerVersion(const QString &lname)
+{
+    static const QHash<QString, int> since = {
+        {QStringLiteral("sysdatetime"), 10}, {QStringLiteral("iif"), 11},    {QStringLiteral("concat"), 11},
+        {QStringLiteral("format"), 11},      {QStringLiteral("lag"), 11},    {QStringLiteral("lead"), 11},
+        {QStringLiteral("trim"), 14}};
+    return since.value(lname, 0);
+}
+
+QString serverName(int version)
+{
+    switch (version) {
+    case 9: return QStringLiteral("2005");
+    case 10: return QStringLiteral("2008");
+    case 11: return QStringLiteral("2012");
+    case 14: return QStringLiteral("2017");
+    default: return QString::number(version);
+    }
+}
+
+// Rule: a function that the provider's server version does not have yet runs (the
+// server may be newer than the client library), with one warning in the log per
+// function and version.
+void warnIfNewer(const QString &lname, int serverVersion)
+{
+    const int since = firstServerVersion(lname);
+    if (serverVersion <= 0 || since <= serverVersion)
+        return;
+    static QMutex mutex;
+    static QSet<QString> warned;
+    const QString key = lname + u'@' + QString::number(serverVersion);
+    {
+        const QMutexLocker lock(&mutex);
+        if (warned.contains(key))
+            return;
+        warned.insert(key);
+    }
+    qCWarning(lcStandIn, "%s() exists from SQL Server %s on; the provider chosen is for SQL Server %s",
+              qPrintable(lname.toUpper()), qPrintable(serverName(since)), qPrintable(serverName(serverVersion)));
+}
+
 // Functions that exist in SQLite (built in or registered by the stand-in driver)
 // with SQL Server's meaning; anything else called as a function is refused.
 const QSet<QString> &knownFunctions()
@@ -374,7 +514,7 @@ const QSet<QString> &knownFunctions()
                               "concat", "format", "year", "month", "day", "replace", "upper", "lower", "ltrim",
                               "rtrim", "trim", "substring", "charindex", "space", "replicate", "str", "datalength",
                               "row_number", "rank", "dense_rank", "ntile", "lag", "lead", "ascii", "unicode",
-                              "dateadd", "datediff", "datepart", "isnumeric", "newid", "getdate", "ifnull"})
+                              "dateadd", "datediff", "datepart", "isnumeric", "newid", "getdate"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -1023,6 +1163,13 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         return l.join(QStringLiteral(", "));
     };
 
+    if (const auto it = sqliteOnlyFunctions().constFind(lname); it != sqliteOnlyFunctions().constEnd())
+        unsupported(QStringLiteral("the SQLite-only function %1()%2")
+                        .arg(lname.toUpper(), it->isEmpty() ? QString() : QStringLiteral(" (SQL Server: %1)").arg(*it)));
+    // Rule: MIN and MAX of several values are SQLite's scalar forms; SQL Server's take one.
+    if ((lname == QLatin1String("min") || lname == QLatin1String("max")) && args.size() > 1)
+        unsupported(QStringLiteral("the SQLite-only %1() of several values").arg(lname.toUpper()));
+    warnIfNewer(lname, m_ctx.serverVersion);
     // Rule: ISNULL(a, b) is a postfix operator in SQLite; it becomes ifnull(a, b).
     if (lname == QLatin1String("isnull")) {
         if (args.size() != 2)
@@ -1875,6 +2022,7 @@ Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
 {
     Rewritten out;
     const std::vector<Token> tokens = tokenize(statement);
+    refuseSqliteOnly(tokens, statement);
     // Rule: IF <condition> <statement> (as in IF OBJECT_ID('tempdb..#T') IS NOT NULL
     // DROP TABLE #T) evaluates the condition as a SELECT, then runs the statement
     // when it holds. The statement starts at the first statement keyword outside

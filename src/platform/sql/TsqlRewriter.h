@@ -20,6 +20,10 @@ struct RewriteContext
     // Maps a database name as written to the name it is attached under
     // (its file's name); throws sql::Error for a database that does not exist.
     std::function<QString(const QString &)> resolveDatabase;
+    // Major version of the SQL Server the chosen provider stands for (9 for 2005,
+    // 10 for 2008, 11 for 2012); 0 when none was named. A function that only a later
+    // server has is run, with a warning in the log.
+    int serverVersion = 0;
 };
 
 struct Rewritten

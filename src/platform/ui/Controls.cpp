@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +11,43 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+class SelectAllFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
+            // Queued: the line edit places the cursor itself after these events.
+            auto *edit = static_cast<QLineEdit *>(watched);
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void SelectAllOnEntry(QLineEdit *edit)
+{
+    edit->installEventFilter(new SelectAllFilter(edit));
+}
+
+SilentFill::SilentFill(QComboBox *combo) : m_combo(combo), m_blocker(combo)
+{
+    combo->clear();
+}
+
+SilentFill::~SilentFill()
+{
+    m_combo->setCurrentIndex(-1);
+}
 
 void SetControlIndex(QWidget *control, const QString &name, int index)
 {

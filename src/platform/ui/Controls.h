@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSignalBlocker>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -63,6 +64,27 @@ private:
     QString m_name;
     QList<T *> m_items;
 };
+
+class QComboBox;
+// Filling a list runs no handler and leaves nothing chosen; a filler that
+// chooses an item afterwards does so as a user would, running the handler.
+// (A Qt combo would select its first item and run the handler on the first add.)
+class SilentFill
+{
+public:
+    explicit SilentFill(QComboBox *combo);
+    ~SilentFill();
+    SilentFill(const SilentFill &) = delete;
+    SilentFill &operator=(const SilentFill &) = delete;
+
+private:
+    QComboBox *m_combo;
+    QSignalBlocker m_blocker;
+};
+
+class QLineEdit;
+// A click in the box and its getting the focus select its whole text.
+void SelectAllOnEntry(QLineEdit *edit);
 
 class QCheckBox;
 // A check box's Value: 0 unchecked, 1 checked, 2 grayed. Setting it runs the

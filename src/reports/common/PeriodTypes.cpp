@@ -20,7 +20,7 @@ void FillPeriodTypeList(QListWidget *list, TextGrid &periodTypes)
     list->clear();
     periodTypes.resize(2, 0);
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'???') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
+        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'?\?\?') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
     for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
         const QString name = CleanPeriodTypeName(rs.Fields(1).text());
         periodTypes.resize(2, n);

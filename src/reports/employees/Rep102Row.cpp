@@ -99,16 +99,13 @@ void LookupShift(const TextGrid &shifts, qint32 id, qint32 &number, QString &des
     }
 }
 
+// The code is looked for inside "FVM" (so "FV" and the empty code are found at
+// the first place); its place picks the text.
 QString BaseCotText(const QString &code)
 {
-    const QString c = code.trimmed().toUpper();
-    if (c.isEmpty() || c == QLatin1String("F"))
-        return QStringLiteral("Fijo");
-    if (c == QLatin1String("V"))
-        return QStringLiteral("Vble");
-    if (c == QLatin1String("M"))
-        return QStringLiteral("Mixto");
-    return QString();
+    static const QStringList texts = {QStringLiteral("Fijo"), QStringLiteral("Vble"), QStringLiteral("Mixto")};
+    const int at = QStringLiteral("FVM").indexOf(code.trimmed().toUpper());
+    return at >= 0 ? texts.at(at) : QString();
 }
 
 QString ContractText(const QString &key, const QString &description)
@@ -125,10 +122,9 @@ QString PayBaseText(const QString &code)
     const QString c = code.trimmed().toUpper();
     static const QStringList texts = {QStringLiteral("Sueldo"), QStringLiteral("Comisión"), QStringLiteral("Destajo"),
                                       QStringLiteral("Sueldo/Comis"), QStringLiteral("Sueldo/Dest")};
-    if (c.isEmpty())
-        return texts.at(0);
+    // Looked for inside "SCDOE", as the base of contribution inside "FVM".
     const int at = QStringLiteral("SCDOE").indexOf(c);
-    return (c.size() == 1 && at >= 0) ? texts.at(at) : c;
+    return at >= 0 ? texts.at(at) : c;
 }
 
 QString EmployeeTypeText(const QString &code)

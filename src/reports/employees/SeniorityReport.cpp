@@ -3,6 +3,7 @@
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "Globals.h"
+#include "PeriodTypes.h"
 #include "SqlText.h"
 #include "TempTables.h"
 #include "XlGlobals.h"
@@ -234,12 +235,12 @@ void LoadAnniversaryData(AnniversaryData &data)
     data.hasUmaTable = LoadUMATable(data.uma);
     data.periodTypeNames.clear();
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'??" "?') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
+        "SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'?\?\?') AS NomTipPer FROM dbo.nom10023 ORDER BY idtipoperiodo"));
     for (; !rs.Eof(); rs.MoveNext())
-        data.periodTypeNames.insert(qint32(rs.Fields(0).toInt()),
-                                    rs.Fields(1).text().remove(QStringLiteral("PERIODO"), Qt::CaseInsensitive).trimmed());
+        data.periodTypeNames.insert(qint32(rs.Fields(0).toInt()), CleanPeriodTypeName(rs.Fields(1).text()));
     data.shifts.clear();
-    rs = gCnn.OpenRecordset(QStringLiteral("SELECT idturno,numeroturno,descripcion FROM dbo.nom10032"));
+    rs = gCnn.OpenRecordset(QStringLiteral(
+        "SELECT idturno,ISNULL(numeroturno,0) AS NumTur,ISNULL(descripcion,'? ? ?') AS DscTur FROM dbo.nom10032"));
     for (; !rs.Eof(); rs.MoveNext())
         data.shifts.insert(qint32(rs.Fields(0).toInt()), {qint32(rs.Fields(1).toInt()), rs.Fields(2).text().trimmed()});
 }

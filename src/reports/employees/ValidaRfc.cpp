@@ -154,7 +154,8 @@ QList<RequestRow> WorkTable::RequestRows() const
     return rows;
 }
 
-WriteResult GenerateSATFile(const WorkTable &table, const QString &folder, bool tramite320, const QDateTime &now)
+WriteResult GenerateSATFile(const WorkTable &table, const QString &folder, bool tramite320, const QDateTime &now,
+                            const RowProgress &progress)
 {
     WriteResult result;
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
@@ -164,7 +165,11 @@ WriteResult GenerateSATFile(const WorkTable &table, const QString &folder, bool 
     result.fileName = RequestFileName(now, tramite320);
     const QString path = QDir(folder).filePath(result.fileName);
     gFilePath = path;
-    const QByteArray bytes = RequestFileBytes(table.RequestRows(), tramite320);
+    const QList<RequestRow> rows = table.RequestRows();
+    if (progress)
+        for (int i = 0; i < rows.size(); ++i)
+            progress(i + 1, rows[i].nombre);
+    const QByteArray bytes = RequestFileBytes(rows, tramite320);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         result.error = QStringLiteral("No se pudo escribir el archivo:\r\n\r\n") + path + QStringLiteral("\r\n\r\n")
@@ -219,7 +224,7 @@ QString notCorresponding(const QString &path, const QString &why)
 
 } // namespace
 
-ImportResult ImportSATFile(WorkTable &table, const QString &path)
+ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportProgress &progress)
 {
     ImportResult result;
     const QFileInfo info(path);
@@ -243,7 +248,7 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path)
 
     // Every selected employee must be answered, line for line, before anything is stored.
     QList<Answer> answers;
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT T1.IdEmp,T1.RFC FROM ") + table.name()
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT T1.IdEmp,T1.RFC,T1.Nombre FROM ") + table.name()
                                            + QStringLiteral(" AS T1") + table.selectionFilter() + table.selectionOrder());
     if (rs.Eof()) {
         result.error = notCorresponding(path, QStringLiteral("No hay empleados seleccionados"));
@@ -252,6 +257,8 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path)
     int lineNumber = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         ++lineNumber;
+        if (progress.checking)
+            progress.checking(lineNumber, rs.Fields(2).text());
         const QString rfc = orNoRfc(rs.Fields(1).text());
         if (lineNumber > lines.size()) {
             result.badLine = lineNumber;
@@ -278,6 +285,8 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path)
         answers.append(a);
     }
     rs.Close();
+    if (progress.storing)
+        progress.storing();
 
     // The answers go in through a staging table; both tables take them inside one
     // transaction, so a failure leaves neither changed.

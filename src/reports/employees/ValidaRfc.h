@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace validarfc {
 
@@ -75,9 +76,12 @@ struct WriteResult {
     QString fileName;   // without the folder
     QString error;
 };
+// Told of each employee a step handles: its line number (from 1) and name.
+using RowProgress = std::function<void(int line, const QString &name)>;
+
 // Writes the request file of the selection into `folder`.
 WriteResult GenerateSATFile(const WorkTable &table, const QString &folder, bool tramite320,
-                            const QDateTime &now = QDateTime::currentDateTime());
+                            const QDateTime &now = QDateTime::currentDateTime(), const RowProgress &progress = {});
 
 struct ImportResult {
     bool ok = false;
@@ -89,7 +93,13 @@ struct ImportResult {
 // Reads the tax authority's answer for the current selection and stores every
 // result in the working table and qzt.ValidaRFC, or nothing at all: a file that is
 // missing, empty, of another layout or for another selection changes nothing.
-ImportResult ImportSATFile(WorkTable &table, const QString &path);
+// `checking` follows the line-by-line check; `storing` runs once the file was
+// found to answer the selection, before anything is written.
+struct ImportProgress {
+    RowProgress checking;
+    std::function<void()> storing;
+};
+ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportProgress &progress = {});
 
 // "Defs_ValidaRFC.key" in the program folder.
 struct Defaults {

@@ -394,7 +394,7 @@ void frmRep_101::WriteAbrHistory(qint32 employeeId, qint32 &row, qint16 column)
         const QString key = rs.Fields(QStringLiteral("CveABR")).text();
         const QDate date = dateOrRef(rs.Fields(QStringLiteral("FecABR")));
         const QString text = QStringLiteral("  ")
-                             + (date == gRefDate ? QStringLiteral("????/??/??") : date.toString(QStringLiteral("yyyy/MM/dd")))
+                             + (date == gRefDate ? QStringLiteral("???\?/?\?/??") : date.toString(QStringLiteral("yyyy/MM/dd")))
                              + QLatin1Char('_') + key;
         row += 1;
         gXlSheet->cells(row, column).setValue(XlValue(text));

@@ -1,5 +1,6 @@
 #include "frmValidaRFC.h"
 
+#include "Controls.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -76,6 +77,7 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
     txtPath01 = make<QLineEdit>(f, QStringLiteral("txtPath01"));
     txtPath01->setGeometry(TwipsRectPx(120, 820, 5400, 315));
     txtPath01->setReadOnly(true);
+    SelectAllOnEntry(txtPath01);
     cmdTree01 = make<QPushButton>(f, QStringLiteral("cmdTree01"));
     cmdTree01->setText(QStringLiteral("..."));
     cmdTree01->setGeometry(TwipsRectPx(5580, 820, 420, 315));
@@ -258,12 +260,18 @@ void frmValidaRFC::loadInitialInfo()
     m_statusIndex = 0;
     txtPath01->setText(m_folder);
     LoadDepartments();
-    cboOrder->addItems(OrderCaptions());
+    {
+        SilentFill fill(cboOrder);
+        cboOrder->addItems(OrderCaptions());
+    }
     if (m_orderIndex < 0 || m_orderIndex >= cboOrder->count())
         m_orderIndex = 0;
     cboOrder->setCurrentIndex(m_orderIndex);
-    cboStatus->addItems({QStringLiteral("* TODOS *"), QStringLiteral("Sin Validar"), QStringLiteral("OK"),
-                         QStringLiteral("Con Error")});
+    {
+        SilentFill fill(cboStatus);
+        cboStatus->addItems({QStringLiteral("* TODOS *"), QStringLiteral("Sin Validar"), QStringLiteral("OK"),
+                             QStringLiteral("Con Error")});
+    }
     cboStatus->setCurrentIndex(0);
     m_table.Build();
     m_global = m_table.Counts(true);
@@ -290,7 +298,10 @@ void frmValidaRFC::LoadDepartments()
         items << QStringLiteral("%1").arg(rs.Fields(1).toInt(), 3, 10, QLatin1Char('0')) + QStringLiteral("  ")
                      + rs.Fields(2).text();
     }
-    cboDepto->addItems(items);
+    {
+        SilentFill fill(cboDepto);
+        cboDepto->addItems(items);
+    }
     if (m_deptIndex < 0 || m_deptIndex >= cboDepto->count())
         m_deptIndex = 0;
     cboDepto->setCurrentIndex(m_deptIndex);
@@ -420,6 +431,18 @@ void frmValidaRFC::ShowProgress(bool on, const QString &text, bool progress, boo
     DoEvents();
 }
 
+void frmValidaRFC::ShowRowProgress(int line, const QString &name)
+{
+    lblProgress->setText(name);
+    prgProgress->setValue(line);
+    // The pump is what lets the bar move and the abort button answer; every
+    // 50 ms is enough for both.
+    if (!m_pump.isValid() || m_pump.elapsed() >= 50) {
+        DoEvents();
+        m_pump.start();
+    }
+}
+
 void frmValidaRFC::ShowMessagePanel(const QString &title, const QString &text)
 {
     fraValidaRFC->setEnabled(false);
@@ -464,7 +487,8 @@ void frmValidaRFC::cmdFileToSAT_Click()
     WriteResult w;
     bool done = false;
     RunStep([&] {
-        w = GenerateSATFile(m_table, workingFolder(), tramite320);
+        w = GenerateSATFile(m_table, workingFolder(), tramite320, QDateTime::currentDateTime(),
+                            [this](int line, const QString &name) { ShowRowProgress(line, name); });
         done = true;
     });
     if (!done)
@@ -514,11 +538,15 @@ void frmValidaRFC::cmdFindFileToLoad_Click()
 void frmValidaRFC::cmdImportFile_Click()
 {
     SetRunningState(true);
-    ShowProgress(true, QStringLiteral("Importando Archivo SAT"), true, false);
+    ShowProgress(true, QStringLiteral("Revisando Archivo SAT"), true, false);
+    prgProgress->setMaximum(std::max(1, m_selected[3]));
+    ImportProgress progress;
+    progress.checking = [this](int line, const QString &name) { ShowRowProgress(line, name); };
+    progress.storing = [this] { ShowProgress(true, QStringLiteral("Importando Archivo SAT"), true, false); };
     ImportResult r;
     bool done = false;
     RunStep([&] {
-        r = ImportSATFile(m_table, QDir::fromNativeSeparators(txtFileToLoad->text()));
+        r = ImportSATFile(m_table, QDir::fromNativeSeparators(txtFileToLoad->text()), progress);
         done = true;
     });
     if (!done)
@@ -544,11 +572,7 @@ void frmValidaRFC::cmdExcel_Click()
         ShowProgress(true, QStringLiteral("Generando Reporte"), true, true);
         prgProgress->setMaximum(std::max(1, m_selected[3]));
         WriteValidaRfcList(m_table, cboStatus->currentText(), cboDepto->currentText(), cboOrder->currentText(),
-                           [this](int done, const QString &name) {
-                               lblProgress->setText(name);
-                               prgProgress->setValue(done);
-                               DoEvents();
-                           });
+                           [this](int done, const QString &name) { ShowRowProgress(done, name); });
         ShowProgress(false, QString(), true, true);
         SetRunningState(false);
         if (gXlBook)

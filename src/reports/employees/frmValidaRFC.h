@@ -6,6 +6,7 @@
 #include "Form.h"
 #include "ValidaRfc.h"
 
+#include <QElapsedTimer>
 #include <QList>
 
 #include <functional>
@@ -94,6 +95,8 @@ private:
     bool ValidateSATFolder();
     void SetRunningState(bool busy);
     void ShowProgress(bool on, const QString &text, bool progress, bool abort);
+    // The employee a step is at: its name and its place on the bar.
+    void ShowRowProgress(int line, const QString &name);
     void ShowMessagePanel(const QString &title, const QString &text);
     QString workingFolder() const;
 
@@ -107,4 +110,5 @@ private:
     bool m_loading = false;
     bool m_defaultsChanged = false;
     QString m_folder;
+    QElapsedTimer m_pump;
 };

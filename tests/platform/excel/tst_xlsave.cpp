@@ -347,6 +347,46 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(XlException, wb->saveAs("/proc/no/puede/libro.xlsx"));
         QVERIFY(!wb->saved());
     }
+
+    // Cells.RowHeight gives every row its height, those written later too; a row
+    // fitted to its content keeps following it (wrapped text set after the fit).
+    void rowHeights()
+    {
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        ws->cells().setRowHeight(12.75);
+        QCOMPARE(ws->rows(40).rowHeight(), 12.75);
+        ws->columns("A:A").setColumnWidth(8);
+        ws->range("A1").setValue("Empresa");
+        ws->rows(2).entireRow().autoFit();
+        ws->rows(2).setWrapText(true);
+        ws->range("A2").setValue("Fecha de Alta del Empleado");
+        ws->rows(3).setRowHeight(30);
+        ws->range("A5").setValue("Juan");
+        const QString path = wb->saveAs(dir.filePath("alturas"));
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import json, sys, openpyxl\n"
+                                "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                "print(json.dumps({'default': ws.sheet_format.defaultRowHeight,\n"
+                                "  'custom': bool(ws.sheet_format.customHeight),\n"
+                                "  'rows': {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None}}))"),
+                 path});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QJsonObject seen = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QCOMPARE(seen["default"].toDouble(), 12.75);
+        QVERIFY(seen["custom"].toBool());
+        const QJsonObject rows = seen["rows"].toObject();
+        // Four words in a column 8 characters wide take at least three lines.
+        QVERIFY2(rows["2"].toDouble() >= 3 * 12.75, qPrintable(QString::number(rows["2"].toDouble())));
+        QCOMPARE(rows["3"].toDouble(), 30.0);
+        // Other rows have the sheet's height, said again on the row or not.
+        for (const char *r : {"1", "5"})
+            QCOMPARE(rows.contains(r) ? rows[r].toDouble() : 12.75, 12.75);
+    }
 };
 
 VIRELDO_TEST_GUILESS_MAIN(TestXlSave)

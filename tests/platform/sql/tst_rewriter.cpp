@@ -16,6 +16,10 @@ private Q_SLOTS:
     void rows();
     void refused_data();
     void refused();
+    void sqliteOnlyRefused_data();
+    void sqliteOnlyRefused();
+    void newerFunctionsWarned_data();
+    void newerFunctionsWarned();
     void splitBatchKeepsLiterals();
 };
 
@@ -305,6 +309,7 @@ void TestRewriter::rows_data()
     QTest::newRow("comments and N'' literals") << "" << "SELECT /* c */ nombre -- fin\n FROM nom10001 WHERE nombre = N'ana'" << "ana";
     QTest::newRow("apostrophes in a literal") << "" << "SELECT 'O''Brien'" << "O'Brien";
     QTest::newRow("USE switches the database") << "USE ctEmpresa2" << "SELECT nombre FROM dbo.nom10001" << "Otra";
+    QTest::newRow("double quotes name a column") << "" << "SELECT \"nombre\" FROM nom10001 WHERE idempleado = 1" << "José";
 }
 
 void TestRewriter::rows()
@@ -363,6 +368,103 @@ void TestRewriter::refused()
     } catch (const sql::Error &e) {
         QVERIFY2(e.description().contains(quoted, Qt::CaseInsensitive), qPrintable(e.description()));
     }
+}
+
+void TestRewriter::sqliteOnlyRefused_data()
+{
+    // What SQLite takes and SQL Server refuses, each with the text the error must quote.
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("IFNULL") << "SELECT IFNULL(nombre, 'x') FROM nom10001" << "IFNULL";
+    QTest::newRow("LIMIT") << "SELECT nombre FROM nom10001 ORDER BY nombre LIMIT 1" << "LIMIT";
+    QTest::newRow("|| joins text") << "SELECT nombre || 'x' FROM nom10001" << "||";
+    QTest::newRow("double-quoted text") << "SELECT nombre FROM nom10001 WHERE nombre = \"ana\"" << "ana";
+    QTest::newRow("GLOB") << "SELECT nombre FROM nom10001 WHERE nombre GLOB 'a*'" << "GLOB";
+    QTest::newRow("AUTOINCREMENT") << "CREATE TABLE #T (id INTEGER PRIMARY KEY AUTOINCREMENT, a INT)" << "AUTOINCREMENT";
+    QTest::newRow("REGEXP") << "SELECT nombre FROM nom10001 WHERE nombre REGEXP 'a'" << "REGEXP";
+    QTest::newRow("==") << "SELECT nombre FROM nom10001 WHERE idempleado == 1" << "==";
+    QTest::newRow("<<") << "SELECT 1 << 2" << "<<";
+    QTest::newRow("SUBSTR") << "SELECT SUBSTR(nombre, 1, 2) FROM nom10001" << "SUBSTR";
+    QTest::newRow("LENGTH") << "SELECT LENGTH(nombre) FROM nom10001" << "LENGTH";
+    QTest::newRow("INSTR") << "SELECT INSTR(nombre, 'a') FROM nom10001" << "INSTR";
+    QTest::newRow("GROUP_CONCAT") << "SELECT GROUP_CONCAT(nombre) FROM nom10001" << "GROUP_CONCAT";
+    QTest::newRow("STRFTIME") << "SELECT STRFTIME('%Y', fechaalta) FROM nom10001" << "STRFTIME";
+    QTest::newRow("DATETIME()") << "SELECT DATETIME('now')" << "DATETIME";
+    QTest::newRow("TOTAL") << "SELECT TOTAL(sueldodiario) FROM nom10001" << "TOTAL";
+    QTest::newRow("MIN of several values") << "SELECT MIN(idempleado, 2) FROM nom10001" << "MIN";
+    QTest::newRow("postfix ISNULL") << "SELECT nombre FROM nom10001 WHERE nombre ISNULL" << "ISNULL";
+    QTest::newRow("NOTNULL") << "SELECT nombre FROM nom10001 WHERE nombre NOTNULL" << "NOTNULL";
+    QTest::newRow("IS with a value") << "SELECT nombre FROM nom10001 WHERE idempleado IS 1" << "IS 1";
+    QTest::newRow("TRUE") << "SELECT nombre FROM nom10001 WHERE activo = TRUE" << "TRUE";
+    QTest::newRow("ROWID") << "SELECT rowid FROM nom10001" << "rowid";
+    QTest::newRow("CURRENT_DATE") << "SELECT CURRENT_DATE" << "CURRENT_DATE";
+    QTest::newRow("NULLS LAST") << "SELECT nombre FROM nom10001 ORDER BY nombre NULLS LAST" << "NULLS";
+    QTest::newRow("INSERT OR REPLACE") << "INSERT OR REPLACE INTO nom10003 (iddepartamento) VALUES (9)" << "INSERT OR REPLACE";
+    QTest::newRow("REPLACE INTO") << "REPLACE INTO nom10003 (iddepartamento) VALUES (9)" << "REPLACE INTO";
+    QTest::newRow("ON CONFLICT") << "INSERT INTO nom10003 (iddepartamento) VALUES (9) ON CONFLICT DO NOTHING" << "CONFLICT";
+    QTest::newRow("RETURNING") << "DELETE FROM nom10003 WHERE iddepartamento = 9 RETURNING iddepartamento" << "RETURNING";
+    QTest::newRow("CREATE TEMP TABLE") << "CREATE TEMP TABLE t (a INT)" << "TEMP";
+    QTest::newRow("CREATE TABLE IF NOT EXISTS") << "CREATE TABLE IF NOT EXISTS #T (a INT)" << "IF NOT EXISTS";
+    QTest::newRow("PRAGMA") << "PRAGMA table_info(nom10001)" << "PRAGMA";
+    QTest::newRow("ATTACH") << "ATTACH DATABASE 'x.db' AS x" << "ATTACH";
+}
+
+void TestRewriter::sqliteOnlyRefused()
+{
+    refused();
+}
+
+namespace {
+QStringList gStandInWarnings;
+void keepStandInWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("vireldo.standin"))
+        gStandInWarnings << text;
+}
+} // namespace
+
+void TestRewriter::newerFunctionsWarned_data()
+{
+    // Providers: SQLNCLI is SQL Server 2005, SQLNCLI10 2008, SQLNCLI11 2012. IIF, CONCAT
+    // and FORMAT came with 2012, TRIM with 2017.
+    QTest::addColumn<QString>("provider");   // empty: a bare "sqlite:" source
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("warning");    // empty: none
+    QTest::newRow("IIF for 2008") << "SQLNCLI10" << "SELECT IIF(1 = 1, 'a', 'b')" << "a" << "IIF() exists from SQL Server 2012 on; the provider chosen is for SQL Server 2008";
+    QTest::newRow("CONCAT for 2005") << "SQLNCLI" << "SELECT CONCAT('a', 'b')" << "ab" << "CONCAT() exists from SQL Server 2012 on; the provider chosen is for SQL Server 2005";
+    QTest::newRow("TRIM for 2012") << "SQLNCLI11" << "SELECT TRIM('  a ')" << "a" << "TRIM() exists from SQL Server 2017 on; the provider chosen is for SQL Server 2012";
+    QTest::newRow("IIF for 2012") << "SQLNCLI11" << "SELECT IIF(1 = 2, 'a', 'b')" << "b" << "";
+    QTest::newRow("CONCAT, no provider") << "" << "SELECT CONCAT('c', 'd')" << "cd" << "";
+    QTest::newRow("ISNULL for 2005") << "SQLNCLI" << "SELECT ISNULL(NULL, 'e')" << "e" << "";
+}
+
+void TestRewriter::newerFunctionsWarned()
+{
+    QFETCH(QString, provider);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    standin::buildSmallFolder(dir.path());
+    sql::Connection cn;
+    cn.Open(provider.isEmpty() ? QStringLiteral("sqlite:") + dir.path()
+                               : QStringLiteral("provider=%1;data source=sqlite:%2; persist security info=True; user id=; password=;")
+                                     .arg(provider, dir.path()));
+    gStandInWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepStandInWarnings);
+    QString got;
+    try {
+        // Run twice: the log is told once.
+        sql::Recordset rs = cn.OpenRecordset(query);
+        got = standin::rowsText(rs);
+        cn.OpenRecordset(query);
+    } catch (const sql::Error &e) {
+        got = e.description();
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(got, expected);
+    QCOMPARE(gStandInWarnings, warning.isEmpty() ? QStringList() : QStringList{warning});
 }
 
 void TestRewriter::splitBatchKeepsLiterals()

@@ -25,7 +25,9 @@ wv = openpyxl.load_workbook(path, data_only=True)  # cached results
 f, v = wf.worksheets[0], wv.worksheets[0]
 out = {"sheets": wf.sheetnames, "a1": v["A1"].value, "a2": v["A2"].value,
        "titles": [c.value for c in f[4] if c.value is not None], "problems": [], "empresa": None,
-       "groups": 0, "employees": 0}
+       "groups": 0, "employees": 0, "defaultHeight": f.sheet_format.defaultRowHeight,
+       "titleRowHeight": f.row_dimensions[4].height,
+       "employeeRowHeight": f.row_dimensions[6].height or f.sheet_format.defaultRowHeight}
 for r in range(6, f.max_row + 1):
     a = f.cell(r, 1).value
     if isinstance(a, str) and a.startswith("="):
@@ -103,6 +105,10 @@ void TestFrmRep101Demo::demoCompanyReadBackByOpenpyxl()
     QVERIFY(seen["groups"].toInt() >= 2);
     QCOMPARE(seen["employees"].toInt(), wanted);
     QCOMPARE(seen["empresa"].toInt(), wanted);
+    // Rows are 12.75 points high; the wrapped column titles get the height they need.
+    QCOMPARE(seen["defaultHeight"].toDouble(), 12.75);
+    QCOMPARE(seen["employeeRowHeight"].toDouble(), 12.75);
+    QVERIFY(seen["titleRowHeight"].toDouble() > 12.75);
     gCnn.Close();
 }
 

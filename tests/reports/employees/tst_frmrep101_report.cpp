@@ -282,7 +282,7 @@ void TestFrmRep101Report::historyWithoutDateAndOnOneDay()
     QVERIFY(probe.run(h));
     QVERIFY(probe.sheet);
     QCOMPARE(probe.text(7, 1), QStringLiteral("002"));
-    QCOMPARE(probe.text(7, 6), QStringLiteral("  ????/??/??_B_%1").arg(gRefDate.daysTo(QDate(2021, 7, 1))));
+    QCOMPARE(probe.text(7, 6), QStringLiteral("  ???\?/?\?/??_B_%1").arg(gRefDate.daysTo(QDate(2021, 7, 1))));
     const QStringList sameDay{probe.text(8, 6), probe.text(9, 6)};
     QVERIFY2(sameDay.contains(QStringLiteral("  2021/07/01_A")) && sameDay.contains(QStringLiteral("  2021/07/01_R")),
              qPrintable(sameDay.join(QLatin1Char(';'))));

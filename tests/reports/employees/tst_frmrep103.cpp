@@ -145,11 +145,14 @@ void TestFrmRep103::runHandsOverTheSheet()
                   QStringLiteral("import sys, openpyxl\n"
                                  "wb = openpyxl.load_workbook(sys.argv[1]); wv = openpyxl.load_workbook(sys.argv[1], data_only=True)\n"
                                  "ws = wb.active; v = wv.active\n"
-                                 "print(ws.title, ws.freeze_panes, ws.print_title_rows, ws['P5'].value, v['P5'].value, v['A6'].value, sep='|')\n"),
+                                 "print(ws.title, ws.freeze_panes, ws.print_title_rows, ws['P5'].value, v['P5'].value, v['A6'].value, sep='|')\n"
+                                 "print(ws.sheet_format.defaultRowHeight, ws.row_dimensions[5].height or ws.sheet_format.defaultRowHeight,\n"
+                                 "      ws.row_dimensions[3].height > 12, sep='|')\n"),
                   f.handedOver.first()});
     QVERIFY(python.waitForFinished(60000));
     const QString seen = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-    QCOMPARE(seen, QStringLiteral("Aniversario Empleados|C5|$1:$4|=IF(2714.25<(I5*O5),2714.25,I5*O5)|527.4|1"));
+    // Rows are 12 points high; the wrapped column titles of row 3 get the height they need.
+    QCOMPARE(seen, QStringLiteral("Aniversario Empleados|C5|$1:$4|=IF(2714.25<(I5*O5),2714.25,I5*O5)|527.4|1\n12.0|12.0|True"));
 }
 
 void TestFrmRep103::noUmaTableInTheLog()

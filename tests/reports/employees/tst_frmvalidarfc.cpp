@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 
 namespace {
@@ -64,6 +65,10 @@ private Q_SLOTS:
     void folderRefused();
     void failureShownNotFatal();
     void excelListHandedOver();
+    void remembersDepartmentAndOrder_data();
+    void remembersDepartmentAndOrder();
+    void stepsMoveTheirBar();
+    void folderBoxSelectsAllOnEntry();
 };
 
 void TestFrmValidaRfc::opensWithSelectionAndCounts()
@@ -205,6 +210,92 @@ void TestFrmValidaRfc::excelListHandedOver()
     QCOMPARE(sheet->computedValue(6, 7).toString(), QStringLiteral("01230"));
     QVERIFY(sheet->computedValue(7, 3).isEmpty());
     QVERIFY(!gXlApp);
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+void TestFrmValidaRfc::remembersDepartmentAndOrder_data()
+{
+    // Lines 2 and 3 of the defaults file: department and order indexes.
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("departmentShown");
+    QTest::addColumn<QString>("orderShown");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("Ventas by RFC") << "2" << "1" << 2 << "RFC" << 1;
+    QTest::newRow("without department, by department and RFC") << "1" << "3" << 1 << "Depto -- RFC" << 1;
+    QTest::newRow("every department, last order") << "0" << "7" << 0 << "Estatus -- Depto -- RFC" << 2;
+    QTest::newRow("outside the lists") << "3" << "8" << 0 << "Nombre" << 2;
+}
+
+void TestFrmValidaRfc::remembersDepartmentAndOrder()
+{
+    QFETCH(QString, department);
+    QFETCH(QString, order);
+    QFETCH(int, departmentShown);
+    QFETCH(QString, orderShown);
+    QFETCH(int, rows);
+    WindowFixture f;
+    const QStringList saved{f.sat.path(), department, order};
+    files::writeLines(AppFile(QStringLiteral("Defs_ValidaRFC.key")), saved);
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QCOMPARE(window.cboDepto->currentIndex(), departmentShown);
+    QCOMPARE(window.cboOrder->currentText(), orderShown);
+    QCOMPARE(window.cboStatus->currentIndex(), 0);
+    QCOMPARE(window.dgEmployee->rowCount(), rows);
+    QCOMPARE(w.text(QStringLiteral("lblTotSelValue")), QString::number(rows));
+    // Opening changed nothing the user chose, so the file stays as it was.
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+    QCOMPARE(files::readLines(AppFile(QStringLiteral("Defs_ValidaRFC.key"))).lines, saved);
+}
+
+void TestFrmValidaRfc::stepsMoveTheirBar()
+{
+    WindowFixture f;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    // What the progress panel shows each time the bar moves.
+    QStringList seen;
+    connect(window.prgProgress, &QProgressBar::valueChanged, &window, [&](int value) {
+        if (value > 0)
+            seen << window.lblProcess->text() + QLatin1Char('|') + QString::number(value) + QLatin1Char('|')
+                        + window.lblProgress->text();
+    });
+    QVERIFY(w.click(QStringLiteral("cmdFileToSAT")));
+    QCOMPARE(seen.mid(0, 2), (QStringList{QStringLiteral("Generando Archivo SAT|1|ANA ZAPATA RUIZ"),
+                                           QStringLiteral("Generando Archivo SAT|2|BETO ARIAS")}));
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+
+    const QString answer = QDir(f.sat.path()).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
+    QFile out(answer);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("1|ZARA900517AB1|RFC no valido\r\n2|AABE851201XY2|Valido y susceptible de recibir facturas\r\n");
+    out.close();
+    seen.clear();
+    window.txtFileToLoad->setText(answer);
+    QVERIFY(w.click(QStringLiteral("cmdImportFile")));
+    QCOMPARE(seen.mid(0, 2), (QStringList{QStringLiteral("Revisando Archivo SAT|1|ANA ZAPATA RUIZ"),
+                                           QStringLiteral("Revisando Archivo SAT|2|BETO ARIAS")}));
+    QCOMPARE(w.text(QStringLiteral("lblEncBitaco")), QStringLiteral("RESUMEN"));
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+void TestFrmValidaRfc::folderBoxSelectsAllOnEntry()
+{
+    WindowFixture f;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QLineEdit *box = window.txtPath01;
+    QVERIFY(!box->text().isEmpty());
+    QVERIFY(w.focus(QStringLiteral("txtPath01")));
+    QTRY_COMPARE(box->selectedText(), box->text());
+    box->deselect();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTRY_COMPARE(box->selectedText(), box->text());
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 

@@ -308,6 +308,14 @@ private Q_SLOTS:
         QCOMPARE(PayBaseText(QStringLiteral("c")), QStringLiteral("Comisión"));
         QCOMPARE(PayBaseText(QStringLiteral("E")), QStringLiteral("Sueldo/Dest"));
         QCOMPARE(PayBaseText(QStringLiteral(" z ")), QStringLiteral("Z"));
+        // A code is looked for inside "FVM" and "SCDOE": a longer code found there
+        // takes the text of the place where it starts.
+        QCOMPARE(BaseCotText(QStringLiteral("FV")), QStringLiteral("Fijo"));
+        QCOMPARE(BaseCotText(QStringLiteral("vm")), QStringLiteral("Vble"));
+        QCOMPARE(BaseCotText(QStringLiteral("FM")), QString());
+        QCOMPARE(PayBaseText(QStringLiteral("CD")), QStringLiteral("Comisión"));
+        QCOMPARE(PayBaseText(QStringLiteral("oe")), QStringLiteral("Sueldo/Comis"));
+        QCOMPARE(PayBaseText(QStringLiteral("SE")), QStringLiteral("SE"));
         QCOMPARE(EmployeeTypeText(QStringLiteral("s")), QStringLiteral("Sind"));
         QCOMPARE(EmployeeTypeText(QStringLiteral("C")), QStringLiteral("Conf"));
         QCOMPARE(EmployeeTypeText(QStringLiteral("X")), QString());

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void noUmaTableIsTold();
     void subtotalFormulas();
     void cutOffs();
+    void periodTypeAndShiftLookups();
 };
 
 void TestSeniorityReport::allModeByDepartment()
@@ -333,6 +334,26 @@ void TestSeniorityReport::cutOffs()
     QCOMPARE(AnniversaryCutOff(false, QDate(), 11, 2024), QDate(2024, 12, 31));
     QCOMPARE(AnniversaryCutOff(false, QDate(), 1, 2024), QDate(2024, 2, 29));
     QCOMPARE(AnniversaryCutOff(true, QDate(2024, 5, 7), 1, 2020), QDate(2024, 5, 7));
+}
+
+void TestSeniorityReport::periodTypeAndShiftLookups()
+{
+    CoreFixture f;
+    // Only the first "PERIODO", in any case, is taken out of a period type's name.
+    f.company.addPeriodType({.id = 1, .nombre = QStringLiteral("PERIODO Semanal Periodo")});
+    f.company.addPeriodType({.id = 2, .nombre = QStringLiteral("Quincenal periodo Especial")});
+    f.company.addPeriodType({.id = 3, .nombre = QStringLiteral("Mensual")});
+    // A shift without number or description reads as number 0, "? ? ?".
+    f.company.addShift({.id = 4, .numero = 7, .descripcion = QStringLiteral(" Nocturno ")});
+    f.company.insert(QStringLiteral("nom10032"), {{"idturno", 5}, {"numeroturno", QVariant()}, {"descripcion", QVariant()}});
+    f.open();
+    AnniversaryData data;
+    LoadAnniversaryData(data);
+    QCOMPARE(data.periodTypeNames.value(1), QStringLiteral("Semanal Periodo"));
+    QCOMPARE(data.periodTypeNames.value(2), QStringLiteral("Quincenal  Especial"));
+    QCOMPARE(data.periodTypeNames.value(3), QStringLiteral("Mensual"));
+    QCOMPARE(data.shifts.value(4), qMakePair(qint32(7), QStringLiteral("Nocturno")));
+    QCOMPARE(data.shifts.value(5), qMakePair(qint32(0), QStringLiteral("? ? ?")));
 }
 
 VIRELDO_TEST_MAIN(TestSeniorityReport)

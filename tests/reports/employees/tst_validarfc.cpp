@@ -266,9 +266,22 @@ void TestValidaRfc::importRefused()
     if (!missing)
         writeFile(path, content);
 
-    const ImportResult r = ImportSATFile(table, path);
+    // The check reports each line it compares, up to the first that does not answer.
+    QList<int> checked;
+    bool storing = false;
+    ImportProgress progress;
+    progress.checking = [&checked](int line, const QString &) { checked << line; };
+    progress.storing = [&storing] { storing = true; };
+    const ImportResult r = ImportSATFile(table, path, progress);
     QVERIFY(!r.ok);
+    QVERIFY(!storing);
     QTEST(r.badLine, "badLine");
+    if (r.badLine > 0) {
+        QList<int> upTo;
+        for (int i = 1; i <= r.badLine; ++i)
+            upTo << i;
+        QCOMPARE(checked, upTo);
+    }
     QVERIFY(r.error.contains(path));
     if (r.badLine > 0)
         QVERIFY2(r.error.contains(QStringLiteral("%1").arg(r.badLine)), qPrintable(r.error));
