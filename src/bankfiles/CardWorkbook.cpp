@@ -234,9 +234,20 @@ void WriteDetailRow(XlWorksheet *detail, int row, const DetailRecord &r, const E
     number(38, 806);
     number(40, NumericValue(d[9]));
     number(41, 0);
+}
+
+void WriteRecordFormulas(XlWorksheet *detail, int firstRow, int lastRow)
+{
+    if (lastRow < firstRow)
+        return;
+    // One formula per column over the block: parsed once, its relative
+    // references moved row by row as Excel does.
+    auto block = [&](int col) {
+        return detail->range(CellAddress(firstRow, col) + QLatin1Char(':') + CellAddress(lastRow, col));
+    };
     for (int k = 1; k <= 3; ++k)
-        detail->cells(row, kDetailFields + k).setFormula(PartialFormula(k, row));
-    detail->cells(row, kFinalColumn).setFormula(RecordFormula(row));
+        block(kDetailFields + k).setFormula(PartialFormula(k, firstRow));
+    block(kFinalColumn).setFormula(RecordFormula(firstRow));
 }
 
 void WriteSummaryRow(XlWorksheet *summary, int row, const DetailRecord &r, const EmployeeRow &e)

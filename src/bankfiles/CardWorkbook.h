@@ -29,8 +29,10 @@ QString PartialFormula(int k, int row);
 QString RecordFormula(int row);
 QString HeaderFormula();
 
-// One employee's row of the detail sheet: the 42 fields in A to AP, then the formulas.
+// One employee's row of the detail sheet: the 42 fields in A to AP.
 void WriteDetailRow(XlWorksheet *detail, int row, const DetailRecord &r, const EmployeeRow &e, const RegDefaults &d);
+// The formulas AQ to AT of the detail rows firstRow to lastRow.
+void WriteRecordFormulas(XlWorksheet *detail, int firstRow, int lastRow);
 // One employee's row of the summary sheet.
 void WriteSummaryRow(XlWorksheet *summary, int row, const DetailRecord &r, const EmployeeRow &e);
 // Row 3 of the detail sheet (the header record's values) and its formula.

@@ -7,10 +7,10 @@
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
-#include "frmTree.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -225,12 +225,7 @@ void frmRep_509::ShowDateTexts(int index)
 
 void frmRep_509::cmdTree_Click()
 {
-    gTreeTitle = lblPath->text();
-    gTreePath = lblPathValor->text();
-    StoreOpenerRect(gPosTree, this);
-    frmTree tree(this);
-    ShowModal(&tree);
-    lblPathValor->setText(gTreePath);
+    lblPathValor->setText(ShowFolderChooser(this, lblPath->text(), lblPathValor->text()));
     cmdTree->setFocus();
 }
 

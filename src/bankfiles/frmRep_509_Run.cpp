@@ -179,6 +179,7 @@ void frmRep_509::runReport(ReportRun &run)
     }
     const bool aborted = gAbort;
     const int lastSummaryRow = kFirstSummaryRow + written - 1;
+    WriteRecordFormulas(detail, kFirstDetailRow, kFirstDetailRow + written - 1);
     if (!aborted) {
         WriteHeaderRow(detail, gCompanyName, d, consecutive, written);
         lines[0] = HeaderLine(gCompanyName, d, consecutive, written);

@@ -376,6 +376,7 @@ void TestCardRecord::workbookRebuildsEachRecord()
         WriteSummaryRow(summary, kFirstSummaryRow + i, r, employees[i]);
         lines << r.line();
     }
+    WriteRecordFormulas(detail, kFirstDetailRow, kFirstDetailRow + int(employees.size()) - 1);
     WriteHeaderRow(detail, gCompanyName, d, QStringLiteral("01"), int(employees.size()));
 
     QVERIFY(detail->cells(6, 43).formula().startsWith(

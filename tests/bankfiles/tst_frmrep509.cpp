@@ -14,6 +14,7 @@
 #include "XlHandOver.h"
 #include "XlModel.h"
 #include "frmRep_509.h"
+#include "frmTree.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -139,6 +140,7 @@ private Q_SLOTS:
     void pickerOpensIt();
     void opensWithDefaults();
     void entries();
+    void folderChooserKeepsTheCase();
     void runWritesFileAndWorkbook();
     void nothingToRegister_data();
     void nothingToRegister();
@@ -231,6 +233,31 @@ void TestFrmRep509::entries()
     QCOMPARE(w.dtpFecha[0]->date(), QDate(2025, 2, 1));
     QVERIFY(h.click("chkRangoEmps"));
     QVERIFY(w.cmdCodInFi[0]->isVisible());
+}
+
+void TestFrmRep509::folderChooserKeepsTheCase()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    const QString chosen = QDir(f.out.path()).filePath(QStringLiteral("Bancos/Archivos NÓMINA"));
+    QVERIFY(QDir().mkpath(chosen));
+    UiHookScope hooks;
+    hooks.driveNextModal([&chosen](WindowHarness &tree) {
+        QVERIFY(qobject_cast<frmTree *>(tree.window())->openFolder(chosen));
+        QVERIFY(tree.click(QStringLiteral("cmdPathOK")));
+    });
+    QVERIFY(h.click("cmdTree"));
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("lblTreePath")), QStringLiteral("Ruta Archivo"));
+    QCOMPARE(h.text("lblPathValor"), QDir::toNativeSeparators(chosen));
+
+    // Cancelled: the folder stays.
+    hooks.reset();
+    hooks.driveNextModal([](WindowHarness &tree) { QVERIFY(tree.click(QStringLiteral("cmdExitTree"))); });
+    QVERIFY(h.click("cmdTree"));
+    QCOMPARE(h.text("lblPathValor"), QDir::toNativeSeparators(chosen));
 }
 
 void TestFrmRep509::runWritesFileAndWorkbook()
