@@ -82,16 +82,16 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     txtCodIniFin = make<QLineEdit>(f, QStringLiteral("txtCodIniFin"), tw(5200, 880, 2100, 340));
     txtCodIniFin->hide();
 
-    fraDefaults = make<QGroupBox>(f, QStringLiteral("fraDefaults"), tw(240, 1400, 9720, 1450));
+    fraDefaults = make<QGroupBox>(f, QStringLiteral("fraDefaults"), tw(240, 1400, 9720, 1700));
     fraDefaults->setTitle(QStringLiteral("Valores por Default"));
     for (int i = 0; i < 9; ++i) {
         const QString tip = QString::fromUtf8(kDefaultBoxes[i].tip);
+        const int left = 120 + (i % 5) * 1900, top = 280 + (i / 5) * 680;
         QLabel *l = label(fraDefaults, QString(), QString::fromUtf8(kDefaultBoxes[i].caption),
-                          tw(120 + i * 1060, 300, 1020, 450));
-        l->setWordWrap(true);
+                          tw(left, top, 1800, 255));
         l->setToolTip(tip);
         lblDefaults.add(l);
-        auto *box = make<QLineEdit>(fraDefaults, QString(), tw(120 + i * 1060, 850, 1000, 330));
+        auto *box = make<QLineEdit>(fraDefaults, QString(), tw(left, top + 250, 1500, 330));
         box->setMaxLength(cardreg::DefaultWidth(i + 1));
         box->setToolTip(tip);
         txtDefaults.add(box);
@@ -103,23 +103,23 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     }
 
     for (int i = 0; i < 3; ++i) {
-        lblDatos.add(label(f, QString(), QString::fromUtf8(kDatosCaptions[i]), tw(240 + i * 2000, 3050, 1900, 255)));
-        auto *box = make<QLineEdit>(f, QString(), tw(240 + i * 2000, 3310, 1500, 330));
+        lblDatos.add(label(f, QString(), QString::fromUtf8(kDatosCaptions[i]), tw(240 + i * 2000, 3300, 1900, 255)));
+        auto *box = make<QLineEdit>(f, QString(), tw(240 + i * 2000, 3560, 1500, 330));
         box->setMaxLength(kDatosWidths[i]);
         InstallKeyAsciiFilter(box, KeyDigitsOnly);
         box->installEventFilter(this);
         txtDatos.add(box);
     }
-    lblFileName = label(f, QStringLiteral("lblFileName"), QStringLiteral("Nombre Archivo"), tw(6400, 3050, 2500, 255));
-    lblFileNameValor = label(f, QStringLiteral("lblFileNameValor"), QString(), tw(6400, 3310, 2500, 330));
+    lblFileName = label(f, QStringLiteral("lblFileName"), QStringLiteral("Nombre Archivo"), tw(6400, 3300, 2500, 255));
+    lblFileNameValor = label(f, QStringLiteral("lblFileNameValor"), QString(), tw(6400, 3560, 2500, 330));
     lblFileNameValor->setFrameShape(QFrame::Panel);
     lblFileNameValor->setFrameShadow(QFrame::Sunken);
 
-    lblPath = label(f, QStringLiteral("lblPath"), QStringLiteral("Ruta Archivo"), tw(240, 3900, 2500, 255));
-    lblPathValor = label(f, QStringLiteral("lblPathValor"), QString(), tw(240, 4160, 8900, 330));
+    lblPath = label(f, QStringLiteral("lblPath"), QStringLiteral("Ruta Archivo"), tw(240, 4150, 2500, 255));
+    lblPathValor = label(f, QStringLiteral("lblPathValor"), QString(), tw(240, 4410, 8900, 330));
     lblPathValor->setFrameShape(QFrame::Panel);
     lblPathValor->setFrameShadow(QFrame::Sunken);
-    cmdTree = make<QPushButton>(f, QStringLiteral("cmdTree"), tw(9240, 4130, 720, 390));
+    cmdTree = make<QPushButton>(f, QStringLiteral("cmdTree"), tw(9240, 4380, 720, 390));
     cmdTree->setText(QStringLiteral("..."));
     cmdTree->setToolTip(QStringLiteral("Ruta Archivo"));
 
