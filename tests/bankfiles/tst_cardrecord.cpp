@@ -132,6 +132,7 @@ private Q_SLOTS:
     void splitAddress();
     void headerRecord();
     void defaultsLineAndFileName();
+    void workbookTitle();
     void workbookRebuildsEachRecord();
 };
 
@@ -333,6 +334,17 @@ void TestCardRecord::defaultsLineAndFileName()
     QCOMPARE(NumberField(QStringLiteral(" 4 2"), 8), QStringLiteral("00000042"));
     QCOMPARE(NumberField(QStringLiteral("12.5x"), 5), QStringLiteral("00013"));
     QCOMPARE(NumberField(QStringLiteral("1234567"), 5), QStringLiteral("1234567"));   // never cut
+}
+
+void TestCardRecord::workbookTitle()
+{
+    const QString open(30, QLatin1Char('z'));
+    const QString dates = QStringLiteral("Altas Empleados (Banorte)  2025/03/01 a 2025/03/31");
+    QCOMPARE(WorkbookTitle(QDate(2025, 3, 1), QDate(2025, 3, 31), QString(), open), dates);
+    QCOMPARE(WorkbookTitle(QDate(2025, 3, 1), QDate(2025, 3, 31), QStringLiteral("002"), open),
+             dates + QStringLiteral("   [Emp: 002 - ]"));
+    QCOMPARE(WorkbookTitle(QDate(2025, 3, 1), QDate(2025, 3, 31), QString(), QStringLiteral("900")),
+             dates + QStringLiteral("   [Emp:  - 900]"));
 }
 
 void TestCardRecord::workbookRebuildsEachRecord()
