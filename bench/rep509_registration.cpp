@@ -8,7 +8,7 @@
 
 #include "CardRecord.h"
 #include "CardWorkbook.h"
-#include "DemoGenerator.h"
+#include "BigDemo.h"
 #include "Globals.h"
 #include "TextFile.h"
 #include "UiTestHooks.h"
@@ -89,20 +89,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(folder);
-    const QString company = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    QElapsedTimer clock;
-    if (!QFileInfo::exists(QDir(folder).filePath(company + QStringLiteral(".db")))) {
-        clock.start();
-        demo::generateDemo({.folder = folder, .big = true, .seed = 1});
-        std::printf("demo generated in %.1f s\n", clock.elapsed() / 1000.0);
-    }
-
     gAppPath = tmp.path();
-    gCnn.Open(QStringLiteral("sqlite:") + folder);
-    gCompanyDb = company;
-    gCompanyName = company;
-    gCnn.SetDefaultDatabase(company);
+    OpenBigDemo(folder);
+    QElapsedTimer clock;
 
     UiTestHooks::enable();   // the closing message waits for nobody
     QString saved;
