@@ -146,6 +146,7 @@ private Q_SLOTS:
     void nothingToRegister();
     void existingFileIsReplacedOnlyWhenAllowed();
     void codeRangeBoundsAreQuoted();
+    void failureEndsInTheLogAndTheWindowRunsAgain();
     void abortKeepsTheSheetAndWritesNoFile();
 };
 
@@ -417,6 +418,33 @@ void TestFrmRep509::codeRangeBoundsAreQuoted()
              QStringLiteral("Altas Empleados (Banorte)  2025/03/01 a 2025/03/31   [Emp: 002 - 007']"));
     QCOMPARE(summary->computedValue(5, 1).toString(), QStringLiteral("002"));
     QCOMPARE(summary->computedValue(6, 1).toString(), QStringLiteral("007"));
+}
+
+void TestFrmRep509::failureEndsInTheLogAndTheWindowRunsAgain()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    prepareRun(w, f.out.path());
+    // A folder where the file should go: the file cannot be written.
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
+    QVERIFY(QDir().mkpath(path));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo")), qPrintable(logText(hooks)));
+    QVERIFY(f.handedOver.isEmpty());
+    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
+    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps01")));
+    QVERIFY(w.cmdDoReport->isVisible() && w.fraRep_509->isEnabled());
+
+    QVERIFY(QDir(path).removeRecursively());
+    hooks.reset();
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QCOMPARE(readBytes(path).size(), 4 * 349);
 }
 
 void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile()
