@@ -5,7 +5,7 @@
 //   bench_rep101_catalogue [folder]    (a demo already generated there is reused)
 // Run under /usr/bin/time -v for the peak memory.
 
-#include "DemoGenerator.h"
+#include "BigDemo.h"
 #include "Globals.h"
 #include "UiTestHooks.h"
 #include "XlHandOver.h"
@@ -28,22 +28,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(folder);
-    const QString company = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    QElapsedTimer clock;
-    if (!QFileInfo::exists(QDir(folder).filePath(company + QStringLiteral(".db")))) {
-        clock.start();
-        demo::generateDemo({.folder = folder, .big = true, .seed = 1});
-        std::printf("demo generated in %.1f s\n", clock.elapsed() / 1000.0);
-    }
-
     gAppPath = folder;
-    gCnn.Open(QStringLiteral("sqlite:") + folder);
-    gCompanyDb = company;
-    gCompanyName = company;
-    gCnn.SetDefaultDatabase(company);
-    sql::Recordset n = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10001"));
-    std::printf("employees in the company: %lld\n", n.Fields(0).toInt());
+    OpenBigDemo(folder);
+    QElapsedTimer clock;
 
     // Nothing may wait for a user; the saved workbook is not opened.
     UiTestHooks::enable();

@@ -1,5 +1,6 @@
 #include "DemoGenerator.h"
 
+#include "CardHires.h"
 #include "Catalogues.h"
 #include "Fixture.h"
 #include "Identifiers.h"
@@ -315,6 +316,7 @@ public:
                         {{1, "Periodo Quincenal", 15, "04", 45}, {2, "Periodo Catorcenal", 14, "03", 15}},
                         7000};
         buildCompany(main, 1);
+        addCardRegistrationHires(m_co, m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate(), 2, 4, 6);
         buildHistory(main, 4);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));

@@ -3,6 +3,7 @@
 // The demo payroll instance: a realistic, seeded stand-in with two companies, for
 // a person to try the program and for benchmarks.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,7 @@ struct GeneratorOptions
     QString folder;
     bool big = false; // 5,000 employees, two exercises of weekly payroll
     quint32 seed = 1;
+    QDate cardHiresOn = {}; // the day the newest hires joined (card registration); invalid: today
 };
 
 struct GeneratorReport

@@ -1,3 +1,4 @@
+#include "BankFiles.h"
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "SafeApplication.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     gAppPath = QCoreApplication::applicationDirPath();
     InstallReportOpeners();
     RegisterEmployeeReportWindows();
+    RegisterBankFileWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

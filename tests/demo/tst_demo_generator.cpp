@@ -1,3 +1,4 @@
+#include "CardHires.h"
 #include "DemoGenerator.h"
 #include "Identifiers.h"
 #include "SqliteFile.h"
@@ -87,7 +88,7 @@ void TestDemoGenerator::writesTheInstance()
     QCOMPARE(guid.size(), 36);
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("document_%1_content.db").arg(guid))));
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("document_%1_metadata.db").arg(guid))));
-    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10001"), 300);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10001"), 300 + kCardRegistrationHires);
     QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10000"), 1);
     // The report counts what the files hold.
     bool found = false;
@@ -546,7 +547,7 @@ void TestDemoGenerator::sameSeedSameDataOtherSeedOther()
     // Generating into a folder that already has a demo replaces it.
     generateDemo({.folder = again.path(), .seed = 1});
     SqliteFile a2(QDir(again.path()).filePath(QStringLiteral("%1.db").arg(demoinfo::kMainCompany)));
-    QCOMPARE(a2.scalar("SELECT COUNT(*) FROM nom10001").toString(), QStringLiteral("300"));
+    QCOMPARE(a2.scalar("SELECT COUNT(*) FROM nom10001").toString(), QString::number(300 + kCardRegistrationHires));
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestDemoGenerator)

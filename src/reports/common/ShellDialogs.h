@@ -14,3 +14,7 @@ void ShowLogWindow(QWidget *caller, const QString &text, const QString &title);
 // back where the dialog left it). gRepMode carries the caller's numeric field
 // index in and "*" back when a field's name was changed.
 void ShowClassificationDialog(QWidget *caller);
+
+// The folder chooser over caller (gTreeTitle, gTreePath, gPosTree): returns the
+// chosen folder as the file system spells it, or startFolder when cancelled.
+QString ShowFolderChooser(QWidget *caller, const QString &title, const QString &startFolder);

@@ -1,0 +1,9 @@
+#include "BankFiles.h"
+
+#include "ReportRegistry.h"
+#include "frmRep_509.h"
+
+void RegisterBankFileWindows()
+{
+    RegisterReportWindow(QStringLiteral("frmRep_509"), [](QWidget *parent) { return new frmRep_509(parent); });
+}

@@ -1,0 +1,346 @@
+#include "CardRecord.h"
+
+#include "CodePage.h"
+#include "Connection.h"
+#include "DateText.h"
+#include "Globals.h"
+#include "TextFile.h"
+
+namespace cardreg {
+
+namespace {
+
+const QString kDefaultsFile = QStringLiteral("Defs_509.Key");
+constexpr int kDefaultWidths[12] = {0, 2, 2, 2, 3, 2, 3, 3, 10, 10, 8, 5};
+constexpr int kFolderColumn = 50;   // the folder starts at character 51
+
+struct FieldSpec
+{
+    const char *name;
+    int width;
+};
+constexpr FieldSpec kFields[kDetailFields + 1] = {
+    {"", 0},          {"TIPO", 1},      {"EMPLEADO", 10}, {"NOMBRE", 20},   {"PATERNO", 20},  {"MATERNO", 20},
+    {"DEPE", 5},      {"CNO", 2},       {"SHORT NAME", 19}, {"VIA", 2},     {"CALLE", 24},    {"NUM", 7},
+    {"VIV", 2},       {"ENTRA", 2},     {"PISO", 2},      {"DEPTO", 4},     {"COLONIA", 40},  {"DELEGA", 3},
+    {"EDO", 2},       {"CP", 5},        {"TEL CASA", 12}, {"SEX", 1},       {"NACI", 8},      {"NACION", 3},
+    {"EDO CIV", 1},   {"REG MAT", 1},   {"ESCOL", 3},     {"PROF", 3},      {"TIP EMP", 2},   {"RFC", 13},
+    {"CURP", 18},     {"REG", 2},       {"TIP TAR", 1},   {"TARJE NEW", 16}, {"PROD", 4},     {"BANCO", 3},
+    {"TIPO CTA", 2},  {"CUENTA", 18},   {"CR", 4},        {"ACUERDO", 1},   {"SUELDO", 15},   {"TARJE OLD", 16},
+    {"RESULTADO", 10}};
+
+// The number a text starts with, as sign and digit runs: blanks anywhere are
+// skipped, reading stops at the first character that cannot continue it.
+struct ParsedNumber
+{
+    bool negative = false;
+    QString whole;
+    QString fraction;
+};
+
+ParsedNumber parse(const QString &text)
+{
+    ParsedNumber n;
+    bool signSeen = false, pointSeen = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (!signSeen && n.whole.isEmpty() && !pointSeen && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            signSeen = true;
+            n.negative = c == QLatin1Char('-');
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            (pointSeen ? n.fraction : n.whole) += c;
+            signSeen = true;
+        } else if (c == QLatin1Char('.') && !pointSeen) {
+            pointSeen = true;
+            signSeen = true;
+        } else {
+            break;
+        }
+    }
+    return n;
+}
+
+// Whole digits rounded half away from zero, without leading zeros ("0" for none).
+QString roundedDigits(const ParsedNumber &n)
+{
+    QString digits = n.whole;
+    if (!n.fraction.isEmpty() && n.fraction[0] >= QLatin1Char('5')) {
+        int i = int(digits.size()) - 1;
+        for (; i >= 0 && digits[i] == QLatin1Char('9'); --i)
+            digits[i] = QLatin1Char('0');
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    while (digits.size() > 1 && digits[0] == QLatin1Char('0'))
+        digits.remove(0, 1);
+    return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+bool onlyDigits(const QString &text)
+{
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString cleaned(QString text)
+{
+    ReplaceSpecialChars(text);
+    return text;
+}
+
+// Cleaning of the detail line: the default set, then commas to blanks.
+QString lineCleaned(QString text)
+{
+    ReplaceSpecialChars(text);
+    ReplaceSpecialChars(text, QStringLiteral(","), QStringLiteral(" "));
+    return text;
+}
+
+QString upperText(const sql::Recordset &rs, const char *column)
+{
+    const sql::Field f = rs.Fields(QLatin1String(column));
+    return f.isNull() ? QString() : f.text().trimmed().toUpper();
+}
+
+} // namespace
+
+int DefaultWidth(int index) { return index >= 1 && index <= 11 ? kDefaultWidths[index] : 0; }
+
+QString DefaultsLine(const RegDefaults &d)
+{
+    QString line;
+    for (int i = 1; i <= 11; ++i)
+        line += TextField(d[i], kDefaultWidths[i]);
+    return line + d[12];
+}
+
+RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder)
+{
+    RegDefaults d;
+    for (int i = 1; i <= 12; ++i)
+        d[i] = QStringLiteral("0");
+    d[2] = QString();
+    d[12] = programFolder;
+    if (line.isEmpty())
+        return d;
+    int position = 0;
+    for (int i = 1; i <= 11; ++i) {
+        const int width = kDefaultWidths[i];
+        const QString field = line.mid(position, width);
+        d[i] = i == 2 ? field.trimmed() : NumberField(field, width);
+        position += width;
+    }
+    d[12] = line.mid(kFolderColumn).trimmed();
+    return d;
+}
+
+RegDefaults LoadDefaults()
+{
+    const QString path = AppFile(kDefaultsFile);
+    const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
+    const RegDefaults d = ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), gAppPath);
+    SaveDefaults(d);
+    return d;
+}
+
+bool SaveDefaults(const RegDefaults &d) { return files::writeLines(AppFile(kDefaultsFile), {DefaultsLine(d)}); }
+
+QString RegistrationFileName(const QString &identifier, const QString &consecutive)
+{
+    return QStringLiteral("NI") + NumberField(identifier, 5) + NumberField(consecutive, 2) + QStringLiteral(".ALT");
+}
+
+double NumericValue(const QString &value)
+{
+    const ParsedNumber n = parse(value);
+    const QString text = (n.whole.isEmpty() ? QStringLiteral("0") : n.whole) + QLatin1Char('.')
+                         + (n.fraction.isEmpty() ? QStringLiteral("0") : n.fraction);
+    const double v = text.toDouble();
+    return n.negative ? -v : v;
+}
+
+QString NumberField(const QString &text, int width)
+{
+    const ParsedNumber n = parse(text);
+    const QString digits = roundedDigits(n);
+    const QString padded = digits.size() < width ? QString(width - digits.size(), QLatin1Char('0')) + digits : digits;
+    return n.negative && digits != QLatin1String("0") ? QLatin1Char('-') + padded : padded;
+}
+
+QString NumberField(qint64 value, int width) { return NumberField(QString::number(value), width); }
+
+QString TextField(const QString &text, int width) { return (text + QString(width, QLatin1Char(' '))).left(width); }
+
+AddressParts SplitAddress(const QString &address)
+{
+    AddressParts p;
+    QString s = address;
+    static const QStringList streetTypes = {QStringLiteral("C. "),      QStringLiteral("C "),
+                                            QStringLiteral("AV. "),     QStringLiteral("AV "),
+                                            QStringLiteral("CALLE "),   QStringLiteral("AVENIDA "),
+                                            QStringLiteral("BLVD. "),   QStringLiteral("BLVD "),
+                                            QStringLiteral("BOULEVARD ")};
+    for (const QString &t : streetTypes)
+        if (s.startsWith(t)) {
+            s.remove(0, t.size());
+            break;
+        }
+
+    static const QStringList markers = {QStringLiteral(" # "), QStringLiteral(" #"),   QStringLiteral(" NO "),
+                                        QStringLiteral(" NO. "), QStringLiteral(" NO."), QStringLiteral(" S/N")};
+    qsizetype start = -1;   // where the number starts, 0-based
+    for (const QString &m : markers) {
+        const qsizetype at = s.indexOf(m);
+        if (at > 0) {
+            p.street = s.left(at).trimmed();
+            s = s.mid(at + m.size()).trimmed();
+            start = 0;
+            break;
+        }
+    }
+    if (start < 0) {
+        // Digits before the first blank belong to the street's name ("5 DE MAYO 120").
+        const qsizetype blank = s.indexOf(QLatin1Char(' '));
+        const qsizetype from = blank < 0 ? s.size() : blank + 1;
+        start = from;
+        for (qsizetype i = from; i < s.size(); ++i)
+            if (s[i].isDigit() && s[i].unicode() < 128) {
+                start = i;
+                break;
+            }
+        p.street = s.left(start);
+    }
+    QString digits;
+    for (qsizetype i = start; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits += c;
+            continue;
+        }
+        p.neighbourhood = s.mid(i).trimmed();
+        break;
+    }
+    while (digits.size() > 1 && digits[0] == QLatin1Char('0'))
+        digits.remove(0, 1);
+    p.number = digits.isEmpty() ? QStringLiteral("0") : digits;
+
+    if (!p.neighbourhood.isEmpty()) {
+        QString n = QLatin1Char(' ') + p.neighbourhood;
+        static const QStringList marks = {QStringLiteral(" COL "), QStringLiteral(" COL. "), QStringLiteral(" COLONIA ")};
+        for (const QString &m : marks) {
+            const qsizetype at = n.indexOf(m);
+            if (at >= 0) {
+                n.replace(at, m.size(), QStringLiteral(" "));
+                break;
+            }
+        }
+        p.neighbourhood = n.trimmed();
+    }
+    p.street = p.street.trimmed();
+    return p;
+}
+
+EmployeeRow ReadEmployeeRow(const sql::Recordset &rs)
+{
+    EmployeeRow e;
+    e.code = upperText(rs, "codigoempleado");
+    e.firstNames = cleaned(upperText(rs, "nombre"));
+    e.paterno = cleaned(upperText(rs, "apellidopaterno"));
+    e.materno = cleaned(upperText(rs, "apellidomaterno"));
+    e.address = cleaned(upperText(rs, "direccion"));
+    e.town = cleaned(upperText(rs, "poblacion"));
+    e.stateName = cleaned(upperText(rs, "DscEstado"));
+    e.postalCode = rs.Fields(QStringLiteral("CodPos")).text().trimmed();
+    const sql::Field account = rs.Fields(QStringLiteral("cuentapagoelectronico"));
+    e.account = account.isNull() ? QString() : account.text().trimmed();
+    e.phone = upperText(rs, "telefono");
+    e.sex = upperText(rs, "sexo");
+    const sql::Field birth = rs.Fields(QStringLiteral("fechanacimiento"));
+    e.birth = birth.isNull() || !birth.toDate().isValid() ? gRefDate : birth.toDate();
+    e.employeeType = upperText(rs, "tipoempleado");
+    e.rfc = upperText(rs, "rfc");
+    e.homoclave = upperText(rs, "homoclave");
+    e.curpi = upperText(rs, "curpi");
+    e.curpf = upperText(rs, "curpf");
+    const sql::Field dept = rs.Fields(QStringLiteral("numerodepartamento"));
+    e.department = dept.isNull() ? 0 : dept.toInt();
+    return e;
+}
+
+QString FieldName(int i) { return i >= 1 && i <= kDetailFields ? QLatin1String(kFields[i].name) : QString(); }
+int FieldWidth(int i) { return i >= 1 && i <= kDetailFields ? kFields[i].width : 0; }
+
+DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
+{
+    DetailRecord r;
+    const qsizetype blank = e.firstNames.indexOf(QLatin1Char(' '));
+    r.shortName = (blank < 0 ? e.firstNames : e.firstNames.left(blank)).trimmed() + QLatin1Char(' ') + e.paterno;
+    r.cleanAddress = e.address;
+    ReplaceSpecialChars(r.cleanAddress, QStringLiteral(","), QStringLiteral(" "));
+    r.address = SplitAddress(r.cleanAddress);
+
+    // A phone that does not read as a number takes the default; one that is more
+    // than a plain number cannot be told apart from garbage and is refused below.
+    const bool ownPhone = NumericValue(e.phone) != 0;
+    const QString phone = ownPhone ? e.phone : d[8];
+    const QString birthShort = e.birth.toString(QStringLiteral("yyMMdd"));
+    const QString account = (QString(16, QLatin1Char('0')) + e.account).right(16);
+
+    QStringList &f = r.fields;
+    f << QStringLiteral("D") << NumberField(e.code, 10) << TextField(e.firstNames, 20) << TextField(e.paterno, 20)
+      << TextField(e.materno, 20) << NumberField(e.department, 5) << NumberField(d[1], 2) << TextField(r.shortName, 19)
+      << TextField(d[2], 2) << TextField(r.address.street, 24) << TextField(r.address.number, 7)
+      << NumberField(d[3], 2) << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("    ")
+      << TextField(r.address.neighbourhood, 40) << NumberField(d[4], 3) << NumberField(d[5], 2)
+      << NumberField(e.postalCode, 5) << QStringLiteral("D0") + NumberField(phone, 10)
+      << (e.sex == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M"))
+      << e.birth.toString(QStringLiteral("yyyyMMdd")) << NumberField(d[6], 3) << QStringLiteral("S")
+      << QStringLiteral(" ") << NumberField(d[7], 3) << QStringLiteral("000")
+      << (e.employeeType == QLatin1String("S") ? QStringLiteral("03") : QStringLiteral("10"))
+      << TextField(e.rfc, 4) + birthShort + TextField(e.homoclave, 3)
+      << TextField(e.curpi, 4) + birthShort + TextField(e.curpf, 8) << QStringLiteral("01") << QStringLiteral("3")
+      << account << QStringLiteral("0705") << QStringLiteral("072") << QStringLiteral("01")
+      << QString(18, QLatin1Char(' ')) << QStringLiteral("0806") << QStringLiteral("S") << NumberField(d[9], 15)
+      << QString(16, QLatin1Char('0')) << QString(10, QLatin1Char(' '));
+    for (QString &field : f)
+        field = lineCleaned(field);
+
+    auto refuse = [&r](int field, const QString &value) {
+        if (r.refusal.isEmpty())
+            r.refusal = FieldName(field) + QLatin1Char(' ') + QString::number(FieldWidth(field)) + QStringLiteral(": ")
+                        + value;
+    };
+    // Values the layout cannot hold would shift every later field or register
+    // another card, street number or phone than the employee's.
+    if (e.account.size() > 16 || !onlyDigits(e.account))
+        refuse(33, e.account);
+    if (r.address.number.size() > 7)
+        refuse(11, r.address.number);
+    if (ownPhone) {
+        QString plain = e.phone;
+        plain.remove(QLatin1Char(' '));
+        if (!onlyDigits(plain))
+            refuse(20, e.phone);
+    }
+    for (int i = 1; i <= kDetailFields; ++i)
+        if (f[i - 1].size() != FieldWidth(i))
+            refuse(i, f[i - 1].trimmed());
+    bool lossless = true;
+    files::toCp1252(r.line(), &lossless);
+    if (!lossless && r.refusal.isEmpty())
+        r.refusal = QStringLiteral("carácter no válido en el registro");
+    return r;
+}
+
+QString HeaderLine(const QString &companyName, const RegDefaults &d, const QString &consecutive, int records)
+{
+    return QStringLiteral("HNE") + NumberField(d[10], 8) + NumberField(d[11], 5) + TextField(companyName, 40)
+           + NumberField(consecutive, 2) + NumberField(records, 6) + QString(283, QLatin1Char(' '));
+}
+
+} // namespace cardreg

@@ -1,0 +1,96 @@
+#pragma once
+
+// The payroll-card registration file for Banorte: the header and the detail
+// record of 347 characters, the address split, the field rules, and the
+// registration defaults the window keeps in "Defs_509.Key".
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace sql {
+class Recordset;
+}
+
+namespace cardreg {
+
+inline constexpr int kRecordWidth = 347;
+inline constexpr int kDetailFields = 42;
+
+// Values 1..12 (index 0 unused): occupation, street type, dwelling, municipality,
+// state, nationality, schooling, phone, salary, promoter, company identifier, folder.
+struct RegDefaults
+{
+    std::array<QString, 13> value;
+    const QString &operator[](int i) const { return value[size_t(i)]; }
+    QString &operator[](int i) { return value[size_t(i)]; }
+};
+
+// Widths of values 1 to 11 in the defaults line and in the window's boxes.
+int DefaultWidth(int index);
+// The one line of "Defs_509.Key": 1..11 left-aligned in their widths, then the folder.
+QString DefaultsLine(const RegDefaults &d);
+// Reads a line (an empty one gives the starting values with programFolder).
+RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder);
+// Reads "Defs_509.Key" of the program folder and writes it anew.
+RegDefaults LoadDefaults();
+// Writes "Defs_509.Key"; false when it cannot be written.
+bool SaveDefaults(const RegDefaults &d);
+
+// "NI" + identifier as five digits + consecutive as two digits + ".ALT".
+QString RegistrationFileName(const QString &identifier, const QString &consecutive);
+
+// Field rules. A number field is the numeric value of a text (blanks ignored,
+// reading stops at the first character that cannot continue a decimal number)
+// in decimal digits with zeros in front up to the width; it never cuts, so a
+// wider value comes out longer than its field. A text field is cut or filled
+// with blanks to its width.
+double NumericValue(const QString &text);
+QString NumberField(const QString &text, int width);
+QString NumberField(qint64 value, int width);
+QString TextField(const QString &text, int width);
+
+// The address as street, number (decimal digits without leading zeros, "0"
+// when there is none) and neighbourhood. The address comes cleaned, commas
+// already blanks.
+struct AddressParts
+{
+    QString street;
+    QString number = QStringLiteral("0");
+    QString neighbourhood;
+};
+AddressParts SplitAddress(const QString &address);
+
+// An employee of the selection, its texts trimmed and upper-cased; names,
+// address, town and state name cleaned.
+struct EmployeeRow
+{
+    QString code, firstNames, paterno, materno, address, town, stateName, postalCode, account, phone, sex,
+        employeeType, rfc, homoclave, curpi, curpf;
+    QDate birth;             // gRefDate when missing
+    qint64 department = 0;
+};
+EmployeeRow ReadEmployeeRow(const sql::Recordset &rs);
+
+// One employee's record: its 42 fields as they go into the file (cleaned), the
+// parts the workbook shows, and why it cannot be written when it cannot.
+struct DetailRecord
+{
+    QStringList fields;      // 42 texts, each of its field's width when the record fits
+    QString shortName;
+    AddressParts address;
+    QString cleanAddress;    // the address after the cleaning and comma replacement
+    QString refusal;         // empty when the record fits the layout
+    QString line() const { return fields.join(QString()); }
+};
+DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d);
+
+// Name and width of detail field i (1..42), as the layout captions them.
+QString FieldName(int i);
+int FieldWidth(int i);
+
+QString HeaderLine(const QString &companyName, const RegDefaults &d, const QString &consecutive, int records);
+
+} // namespace cardreg

@@ -1,0 +1,209 @@
+// The run of the card registration: selection, records, workbook and file.
+
+#include "frmRep_509.h"
+
+#include "CardWorkbook.h"
+#include "ExcelCellHelpers.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "MsgBox.h"
+#include "ReportRun.h"
+#include "ShellDialogs.h"
+#include "SqlText.h"
+#include "TempTables.h"
+#include "TextFile.h"
+#include "XlGlobals.h"
+#include "XlHandOver.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+using namespace cardreg;
+
+namespace {
+
+const QString kNotGenerated = QStringLiteral("Archivo NO Generado");
+const QString kOpenBound = QString(30, QLatin1Char('z'));
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString refusedList(const QStringList &refused)
+{
+    return kCrLf + kCrLf + QStringLiteral(" Empleados NO Incluidos (datos que no caben en el archivo):") + kCrLf
+           + refused.join(kCrLf);
+}
+
+void releaseExcel()
+{
+    gXlSheet = nullptr;
+    gXlBook = nullptr;
+    gXlApp.reset();
+}
+
+} // namespace
+
+void frmRep_509::BuildTempTables(const QString &codeFrom, const QString &codeTo, const QDate &dateFrom,
+                                 const QDate &dateTo, qint32 &rowCount, ReportRun &run)
+{
+    HourglassScope busy;
+    const QString from = sql::dateEscape(dateFrom), to = sql::dateEscape(dateTo);
+    run.createTempTable(
+        QStringLiteral("AltaEmps01"),
+        QStringLiteral("SELECT E.codigoempleado,E.nombre,E.apellidopaterno,E.apellidomaterno,E.direccion,E.poblacion,"
+                       "ISNULL(E.estado,'') AS Estado,CAST(ISNULL(E.codigopostal,'') AS VARCHAR) AS CodPos,"
+                       "E.cuentapagoelectronico,E.telefono,"
+                       "E.sexo,E.fechanacimiento,E.estadocivil,E.tipoempleado,E.curpi,E.curpf,E.rfc,E.homoclave,"
+                       "D.numerodepartamento"
+                       " INTO #Temp_AltaEmps01 FROM dbo.nom10001 AS E LEFT OUTER JOIN dbo.nom10003 AS D"
+                       " ON E.iddepartamento=D.iddepartamento WHERE (E.codigoempleado>=")
+            + sql::quoteText(codeFrom) + QStringLiteral(" AND E.codigoempleado<=") + sql::quoteText(codeTo)
+            + QStringLiteral(") AND ((estadoempleado='A' AND fechaalta>=") + from + QStringLiteral(" AND fechaalta<=")
+            + to + QStringLiteral(") OR (estadoempleado='R' AND fechareingreso>=") + from
+            + QStringLiteral(" AND fechareingreso<=") + to + QStringLiteral("))"));
+    run.createTempTable(
+        QStringLiteral("AltaEmps"),
+        QStringLiteral("SELECT E.*,ISNULL(EF.Descripcion,'') AS DscEstado INTO #Temp_AltaEmps FROM #Temp_AltaEmps01 AS E"
+                       " LEFT OUTER JOIN nomGenerales.dbo.SATCatEntidadFederativa AS EF"
+                       " ON E.Estado COLLATE SQL_Latin1_General_CP1_CI_AI=EF.ClaveEstado COLLATE "
+                       "SQL_Latin1_General_CP1_CI_AI"));
+    rowCount = qint32(CountTableRows(QStringLiteral("#Temp_AltaEmps")));
+}
+
+void frmRep_509::runReport(ReportRun &run)
+{
+    const QString codeFrom = cmdCodInFi[0]->text();
+    const QString codeTo = cmdCodInFi[1]->text().isEmpty() ? kOpenBound : cmdCodInFi[1]->text();
+    const QDate dateFrom = dtpFecha[0]->date(), dateTo = dtpFecha[1]->date();
+
+    qint32 count = 0;
+    BuildTempTables(codeFrom, codeTo, dateFrom, dateTo, count, run);
+    if (count <= 0) {
+        run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Empleados:") + kCrLf + kCrLf + QString(10, QLatin1Char(' '))
+                                + QStringLiteral("En Criterio Seleccionado"),
+                            kNotGenerated);
+        return;
+    }
+
+    const RegDefaults d = EnteredDefaults();
+    const QString folder = d[12];
+    const QString fileName = lblFileNameValor->text();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        run.nothingProduced(kCrLf + QStringLiteral(" Ruta Inválida/Inaccesible:") + kCrLf + kCrLf
+                                + QString(5, QLatin1Char(' ')) + folder,
+                            kNotGenerated);
+        return;
+    }
+    const QString path = QDir(folder).filePath(fileName);
+
+    // Every record is built before anything is written: an employee whose data
+    // do not fit the layout is named in the message, not written.
+    std::vector<EmployeeRow> rows;
+    std::vector<DetailRecord> records;
+    QStringList refused;
+    {
+        sql::Recordset rs =
+            gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_AltaEmps ORDER BY codigoempleado"));
+        rows.reserve(size_t(rs.RecordCount()));
+        records.reserve(size_t(rs.RecordCount()));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            EmployeeRow e = ReadEmployeeRow(rs);
+            DetailRecord r = BuildDetail(e, d);
+            if (!r.refusal.isEmpty()) {
+                refused << QStringLiteral("   ") + e.code + QStringLiteral("  ") + e.firstNames + QLatin1Char(' ')
+                               + e.paterno + QStringLiteral(":  ") + r.refusal;
+                continue;
+            }
+            rows.push_back(std::move(e));
+            records.push_back(std::move(r));
+        }
+    }
+    if (records.empty()) {
+        run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Empleados que se puedan Registrar") + refusedList(refused),
+                            kNotGenerated);
+        return;
+    }
+    if (QFileInfo::exists(path)
+        && MsgBox(QStringLiteral("El archivo ") + fileName + QStringLiteral(" ya existe en ") + folder + kCrLf
+                      + QStringLiteral("¿ Desea Reemplazarlo ?"),
+                  vbYesNo | vbQuestion | vbDefaultButton2, fraRep_509->title())
+               != vbYes) {
+        run.nothingProduced(kCrLf + QStringLiteral(" Archivo existente NO Reemplazado:") + kCrLf + kCrLf
+                                + QString(5, QLatin1Char(' ')) + path,
+                            kNotGenerated);
+        return;
+    }
+
+    run.onFailure(releaseExcel);
+    gXlApp = std::make_unique<XlApplication>();
+    gXlApp->setVisible(false);
+    gXlBook = gXlApp->addWorkbook();
+    WriteSheetHeader(WorkbookTitle(dateFrom, dateTo, codeFrom, codeTo));
+    gXlSheet = gXlBook->worksheet(2);
+    WriteRecordLayout();
+    XlWorksheet *detail = gXlSheet;
+    XlWorksheet *summary = gXlBook->worksheet(1);
+    gXlSheet = summary;
+    summary->select();
+
+    m_defaults = d;
+    if (!cardreg::SaveDefaults(d))
+        throw std::runtime_error("No se pudo escribir Defs_509.Key");
+
+    const QString consecutive = txtDatos[2]->text();
+    QStringList lines;
+    lines.reserve(qsizetype(records.size()) + 1);
+    lines << QString();   // the header, once the count is known
+    run.setProgressMax(int(records.size()));
+    QElapsedTimer pace;
+    pace.start();
+    int written = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (gAbort)
+            break;
+        WriteDetailRow(detail, kFirstDetailRow + written, records[i], rows[i], d);
+        WriteSummaryRow(summary, kFirstSummaryRow + written, records[i], rows[i]);
+        lines << records[i].line();
+        ++written;
+        // The window repaints and the abort button answers a few times a second.
+        if (written == 1 || pace.elapsed() >= 50 || i + 1 == records.size()) {
+            run.step(written);
+            pace.restart();
+        }
+    }
+    const bool aborted = gAbort;
+    const int lastSummaryRow = kFirstSummaryRow + written - 1;
+    WriteRecordFormulas(detail, kFirstDetailRow, kFirstDetailRow + written - 1);
+    if (!aborted) {
+        WriteHeaderRow(detail, gCompanyName, d, consecutive, written);
+        lines[0] = HeaderLine(gCompanyName, d, consecutive, written);
+        QString error;
+        if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
+            throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ")
+                                      + error)
+                                         .toStdString());
+    }
+
+    const QString done = kCrLf + QStringLiteral(" Alta de ") + QString::number(written) + QStringLiteral(" Emps:")
+                         + kCrLf + kCrLf + QStringLiteral(" Archivo:") + kCrLf + QString(5, QLatin1Char(' '))
+                         + fileName + kCrLf + kCrLf + QStringLiteral(" Ruta:") + kCrLf + QString(5, QLatin1Char(' '))
+                         + folder + (refused.isEmpty() ? QString() : refusedList(refused));
+    run.deliver([this, aborted, lastSummaryRow, done] {
+        gXlSheet = gXlBook->worksheet(1);
+        gXlSheet->select();
+        if (aborted)
+            WriteAbortedBanner(lastSummaryRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
+        XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
+        releaseExcel();
+        if (!aborted) {
+            gBitacoInfo = true;
+            ShowLogWindow(this, done, QStringLiteral("Proceso Terminado"));
+        }
+    });
+}

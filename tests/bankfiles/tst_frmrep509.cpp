@@ -1,0 +1,480 @@
+// The card registration window driven by control name on a small company:
+// its entries and defaults file, the selection, the file's bytes, the checking
+// workbook read back, and what a run does with bad input.
+
+#include "BankFiles.h"
+#include "CardHires.h"
+#include "CardRecord.h"
+#include "CoreFixture.h"
+#include "DateText.h"
+#include "MsgBox.h"
+#include "ReportRegistry.h"
+#include "TextFile.h"
+#include "WindowHarness.h"
+#include "XlHandOver.h"
+#include "XlModel.h"
+#include "frmRep_509.h"
+#include "frmTree.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString kCompany = QStringLiteral("Empresa Prueba, S.A.");
+
+// Employees (code, status, date that counts, data):
+//   001 A 2025-03-03  fits; MUÑOZ; state key "gua" in lower case; department 10
+//   002 R re-hired 2025-03-31 (hired 2010); no phone, no card, no department
+//   003 A 2025-04-01  the day after the range
+//   004 R hired 2025-03-10 but re-hired 2025-05-02
+//   005 B hired 2025-03-05, left
+//   006 A 2025-03-15  an account of 18 digits: refused
+//   007 A 2025-03-01  fits; a state key without catalogue entry
+//   008 A 2025-03-20  a street number of eleven digits: refused
+struct Fixture : CoreFixture
+{
+    QTemporaryDir out;
+    QStringList handedOver;
+
+    Fixture() : CoreFixture({.nombre = kCompany})
+    {
+        company.addPeriodType({.id = 1});
+        company.addDepartment({.id = 1, .numero = 10});
+        auto add = [this](const QString &code, char status, QDate alta, QDate reingreso, const demo::CardHolder &h,
+                          int department) {
+            company.addEmployee({.codigo = code,
+                                 .status = status,
+                                 .fechaAlta = alta,
+                                 .fechaBaja = status == 'A' ? QDate() : alta.addYears(1),
+                                 .fechaReingreso = reingreso,
+                                 .nombre = h.nombre,
+                                 .apellidoPaterno = h.paterno,
+                                 .apellidoMaterno = h.materno,
+                                 .fechaNacimiento = h.nacimiento,
+                                 .sexo = h.sexo,
+                                 .idDepartamento = department,
+                                 .tipoEmpleado = h.tipoEmpleado,
+                                 .estado = h.estado,
+                                 .extra = demo::cardHolderColumns(h)});
+        };
+        demo::CardHolder h{.nombre = "María", .paterno = "Muñoz", .materno = "Hernández", .sexo = 'F',
+                           .nacimiento = QDate(1996, 2, 29), .direccion = "Av. Reforma No. 123, Col. Centro",
+                           .estado = "gua", .cp = "06600", .telefono = "5512345678", .cuenta = "4189143012345678"};
+        add("001", 'A', QDate(2025, 3, 3), {}, h, 1);
+        demo::CardHolder plain{.nombre = "José", .paterno = "Ramírez", .materno = "Ortega",
+                               .direccion = "5 de Mayo 120 Colonia Norte", .telefono = "", .cuenta = ""};
+        add("002", 'R', QDate(2010, 1, 4), QDate(2025, 3, 31), plain, 0);
+        add("003", 'A', QDate(2025, 4, 1), {}, plain, 0);
+        add("004", 'R', QDate(2025, 3, 10), QDate(2025, 5, 2), plain, 0);
+        add("005", 'B', QDate(2025, 3, 5), {}, plain, 0);
+        demo::CardHolder clabe = plain;
+        clabe.cuenta = "072225012345678901";
+        add("006", 'A', QDate(2025, 3, 15), {}, clabe, 0);
+        demo::CardHolder nowhere = plain;
+        nowhere.estado = "XYZ";
+        nowhere.cuenta = "123";
+        add("007", 'A', QDate(2025, 3, 1), {}, nowhere, 0);
+        demo::CardHolder phoneInAddress = plain;
+        phoneInAddress.direccion = "Calle Guerrero 47712345678, Col. Centro";
+        add("008", 'A', QDate(2025, 3, 20), {}, phoneInAddress, 0);
+        open();
+        gCompanyDb = QStringLiteral("ctPrueba");
+        gCompanyName = kCompany;
+        XlHandOver::setProgramFolder(out.path());
+        XlHandOver::setOpener([this](const QString &path, XlWorkbook &) { handedOver << path; });
+    }
+    ~Fixture()
+    {
+        XlHandOver::setOpener({});
+        XlHandOver::setProgramFolder(QString());
+    }
+    QString defaultsFile() const { return dir.filePath(QStringLiteral("Defs_509.Key")); }
+};
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool tableGone(const QString &name)
+{
+    try {
+        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + name);
+        return false;
+    } catch (const std::exception &) {
+        return true;
+    }
+}
+
+// Entries for a run over March 2025 into the fixture's output folder.
+void prepareRun(frmRep_509 &w, const QString &folder)
+{
+    w.dtpFecha[1]->setDate(QDate(2025, 3, 31));
+    w.dtpFecha[0]->setDate(QDate(2025, 3, 1));
+    const QStringList defaults = {"05", "CA", "01", "015", "09", "001", "004", "3312345678", "0000008500"};
+    for (int i = 0; i < 9; ++i)
+        w.txtDefaults[i]->setText(defaults[i]);
+    w.txtDatos[0]->setText(QStringLiteral("00000042"));
+    w.txtDatos[1]->setText(QStringLiteral("00123"));
+    w.lblPathValor->setText(folder);
+}
+
+QString logText(const UiHookScope &hooks)
+{
+    return hooks.windows().isEmpty() ? QString() : hooks.windows().last().controls.value(QStringLiteral("txtBitaco"));
+}
+
+} // namespace
+
+class TestFrmRep509 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pickerOpensIt();
+    void opensWithDefaults();
+    void entries();
+    void folderChooserKeepsTheCase();
+    void runWritesFileAndWorkbook();
+    void nothingToRegister_data();
+    void nothingToRegister();
+    void existingFileIsReplacedOnlyWhenAllowed();
+    void codeRangeBoundsAreQuoted();
+    void failureEndsInTheLogAndTheWindowRunsAgain();
+    void abortKeepsTheSheetAndWritesNoFile();
+};
+
+void TestFrmRep509::pickerOpensIt()
+{
+    RegisterBankFileWindows();
+    const PickerEntry *entry = FindPickerEntry(72);
+    QVERIFY(entry);
+    QCOMPARE(entry->caption, QStringLiteral("Alta Emps Banorte"));
+    QVERIFY(IsReportWindowRegistered(entry->formName));
+    std::unique_ptr<QDialog> w(CreateReportWindow(entry->formName, nullptr));
+    QCOMPARE(w->objectName(), QStringLiteral("frmRep_509"));
+    ClearReportWindows();
+}
+
+void TestFrmRep509::opensWithDefaults()
+{
+    Fixture f;
+    {
+        frmRep_509 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QCOMPARE(w.fraRep_509->title(), QStringLiteral(" Alta de Empleados para Banorte"));
+        QCOMPARE(h.text("cmdDoReport"), QStringLiteral("Generar Archivo"));
+        QCOMPARE(h.text("txtDefaults", 0), QStringLiteral("0"));
+        QCOMPARE(h.text("txtDefaults", 1), QString());
+        QCOMPARE(h.text("txtDatos", 2), QStringLiteral("01"));
+        QCOMPARE(h.text("lblFileNameValor"), QStringLiteral("NI0000001.ALT"));
+        QCOMPARE(h.text("lblPathValor"), gAppPath);
+        QCOMPARE(w.dtpFecha[0]->date(), QDate::currentDate());
+        QCOMPARE(h.text("lblFechaDsc", 1), FormatDateText(QDate::currentDate(), false, false, false));
+        QVERIFY(!w.cmdCodInFi[0]->isVisible());
+        // The missing file was written with the starting values.
+        const files::ReadResult read = files::readLines(f.defaultsFile());
+        QVERIFY(read.ok);
+        QCOMPARE(read.lines, QStringList{QStringLiteral("0 ") + QStringLiteral("  0 0  0 0  0  0         0         0       0    ")
+                                         + gAppPath});
+        QVERIFY(h.click("cmdExitRep_509"));
+    }
+    // A stored line fills the boxes, zero-filled; the consecutive is never stored.
+    QVERIFY(files::writeLines(f.defaultsFile(), {QStringLiteral("5 CA1 15 9 1  4  3312345678850       42      123  ")
+                                                 + QStringLiteral("/datos/Banorte")}));
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(h.text("txtDefaults", 0), QStringLiteral("05"));
+    QCOMPARE(h.text("txtDefaults", 1), QStringLiteral("CA"));
+    QCOMPARE(h.text("txtDefaults", 3), QStringLiteral("015"));
+    QCOMPARE(h.text("txtDefaults", 8), QStringLiteral("0000000850"));
+    QCOMPARE(h.text("txtDatos", 0), QStringLiteral("00000042"));
+    QCOMPARE(h.text("txtDatos", 2), QStringLiteral("01"));
+    QCOMPARE(h.text("lblFileNameValor"), QStringLiteral("NI0012301.ALT"));
+    QCOMPARE(h.text("lblPathValor"), QStringLiteral("/datos/Banorte"));
+}
+
+void TestFrmRep509::entries()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    w.txtDefaults[1]->clear();
+    QVERIFY(h.type("txtDefaults", QStringLiteral("a1b"), 1));
+    QCOMPARE(h.text("txtDefaults", 1), QStringLiteral("ab"));
+    QVERIFY(h.focus("txtDefaults", 2));
+    QCOMPARE(h.text("txtDefaults", 1), QStringLiteral("AB"));
+    w.txtDefaults[2]->clear();
+    QVERIFY(h.type("txtDefaults", QStringLiteral("x7"), 2));
+    QCOMPARE(h.text("txtDefaults", 2), QStringLiteral("7"));
+    w.txtDatos[0]->clear();
+    QVERIFY(h.type("txtDatos", QStringLiteral("42"), 0));
+    QVERIFY(h.focus("txtDatos", 1));
+    QCOMPARE(h.text("txtDatos", 0), QStringLiteral("00000042"));
+    QCOMPARE(h.text("txtDefaults", 2), QStringLiteral("07"));
+    w.txtDatos[1]->clear();
+    QVERIFY(h.type("txtDatos", QStringLiteral("123"), 1));
+    QCOMPARE(h.text("lblFileNameValor"), QStringLiteral("NI0012301.ALT"));
+
+    // The two dates never cross: each follows the other.
+    w.dtpFecha[1]->setDate(QDate(2025, 3, 31));
+    w.dtpFecha[0]->setDate(QDate(2025, 4, 10));
+    QCOMPARE(w.dtpFecha[1]->date(), QDate(2025, 4, 10));
+    QCOMPARE(h.text("lblFechaDsc", 1), FormatDateText(QDate(2025, 4, 10), false, false, false));
+    w.dtpFecha[1]->setDate(QDate(2025, 2, 1));
+    QCOMPARE(w.dtpFecha[0]->date(), QDate(2025, 2, 1));
+    QVERIFY(h.click("chkRangoEmps"));
+    QVERIFY(w.cmdCodInFi[0]->isVisible());
+}
+
+void TestFrmRep509::folderChooserKeepsTheCase()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    const QString chosen = QDir(f.out.path()).filePath(QStringLiteral("Bancos/Archivos NÓMINA"));
+    QVERIFY(QDir().mkpath(chosen));
+    UiHookScope hooks;
+    hooks.driveNextModal([&chosen](WindowHarness &tree) {
+        QVERIFY(qobject_cast<frmTree *>(tree.window())->openFolder(chosen));
+        QVERIFY(tree.click(QStringLiteral("cmdPathOK")));
+    });
+    QVERIFY(h.click("cmdTree"));
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("lblTreePath")), QStringLiteral("Ruta Archivo"));
+    QCOMPARE(h.text("lblPathValor"), QDir::toNativeSeparators(chosen));
+
+    // Cancelled: the folder stays.
+    hooks.reset();
+    hooks.driveNextModal([](WindowHarness &tree) { QVERIFY(tree.click(QStringLiteral("cmdExitTree"))); });
+    QVERIFY(h.click("cmdTree"));
+    QCOMPARE(h.text("lblPathValor"), QDir::toNativeSeparators(chosen));
+}
+
+void TestFrmRep509::runWritesFileAndWorkbook()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    prepareRun(w, f.out.path());
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    const QString text = logText(hooks);
+    QVERIFY2(text.contains(QStringLiteral(" Alta de 3 Emps:")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("NI0012301.ALT")));
+    QVERIFY(text.contains(QStringLiteral("006  JOSE RAMIREZ:  TARJE NEW 16: 072225012345678901")));
+    QVERIFY(text.contains(QStringLiteral("008  JOSE RAMIREZ:  NUM 7: 47712345678")));
+    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
+    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps01")));
+
+    // The file: Windows-1252 lines of 347 characters ended by CR LF, the header first.
+    const QByteArray bytes = readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT")));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QCOMPARE(lines.size(), 4);
+    for (QByteArray &l : lines) {
+        QVERIFY(l.endsWith('\r'));
+        l.chop(1);
+        QCOMPARE(l.size(), 347);
+    }
+    QCOMPARE(lines[0], QByteArray("HNE00000042") + "00123" + QByteArray("Empresa Prueba, S.A.").leftJustified(40, ' ')
+                           + "01" + "000003" + QByteArray(283, ' '));
+    // Detail records in code order: 001, 002 (re-hired on the last day), 007 (hired on the first day).
+    QCOMPARE(lines[1].mid(0, 11), QByteArray("D0000000001"));
+    QCOMPARE(lines[2].mid(0, 11), QByteArray("D0000000002"));
+    QCOMPARE(lines[3].mid(0, 11), QByteArray("D0000000007"));
+    QCOMPARE(lines[1].mid(11, 60), QByteArray("MARIA").leftJustified(20, ' ') + QByteArray("MUNOZ").leftJustified(20, ' ')
+                                       + QByteArray("HERNANDEZ").leftJustified(20, ' '));
+    QCOMPARE(lines[1].mid(71, 5), QByteArray("00010"));
+    QCOMPARE(lines[1].mid(99, 31), QByteArray("REFORMA").leftJustified(24, ' ') + "123    ");
+    QCOMPARE(lines[1].mid(140, 6), QByteArray("CENTRO"));
+    QCOMPARE(lines[1].mid(185, 18), QByteArray("06600D05512345678F"));
+    QCOMPARE(lines[1].mid(203, 8), QByteArray("19960229"));
+    QCOMPARE(lines[1].mid(258, 16), QByteArray("4189143012345678"));
+    QCOMPARE(lines[2].mid(71, 5), QByteArray("00000"));
+    QCOMPARE(lines[2].mid(99, 31), QByteArray("5 DE MAYO").leftJustified(24, ' ') + "120    ");
+    QCOMPARE(lines[2].mid(190, 12), QByteArray("D03312345678"));   // no phone: the default
+    QCOMPARE(lines[2].mid(258, 16), QByteArray(16, '0'));
+    QCOMPARE(lines[3].mid(258, 16), QByteArray("0000000000000123"));
+
+    // The defaults were stored by the run; the consecutive was not.
+    QCOMPARE(files::readLines(f.defaultsFile()).lines,
+             QStringList{QStringLiteral("05CA01015090010043312345678000000850000000042") + QStringLiteral("00123")
+                         + f.out.path()});
+
+    // The workbook: FINAL evaluated by the formula engine equals each line of the file.
+    QCOMPARE(f.handedOver.size(), 1);
+    XlApplication app;
+    XlWorkbook *book = app.openWorkbook(f.handedOver.first());
+    XlWorksheet *summary = book->worksheet(1);
+    XlWorksheet *detail = book->worksheet(2);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(detail->computedValue(i == 0 ? 5 : 5 + i, 46).toString(), QString::fromLatin1(lines[i]));
+    QCOMPARE(summary->computedValue(5, 1).toString(), QStringLiteral("001"));
+    QCOMPARE(summary->computedValue(5, 3).toString(),
+             QStringLiteral("AV  REFORMA NO  123  COL  CENTRO, LEON, GUANAJUATO,  CP 06600"));
+    QCOMPARE(summary->computedValue(7, 3).toString(), QStringLiteral("5 DE MAYO 120 COLONIA NORTE, LEON, ,  CP 37000"));
+    QCOMPARE(summary->computedValue(8, 1).toString(), QString());
+    QCOMPARE(detail->computedValue(3, 7).toDouble(), 3.0);
+    QVERIFY(w.cmdDoReport->isVisible());
+}
+
+void TestFrmRep509::nothingToRegister_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("folder");   // "" the fixture's output folder
+    QTest::addColumn<QString>("says");
+    QTest::newRow("nobody hired") << QDate(2024, 1, 1) << QDate(2024, 1, 31) << "" << " NO Hay Empleados:";
+    QTest::newRow("only a refused employee") << QDate(2025, 3, 15) << QDate(2025, 3, 15) << ""
+                                             << "006  JOSE RAMIREZ:  TARJE NEW 16";
+    QTest::newRow("no such folder") << QDate(2025, 3, 1) << QDate(2025, 3, 31) << "/no/such/folder"
+                                    << " Ruta Inválida/Inaccesible:";
+}
+
+void TestFrmRep509::nothingToRegister()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, folder);
+    QFETCH(QString, says);
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    prepareRun(w, folder.isEmpty() ? f.out.path() : folder);
+    w.dtpFecha[1]->setDate(to);
+    w.dtpFecha[0]->setDate(from);
+    const QByteArray storedDefaults = readBytes(f.defaultsFile());
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("Archivo NO Generado"));
+    QVERIFY2(logText(hooks).contains(says), qPrintable(logText(hooks)));
+    QVERIFY(f.handedOver.isEmpty());
+    QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(readBytes(f.defaultsFile()), storedDefaults);
+    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
+}
+
+void TestFrmRep509::existingFileIsReplacedOnlyWhenAllowed()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    prepareRun(w, f.out.path());
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
+    QVERIFY(files::writeLines(path, {QStringLiteral("earlier file")}));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbNo);
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY(hooks.boxes()[0].text.contains(QStringLiteral("NI0012301.ALT")));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Archivo NO Generado"));
+    QCOMPARE(readBytes(path), QByteArray("earlier file\r\n"));
+    QVERIFY(f.handedOver.isEmpty());
+
+    hooks.reset();
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QCOMPARE(readBytes(path).size(), 4 * 349);
+    QCOMPARE(f.handedOver.size(), 1);
+}
+
+void TestFrmRep509::codeRangeBoundsAreQuoted()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    prepareRun(w, f.out.path());
+    QVERIFY(h.click("chkRangoEmps"));
+    w.cmdCodInFi[0]->setText(QStringLiteral("002"));
+    w.cmdCodInFi[1]->setText(QStringLiteral("007'"));
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral(" Alta de 2 Emps:")), qPrintable(logText(hooks)));
+    XlApplication app;
+    XlWorksheet *summary = app.openWorkbook(f.handedOver.first())->worksheet(1);
+    QCOMPARE(summary->computedValue(2, 1).toString(),
+             QStringLiteral("Altas Empleados (Banorte)  2025/03/01 a 2025/03/31   [Emp: 002 - 007']"));
+    QCOMPARE(summary->computedValue(5, 1).toString(), QStringLiteral("002"));
+    QCOMPARE(summary->computedValue(6, 1).toString(), QStringLiteral("007"));
+}
+
+void TestFrmRep509::failureEndsInTheLogAndTheWindowRunsAgain()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    prepareRun(w, f.out.path());
+    // A folder where the file should go: the file cannot be written.
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
+    QVERIFY(QDir().mkpath(path));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo")), qPrintable(logText(hooks)));
+    QVERIFY(f.handedOver.isEmpty());
+    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
+    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps01")));
+    QVERIFY(w.cmdDoReport->isVisible() && w.fraRep_509->isEnabled());
+
+    QVERIFY(QDir(path).removeRecursively());
+    hooks.reset();
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QCOMPARE(readBytes(path).size(), 4 * 349);
+}
+
+void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    prepareRun(w, f.out.path());
+    UiHookScope hooks;
+    bool clicked = false;
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 1 && !clicked) {
+            clicked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+    QVERIFY(h.click("cmdDoReport"));
+    QVERIFY(clicked);
+    QCOMPARE(hooks.windows().size(), 0);
+    QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(f.handedOver.size(), 1);
+    XlApplication app;
+    XlWorksheet *summary = app.openWorkbook(f.handedOver.first())->worksheet(1);
+    QCOMPARE(summary->computedValue(5, 1).toString(), QStringLiteral("001"));
+    QCOMPARE(summary->computedValue(6, 1).toString(), QString());
+    QCOMPARE(summary->computedValue(7, 2).toString(), QStringLiteral("....Reporte ABORTADO...."));
+    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
+}
+
+QTEST_MAIN(TestFrmRep509)
+#include "tst_frmrep509.moc"
