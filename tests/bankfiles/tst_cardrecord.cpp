@@ -410,5 +410,5 @@ void TestCardRecord::workbookRebuildsEachRecord()
     gXlApp.reset();
 }
 
-QTEST_MAIN(TestCardRecord)
+VIRELDO_TEST_MAIN(TestCardRecord)
 #include "tst_cardrecord.moc"

@@ -476,5 +476,5 @@ void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile()
     QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
 }
 
-QTEST_MAIN(TestFrmRep509)
+VIRELDO_TEST_MAIN(TestFrmRep509)
 #include "tst_frmrep509.moc"

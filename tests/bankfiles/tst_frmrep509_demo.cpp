@@ -146,5 +146,5 @@ void TestFrmRep509Demo::demoCompanyWithTheWindowDefaults()
     gCnn.Close();
 }
 
-QTEST_MAIN(TestFrmRep509Demo)
+VIRELDO_TEST_MAIN(TestFrmRep509Demo)
 #include "tst_frmrep509_demo.moc"
