@@ -451,13 +451,20 @@ QString numberLiteral(const XlFNode &n)
     return n.text.isEmpty() ? xlNumberToText(n.num) : n.text;
 }
 
-// dr, dc: how far a shared tree's relative references are moved.
-QString a1Part(const XlRefPart &p, bool col, bool row, int dr, int dc)
+// dr, dc: how far a shared tree's relative references are moved. Written straight into out:
+// saving renders every formula of a sheet.
+void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc)
 {
-    QString s;
-    if (col) s += (p.colAbs ? QStringLiteral("$") : QString()) + xlColumnLetters(p.colAbs ? p.col : p.col + dc);
-    if (row) s += (p.rowAbs ? QStringLiteral("$") : QString()) + QString::number(p.rowAbs ? p.row : p.row + dr);
-    return s;
+    if (col) {
+        if (p.colAbs) out += QLatin1Char('$');
+        out += xlColumnLetters(p.colAbs ? p.col : p.col + dc);
+    }
+    if (row) {
+        if (p.rowAbs) out += QLatin1Char('$');
+        char digits[16];
+        const int n = std::snprintf(digits, sizeof digits, "%d", p.rowAbs ? p.row : p.row + dr);
+        out += QLatin1StringView(digits, n);
+    }
 }
 
 QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
@@ -496,8 +503,11 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
             out += rcPart(n.a, col, row, hr, hc);
             if (n.kind == Kind::Area) out += QLatin1Char(':') + rcPart(n.b, col, row, hr, hc);
         } else {
-            out += a1Part(n.a, col, row, hr, hc);
-            if (n.kind == Kind::Area) out += QLatin1Char(':') + a1Part(n.b, col, row, hr, hc);
+            a1Part(out, n.a, col, row, hr, hc);
+            if (n.kind == Kind::Area) {
+                out += QLatin1Char(':');
+                a1Part(out, n.b, col, row, hr, hc);
+            }
         }
         break;
     }
