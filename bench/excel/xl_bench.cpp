@@ -133,7 +133,7 @@ int main(int argc, char **argv)
     std::printf("rows %d x 10 columns\n", rows);
     std::printf("libxlsxwriter directly: %lld ms CPU, peak %ld MB\n", rawMs, rawKb / 1024);
     std::printf("workbook model:         %lld ms CPU, peak %ld MB\n", modelMs, modelKb / 1024);
-    std::printf("model / raw time: %.2f (goal < 1.5); model memory goal < 500 MB\n",
+    std::printf("model / raw time: %.2f (goal < 1.2); model memory goal < 100 MB\n",
                 rawMs > 0 ? double(modelMs) / double(rawMs) : 0.0);
     return 0;
 }

@@ -193,8 +193,8 @@ void ShowCellWaitNote(int row, int col, bool on, QString &savedText, short &save
         SavedCell keep;
         keep.style = gXlSheet->effectiveStyle(row, col);
         if (const XlCell *c = gXlSheet->cellAt(row, col)) {
-            keep.value = c->value;
-            if (c->formula) keep.formula = c->formula->clone();
+            keep.value = c->value();
+            if (c->formula()) keep.formula = c->formula()->clone();
         }
         saved[key] = std::move(keep);
         gXlApp->activeCell().setFormulaR1C1(QStringLiteral("....") + note + QStringLiteral(".... (Espere)"));

@@ -2,7 +2,9 @@
 
 #include "XlNumberFormat.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -449,12 +451,20 @@ QString numberLiteral(const XlFNode &n)
     return n.text.isEmpty() ? xlNumberToText(n.num) : n.text;
 }
 
-QString a1Part(const XlRefPart &p, bool col, bool row)
+// dr, dc: how far a shared tree's relative references are moved. Written straight into out:
+// saving renders every formula of a sheet.
+void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc)
 {
-    QString s;
-    if (col) s += (p.colAbs ? QStringLiteral("$") : QString()) + xlColumnLetters(p.col);
-    if (row) s += (p.rowAbs ? QStringLiteral("$") : QString()) + QString::number(p.row);
-    return s;
+    if (col) {
+        if (p.colAbs) out += QLatin1Char('$');
+        out += xlColumnLetters(p.colAbs ? p.col : p.col + dc);
+    }
+    if (row) {
+        if (p.rowAbs) out += QLatin1Char('$');
+        char digits[16];
+        const int n = std::snprintf(digits, sizeof digits, "%d", p.rowAbs ? p.row : p.row + dr);
+        out += QLatin1StringView(digits, n);
+    }
 }
 
 QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
@@ -473,6 +483,8 @@ QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
     return s;
 }
 
+// In R1C1 form hr, hc are the host cell; in A1 form, which needs no host, they are how far the
+// relative references of a shared tree are moved.
 void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
 {
     switch (n.kind) {
@@ -491,8 +503,11 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
             out += rcPart(n.a, col, row, hr, hc);
             if (n.kind == Kind::Area) out += QLatin1Char(':') + rcPart(n.b, col, row, hr, hc);
         } else {
-            out += a1Part(n.a, col, row);
-            if (n.kind == Kind::Area) out += QLatin1Char(':') + a1Part(n.b, col, row);
+            a1Part(out, n.a, col, row, hr, hc);
+            if (n.kind == Kind::Area) {
+                out += QLatin1Char(':');
+                a1Part(out, n.b, col, row, hr, hc);
+            }
         }
         break;
     }
@@ -528,6 +543,43 @@ void shift(XlFNode &n, int dr, int dc)
         return;
     }
     for (auto &k : n.kids) shift(k, dr, dc);
+}
+
+// Would shift(n, dr, dc) keep every reference on the sheet, and (exact) every range in the order
+// a parse would give it? Then a shared tree moved by dr, dc stands for the shifted copy.
+bool movesCleanly(const XlFNode &n, int dr, int dc, bool exact)
+{
+    if (n.kind == Kind::Ref || n.kind == Kind::Area) {
+        if (n.refError) return true;
+        auto at = [&](const XlRefPart &p, int &r, int &c) {
+            r = !n.wholeCols && !p.rowAbs ? p.row + dr : p.row;
+            c = !n.wholeRows && !p.colAbs ? p.col + dc : p.col;
+            return (n.wholeCols || (r >= 1 && r <= Xl::MaxRows)) && (n.wholeRows || (c >= 1 && c <= Xl::MaxCols));
+        };
+        int r1, c1, r2, c2;
+        if (!at(n.a, r1, c1)) return false;
+        if (n.kind == Kind::Ref) return true;
+        if (!at(n.b, r2, c2)) return false;
+        return !exact || (r1 <= r2 && c1 <= c2);
+    }
+    for (const auto &k : n.kids)
+        if (!movesCleanly(k, dr, dc, exact)) return false;
+    return true;
+}
+
+// Does a row insert or delete at row at of the target sheet change a reference of n?
+bool reachesRow(const XlFNode &n, const QString &host, const QString &target, int at, int dr)
+{
+    if (n.kind == Kind::Ref || n.kind == Kind::Area) {
+        if (n.refError || n.wholeCols) return false;
+        if ((n.sheet.isEmpty() ? host : n.sheet).compare(target, Qt::CaseInsensitive) != 0) return false;
+        const int a = n.a.rowAbs ? n.a.row : n.a.row + dr;
+        const int b = n.kind == Kind::Ref ? a : (n.b.rowAbs ? n.b.row : n.b.row + dr);
+        return std::max(a, b) >= at;
+    }
+    for (const auto &k : n.kids)
+        if (reachesRow(k, host, target, at, dr)) return true;
+    return false;
 }
 
 void adjust(XlFNode &n, bool affected(const XlFNode &, const void *), const void *ctx, int at, int count)
@@ -572,8 +624,9 @@ struct EV
 class Evaluator
 {
 public:
-    explicit Evaluator(XlEvalContext &ctx) : ctx(ctx) {}
+    Evaluator(XlEvalContext &ctx, int dRow, int dCol) : ctx(ctx), dRow(dRow), dCol(dCol) {}
     XlEvalContext &ctx;
+    const int dRow, dCol;   // how far the shared tree's relative references are moved
 
     static XlValue err(XlError e) { return XlValue::error(e); }
 
@@ -594,7 +647,10 @@ public:
             EV e;
             e.isArea = true;
             e.sheet = n.sheet;
-            e.area = {n.a.row, n.a.col, n.kind == Kind::Ref ? n.a.row : n.b.row, n.kind == Kind::Ref ? n.a.col : n.b.col};
+            const XlRefPart &b = n.kind == Kind::Ref ? n.a : n.b;
+            auto row = [&](const XlRefPart &p) { return p.rowAbs || n.wholeCols ? p.row : p.row + dRow; };
+            auto col = [&](const XlRefPart &p) { return p.colAbs || n.wholeRows ? p.col : p.col + dCol; };
+            e.area = {row(n.a), col(n.a), row(b), col(b)};
             return e;
         }
         case Kind::Paren: return eval(n.kids[0]);
@@ -1154,38 +1210,57 @@ void collectFunctions(const XlFNode &n, QStringList &out)
 std::unique_ptr<XlFormula> XlFormula::parseA1(const QString &text)
 {
     auto f = std::make_unique<XlFormula>();
-    f->m_root = Parser(text, false, 1, 1).parse();
+    f->m_root = std::make_shared<XlFNode>(Parser(text, false, 1, 1).parse());
     return f;
 }
 
 std::unique_ptr<XlFormula> XlFormula::parseR1C1(const QString &text, int hostRow, int hostCol)
 {
+    // Reports write the same R1C1 text row after row: the tree read for one host, moved, is
+    // what reading it for another gives, as long as the move keeps every reference on the sheet
+    // and every range in order.
+    struct Read { std::shared_ptr<XlFNode> root; int row, col; };
+    thread_local QHash<QString, Read> lastRead;
     auto f = std::make_unique<XlFormula>();
-    f->m_root = Parser(text, true, hostRow, hostCol).parse();
+    if (const auto it = lastRead.constFind(text); it != lastRead.constEnd()) {
+        const int dr = hostRow - it->row, dc = hostCol - it->col;
+        if (movesCleanly(*it->root, dr, dc, true)) {
+            f->m_root = it->root;
+            f->m_dRow = dr;
+            f->m_dCol = dc;
+            return f;
+        }
+    }
+    f->m_root = std::make_shared<XlFNode>(Parser(text, true, hostRow, hostCol).parse());
+    if (lastRead.size() >= 64) lastRead.clear();
+    lastRead.insert(text, {f->m_root, hostRow, hostCol});
     return f;
 }
 
-std::unique_ptr<XlFormula> XlFormula::unparsed(const QString &text, const XlValue &)
+std::unique_ptr<XlFormula> XlFormula::unparsed(const QString &text, const XlValue &cached)
 {
     auto f = std::make_unique<XlFormula>();
     f->m_parsed = false;
-    f->m_raw = text.startsWith(QLatin1Char('=')) ? text : QLatin1Char('=') + text;
+    f->m_root = std::make_shared<XlFNode>();
+    f->m_root->text = text.startsWith(QLatin1Char('=')) ? text : QLatin1Char('=') + text;
+    f->cachedValue = cached;
     return f;
 }
 
 QString XlFormula::toA1() const
 {
-    if (!m_parsed) return m_raw;
+    if (!m_parsed) return m_root->text;
     QString out = QStringLiteral("=");
-    render(m_root, out, false, 0, 0);
+    render(*m_root, out, false, m_dRow, m_dCol);
     return out;
 }
 
 QString XlFormula::toR1C1(int hostRow, int hostCol) const
 {
-    if (!m_parsed) return m_raw;
+    if (!m_parsed) return m_root->text;
     QString out = QStringLiteral("=");
-    render(m_root, out, true, hostRow, hostCol);
+    // a reference moved by d, seen from the host, is the unmoved one seen from host - d
+    render(*m_root, out, true, hostRow - m_dRow, hostCol - m_dCol);
     return out;
 }
 
@@ -1193,30 +1268,44 @@ std::unique_ptr<XlFormula> XlFormula::clone(int dRow, int dCol) const
 {
     auto f = std::make_unique<XlFormula>();
     f->m_parsed = m_parsed;
-    f->m_raw = m_raw;
     f->m_root = m_root;
-    if (dRow || dCol) shift(f->m_root, dRow, dCol);
+    f->m_dRow = m_dRow + dRow;
+    f->m_dCol = m_dCol + dCol;
+    // a reference moved off the sheet becomes #REF! for good: that copy needs a tree of its own
+    if (m_parsed && (dRow || dCol) && !movesCleanly(*m_root, f->m_dRow, f->m_dCol, false)) f->own();
     return f;
+}
+
+XlFNode &XlFormula::own()
+{
+    if (m_root.use_count() > 1 || m_dRow || m_dCol) {
+        auto mine = std::make_shared<XlFNode>(*m_root);
+        if (m_dRow || m_dCol) shift(*mine, m_dRow, m_dCol);
+        m_root = std::move(mine);
+        m_dRow = m_dCol = 0;
+    }
+    return *m_root;
 }
 
 void XlFormula::adjustRows(const QString &hostSheet, const QString &targetSheet, int atRow, int count)
 {
     if (!m_parsed || count == 0) return;
+    cacheGeneration = 0;
+    if (!reachesRow(*m_root, hostSheet, targetSheet, atRow, m_dRow)) return;
     struct Ctx { const QString *host; const QString *target; } c{&hostSheet, &targetSheet};
-    adjust(m_root, [](const XlFNode &n, const void *p) {
+    adjust(own(), [](const XlFNode &n, const void *p) {
         const auto *cx = static_cast<const Ctx *>(p);
         const QString &sheet = n.sheet.isEmpty() ? *cx->host : n.sheet;
         return sheet.compare(*cx->target, Qt::CaseInsensitive) == 0;
     }, &c, atRow, count);
-    cacheGeneration = 0;
 }
 
 XlValue XlFormula::evaluate(XlEvalContext &ctx) const
 {
     if (!m_parsed)
-        throw XlException(QStringLiteral("Fórmula que el motor no calcula: %1").arg(m_raw));
-    Evaluator ev(ctx);
-    EV e = ev.eval(m_root);
+        throw XlException(QStringLiteral("Fórmula que el motor no calcula: %1").arg(m_root->text));
+    Evaluator ev(ctx, m_dRow, m_dCol);
+    EV e = ev.eval(*m_root);
     XlValue v = ev.scalar(e);
     if (v.isEmpty()) v = XlValue(0.0);   // a formula that points at an empty cell shows 0
     if (v.isDate()) v = XlValue(v.number());
@@ -1242,21 +1331,22 @@ static void drop(XlFNode &n, const QString &sheet)
 QStringList XlFormula::referencedSheets() const
 {
     QStringList out;
-    if (m_parsed) sheetsOf(m_root, out);
+    if (m_parsed) sheetsOf(*m_root, out);
     return out;
 }
 
 void XlFormula::dropSheet(const QString &sheet)
 {
     if (!m_parsed) return;
-    drop(m_root, sheet);
     cacheGeneration = 0;
+    if (!referencedSheets().contains(sheet, Qt::CaseInsensitive)) return;
+    drop(own(), sheet);
 }
 
 QStringList XlFormula::unknownFunctions() const
 {
     QStringList out;
-    if (m_parsed) collectFunctions(m_root, out);
+    if (m_parsed) collectFunctions(*m_root, out);
     return out;
 }
 

@@ -46,14 +46,19 @@ struct XlFNode
 };
 
 // A parsed formula. References hold the cells they point at; relative flags only matter when
-// the formula is copied to another cell or shown in R1C1 form.
+// the formula is copied to another cell or shown in R1C1 form. Copies share the parsed tree and
+// keep only how far their relative references moved, so a formula filled down a column of a
+// report costs a few bytes per row.
 class XlFormula
 {
 public:
     // Text with or without the leading "=". Throws XlException on a syntax error.
     static std::unique_ptr<XlFormula> parseA1(const QString &text);
+    // The same R1C1 text on another row (a row template) is not parsed again: the last trees
+    // read are kept and moved to the new host.
     static std::unique_ptr<XlFormula> parseR1C1(const QString &text, int hostRow, int hostCol);
-    // A formula kept as text only (read from a file in a form we do not parse).
+    // A formula kept as text only (read from a file in a form we do not parse); cached is the
+    // file's value for it.
     static std::unique_ptr<XlFormula> unparsed(const QString &text, const XlValue &cached);
 
     QString toA1() const;                                  // with leading "="
@@ -76,15 +81,19 @@ public:
     // The functions used, upper case; lets a caller tell what the engine does not know.
     QStringList unknownFunctions() const;
 
-    // Evaluation cache, owned by the cell; the workbook's generation stamps it.
+    // Evaluation cache, owned by the cell; the workbook's generation stamps it. A formula read
+    // from a file holds the file's value here until it is evaluated.
     mutable quint64 cacheGeneration = 0;
     mutable XlValue cachedValue;
     mutable bool evaluating = false;
 
 private:
-    XlFNode m_root;
+    XlFNode &own();             // a tree of this formula's own, moved into place, before a change
+    // Shared by the copies of this formula; never changed while shared. A formula kept as text
+    // holds the text in the root's text.
+    std::shared_ptr<XlFNode> m_root;
+    int m_dRow = 0, m_dCol = 0; // how far relative references are moved from the tree's cells
     bool m_parsed = true;
-    QString m_raw;              // only for a formula kept as text
 };
 
 // Text a user might type into a cell, read the way Excel reads a typed entry (number, percent,

@@ -64,15 +64,173 @@ bool inPrepass = false;
 
 // ---------------------------------------------------------------- XlCell
 
+// Length and characters in one block.
+struct XlCell::Text
+{
+    int size;
+    char16_t *chars() { return reinterpret_cast<char16_t *>(this + 1); }
+    static Text *make(QStringView s)
+    {
+        auto *t = static_cast<Text *>(::operator new(sizeof(Text) + size_t(s.size()) * sizeof(char16_t)));
+        t->size = int(s.size());
+        std::copy(s.utf16(), s.utf16() + s.size(), t->chars());
+        return t;
+    }
+    static void free(Text *t) { ::operator delete(t); }
+};
+
+struct XlCell::Box
+{
+    XlValue value;
+    std::unique_ptr<XlFormula> formula;
+    XlCellExtra extra;
+};
+
+void XlCell::release()
+{
+    switch (m_kind) {
+    case Kind::Text: Text::free(m_text); break;
+    case Kind::Formula: delete m_formula; break;
+    case Kind::Boxed: delete m_box; break;
+    default: break;
+    }
+    m_kind = Kind::Empty;
+    m_num = 0;
+}
+
+XlCell::XlCell(XlCell &&o) noexcept : m_num(o.m_num), style(o.style), used(o.used), m_kind(o.m_kind), m_err(o.m_err)
+{
+    o.m_kind = Kind::Empty;
+    o.m_num = 0;
+}
+
+XlCell &XlCell::operator=(XlCell &&o) noexcept
+{
+    if (this == &o) return *this;
+    release();
+    m_num = o.m_num;   // copies whichever member is live: all are trivially copyable
+    m_kind = o.m_kind;
+    m_err = o.m_err;
+    style = o.style;
+    used = o.used;
+    o.m_kind = Kind::Empty;
+    o.m_num = 0;
+    return *this;
+}
+
 XlCell &XlCell::operator=(const XlCell &o)
 {
     if (this == &o) return *this;
-    value = o.value;
-    formula = o.formula ? o.formula->clone() : nullptr;
+    release();
+    switch (o.m_kind) {
+    case Kind::Text: m_text = Text::make(o.textView()); break;
+    case Kind::Formula: m_formula = o.m_formula->clone().release(); break;
+    case Kind::Boxed:
+        m_box = new Box{o.m_box->value, o.m_box->formula ? o.m_box->formula->clone() : nullptr, o.m_box->extra};
+        break;
+    default: m_num = o.m_num; break;
+    }
+    m_kind = o.m_kind;
+    m_err = o.m_err;
     style = o.style;
     used = o.used;
-    extra = o.extra ? std::make_unique<XlCellExtra>(*o.extra) : nullptr;
     return *this;
+}
+
+XlValue::Type XlCell::valueType() const
+{
+    switch (m_kind) {
+    case Kind::Number: return XlValue::Type::Number;
+    case Kind::Date: return XlValue::Type::Date;
+    case Kind::Bool: return XlValue::Type::Bool;
+    case Kind::Error: return XlValue::Type::Error;
+    case Kind::Text: return XlValue::Type::Text;
+    case Kind::Boxed: return m_box->value.type();
+    default: return XlValue::Type::Empty;
+    }
+}
+
+XlValue XlCell::value() const
+{
+    switch (m_kind) {
+    case Kind::Number: return XlValue(m_num);
+    case Kind::Date: return XlValue::dateSerial(m_num);
+    case Kind::Bool: return XlValue(m_num != 0);
+    case Kind::Error: return XlValue::error(m_err);
+    case Kind::Text: return XlValue(text());
+    case Kind::Boxed: return m_box->value;
+    default: return XlValue();
+    }
+}
+
+QStringView XlCell::textView() const
+{
+    if (m_kind == Kind::Text) return QStringView(m_text->chars(), m_text->size);
+    if (m_kind == Kind::Boxed) return m_box->value.text();
+    return QStringView();
+}
+
+QString XlCell::text() const
+{
+    if (m_kind == Kind::Boxed) return m_box->value.text();
+    return textView().toString();
+}
+
+void XlCell::setValue(const XlValue &v)
+{
+    if (m_kind == Kind::Boxed) {
+        m_box->formula.reset();
+        m_box->value = v;
+        return;
+    }
+    release();
+    switch (v.type()) {
+    case XlValue::Type::Empty: return;
+    case XlValue::Type::Number: m_kind = Kind::Number; break;
+    case XlValue::Type::Date: m_kind = Kind::Date; break;
+    case XlValue::Type::Bool: m_kind = Kind::Bool; break;
+    case XlValue::Type::Error: m_kind = Kind::Error; m_err = v.errorCode(); return;
+    case XlValue::Type::Text: m_text = Text::make(v.text()); m_kind = Kind::Text; return;
+    }
+    m_num = v.number();
+}
+
+const XlFormula *XlCell::formula() const
+{
+    return m_kind == Kind::Formula ? m_formula : m_kind == Kind::Boxed ? m_box->formula.get() : nullptr;
+}
+
+XlFormula *XlCell::formula()
+{
+    return m_kind == Kind::Formula ? m_formula : m_kind == Kind::Boxed ? m_box->formula.get() : nullptr;
+}
+
+void XlCell::setFormula(std::unique_ptr<XlFormula> f)
+{
+    if (m_kind == Kind::Boxed) {
+        m_box->value = XlValue();
+        m_box->formula = std::move(f);
+        return;
+    }
+    release();
+    if (!f) return;
+    m_formula = f.release();
+    m_kind = Kind::Formula;
+}
+
+const XlCellExtra *XlCell::extra() const { return m_kind == Kind::Boxed ? &m_box->extra : nullptr; }
+
+XlCellExtra &XlCell::extraRef()
+{
+    if (m_kind != Kind::Boxed) {
+        auto *box = new Box;
+        if (m_kind == Kind::Formula) box->formula.reset(m_formula);
+        else box->value = value();
+        if (m_kind == Kind::Text) Text::free(m_text);
+        m_box = box;
+        m_kind = Kind::Boxed;
+    }
+    return m_box->extra;
 }
 
 // ---------------------------------------------------------------- XlWorksheet
@@ -224,14 +382,14 @@ XlValue XlWorksheet::computedValue(int row, int col)
 {
     const XlCell *cell = cellAt(row, col);
     if (!cell) return XlValue();
-    if (!cell->formula) return cell->value;
-    const XlFormula *f = cell->formula.get();
+    const XlFormula *f = cell->formula();
+    if (!f) return cell->value();
     const quint64 gen = m_book->generation();
     if (f->cacheGeneration == gen) return f->cachedValue;
     // A workbook read from a file keeps the values it came with for what the engine does not
     // compute, until something in it changes.
     if (m_book->openedGeneration == gen && (!f->isParsed() || !f->unknownFunctions().isEmpty()))
-        return cell->value;
+        return f->cachedValue;
     if (!f->isParsed()) {
         throw XlException(QStringLiteral("Fórmula que el motor no calcula: %1").arg(f->toA1()));
     }
@@ -261,7 +419,7 @@ XlValue XlWorksheet::computedValue(int row, int col)
             for (int r = 1; r <= row && r <= int(m_rows.size()); ++r) {
                 for (int c = 1; c <= int(m_rows[r - 1].cells.size()); ++c) {
                     const XlCell &pc = m_rows[r - 1].cells[c - 1];
-                    if (pc.used && pc.formula && pc.formula->isParsed() && !(r == row && c == col)) {
+                    if (pc.used && pc.formula() && pc.formula()->isParsed() && !(r == row && c == col)) {
                         try { computedValue(r, c); } catch (...) { }
                     }
                 }
@@ -288,18 +446,16 @@ void XlWorksheet::setCellValue(int row, int col, const XlValue &v)
         return;
     }
     XlCell &c = cellRef(row, col);
-    c.formula.reset();
-    c.value = v.isDate() ? XlValue(v.number()) : v;
-    if (c.extra) c.extra->runs.clear();
+    c.setValue(v.isDate() ? XlValue(v.number()) : v);
+    if (c.extra()) c.extraRef().runs.clear();
     m_book->touch();
 }
 
 void XlWorksheet::setCellFormula(int row, int col, std::unique_ptr<XlFormula> f)
 {
     XlCell &c = cellRef(row, col);
-    c.formula = std::move(f);
-    c.value = XlValue();
-    if (c.extra) c.extra->runs.clear();
+    c.setFormula(std::move(f));
+    if (c.extra()) c.extraRef().runs.clear();
     m_book->touch();
 }
 
@@ -309,9 +465,8 @@ void XlWorksheet::clearCell(int row, int col)
     auto &cells = m_rows[row - 1].cells;
     if (col < 1 || col > int(cells.size()) || !cells[col - 1].used) return;
     XlCell &c = cells[col - 1];
-    c.formula.reset();
-    c.value = XlValue();
-    if (c.extra) c.extra->runs.clear();
+    c.clearContent();
+    if (c.extra()) c.extraRef().runs.clear();
     m_book->touch();
 }
 
@@ -492,7 +647,7 @@ void XlWorksheet::insertRows(int at, int count)
         XlWorksheet *ws = m_book->worksheet(i);
         for (auto &rd : ws->m_rows)
             for (auto &cell : rd.cells)
-                if (cell.formula) cell.formula->adjustRows(ws->m_name, m_name, at, count);
+                if (XlFormula *f = cell.formula()) f->adjustRows(ws->m_name, m_name, at, count);
     }
     if (m_book->application()->clipboardSheet() == this) {
         XlArea cb = m_book->application()->clipboardArea();
@@ -526,7 +681,7 @@ void XlWorksheet::deleteRows(int at, int count)
         XlWorksheet *ws = m_book->worksheet(i);
         for (auto &rd : ws->m_rows)
             for (auto &cell : rd.cells)
-                if (cell.formula) cell.formula->adjustRows(ws->m_name, m_name, at, -count);
+                if (XlFormula *f = cell.formula()) f->adjustRows(ws->m_name, m_name, at, -count);
     }
     if (m_book->application()->clipboardSheet() == this) m_book->application()->setCutCopyMode(false);
     m_book->touch();
@@ -556,12 +711,8 @@ void XlWorksheet::copyArea(const XlWorksheet &src, const XlArea &from, int toRow
         for (int c = from.c1; c <= lastCol; ++c) {
             const XlCell &cell = rd.cells[c - 1];
             if (!cell.used) continue;
-            Item it{r + dr, c + dc, XlCell()};
-            it.cell.value = cell.value;
-            it.cell.style = cell.style;
-            it.cell.used = true;
-            if (cell.formula) it.cell.formula = cell.formula->clone(dr, dc);
-            if (cell.extra) it.cell.extra = std::make_unique<XlCellExtra>(*cell.extra);
+            Item it{r + dr, c + dc, cell};
+            if (cell.formula()) it.cell.setFormula(cell.formula()->clone(dr, dc));
             items.push_back(std::move(it));
         }
     }
@@ -637,9 +788,9 @@ void XlHPageBreaks::reset() { m_ws->pageBreaks().clear(); }
 XlComment &XlCommentRef::c() const
 {
     XlCell &cell = m_ws->cellRef(m_row, m_col);
-    if (!cell.extra || !cell.extra->comment)
+    if (!cell.extra() || !cell.extra()->comment)
         throw XlException(QStringLiteral("La celda %1 no tiene comentario").arg(xlCellAddress(m_row, m_col)));
-    return *cell.extra->comment;
+    return *cell.extraRef().comment;
 }
 
 QString XlCommentRef::text() const { return c().text; }
@@ -651,7 +802,7 @@ void XlCommentRef::setAutoSize(bool v) { c().autoSize = v; m_ws->workbook()->tou
 void XlCommentRef::remove()
 {
     c();
-    m_ws->cellRef(m_row, m_col).extra->comment.reset();
+    m_ws->cellRef(m_row, m_col).extraRef().comment.reset();
     m_ws->workbook()->touch();
 }
 
@@ -729,7 +880,7 @@ void XlWorkbook::deleteWorksheet(XlWorksheet *ws)
     for (const auto &other : m_sheets)
         for (auto &rd : other->rowData())
             for (auto &cell : rd.cells)
-                if (cell.formula) cell.formula->dropSheet(gone);
+                if (XlFormula *f = cell.formula()) f->dropSheet(gone);
     if (wasActive) m_active = m_sheets[std::min<int>(idx - 1, int(m_sheets.size()) - 1)].get();
     touch();
 }

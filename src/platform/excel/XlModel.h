@@ -21,21 +21,53 @@ struct XlCellExtra
     std::vector<XlFontRun> runs;
 };
 
-struct XlCell
+// A report's workbook holds millions of cells, so one is 16 bytes: a number, boolean or error in
+// place, a text or a formula behind one pointer. The rare cell with a comment or font runs keeps
+// its content in a box beside them.
+class XlCell
 {
-    XlValue value;
-    std::unique_ptr<XlFormula> formula;
-    std::unique_ptr<XlCellExtra> extra;
+    struct Text;
+    struct Box;
+    union {
+        double m_num = 0;
+        Text *m_text;
+        XlFormula *m_formula;
+        Box *m_box;
+    };
+
+public:
     uint32_t style = 0;
     bool used = false;   // holds a value, a formula or a format of its own
 
     XlCell() = default;
-    XlCell(XlCell &&) = default;
-    XlCell &operator=(XlCell &&) = default;
+    ~XlCell() { release(); }
+    XlCell(XlCell &&o) noexcept;
+    XlCell &operator=(XlCell &&o) noexcept;
     XlCell(const XlCell &o) { *this = o; }
     XlCell &operator=(const XlCell &o);
-    bool hasContent() const { return formula || !value.isEmpty(); }
+
+    bool hasContent() const { return formula() || valueType() != XlValue::Type::Empty; }
+    // The constant held; a formula cell holds none.
+    XlValue value() const;
+    XlValue::Type valueType() const;
+    double number() const { return m_kind == Kind::Boxed ? value().number() : m_num; }   // numbers, dates, booleans
+    QString text() const;
+    QStringView textView() const;   // valid while the cell is unchanged
+    void setValue(const XlValue &v);                  // drops a formula
+    const XlFormula *formula() const;
+    XlFormula *formula();
+    void setFormula(std::unique_ptr<XlFormula> f);    // drops the value
+    void clearContent() { setValue(XlValue()); }
+    const XlCellExtra *extra() const;
+    XlCellExtra &extraRef();                          // made when first needed
+
+private:
+    enum class Kind : unsigned char { Empty, Number, Date, Bool, Error, Text, Formula, Boxed };
+    void release();
+    Kind m_kind = Kind::Empty;
+    XlError m_err = XlError::Value;
 };
+static_assert(sizeof(XlCell) == 16, "a cell stays 16 bytes");
 
 // A row height that follows the row's content, as after AutoFit, even where the
 // sheet has a default row height of its own.

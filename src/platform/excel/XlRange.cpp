@@ -115,10 +115,11 @@ void XlRange::setValue(const XlValue &v)
                 m_ws->clearCell(r, c);
                 continue;
             }
-            const QString fmt = m_ws->styleAt(r, c).numberFormat;
+            const QString &fmt = m_ws->styleAt(r, c).numberFormat;   // read before any style changes
+            const bool textFormat = fmt == QLatin1String("@"), general = fmt == QLatin1String("General");
             if (v.isText()) {
                 const QString &t = v.text();
-                if (fmt == QLatin1String("@")) {
+                if (textFormat) {
                     m_ws->setCellValue(r, c, v);
                 } else if (t.size() > 1 && t.startsWith(QLatin1Char('='))) {
                     m_ws->setCellFormula(r, c, XlFormula::parseA1(t));
@@ -129,7 +130,7 @@ void XlRange::setValue(const XlValue &v)
                     QString hint;
                     if (xlParseTypedEntry(t, parsed, hint)) {
                         m_ws->setCellValue(r, c, parsed);
-                        if (!hint.isEmpty() && fmt == QLatin1String("General"))
+                        if (!hint.isEmpty() && general)
                             m_ws->applyStyle({r, c, r, c}, [&](XlStyle &s) { s.numberFormat = hint; });
                     } else {
                         m_ws->setCellValue(r, c, v);
@@ -137,7 +138,7 @@ void XlRange::setValue(const XlValue &v)
                 }
                 continue;
             }
-            if (v.isDate() && fmt == QLatin1String("General")) {
+            if (v.isDate() && general) {
                 const bool hasTime = v.number() != std::floor(v.number());
                 m_ws->applyStyle({r, c, r, c}, [&](XlStyle &s) {
                     s.numberFormat = hasTime ? QStringLiteral("m/d/yyyy h:mm") : QStringLiteral("m/d/yyyy");
@@ -152,23 +153,24 @@ QString XlRange::formula() const
 {
     const XlCell *c = m_ws->cellAt(m_a.r1, m_a.c1);
     if (!c) return QString();
-    if (c->formula) return c->formula->toA1();
-    if (c->value.isNumber()) return xlNumberToText(c->value.number());
-    return c->value.toString();
+    if (c->formula()) return c->formula()->toA1();
+    const XlValue v = c->value();
+    if (v.isNumber()) return xlNumberToText(v.number());
+    return v.toString();
 }
 
 QString XlRange::formulaR1C1() const
 {
     const XlCell *c = m_ws->cellAt(m_a.r1, m_a.c1);
     if (!c) return QString();
-    if (c->formula) return c->formula->toR1C1(m_a.r1, m_a.c1);
+    if (c->formula()) return c->formula()->toR1C1(m_a.r1, m_a.c1);
     return formula();
 }
 
 bool XlRange::hasFormula() const
 {
     const XlCell *c = m_ws->cellAt(m_a.r1, m_a.c1);
-    return c && c->formula;
+    return c && c->formula();
 }
 
 void XlRange::setFormula(const QString &f)
@@ -373,12 +375,11 @@ void XlRange::autoFit()
 XlCommentRef XlRange::addComment(const QString &text)
 {
     XlCell &c = m_ws->cellRef(m_a.r1, m_a.c1);
-    if (c.extra && c.extra->comment)
+    if (c.extra() && c.extra()->comment)
         throw XlException(QStringLiteral("La celda %1 ya tiene un comentario").arg(xlCellAddress(m_a.r1, m_a.c1)));
-    if (!c.extra) c.extra = std::make_unique<XlCellExtra>();
     XlComment com;
     com.text = text;
-    c.extra->comment = com;
+    c.extraRef().comment = com;
     m_ws->workbook()->touch();
     return XlCommentRef(m_ws, m_a.r1, m_a.c1);
 }
@@ -386,7 +387,7 @@ XlCommentRef XlRange::addComment(const QString &text)
 std::optional<XlCommentRef> XlRange::comment() const
 {
     const XlCell *c = m_ws->cellAt(m_a.r1, m_a.c1);
-    if (!c || !c->extra || !c->extra->comment) return std::nullopt;
+    if (!c || !c->extra() || !c->extra()->comment) return std::nullopt;
     return XlCommentRef(m_ws, m_a.r1, m_a.c1);
 }
 
@@ -394,7 +395,7 @@ void XlRange::clearComments()
 {
     forExisting(m_ws, m_a, [&](int r, int c) {
         XlCell &cell = m_ws->cellRef(r, c);
-        if (cell.extra) cell.extra->comment.reset();
+        if (cell.extra()) cell.extraRef().comment.reset();
     });
     m_ws->workbook()->touch();
 }
@@ -677,14 +678,13 @@ XlCharacters::XlCharacters(const XlRange &r, int start, int length)
 void XlCharacters::add(const std::function<void(XlFontRun &)> &fn)
 {
     XlCell &c = m_r->worksheet()->cellRef(m_r->area().r1, m_r->area().c1);
-    if (!c.value.isText() || c.formula)
+    if (c.valueType() != XlValue::Type::Text || c.formula())
         throw XlException(QStringLiteral("Solo un texto constante admite formato por caracteres"));
-    if (!c.extra) c.extra = std::make_unique<XlCellExtra>();
     XlFontRun run;
     run.start = m_start;
     run.length = m_length;
     fn(run);
-    c.extra->runs.push_back(run);
+    c.extraRef().runs.push_back(run);
     m_r->worksheet()->workbook()->touch();
 }
 

@@ -494,7 +494,7 @@ private:
             if (!ok) throw m_zip.bad(QStringLiteral("número en %1").arg(xlCellAddress(r, c)));
             value = XlValue(d);
         }
-        cell.value = value;
+        cell.setValue(value);
         const pugi::xml_node f = child(cn, "f");
         if (!f) return;
         const QString text = str(f.text().get());
@@ -512,7 +512,10 @@ private:
         } else if (!text.isEmpty()) {
             formula = parse(text, value);
         }
-        if (formula) cell.formula = std::move(formula);
+        if (formula) {
+            formula->cachedValue = value;   // the file's value, kept for what the engine does not compute
+            cell.setFormula(std::move(formula));
+        }
     }
 
     static std::unique_ptr<XlFormula> parse(const QString &text, const XlValue &cached)
@@ -555,11 +558,10 @@ private:
                 int r, c;
                 if (!parseCellRef(cm.attribute("ref").value(), r, c)) return;
                 XlCell &cell = ws->cellRef(r, c);
-                if (!cell.extra) cell.extra = std::make_unique<XlCellExtra>();
                 XlComment com;
                 com.text = itemText(child(cm, "text"));
                 com.author = authors.value(cm.attribute("authorId").as_int());
-                cell.extra->comment = com;
+                cell.extraRef().comment = com;
             });
         });
     }

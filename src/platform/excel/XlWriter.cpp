@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <unordered_map>
 #include <xlsxwriter.h>
 
 namespace {
@@ -60,6 +59,11 @@ uint8_t lxwPattern(int p)
 // repair), so they are left out.
 QString xmlSafe(const QString &t)
 {
+    const auto bad = [](QChar ch) {
+        const char16_t u = ch.unicode();
+        return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF;
+    };
+    if (std::none_of(t.begin(), t.end(), bad)) return t;
     QString out;
     out.reserve(t.size());
     for (QChar ch : t) {
@@ -111,14 +115,18 @@ private:
     QString m_path;
     lxw_workbook *m_wb = nullptr;
     bool m_streaming = false;
-    std::unordered_map<uint32_t, lxw_format *> m_formats;
-    std::vector<QByteArray> m_keep;   // strings libxlsxwriter reads at close time
+    std::vector<lxw_format *> m_formats;   // by style id; made when first used
+    std::vector<bool> m_made;
 
-    const char *keep(const QString &s)
+    // libxlsxwriter copies every text it is given (cells, formulas, results, comments, names,
+    // headers, formats), so a text need only live for the call.
+    struct Utf8
     {
-        m_keep.push_back(s.toUtf8());
-        return m_keep.back().constData();
-    }
+        explicit Utf8(QStringView s) : bytes(s.toUtf8()) {}
+        operator const char *() const { return bytes.constData(); }
+        operator char *() const { return const_cast<char *>(bytes.constData()); }
+        QByteArray bytes;
+    };
 
     void check(lxw_error e, const QString &what)
     {
@@ -128,7 +136,7 @@ private:
 
     void fontInto(lxw_format *f, const XlStyle &s)
     {
-        if (s.fontName != QLatin1String("Calibri")) format_set_font_name(f, keep(s.fontName));
+        if (s.fontName != QLatin1String("Calibri")) format_set_font_name(f, Utf8(s.fontName));
         if (s.fontSize != 11) format_set_font_size(f, s.fontSize);
         if (s.bold) format_set_bold(f);
         if (s.italic) format_set_italic(f);
@@ -141,12 +149,15 @@ private:
     lxw_format *format(uint32_t id)
     {
         if (id == 0) return nullptr;
-        auto it = m_formats.find(id);
-        if (it != m_formats.end()) return it->second;
+        if (id >= m_made.size()) {
+            m_made.resize(m_book.styles().size());
+            m_formats.resize(m_book.styles().size());
+        }
+        if (m_made[id]) return m_formats[id];
         const XlStyle &s = m_book.styles().at(id);
         lxw_format *f = workbook_add_format(m_wb);
         fontInto(f, s);
-        if (s.numberFormat != QLatin1String("General")) format_set_num_format(f, keep(s.numberFormat));
+        if (s.numberFormat != QLatin1String("General")) format_set_num_format(f, Utf8(s.numberFormat));
         switch (s.hAlign) {
         case Xl::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
         case Xl::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
@@ -184,7 +195,8 @@ private:
         border(s.bottom, format_set_bottom, format_set_bottom_color);
         if (!s.locked) format_set_unlocked(f);
         if (s.formulaHidden) format_set_hidden(f);
-        m_formats.emplace(id, f);
+        m_formats[id] = f;
+        m_made[id] = true;
         return f;
     }
 
@@ -222,7 +234,8 @@ private:
     {
         lxw_comment_options o{};
         o.visible = com.visible ? LXW_COMMENT_DISPLAY_VISIBLE : LXW_COMMENT_DISPLAY_HIDDEN;
-        if (!com.author.isEmpty()) o.author = const_cast<char *>(keep(com.author));
+        const Utf8 author(com.author);
+        if (!com.author.isEmpty()) o.author = author;
         if (com.autoSize) {
             const QStringList lines = com.text.split(QLatin1Char('\n'));
             int longest = 0;
@@ -230,23 +243,24 @@ private:
             o.width = uint16_t(std::clamp(longest * 7 + 12, 40, 600));
             o.height = uint16_t(std::clamp(int(lines.size()) * 15 + 8, 20, 800));
         }
-        check(worksheet_write_comment_opt(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), keep(xmlSafe(com.text)), &o), QStringLiteral("un comentario"));
+        check(worksheet_write_comment_opt(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), Utf8(xmlSafe(com.text)), &o), QStringLiteral("un comentario"));
     }
 
     void writeRich(lxw_worksheet *ws, int r, int c, const XlCell &cell)
     {
-        const QString text = cell.value.text();
+        const QString text = cell.text();
         const XlStyle &base = m_book.styles().at(cell.style);
         // each character's font, then fragments of equal fonts
         std::vector<int> owner(size_t(text.size()), -1);
-        for (size_t i = 0; i < cell.extra->runs.size(); ++i) {
-            const XlFontRun &run = cell.extra->runs[i];
+        const std::vector<XlFontRun> &runs = cell.extra()->runs;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const XlFontRun &run = runs[i];
             for (int k = run.start - 1; k < run.start - 1 + run.length && k < text.size(); ++k)
                 if (k >= 0) owner[size_t(k)] = owner[size_t(k)] < 0 ? int(i) : int(i) + 1000 * (owner[size_t(k)] + 1);
         }
         auto fontAt = [&](int k) {
             XlStyle s = base;
-            for (const XlFontRun &run : cell.extra->runs) {
+            for (const XlFontRun &run : runs) {
                 if (k < run.start - 1 || k >= run.start - 1 + run.length) continue;
                 if (run.bold) s.bold = *run.bold;
                 if (run.italic) s.italic = *run.italic;
@@ -259,6 +273,8 @@ private:
         };
         std::vector<lxw_rich_string_tuple> tuples;
         std::vector<lxw_rich_string_tuple *> ptrs;
+        std::vector<QByteArray> parts;   // the texts the tuples point at
+        parts.reserve(size_t(text.size()) + 1);
         tuples.reserve(size_t(text.size()) + 1);
         int start = 0;
         while (start < text.size()) {
@@ -267,13 +283,14 @@ private:
             const XlStyle s = fontAt(start);
             lxw_format *f = workbook_add_format(m_wb);
             fontInto(f, s);
-            tuples.push_back({f, const_cast<char *>(keep(xmlSafe(text.mid(start, end - start))))});
+            parts.push_back(xmlSafe(text.mid(start, end - start)).toUtf8());
+            tuples.push_back({f, parts.back().data()});
             start = end;
         }
         for (auto &t : tuples) ptrs.push_back(&t);
         ptrs.push_back(nullptr);
         if (tuples.size() < 2) {
-            check(worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), keep(text), format(cell.style)), QStringLiteral("un texto"));
+            check(worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), Utf8(text), format(cell.style)), QStringLiteral("un texto"));
             return;
         }
         check(worksheet_write_rich_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), ptrs.data(), format(cell.style)),
@@ -287,15 +304,15 @@ private:
         lxw_format *f = format(cell.style);
         const auto check = [&](lxw_error e, const QString &) { if (e != LXW_NO_ERROR) this->check(e, xlCellAddress(r, c)); };
         const QString where;
-        if (cell.formula) {
+        if (const XlFormula *formula = cell.formula()) {
             // a reference to a sheet the book does not have would make Excel repair the file
             std::unique_ptr<XlFormula> fixed;
-            for (const QString &name : cell.formula->referencedSheets()) {
+            for (const QString &name : formula->referencedSheets()) {
                 if (m_book.findWorksheet(name)) continue;
-                if (!fixed) fixed = cell.formula->clone();
+                if (!fixed) fixed = formula->clone();
                 fixed->dropSheet(name);
             }
-            const QByteArray text = xmlSafe((fixed ? fixed.get() : cell.formula.get())->toA1()).toUtf8();
+            const QByteArray text = xmlSafe((fixed ? fixed.get() : formula)->toA1()).toUtf8();
             XlValue v;
             bool known = true;
             try {
@@ -306,37 +323,38 @@ private:
             if (!known) check(worksheet_write_formula(ws, row, col, text.constData(), f), where);
             else if (v.isNumber()) check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.number()), where);
             else if (v.isBool()) check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.boolean() ? 1 : 0), where);
-            else if (v.isText()) check(worksheet_write_formula_str(ws, row, col, text.constData(), f, keep(xmlSafe(v.text()))), where);
+            else if (v.isText()) check(worksheet_write_formula_str(ws, row, col, text.constData(), f, Utf8(xmlSafe(v.text()))), where);
             else check(worksheet_write_formula(ws, row, col, text.constData(), f), where);
         } else {
-            const XlValue &v = cell.value;
-            switch (v.type()) {
+            switch (cell.valueType()) {
             case XlValue::Type::Number:
             case XlValue::Type::Date:
-                check(worksheet_write_number(ws, row, col, v.number(), f), where);
+                check(worksheet_write_number(ws, row, col, cell.number(), f), where);
                 break;
             case XlValue::Type::Bool:
-                check(worksheet_write_boolean(ws, row, col, v.boolean(), f), where);
+                check(worksheet_write_boolean(ws, row, col, cell.number() != 0, f), where);
                 break;
             case XlValue::Type::Text:
-                if (v.text().isEmpty()) { if (f) check(worksheet_write_blank(ws, row, col, f), where); }
-                else if (cell.extra && !cell.extra->runs.empty()) writeRich(ws, r, c, cell);
-                else check(worksheet_write_string(ws, row, col, keep(v.text()), f), where);
+                if (cell.textView().isEmpty()) { if (f) check(worksheet_write_blank(ws, row, col, f), where); }
+                else if (cell.extra() && !cell.extra()->runs.empty()) writeRich(ws, r, c, cell);
+                else check(worksheet_write_string(ws, row, col, Utf8(cell.textView()), f), where);
                 break;
-            case XlValue::Type::Error:
-                check(worksheet_write_formula_str(ws, row, col, keep(QLatin1Char('=') + v.toString()), f, keep(v.toString())), where);
+            case XlValue::Type::Error: {
+                const QString error = cell.value().toString();
+                check(worksheet_write_formula_str(ws, row, col, Utf8(QLatin1Char('=') + error), f, Utf8(error)), where);
                 break;
+            }
             case XlValue::Type::Empty:
                 if (f) check(worksheet_write_blank(ws, row, col, f), where);
                 break;
             }
         }
-        if (cell.extra && cell.extra->comment) writeComment(ws, r, c, *cell.extra->comment);
+        if (cell.extra() && cell.extra()->comment) writeComment(ws, r, c, *cell.extra()->comment);
     }
 
     void writeSheet(XlWorksheet *sheet)
     {
-        lxw_worksheet *ws = workbook_add_worksheet(m_wb, keep(sheet->name()));
+        lxw_worksheet *ws = workbook_add_worksheet(m_wb, Utf8(sheet->name()));
         if (!ws) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
         if (m_book.activeSheet() == sheet) worksheet_activate(ws);
         writeColumns(ws, sheet);
@@ -399,10 +417,10 @@ private:
         const QString footer = headerText(ps.leftFooter, ps.centerFooter, ps.rightFooter);
         lxw_header_footer_options ho{};
         ho.margin = ps.headerMargin / 72.0;
-        if (!header.isEmpty()) check(worksheet_set_header_opt(ws, keep(xmlSafe(header)), &ho), QStringLiteral("el encabezado"));
+        if (!header.isEmpty()) check(worksheet_set_header_opt(ws, Utf8(xmlSafe(header)), &ho), QStringLiteral("el encabezado"));
         lxw_header_footer_options fo{};
         fo.margin = ps.footerMargin / 72.0;
-        if (!footer.isEmpty()) check(worksheet_set_footer_opt(ws, keep(xmlSafe(footer)), &fo), QStringLiteral("el pie de página"));
+        if (!footer.isEmpty()) check(worksheet_set_footer_opt(ws, Utf8(xmlSafe(footer)), &fo), QStringLiteral("el pie de página"));
         if (ps.zoom > 0 && ps.zoom != 100) worksheet_set_print_scale(ws, uint16_t(std::clamp(ps.zoom, 10, 400)));
         if (ps.zoom == 0) worksheet_fit_to_pages(ws, uint16_t(ps.fitToPagesWide), uint16_t(ps.fitToPagesTall));
         if (ps.centerHorizontally) worksheet_center_horizontally(ws);

@@ -106,6 +106,8 @@ void writeSheetHeader(const AnniversaryRequest &request, Currency uma, const Min
 
 void setValue(int row, int col, const XlValue &value) { gXlSheet->cells(row, col).setValue(value); }
 void setFormula(int row, int col, const QString &formula) { gXlSheet->cells(row, col).setFormula(formula); }
+// The same text on every row: read once for the run, not once per employee.
+void setRowFormula(int row, int col, const QString &r1c1) { gXlSheet->cells(row, col).setFormulaR1C1(r1c1); }
 
 struct RowContext {
     const AnniversaryRequest &request;
@@ -148,7 +150,7 @@ void writeEmployeeRow(int r, const sql::Recordset &rs, QDate hire, QDate reentry
         if (sdi < ctx.wages[zoneNumber][2])
             SetCellShading(r, 10, 45);
     }
-    setFormula(r, 12, QLatin1Char('=') + at('J') + QLatin1Char('+') + at('K'));
+    setRowFormula(r, 12, QStringLiteral("=RC[-2]+RC[-1]"));   // =J+K
     setValue(r, 13, !nomTipPrest.isEmpty() ? nomTipPrest : trusted ? QStringLiteral("Conf") : QStringLiteral("Sind"));
 
     int years = 0, days = 0;
@@ -183,11 +185,10 @@ void writeEmployeeRow(int r, const sql::Recordset &rs, QDate hire, QDate reentry
     const QString cap = ShortText(SdiCap(ctx.uma));
 
     setValue(r, 15, asDouble(factor));
-    setFormula(r, 16, QStringLiteral("=IF(") + cap + QStringLiteral("<(") + at('I') + QLatin1Char('*') + at('O')
-                          + QStringLiteral("),") + cap + QLatin1Char(',') + at('I') + QLatin1Char('*') + at('O')
-                          + QLatin1Char(')'));
-    setFormula(r, 17, QLatin1Char('=') + at('P') + QLatin1Char('+') + at('K'));
-    setFormula(r, 18, QLatin1Char('=') + at('Q') + QLatin1Char('-') + at('L'));
+    // =IF(cap<(I*O),cap,I*O), =P+K, =Q-L
+    setRowFormula(r, 16, QStringLiteral("=IF(") + cap + QStringLiteral("<(RC[-7]*RC[-1]),") + cap + QStringLiteral(",RC[-7]*RC[-1])"));
+    setRowFormula(r, 17, QStringLiteral("=RC[-1]+RC[-6]"));
+    setRowFormula(r, 18, QStringLiteral("=RC[-1]-RC[-6]"));
     setValue(r, 19, asDouble(dv));
     setValue(r, 20, asDouble(pv));
     setValue(r, 21, asDouble(ag));
@@ -202,8 +203,8 @@ void writeEmployeeRow(int r, const sql::Recordset &rs, QDate hire, QDate reentry
     if (!comment2023.trimmed().isEmpty())
         SetCellComment(r, 24, comment2023);
     setValue(r, 25, asDouble(rs.Fields(QStringLiteral("TotDVG")).toCurrency()));
-    setFormula(r, 26, QLatin1Char('=') + at('W') + QLatin1Char('+') + at('X') + QLatin1Char('-') + at('Y'));
-    setFormula(r, 27, QLatin1Char('=') + at('V') + QLatin1Char('+') + at('Z'));
+    setRowFormula(r, 26, QStringLiteral("=RC[-3]+RC[-2]-RC[-1]"));   // =W+X-Y
+    setRowFormula(r, 27, QStringLiteral("=RC[-5]+RC[-1]"));          // =V+Z
 }
 
 QString nothingFoundText()

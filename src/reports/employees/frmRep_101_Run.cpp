@@ -544,8 +544,8 @@ void frmRep_101::WriteEmployeeRow(const sql::Recordset &rs, RunState &st)
         for (const char *name : {"SDia", "SDI", "SVble"})
             gXlSheet->cells(row, ++column).setValue(XlValue(rs.Fields(QLatin1String(name)).toCurrency().rounded(2).toDouble()));
         ++column;
-        gXlSheet->cells(row, column).setFormula(QLatin1Char('=') + CellAddress(row, column - 2) + QLatin1Char('+')
-                                                + CellAddress(row, column - 1));
+        // the two cells to the left; the same text on every row is read once
+        gXlSheet->cells(row, column).setFormulaR1C1(QStringLiteral("=RC[-2]+RC[-1]"));
     }
     writeText(row, ++column, text("TipEmp").trimmed().toUpper() == QLatin1String("C") ? QStringLiteral("Conf")
                                                                                        : QStringLiteral("Sind"));

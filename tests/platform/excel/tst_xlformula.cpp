@@ -231,6 +231,60 @@ private Q_SLOTS:
         cell.clearContents();
     }
 
+    // Reports write one R1C1 text on every row; each row must get what the text means there,
+    // whether the same text was read on another row before or not.
+    void rowTemplateOnEveryRow_data()
+    {
+        QTest::addColumn<QString>("r1c1");
+        QTest::addColumn<QStringList>("hosts");   // written in this order
+        QTest::addColumn<QStringList>("a1");      // what each host shows
+        QTest::addColumn<QStringList>("back");    // R1C1 form shown back, when not the text written
+        QTest::newRow("same row") << "=RC[-2]+RC[-1]" << QStringList{"N5", "N6", "N900", "P2"}
+                                  << QStringList{"=L5+M5", "=L6+M6", "=L900+M900", "=N2+O2"} << QStringList();
+        QTest::newRow("column above") << "=SUM(R1C:R[-1]C)" << QStringList{"C10", "C4", "D2"}
+                                      << QStringList{"=SUM(C$1:C9)", "=SUM(C$1:C3)", "=SUM(D$1:D1)"} << QStringList();
+        // row 5 fixed, the other end one below the host: the ends swap between rows 2 and 10
+        QTest::newRow("range turns round") << "=SUM(R5C1:R[1]C1)" << QStringList{"B2", "B10"}
+                                           << QStringList{"=SUM($A3:$A$5)", "=SUM($A$5:$A11)"}
+                                           << QStringList{"=SUM(R[1]C1:R5C1)", "=SUM(R5C1:R[1]C1)"};
+        QTest::newRow("absolute") << "=R1C1*2" << QStringList{"C5", "F9"} << QStringList{"=$A$1*2", "=$A$1*2"} << QStringList();
+        QTest::newRow("whole rows") << "=SUM(R[-3]:R[-2])" << QStringList{"A5", "B9"} << QStringList{"=SUM(2:3)", "=SUM(6:7)"}
+                                    << QStringList();
+        QTest::newRow("whole columns") << "=SUM(C[-1]:C[-1])" << QStringList{"C1", "E7"} << QStringList{"=SUM(B:B)", "=SUM(D:D)"}
+                                       << QStringList();
+        QTest::newRow("other sheet") << "='Datos Mes'!R[-1]C[-1]" << QStringList{"B2", "C3"}
+                                     << QStringList{"='Datos Mes'!A1", "='Datos Mes'!B2"} << QStringList();
+    }
+    void rowTemplateOnEveryRow()
+    {
+        QFETCH(QString, r1c1);
+        QFETCH(QStringList, hosts);
+        QFETCH(QStringList, a1);
+        QFETCH(QStringList, back);
+        XlWorksheet *sheet = app.activeWorkbook()->addWorksheet();
+        for (int i = 0; i < hosts.size(); ++i) {
+            XlRange cell = sheet->range(hosts[i]);
+            cell.setFormulaR1C1(r1c1);
+            QCOMPARE(cell.formula(), a1[i]);
+            QCOMPARE(cell.formulaR1C1(), back.isEmpty() ? r1c1 : back[i]);
+        }
+        sheet->remove();
+        ws->activate();
+    }
+
+    void rowTemplateValuesAndLimits()
+    {
+        for (int r = 1; r <= 3; ++r) {
+            ws->cells(r, 11).setValue(r * 1.5);
+            ws->cells(r, 12).setFormulaR1C1("=RC[-1]*2");
+        }
+        for (int r = 1; r <= 3; ++r) QCOMPARE(ws->cells(r, 12).value().number(), r * 3.0);
+        // one row up from row 1 is off the sheet, read before on another row or not
+        ws->range("L5").setFormulaR1C1("=R[-1]C+1");
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("L1").setFormulaR1C1("=R[-1]C+1"));
+        ws->range("K1:L5").clearContents();
+    }
+
     void rangeFormulaShiftsRelativeRefs()
     {
         ws->range("M1:M3").setFormula("=A1*2");

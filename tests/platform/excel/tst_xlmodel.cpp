@@ -290,6 +290,47 @@ private Q_SLOTS:
         QCOMPARE(ws->range("D4").formula(), QStringLiteral("=$B$4+B4"));
     }
 
+    void filledFormulasMoveOnTheirOwn()
+    {
+        // a formula filled down: an insert moves only what lies below it
+        ws->range("M1:M3").setFormula("=A1*2");
+        ws->rows(2).insert();
+        QCOMPARE(ws->range("M1").formula(), QStringLiteral("=A1*2"));
+        QCOMPARE(ws->range("M3").formula(), QStringLiteral("=A3*2"));
+        QCOMPARE(ws->range("M4").formula(), QStringLiteral("=A4*2"));
+        // a copy that pushes a reference off the sheet is #REF! for good, as in Excel
+        ws->range("C2").setFormula("=B1+1");
+        ws->range("C2").copy(ws->range("C1"));
+        QCOMPARE(ws->range("C1").formula(), QStringLiteral("=#REF!+1"));
+        QCOMPARE(ws->range("C1").value().errorCode(), XlError::Ref);
+        ws->range("C1").copy(ws->range("C3"));
+        QCOMPARE(ws->range("C3").formula(), QStringLiteral("=#REF!+1"));
+        ws->range("C2").copy(ws->range("D5"));
+        QCOMPARE(ws->range("D5").formula(), QStringLiteral("=C4+1"));
+        QCOMPARE(ws->range("C2").formula(), QStringLiteral("=B1+1"));
+    }
+
+    void commentStaysWithChangingContent()
+    {
+        XlRange c = ws->range("F2");
+        c.setValue(QStringLiteral("Año — ñandú"));
+        c.addComment("nota");
+        QCOMPARE(c.value().text(), QStringLiteral("Año — ñandú"));
+        c.setFormula("=1+1");
+        QCOMPARE(c.value().number(), 2.0);
+        c.setValue(5);
+        QCOMPARE(c.value().number(), 5.0);
+        QVERIFY(!c.hasFormula());
+        c.clearContents();
+        QVERIFY(c.value().isEmpty());
+        QCOMPARE(c.comment()->text(), QStringLiteral("nota"));
+        c.setValue(QStringLiteral("texto"));
+        c.copy(ws->range("G3"));
+        c.setValue(QStringLiteral("otro"));
+        QCOMPARE(ws->range("G3").value().text(), QStringLiteral("texto"));
+        QCOMPARE(ws->range("G3").comment()->text(), QStringLiteral("nota"));
+    }
+
     void insertMovesMergesAndBreaks()
     {
         ws->range("A5:C5").setMergeCells(true);
