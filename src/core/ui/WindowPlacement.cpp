@@ -42,7 +42,7 @@ void PlaceForm(const WindowPos &pos, QWidget *window, bool setCaption, bool cent
     // Twice the wanted position, so that the halving rounds in one place.
     const qint64 left2 = 2 * qint64(pos[1]) + ((centre && r.width < pos[4]) ? pos[4] - r.width : 0);
     const qint64 top2 = 2 * qint64(pos[2]) + ((centre && r.height < pos[3]) ? pos[3] - r.height : 0);
-    MoveWindowTwips(window, halfToEven(left2), halfToEven(top2));
+    PlaceWindowTwips(window, halfToEven(left2), halfToEven(top2));
     if (setCaption)
         window->setWindowTitle(StandardCaption());
 }
@@ -124,18 +124,28 @@ void StoreChildPos(WindowPos &pos, const QWidget *child)
 
 void RestoreFromChild(const WindowPos &pos, QWidget *opener)
 {
-    MoveWindowTwips(opener, pos[1], pos[2]);
+    PlaceWindowTwips(opener, pos[1], pos[2]);
 }
 
 namespace {
 int gHideOpener = -1; // -1: decided from the platform
 }
 
+bool PlatformMovesWindowsOffScreen(const QString &platformName)
+{
+    // Wayland does not let a program place its windows; X11 window managers
+    // and macOS keep a title bar on the screen, so a window sent below it
+    // stays in sight along the bottom edge.
+    static const QStringList honoured = {QStringLiteral("windows"), QStringLiteral("offscreen"),
+                                         QStringLiteral("minimal")};
+    return honoured.contains(platformName);
+}
+
 bool OpenerHidesForChild()
 {
     if (gHideOpener >= 0)
         return gHideOpener == 1;
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !PlatformMovesWindowsOffScreen(QGuiApplication::platformName());
 }
 
 void SetOpenerHidesForChild(bool hide)
@@ -159,10 +169,12 @@ int ShowChild(WindowPos &pos, QWidget *opener, QDialog *child, bool stayInPlace)
         MoveOutOfSight(opener);
     }
     const int result = ShowModal(child);
-    RestoreFromChild(pos, opener);
     if (hide) {
+        // Placed once shown: a window manager still withdrawing the hidden
+        // window may put it back where it was and undo an earlier move.
         opener->show();
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
     }
+    RestoreFromChild(pos, opener);
     return result;
 }
