@@ -164,7 +164,9 @@ int ShowChild(WindowPos &pos, QWidget *opener, QDialog *child, bool stayInPlace)
     const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
     if (hide) {
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        opener->hide();
+        // The widget's own hide: a dialog's would also end the modal loop the
+        // opener itself is shown in, closing it as soon as its child closes.
+        opener->QWidget::setVisible(false);
     } else {
         MoveOutOfSight(opener);
     }
@@ -172,7 +174,7 @@ int ShowChild(WindowPos &pos, QWidget *opener, QDialog *child, bool stayInPlace)
     if (hide) {
         // Placed once shown: a window manager still withdrawing the hidden
         // window may put it back where it was and undo an earlier move.
-        opener->show();
+        opener->QWidget::setVisible(true);
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
     }
     RestoreFromChild(pos, opener);

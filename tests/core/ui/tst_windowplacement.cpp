@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void handOverForCentredChildLeavesOpenerInPlace();
     void openerHiddenWhereMovesOffScreenAreNotHonoured_data();
     void openerHiddenWhereMovesOffScreenAreNotHonoured();
+    void hiddenOpenerStaysOpenAfterItsChildCloses();
     void chainOfOpensAndClosesEndsWhereItStarted_data();
     void chainOfOpensAndClosesEndsWhereItStarted();
 
@@ -415,6 +417,37 @@ void TestWindowPlacement::openerHiddenWhereMovesOffScreenAreNotHonoured()
     QFETCH(QString, platform);
     QFETCH(bool, movesOffScreen);
     QCOMPARE(PlatformMovesWindowsOffScreen(platform), movesOffScreen);
+}
+
+// Shown for real (no hooks): the picker, hidden while a report window is open,
+// must still be open, waiting for the user, when the report window closes.
+void TestWindowPlacement::hiddenOpenerStaysOpenAfterItsChildCloses()
+{
+    SetOpenerHidesForChild(true);
+    QMainWindow menu;
+    menu.setFixedSize(420, 300);
+    WindowHarness h(&menu);
+    QVERIFY(h.open());
+    ChildForm picker(gPosMenu, false);
+    ChildForm report(gPosPicker, false);
+    bool pickerReturned = false;
+    bool pickerOpenAfterReport = false;
+    bool checked = false;
+    QTimer::singleShot(0, &picker, [&] {
+        QTimer::singleShot(0, &report, [&] { report.accept(); });
+        ShowChild(gPosPicker, &picker, &report);
+        QTimer::singleShot(0, &picker, [&] {
+            pickerOpenAfterReport = picker.isVisible() && !pickerReturned;
+            checked = true;
+            picker.accept();
+        });
+    });
+    ShowChild(gPosMenu, &menu, &picker);
+    pickerReturned = true;
+    QVERIFY(QTest::qWaitFor([&] { return checked; }));
+    QVERIFY(pickerOpenAfterReport);
+    QVERIFY(menu.isVisible());
+    SetOpenerHidesForChild(false);
 }
 
 void TestWindowPlacement::chainOfOpensAndClosesEndsWhereItStarted_data()
