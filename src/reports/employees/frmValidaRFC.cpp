@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUrl>
 
 using namespace validarfc;
 
@@ -499,7 +497,7 @@ void frmValidaRFC::cmdFileToSAT_Click()
 
 void frmValidaRFC::lblLinkSAT_Click()
 {
-    QDesktopServices::openUrl(QUrl(SatPageAddress()));
+    OpenWebAddress(SatPageAddress());
 }
 
 void frmValidaRFC::cmdFindFileToLoad_Click()

@@ -1,6 +1,7 @@
 // The RFC validation window driven as a user would.
 
 #include "CoreFixture.h"
+#include "ShellServices.h"
 #include "WindowHarness.h"
 #include "frmValidaRFC.h"
 #include "XlGlobals.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void folderRefused();
     void failureShownNotFatal();
     void excelListHandedOver();
+    void linkSatTellsWhereToGoWithoutABrowser();
 };
 
 void TestFrmValidaRfc::opensWithSelectionAndCounts()
@@ -209,4 +211,34 @@ void TestFrmValidaRfc::excelListHandedOver()
 }
 
 QTEST_MAIN(TestFrmValidaRfc)
+void TestFrmValidaRfc::linkSatTellsWhereToGoWithoutABrowser()
+{
+    WindowFixture f;
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QList<QUrl> asked;
+    bool browser = true;
+    SetDesktopOpener([&](const QUrl &url) {
+        asked << url;
+        return browser;
+    });
+    const auto clickLink = [&] {
+        QTest::mouseClick(window.lblLinkSAT, Qt::LeftButton, Qt::NoModifier, QPoint(8, window.lblLinkSAT->height() / 2));
+        WindowHarness::pump();
+    };
+    clickLink();
+    QCOMPARE(asked, QList<QUrl>{QUrl(frmValidaRFC::SatPageAddress())});
+    QCOMPARE(hooks.boxes().size(), 0);
+    // No browser: the user learns where to go instead of nothing happening.
+    browser = false;
+    clickLink();
+    SetDesktopOpener({});
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY2(hooks.boxes().first().text.contains(frmValidaRFC::SatPageAddress()), qPrintable(hooks.boxes().first().text));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
 #include "tst_frmvalidarfc.moc"
