@@ -130,6 +130,10 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
     // Neither columns nor rows can be resized by the user.
     dgEmployee->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     dgEmployee->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Each column as wide as what it shows (set after each filling); the
+    // comments take the rest. A name stays on its one line.
+    dgEmployee->horizontalHeader()->setStretchLastSection(true);
+    dgEmployee->setWordWrap(false);
 
     const QStringList countTitles = {QStringLiteral("Sin Validar"), QStringLiteral("OK"), QStringLiteral("Con Error"),
                                      QStringLiteral("Total")};
@@ -349,6 +353,7 @@ void frmValidaRFC::RefreshGrid(bool showProgress)
         for (int c = 0; c < cells.size(); ++c)
             dgEmployee->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    dgEmployee->resizeColumnsToContents();
     ShowCounts(false);
     if (showProgress) {
         ShowProgress(false, QString(), false, false);

@@ -1,5 +1,6 @@
 // The RFC validation window driven as a user would.
 
+#include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "ShellServices.h"
 #include "WindowHarness.h"
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void failureShownNotFatal();
     void excelListHandedOver();
     void linkSatTellsWhereToGoWithoutABrowser();
+    void gridShowsEveryColumnWhole();
 };
 
 void TestFrmValidaRfc::opensWithSelectionAndCounts()
@@ -238,6 +240,23 @@ void TestFrmValidaRfc::linkSatTellsWhereToGoWithoutABrowser()
     QCOMPARE(asked.size(), 2);
     QCOMPARE(hooks.boxes().size(), 1);
     QVERIFY2(hooks.boxes().first().text.contains(frmValidaRFC::SatPageAddress()), qPrintable(hooks.boxes().first().text));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+void TestFrmValidaRfc::gridShowsEveryColumnWhole()
+{
+    WindowFixture f;
+    // A name as long as real ones get.
+    gCnn.Execute(QStringLiteral("UPDATE nom10001 SET nombre='MARIA GUADALUPE DE LOS ANGELES', "
+                                "apellidopaterno='HERNANDEZ', apellidomaterno='GONZALEZ' WHERE idempleado=")
+                + QString::number(f.ana));
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(window.dgEmployee->rowCount() > 0);
+    const QStringList clipped = ClippedControls(&window);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 
