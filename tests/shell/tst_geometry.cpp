@@ -58,8 +58,7 @@ void TestShellGeometry::mainWindow()
     WindowHarness h(&menu);
     QVERIFY(h.open());
     menu.showCompanyCaption();
-    const QStringList clipped = ClippedControls(&menu);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY_NOTHING_CLIPPED(&menu);
 }
 
 void TestShellGeometry::pickerEveryTab()
@@ -91,8 +90,7 @@ void TestShellGeometry::settingsWindow()
     settings.lblParsConnValue[2]->setText(QStringLiteral("**********"));
     settings.lstEmpresas->addItems(kCompanies);
     WindowHarness::pump();
-    const QStringList clipped = ClippedControls(&settings);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY_NOTHING_CLIPPED(&settings);
 }
 
 void TestShellGeometry::companyChooser()
@@ -103,8 +101,7 @@ void TestShellGeometry::companyChooser()
     QVERIFY(h.open());
     chooser.lstEmpresas->addItems(kCompanies);
     WindowHarness::pump();
-    const QStringList clipped = ClippedControls(&chooser);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY_NOTHING_CLIPPED(&chooser);
 }
 
 void TestShellGeometry::aboutBox()
@@ -113,8 +110,7 @@ void TestShellGeometry::aboutBox()
     frmAbout about;
     WindowHarness h(&about);
     QVERIFY(h.open());
-    const QStringList clipped = ClippedControls(&about);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY_NOTHING_CLIPPED(&about);
 }
 
 QTEST_MAIN(TestShellGeometry)

@@ -255,8 +255,7 @@ void TestFrmValidaRfc::gridShowsEveryColumnWhole()
     WindowHarness w(&window);
     QVERIFY(w.open());
     QVERIFY(window.dgEmployee->rowCount() > 0);
-    const QStringList clipped = ClippedControls(&window);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY_NOTHING_CLIPPED(&window);
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 
