@@ -9,6 +9,8 @@ int main(int argc, char *argv[])
 {
     SafeApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vireldo"));
+    // File dialogs and standard buttons in Spanish; English where the system has no translation.
+    InstallQtSpanishTranslations();
     // Settings, defaults and work files live next to the program.
     gAppPath = QCoreApplication::applicationDirPath();
     InstallReportOpeners();

@@ -77,9 +77,31 @@ void OpenSavedFile(const QString &path, const std::function<bool(const QUrl &)> 
            vbInformation | vbOKOnly);
 }
 
+namespace {
+std::function<bool(const QUrl &)> &desktopOpener()
+{
+    static std::function<bool(const QUrl &)> open = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return open;
+}
+} // namespace
+
+void SetDesktopOpener(std::function<bool(const QUrl &)> open)
+{
+    desktopOpener() = open ? std::move(open) : [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
+void OpenWebAddress(const QString &address)
+{
+    if (desktopOpener()(QUrl(address)))
+        return;
+    MsgBox(QStringLiteral("No se encontró un navegador para abrir la página.\r\n\r\nAbra en su navegador la dirección:\r\n")
+               + address,
+           vbInformation | vbOKOnly);
+}
+
 void InstallReportOpeners()
 {
-    const auto desktop = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    const auto desktop = [](const QUrl &url) { return desktopOpener()(url); };
     XlHandOver::setOpener([desktop](const QString &path, XlWorkbook &) { OpenSavedFile(path, desktop); });
     word::setDocumentOpener([desktop](const QString &path) { OpenSavedFile(path, desktop); });
 }

@@ -32,3 +32,9 @@ QString LockFileNote(const QString &lockFile);
 void OpenSavedFile(const QString &path, const std::function<bool(const QUrl &)> &open);
 // The workbook and document hand-overs use OpenSavedFile from now on.
 void InstallReportOpeners();
+// Opens a web page in the desktop's browser. Where none can be opened, the
+// user is told the address to go to, as for a saved report.
+void OpenWebAddress(const QString &address);
+// The desktop's opener that OpenWebAddress and the hand-overs use; tests put
+// their own in (an empty function gives the desktop's back).
+void SetDesktopOpener(std::function<bool(const QUrl &)> open);

@@ -149,8 +149,8 @@ void frmMenu::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     Form::PostFirstActivation(this, m_activationPosted, [this] {
-        m_activated = true;
         firstActivate();
+        m_activated = true;
         lblUserName->setText(gUserName);
         Q_EMIT firstActivated();
     });

@@ -30,12 +30,16 @@ QString stars(const QString &secret)
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+constexpr int kWider = 3000; // twips
+
 } // namespace
 
 frmParametros::frmParametros(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("frmParametros"));
-    setFixedSize(TwipsSize(7800, 4200));
+    // Wider than designed by 3000 twips, all of it on the connection side, so
+    // that a stand-in folder as instance and long company names show whole.
+    setFixedSize(TwipsSize(7800 + kWider, 4200));
 
     fraParametros = new QGroupBox(QStringLiteral("Parámetros"), this);
     fraParametros->setObjectName(QStringLiteral("fraParametros"));
@@ -76,10 +80,10 @@ frmParametros::frmParametros(QWidget *parent) : Form(parent)
 
     fraParsConnect = new QGroupBox(this);
     fraParsConnect->setObjectName(QStringLiteral("fraParsConnect"));
-    fraParsConnect->setGeometry(TwipsRectPx(3840, 60, 3840, 3960));
+    fraParsConnect->setGeometry(TwipsRectPx(3840, 60, 3840 + kWider, 3960));
     cmdTestConnect = new QPushButton(QStringLiteral("Conexión NomiPAQi"), fraParsConnect);
     cmdTestConnect->setObjectName(QStringLiteral("cmdTestConnect"));
-    cmdTestConnect->setGeometry(TwipsRectPx(120, 180, 3600, 420));
+    cmdTestConnect->setGeometry(TwipsRectPx(120, 180, 3600 + kWider, 420));
     connect(cmdTestConnect, &QPushButton::clicked, this, [this] { TestConnection(); });
     const QString titles[] = {QStringLiteral("   Instance:"), QStringLiteral("UserName:"), QStringLiteral(" Password:")};
     for (int i = 0; i < 3; ++i) {
@@ -89,23 +93,23 @@ frmParametros::frmParametros(QWidget *parent) : Form(parent)
         title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *value = new QLabel(fraParsConnect);
         lblParsConnValue.add(value);
-        value->setGeometry(TwipsRectPx(1200, 720 + i * 300, 2520, 270));
+        value->setGeometry(TwipsRectPx(1200, 720 + i * 300, 2520 + kWider, 270));
     }
     lblEmpresas = new QLabel(QStringLiteral("Empresas"), fraParsConnect);
     lblEmpresas->setObjectName(QStringLiteral("lblEmpresas"));
-    lblEmpresas->setGeometry(TwipsRectPx(120, 1680, 3600, 270));
+    lblEmpresas->setGeometry(TwipsRectPx(120, 1680, 3600 + kWider, 270));
     lstEmpresas = new QListWidget(fraParsConnect);
     lstEmpresas->setObjectName(QStringLiteral("lstEmpresas"));
-    lstEmpresas->setGeometry(TwipsRectPx(120, 1950, 3600, 1890));
+    lstEmpresas->setGeometry(TwipsRectPx(120, 1950, 3600 + kWider, 1890));
 
     lblConectar = new QLabel(this);
     lblConectar->setObjectName(QStringLiteral("lblConectar"));
-    lblConectar->setGeometry(TwipsRectPx(3960, 1200, 3600, 1500));
+    lblConectar->setGeometry(TwipsRectPx(3960, 1200, 3600 + kWider, 1500));
     lblConectar->setAlignment(Qt::AlignCenter);
     lblConectar->hide();
     anmConectar = new AnimationControl(this);
     anmConectar->setObjectName(QStringLiteral("anmConectar"));
-    anmConectar->setGeometry(TwipsRectPx(3960, 300, 3600, 800));
+    anmConectar->setGeometry(TwipsRectPx(3960, 300, 3600 + kWider, 800));
     anmConectar->hide();
 
     // Load

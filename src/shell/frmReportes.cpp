@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "ReportRegistry.h"
 #include "ShellPictures.h"
+#include "Twips.h"
 #include "WindowPlacement.h"
 
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include <QStyleOptionToolButton>
+#include <QStyle>
 #include <QStylePainter>
 
 #include <memory>
@@ -86,15 +88,26 @@ frmReportes::frmReportes(QWidget *parent) : Form(parent)
         }
     }
 
+    // The buttons' grid was measured from the top of the tab control with a
+    // strip of 330 twips; the tab control grows by what the style's strip and
+    // frame take beyond that, and the window with it, so that the last row
+    // shows whole.
+    const int lastRowBottom = TwipsToPixels(rows[3] - 330 + 1260);
+    const int overhead = sstReportes->tabBar()->sizeHint().height()
+                         + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, sstReportes) + 2;
+    const int grow = qMax(0, lastRowBottom + overhead - sstReportes->height());
+    sstReportes->resize(sstReportes->width(), sstReportes->height() + grow);
+    setFixedSize(width(), height() + grow);
+
     cmdExitReportes = new QPushButton(QStringLiteral("Salir"), this);
     cmdExitReportes->setObjectName(QStringLiteral("cmdExitReportes"));
-    cmdExitReportes->setGeometry(TwipsRectPx(5280, 6080, 735, 495));
+    cmdExitReportes->setGeometry(TwipsRectPx(5280, 6080, 735, 495).translated(0, grow));
     connect(cmdExitReportes, &QPushButton::clicked, this, [this] { cmdExitReportes_Click(); });
 
     fraCopyRight = new QFrame(this);
     fraCopyRight->setObjectName(QStringLiteral("fraCopyRight"));
     fraCopyRight->setFrameShape(QFrame::StyledPanel);
-    fraCopyRight->setGeometry(TwipsRectPx(120, 6080, 5040, 900));
+    fraCopyRight->setGeometry(TwipsRectPx(120, 6080, 5040, 900).translated(0, grow));
     imgCopyRight = new QLabel(fraCopyRight);
     imgCopyRight->setObjectName(QStringLiteral("imgCopyRight"));
     imgCopyRight->setPixmap(LogoPicture(QStringLiteral("V"), QColor(0x2E, 0x6D, 0xB4), 32));

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void userCompaniesRestrictTheList();
     void doubleClickWithoutSelectionDoesNothing();
     void leavingTheChooserLeavesNoCompany();
+    void connectionErrorShownOverTheChooser();
     void loginOfferedOnlyWithoutUser();
     void connectionFailureNeverShowsPassword();
     void settingsTestListsCompanies();
@@ -309,6 +310,24 @@ void TestShellDatabase::leavingTheChooserLeavesNoCompany()
     QVERIFY(!gHasDocDb);
     QCOMPARE(gPosMenu[1], decltype(gPosMenu)::value_type(1200));
     QCOMPARE(gPosMenu[2], decltype(gPosMenu)::value_type(900));
+}
+
+void TestShellDatabase::connectionErrorShownOverTheChooser()
+{
+    QVERIFY(WriteSettingsFile(QStringLiteral("sqlite:") + m_data->path() + QStringLiteral("/no-existe"),
+                              QStringLiteral("reportes"), kPassword, 1));
+    UiHookScope hooks;
+    // The main window opens the chooser as a user does; it is out of sight
+    // (or hidden) by then, and the box belongs over the window the user sees.
+    frmMenu menu;
+    WindowHarness m(&menu);
+    QVERIFY(m.open());
+    frmChooseCia chooser(&menu);
+    hooks.driveNextModal([](WindowHarness &c) { QVERIFY(c.click(QStringLiteral("cmdExitChooseCia"))); });
+    ShowChild(gPosMenu, &menu, &chooser);
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes().first().title, QStringLiteral("Error de Conexión"));
+    QCOMPARE(hooks.boxes().first().owner, QStringLiteral("frmChooseCia"));
 }
 
 void TestShellDatabase::loginOfferedOnlyWithoutUser()

@@ -231,7 +231,7 @@ void TestShellMenu::childBringsMainWindowToItsPlace()
     hooks.driveNextModal([&](WindowHarness &a) {
         childAt = WindowRectTwips(a.window());
         menuOutOfSight = !menu.isVisible() || WindowRectTwips(&menu).top >= ScreenHeightTwips();
-        MoveWindowTwips(a.window(), 3000, 2100);
+        MoveWindowTwips(a.window(), 1500, 2100); // the main window fits on the screen there
         QVERIFY(a.click(QStringLiteral("cmdExitAbout")));
     });
     QVERIFY(w.click(QStringLiteral("Toolbar1"), 7));
@@ -240,7 +240,7 @@ void TestShellMenu::childBringsMainWindowToItsPlace()
     QCOMPARE(childAt.top, qint64(600));
     QVERIFY(menuOutOfSight);
     QVERIFY(menu.isVisible());
-    QCOMPARE(WindowRectTwips(&menu).left, qint64(3000));
+    QCOMPARE(WindowRectTwips(&menu).left, qint64(1500));
     QCOMPARE(WindowRectTwips(&menu).top, qint64(2100));
     QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));
 }

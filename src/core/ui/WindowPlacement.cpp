@@ -42,7 +42,7 @@ void PlaceForm(const WindowPos &pos, QWidget *window, bool setCaption, bool cent
     // Twice the wanted position, so that the halving rounds in one place.
     const qint64 left2 = 2 * qint64(pos[1]) + ((centre && r.width < pos[4]) ? pos[4] - r.width : 0);
     const qint64 top2 = 2 * qint64(pos[2]) + ((centre && r.height < pos[3]) ? pos[3] - r.height : 0);
-    MoveWindowTwips(window, halfToEven(left2), halfToEven(top2));
+    PlaceWindowTwips(window, halfToEven(left2), halfToEven(top2));
     if (setCaption)
         window->setWindowTitle(StandardCaption());
 }
@@ -124,18 +124,28 @@ void StoreChildPos(WindowPos &pos, const QWidget *child)
 
 void RestoreFromChild(const WindowPos &pos, QWidget *opener)
 {
-    MoveWindowTwips(opener, pos[1], pos[2]);
+    PlaceWindowTwips(opener, pos[1], pos[2]);
 }
 
 namespace {
 int gHideOpener = -1; // -1: decided from the platform
 }
 
+bool PlatformMovesWindowsOffScreen(const QString &platformName)
+{
+    // Wayland does not let a program place its windows; X11 window managers
+    // and macOS keep a title bar on the screen, so a window sent below it
+    // stays in sight along the bottom edge.
+    static const QStringList honoured = {QStringLiteral("windows"), QStringLiteral("offscreen"),
+                                         QStringLiteral("minimal")};
+    return honoured.contains(platformName);
+}
+
 bool OpenerHidesForChild()
 {
     if (gHideOpener >= 0)
         return gHideOpener == 1;
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !PlatformMovesWindowsOffScreen(QGuiApplication::platformName());
 }
 
 void SetOpenerHidesForChild(bool hide)
@@ -154,15 +164,19 @@ int ShowChild(WindowPos &pos, QWidget *opener, QDialog *child, bool stayInPlace)
     const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
     if (hide) {
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        opener->hide();
+        // The widget's own hide: a dialog's would also end the modal loop the
+        // opener itself is shown in, closing it as soon as its child closes.
+        opener->QWidget::setVisible(false);
     } else {
         MoveOutOfSight(opener);
     }
     const int result = ShowModal(child);
-    RestoreFromChild(pos, opener);
     if (hide) {
-        opener->show();
+        // Placed once shown: a window manager still withdrawing the hidden
+        // window may put it back where it was and undo an earlier move.
+        opener->QWidget::setVisible(true);
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
     }
+    RestoreFromChild(pos, opener);
     return result;
 }

@@ -11,8 +11,10 @@ QString StandardCaption();
 
 // Puts a window where its opener stood (elements 1 to 4 of pos): at the
 // opener's top-left corner, or with centre on, centred on each axis on which
-// the window is smaller than the opener. Sizes are never changed. With
-// setCaption on, the window gets the standard caption.
+// the window is smaller than the opener; always inside the available area of
+// the screen. Sizes are never changed. Positions are the outer (frame)
+// rectangle, as the opener's were stored. With setCaption on, the window gets
+// the standard caption.
 void PlaceForm(const WindowPos &pos, QWidget *window, bool setCaption, bool centre);
 
 // The number a Tag text stands for: its leading numeric part (blanks are
@@ -34,11 +36,14 @@ void StoreOpenerRect(WindowPos &pos, const QWidget *opener);
 void MoveOutOfSight(QWidget *opener);
 // Child, on exit: leave its own Left and Top in elements 1 and 2.
 void StoreChildPos(WindowPos &pos, const QWidget *child);
-// Opener, after the child closed: take the Left and Top the child left.
+// Opener, after the child closed: take the Left and Top the child left (kept
+// inside the screen's available area).
 void RestoreFromChild(const WindowPos &pos, QWidget *opener);
-// Where the window system does not let a program place its windows (Wayland),
-// the opener is hidden while its child is shown instead of being moved below
-// the screen. Decided from the platform; tests may force either way.
+// Where the window system does not honour a move below the screen (Wayland
+// places windows itself, X11 window managers keep a title bar in sight), the
+// opener is hidden while its child is shown instead of being moved below the
+// screen. Decided from the platform; tests may force either way.
+bool PlatformMovesWindowsOffScreen(const QString &platformName);
 bool OpenerHidesForChild();
 void SetOpenerHidesForChild(bool hide);
 // The opener's whole side: store, move away (unless stayInPlace, as for the

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -149,4 +151,34 @@ QString ControlText(const QWidget *control)
     if (auto *bar = qobject_cast<const QProgressBar *>(control))
         return QString::number(bar->value());
     return QString();
+}
+
+namespace {
+class TypedSeparatorFilter : public QObject
+{
+public:
+    TypedSeparatorFilter(QDateTimeEdit *box, QLineEdit *edit) : QObject(box), m_edit(edit) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (typed.size() != 1 || typed.at(0).isLetterOrNumber() || typed.at(0).isSpace())
+            return false;
+        // At the start of a section, just after that very separator: the box
+        // has already moved on, so the key moves nothing.
+        const int pos = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+        return pos > 0 && m_edit->text().at(pos - 1) == typed.at(0);
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+} // namespace
+
+void AcceptTypedSeparators(QDateTimeEdit *box)
+{
+    if (auto *edit = box->findChild<QLineEdit *>())
+        box->installEventFilter(new TypedSeparatorFilter(box, edit));
 }

@@ -99,3 +99,10 @@ QString Tag(const QObject *control);
 // The text a control shows: label, button, edit, check state, combo choice.
 // Used to record what a window showed; empty for controls without a text.
 QString ControlText(const QWidget *control);
+
+class QDateTimeEdit;
+// Lets a date box take a date typed in its display format ("2025-01-01" in a
+// "yyyy-MM-dd" box). Qt moves to the next section when a section is full and
+// again on the separator that follows, so the typed separator skipped a
+// section; a separator typed just after that move is now taken as typed.
+void AcceptTypedSeparators(QDateTimeEdit *box);

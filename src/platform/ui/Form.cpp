@@ -65,8 +65,11 @@ void Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     PostFirstActivation(this, m_activationPosted, [this] {
-        m_activated = true;
+        // Done only once it has returned: the set-up pumps events, and what
+        // waits for a ready window (a queued driver, a run button) must not
+        // run in the middle of it.
         firstActivate();
+        m_activated = true;
         Q_EMIT firstActivated();
     });
 }

@@ -13,7 +13,8 @@ class QAbstractButton;
 //   Enter in a control clicks a button only when one was made the Default
 //   (Enter on a focused button clicks that button);
 // - firstActivate() runs once, after the window is first shown, from the
-//   window's event loop (the one-time set-up of a window).
+//   window's event loop (the one-time set-up of a window); the window counts
+//   as activated (firstActivationDone, firstActivated) once it has returned.
 class Form : public QDialog
 {
     Q_OBJECT

@@ -21,13 +21,29 @@ int ShowModal(QDialog *window)
     UiTestHooks::ModalDriver driver;
     const bool driven = UiTestHooks::takeModalDriver(driver);
     auto record = std::make_shared<int>(-1);
-    // Posted twice so that it runs after what the window posted while being
-    // shown (its first activation), inside the window's own event loop.
+    // Runs inside the window's own event loop once its first activation has
+    // returned: the set-up pumps events, and a driver running in the middle of
+    // it would find the lists not yet filled.
+    const auto whenActivated = [dialog](std::function<void()> step) {
+        auto *form = qobject_cast<Form *>(dialog.data());
+        if (!form || form->firstActivationDone()) {
+            QMetaObject::invokeMethod(dialog, std::move(step), Qt::QueuedConnection);
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(form, &Form::firstActivated, form, [connection, step] {
+            QObject::disconnect(*connection);
+            QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
+        });
+    };
+    // Posted first so that the window's own first activation is queued
+    // before the hook looks at it.
     QMetaObject::invokeMethod(
         window,
-        [dialog, driver, driven, record] {
-            QMetaObject::invokeMethod(
-                dialog,
+        [dialog, driver, driven, record, whenActivated] {
+            if (!dialog)
+                return;
+            whenActivated(
                 [dialog, driver, driven, record] {
                     if (!dialog || *record >= 0)
                         return;
@@ -41,8 +57,7 @@ int ShowModal(QDialog *window)
                             r->leftOpen = driven;
                         dialog->reject();
                     }
-                },
-                Qt::QueuedConnection);
+                });
         },
         Qt::QueuedConnection);
     const QString name = window->objectName();

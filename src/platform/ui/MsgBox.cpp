@@ -66,6 +66,18 @@ int escapeAnswer(int style)
 
 } // namespace MsgBoxStyle
 
+QWidget *MsgBoxOwner()
+{
+    // The top modal window is the one in front of the user even before the
+    // window manager has made it the active one (a box raised during its first
+    // activation); the active window may be an opener moved out of sight.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    return nullptr;
+}
+
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
     const QString caption = title.isEmpty() ? AppTitle() : title;
@@ -79,6 +91,8 @@ int MsgBox(const QString &prompt, int style, const QString &title)
         box.style = style;
         box.buttons = MsgBoxStyle::captions(style);
         box.defaultAnswer = defaultAnswer;
+        if (QWidget *owner = MsgBoxOwner())
+            box.owner = owner->objectName();
         int answer = 0;
         box.answered = UiTestHooks::takeBoxAnswer(answer);
         box.answer = box.answered ? answer : defaultAnswer;
@@ -86,7 +100,7 @@ int MsgBox(const QString &prompt, int style, const QString &title)
         return box.answer;
     }
 
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(MsgBoxOwner());
     box.setWindowTitle(caption);
     // Plain text: a message may quote a server's error text or a user's input.
     box.setTextFormat(Qt::PlainText);

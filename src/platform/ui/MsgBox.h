@@ -35,7 +35,11 @@ inline constexpr int vbNo = 7;
 // The program's title, used as the caption of a box shown without one.
 QString AppTitle();
 
-// Shows a modal message box over the active window and returns the answer
+// The window a message box is shown over: the top modal window, else the
+// active window; nullptr when none is shown.
+QWidget *MsgBoxOwner();
+
+// Shows a modal message box over MsgBoxOwner() and returns the answer
 // (vbOK, vbYes, ...). Captions are Spanish ("Aceptar", "Sí", ...). An empty
 // title gives the program's title. Escape answers Cancel where the box has
 // one (OK in an OK-only box); a Yes/No or Abort/Retry/Ignore box must be

@@ -3,6 +3,9 @@
 #include "FormBehaviour.h"
 #include "MsgBox.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <exception>
 
 SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -20,4 +23,15 @@ bool SafeApplication::notify(QObject *receiver, QEvent *event)
     SetHourglass(false);
     MsgBox(QStringLiteral("Se produjo el siguiente Error:\r\n\r\n") + text, vbCritical | vbOKOnly);
     return false;
+}
+
+bool InstallQtSpanishTranslations(const QString &folder)
+{
+    const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_es"), dir)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

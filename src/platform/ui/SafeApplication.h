@@ -11,3 +11,8 @@ public:
     SafeApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// Loads Qt's own Spanish texts (file dialogs, standard buttons, context menus)
+// from folder, by default the folder of Qt's translations that the system
+// ships. Returns false and changes nothing when they are not there.
+bool InstallQtSpanishTranslations(const QString &folder = QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QtGlobal>
 
 class QWidget;
@@ -25,6 +26,19 @@ struct TwipsRect
 // not the pixel they were rounded to, so positions handed from window to
 // window do not drift.
 TwipsRect WindowRectTwips(const QWidget *window);
+// The outer rectangle in pixels with the frame the window system reports now.
+QRect WindowFrameGeometry(const QWidget *window);
+// Puts the window's outer corner (frame included) at left, top: the same kind
+// of rectangle WindowRectTwips reads, also while a window manager is still
+// framing a window that has just been shown.
 void MoveWindowTwips(QWidget *window, qint64 left, qint64 top);
+// The available area (without panels and docks) of the screen on which a
+// window put at left, top would lie.
+TwipsRect AvailableAreaTwips(const QWidget *window, qint64 left, qint64 top);
+// Moves left, top so that a width x height rectangle lies inside the area; a
+// rectangle larger than the area keeps its top-left corner inside.
+void KeepInsideArea(const TwipsRect &area, qint64 width, qint64 height, qint64 &left, qint64 &top);
+// MoveWindowTwips, kept inside the available area of its screen.
+void PlaceWindowTwips(QWidget *window, qint64 left, qint64 top);
 qint64 ScreenHeightTwips();
 qint64 ScreenWidthTwips();

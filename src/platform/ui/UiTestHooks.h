@@ -23,6 +23,7 @@ struct ShownBox
     int defaultAnswer = 0;        // answer of the default button
     int answer = 0;               // what MsgBox returned
     bool answered = false;        // false: no answer was queued, the default was taken
+    QString owner;                // objectName of the window the box was shown over
 };
 
 struct ShownWindow

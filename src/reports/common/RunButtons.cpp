@@ -16,6 +16,8 @@ void BuildRunButtons(QWidget *window, QPushButton *&doReport, QPushButton *&abor
 {
     doReport = make<QPushButton>(window, QStringLiteral("cmdDoReport"), tw(240, 6250, 2200, 500));
     doReport->setText(QStringLiteral("Generar Reporte"));
+    // Enabled by the window once its first activation has filled it.
+    doReport->setEnabled(false);
     abort = make<QPushButton>(window, QStringLiteral("cmdAbortar"), tw(240, 6250, 2200, 500));
     abort->setText(QStringLiteral("Abortar"));
     SetTag(abort, QStringLiteral("2"));

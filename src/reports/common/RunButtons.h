@@ -10,7 +10,8 @@ class QWidget;
 
 // The run controls under a report window's frame: "Generar Reporte" and, in its
 // place while a report runs, "Abortar", then the busy caption, the progress bar
-// and the animation (all but the first hidden until a run).
+// and the animation (all but the first hidden until a run). "Generar Reporte"
+// starts disabled: the window enables it once its first activation is done.
 void BuildRunButtons(QWidget *window, QPushButton *&doReport, QPushButton *&abort, QLabel *&doingLabel,
                      QProgressBar *&progress, AnimationControl *&animation, int progressWidth = 3800,
                      int animationLeft = 6600);

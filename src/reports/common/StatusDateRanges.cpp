@@ -1,5 +1,6 @@
 #include "StatusDateRanges.h"
 
+#include "Controls.h"
 #include "FormBehaviour.h"
 #include "WindowBuilding.h"
 
@@ -124,6 +125,7 @@ QDateEdit *BuildStatusFrame(QFrame *frame, ControlArray<QLabel> &headingLabels, 
     }
     auto *picker = make<QDateEdit>(frame, QStringLiteral("dtpFecIniFin"), tw(2200, 400, 1500, 340));
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    AcceptTypedSeparators(picker);
     picker->setCalendarPopup(true);
     picker->hide();
     return picker;

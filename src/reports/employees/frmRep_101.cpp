@@ -91,6 +91,8 @@ frmRep_101::frmRep_101(QWidget *parent) : Form(parent)
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_101, txtCENInFi);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    // The run button waits until the lists are filled and the boxes set.
+    connect(this, &Form::firstActivated, this, [this] { UpdateRunEnabled(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(cmdExitRep_101, &QPushButton::clicked, this, [this] { cmdExitRep_101_Click(); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
@@ -151,7 +153,7 @@ void frmRep_101::FillPeriodTypes()
 
 void frmRep_101::UpdateRunEnabled()
 {
-    cmdDoReport->setEnabled(PeriodTypeAndStatusChosen(lstTipPer, chkABR));
+    cmdDoReport->setEnabled(firstActivationDone() && PeriodTypeAndStatusChosen(lstTipPer, chkABR));
 }
 
 void frmRep_101::chkABR_Click(int index)

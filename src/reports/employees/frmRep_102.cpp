@@ -82,6 +82,8 @@ frmRep_102::frmRep_102(QWidget *parent) : Form(parent)
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_102, txtCENInFi);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    // The run button waits until the lists are filled and the boxes set.
+    connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(cmdExitRep_102, &QPushButton::clicked, this, [this] { cmdExitRep_102_Click(); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
@@ -168,7 +170,7 @@ void frmRep_102::LoadShifts()
 
 void frmRep_102::EnableReportButton()
 {
-    cmdDoReport->setEnabled(PeriodTypeAndStatusChosen(lstTipPer, chkABR));
+    cmdDoReport->setEnabled(firstActivationDone() && PeriodTypeAndStatusChosen(lstTipPer, chkABR));
 }
 
 void frmRep_102::chkABR_Click(int index)

@@ -54,6 +54,7 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
     lblFec_AlMes = label(f, QStringLiteral("lblFec_AlMes"), QString(), tw(6800, 700, 3200, 255));
     dtpFecha = make<QDateEdit>(f, QStringLiteral("dtpFecha"), tw(6800, 980, 1700, 330));
     dtpFecha->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    AcceptTypedSeparators(dtpFecha);
     dtpFecha->setCalendarPopup(true);
     lblFechaDsc = label(f, QStringLiteral("lblFechaDsc"), QString(), tw(6800, 1360, 3200, 255));
     lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Año"), tw(6800, 980, 600, 255));
@@ -81,6 +82,8 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
     BuildCompanyFrame(this, fraCompany, lblCompany);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    // The run button waits until the lists are filled and the boxes set.
+    connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(cmdExitRep_103, &QPushButton::clicked, this, [this] { cmdExitRep_103_Click(); });
     connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
@@ -139,7 +142,7 @@ void frmRep_103::EnableReportButton()
     bool any = false;
     for (int i = 0; i < lstTipPer->count() && !any; ++i)
         any = lstTipPer->item(i)->checkState() == Qt::Checked;
-    cmdDoReport->setEnabled(any);
+    cmdDoReport->setEnabled(any && firstActivationDone());
 }
 
 void frmRep_103::cboTipPrest_Click()

@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUrl>
 
 using namespace validarfc;
 
@@ -134,6 +132,10 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
     // Neither columns nor rows can be resized by the user.
     dgEmployee->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     dgEmployee->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Each column as wide as what it shows (set after each filling); the
+    // comments take the rest. A name stays on its one line.
+    dgEmployee->horizontalHeader()->setStretchLastSection(true);
+    dgEmployee->setWordWrap(false);
 
     const QStringList countTitles = {QStringLiteral("Sin Validar"), QStringLiteral("OK"), QStringLiteral("Con Error"),
                                      QStringLiteral("Total")};
@@ -362,6 +364,7 @@ void frmValidaRFC::RefreshGrid(bool showProgress)
         for (int c = 0; c < cells.size(); ++c)
             dgEmployee->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    dgEmployee->resizeColumnsToContents();
     ShowCounts(false);
     if (showProgress) {
         ShowProgress(false, QString(), false, false);
@@ -523,7 +526,7 @@ void frmValidaRFC::cmdFileToSAT_Click()
 
 void frmValidaRFC::lblLinkSAT_Click()
 {
-    QDesktopServices::openUrl(QUrl(SatPageAddress()));
+    OpenWebAddress(SatPageAddress());
 }
 
 void frmValidaRFC::cmdFindFileToLoad_Click()

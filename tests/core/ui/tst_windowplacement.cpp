@@ -8,7 +8,11 @@
 #include "WindowPlacement.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -81,6 +85,8 @@ private Q_SLOTS:
     void init();
     void placeForm_data();
     void placeForm();
+    void placeFormKeepsInsideAvailableArea_data();
+    void placeFormKeepsInsideAvailableArea();
     void standardCaption();
     void tagNumber_data();
     void tagNumber();
@@ -89,6 +95,11 @@ private Q_SLOTS:
     void setFormBusyWithAnUnplayableAnimation();
     void handOverBringsTheOpenerToWhereTheChildWasLeft();
     void handOverForCentredChildLeavesOpenerInPlace();
+    void openerHiddenWhereMovesOffScreenAreNotHonoured_data();
+    void openerHiddenWhereMovesOffScreenAreNotHonoured();
+    void hiddenOpenerStaysOpenAfterItsChildCloses();
+    void chainOfOpensAndClosesEndsWhereItStarted_data();
+    void chainOfOpensAndClosesEndsWhereItStarted();
 
 private:
     QTemporaryDir m_dir;
@@ -114,7 +125,7 @@ void TestWindowPlacement::placeForm_data()
     // 270 x 200 px = 4050 x 3000 twips.
     QTest::newRow("log window centred on both axes") << 270 << 200 << QList<qint32>{1000, 500, 7000, 9000} << true
                                                      << qint64(1000 + 2475) << qint64(2500);
-    QTest::newRow("larger report window at the corner") << 800 << 600 << QList<qint32>{1000, 500, 7000, 9000}
+    QTest::newRow("larger report window at the corner") << 700 << 500 << QList<qint32>{1000, 500, 7000, 9000}
                                                         << false << qint64(1000) << qint64(500);
     QTest::newRow("smaller window not centred without the flag")
         << 100 << 100 << QList<qint32>{1000, 500, 7000, 9000} << false << qint64(1000) << qint64(500);
@@ -133,10 +144,6 @@ void TestWindowPlacement::placeForm_data()
     // 2 * -1001 + 4995 = 2993: -1001 + 2497.5 = 1496.5 -> 1496 (even).
     QTest::newRow("negative left, half to even") << 267 << 200 << QList<qint32>{-1001, -30, 7000, 9000} << true
                                                  << qint64(1496) << qint64(1970);
-    QTest::newRow("opener out of sight below the screen")
-        << 100 << 100 << QList<qint32>{300, 20000, 7000, 9000} << false << qint64(300) << qint64(20000);
-    QTest::newRow("beyond 16 bits") << 100 << 100 << QList<qint32>{40000, 70000, 3000, 3000} << true
-                                    << qint64(40000 + 750) << qint64(70000 + 750);
 }
 
 void TestWindowPlacement::placeForm()
@@ -158,6 +165,44 @@ void TestWindowPlacement::placeForm()
     QCOMPARE(r.height, qint64(heightPx) * 15);
     QCOMPARE(window->windowTitle(), QStringLiteral("Propio"));
     QCOMPARE(pos, (WindowPos{0, opener[0], opener[1], opener[2], opener[3]})); // never written
+}
+
+void TestWindowPlacement::placeFormKeepsInsideAvailableArea_data()
+{
+    // Positions relative to the available area of the screen (without panels):
+    // where the opener stood, in pixels from the area's corner, and where the
+    // window must end, "end" meaning the area's far edge minus the window's size.
+    QTest::addColumn<QPoint>("openerAt");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QPoint>("expected"); // -1: at the far edge
+    QTest::newRow("opener out of sight below the area") << QPoint(20, 5000) << QSize(100, 100) << QPoint(20, -1);
+    QTest::newRow("opener beyond the right edge") << QPoint(4000, 30) << QSize(100, 100) << QPoint(-1, 30);
+    QTest::newRow("opener beyond 16 bits of twips") << QPoint(2700, 4700) << QSize(100, 100) << QPoint(-1, -1);
+    QTest::newRow("partly over the bottom edge") << QPoint(10, 10000) << QSize(200, 150) << QPoint(10, -1);
+    QTest::newRow("above and left of the area") << QPoint(-40, -25) << QSize(200, 150) << QPoint(0, 0);
+    QTest::newRow("larger than the area keeps its corner inside") << QPoint(-10, 50) << QSize(5000, 5000)
+                                                                   << QPoint(0, 0);
+}
+
+void TestWindowPlacement::placeFormKeepsInsideAvailableArea()
+{
+    QFETCH(QPoint, openerAt);
+    QFETCH(QSize, windowSize);
+    QFETCH(QPoint, expected);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    WindowPos pos{0, qint32((area.x() + openerAt.x()) * 15), qint32((area.y() + openerAt.y()) * 15), 3000, 3000};
+    auto window = windowOfPixels(windowSize.width(), windowSize.height());
+    PlaceForm(pos, window.get(), false, false);
+    const QRect frame = window->frameGeometry();
+    const int wantX = expected.x() < 0 ? area.right() + 1 - frame.width() : area.x() + expected.x();
+    const int wantY = expected.y() < 0 ? area.bottom() + 1 - frame.height() : area.y() + expected.y();
+    QCOMPARE(frame.topLeft(), QPoint(wantX, wantY));
+    if (frame.width() <= area.width() && frame.height() <= area.height())
+        QVERIFY(area.contains(frame));
+    // The opener coming back to that place is kept inside too.
+    auto opener = windowOfPixels(windowSize.width(), windowSize.height());
+    RestoreFromChild(pos, opener.get());
+    QCOMPARE(opener->frameGeometry().topLeft(), QPoint(wantX, wantY));
 }
 
 void TestWindowPlacement::standardCaption()
@@ -339,6 +384,135 @@ void TestWindowPlacement::handOverForCentredChildLeavesOpenerInPlace()
     QCOMPARE(hooks.windows().first().title, QStringLiteral("Bitácora"));
     QCOMPARE(WindowRectTwips(opener.get()).left, qint64(1000));
     QCOMPARE(WindowRectTwips(opener.get()).top, qint64(500));
+}
+
+namespace {
+// The frame's corner once the window system has placed the window: a window
+// manager frames a window that has just been shown a little later, and only
+// then does its outer rectangle tell where it really is.
+QPoint settledCorner(QWidget *window, QPoint expected)
+{
+    const auto framed = [window] { return WindowFrameGeometry(window) != window->geometry(); };
+    QTest::qWaitFor([&] { return framed() && WindowFrameGeometry(window).topLeft() == expected; }, 3000);
+    return WindowFrameGeometry(window).topLeft();
+}
+} // namespace
+
+void TestWindowPlacement::openerHiddenWhereMovesOffScreenAreNotHonoured_data()
+{
+    // Qt's platform names. A window manager under X11 and macOS keep a title
+    // bar on the screen; Wayland does not let a program place its windows.
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("movesOffScreen");
+    QTest::newRow("Windows") << "windows" << true;
+    QTest::newRow("offscreen") << "offscreen" << true;
+    QTest::newRow("X11") << "xcb" << false;
+    QTest::newRow("Wayland") << "wayland" << false;
+    QTest::newRow("Wayland, EGL") << "wayland-egl" << false;
+    QTest::newRow("macOS") << "cocoa" << false;
+}
+
+void TestWindowPlacement::openerHiddenWhereMovesOffScreenAreNotHonoured()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, movesOffScreen);
+    QCOMPARE(PlatformMovesWindowsOffScreen(platform), movesOffScreen);
+}
+
+// Shown for real (no hooks): the picker, hidden while a report window is open,
+// must still be open, waiting for the user, when the report window closes.
+void TestWindowPlacement::hiddenOpenerStaysOpenAfterItsChildCloses()
+{
+    SetOpenerHidesForChild(true);
+    QMainWindow menu;
+    menu.setFixedSize(420, 300);
+    WindowHarness h(&menu);
+    QVERIFY(h.open());
+    ChildForm picker(gPosMenu, false);
+    ChildForm report(gPosPicker, false);
+    bool pickerReturned = false;
+    bool pickerOpenAfterReport = false;
+    bool checked = false;
+    QTimer::singleShot(0, &picker, [&] {
+        QTimer::singleShot(0, &report, [&] { report.accept(); });
+        ShowChild(gPosPicker, &picker, &report);
+        QTimer::singleShot(0, &picker, [&] {
+            pickerOpenAfterReport = picker.isVisible() && !pickerReturned;
+            checked = true;
+            picker.accept();
+        });
+    });
+    ShowChild(gPosMenu, &menu, &picker);
+    pickerReturned = true;
+    QVERIFY(QTest::qWaitFor([&] { return checked; }));
+    QVERIFY(pickerOpenAfterReport);
+    QVERIFY(menu.isVisible());
+    SetOpenerHidesForChild(false);
+}
+
+void TestWindowPlacement::chainOfOpensAndClosesEndsWhereItStarted_data()
+{
+    QTest::addColumn<bool>("hideOpener");
+    QTest::newRow("opener moved below the screen") << false;
+    QTest::newRow("opener hidden") << true;
+}
+
+// Main window -> picker -> report window -> RFC tool and back, each child
+// placed on its opener's frame corner and each opener coming back to the
+// corner its child was left at. Every rectangle is the outer one (frame
+// included); mixing in the inner one moves each window by the title bar's
+// height on every hand-over. Run under a real window manager too
+// (QT_QPA_PLATFORM=xcb): the offscreen platform knows its frames at once.
+void TestWindowPlacement::chainOfOpensAndClosesEndsWhereItStarted()
+{
+    QFETCH(bool, hideOpener);
+    SetOpenerHidesForChild(hideOpener);
+    UiHookScope hooks;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint start = area.topLeft() + QPoint(60, 45);
+
+    QMainWindow menu; // the main window is no dialog: the window system may treat its position differently
+    menu.setObjectName("frmMenu");
+    menu.setFixedSize(420, 300);
+    WindowHarness h(&menu);
+    QVERIFY(h.open());
+    MoveWindowTwips(&menu, PixelsToTwips(start.x()), PixelsToTwips(start.y()));
+    QCOMPARE(settledCorner(&menu, start), start);
+
+    const QList<WindowPos *> positions = {&gPosMenu, &gPosPicker, &gPosValidaRFC};
+    const QList<QSize> sizes = {QSize(300, 380), QSize(520, 330), QSize(560, 400)};
+    QList<QWidget *> openers = {&menu};
+    QList<QPoint> openedAt;
+    QList<QPoint> backAt;
+    std::function<void(int)> openChild = [&](int level) {
+        WindowPos &pos = *positions[level];
+        QWidget *opener = openers.last();
+        ChildForm child(pos, false);
+        child.setFixedSize(sizes[level]);
+        hooks.driveNextModal([&](WindowHarness &w) {
+            const QPoint wanted(TwipsToPixels(pos[1]), TwipsToPixels(pos[2]));
+            openedAt << settledCorner(w.window(), wanted) - wanted;
+            if (level + 1 < positions.size()) {
+                openers << w.window();
+                openChild(level + 1);
+                openers.removeLast();
+            }
+            QVERIFY(w.click("cmdExit"));
+        });
+        const QPoint openerAt = WindowFrameGeometry(opener).topLeft();
+        ShowChild(pos, opener, &child);
+        backAt << settledCorner(opener, openerAt) - openerAt;
+    };
+    openChild(0);
+
+    QCOMPARE(openedAt.size(), positions.size());
+    for (const QPoint &offset : std::as_const(openedAt))
+        QCOMPARE(offset, QPoint(0, 0)); // each child on its opener's corner
+    for (const QPoint &offset : std::as_const(backAt))
+        QCOMPARE(offset, QPoint(0, 0)); // each opener back where its child was
+    QVERIFY(menu.isVisible());
+    QCOMPARE(WindowFrameGeometry(&menu).topLeft(), start);
+    SetOpenerHidesForChild(false);
 }
 
 VIRELDO_TEST_MAIN(TestWindowPlacement)

@@ -5,6 +5,7 @@
 #include "UiTestHooks.h"
 #include "WindowHarness.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void realBoxShowsSpanishButtonsAndDefault_data();
     void realBoxShowsSpanishButtonsAndDefault();
     void escapeOnYesNoDoesNotClose();
+    void boxGoesOverTheModalWindowNotYetActive();
 };
 
 void TestMsgBox::styleDecoding_data()
@@ -188,6 +190,30 @@ void TestMsgBox::escapeOnYesNoDoesNotClose()
     QTimer::singleShot(0, step);
     QCOMPARE(MsgBox(QStringLiteral("¿Seguro?"), vbYesNo), vbNo);
     QCOMPARE(escapes, 2);
+}
+
+void TestMsgBox::boxGoesOverTheModalWindowNotYetActive()
+{
+    UiHookScope hooks;
+    QWidget opener;
+    opener.setObjectName("frmMenu");
+    WindowHarness h(&opener);
+    QVERIFY(h.open());
+    QCOMPARE(MsgBoxOwner(), &opener);
+    // A modal child just shown, which the window manager has not activated
+    // yet (a box raised from its first activation): the opener is still the
+    // active window, and it may be out of sight.
+    QDialog child(&opener);
+    child.setObjectName("frmChooseCia");
+    child.setWindowModality(Qt::ApplicationModal);
+    child.setAttribute(Qt::WA_ShowWithoutActivating);
+    child.show();
+    QCOMPARE(QApplication::activeWindow(), &opener);
+    MsgBox("No se pudo conectar", vbCritical | vbOKOnly, "Error de Conexión");
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes().first().owner, QStringLiteral("frmChooseCia"));
+    child.hide();
+    QCOMPARE(MsgBoxOwner(), &opener);
 }
 
 VIRELDO_TEST_MAIN(TestMsgBox)

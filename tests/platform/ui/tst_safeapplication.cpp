@@ -4,6 +4,7 @@
 #include "UiTestHooks.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -40,6 +41,20 @@ private Q_SLOTS:
         QCOMPARE(clicks, 2);
         QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
         SetHourglass(false);
+    }
+
+    // Qt's own texts come in Spanish from the system's translations (the
+    // package scripts/setup installs); without them they stay in English.
+    void qtTextsInSpanishWhereTheSystemHasThem()
+    {
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        QTemporaryDir empty;
+        QVERIFY(!InstallQtSpanishTranslations(empty.path()));
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        QVERIFY(InstallQtSpanishTranslations());
+        QCOMPARE(cancel(), QStringLiteral("Cancelar"));
+        // The file dialog's texts come from the same catalogue.
+        QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QStringLiteral("Look in:"));
     }
 };
 

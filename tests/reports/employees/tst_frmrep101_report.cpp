@@ -5,6 +5,9 @@
 #include <QtTest>
 
 #include "CatalogFixture.h"
+#include "EmployeeReports.h"
+#include "ReportRegistry.h"
+#include "frmReportes.h"
 #include "Controls.h"
 #include "MsgBox.h"
 #include "ReportProbe.h"
@@ -13,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -49,6 +53,8 @@ private Q_SLOTS:
     void abortBeforeTheFirstRow();
     void abortAfterRowsKeepsThemAndRunsAgain();
     void failureIsShownAndTheNextRunWorks();
+    void runFromThePickerAsSoonAsItIsShown();
+    void quickClickDuringTheSetUpRunsNothing();
 };
 
 void TestFrmRep101Report::groupsAndCounts_data()
@@ -501,6 +507,62 @@ void TestFrmRep101Report::failureIsShownAndTheNextRunWorks()
     QVERIFY(probe.run(h));
     QVERIFY(probe.sheet);
     QCOMPARE(hooks.windows().size(), 1);
+}
+
+// The window's set-up pumps events (it repaints while the lists fill); a
+// driver queued for a window opened through the picker, like a user's first
+// click, must find the window ready: lists filled, boxes set.
+void TestFrmRep101Report::runFromThePickerAsSoonAsItIsShown()
+{
+    CatalogFixture f;
+    f.open();
+    ClearReportWindows();
+    RegisterEmployeeReportWindows();
+    gPickerMask = BuildPickerMask();
+    frmReportes picker;
+    WindowHarness p(&picker);
+    QVERIFY(p.open());
+    UiHookScope hooks;
+    ReportProbe probe;
+    int typesListed = -1;
+    hooks.driveNextModal([&](WindowHarness &report) {
+        typesListed = report.get<QListWidget>(QStringLiteral("lstTipPer"))->count();
+        QVERIFY(probe.run(report));
+        QVERIFY(report.click(QStringLiteral("cmdExitRep_101")));
+    });
+    QVERIFY(p.click(QStringLiteral("cmdPickReport"), 0));
+    QCOMPARE(typesListed, 2);
+    QCOMPARE(hooks.boxes().size(), 0);
+    QCOMPARE(hooks.windows().size(), 1); // the report window, no log window
+    QVERIFY(probe.sheet); // a workbook, not "NO Hay Empleados"
+    QVERIFY(probe.lastRow() > 6);
+    picker.reject();
+    ClearReportWindows();
+}
+
+void TestFrmRep101Report::quickClickDuringTheSetUpRunsNothing()
+{
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    UiHookScope hooks;
+    ReportProbe probe;
+    bool enabledDuringSetUp = true;
+    w.show();
+    // Runs from the set-up's first pump, before the lists are filled.
+    QMetaObject::invokeMethod(
+        &w,
+        [&] {
+            enabledDuringSetUp = w.cmdDoReport->isEnabled();
+            QTest::mouseClick(w.cmdDoReport, Qt::LeftButton);
+        },
+        Qt::QueuedConnection);
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(!enabledDuringSetUp);
+    QCOMPARE(hooks.boxes().size(), 0);
+    QVERIFY(probe.handedOver.isEmpty());
+    QVERIFY(w.cmdDoReport->isEnabled()); // ready once the set-up is done
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep101Report)

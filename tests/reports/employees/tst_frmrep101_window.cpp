@@ -38,6 +38,8 @@ private Q_SLOTS:
     void datesKeepTheirOrder_data();
     void datesKeepTheirOrder();
     void deleteInThePickerEmptiesTheDate();
+    void datesTypedInTheDisplayFormat_data();
+    void datesTypedInTheDisplayFormat();
     void orderByExtraFieldShowsItsFilter();
     void benefitTypeTakesItsOrderAway();
     void extraFieldBoundsTakeDigitsOnly();
@@ -268,6 +270,34 @@ void TestFrmRep101Window::deleteInThePickerEmptiesTheDate()
     QVERIFY(h.key(Qt::Key_Delete));
     QCOMPARE(w.cmdFecInFi[1]->text(), QString());
     QVERIFY(w.cmdFecInFi[1]->isVisible());
+}
+
+void TestFrmRep101Window::datesTypedInTheDisplayFormat_data()
+{
+    // Typed as the box shows dates (yyyy-MM-dd), separators included.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("every digit") << "2025-01-01" << QDate(2025, 1, 1);
+    QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+    QTest::newRow("end of year") << "1999-12-31" << QDate(1999, 12, 31);
+    QTest::newRow("one-digit month and day") << "2025-3-7" << QDate(2025, 3, 7);
+    QTest::newRow("without separators") << "20250101" << QDate(2025, 1, 1);
+}
+
+void TestFrmRep101Window::datesTypedInTheDisplayFormat()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkRango", 0));
+    QVERIFY(h.click("cmdFecInFi", 0));
+    QVERIFY(w.dtpFecIniFin->hasFocus());
+    QTest::keyClicks(w.dtpFecIniFin, typed);
+    QCOMPARE(w.dtpFecIniFin->date(), date);
 }
 
 void TestFrmRep101Window::orderByExtraFieldShowsItsFilter()

@@ -405,7 +405,7 @@ private Q_SLOTS:
             // The opener hands its rectangle over and waits out of sight.
             QCOMPARE(gPosValidaRFC[1], 1500);
             QCOMPARE(gPosValidaRFC[2], 1200);
-            gPosValidaRFC[1] = 2000;
+            gPosValidaRFC[1] = 1200; // where the window still fits on the screen
             gPosValidaRFC[2] = 900;
             static_cast<QDialog *>(tool.window())->reject();
         });
@@ -414,7 +414,7 @@ private Q_SLOTS:
         QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmValidaRFC"));
         QCOMPARE(toolCaption, QStringLiteral("frmValidaRFC"));
         // Back where the tool left the position.
-        QCOMPARE(WindowRectTwips(&w).left, 2000);
+        QCOMPARE(WindowRectTwips(&w).left, 1200);
         QCOMPARE(WindowRectTwips(&w).top, 900);
     }
 

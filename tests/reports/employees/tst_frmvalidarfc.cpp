@@ -1,6 +1,8 @@
 // The RFC validation window driven as a user would.
 
+#include "ClippedControls.h"
 #include "CoreFixture.h"
+#include "ShellServices.h"
 #include "WindowHarness.h"
 #include "frmValidaRFC.h"
 #include "XlGlobals.h"
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void remembersDepartmentAndOrder();
     void stepsMoveTheirBar();
     void folderBoxSelectsAllOnEntry();
+    void linkSatTellsWhereToGoWithoutABrowser();
+    void gridShowsEveryColumnWhole();
 };
 
 void TestFrmValidaRfc::opensWithSelectionAndCounts()
@@ -296,6 +300,52 @@ void TestFrmValidaRfc::folderBoxSelectsAllOnEntry()
     box->deselect();
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     QTRY_COMPARE(box->selectedText(), box->text());
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+void TestFrmValidaRfc::linkSatTellsWhereToGoWithoutABrowser()
+{
+    WindowFixture f;
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QList<QUrl> asked;
+    bool browser = true;
+    SetDesktopOpener([&](const QUrl &url) {
+        asked << url;
+        return browser;
+    });
+    const auto clickLink = [&] {
+        QTest::mouseClick(window.lblLinkSAT, Qt::LeftButton, Qt::NoModifier, QPoint(8, window.lblLinkSAT->height() / 2));
+        WindowHarness::pump();
+    };
+    clickLink();
+    QCOMPARE(asked, QList<QUrl>{QUrl(frmValidaRFC::SatPageAddress())});
+    QCOMPARE(hooks.boxes().size(), 0);
+    // No browser: the user learns where to go instead of nothing happening.
+    browser = false;
+    clickLink();
+    SetDesktopOpener({});
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY2(hooks.boxes().first().text.contains(frmValidaRFC::SatPageAddress()), qPrintable(hooks.boxes().first().text));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+void TestFrmValidaRfc::gridShowsEveryColumnWhole()
+{
+    WindowFixture f;
+    // A name as long as real ones get.
+    gCnn.Execute(QStringLiteral("UPDATE nom10001 SET nombre='MARIA GUADALUPE DE LOS ANGELES', "
+                                "apellidopaterno='HERNANDEZ', apellidomaterno='GONZALEZ' WHERE idempleado=")
+                + QString::number(f.ana));
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(window.dgEmployee->rowCount() > 0);
+    QVERIFY_NOTHING_CLIPPED(&window);
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 
