@@ -1,5 +1,6 @@
 #include "EmployeeReports.h"
 #include "Globals.h"
+#include "PeriodReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "frmMenu.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     gAppPath = QCoreApplication::applicationDirPath();
     InstallReportOpeners();
     RegisterEmployeeReportWindows();
+    RegisterPeriodReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
