@@ -369,12 +369,10 @@ void frmRep_201::runReport(ReportRun &run)
                                        " SQL_Latin1_General_CP1_CI_AI=T2.ClaveFormaPago COLLATE SQL_Latin1_General_CP1_CI_AI)"));
     const qint64 employees = CountTableRows(QStringLiteral("#Temp_Emps03"));
     ShowCellWaitNote(9, 2, false, st.waitText, st.waitColour, QString());
-    if (employees == 0) {
-        // Excel stays open with the header, as when nobody had amounts.
-        run.deliver([this] { handOver(false, 0); });
-        run.nothingProduced(kNothingFound);
+    // Nobody left after the filters, or nobody with amounts: the nothing-found
+    // message rather than a workbook without rows.
+    if (employees == 0)
         return;
-    }
 
     static const char *const sortKeys[6] = {"CodEmp", "NumDep,CodEmp", "NumPue,CodEmp", "TipPrest,CodEmp",
                                             "BcoPagElec,CodEmp", "ValCEN,CodEmp"};
@@ -408,7 +406,8 @@ void frmRep_201::runReport(ReportRun &run)
         }
         gXlSheet->cells(st.rows.row, 1).select();
     }
-    // Employees without any amount leave the sheet with its header only, and no message.
+    if (!st.anyRow && !aborted)
+        return;
     run.deliver([this, aborted, row = st.rows.row] { handOver(aborted, row); });
 }
 
