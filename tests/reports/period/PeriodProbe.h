@@ -7,6 +7,7 @@
 #include "WindowHarness.h"
 #include "XlHandOver.h"
 #include "XlModel.h"
+#include "XlNumberFormat.h"
 
 #include <QTemporaryDir>
 
@@ -44,10 +45,15 @@ struct PeriodProbe
         return true;
     }
 
+    // Dates (by their cell format) as yyyy-MM-dd, anything else as its value.
     QString text(int row, int col) const
     {
         const XlValue v = sheet->computedValue(row, col);
-        return v.isEmpty() ? QString() : v.toString();
+        if (v.isEmpty())
+            return QString();
+        if (v.isNumber() && xlIsDateFormat(sheet->cells(row, col).numberFormat()))
+            return QDate(1899, 12, 30).addDays(qint64(v.number())).toString(QStringLiteral("yyyy-MM-dd"));
+        return v.toString();
     }
     QString formula(int row, int col) const
     {
