@@ -155,8 +155,9 @@ const StandardConcept &def(C c)
     return *table[c];
 }
 
-enum I { iFAL, iFINJ, iINC, iENFG, iMAT, iVAC, iPCS, iR, iHE2, iHE3, iCount };
-const std::array<const char *, iCount> kIncidenceKeys = {"FAL", "FINJ", "INC", "ENFG", "MAT", "VAC", "PCS", "R", "HE2", "HE3"};
+enum I { iFAL, iFINJ, iINC, iENFG, iMAT, iVAC, iPCS, iR, iHE2, iHE3, iATRB, iATRY, iCAST, iPSS, iCount };
+const std::array<const char *, iCount> kIncidenceKeys = {"FAL", "FINJ", "INC", "ENFG", "MAT", "VAC", "PCS", "R", "HE2", "HE3",
+                                                      "ATRB", "ATRY", "CAST", "PSS"};
 
 // ---- periods -------------------------------------------------------------------
 
@@ -972,6 +973,10 @@ private:
         bool late = false;
         const QDate vacStart = e.vacationStart[p.ejercicio];
         int disability = m_rng.chance(0.004) ? m_rng.range(2, 6) : 0;
+        // Now and then a shop-floor worker's disability is a work accident, at work or on the way.
+        // Decided from the ids so the random sequence, and with it the rest of the company, stays put.
+        const bool accident = e.operations && (e.id * 31 + p.id) % 5 == 0;
+        const I workRisk = (e.id + p.id) % 3 ? iATRB : iATRY;
         for (QDate day = p.inicio; day <= p.fin; day = day.addDays(1)) {
             if (!employedOn(e, day) || day.dayOfWeek() == 7)
                 continue;
@@ -981,12 +986,21 @@ private:
             } else if (disability > 0) {
                 --disability;
                 ++inc;
-                incs.push_back({e.sexo == 'F' && m_rng.chance(0.05) ? iMAT : m_rng.chance(0.5) ? iINC : iENFG, day, 1});
+                const I sick = e.sexo == 'F' && m_rng.chance(0.05) ? iMAT : m_rng.chance(0.5) ? iINC : iENFG;
+                incs.push_back({accident && sick != iMAT ? workRisk : sick, day, 1});
             } else if (m_rng.chance(0.008)) {
                 ++fal;
-                incs.push_back({m_rng.chance(0.7) ? iFAL : iFINJ, day, 1});
+                const I absence = m_rng.chance(0.7) ? iFAL : iFINJ;
+                // An unjustified absence of a unionised worker may earn a disciplinary day (castigo).
+                incs.push_back({absence == iFINJ && e.tipoEmp == 'S' && day.day() % 3 == 0 ? iCAST : absence, day, 1});
             } else if (m_rng.chance(0.003)) {
-                incs.push_back({iPCS, day, 1});
+                // Some leave is granted without pay: an absence for the payroll.
+                if ((e.id + day.dayOfYear()) % 3 == 0) {
+                    ++fal;
+                    incs.push_back({iPSS, day, 1});
+                } else {
+                    incs.push_back({iPCS, day, 1});
+                }
             } else if (e.operations && m_rng.chance(0.04)) {
                 static const std::vector<int> choices{90, 120, 150, 180, 195, 240};
                 const int minutes = m_rng.pick(choices);
