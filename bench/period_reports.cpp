@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -35,12 +36,14 @@ void timeRun(const char *what, const std::function<void()> &press)
     saved.clear();
     QElapsedTimer clock;
     clock.start();
+    const std::clock_t cpu = std::clock();
     press();
     const double seconds = clock.elapsed() / 1000.0;
-    if (saved.isEmpty())
-        std::printf("%-44s %.3f s, no workbook\n", what, seconds);
-    else
-        std::printf("%-44s %.3f s, workbook %lld bytes\n", what, seconds, QFileInfo(saved).size());
+    // CPU time too: on a busy machine the wall clock also measures the others.
+    const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    std::printf("%-44s %.3f s (CPU %.3f s), %s\n", what, seconds, cpuSeconds,
+                saved.isEmpty() ? "no workbook"
+                                : qPrintable(QStringLiteral("workbook %1 bytes").arg(QFileInfo(saved).size())));
 }
 
 template<class W>

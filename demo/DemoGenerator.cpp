@@ -863,6 +863,27 @@ private:
         m_vac = {};
         m_doc = {};
         m_docLine = {};
+        storeByPeriod(QStringLiteral("nom10007"), QStringLiteral("idmovtopdo"));
+        storeByPeriod(QStringLiteral("nom10009"), QString());
+    }
+
+    // The payroll writes a period's movements when it closes the period, so on a server
+    // they lie together. Computed here employee by employee, they are stored again
+    // period by period (identities renumbered in that order), as a period report finds them.
+    void storeByPeriod(const QString &table, const QString &identity)
+    {
+        const TableDef *def = findTable(DatabaseKind::Company, table);
+        QStringList cols;
+        for (const ColumnDef &c : def->columns)
+            if (c.name != identity && !m_co.omissions().omitsColumn(table, c.name))
+                cols << c.name;
+        const QString list = cols.join(QLatin1Char(','));
+        m_co.exec(QStringLiteral("CREATE TEMP TABLE byperiod AS SELECT %1 FROM %2 ORDER BY idperiodo,idempleado").arg(list, table));
+        m_co.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        if (!identity.isEmpty())
+            m_co.exec(QStringLiteral("UPDATE sqlite_sequence SET seq=0 WHERE name='%1'").arg(table));
+        m_co.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM byperiod").arg(table, list));
+        m_co.exec(QStringLiteral("DROP TABLE byperiod"));
     }
 
     struct Inc

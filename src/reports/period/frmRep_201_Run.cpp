@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QListWidget>
 #include <QPushButton>
@@ -236,7 +237,6 @@ void frmRep_201::runReport(ReportRun &run)
     if (CountTableRows(QStringLiteral("#Temp_MovsConce")) == 0)
         return;
 
-    // Each employee's sums, read once for the whole run.
     if (st.singleNet) {
         const QString sql = receipts
             ? QStringLiteral("SELECT IdEmp,IdDoc,MAX(Recs43),MAX(EdoDoc),MAX(TipDoc),MAX(UUID),MAX(FecEmi),MAX(UUIDDSL),"
@@ -277,7 +277,6 @@ void frmRep_201::runReport(ReportRun &run)
         }
     }
 
-    // The workbook and its header.
     gXlApp = std::make_unique<XlApplication>();
     gXlApp->setVisible(false);
     gXlBook = gXlApp->addWorkbook();
@@ -296,7 +295,6 @@ void frmRep_201::runReport(ReportRun &run)
     st.rows.row = 5;
     st.rows.groupFirstRow = 6;
 
-    // The employee chain.
     ShowCellWaitNote(9, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info Empleados"));
     QString cenSelect = QStringLiteral(",0 AS ValCEN");
     QString where;
@@ -382,13 +380,19 @@ void frmRep_201::runReport(ReportRun &run)
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps03 ORDER BY ")
                                            + QLatin1String(sortKeys[st.order - 1]));
     int processed = 0;
+    // Progress and the abort button every 50 ms: a turn of the event loop per employee costs more than the row.
+    QElapsedTimer pump;
+    pump.start();
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
         writeEmployee(rs, st);
         ++processed;
-        if (run.step(processed))
-            break;
+        if (pump.elapsed() >= 50) {
+            pump.restart();
+            if (run.step(processed))
+                break;
+        }
     }
     rs.Close();
     const bool aborted = gAbort;
@@ -537,7 +541,7 @@ void frmRep_201::writeEmployee(const sql::Recordset &rs, Run &st)
             putText(row, st.map[18], text("CLABE"));
         if (st.map[19])
             putText(row, st.map[19], text("NumAfilIMSS"));
-        const QDate born = dateOrRef(rs.Fields(QStringLiteral("FecN")));
+        const QDate born = st.map[20] || st.map[21] ? dateOrRef(rs.Fields(QStringLiteral("FecN"))) : QDate();
         if (st.map[20]) {
             const QString rfc = ComposeRfc(text("RFC"), born, text("HomCve").trimmed());
             putText(row, st.map[20], rfc);

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,6 +186,9 @@ void frmRep_202::runReport(ReportRun &run)
         st.waitRow = st.row;
         ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
     }
+    // Progress and the abort button every 50 ms, not per employee.
+    QElapsedTimer pump;
+    pump.start();
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
@@ -237,8 +241,11 @@ void frmRep_202::runReport(ReportRun &run)
             any = true;
         }
         seen += e.count;
-        if (run.step(int(seen * 100 / count)))
-            break;
+        if (pump.elapsed() >= 50) {
+            pump.restart();
+            if (run.step(int(seen * 100 / count)))
+                break;
+        }
     }
     rs.Close();
     const bool aborted = gAbort;
