@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -157,6 +159,24 @@ void TestFrmRep201::optionalFieldsRemembered()
         QVERIFY(h.click("chkOptFlds"));
         QCOMPARE(w.lblOptFlds->text(), QStringLiteral("Campos Opcionales <16>"));
         QVERIFY(h.checkItem("lstOptFlds", 1, false));
+        QCOMPARE(w.lblOptFlds->text(), QStringLiteral("Campos Opcionales <15>"));
+        // A click on an item's text toggles it once, as a click on its box does (clicks far
+        // enough apart not to make a double click).
+        const int kApart = QApplication::doubleClickInterval() + 50;
+        const QRect text = w.lstOptFlds->visualItemRect(w.lstOptFlds->item(4));
+        QTest::mouseClick(w.lstOptFlds->viewport(), Qt::LeftButton, {}, QPoint(text.right() - 5, text.center().y()), kApart);
+        QCOMPARE(w.lstOptFlds->item(4)->checkState(), Qt::Unchecked);
+        QTest::mouseClick(w.lstOptFlds->viewport(), Qt::LeftButton, {}, QPoint(text.right() - 5, text.center().y()), kApart);
+        QCOMPARE(w.lstOptFlds->item(4)->checkState(), Qt::Checked);
+        QStyleOptionViewItem option;
+        option.initFrom(w.lstOptFlds);
+        option.rect = text;
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = w.lstOptFlds->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, w.lstOptFlds);
+        QTest::mouseClick(w.lstOptFlds->viewport(), Qt::LeftButton, {}, box.center(), kApart);
+        QCOMPARE(w.lstOptFlds->item(4)->checkState(), Qt::Unchecked);
+        QTest::mouseClick(w.lstOptFlds->viewport(), Qt::LeftButton, {}, box.center(), kApart);
+        QCOMPARE(w.lstOptFlds->item(4)->checkState(), Qt::Checked);
         QCOMPARE(w.lblOptFlds->text(), QStringLiteral("Campos Opcionales <15>"));
         QVERIFY(h.click("cmdExitRep_201"));
         QFile file(path);
