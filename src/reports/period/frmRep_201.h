@@ -120,7 +120,6 @@ private:
     void writeReceipt(Run &st, int row, const QStringList &fields);
     void groupBreak(const sql::Recordset &rs, Run &st);
     void closeGroup(Run &st);
-    void handOver(bool aborted, int row);
     QStringList conceptItems() const;
     int chosenOrder() const;
 

@@ -11,7 +11,7 @@
 #include "ReportRun.h"
 #include "Schema.h"
 #include "XlGlobals.h"
-#include "XlHandOver.h"
+#include "WorkbookRun.h"
 #include "XlNumberFormat.h"
 
 #include <QCheckBox>
@@ -149,11 +149,6 @@ void frmRep_201::runReport(ReportRun &run)
     st.map = BuildColumnMap(n, st.netOnly, st.signature, st.optional, st.singleNet);
 
     run.nothingProduced(kNothingFound);
-    run.onFailure([] {
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
-    });
 
     // Movements of the chosen concepts and periods.
     QStringList ids;
@@ -277,10 +272,7 @@ void frmRep_201::runReport(ReportRun &run)
         }
     }
 
-    gXlApp = std::make_unique<XlApplication>();
-    gXlApp->setVisible(false);
-    gXlBook = gXlApp->addWorkbook();
-    gXlSheet = gXlBook->worksheet(1);
+    StartWorkbook(run);
     QDate start, end;
     GetPeriodDates(st.typeId, st.first, st.last, start, end, st.exercise);
     QString subtitle = QStringLiteral("Periodo ") + st.typeName + QStringLiteral(" (") + QString::number(st.first)
@@ -412,19 +404,7 @@ void frmRep_201::runReport(ReportRun &run)
     }
     if (!st.anyRow && !aborted)
         return;
-    run.deliver([this, aborted, row = st.rows.row] { handOver(aborted, row); });
-}
-
-void frmRep_201::handOver(bool aborted, int row)
-{
-    gXlApp->setVisible(true);
-    gXlSheet->select();
-    if (aborted)
-        WriteAbortedBanner(row + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
-    XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
-    gXlSheet = nullptr;
-    gXlBook = nullptr;
-    gXlApp.reset();
+    DeliverWorkbook(run, ReportTitle().trimmed(), aborted, st.rows.row);
 }
 
 void frmRep_201::writeEmployee(const sql::Recordset &rs, Run &st)

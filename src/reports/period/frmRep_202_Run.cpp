@@ -10,7 +10,7 @@
 #include "ReportRun.h"
 #include "SqlText.h"
 #include "XlGlobals.h"
-#include "XlHandOver.h"
+#include "WorkbookRun.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -92,11 +92,6 @@ void frmRep_202::runReport(ReportRun &run)
         GetPeriodDates(st.typeId, st.first, st.last, st.rangeStart, st.rangeEnd, st.exercise);
 
     run.nothingProduced(kNothingFound);
-    run.onFailure([] {
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
-    });
 
     {
         HourglassScope busy;
@@ -159,10 +154,7 @@ void frmRep_202::runReport(ReportRun &run)
             st.history[rs.Fields(0).toInt()].append({rs.Fields(1).text(), dateOrRef(rs.Fields(2))});
     }
 
-    gXlApp = std::make_unique<XlApplication>();
-    gXlApp->setVisible(false);
-    gXlBook = gXlApp->addWorkbook();
-    gXlSheet = gXlBook->worksheet(1);
+    StartWorkbook(run);
     gXlSheet->setName(QStringLiteral("Incidencias"));
     WriteSheetHeader(st);
 
@@ -262,16 +254,7 @@ void frmRep_202::runReport(ReportRun &run)
         }
         gXlSheet->cells(st.row, 1).select();
     }
-    run.deliver([aborted, row = st.row] {
-        gXlApp->setVisible(true);
-        gXlSheet->select();
-        if (aborted)
-            WriteAbortedBanner(row + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
-        XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
-    });
+    DeliverWorkbook(run, ReportTitle().trimmed(), aborted, st.row);
 }
 
 void frmRep_202::WriteEmployeeRow(const sql::Recordset &rs, Run &st, const IncidenceSums &sums)
