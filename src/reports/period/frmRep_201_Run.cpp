@@ -3,6 +3,7 @@
 #include "frmRep_201.h"
 
 #include "ExcelCellHelpers.h"
+#include "FieldDate.h"
 #include "ExcelSheetHelpers.h"
 #include "Globals.h"
 #include "GroupTotals.h"
@@ -32,14 +33,6 @@ namespace {
 const QString kNothingFound = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
 const QString kAmountFormat = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
-
-QDate dateOrRef(const sql::Field &f)
-{
-    if (f.isNull())
-        return gRefDate;
-    const QDate d = f.toDate();
-    return d.isValid() ? d : gRefDate;
-}
 
 void putText(int row, int col, const QString &text)
 {
@@ -495,7 +488,7 @@ void frmRep_201::writeEmployee(const sql::Recordset &rs, Run &st)
             position = 1;
         if (position == 2)
             shade(row, 1, 46);
-        putDate(row, st.map[6], dateOrRef(rs.Fields(position == 1 ? QStringLiteral("FecA")
+        putDate(row, st.map[6], DateOrRef(rs.Fields(position == 1 ? QStringLiteral("FecA")
                                                    : position == 2 ? QStringLiteral("FecB") : QStringLiteral("FecR"))));
         if (st.map[7])
             putText(row, st.map[7], (text("BcoPagElec") + QLatin1Char(' ') + text("DscBcoPagElec")).trimmed());
@@ -521,7 +514,7 @@ void frmRep_201::writeEmployee(const sql::Recordset &rs, Run &st)
             putText(row, st.map[18], text("CLABE"));
         if (st.map[19])
             putText(row, st.map[19], text("NumAfilIMSS"));
-        const QDate born = st.map[20] || st.map[21] ? dateOrRef(rs.Fields(QStringLiteral("FecN"))) : QDate();
+        const QDate born = st.map[20] || st.map[21] ? DateOrRef(rs.Fields(QStringLiteral("FecN"))) : QDate();
         if (st.map[20]) {
             const QString rfc = ComposeRfc(text("RFC"), born, text("HomCve").trimmed());
             putText(row, st.map[20], rfc);

@@ -3,6 +3,7 @@
 #include "frmRep_202.h"
 
 #include "ExcelCellHelpers.h"
+#include "FieldDate.h"
 #include "Globals.h"
 #include "GroupTotals.h"
 #include "PeriodCascade.h"
@@ -30,14 +31,6 @@ const QString kDayFormat = QStringLiteral("#,##0;[RED](#,##0);");
 const QString kHourFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);");
 const QString kCountFormat = QStringLiteral("#,##0;[RED](#,##0);#,##0");
 const QString kMoneyFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
-
-QDate dateOrRef(const sql::Field &f)
-{
-    if (f.isNull())
-        return gRefDate;
-    const QDate d = f.toDate();
-    return d.isValid() ? d : gRefDate;
-}
 
 struct EmployeeIncidences
 {
@@ -151,7 +144,7 @@ void frmRep_202::runReport(ReportRun &run)
             QStringLiteral("SELECT idempleado,clavebajareingreso,fecha FROM dbo.nom10020 WHERE fecha<=")
             + sql::dateEscape(st.rangeEnd) + QStringLiteral(" ORDER BY idempleado,fecha DESC"));
         for (; !rs.Eof(); rs.MoveNext())
-            st.history[rs.Fields(0).toInt()].append({rs.Fields(1).text(), dateOrRef(rs.Fields(2))});
+            st.history[rs.Fields(0).toInt()].append({rs.Fields(1).text(), DateOrRef(rs.Fields(2))});
     }
 
     StartWorkbook(run);
@@ -192,7 +185,7 @@ void frmRep_202::runReport(ReportRun &run)
             const QString field = status == QLatin1String("B") ? QStringLiteral("fechabaja")
                                   : status == QLatin1String("R") ? QStringLiteral("fechareingreso")
                                                                  : QStringLiteral("fechaalta");
-            listed = ListedWithoutIncidences(st.history.value(id), status, dateOrRef(rs.Fields(field)), st.rangeStart);
+            listed = ListedWithoutIncidences(st.history.value(id), status, DateOrRef(rs.Fields(field)), st.rangeStart);
         }
         if (!listed) {
             if (st.waitRow < 0) {
@@ -272,9 +265,9 @@ void frmRep_202::WriteEmployeeRow(const sql::Recordset &rs, Run &st, const Incid
     gXlSheet->cells(r, 20).setFormula(QLatin1Char('=') + CellAddress(r, 18) + QLatin1Char('*') + CellAddress(r, 19));
     const QString stored = rs.Fields(QStringLiteral("estadoempleado")).text();
     const QString status = stored.trimmed().toUpper();
-    const QDate hired = dateOrRef(rs.Fields(QStringLiteral("fechaalta")));
-    const QDate statusDate = status == QLatin1String("B")   ? dateOrRef(rs.Fields(QStringLiteral("fechabaja")))
-                             : status == QLatin1String("R") ? dateOrRef(rs.Fields(QStringLiteral("fechareingreso")))
+    const QDate hired = DateOrRef(rs.Fields(QStringLiteral("fechaalta")));
+    const QDate statusDate = status == QLatin1String("B")   ? DateOrRef(rs.Fields(QStringLiteral("fechabaja")))
+                             : status == QLatin1String("R") ? DateOrRef(rs.Fields(QStringLiteral("fechareingreso")))
                                                             : hired;
     auto putDate = [r](int col, const QDate &d) {
         if (d.isValid() && d != gRefDate)
