@@ -47,8 +47,9 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3200, 560));
     SetTag(fraHisVig, QStringLiteral("1"));
     const QStringList modes = {QStringLiteral("Histórico"), QStringLiteral("Vigente"), QStringLiteral("Futuro")};
+    const int modeLeft[3] = {60, 1200, 2210}, modeWidth[3] = {1130, 1000, 950};
     for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(100 + i * 1030, 200, 1030, 300));
+        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(modeLeft[i], 200, modeWidth[i], 300));
         o->setText(modes[i]);
         optHisVigFut.add(o);
     }
@@ -76,11 +77,12 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     chkFirma = make<QCheckBox>(f, QStringLiteral("chkFirma"), tw(120, 3620, 3200, 300));
     chkFirma->setText(QStringLiteral("Incluir Columna para Firma"));
 
-    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3450, 240, 3300, 560));
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3380, 240, 3690, 560));
     SetTag(fraPDO, QStringLiteral("1"));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
     for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraPDO, QString(), tw(80 + i * 1080, 200, 1080, 300));
+        const int left[3] = {30, 1300, 2490}, width[3] = {1270, 1190, 1190};
+        auto *o = make<QRadioButton>(fraPDO, QString(), tw(left[i], 200, width[i], 300));
         o->setText(kinds[i]);
         optPDO.add(o);
     }
@@ -95,9 +97,9 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     cmdDelConcep->setText(QStringLiteral("Quitar"));
     lstConceps = make<QListWidget>(f, QStringLiteral("lstConceps"), tw(3450, 1950, 3300, 1970));
 
-    lblOptFlds = label(f, QStringLiteral("lblOptFlds"), QStringLiteral("Campos Opcionales <>"), tw(6900, 280, 2600, 250));
+    lblOptFlds = label(f, QStringLiteral("lblOptFlds"), QStringLiteral("Campos Opcionales <>"), tw(7170, 280, 2450, 250));
     chkOptFlds = make<QCheckBox>(f, QStringLiteral("chkOptFlds"), tw(9700, 270, 300, 300));
-    lstOptFlds = make<QListWidget>(f, QStringLiteral("lstOptFlds"), tw(6900, 560, 3180, 3360));
+    lstOptFlds = make<QListWidget>(f, QStringLiteral("lstOptFlds"), tw(7170, 560, 2910, 3360));
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 3980, 9960, 2050));
     fraOrden->setTitle(QStringLiteral(" Orden "));
