@@ -5,15 +5,15 @@
 
 #include <QStringList>
 
-void WriteTotalsFormulas(int row, const TotalsRow &spec, const QString &label, int firstRow, int lastRow,
+void WriteTotalsFormulas(int row, const TotalsRow &totals, const QString &label, int firstRow, int lastRow,
                          const QString &subtotalRows)
 {
     const bool range = firstRow != 0 && lastRow != 0;
     const QStringList listed = subtotalRows.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (!label.isEmpty())
         gXlSheet->cells(row, 2).setValue(XlValue(label));
-    for (int c = spec.firstSumColumn; c <= spec.lastSumColumn; ++c) {
-        if (spec.skipColumns.contains(c))
+    for (int c = totals.firstSumColumn; c <= totals.lastSumColumn; ++c) {
+        if (totals.skipColumns.contains(c))
             continue;
         QString f = QStringLiteral("=");
         if (range)
@@ -27,8 +27,8 @@ void WriteTotalsFormulas(int row, const TotalsRow &spec, const QString &label, i
     }
     QString count = QStringLiteral("=(");
     if (range)
-        count = QLatin1Char('=') + spec.countFunction + QLatin1Char('(') + CellAddress(firstRow, spec.countedColumn)
-                + QLatin1Char(':') + CellAddress(lastRow, spec.countedColumn);
+        count = QLatin1Char('=') + totals.countFunction + QLatin1Char('(') + CellAddress(firstRow, totals.countedColumn)
+                + QLatin1Char(':') + CellAddress(lastRow, totals.countedColumn);
     for (const QString &r : listed)
         count += QLatin1Char('+') + CellAddress(r.toInt(), 1);
     if (count == QLatin1String("=("))

@@ -21,7 +21,7 @@ struct TotalsRow
 // the rows between them are summed and counted, and each row of subtotalRows
 // (numbers each followed by "/") is added: "=SUM(C6:C20)", "=+C21+C35",
 // "=COUNT(C6:C20)", "=(+A21+A35)". Column B gets the label.
-void WriteTotalsFormulas(int row, const TotalsRow &spec, const QString &label, int firstRow, int lastRow,
+void WriteTotalsFormulas(int row, const TotalsRow &totals, const QString &label, int firstRow, int lastRow,
                          const QString &subtotalRows);
 
 // The rows of a grouped sheet: the row being written, where the open group

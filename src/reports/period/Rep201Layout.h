@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces of the concept movements sheet that do not need a window: which
+// What of the concept movements sheet needs no window: which
 // columns a report has, the texts composed for a row, the note of negative
 // parts, the receipt states, and the optional-columns defaults file.
 

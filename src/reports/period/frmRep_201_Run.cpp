@@ -629,11 +629,11 @@ void frmRep_201::WriteSubtotalRow(Run &st, const QString &label, int firstRow, i
     st.rows.row += 1;
     const int row = st.rows.row;
     const int lastColumn = 2 + st.amountColumns + (st.netOnly ? 3 : 0);
-    TotalsRow spec;
-    spec.firstSumColumn = 3;
-    spec.lastSumColumn = lastColumn;
-    spec.countFunction = QStringLiteral("COUNT");
-    WriteTotalsFormulas(row, spec, label, firstRow, lastRow, subtotalRows);
+    TotalsRow totals;
+    totals.firstSumColumn = 3;
+    totals.lastSumColumn = lastColumn;
+    totals.countFunction = QStringLiteral("COUNT");
+    WriteTotalsFormulas(row, totals, label, firstRow, lastRow, subtotalRows);
     SetFontBold(row, 3, row, lastColumn);
     SetTopBorder(row, 3, row, lastColumn, false);
     if (!subtotalRows.isEmpty())

@@ -283,11 +283,11 @@ void frmRep_202::WriteEmployeeRow(const sql::Recordset &rs, Run &st, const Incid
 void frmRep_202::WriteSheetTotals(int &row, const QString &label, int firstRow, int lastRow, const QString &subtotalRows)
 {
     const int t = row + 1;
-    TotalsRow spec;
-    spec.firstSumColumn = 3;
-    spec.lastSumColumn = 20;
-    spec.countFunction = QStringLiteral("COUNTA");
-    WriteTotalsFormulas(t, spec, label, firstRow, lastRow, subtotalRows);
+    TotalsRow totals;
+    totals.firstSumColumn = 3;
+    totals.lastSumColumn = 20;
+    totals.countFunction = QStringLiteral("COUNTA");
+    WriteTotalsFormulas(t, totals, label, firstRow, lastRow, subtotalRows);
     gXlSheet->cells(t, 1).font().setBold(true);
     gXlSheet->cells(t, 2).font().setBold(true);
     for (int c = 1; c <= 14; ++c)
