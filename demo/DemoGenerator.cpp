@@ -156,8 +156,9 @@ const StandardConcept &def(C c)
     return *table[c];
 }
 
-enum I { iFAL, iFINJ, iINC, iENFG, iMAT, iVAC, iPCS, iR, iHE2, iHE3, iCount };
-const std::array<const char *, iCount> kIncidenceKeys = {"FAL", "FINJ", "INC", "ENFG", "MAT", "VAC", "PCS", "R", "HE2", "HE3"};
+enum I { iFAL, iFINJ, iINC, iENFG, iMAT, iVAC, iPCS, iR, iHE2, iHE3, iATRB, iATRY, iCAST, iPSS, iCount };
+const std::array<const char *, iCount> kIncidenceKeys = {"FAL", "FINJ", "INC", "ENFG", "MAT", "VAC", "PCS", "R", "HE2", "HE3",
+                                                      "ATRB", "ATRY", "CAST", "PSS"};
 
 // ---- periods -------------------------------------------------------------------
 
@@ -864,6 +865,27 @@ private:
         m_vac = {};
         m_doc = {};
         m_docLine = {};
+        storeByPeriod(QStringLiteral("nom10007"), QStringLiteral("idmovtopdo"));
+        storeByPeriod(QStringLiteral("nom10009"), QString());
+    }
+
+    // The payroll writes a period's movements when it closes the period, so on a server
+    // they lie together. Computed here employee by employee, they are stored again
+    // period by period (identities renumbered in that order), as a period report finds them.
+    void storeByPeriod(const QString &table, const QString &identity)
+    {
+        const TableDef *def = findTable(DatabaseKind::Company, table);
+        QStringList cols;
+        for (const ColumnDef &c : def->columns)
+            if (c.name != identity && !m_co.omissions().omitsColumn(table, c.name))
+                cols << c.name;
+        const QString list = cols.join(QLatin1Char(','));
+        m_co.exec(QStringLiteral("CREATE TEMP TABLE byperiod AS SELECT %1 FROM %2 ORDER BY idperiodo,idempleado").arg(list, table));
+        m_co.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        if (!identity.isEmpty())
+            m_co.exec(QStringLiteral("UPDATE sqlite_sequence SET seq=0 WHERE name='%1'").arg(table));
+        m_co.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM byperiod").arg(table, list));
+        m_co.exec(QStringLiteral("DROP TABLE byperiod"));
     }
 
     struct Inc
@@ -974,6 +996,10 @@ private:
         bool late = false;
         const QDate vacStart = e.vacationStart[p.ejercicio];
         int disability = m_rng.chance(0.004) ? m_rng.range(2, 6) : 0;
+        // Now and then a shop-floor worker's disability is a work accident, at work or on the way.
+        // Decided from the ids so the random sequence, and with it the rest of the company, stays put.
+        const bool accident = e.operations && (e.id * 31 + p.id) % 5 == 0;
+        const I workRisk = (e.id + p.id) % 3 ? iATRB : iATRY;
         for (QDate day = p.inicio; day <= p.fin; day = day.addDays(1)) {
             if (!employedOn(e, day) || day.dayOfWeek() == 7)
                 continue;
@@ -983,12 +1009,21 @@ private:
             } else if (disability > 0) {
                 --disability;
                 ++inc;
-                incs.push_back({e.sexo == 'F' && m_rng.chance(0.05) ? iMAT : m_rng.chance(0.5) ? iINC : iENFG, day, 1});
+                const I sick = e.sexo == 'F' && m_rng.chance(0.05) ? iMAT : m_rng.chance(0.5) ? iINC : iENFG;
+                incs.push_back({accident && sick != iMAT ? workRisk : sick, day, 1});
             } else if (m_rng.chance(0.008)) {
                 ++fal;
-                incs.push_back({m_rng.chance(0.7) ? iFAL : iFINJ, day, 1});
+                const I absence = m_rng.chance(0.7) ? iFAL : iFINJ;
+                // An unjustified absence of a unionised worker may earn a disciplinary day (castigo).
+                incs.push_back({absence == iFINJ && e.tipoEmp == 'S' && day.day() % 3 == 0 ? iCAST : absence, day, 1});
             } else if (m_rng.chance(0.003)) {
-                incs.push_back({iPCS, day, 1});
+                // Some leave is granted without pay: an absence for the payroll.
+                if ((e.id + day.dayOfYear()) % 3 == 0) {
+                    ++fal;
+                    incs.push_back({iPSS, day, 1});
+                } else {
+                    incs.push_back({iPCS, day, 1});
+                }
             } else if (e.operations && m_rng.chance(0.04)) {
                 static const std::vector<int> choices{90, 120, 150, 180, 195, 240};
                 const int minutes = m_rng.pick(choices);

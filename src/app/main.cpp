@@ -1,6 +1,7 @@
 #include "BankFiles.h"
 #include "EmployeeReports.h"
 #include "Globals.h"
+#include "PeriodReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "frmMenu.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     InstallReportOpeners();
     RegisterEmployeeReportWindows();
     RegisterBankFileWindows();
+    RegisterPeriodReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -1,0 +1,36 @@
+#include "WorkbookRun.h"
+
+#include "ExcelCellHelpers.h"
+#include "ReportRun.h"
+#include "XlGlobals.h"
+#include "XlHandOver.h"
+
+namespace {
+void release()
+{
+    gXlSheet = nullptr;
+    gXlBook = nullptr;
+    gXlApp.reset();
+}
+} // namespace
+
+void StartWorkbook(ReportRun &run)
+{
+    run.onFailure(release);
+    gXlApp = std::make_unique<XlApplication>();
+    gXlApp->setVisible(false);
+    gXlBook = gXlApp->addWorkbook();
+    gXlSheet = gXlBook->worksheet(1);
+}
+
+void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow)
+{
+    run.deliver([title, aborted, lastRow] {
+        gXlApp->setVisible(true);
+        gXlSheet->select();
+        if (aborted)
+            WriteAbortedBanner(lastRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
+        XlHandOver::handOver(*gXlBook, title);
+        release();
+    });
+}

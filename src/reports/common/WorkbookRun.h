@@ -1,0 +1,16 @@
+#pragma once
+
+// The workbook side of a report run that writes one sheet through gXlApp:
+// made at the start of the sheet, dropped when the run fails, and at the end
+// handed to the user (marked "Reporte ABORTADO" below the last row after an
+// abort).
+
+#include <QString>
+
+class ReportRun;
+
+// A new invisible workbook in gXlApp / gXlBook, gXlSheet its first sheet; a
+// failure of the run releases it.
+void StartWorkbook(ReportRun &run);
+// At the end of the run: the workbook saved and handed over under title.
+void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow);

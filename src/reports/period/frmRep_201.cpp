@@ -1,0 +1,402 @@
+#include "frmRep_201.h"
+
+#include "AnimationControl.h"
+#include "ExtraFieldsFrame.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodCascade.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "Schema.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+using namespace windowbuilding;
+
+namespace {
+const char *const kOrderCaptions[6] = {"Código", "Depto -- Código", "Puesto -- Código",
+                                       "Tipo Prestación -- Código", "Banco -- Código", "CampoExtNum -- Código"};
+const char *const kFixedOptional[8] = {"Forma de Pago", "CLABE", "Afiliación IMSS", "RFC",
+                                       "CURP", "Nombre", "Ape Paterno", "Ape Materno"};
+} // namespace
+
+QString frmRep_201::ReportTitle() { return QStringLiteral(" Movs N Conceptos "); }
+QString frmRep_201::DefaultsPath() { return AppFile(QStringLiteral("Defs_201.Key")); }
+
+frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_201"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_201 = make<QGroupBox>(this, QStringLiteral("fraRep_201"), tw(120, 60, 10200, 6090));
+    QWidget *f = fraRep_201;
+
+    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3200, 560));
+    SetTag(fraHisVig, QStringLiteral("1"));
+    const QStringList modes = {QStringLiteral("Histórico"), QStringLiteral("Vigente"), QStringLiteral("Futuro")};
+    const int modeLeft[3] = {60, 1200, 2210}, modeWidth[3] = {1130, 1000, 950};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(modeLeft[i], 200, modeWidth[i], 300));
+        o->setText(modes[i]);
+        optHisVigFut.add(o);
+    }
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 880, 3200, 250));
+    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 1120, 3200, 330));
+    SetTag(cboTipPer, QStringLiteral("1"));
+    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 1500, 3200, 250));
+    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 1850, 900, 250));
+    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(1050, 1800, 1100, 330));
+    SetTag(cboYear, QStringLiteral("1"));
+    const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
+    for (int i = 0; i < 2; ++i) {
+        auto *l = label(f, QString(), perCaptions[i], tw(120 + i * 1050, 2230, 950, 250));
+        SetTag(l, QStringLiteral("1"));
+        lblPer.add(l);
+        cboPer.add(make<QComboBox>(f, QString(), tw(120 + i * 1050, 2470, 950, 330)));
+    }
+    lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2250, 2230, 1100, 250)));
+    lblRangoPer.add(label(f, QString(), QString(), tw(2250, 2500, 1100, 250)));
+    for (QLabel *l : lblRangoPer)
+        SetTag(l, QStringLiteral("1"));
+
+    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(120, 2950, 3200, 250));
+    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(120, 3190, 3200, 330));
+    chkFirma = make<QCheckBox>(f, QStringLiteral("chkFirma"), tw(120, 3620, 3200, 300));
+    chkFirma->setText(QStringLiteral("Incluir Columna para Firma"));
+
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3380, 240, 3690, 560));
+    SetTag(fraPDO, QStringLiteral("1"));
+    const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
+    for (int i = 0; i < 3; ++i) {
+        const int left[3] = {30, 1300, 2490}, width[3] = {1270, 1190, 1190};
+        auto *o = make<QRadioButton>(fraPDO, QString(), tw(left[i], 200, width[i], 300));
+        o->setText(kinds[i]);
+        optPDO.add(o);
+    }
+    lblSigno = label(f, QStringLiteral("lblSigno"), QStringLiteral("Signo"), tw(3450, 880, 700, 250));
+    SetTag(lblSigno, QStringLiteral("1"));
+    cboSigno = make<QComboBox>(f, QStringLiteral("cboSigno"), tw(3450, 1120, 600, 330));
+    cboSigno->addItems({QStringLiteral("+"), QStringLiteral("-")});
+    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(4100, 1120, 2650, 330));
+    cmdUpdateConcep = make<QPushButton>(f, QStringLiteral("cmdUpdateConcep"), tw(3450, 1520, 1600, 360));
+    cmdUpdateConcep->setText(QStringLiteral("Agregar"));
+    cmdDelConcep = make<QPushButton>(f, QStringLiteral("cmdDelConcep"), tw(5150, 1520, 1600, 360));
+    cmdDelConcep->setText(QStringLiteral("Quitar"));
+    lstConceps = make<QListWidget>(f, QStringLiteral("lstConceps"), tw(3450, 1950, 3300, 1970));
+
+    lblOptFlds = label(f, QStringLiteral("lblOptFlds"), QStringLiteral("Campos Opcionales <>"), tw(7170, 280, 2450, 250));
+    chkOptFlds = make<QCheckBox>(f, QStringLiteral("chkOptFlds"), tw(9700, 270, 300, 300));
+    lstOptFlds = make<QListWidget>(f, QStringLiteral("lstOptFlds"), tw(7170, 560, 2910, 3360));
+
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 3980, 9960, 2050));
+    fraOrden->setTitle(QStringLiteral(" Orden "));
+    SetTag(fraOrden, QStringLiteral("1"));
+    for (int i = 0; i < 6; ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(240 + (i / 3) * 2800, 320 + (i % 3) * 420, 2700, 330));
+        o->setText(QString::fromUtf8(kOrderCaptions[i]));
+        optOrden.add(o);
+    }
+    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
+                                   txtCENInFi, cmdCNEClasif);
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_201 = BuildExitButton(this, QStringLiteral("cmdExitRep_201"));
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_201, txtCENInFi);
+
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
+                                  {.historicoClosedOnly = true, .typeResetsExercise = true}, this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { EnableReportButton(); });
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_201, &QPushButton::clicked, this, [this] { cmdExitRep_201_Click(); });
+    connect(cmdUpdateConcep, &QPushButton::clicked, this, [this] { cmdUpdateConcep_Click(); });
+    connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
+    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] {
+        ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_numNames);
+        LoadCENFieldNames(m_texNames, true);
+        // New field names show in the optional list; its ticks stay.
+        const QSignalBlocker blocker(lstOptFlds);
+        for (int i = 0; i < 8 && i < lstOptFlds->count(); ++i)
+            lstOptFlds->item(i)->setText(i < 3 ? m_texNames.value(i + 1) : m_numNames.value(i - 2));
+    });
+    connect(cboCENNum, &QComboBox::currentIndexChanged, this,
+            [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); });
+    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
+    connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });
+    connect(chkOptFlds, &QCheckBox::toggled, this, [this] { chkOptFlds_Click(); });
+    connect(lstOptFlds, &QListWidget::itemChanged, this, [this] { lstOptFlds_ItemCheck(); });
+    // A click on an item's text toggles its box too; a click on the box has toggled it already.
+    lstOptFlds->viewport()->installEventFilter(this);
+    connect(lstOptFlds, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item->checkState() == m_pressedState)
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+    for (int i = 0; i < 3; ++i) {
+        connect(optHisVigFut[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optHisVigFut_Click(i);
+        });
+        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optPDO_Click(i);
+        });
+    }
+    for (int i = 0; i < 6; ++i)
+        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optOrden_Click(i);
+        });
+
+    // Load
+    fraRep_201->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_201::~frmRep_201() = default;
+
+bool frmRep_201::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box's state before the view handles the press (a press on the box never reaches itemPressed).
+    if (watched == lstOptFlds->viewport() && event->type() == QEvent::MouseButtonPress) {
+        if (QListWidgetItem *item = lstOptFlds->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            m_pressedState = item->checkState();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmRep_201::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    m_cascade->load();
+    FillTipPrestCombo(cboTipPrest);
+    m_cascade->selectDefaultType();
+    optPDO[0]->setChecked(true);
+    optHisVigFut[0]->setChecked(true);
+    m_cascade->fillPeriods();
+    optOrden[1]->setChecked(true);
+    optOrden[4]->setEnabled(false);
+    LoadCENFieldNames(m_texNames, true);
+    FillCENCombo(cboCENNum, m_numNames);
+    cboCENNum->setCurrentIndex(0);
+    ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
+    LoadDefaults();
+    cboSigno->setCurrentIndex(0);
+    SetCheckValue(chkFirma, 0);
+    EnableDelConcep();
+    EnableReportButton();
+    DoEvents();
+}
+
+QStringList frmRep_201::conceptItems() const
+{
+    QStringList items;
+    for (int i = 0; i < lstConceps->count(); ++i)
+        items << lstConceps->item(i)->text();
+    return items;
+}
+
+int frmRep_201::chosenOrder() const
+{
+    for (int i = 0; i < optOrden.count(); ++i)
+        if (optOrden[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+void frmRep_201::optHisVigFut_Click(int index)
+{
+    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Historico
+                                  : index == 1 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Futuro);
+}
+
+void frmRep_201::EnableReportButton()
+{
+    cmdDoReport->setEnabled(lstConceps->count() > 0 && m_cascade->realPeriods());
+}
+
+void frmRep_201::EnableDelConcep()
+{
+    cmdDelConcep->setEnabled(lstConceps->currentRow() >= 0 && lstConceps->currentItem()
+                             && lstConceps->currentItem()->isSelected());
+}
+
+void frmRep_201::EnableBankOrder()
+{
+    const bool netOnly = rep201::IsNetOnly(conceptItems());
+    optOrden[4]->setEnabled(netOnly);
+    if (!netOnly && optOrden[4]->isChecked())
+        optOrden[1]->setChecked(true);
+}
+
+void frmRep_201::optPDO_Click(int index)
+{
+    HourglassScope busy;
+    const QString letter = QString(QLatin1Char("PDO"[index]));
+    const QSignalBlocker blocker(cboConcepto);
+    cboConcepto->clear();
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT idconcepto AS IdCon,ISNULL(numeroconcepto,0) AS NumCon,ISNULL(descripcion,'') AS DscCon "
+                       "FROM dbo.nom10004 WHERE (tipoconcepto='")
+        + letter + QStringLiteral("')") + (index == 0 ? QStringLiteral(" OR (tipoconcepto='N')") : QString())
+        + QStringLiteral(" ORDER BY NumCon"));
+    for (; !rs.Eof(); rs.MoveNext())
+        cboConcepto->addItem(rep201::ConceptComboText(rs.Fields(1).toInt(), rs.Fields(2).text()),
+                             QVariant(qint64(rs.Fields(0).toInt())));
+    rs.Close();
+    cboConcepto->setCurrentIndex(cboConcepto->count() > 0 ? 0 : -1);
+}
+
+void frmRep_201::cmdUpdateConcep_Click()
+{
+    // No concept of the chosen kind: nothing to add.
+    if (cboConcepto->currentIndex() < 0)
+        return;
+    const QChar kind = optPDO[0]->isChecked() ? QLatin1Char('P') : optPDO[1]->isChecked() ? QLatin1Char('D')
+                                                                                          : QLatin1Char('O');
+    const QChar sign = cboSigno->currentText().isEmpty() ? QLatin1Char('+') : cboSigno->currentText().at(0);
+    const qint64 id = cboConcepto->currentData().toLongLong();
+    const QString text = rep201::ConceptItemText(sign, kind, cboConcepto->currentText());
+    bool found = false;
+    for (int i = 0; i < lstConceps->count(); ++i) {
+        QListWidgetItem *item = lstConceps->item(i);
+        if (item->data(Qt::UserRole).toLongLong() == id) {
+            if (item->text().mid(1, 1) != QString(sign))
+                item->setText(text);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        auto *item = new QListWidgetItem(text, lstConceps);
+        item->setData(Qt::UserRole, id);
+    }
+    EnableReportButton();
+    EnableDelConcep();
+    EnableBankOrder();
+}
+
+void frmRep_201::cmdDelConcep_Click()
+{
+    QListWidgetItem *item = lstConceps->currentItem();
+    if (item && item->isSelected()) {
+        delete lstConceps->takeItem(lstConceps->row(item));
+        lstConceps->setCurrentRow(-1);
+        EnableReportButton();
+    }
+    EnableDelConcep();
+    EnableBankOrder();
+}
+
+void frmRep_201::cboTipPrest_Click()
+{
+    const bool all = cboTipPrest->currentIndex() <= 0;
+    if (!all && optOrden[3]->isChecked())
+        optOrden[1]->setChecked(true);
+    optOrden[3]->setEnabled(all);
+}
+
+void frmRep_201::optOrden_Click(int index) { fraCEN->setVisible(index == 5); }
+
+void frmRep_201::chkOptFlds_Click()
+{
+    m_bulkCheck = true;
+    const int top = lstOptFlds->indexAt(QPoint(1, 1)).row();
+    const Qt::CheckState state = chkOptFlds->isChecked() ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < lstOptFlds->count(); ++i)
+        lstOptFlds->item(i)->setCheckState(state);
+    if (top >= 0)
+        lstOptFlds->scrollToItem(lstOptFlds->item(top), QAbstractItemView::PositionAtTop);
+    m_bulkCheck = false;
+    m_defsChanged = true;
+    ShowCheckedCount(false);
+}
+
+void frmRep_201::lstOptFlds_ItemCheck()
+{
+    if (m_bulkCheck)
+        return;
+    ShowCheckedCount(false);
+    m_defsChanged = true;
+}
+
+void frmRep_201::ShowCheckedCount(bool clearSelection)
+{
+    int ticked = 0;
+    for (int i = 0; i < lstOptFlds->count(); ++i)
+        ticked += lstOptFlds->item(i)->checkState() == Qt::Checked ? 1 : 0;
+    const QString caption = lblOptFlds->text();
+    const int lt = caption.indexOf(QLatin1Char('<'));
+    lblOptFlds->setText(caption.left(lt + 1) + QString::number(ticked) + QLatin1Char('>'));
+    if (clearSelection)
+        lstOptFlds->clearSelection();
+}
+
+void frmRep_201::LoadDefaults()
+{
+    const rep201::OptionalFlags flags = rep201::ReadDefaults(DefaultsPath());
+    m_bulkCheck = true;
+    {
+        const QSignalBlocker blocker(lstOptFlds);
+        lstOptFlds->clear();
+        for (int i = 1; i <= rep201::kOptionalFields; ++i) {
+            const QString text = i <= 3 ? m_texNames.value(i)
+                                 : i <= 8 ? m_numNames.value(i - 3)
+                                          : QString::fromUtf8(kFixedOptional[i - 9]);
+            auto *item = new QListWidgetItem(text, lstOptFlds);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(flags[i] ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    m_bulkCheck = false;
+    ShowCheckedCount(true);
+}
+
+void frmRep_201::SaveDefaults()
+{
+    rep201::OptionalFlags flags{};
+    for (int i = 1; i <= rep201::kOptionalFields && i <= lstOptFlds->count(); ++i)
+        flags[i] = lstOptFlds->item(i - 1)->checkState() == Qt::Checked;
+    rep201::WriteDefaults(DefaultsPath(), flags);
+    m_defsChanged = false;
+}
+
+void frmRep_201::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_201::cmdAbortar_Click() { AskAbort(fraRep_201->title()); }
+
+void frmRep_201::cmdExitRep_201_Click()
+{
+    if (m_defsChanged) {
+        try {
+            SaveDefaults();
+        } catch (const std::exception &) {
+            // A read-only program folder loses the ticks, not the window.
+        }
+    }
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

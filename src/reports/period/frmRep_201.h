@@ -1,0 +1,134 @@
+#pragma once
+
+// "Movs N Conceptos": the amounts of chosen payroll concepts per employee over
+// a range of periods, grouped and totalled; for the net concept of one period,
+// one row per stamped receipt with its state.
+
+#include "Catalogs.h"
+#include "Controls.h"
+#include "Form.h"
+#include "Rep201Layout.h"
+
+#include <QStringList>
+
+class AnimationControl;
+class CodeRangeEditor;
+class PeriodCascade;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+namespace sql {
+class Recordset;
+}
+
+class frmRep_201 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_201(QWidget *parent = nullptr);
+    ~frmRep_201() override;
+
+    static QString ReportTitle();   // " Movs N Conceptos "
+    static QString DefaultsPath();  // Defs_201.Key in the program folder
+
+    // Handlers
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_201_Click();
+    void cmdUpdateConcep_Click();
+    void cmdDelConcep_Click();
+    void optHisVigFut_Click(int index);
+    void optPDO_Click(int index);
+    void optOrden_Click(int index);
+    void cboTipPrest_Click();
+    void chkOptFlds_Click();
+    void lstOptFlds_ItemCheck();
+    void EnableReportButton();
+    void EnableDelConcep();
+    void EnableBankOrder();
+    void ShowCheckedCount(bool clearSelection);
+    void LoadDefaults();
+    void SaveDefaults();
+
+    PeriodCascade *cascade() const { return m_cascade; }
+
+    QGroupBox *fraRep_201;
+    QGroupBox *fraHisVig;
+    ControlArray<QRadioButton> optHisVigFut{QStringLiteral("optHisVigFut")};
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
+    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+    QGroupBox *fraPDO;
+    ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
+    QLabel *lblSigno;
+    QComboBox *cboSigno;
+    QComboBox *cboConcepto;
+    QPushButton *cmdUpdateConcep;
+    QPushButton *cmdDelConcep;
+    QListWidget *lstConceps;
+    QCheckBox *chkFirma;
+    QLabel *lblTipPrest;
+    QComboBox *cboTipPrest;
+    QGroupBox *fraOrden;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QGroupBox *fraCEN;
+    QLabel *lblCENNum;
+    QComboBox *cboCENNum;
+    QLabel *lblCENDsc;
+    QLabel *lblCENRango;
+    QCheckBox *chkRangoCEN;
+    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
+    QLineEdit *txtCENInFi;
+    QPushButton *cmdCNEClasif;
+    QLabel *lblOptFlds;
+    QCheckBox *chkOptFlds;
+    QListWidget *lstOptFlds;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_201;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Run;
+    void runReport(ReportRun &run);
+    void WriteSheetHeader(Run &st, const QString &subtitle);
+    void WriteSubtotalRow(Run &st, const QString &label, int firstRow, int lastRow, const QString &subtotalRows);
+    void WriteNegativeAmountsComment(Run &st, int row, int column, qint64 employee, qint64 conceptId);
+    void writeEmployee(const sql::Recordset &rs, Run &st);
+    void writeReceipt(Run &st, int row, const QStringList &fields);
+    void groupBreak(const sql::Recordset &rs, Run &st);
+    void closeGroup(Run &st);
+    QStringList conceptItems() const;
+    int chosenOrder() const;
+
+    PeriodCascade *m_cascade = nullptr;
+    CodeRangeEditor *m_cenRange = nullptr;
+    QStringList m_numNames;   // [1]..[5]
+    QStringList m_texNames;   // [1]..[3]
+    bool m_defsChanged = false;
+    bool m_bulkCheck = false;
+    Qt::CheckState m_pressedState = Qt::Unchecked;   // the clicked item's box before the click
+    bool m_singleNet = false;
+};

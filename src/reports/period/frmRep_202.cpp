@@ -1,0 +1,191 @@
+#include "frmRep_202.h"
+
+#include "AnimationControl.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodCascade.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "Twips.h"
+#include "TypedComboPair.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace windowbuilding;
+
+QString frmRep_202::ReportTitle() { return QStringLiteral(" Incidencias "); }
+
+frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_202"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_202 = make<QGroupBox>(this, QStringLiteral("fraRep_202"), tw(120, 60, 10200, 6090));
+    SetTag(fraRep_202, QStringLiteral("1"));
+    QWidget *f = fraRep_202;
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250));
+    SetTag(lblTipPer, QStringLiteral("1"));
+    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3600, 330));
+    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 880, 4000, 250));
+
+    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 1200, 4800, 1650));
+    const QStringList modes = {QStringLiteral("Vigente"), QStringLiteral("Histórico")};
+    for (int i = 0; i < 2; ++i) {
+        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(120 + i * 1200, 260, 1150, 300));
+        o->setText(modes[i]);
+        optVigHis.add(o);
+    }
+    lblEjer = label(fraHisVig, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(2550, 290, 900, 250));
+    SetTag(lblEjer, QStringLiteral("1"));
+    cboYear = make<QComboBox>(fraHisVig, QStringLiteral("cboYear"), tw(3450, 240, 1200, 330));
+    const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
+    for (int i = 0; i < 2; ++i) {
+        auto *l = label(fraHisVig, QString(), perCaptions[i], tw(120 + i * 1150, 750, 1050, 250));
+        SetTag(l, QStringLiteral("1"));
+        lblPer.add(l);
+        cboPer.add(make<QComboBox>(fraHisVig, QString(), tw(120 + i * 1150, 1000, 1050, 330)));
+    }
+    lblRangoPer.add(label(fraHisVig, QString(), QStringLiteral("Periodos"), tw(2550, 750, 2100, 250)));
+    lblRangoPer.add(label(fraHisVig, QString(), QString(), tw(2550, 1030, 2100, 250)));
+    for (QLabel *l : lblRangoPer)
+        SetTag(l, QStringLiteral("1"));
+
+    fraRangoDeps = make<QGroupBox>(f, QStringLiteral("fraRangoDeps"), tw(5100, 240, 4950, 1250));
+    const QStringList depCaptions = {QStringLiteral("Dep Ini"), QStringLiteral("Dep Fin")};
+    for (int i = 0; i < 2; ++i) {
+        lblDep.add(label(fraRangoDeps, QString(), depCaptions[i], tw(120 + i * 1250, 260, 1150, 250)));
+        cboDep.add(make<QComboBox>(fraRangoDeps, QString(), tw(120 + i * 1250, 520, 1150, 330)));
+    }
+    lblRangoDep.add(label(fraRangoDeps, QString(), QStringLiteral("Deptos"), tw(2700, 260, 2100, 250)));
+    lblRangoDep.add(label(fraRangoDeps, QString(), QString(), tw(2700, 560, 2100, 250)));
+
+    fraRangoEmps = make<QGroupBox>(f, QStringLiteral("fraRangoEmps"), tw(5100, 1600, 4950, 1250));
+    chkRangoEmps = make<QCheckBox>(fraRangoEmps, QStringLiteral("chkRangoEmps"), tw(120, 250, 300, 300));
+    const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
+                               QStringLiteral("Código Emp Final")};
+    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[0], tw(450, 280, 2000, 250)));
+    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[1], tw(120, 600, 2200, 250)));
+    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[2], tw(2550, 600, 2200, 250)));
+    for (int i = 0; i < 2; ++i) {
+        auto *b = make<QPushButton>(fraRangoEmps, QString(), tw(120 + i * 2430, 850, 2200, 340));
+        b->hide();
+        cmdCodInFi.add(b);
+    }
+    txtCodIniFin = make<QLineEdit>(fraRangoEmps, QStringLiteral("txtCodIniFin"), tw(120, 850, 2200, 340));
+    txtCodIniFin->hide();
+
+    fraEmpsIncluir = make<QGroupBox>(f, QStringLiteral("fraEmpsIncluir"), tw(120, 3000, 4800, 900));
+    fraEmpsIncluir->setTitle(QStringLiteral("Empleados a Incluir"));
+    const QStringList include = {QStringLiteral("Solo con Incidencias"), QStringLiteral("Todos")};
+    for (int i = 0; i < 2; ++i) {
+        auto *o = make<QRadioButton>(fraEmpsIncluir, QString(), tw(120 + i * 2600, 380, 2400, 300));
+        o->setText(include[i]);
+        optEmpsIncluir.add(o);
+    }
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 3000, 4950, 900));
+    fraOrden->setTitle(QStringLiteral("Orden"));
+    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Cod"), QStringLiteral("Puesto-Cod")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + i * 1600, 380, 1500, 300));
+        o->setText(orders[i]);
+        optOrden.add(o);
+    }
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_202 = BuildExitButton(this, QStringLiteral("cmdExitRep_202"));
+    Form::SetCancel(cmdExitRep_202, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+
+    // Codes take any character; the editor trims and upper-cases them.
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_202, txtCodIniFin,
+                                      [](int &) {});
+    m_codeRange->setParent(this);
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this,
+            [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
+    m_deptCheck = new TypedComboPair(cboDep[0], cboDep[1],
+                                     {QStringLiteral("Depto  "), QStringLiteral("  es Inválido. Rango: ("),
+                                      QStringLiteral("Depto Incorrecto")},
+                                     this);
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_202, &QPushButton::clicked, this, [this] { cmdExitRep_202_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optVigHis_Click(i);
+        });
+
+    // Load
+    fraRep_202->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_202::~frmRep_202() = default;
+
+void frmRep_202::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    m_cascade->load();
+    m_cascade->selectDefaultType();
+    optVigHis[0]->setChecked(true);
+    m_cascade->fillPeriods();
+    FillDeptoRange();
+    optOrden[1]->setChecked(true);
+    optEmpsIncluir[0]->setChecked(true);
+    DoEvents();
+}
+
+void frmRep_202::optVigHis_Click(int index)
+{
+    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+}
+
+void frmRep_202::FillDeptoRange()
+{
+    FillDeptoCombos(cboDep[0], m_departments, cboDep[1]);
+    if (cboDep[0]->count() == 0)
+        return;
+    cboDep[0]->setCurrentIndex(0);
+    cboDep[1]->setCurrentIndex(cboDep[1]->count() - 1);
+    lblRangoDep[1]->setText(QLatin1Char('(') + cboDep[0]->itemText(0) + QStringLiteral(" - ")
+                            + cboDep[1]->itemText(cboDep[1]->count() - 1) + QLatin1Char(')'));
+}
+
+int frmRep_202::chosenOrder() const
+{
+    if (optOrden[0]->isChecked())
+        return 1;
+    return optOrden[1]->isChecked() ? 2 : 3;
+}
+
+void frmRep_202::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_202::cmdAbortar_Click() { AskAbort(fraRep_202->title()); }
+
+void frmRep_202::cmdExitRep_202_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}
