@@ -1,6 +1,7 @@
 #include "frmRep_509.h"
 
 #include "AnimationControl.h"
+#include "Controls.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -64,6 +65,7 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     for (int i = 0; i < 2; ++i) {
         auto *d = make<QDateEdit>(f, QString(), tw(240 + i * 2300, 560, 1900, 330));
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        AcceptTypedSeparators(d);
         d->setCalendarPopup(true);
         dtpFecha.add(d);
         lblFechaDsc.add(label(f, QString(), QString(), tw(240 + i * 2300, 920, 2200, 255)));
@@ -124,6 +126,7 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     cmdTree->setToolTip(QStringLiteral("Ruta Archivo"));
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(true); });
     cmdDoReport->setText(QStringLiteral("Generar Archivo"));
     cmdExitRep_509 = BuildExitButton(this, QStringLiteral("cmdExitRep_509"));
     BuildCompanyFrame(this, fraCompany, lblCompany);

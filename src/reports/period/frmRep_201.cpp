@@ -120,6 +120,7 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = true, .typeResetsExercise = true}, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { EnableReportButton(); });
+    connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
@@ -231,7 +232,7 @@ void frmRep_201::optHisVigFut_Click(int index)
 
 void frmRep_201::EnableReportButton()
 {
-    cmdDoReport->setEnabled(lstConceps->count() > 0 && m_cascade->realPeriods());
+    cmdDoReport->setEnabled(firstActivationDone() && lstConceps->count() > 0 && m_cascade->realPeriods());
 }
 
 void frmRep_201::EnableDelConcep()

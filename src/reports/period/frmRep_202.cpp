@@ -113,7 +113,8 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
+            [this] { cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods()); });
+    connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
     m_deptCheck = new TypedComboPair(cboDep[0], cboDep[1],
                                      {QStringLiteral("Depto  "), QStringLiteral("  es Inválido. Rango: ("),
                                       QStringLiteral("Depto Incorrecto")},

@@ -393,7 +393,7 @@ namespace {
 QPoint settledCorner(QWidget *window, QPoint expected)
 {
     const auto framed = [window] { return WindowFrameGeometry(window) != window->geometry(); };
-    QTest::qWaitFor([&] { return framed() && WindowFrameGeometry(window).topLeft() == expected; }, 3000);
+    (void)QTest::qWaitFor([&] { return framed() && WindowFrameGeometry(window).topLeft() == expected; }, 3000);
     return WindowFrameGeometry(window).topLeft();
 }
 } // namespace
