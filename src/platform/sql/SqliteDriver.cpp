@@ -57,7 +57,26 @@ bool looksLikeStoredDate(const char *p, int n)
     return true;
 }
 
+SqliteDriver::StatementLog &statementLog()
+{
+    static SqliteDriver::StatementLog log;
+    return log;
+}
+
+int traceStatement(unsigned type, void *, void *p, void *x)
+{
+    if (type != SQLITE_TRACE_PROFILE || !statementLog())
+        return 0;
+    auto *st = static_cast<sqlite3_stmt *>(p);
+    char *expanded = sqlite3_expanded_sql(st);
+    statementLog()(QString::fromUtf8(expanded ? expanded : sqlite3_sql(st)), qint64(*static_cast<sqlite3_int64 *>(x)));
+    sqlite3_free(expanded);
+    return 0;
+}
+
 } // namespace
+
+void SqliteDriver::setStatementLog(StatementLog log) { statementLog() = std::move(log); }
 
 int progressHandler(void *p)
 {
@@ -104,6 +123,8 @@ SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase
         m_db = nullptr;
         throw Error(msg);
     }
+    if (statementLog())
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, traceStatement, nullptr);
     sqlite3_busy_timeout(m_db, 10000);
     sqlite3_extended_result_codes(m_db, 1);
     registerStandInFunctions(m_db);
