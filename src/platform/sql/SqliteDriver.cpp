@@ -25,19 +25,23 @@ QString q(const QString &name)
     return u'"' + s + u'"';
 }
 
-QString typeKind(const char *decl)
+// How a declared column type reads; Unknown when SQLite knows no declared type
+// (a computed column).
+enum class ColumnKind { Unknown, Date, Money, Bit, Other };
+
+ColumnKind typeKind(const char *decl)
 {
     if (!decl)
-        return QString();
+        return ColumnKind::Unknown;
     const QString d = QString::fromUtf8(decl).trimmed().toUpper();
     if (d.startsWith(QLatin1String("DATETIME")) || d.startsWith(QLatin1String("SMALLDATETIME")) || d == QLatin1String("DATE"))
-        return QStringLiteral("date");
+        return ColumnKind::Date;
     if (d.startsWith(QLatin1String("MONEY")) || d.startsWith(QLatin1String("SMALLMONEY")) || d.startsWith(QLatin1String("DECIMAL"))
         || d.startsWith(QLatin1String("NUMERIC")))
-        return QStringLiteral("money");
+        return ColumnKind::Money;
     if (d == QLatin1String("BIT"))
-        return QStringLiteral("bit");
-    return QStringLiteral("other");
+        return ColumnKind::Bit;
+    return ColumnKind::Other;
 }
 
 bool looksLikeStoredDate(const char *p, int n)
@@ -55,6 +59,34 @@ bool looksLikeStoredDate(const char *p, int n)
         }
     }
     return true;
+}
+
+int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// "YYYY-MM-DD HH:MM:SS" read field by field; a text with a date but no readable
+// time is that date at midnight, anything else invalid. Stored dates carry no
+// zone, so the value is made in UTC: no time-zone lookup per cell, and the
+// wall-clock date and time stay as stored.
+QDateTime storedDateTime(const char *p, int n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return QDateTime();
+    const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+    if (!d.isValid())
+        return QDateTime();
+    QTime t;
+    if (n >= 19 && p[10] == ' ' && p[13] == ':' && p[16] == ':')
+        t = QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
+    return QDateTime(d, t.isValid() ? t : QTime(0, 0), Qt::UTC);
 }
 
 SqliteDriver::StatementLog &statementLog()
@@ -340,7 +372,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     auto data = std::make_shared<ResultData>();
     const int n = sqlite3_column_count(st);
     QStringList names;
-    QVector<QString> kinds(n);
+    QVector<ColumnKind> kinds(n);
     for (int c = 0; c < n; ++c) {
         names << QString::fromUtf8(sqlite3_column_name(st, c));
         kinds[c] = typeKind(sqlite3_column_decltype(st, c));
@@ -351,15 +383,15 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
         QVector<QVariant> row(n);
         for (int c = 0; c < n; ++c) {
             const int t = sqlite3_column_type(st, c);
-            const QString &kind = kinds[c];
+            const ColumnKind kind = kinds[c];
             switch (t) {
             case SQLITE_NULL:
                 break;
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(st, c);
-                if (kind == QLatin1String("bit"))
+                if (kind == ColumnKind::Bit)
                     row[c] = v != 0;
-                else if (kind == QLatin1String("money"))
+                else if (kind == ColumnKind::Money)
                     row[c] = static_cast<double>(v);
                 else
                     row[c] = v;
@@ -367,7 +399,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
             }
             case SQLITE_FLOAT: {
                 double v = sqlite3_column_double(st, c);
-                if (kind == QLatin1String("money"))
+                if (kind == ColumnKind::Money)
                     v = std::round(v * 10000.0) / 10000.0;
                 row[c] = v;
                 break;
@@ -376,15 +408,9 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                 const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
                 const int len = sqlite3_column_bytes(st, c);
                 // A date column, or a computed column holding a stored date, reads as a date.
-                if (kind == QLatin1String("date") || (kind.isEmpty() && looksLikeStoredDate(p, len))) {
-                    const QString s = QString::fromUtf8(p, len);
-                    QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    if (!dt.isValid()) {
-                        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-                        if (d.isValid())
-                            dt = QDateTime(d, QTime(0, 0));
-                    }
-                    row[c] = dt.isValid() ? QVariant(dt) : QVariant(s);
+                if (kind == ColumnKind::Date || (kind == ColumnKind::Unknown && looksLikeStoredDate(p, len))) {
+                    const QDateTime dt = storedDateTime(p, len);
+                    row[c] = dt.isValid() ? QVariant(dt) : QVariant(QString::fromUtf8(p, len));
                 } else {
                     row[c] = QString::fromUtf8(p, len);
                 }

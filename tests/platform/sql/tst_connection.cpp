@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 class TestConnection : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ private Q_SLOTS:
     void defaultDatabaseSwitching();
     void recordsetNavigation();
     void fieldTypedReads();
+    void storedDatesReadAsWritten_data();
+    void storedDatesReadAsWritten();
     void rowsAffected();
     void nestedRecordsets();
     void globalTempTablesSeenBySecondConnection();
@@ -189,6 +193,48 @@ void TestConnection::fieldTypedReads()
     // Money summed from many rows stays exact.
     sql::Recordset sum = cn.OpenRecordset(QStringLiteral("SELECT SUM(importetotal) AS t FROM nom10007"));
     QCOMPARE(sum.Fields(0).toCurrency(), Currency::fromUnits(1));
+}
+
+void TestConnection::storedDatesReadAsWritten_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("text");   // Field::text(); a date that is no date stays the text
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("date and time") << "2024-01-31 08:05:09" << "2024-01-31 08:05:09" << QDate(2024, 1, 31);
+    QTest::newRow("midnight reads as the day") << "1999-12-31 00:00:00" << "1999-12-31" << QDate(1999, 12, 31);
+    QTest::newRow("no date (1899-12-30)") << "1899-12-30 00:00:00" << "1899-12-30" << QDate(1899, 12, 30);
+    QTest::newRow("leap day") << "2024-02-29 23:59:59" << "2024-02-29 23:59:59" << QDate(2024, 2, 29);
+    // Clocks in the US and formerly in Mexico skipped this hour: a stored wall-clock time is kept.
+    QTest::newRow("hour a time zone skips") << "2024-03-10 02:30:00" << "2024-03-10 02:30:00" << QDate(2024, 3, 10);
+    QTest::newRow("date only") << "2024-05-06" << "2024-05-06" << QDate(2024, 5, 6);
+    QTest::newRow("time out of range keeps the day") << "2024-05-06 25:00:00" << "2024-05-06" << QDate(2024, 5, 6);
+    QTest::newRow("day that does not exist") << "2023-02-29 00:00:00" << "2023-02-29 00:00:00" << QDate();
+}
+
+void TestConnection::storedDatesReadAsWritten()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    // Stored dates have no zone: whatever the machine's zone, they read as written.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Chicago");
+    tzset();
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Fechas (f DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO #Temp_Fechas (f) VALUES ('%1')").arg(stored));
+    const sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT f FROM #Temp_Fechas"));
+    const QString got = rs.Fields(0).text();
+    const QDate gotDate = rs.Fields(0).toDate();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(got, text);
+    QCOMPARE(gotDate, date);
 }
 
 void TestConnection::rowsAffected()
