@@ -267,6 +267,7 @@ Record ReadRecord(const sql::Recordset &rs)
 QList<Cell> BuildRow(const Record &r, const RowContext &cx)
 {
     QList<Cell> cells;
+    cells.reserve(62);   // every position of the long sheet
     int column = 0;
     auto put = [&](int position, const QVariant &value, int shade = 0, bool formula = false) {
         if (!PositionPresent(position, cx.datos, cx.order))

@@ -116,7 +116,7 @@ private:
     void WriteEmployeeRow(const sql::Recordset &rs, RunState &st);
     void WriteSubtotalRow(qint32 &row, const QString &label, qint32 firstRow, qint32 lastRow,
                           const QString &subtotalList);
-    void WriteAbrHistory(qint32 employeeId, qint32 &row, qint16 column);
+    void WriteAbrHistory(const RunState &st, qint32 employeeId, qint32 &row, qint16 column);
     void GroupBreaks(const sql::Recordset &rs, RunState &st);
     void CloseGroups(RunState &st);
     int chosenOrder() const;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,10 +50,18 @@ void writeText(int row, int col, const QString &text)
         gXlSheet->cells(row, col).setValue(XlValue(text));
 }
 
+// One leave or re-entry of an employee, in date order.
+struct HistoryEntry
+{
+    QString key;
+    QDate date;
+};
+
 } // namespace
 
 struct frmRep_101::RunState
 {
+    QHash<qint32, QVector<HistoryEntry>> historyByEmployee;   // by employee, read once for the run
     qint16 order = 1;
     bool history = false;
     int cenField = 0;
@@ -127,6 +136,14 @@ void frmRep_101::runReport(ReportRun &run)
                                               "RegIMSS,CodEmp", "TipPrest,CodEmp", "ValCEN,CodEmp"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ")
                                            + QLatin1String(orderKeys[st.order - 1]));
+    if (st.history) {
+        // One statement for every listed employee rather than one per employee.
+        sql::Recordset h = gCnn.OpenRecordset(QStringLiteral(
+            "SELECT idempleado AS IdEmp,ISNULL(clavebajareingreso,'*') as CveABR,fecha as FecABR FROM dbo.nom10020"
+            " WHERE idempleado IN (SELECT IdEmp FROM #Temp_Emps) ORDER BY idempleado,fecha"));
+        for (; !h.Eof(); h.MoveNext())
+            st.historyByEmployee[qint32(h.Fields(0).toInt())].append({h.Fields(1).text(), dateOrRef(h.Fields(2))});
+    }
     run.setProgressMax(count);
     int read = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -151,7 +168,7 @@ void frmRep_101::runReport(ReportRun &run)
             st.row += 1;
             WriteEmployeeRow(rs, st);
             if (st.history)
-                WriteAbrHistory(qint32(rs.Fields(QStringLiteral("IdEmp")).toInt()), st.row, 6);
+                WriteAbrHistory(st, qint32(rs.Fields(QStringLiteral("IdEmp")).toInt()), st.row, 6);
         }
         ++read;
         run.step(read);
@@ -378,24 +395,18 @@ void frmRep_101::WriteSubtotalRow(qint32 &row, const QString &label, qint32 firs
     SetFontBold(row, 1, row, 2);
 }
 
-void frmRep_101::WriteAbrHistory(qint32 employeeId, qint32 &row, qint16 column)
+void frmRep_101::WriteAbrHistory(const RunState &st, qint32 employeeId, qint32 &row, qint16 column)
 {
-    HourglassScope busy;
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT ISNULL(clavebajareingreso,'*') as CveABR,fecha as FecABR FROM dbo.nom10020")
-        + QStringLiteral(" WHERE idempleado=") + QString::number(employeeId) + QStringLiteral(" ORDER BY fecha"));
-    if (rs.RecordCount() < 1) {
-        rs.Close();
+    const auto found = st.historyByEmployee.constFind(employeeId);
+    if (found == st.historyByEmployee.constEnd() || found->isEmpty())
         return;
-    }
     row -= 1;
-    QDate previous = dateOrRef(rs.Fields(QStringLiteral("FecABR")));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString key = rs.Fields(QStringLiteral("CveABR")).text();
-        const QDate date = dateOrRef(rs.Fields(QStringLiteral("FecABR")));
+    QDate previous = found->first().date;
+    for (const HistoryEntry &entry : *found) {
+        const QDate date = entry.date;
         const QString text = QStringLiteral("  ")
                              + (date == gRefDate ? QStringLiteral("????/??/??") : date.toString(QStringLiteral("yyyy/MM/dd")))
-                             + QLatin1Char('_') + key;
+                             + QLatin1Char('_') + entry.key;
         row += 1;
         gXlSheet->cells(row, column).setValue(XlValue(text));
         if (date != previous) {
@@ -404,7 +415,6 @@ void frmRep_101::WriteAbrHistory(qint32 employeeId, qint32 &row, qint16 column)
         }
         previous = date;
     }
-    rs.Close();
 }
 
 void frmRep_101::WriteSheetHeader(qint16 order, const QString &statusList, const QString &periodTypeNames,
