@@ -143,11 +143,24 @@ void ResultData::setNames(const QStringList &columnNames)
 {
     names = columnNames;
     index.clear();
+    exact.clear();
     for (int i = 0; i < names.size(); ++i) {
         const QString key = names[i].toLower();
-        if (!index.contains(key))
+        if (!index.contains(key)) {
             index.insert(key, i);
+            exact.insert(names[i], i);
+        }
     }
+}
+
+QVariant *ResultData::appendRow()
+{
+    const qsizetype n = names.size();
+    const qsizetype at = values.size();
+    if (values.capacity() < at + n)
+        values.reserve(qMax(at + n, 2 * values.capacity()));
+    values.resize(at + n);
+    return values.data() + at;
 }
 
 Recordset::Recordset() = default;
@@ -163,19 +176,19 @@ static void requireOpen(const std::shared_ptr<const ResultData> &data)
 bool Recordset::Eof() const
 {
     requireOpen(m_data);
-    return m_pos >= m_data->rows.size();
+    return m_pos >= m_data->rowCount();
 }
 
 bool Recordset::Bof() const
 {
     requireOpen(m_data);
-    return m_data->rows.isEmpty() || m_pos < 0;
+    return m_data->rowCount() == 0 || m_pos < 0;
 }
 
 void Recordset::MoveNext()
 {
     requireOpen(m_data);
-    if (m_pos >= m_data->rows.size())
+    if (m_pos >= m_data->rowCount())
         throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     ++m_pos;
 }
@@ -189,7 +202,7 @@ void Recordset::MoveFirst()
 int Recordset::RecordCount() const
 {
     requireOpen(m_data);
-    return m_data->rows.size();
+    return m_data->rowCount();
 }
 
 int Recordset::FieldCount() const
@@ -201,6 +214,9 @@ int Recordset::FieldCount() const
 Field Recordset::Fields(const QString &name) const
 {
     requireOpen(m_data);
+    const auto same = m_data->exact.constFind(name);
+    if (same != m_data->exact.constEnd())
+        return Fields(same.value());
     const auto it = m_data->index.constFind(name.toLower());
     if (it == m_data->index.constEnd())
         throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(name));
@@ -212,9 +228,9 @@ Field Recordset::Fields(int index) const
     requireOpen(m_data);
     if (index < 0 || index >= m_data->names.size())
         throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(index));
-    if (m_pos < 0 || m_pos >= m_data->rows.size())
+    if (m_pos < 0 || m_pos >= m_data->rowCount())
         throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    return Field(m_data->names[index], m_data->rows[m_pos][index]);
+    return Field(m_data->names[index], m_data->at(m_pos, index));
 }
 
 bool Recordset::HasField(const QString &name) const

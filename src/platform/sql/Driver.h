@@ -11,9 +11,14 @@ struct ResultData
 {
     QStringList names;
     QHash<QString, int> index;   // lower-case name -> column, first of equal names wins
-    QVector<QVector<QVariant>> rows;
+    QHash<QString, int> exact;   // the same by the name as the result spells it: no lower-casing per lookup
+    QVector<QVariant> values;    // row after row, names.size() values each: one allocation, not one per row
 
     void setNames(const QStringList &columnNames);
+    int rowCount() const { return names.isEmpty() ? 0 : int(values.size() / names.size()); }
+    const QVariant &at(int row, int column) const { return values[qsizetype(row) * names.size() + column]; }
+    // A new row of null values at the end; valid until the next call.
+    QVariant *appendRow();
 };
 
 class Driver

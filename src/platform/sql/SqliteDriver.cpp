@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace sql {
 
@@ -378,9 +381,15 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
         kinds[c] = typeKind(sqlite3_column_decltype(st, c));
     }
     data->setNames(names);
+    // A text equal to the one above it in its column shares that row's value: department
+    // names, states and empty texts repeat down a result, and each copy would cost an
+    // allocation.
+    std::vector<std::string> lastText(n);
+    std::vector<QVariant> lastValue(n);
+    std::vector<char> hasLast(n, 0);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVector<QVariant> row(n);
+        QVariant *row = data->appendRow();
         for (int c = 0; c < n; ++c) {
             const int t = sqlite3_column_type(st, c);
             const ColumnKind kind = kinds[c];
@@ -407,6 +416,11 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
             case SQLITE_TEXT: {
                 const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
                 const int len = sqlite3_column_bytes(st, c);
+                std::string &last = lastText[c];
+                if (hasLast[c] && last.size() == size_t(len) && std::memcmp(last.data(), p, size_t(len)) == 0) {
+                    row[c] = lastValue[c];
+                    break;
+                }
                 // A date column, or a computed column holding a stored date, reads as a date.
                 if (kind == ColumnKind::Date || (kind == ColumnKind::Unknown && looksLikeStoredDate(p, len))) {
                     const QDateTime dt = storedDateTime(p, len);
@@ -414,13 +428,15 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                 } else {
                     row[c] = QString::fromUtf8(p, len);
                 }
+                last.assign(p, size_t(len));
+                lastValue[c] = row[c];
+                hasLast[c] = 1;
                 break;
             }
             default:
                 row[c] = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
             }
         }
-        data->rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) {
         const QString text = QString::fromUtf8(sqlite3_sql(st));
@@ -496,7 +512,7 @@ SqliteDriver::Outcome SqliteDriver::insertOutput(const Rewritten &r)
         sqlite3_stmt *st = prepare(r.sql);
         o.rows = readRows(st);
         sqlite3_finalize(st);
-        o.affected = o.rows->rows.size();
+        o.affected = o.rows->rowCount();
         if (!r.targetTable.isEmpty()) {
             QStringList ph;
             for (int i = 0; i < o.rows->names.size(); ++i)
@@ -510,10 +526,11 @@ SqliteDriver::Outcome SqliteDriver::insertOutput(const Rewritten &r)
             }
             sqlite3_stmt *ins = prepare(QStringLiteral("INSERT INTO %1.%2%3 VALUES (%4)")
                                             .arg(q(r.targetSchema), q(r.targetTable), colList, ph.join(QStringLiteral(", "))));
-            for (const QVector<QVariant> &row : std::as_const(o.rows->rows)) {
+            const int columns = int(o.rows->names.size());
+            for (int row = 0; row < o.rows->rowCount(); ++row) {
                 sqlite3_reset(ins);
-                for (int i = 0; i < row.size(); ++i) {
-                    const QVariant &v = row[i];
+                for (int i = 0; i < columns; ++i) {
+                    const QVariant &v = o.rows->at(row, i);
                     if (v.isNull())
                         sqlite3_bind_null(ins, i + 1);
                     else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool)
@@ -554,27 +571,28 @@ void SqliteDriver::alterColumn(const Rewritten &r)
     sqlite3_bind_text(st, 2, s.constData(), s.size(), SQLITE_TRANSIENT);
     const auto info = readRows(st);
     sqlite3_finalize(st);
-    if (info->rows.isEmpty())
+    if (info->rowCount() == 0)
         throw Error(QStringLiteral("Cannot find the object \"%1\" because it does not exist.").arg(r.targetTable));
     QStringList defs, names, pk;
     bool found = false;
-    for (const auto &row : info->rows) {
-        const QString name = row[0].toString();
+    for (int i = 0; i < info->rowCount(); ++i) {
+        auto row = [&info, i](int column) { return info->at(i, column); };
+        const QString name = row(0).toString();
         QString def = q(name);
         if (name.compare(r.alterColumn, Qt::CaseInsensitive) == 0) {
             def += u' ' + r.alterType;
             found = true;
         } else {
-            const QString type = row[1].toString();
+            const QString type = row(1).toString();
             def += u' ' + type;
-            if (row[2].toLongLong() != 0)
+            if (row(2).toLongLong() != 0)
                 def += QStringLiteral(" NOT NULL");
-            if (!row[3].isNull())
-                def += QStringLiteral(" DEFAULT ") + row[3].toString();
+            if (!row(3).isNull())
+                def += QStringLiteral(" DEFAULT ") + row(3).toString();
             if (isTextType(type))
                 def += QStringLiteral(" COLLATE NOCASE");
         }
-        if (row[4].toLongLong() > 0)
+        if (row(4).toLongLong() > 0)
             pk << q(name);
         defs << def;
         names << q(name);
@@ -594,9 +612,9 @@ void SqliteDriver::alterColumn(const Rewritten &r)
         exec(QStringLiteral("INSERT INTO %1.%2 SELECT %3 FROM %1.%4").arg(schema, tmp, names.join(QStringLiteral(", ")), q(r.targetTable)));
         exec(QStringLiteral("DROP TABLE %1.%2").arg(schema, q(r.targetTable)));
         exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(schema, tmp, q(r.targetTable)));
-        for (const auto &row : indexes->rows) {
+        for (int i = 0; i < indexes->rowCount(); ++i) {
             // CREATE INDEX "x" ON "t" (...) -> CREATE INDEX schema."x" ON "t" (...)
-            QString sqlText = row[0].toString();
+            QString sqlText = indexes->at(i, 0).toString();
             const int idx = sqlText.indexOf(QLatin1String("INDEX "), 0, Qt::CaseInsensitive);
             sqlText.insert(idx + 6, schema + u'.');
             exec(sqlText);
@@ -685,7 +703,7 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
         sqlite3_stmt *st = prepare(r.sql);
         const auto cond = readRows(st);
         sqlite3_finalize(st);
-        if (!cond->rows.isEmpty() && cond->rows[0][0].toLongLong() == 1)
+        if (cond->rowCount() > 0 && cond->at(0, 0).toLongLong() == 1)
             return runOne(r.thenStatement, wantRows);
         return o;
     }
