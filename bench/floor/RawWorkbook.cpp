@@ -216,6 +216,40 @@ void readSheet(const pugi::xml_document &doc, const std::vector<std::string> &sh
     }
 }
 
+// The comments part named by the sheet's relationships ("xl/worksheets/_rels/sheetN.xml.rels").
+void readComments(zip_t *zip, const std::string &sheetPath, RawSheet &sheet)
+{
+    const size_t slash = sheetPath.rfind('/');
+    const std::string folder = sheetPath.substr(0, slash);
+    pugi::xml_document rels;
+    load(rels, readEntry(zip, folder + "/_rels" + sheetPath.substr(slash) + ".rels"));
+    for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
+        const std::string type = r.attribute("Type").value();
+        if (type.size() < 9 || type.compare(type.size() - 9, 9, "/comments") != 0)
+            continue;
+        std::string target = r.attribute("Target").value();
+        std::string base = folder;
+        while (target.rfind("../", 0) == 0) {
+            target = target.substr(3);
+            base = base.substr(0, base.rfind('/'));
+        }
+        pugi::xml_document doc;
+        load(doc, readEntry(zip, base + "/" + target));
+        std::vector<std::string> authors;
+        for (pugi::xml_node a : doc.child("comments").child("authors").children("author"))
+            authors.push_back(a.text().get());
+        for (pugi::xml_node c : doc.child("comments").child("commentList").children("comment")) {
+            RawComment comment;
+            cellRef(c.attribute("ref").value(), comment.row, comment.col);
+            comment.text = textOf(c.child("text"));
+            const size_t author = c.attribute("authorId").as_uint();
+            if (author < authors.size())
+                comment.author = authors[author];
+            sheet.comments.push_back(std::move(comment));
+        }
+    }
+}
+
 lxw_format *makeFormat(lxw_workbook *wb, const RawFormat &f)
 {
     lxw_format *x = workbook_add_format(wb);
@@ -301,6 +335,7 @@ RawWorkbook readRawWorkbook(const QString &path)
             pugi::xml_document doc;
             load(doc, readEntry(zip, "xl/" + target));
             readSheet(doc, shared, sheet);
+            readComments(zip, "xl/" + target, sheet);
             book.sheets.push_back(std::move(sheet));
         }
     } catch (...) {
@@ -342,7 +377,9 @@ void writeRawWorkbook(const RawWorkbook &book, const QString &path)
                                            c.width >= 0 ? c.width : LXW_DEF_COL_WIDTH, format(c.xf), &o),
                   "column");
         }
-        size_t nextRow = 0, nextMerge = 0;
+        size_t nextRow = 0, nextMerge = 0, nextComment = 0;
+        std::vector<RawComment> comments = s.comments;
+        std::stable_sort(comments.begin(), comments.end(), [](const RawComment &a, const RawComment &b) { return a.row < b.row; });
         std::vector<RawMerge> merges = s.merges;
         std::sort(merges.begin(), merges.end(), [](const RawMerge &a, const RawMerge &b) { return a.r1 < b.r1; });
         int currentRow = -1;
@@ -359,6 +396,13 @@ void writeRawWorkbook(const RawWorkbook &book, const QString &path)
                 const RawMerge &m = merges[nextMerge];
                 check(worksheet_merge_range(ws, lxw_row_t(m.r1), lxw_col_t(m.c1), lxw_row_t(m.r2), lxw_col_t(m.c2), "", nullptr),
                       "merge");
+            }
+            // Streamed rows take their comments while the row is open.
+            for (; nextComment < comments.size() && comments[nextComment].row <= row; ++nextComment) {
+                const RawComment &c = comments[nextComment];
+                lxw_comment_options o{};
+                o.author = c.author.empty() ? nullptr : const_cast<char *>(c.author.c_str());
+                check(worksheet_write_comment_opt(ws, lxw_row_t(c.row), lxw_col_t(c.col), c.text.c_str(), &o), "comment");
             }
             currentRow = row;
         };

@@ -1,7 +1,7 @@
 #pragma once
 
 // A saved .xlsx read into plain structures (cells, formats, formulas with their
-// cached values, column widths, row heights, merges) and written again straight
+// cached values, column widths, row heights, merges, comments) and written again straight
 // through libxlsxwriter: what writing a report's cells costs at the least.
 
 #include <QString>
@@ -63,6 +63,13 @@ struct RawMerge
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
 };
 
+struct RawComment
+{
+    int row = 0, col = 0;
+    std::string text;
+    std::string author;
+};
+
 struct RawSheet
 {
     std::string name;
@@ -70,6 +77,7 @@ struct RawSheet
     std::vector<RawRow> rows;
     std::vector<RawColumns> columns;
     std::vector<RawMerge> merges;
+    std::vector<RawComment> comments;
 };
 
 struct RawWorkbook

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Compares two folders of workbooks (as bench_floor --keep leaves them) cell by cell:
-value, formula, number format, bold, fill colour, per sheet; plus merges and column widths.
+value, formula, number format, bold, italic, fill colour, alignment, bottom border, comment; plus merges and column widths.
 Prints the differences and exits 1 when there are any.
 
     compare_workbooks.py BEFORE_DIR AFTER_DIR
@@ -21,7 +21,8 @@ def cells(path):
                 if c.value is None and not c.has_style:
                     continue
                 sheet[c.coordinate] = (c.value, c.number_format, c.font.b, c.font.i, c.fill.fgColor.rgb,
-                                       c.alignment.horizontal, c.border.bottom.style)
+                                       c.alignment.horizontal, c.border.bottom.style,
+                                       c.comment.text if c.comment else None)
         sheet['merges'] = sorted(str(r) for r in ws.merged_cells.ranges)
         sheet['widths'] = sorted((k, v.width) for k, v in ws.column_dimensions.items())
         out[ws.title] = sheet
