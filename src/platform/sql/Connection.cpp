@@ -155,11 +155,8 @@ void ResultData::setNames(const QStringList &columnNames)
 
 QVariant *ResultData::appendRow()
 {
-    const qsizetype n = names.size();
-    const qsizetype at = values.size();
-    if (values.capacity() < at + n)
-        values.reserve(qMax(at + n, 2 * values.capacity()));
-    values.resize(at + n);
+    const size_t at = values.size();
+    values.resize(at + size_t(names.size()));
     return values.data() + at;
 }
 

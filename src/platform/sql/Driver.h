@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace sql {
 
 // The whole result of a query, read before the next statement runs.
@@ -12,11 +14,13 @@ struct ResultData
     QStringList names;
     QHash<QString, int> index;   // lower-case name -> column, first of equal names wins
     QHash<QString, int> exact;   // the same by the name as the result spells it: no lower-casing per lookup
-    QVector<QVariant> values;    // row after row, names.size() values each: one allocation, not one per row
+    // Row after row, names.size() values each: one allocation, not one per row (a std::vector,
+    // which moves its values when it grows, where a QList copies them).
+    std::vector<QVariant> values;
 
     void setNames(const QStringList &columnNames);
     int rowCount() const { return names.isEmpty() ? 0 : int(values.size() / names.size()); }
-    const QVariant &at(int row, int column) const { return values[qsizetype(row) * names.size() + column]; }
+    const QVariant &at(int row, int column) const { return values[size_t(row) * size_t(names.size()) + size_t(column)]; }
     // A new row of null values at the end; valid until the next call.
     QVariant *appendRow();
 };
