@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRadioButton>
 
 namespace floorbench {
@@ -82,11 +81,11 @@ ReportOutcome runReport(const FloorReport &report, const QString &folder, const 
     XlHandOver::setProgramFolder(work);
     XlHandOver::setOpener([&out](const QString &path, XlWorkbook &) { out.workbook = path; });
     report.run([&](const std::function<void()> &click) {
-        QElapsedTimer clock;
+        Stopwatch clock;
         recording(true);
         clock.start();
         click();
-        out.seconds = clock.nsecsElapsed() / 1e9;
+        out.time = clock.elapsed();
         recording(false);
     });
     XlHandOver::setOpener({});

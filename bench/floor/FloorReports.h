@@ -3,6 +3,8 @@
 // The reports the floor benchmark knows, each run as a clerk would run it: its
 // window opened on the company, options ticked, "Generar Reporte" pressed.
 
+#include "Stopwatch.h"
+
 #include <QString>
 #include <QVector>
 
@@ -20,7 +22,7 @@ struct FloorReport
 
 struct ReportOutcome
 {
-    double seconds = 0;   // from the button press to the saved workbook
+    Span time;            // from the button press to the saved workbook
     QString workbook;     // the saved .xlsx; empty when none was produced
 };
 

@@ -3,7 +3,6 @@
 #include "SqliteFunctions.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 
@@ -133,13 +132,13 @@ ReplayResult replayStatements(const StatementLog &log, const QString &folder)
         texts.append(QString(s.sql).replace(from, to).toUtf8());
 
     ReplayResult r;
-    QElapsedTimer clock;
+    Stopwatch clock;
     bool failed = false;
     for (int i = 0; i < log.statements.size(); ++i) {
         const LoggedStatement &s = log.statements[i];
-        if (s.timed && !clock.isValid())
+        if (s.timed && !clock.isStarted())
             clock.start();
-        if (!s.timed && clock.isValid())
+        if (!s.timed && clock.isStarted())
             continue;   // the window's own statements after the run (none expected)
         const qint64 rows = runStatement(db, texts[i], failed);
         if (s.timed) {
@@ -149,7 +148,8 @@ ReplayResult replayStatements(const StatementLog &log, const QString &folder)
             r.failures += failed ? 1 : 0;
         }
     }
-    r.seconds = clock.isValid() ? clock.nsecsElapsed() / 1e9 : 0;
+    if (clock.isStarted())
+        r.time = clock.elapsed();
     sqlite3_close_v2(db);
     return r;
 }

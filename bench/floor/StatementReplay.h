@@ -3,6 +3,8 @@
 // The statements a stand-in connection ran (from SqliteDriver's statement log),
 // saved to a file and run again on their own: what a report's SQL costs at the least.
 
+#include "Stopwatch.h"
+
 #include <QString>
 #include <QVector>
 
@@ -28,7 +30,7 @@ StatementLog loadStatementLog(const QString &path);
 
 struct ReplayResult
 {
-    double seconds = 0;      // wall time of the timed statements, every row and column read
+    Span time;               // of the timed statements, every row and column read
     double loggedSeconds = 0;// SQLite's own time for them during the run
     int statements = 0;
     qint64 rows = 0;

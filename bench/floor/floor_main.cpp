@@ -30,20 +30,28 @@ using namespace floorbench;
 
 namespace {
 
-double writeSeconds(const QString &xlsx, const QString &out)
+Span writeTime(const QString &xlsx, const QString &out)
 {
     const RawWorkbook book = readRawWorkbook(xlsx);
-    QElapsedTimer clock;
+    Stopwatch clock;
     clock.start();
     writeRawWorkbook(book, out);
-    return clock.nsecsElapsed() / 1e9;
+    return clock.elapsed();
 }
+
+struct Best
+{
+    Span best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    void add(const Span &s)
+    {
+        best.wall = std::min(best.wall, s.wall);
+        best.cpu = std::min(best.cpu, s.cpu);
+    }
+};
 
 struct Measure
 {
-    double report = std::numeric_limits<double>::max();
-    double sql = std::numeric_limits<double>::max();
-    double write = std::numeric_limits<double>::max();
+    Best report, sql, write;
     int statements = 0;
     qint64 rows = 0;
     qint64 cells = 0;
@@ -72,11 +80,9 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
         throw std::runtime_error(report.name.toStdString() + ": no workbook was produced");
 
     const ReplayResult replay = replayStatements(log, replayFolder);
-    const double write = writeSeconds(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx")));
-
-    m.report = std::min(m.report, out.seconds);
-    m.sql = std::min(m.sql, replay.seconds);
-    m.write = std::min(m.write, write);
+    m.report.add(out.time);
+    m.sql.add(replay.time);
+    m.write.add(writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx"))));
     m.statements = replay.statements;
     m.rows = replay.rows;
     m.failures = replay.failures;
@@ -115,16 +121,16 @@ int main(int argc, char **argv)
                 return usage();
             const StatementLog log = loadStatementLog(args[1]);
             const ReplayResult r = replayStatements(log, args[2]);
-            std::printf("%d statements, %lld rows read, %d failed: %.3f s (%.3f s as logged)\n", r.statements,
-                        r.rows, r.failures, r.seconds, r.loggedSeconds);
+            std::printf("%d statements, %lld rows read, %d failed: %.3f s, CPU %.3f s (%.3f s as logged)\n",
+                        r.statements, r.rows, r.failures, r.time.wall, r.time.cpu, r.loggedSeconds);
             return 0;
         }
         if (!args.isEmpty() && args[0] == QLatin1String("write")) {
             if (args.size() != 2 && args.size() != 3)
                 return usage();
             QTemporaryDir tmp;
-            const double s = writeSeconds(args[1], args.size() == 3 ? args[2] : tmp.filePath(QStringLiteral("raw.xlsx")));
-            std::printf("%lld cells written: %.3f s\n", readRawWorkbook(args[1]).cellCount(), s);
+            const Span s = writeTime(args[1], args.size() == 3 ? args[2] : tmp.filePath(QStringLiteral("raw.xlsx")));
+            std::printf("%lld cells written: %.3f s, CPU %.3f s\n", readRawWorkbook(args[1]).cellCount(), s.wall, s.cpu);
             return 0;
         }
 
@@ -151,21 +157,23 @@ int main(int argc, char **argv)
         }
         UiTestHooks::enable();
 
-        std::printf("%-10s %9s %9s %9s %9s %6s  %s\n", "report", "report s", "SQL s", "write s", "floor s", "ratio",
-                    "statements / rows read / cells");
+        std::printf("%-8s %8s %7s %7s %7s %6s | %8s %7s %7s %6s | %s\n", "report", "report s", "SQL s", "write s",
+                    "floor s", "ratio", "CPU rep", "CPU SQL", "CPU wr", "ratio", "statements / rows read / cells");
         for (const FloorReport &report : floorReports()) {
             if (!wanted.isEmpty() && !wanted.contains(report.name))
                 continue;
             Measure m;
             for (int i = 0; i < runs; ++i)
                 measureOnce(report, demo, tmp.path(), keep, m);
-            const double floor = m.sql + m.write;
-            std::printf("%-10s %9.3f %9.3f %9.3f %9.3f %5.2fx  %d / %lld / %lld%s\n", qPrintable(report.name), m.report,
-                        m.sql, m.write, floor, m.report / floor, m.statements, m.rows, m.cells,
+            const Span r = m.report.best, q = m.sql.best, w = m.write.best;
+            std::printf("%-8s %8.3f %7.3f %7.3f %7.3f %5.2fx | %8.3f %7.3f %7.3f %5.2fx | %d / %lld / %lld%s\n",
+                        qPrintable(report.name), r.wall, q.wall, w.wall, q.wall + w.wall, r.wall / (q.wall + w.wall),
+                        r.cpu, q.cpu, w.cpu, r.cpu / (q.cpu + w.cpu), m.statements, m.rows, m.cells,
                         m.failures ? qPrintable(QStringLiteral(" (%1 failed as in the run)").arg(m.failures)) : "");
             std::fflush(stdout);
         }
-        std::printf("best of %d runs each; %s\n", runs, "report = Generar Reporte to saved workbook");
+        std::printf("best of %d runs each; report = Generar Reporte to saved workbook; floor = SQL + write;\n"
+                    "CPU = the process's CPU time over the same spans\n", runs);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -144,6 +144,9 @@ void ResultData::setNames(const QStringList &columnNames)
     names = columnNames;
     index.clear();
     exact.clear();
+    blocks.clear();
+    rows = 0;
+    rowsPerBlock = qMax(1, 2048 / qMax(1, int(names.size())));
     for (int i = 0; i < names.size(); ++i) {
         const QString key = names[i].toLower();
         if (!index.contains(key)) {
@@ -155,9 +158,18 @@ void ResultData::setNames(const QStringList &columnNames)
 
 QVariant *ResultData::appendRow()
 {
-    const size_t at = values.size();
-    values.resize(at + size_t(names.size()));
-    return values.data() + at;
+    const size_t n = size_t(names.size());
+    if (n == 0)
+        return nullptr;
+    const size_t inBlock = size_t(rows % rowsPerBlock);
+    if (inBlock == 0) {
+        blocks.emplace_back();
+        blocks.back().reserve(n * size_t(rowsPerBlock));
+    }
+    std::vector<QVariant> &block = blocks.back();
+    block.resize((inBlock + 1) * n);
+    ++rows;
+    return block.data() + inBlock * n;
 }
 
 Recordset::Recordset() = default;
