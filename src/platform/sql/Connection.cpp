@@ -222,14 +222,27 @@ int Recordset::FieldCount() const
 
 Field Recordset::Fields(const QString &name) const
 {
+    return Fields(FieldIndex(name));
+}
+
+int Recordset::FieldIndex(const QString &name) const
+{
     requireOpen(m_data);
     const auto same = m_data->exact.constFind(name);
     if (same != m_data->exact.constEnd())
-        return Fields(same.value());
+        return same.value();
     const auto it = m_data->index.constFind(name.toLower());
     if (it == m_data->index.constEnd())
         throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(name));
-    return Fields(it.value());
+    return it.value();
+}
+
+Field FieldReader::operator()(const char *name)
+{
+    auto it = m_columns.constFind(name);
+    if (it == m_columns.constEnd())
+        it = m_columns.insert(name, m_rs.FieldIndex(QString::fromLatin1(name)));
+    return m_rs.Fields(it.value());
 }
 
 Field Recordset::Fields(int index) const

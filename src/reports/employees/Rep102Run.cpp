@@ -224,10 +224,11 @@ RunOutcome RunReport(TempTableGuard &tables, const Options &o, const RunData &da
     cx.today = data.today;
     cx.periodTypes = &data.periodTypes;
     cx.shifts = &data.shifts;
+    sql::FieldReader fields(rs);
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
-        const Record r = ReadRecord(rs);
+        const Record r = ReadRecord(fields);
         if (EmployeePassesFilter(r.idTipPer, r.edoEmp, o.periodTypeIds, o.statuses, o.ranges, r.alta, r.baja,
                                  r.reingreso, r.nacimiento, o.birthday, o.birthMonth)) {
             if (!out.excel) {

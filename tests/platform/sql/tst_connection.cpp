@@ -21,6 +21,7 @@ private Q_SLOTS:
     void closedConnectionRefuses();
     void defaultDatabaseSwitching();
     void recordsetNavigation();
+    void largeResultKeepsEveryRow();
     void fieldTypedReads();
     void storedDatesReadAsWritten_data();
     void storedDatesReadAsWritten();
@@ -151,6 +152,14 @@ void TestConnection::recordsetNavigation()
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.MoveNext());
     rs.MoveFirst();
     QCOMPARE(rs.Fields(0).toInt(), 1);
+    // A reader finds each column once, by any case, and reads the current row.
+    sql::FieldReader field(rs);
+    QStringList seen;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        seen << QStringLiteral("%1:%2").arg(field("idemp").toInt()).arg(field("NOMBRE").text());
+    QCOMPARE(seen, (QStringList{QStringLiteral("1:José"), QStringLiteral("2:ana"), QStringLiteral("3:Luis")}));
+    rs.MoveFirst();
+    QVERIFY_THROWS_EXCEPTION(sql::Error, field("apellido"));
     rs.Close();
     QCOMPARE(rs.State(), sql::ObjectState::Closed);
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Eof());
@@ -160,6 +169,38 @@ void TestConnection::recordsetNavigation()
     QVERIFY(empty.Bof());
     QCOMPARE(empty.RecordCount(), 0);
     QCOMPARE(empty.FieldCount(), 9);
+}
+
+void TestConnection::largeResultKeepsEveryRow()
+{
+    // More rows than one storage block holds, with texts repeating in runs and a NULL
+    // inside a run: every row reads back its own values.
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Muchos (n INT, t VARCHAR(20), f DATETIME)"));
+    constexpr int kRows = 2500;
+    for (int from = 0; from < kRows; from += 500) {
+        QStringList values;
+        for (int n = from; n < from + 500; ++n)
+            values << (n % 7 == 3 ? QStringLiteral("(%1,NULL,NULL)").arg(n)
+                                  : QStringLiteral("(%1,'t%2','2024-01-%3 00:00:00')").arg(n).arg(n / 5).arg(1 + n / 200, 2, 10, QLatin1Char('0')));
+        cn.Execute(QStringLiteral("INSERT INTO #Temp_Muchos (n, t, f) VALUES ") + values.join(u','));
+    }
+    sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT n, t, f FROM #Temp_Muchos ORDER BY n"));
+    QCOMPARE(rs.RecordCount(), kRows);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        QCOMPARE(rs.Fields(0).toInt(), n);
+        if (n % 7 == 3) {
+            QVERIFY(rs.Fields(1).isNull());
+            QVERIFY(rs.Fields(2).isNull());
+        } else {
+            QCOMPARE(rs.Fields(1).text(), QStringLiteral("t%1").arg(n / 5));
+            QCOMPARE(rs.Fields(2).toDate(), QDate(2024, 1, 1 + n / 200));
+        }
+    }
+    QCOMPARE(n, kRows);
 }
 
 void TestConnection::fieldTypedReads()
