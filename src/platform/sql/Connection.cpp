@@ -107,6 +107,9 @@ Currency Field::toCurrency() const
 
 QDate Field::toDate() const
 {
+    // Straight from the stored value: no time-zone work per date a report reads.
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime().date();
     return toDateTime().date();
 }
 
@@ -115,8 +118,12 @@ QDateTime Field::toDateTime() const
     if (m_value.isNull())
         return QDateTime();
     switch (m_value.typeId()) {
-    case QMetaType::QDateTime:
-        return m_value.toDateTime();
+    case QMetaType::QDateTime: {
+        // The stand-in keeps stored dates in UTC to skip zone lookups; callers get the
+        // same wall-clock date and time as a local value, as from the server.
+        const QDateTime dt = m_value.toDateTime();
+        return dt.timeSpec() == Qt::UTC ? QDateTime(dt.date(), dt.time()) : dt;
+    }
     case QMetaType::QDate:
         return QDateTime(m_value.toDate(), QTime(0, 0));
     case QMetaType::QString:
