@@ -172,6 +172,8 @@ struct RowContext
     const TextGrid *shifts = nullptr;
 };
 QList<Cell> BuildRow(const Record &r, const RowContext &context);
+// The same into cells, for a loop over the rows that reuses one list.
+void BuildRow(const Record &r, const RowContext &context, QList<Cell> &cells);
 
 // "A1"-style address of a cell, relative.
 QString Address(int row, int column);

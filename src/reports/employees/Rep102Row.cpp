@@ -276,6 +276,13 @@ Record ReadRecord(sql::FieldReader &field)
 QList<Cell> BuildRow(const Record &r, const RowContext &cx)
 {
     QList<Cell> cells;
+    BuildRow(r, cx, cells);
+    return cells;
+}
+
+void BuildRow(const Record &r, const RowContext &cx, QList<Cell> &cells)
+{
+    cells.clear();       // keeps its room for the next row
     cells.reserve(62);   // every position of the long sheet
     int column = 0;
     auto put = [&](int position, const QVariant &value, int shade = 0, bool formula = false) {
@@ -384,7 +391,6 @@ QList<Cell> BuildRow(const Record &r, const RowContext &cx)
         put(61, QStringLiteral("%1").arg(r.numDepto, 4, 10, QLatin1Char('0')));
         put(62, QStringLiteral("%1").arg(r.numPue, 4, 10, QLatin1Char('0')));
     }
-    return cells;
 }
 
 } // namespace rep102

@@ -225,6 +225,7 @@ RunOutcome RunReport(TempTableGuard &tables, const Options &o, const RunData &da
     cx.periodTypes = &data.periodTypes;
     cx.shifts = &data.shifts;
     sql::FieldReader fields(rs);
+    QList<Cell> cells;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
@@ -247,7 +248,8 @@ RunOutcome RunReport(TempTableGuard &tables, const Options &o, const RunData &da
                                                                           r.sexo, r.numDepto, r.numPue, r.idRegPat));
             g.row += 1;
             cx.row = g.row;
-            WriteRowCells(BuildRow(r, cx), g.row);
+            BuildRow(r, cx, cells);
+            WriteRowCells(cells, g.row);
         }
         ++read;
         if (hooks.step)
