@@ -217,7 +217,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             if (kReport[s].rows)
-                rows += driver.query(text, 0)->rows.size();
+                rows += driver.query(text, 0)->rowCount();
             else
                 driver.execute(text, 0);
             totalNs[s] += t.nsecsElapsed();

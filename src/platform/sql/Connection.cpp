@@ -107,6 +107,9 @@ Currency Field::toCurrency() const
 
 QDate Field::toDate() const
 {
+    // Straight from the stored value: no time-zone work per date a report reads.
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime().date();
     return toDateTime().date();
 }
 
@@ -115,8 +118,12 @@ QDateTime Field::toDateTime() const
     if (m_value.isNull())
         return QDateTime();
     switch (m_value.typeId()) {
-    case QMetaType::QDateTime:
-        return m_value.toDateTime();
+    case QMetaType::QDateTime: {
+        // The stand-in keeps stored dates in UTC to skip zone lookups; callers get the
+        // same wall-clock date and time as a local value, as from the server.
+        const QDateTime dt = m_value.toDateTime();
+        return dt.timeSpec() == Qt::UTC ? QDateTime(dt.date(), dt.time()) : dt;
+    }
     case QMetaType::QDate:
         return QDateTime(m_value.toDate(), QTime(0, 0));
     case QMetaType::QString:
@@ -143,11 +150,33 @@ void ResultData::setNames(const QStringList &columnNames)
 {
     names = columnNames;
     index.clear();
+    exact.clear();
+    blocks.clear();
+    rows = 0;
+    rowsPerBlock = qMax(1, 2048 / qMax(1, int(names.size())));
     for (int i = 0; i < names.size(); ++i) {
         const QString key = names[i].toLower();
-        if (!index.contains(key))
+        if (!index.contains(key)) {
             index.insert(key, i);
+            exact.insert(names[i], i);
+        }
     }
+}
+
+QVariant *ResultData::appendRow()
+{
+    const size_t n = size_t(names.size());
+    if (n == 0)
+        return nullptr;
+    const size_t inBlock = size_t(rows % rowsPerBlock);
+    if (inBlock == 0) {
+        blocks.emplace_back();
+        blocks.back().reserve(n * size_t(rowsPerBlock));
+    }
+    std::vector<QVariant> &block = blocks.back();
+    block.resize((inBlock + 1) * n);
+    ++rows;
+    return block.data() + inBlock * n;
 }
 
 Recordset::Recordset() = default;
@@ -163,19 +192,19 @@ static void requireOpen(const std::shared_ptr<const ResultData> &data)
 bool Recordset::Eof() const
 {
     requireOpen(m_data);
-    return m_pos >= m_data->rows.size();
+    return m_pos >= m_data->rowCount();
 }
 
 bool Recordset::Bof() const
 {
     requireOpen(m_data);
-    return m_data->rows.isEmpty() || m_pos < 0;
+    return m_data->rowCount() == 0 || m_pos < 0;
 }
 
 void Recordset::MoveNext()
 {
     requireOpen(m_data);
-    if (m_pos >= m_data->rows.size())
+    if (m_pos >= m_data->rowCount())
         throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     ++m_pos;
 }
@@ -189,7 +218,7 @@ void Recordset::MoveFirst()
 int Recordset::RecordCount() const
 {
     requireOpen(m_data);
-    return m_data->rows.size();
+    return m_data->rowCount();
 }
 
 int Recordset::FieldCount() const
@@ -200,11 +229,27 @@ int Recordset::FieldCount() const
 
 Field Recordset::Fields(const QString &name) const
 {
+    return Fields(FieldIndex(name));
+}
+
+int Recordset::FieldIndex(const QString &name) const
+{
     requireOpen(m_data);
+    const auto same = m_data->exact.constFind(name);
+    if (same != m_data->exact.constEnd())
+        return same.value();
     const auto it = m_data->index.constFind(name.toLower());
     if (it == m_data->index.constEnd())
         throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(name));
-    return Fields(it.value());
+    return it.value();
+}
+
+Field FieldReader::operator()(const char *name)
+{
+    auto it = m_columns.constFind(name);
+    if (it == m_columns.constEnd())
+        it = m_columns.insert(name, m_rs.FieldIndex(QString::fromLatin1(name)));
+    return m_rs.Fields(it.value());
 }
 
 Field Recordset::Fields(int index) const
@@ -212,9 +257,9 @@ Field Recordset::Fields(int index) const
     requireOpen(m_data);
     if (index < 0 || index >= m_data->names.size())
         throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(index));
-    if (m_pos < 0 || m_pos >= m_data->rows.size())
+    if (m_pos < 0 || m_pos >= m_data->rowCount())
         throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    return Field(m_data->names[index], m_data->rows[m_pos][index]);
+    return Field(m_data->names[index], m_data->at(m_pos, index));
 }
 
 bool Recordset::HasField(const QString &name) const

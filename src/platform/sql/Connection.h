@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -76,6 +77,8 @@ public:
     // By name, without regard to case; an unknown name throws sql::Error.
     Field Fields(const QString &name) const;
     Field Fields(int index) const;
+    // The column of a name, as Fields(name) finds it; an unknown name throws sql::Error.
+    int FieldIndex(const QString &name) const;
     bool HasField(const QString &name) const;
     void Close();
     ObjectState State() const;
@@ -83,6 +86,20 @@ public:
 private:
     std::shared_ptr<const ResultData> m_data;
     int m_pos = 0;
+};
+
+// For loops that read the same fields from every row: each name is looked up once and
+// kept by the address of its literal, later reads go by column. Names must be string
+// literals (or other text that outlives the reader).
+class FieldReader
+{
+public:
+    explicit FieldReader(const Recordset &rs) : m_rs(rs) {}
+    Field operator()(const char *name);
+
+private:
+    const Recordset &m_rs;
+    QHash<const char *, int> m_columns;
 };
 
 class Driver;

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace sql {
 
 // The whole result of a query, read before the next statement runs.
@@ -11,9 +13,22 @@ struct ResultData
 {
     QStringList names;
     QHash<QString, int> index;   // lower-case name -> column, first of equal names wins
-    QVector<QVector<QVariant>> rows;
+    QHash<QString, int> exact;   // the same by the name as the result spells it: no lower-casing per lookup
+    // Rows in blocks of about 2,000 values: one allocation per block rather than per row,
+    // and blocks small enough for the heap to reuse (one growing array would take fresh
+    // pages from the system for every result).
+    std::vector<std::vector<QVariant>> blocks;
+    int rows = 0;
+    int rowsPerBlock = 1;
 
     void setNames(const QStringList &columnNames);
+    int rowCount() const { return rows; }
+    const QVariant &at(int row, int column) const
+    {
+        return blocks[size_t(row / rowsPerBlock)][size_t(row % rowsPerBlock) * size_t(names.size()) + size_t(column)];
+    }
+    // A new row of null values at the end; valid until the next call.
+    QVariant *appendRow();
 };
 
 class Driver

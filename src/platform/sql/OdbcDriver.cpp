@@ -253,13 +253,12 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
         names << rec.fieldName(i);
     data->setNames(names);
     while (qy.next()) {
-        QVector<QVariant> row(rec.count());
+        QVariant *row = data->appendRow();
         for (int i = 0; i < rec.count(); ++i) {
             const QVariant v = qy.value(i);
             if (!v.isNull())
                 row[i] = v;
         }
-        data->rows.append(std::move(row));
     }
     if (qy.lastError().isValid())
         throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));

@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace sql {
 
@@ -25,19 +28,23 @@ QString q(const QString &name)
     return u'"' + s + u'"';
 }
 
-QString typeKind(const char *decl)
+// How a declared column type reads; Unknown when SQLite knows no declared type
+// (a computed column).
+enum class ColumnKind { Unknown, Date, Money, Bit, Other };
+
+ColumnKind typeKind(const char *decl)
 {
     if (!decl)
-        return QString();
+        return ColumnKind::Unknown;
     const QString d = QString::fromUtf8(decl).trimmed().toUpper();
     if (d.startsWith(QLatin1String("DATETIME")) || d.startsWith(QLatin1String("SMALLDATETIME")) || d == QLatin1String("DATE"))
-        return QStringLiteral("date");
+        return ColumnKind::Date;
     if (d.startsWith(QLatin1String("MONEY")) || d.startsWith(QLatin1String("SMALLMONEY")) || d.startsWith(QLatin1String("DECIMAL"))
         || d.startsWith(QLatin1String("NUMERIC")))
-        return QStringLiteral("money");
+        return ColumnKind::Money;
     if (d == QLatin1String("BIT"))
-        return QStringLiteral("bit");
-    return QStringLiteral("other");
+        return ColumnKind::Bit;
+    return ColumnKind::Other;
 }
 
 bool looksLikeStoredDate(const char *p, int n)
@@ -57,7 +64,54 @@ bool looksLikeStoredDate(const char *p, int n)
     return true;
 }
 
+int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// "YYYY-MM-DD HH:MM:SS" read field by field; a text with a date but no readable
+// time is that date at midnight, anything else invalid. Stored dates carry no
+// zone, so the value is made in UTC: no time-zone lookup per cell, and the
+// wall-clock date and time stay as stored.
+QDateTime storedDateTime(const char *p, int n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return QDateTime();
+    const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+    if (!d.isValid())
+        return QDateTime();
+    QTime t;
+    if (n >= 19 && p[10] == ' ' && p[13] == ':' && p[16] == ':')
+        t = QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
+    return QDateTime(d, t.isValid() ? t : QTime(0, 0), Qt::UTC);
+}
+
+SqliteDriver::StatementLog &statementLog()
+{
+    static SqliteDriver::StatementLog log;
+    return log;
+}
+
+int traceStatement(unsigned type, void *, void *p, void *x)
+{
+    if (type != SQLITE_TRACE_PROFILE || !statementLog())
+        return 0;
+    auto *st = static_cast<sqlite3_stmt *>(p);
+    char *expanded = sqlite3_expanded_sql(st);
+    statementLog()(QString::fromUtf8(expanded ? expanded : sqlite3_sql(st)), qint64(*static_cast<sqlite3_int64 *>(x)));
+    sqlite3_free(expanded);
+    return 0;
+}
+
 } // namespace
+
+void SqliteDriver::setStatementLog(StatementLog log) { statementLog() = std::move(log); }
 
 int progressHandler(void *p)
 {
@@ -109,6 +163,8 @@ SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase
     // double-quoted word that names no column as a text literal.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    if (statementLog())
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, traceStatement, nullptr);
     sqlite3_busy_timeout(m_db, 10000);
     sqlite3_extended_result_codes(m_db, 1);
     registerStandInFunctions(m_db);
@@ -324,26 +380,32 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     auto data = std::make_shared<ResultData>();
     const int n = sqlite3_column_count(st);
     QStringList names;
-    QVector<QString> kinds(n);
+    QVector<ColumnKind> kinds(n);
     for (int c = 0; c < n; ++c) {
         names << QString::fromUtf8(sqlite3_column_name(st, c));
         kinds[c] = typeKind(sqlite3_column_decltype(st, c));
     }
     data->setNames(names);
+    // A text equal to the one above it in its column shares that row's value: department
+    // names, states and empty texts repeat down a result, and each copy would cost an
+    // allocation.
+    std::vector<std::string> lastText(n);
+    std::vector<QVariant> lastValue(n);
+    std::vector<char> hasLast(n, 0);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVector<QVariant> row(n);
+        QVariant *row = data->appendRow();
         for (int c = 0; c < n; ++c) {
             const int t = sqlite3_column_type(st, c);
-            const QString &kind = kinds[c];
+            const ColumnKind kind = kinds[c];
             switch (t) {
             case SQLITE_NULL:
                 break;
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(st, c);
-                if (kind == QLatin1String("bit"))
+                if (kind == ColumnKind::Bit)
                     row[c] = v != 0;
-                else if (kind == QLatin1String("money"))
+                else if (kind == ColumnKind::Money)
                     row[c] = static_cast<double>(v);
                 else
                     row[c] = v;
@@ -351,7 +413,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
             }
             case SQLITE_FLOAT: {
                 double v = sqlite3_column_double(st, c);
-                if (kind == QLatin1String("money"))
+                if (kind == ColumnKind::Money)
                     v = std::round(v * 10000.0) / 10000.0;
                 row[c] = v;
                 break;
@@ -359,26 +421,27 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
             case SQLITE_TEXT: {
                 const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
                 const int len = sqlite3_column_bytes(st, c);
+                std::string &last = lastText[c];
+                if (hasLast[c] && last.size() == size_t(len) && std::memcmp(last.data(), p, size_t(len)) == 0) {
+                    row[c] = lastValue[c];
+                    break;
+                }
                 // A date column, or a computed column holding a stored date, reads as a date.
-                if (kind == QLatin1String("date") || (kind.isEmpty() && looksLikeStoredDate(p, len))) {
-                    const QString s = QString::fromUtf8(p, len);
-                    QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    if (!dt.isValid()) {
-                        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-                        if (d.isValid())
-                            dt = QDateTime(d, QTime(0, 0));
-                    }
-                    row[c] = dt.isValid() ? QVariant(dt) : QVariant(s);
+                if (kind == ColumnKind::Date || (kind == ColumnKind::Unknown && looksLikeStoredDate(p, len))) {
+                    const QDateTime dt = storedDateTime(p, len);
+                    row[c] = dt.isValid() ? QVariant(dt) : QVariant(QString::fromUtf8(p, len));
                 } else {
                     row[c] = QString::fromUtf8(p, len);
                 }
+                last.assign(p, size_t(len));
+                lastValue[c] = row[c];
+                hasLast[c] = 1;
                 break;
             }
             default:
                 row[c] = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
             }
         }
-        data->rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) {
         const QString text = QString::fromUtf8(sqlite3_sql(st));
@@ -454,7 +517,7 @@ SqliteDriver::Outcome SqliteDriver::insertOutput(const Rewritten &r)
         sqlite3_stmt *st = prepare(r.sql);
         o.rows = readRows(st);
         sqlite3_finalize(st);
-        o.affected = o.rows->rows.size();
+        o.affected = o.rows->rowCount();
         if (!r.targetTable.isEmpty()) {
             QStringList ph;
             for (int i = 0; i < o.rows->names.size(); ++i)
@@ -468,10 +531,11 @@ SqliteDriver::Outcome SqliteDriver::insertOutput(const Rewritten &r)
             }
             sqlite3_stmt *ins = prepare(QStringLiteral("INSERT INTO %1.%2%3 VALUES (%4)")
                                             .arg(q(r.targetSchema), q(r.targetTable), colList, ph.join(QStringLiteral(", "))));
-            for (const QVector<QVariant> &row : std::as_const(o.rows->rows)) {
+            const int columns = int(o.rows->names.size());
+            for (int row = 0; row < o.rows->rowCount(); ++row) {
                 sqlite3_reset(ins);
-                for (int i = 0; i < row.size(); ++i) {
-                    const QVariant &v = row[i];
+                for (int i = 0; i < columns; ++i) {
+                    const QVariant &v = o.rows->at(row, i);
                     if (v.isNull())
                         sqlite3_bind_null(ins, i + 1);
                     else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool)
@@ -512,27 +576,28 @@ void SqliteDriver::alterColumn(const Rewritten &r)
     sqlite3_bind_text(st, 2, s.constData(), s.size(), SQLITE_TRANSIENT);
     const auto info = readRows(st);
     sqlite3_finalize(st);
-    if (info->rows.isEmpty())
+    if (info->rowCount() == 0)
         throw Error(QStringLiteral("Cannot find the object \"%1\" because it does not exist.").arg(r.targetTable));
     QStringList defs, names, pk;
     bool found = false;
-    for (const auto &row : info->rows) {
-        const QString name = row[0].toString();
+    for (int i = 0; i < info->rowCount(); ++i) {
+        auto row = [&info, i](int column) { return info->at(i, column); };
+        const QString name = row(0).toString();
         QString def = q(name);
         if (name.compare(r.alterColumn, Qt::CaseInsensitive) == 0) {
             def += u' ' + r.alterType;
             found = true;
         } else {
-            const QString type = row[1].toString();
+            const QString type = row(1).toString();
             def += u' ' + type;
-            if (row[2].toLongLong() != 0)
+            if (row(2).toLongLong() != 0)
                 def += QStringLiteral(" NOT NULL");
-            if (!row[3].isNull())
-                def += QStringLiteral(" DEFAULT ") + row[3].toString();
+            if (!row(3).isNull())
+                def += QStringLiteral(" DEFAULT ") + row(3).toString();
             if (isTextType(type))
                 def += QStringLiteral(" COLLATE NOCASE");
         }
-        if (row[4].toLongLong() > 0)
+        if (row(4).toLongLong() > 0)
             pk << q(name);
         defs << def;
         names << q(name);
@@ -552,9 +617,9 @@ void SqliteDriver::alterColumn(const Rewritten &r)
         exec(QStringLiteral("INSERT INTO %1.%2 SELECT %3 FROM %1.%4").arg(schema, tmp, names.join(QStringLiteral(", ")), q(r.targetTable)));
         exec(QStringLiteral("DROP TABLE %1.%2").arg(schema, q(r.targetTable)));
         exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(schema, tmp, q(r.targetTable)));
-        for (const auto &row : indexes->rows) {
+        for (int i = 0; i < indexes->rowCount(); ++i) {
             // CREATE INDEX "x" ON "t" (...) -> CREATE INDEX schema."x" ON "t" (...)
-            QString sqlText = row[0].toString();
+            QString sqlText = indexes->at(i, 0).toString();
             const int idx = sqlText.indexOf(QLatin1String("INDEX "), 0, Qt::CaseInsensitive);
             sqlText.insert(idx + 6, schema + u'.');
             exec(sqlText);
@@ -644,7 +709,7 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
         sqlite3_stmt *st = prepare(r.sql);
         const auto cond = readRows(st);
         sqlite3_finalize(st);
-        if (!cond->rows.isEmpty() && cond->rows[0][0].toLongLong() == 1)
+        if (cond->rowCount() > 0 && cond->at(0, 0).toLongLong() == 1)
             return runOne(r.thenStatement, wantRows);
         return o;
     }

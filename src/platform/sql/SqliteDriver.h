@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QMap>
 
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -28,6 +30,12 @@ public:
     std::shared_ptr<ResultData> query(const QString &statement, int timeoutSeconds) override;
     QString defaultDatabase() const override { return m_default; }
     void setDefaultDatabase(const QString &database) override;
+
+    // Receives every statement SQLite finishes on connections opened afterwards, with
+    // its bound values filled in and its run time (for the floor benchmark); an
+    // empty function stops it.
+    using StatementLog = std::function<void(const QString &sqlText, qint64 nanoseconds)>;
+    static void setStatementLog(StatementLog log);
 
     // Time spent in the rewriter since the connection opened (for the benchmark).
     qint64 rewriteNanoseconds() const { return m_rewriteNs; }

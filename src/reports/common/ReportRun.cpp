@@ -12,6 +12,7 @@
 
 namespace {
 bool running = false;
+constexpr qint64 kPumpEveryMs = 50;
 
 QString textOf(const std::exception &e)
 {
@@ -56,6 +57,7 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     SetHourglass(true);
     SetFormBusy(true, m_controls.runButton, m_controls.animation);
     gAbort = false;
+    m_lastPump.invalidate();
     try {
         body(*this);
     } catch (const std::exception &e) {
@@ -117,13 +119,17 @@ void ReportRun::setProgressMax(int max)
         m_controls.progress->setMaximum(qMax(max, 1));
         m_controls.progress->setValue(0);
     }
+    m_lastPump.invalidate();
 }
 
 bool ReportRun::step(int value)
 {
+    if (m_lastPump.isValid() && m_lastPump.elapsed() < kPumpEveryMs)
+        return gAbort;
     if (m_controls.progress)
         m_controls.progress->setValue(qMin(value, m_controls.progress->maximum()));
     DoEvents();
+    m_lastPump.start();
     return gAbort;
 }
 

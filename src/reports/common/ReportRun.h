@@ -8,6 +8,7 @@
 
 #include "TempTables.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -57,7 +58,9 @@ public:
     TempTableGuard &tables() { return m_tables; }
 
     void setProgressMax(int max);
-    // Progress to value, one turn of the event loop; true when abort was asked.
+    // True when abort was asked. Shows value and turns the event loop at most every
+    // 50 ms (the first step after setProgressMax always): repainting the bar for each
+    // row would cost more than the row.
     bool step(int value);
     static bool abortRequested();
 
@@ -86,4 +89,5 @@ private:
     QString m_nothingTitle;
     bool m_nothing = false;
     QString m_failure;
+    QElapsedTimer m_lastPump;   // invalid: the next step shows
 };

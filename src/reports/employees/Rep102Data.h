@@ -18,7 +18,7 @@
 #include <array>
 
 class TempTableGuard;
-namespace sql { class Recordset; }
+namespace sql { class Recordset; class FieldReader; }
 
 namespace rep102 {
 
@@ -149,6 +149,8 @@ struct Record
         dscEstado;
 };
 Record ReadRecord(const sql::Recordset &rs);
+// The same, for a loop over the rows: the reader finds each column once.
+Record ReadRecord(sql::FieldReader &fields);
 
 // One cell of an employee row. An invalid value means nothing is written.
 struct Cell
@@ -170,6 +172,8 @@ struct RowContext
     const TextGrid *shifts = nullptr;
 };
 QList<Cell> BuildRow(const Record &r, const RowContext &context);
+// The same into cells, for a loop over the rows that reuses one list.
+void BuildRow(const Record &r, const RowContext &context, QList<Cell> &cells);
 
 // "A1"-style address of a cell, relative.
 QString Address(int row, int column);

@@ -1,5 +1,7 @@
 #include "Rep102Data.h"
 
+#include <QSet>
+
 namespace rep102 {
 
 namespace {
@@ -70,7 +72,16 @@ bool PositionPresent(int position, bool datos, int order)
         return false;
     if (!datos && ((position >= 3 && position <= 32) || position >= 58))
         return false;
-    return !kGroupKeyPairs.contains(QStringLiteral("_%1_%2/").arg(position).arg(order));
+    // Asked for every cell of every row: the pairs are read into a set once.
+    static const QSet<int> dropped = [] {
+        QSet<int> pairs;
+        for (const QString &pair : kGroupKeyPairs.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            const QStringList parts = pair.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+            pairs.insert(parts.at(0).toInt() * 100 + parts.at(1).toInt());
+        }
+        return pairs;
+    }();
+    return !dropped.contains(position * 100 + order);
 }
 
 QList<Column> SheetColumns(bool datos, int order, const QStringList &textNames, const QStringList &numNames)

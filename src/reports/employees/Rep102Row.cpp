@@ -179,14 +179,20 @@ bool CurpInvalid(const QString &curp, bool birthKnown)
 
 Record ReadRecord(const sql::Recordset &rs)
 {
-    auto t = [&](const char *name) { return rs.Fields(QString::fromLatin1(name)).text(); };
-    auto i = [&](const char *name) { return qint32(rs.Fields(QString::fromLatin1(name)).toInt()); };
+    sql::FieldReader fields(rs);
+    return ReadRecord(fields);
+}
+
+Record ReadRecord(sql::FieldReader &field)
+{
+    auto t = [&](const char *name) { return field(name).text(); };
+    auto i = [&](const char *name) { return qint32(field(name).toInt()); };
     auto d = [&](const char *name) {
-        const sql::Field f = rs.Fields(QString::fromLatin1(name));
+        const sql::Field f = field(name);
         const QDate v = f.isNull() ? QDate() : f.toDate();
         return v.isValid() ? v : gRefDate;
     };
-    auto v = [&](const char *name) { return rs.Fields(QString::fromLatin1(name)).Value(); };
+    auto v = [&](const char *name) { return field(name).Value(); };
     Record r;
     r.idDepto = i("IdDepto");
     r.idPue = i("IdPue");
@@ -211,11 +217,14 @@ Record ReadRecord(const sql::Recordset &rs)
     r.nomPadre = t("NomPadre");
     r.nomMadre = t("NomMadre");
     r.expedi = t("Expedi");
+    static const char *const kCet[] = {"CET1", "CET2", "CET3"};
+    static const char *const kCen[] = {"CEN1", "CEN2", "CEN3", "CEN4", "CEN5"};
+    static const char *const kDscCen[] = {"DscCEN1", "DscCEN2", "DscCEN3", "DscCEN4", "DscCEN5"};
     for (int k = 1; k <= 3; ++k)
-        r.cet[k] = rs.Fields(QStringLiteral("CET%1").arg(k)).text();
+        r.cet[k] = t(kCet[k - 1]);
     for (int k = 1; k <= 5; ++k) {
-        r.cen[k] = qint32(rs.Fields(QStringLiteral("CEN%1").arg(k)).toInt());
-        r.dscCen[k] = rs.Fields(QStringLiteral("DscCEN%1").arg(k)).text();
+        r.cen[k] = i(kCen[k - 1]);
+        r.dscCen[k] = t(kDscCen[k - 1]);
     }
     r.numSegSoc = t("NumSegSoc");
     r.umf = v("UMF");
@@ -224,9 +233,9 @@ Record ReadRecord(const sql::Recordset &rs)
     r.curpf = t("CURPF");
     r.rfc = t("RFC");
     r.homCve = t("HomCve");
-    r.sDia = rs.Fields(QStringLiteral("SDia")).toCurrency();
-    r.sdi = rs.Fields(QStringLiteral("SDI")).toCurrency();
-    r.sVble = rs.Fields(QStringLiteral("SVble")).toCurrency();
+    r.sDia = field("SDia").toCurrency();
+    r.sdi = field("SDI").toCurrency();
+    r.sVble = field("SVble").toCurrency();
     r.ctaCW = v("CtaCW");
     r.baseCot = t("BaseCotIMSS");
     r.tipCont = t("TipCont");
@@ -263,6 +272,14 @@ Record ReadRecord(const sql::Recordset &rs)
 QList<Cell> BuildRow(const Record &r, const RowContext &cx)
 {
     QList<Cell> cells;
+    BuildRow(r, cx, cells);
+    return cells;
+}
+
+void BuildRow(const Record &r, const RowContext &cx, QList<Cell> &cells)
+{
+    cells.clear();       // keeps its room for the next row
+    cells.reserve(62);   // every position of the long sheet
     int column = 0;
     auto put = [&](int position, const QVariant &value, int shade = 0, bool formula = false) {
         if (!PositionPresent(position, cx.datos, cx.order))
@@ -370,7 +387,6 @@ QList<Cell> BuildRow(const Record &r, const RowContext &cx)
         put(61, QStringLiteral("%1").arg(r.numDepto, 4, 10, QLatin1Char('0')));
         put(62, QStringLiteral("%1").arg(r.numPue, 4, 10, QLatin1Char('0')));
     }
-    return cells;
 }
 
 } // namespace rep102

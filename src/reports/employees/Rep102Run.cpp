@@ -224,10 +224,12 @@ RunOutcome RunReport(TempTableGuard &tables, const Options &o, const RunData &da
     cx.today = data.today;
     cx.periodTypes = &data.periodTypes;
     cx.shifts = &data.shifts;
+    sql::FieldReader fields(rs);
+    QList<Cell> cells;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
-        const Record r = ReadRecord(rs);
+        const Record r = ReadRecord(fields);
         if (EmployeePassesFilter(r.idTipPer, r.edoEmp, o.periodTypeIds, o.statuses, o.ranges, r.alta, r.baja,
                                  r.reingreso, r.nacimiento, o.birthday, o.birthMonth)) {
             if (!out.excel) {
@@ -246,7 +248,8 @@ RunOutcome RunReport(TempTableGuard &tables, const Options &o, const RunData &da
                                                                           r.sexo, r.numDepto, r.numPue, r.idRegPat));
             g.row += 1;
             cx.row = g.row;
-            WriteRowCells(BuildRow(r, cx), g.row);
+            BuildRow(r, cx, cells);
+            WriteRowCells(cells, g.row);
         }
         ++read;
         if (hooks.step)

@@ -27,22 +27,13 @@ bool within(const QDate &d, const QDate &from, const QDate &to)
     return d >= from && d <= to;
 }
 
-// A table of the chain: dropped first when an earlier run on this connection
+// A table of the run: dropped first when an earlier run on this connection
 // could not clean up, noted in the run's list as soon as it exists.
 void makeTable(TempTableGuard &tables, const QString &shortName, const QString &statement)
 {
     DropTempTables(QStringLiteral("Temp_") + shortName, QString(), false, false);
     gCnn.Execute(statement);
     tables.add(shortName);
-}
-
-QString satJoin(const QString &into, const QString &from, const QString &as, const QString &table,
-                const QString &key, const QString &catalogKey)
-{
-    return QStringLiteral("SELECT T1.*,ISNULL(T2.Descripcion,'') AS ") + as + QStringLiteral(" INTO #Temp_") + into
-           + QStringLiteral(" FROM #Temp_") + from + QStringLiteral(" AS T1 LEFT OUTER JOIN nomGenerales.dbo.") + table
-           + QStringLiteral(" AS T2 ON (T1.") + key + QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AI=T2.")
-           + catalogKey + QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AI)");
 }
 
 } // namespace
@@ -128,41 +119,40 @@ qint64 BuildTempTables(TempTableGuard &tables, const Options &o)
                                    " LEFT OUTER JOIN dbo.nom10050 AS T3 ON (T1.tipoprestacion=T3.IDTabla)")
                   + where);
 
-    if (o.classification) {
-        for (int i = 1; i <= 5; ++i)
-            makeTable(tables, QStringLiteral("EmpsBck%1").arg(i),
-                      QStringLiteral("SELECT T1.*,ISNULL(T2.DscCampExtN,'') AS DscCEN%1 INTO #Temp_EmpsBck%1 FROM #Temp_EmpsBck%2 AS T1"
-                                     " LEFT OUTER JOIN (SELECT * FROM qzt.ClasifCEN WHERE (NumCampExtN=%1) AND (ValCampExtN<>0)) AS T2"
-                                     " ON (T1.CEN%1=T2.ValCampExtN)")
-                          .arg(i)
-                          .arg(i - 1));
-        makeTable(tables, QStringLiteral("Emps0"), QStringLiteral("SELECT * INTO #Temp_Emps0 FROM #Temp_EmpsBck5"));
-    } else {
-        makeTable(tables, QStringLiteral("Emps0"),
-                  QStringLiteral("SELECT *,'' AS DscCEN1,'' AS DscCEN2,'' AS DscCEN3,'' AS DscCEN4,'' AS DscCEN5 "
-                                 "INTO #Temp_Emps0 FROM #Temp_EmpsBck0"));
+    // The descriptions of catalogues and SAT keys in one pass over the employees, rather
+    // than copying the table once for each column added.
+    QString columns;
+    QString joins;
+    for (int i = 1; i <= 5; ++i) {
+        if (o.classification) {
+            columns += QStringLiteral("ISNULL(C%1.DscCampExtN,'') AS DscCEN%1,").arg(i);
+            joins += QStringLiteral(" LEFT OUTER JOIN (SELECT * FROM qzt.ClasifCEN WHERE (NumCampExtN=%1) AND (ValCampExtN<>0)) AS C%1"
+                                    " ON (T1.CEN%1=C%1.ValCampExtN)")
+                         .arg(i);
+        } else {
+            columns += QStringLiteral("'' AS DscCEN%1,").arg(i);
+        }
     }
-    makeTable(tables, QStringLiteral("Emps1"),
-              QStringLiteral("SELECT T1.*,ISNULL(T2.numeropuesto,0) AS NumPue,ISNULL(T2.descripcion,'') AS DscPuesto INTO #Temp_Emps1"
-                             " FROM #Temp_Emps0 AS T1 LEFT OUTER JOIN dbo.nom10006 AS T2 ON (T1.IdPue=T2.idpuesto)"));
-    makeTable(tables, QStringLiteral("Emps2"),
-              QStringLiteral("SELECT T1.*,ISNULL(T2.cregistroimss,'') AS RegIMSS INTO #Temp_Emps2"
-                             " FROM #Temp_Emps1 AS T1 LEFT OUTER JOIN dbo.nom10035 AS T2 ON (T1.IdRegPat=T2.cidregistropatronal)"));
-    makeTable(tables, QStringLiteral("Emps3"),
-              satJoin(QStringLiteral("Emps3"), QStringLiteral("Emps2"), QStringLiteral("DscTipCont"),
-                      QStringLiteral("SATCatTipoContrato"), QStringLiteral("TipCont"), QStringLiteral("ClaveTipoContrato")));
-    makeTable(tables, QStringLiteral("Emps4"),
-              satJoin(QStringLiteral("Emps4"), QStringLiteral("Emps3"), QStringLiteral("DscBcoPagElec"),
-                      QStringLiteral("SATCatBancos"), QStringLiteral("BcoPagElec"), QStringLiteral("ClaveBanco")));
-    makeTable(tables, QStringLiteral("Emps5"),
-              satJoin(QStringLiteral("Emps5"), QStringLiteral("Emps4"), QStringLiteral("DscTipReg"),
-                      QStringLiteral("SATCatTipoRegimen"), QStringLiteral("TipReg"), QStringLiteral("ClaveTipoRegimen")));
-    makeTable(tables, QStringLiteral("Emps6"),
-              satJoin(QStringLiteral("Emps6"), QStringLiteral("Emps5"), QStringLiteral("DscFormPag"),
-                      QStringLiteral("SATCatFormasPago"), QStringLiteral("FormPag"), QStringLiteral("ClaveFormaPago")));
+    columns += QStringLiteral("ISNULL(P.numeropuesto,0) AS NumPue,ISNULL(P.descripcion,'') AS DscPuesto,"
+                              "ISNULL(R.cregistroimss,'') AS RegIMSS");
+    joins += QStringLiteral(" LEFT OUTER JOIN dbo.nom10006 AS P ON (T1.IdPue=P.idpuesto)"
+                            " LEFT OUTER JOIN dbo.nom10035 AS R ON (T1.IdRegPat=R.cidregistropatronal)");
+    struct SatKey { const char *as; const char *table; const char *key; const char *catalogKey; };
+    static const SatKey kSat[] = {{"DscTipCont", "SATCatTipoContrato", "TipCont", "ClaveTipoContrato"},
+                                  {"DscBcoPagElec", "SATCatBancos", "BcoPagElec", "ClaveBanco"},
+                                  {"DscTipReg", "SATCatTipoRegimen", "TipReg", "ClaveTipoRegimen"},
+                                  {"DscFormPag", "SATCatFormasPago", "FormPag", "ClaveFormaPago"},
+                                  {"DscEstado", "SATCatEntidadFederativa", "Estado", "ClaveEstado"}};
+    int n = 0;
+    for (const SatKey &k : kSat) {
+        const QString alias = QStringLiteral("S%1").arg(++n);
+        columns += QStringLiteral(",ISNULL(%1.Descripcion,'') AS %2").arg(alias, QLatin1String(k.as));
+        joins += QStringLiteral(" LEFT OUTER JOIN nomGenerales.dbo.%1 AS %2 ON (T1.%3 COLLATE SQL_Latin1_General_CP1_CI_AI=%2.%4"
+                                " COLLATE SQL_Latin1_General_CP1_CI_AI)")
+                     .arg(QLatin1String(k.table), alias, QLatin1String(k.key), QLatin1String(k.catalogKey));
+    }
     makeTable(tables, QStringLiteral("Emps"),
-              satJoin(QStringLiteral("Emps"), QStringLiteral("Emps6"), QStringLiteral("DscEstado"),
-                      QStringLiteral("SATCatEntidadFederativa"), QStringLiteral("Estado"), QStringLiteral("ClaveEstado")));
+              QStringLiteral("SELECT T1.*,") + columns + QStringLiteral(" INTO #Temp_Emps FROM #Temp_EmpsBck0 AS T1") + joins);
     return CountTableRows(QStringLiteral("#Temp_Emps"));
 }
 

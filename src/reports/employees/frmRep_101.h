@@ -113,10 +113,10 @@ private:
     void runReport(ReportRun &run);
     void WriteSheetHeader(qint16 order, const QString &statusList, const QString &periodTypeNames,
                           const RangeDates &dates, bool history);
-    void WriteEmployeeRow(const sql::Recordset &rs, RunState &st);
+    void WriteEmployeeRow(RunState &st);
     void WriteSubtotalRow(qint32 &row, const QString &label, qint32 firstRow, qint32 lastRow,
                           const QString &subtotalList);
-    void WriteAbrHistory(qint32 employeeId, qint32 &row, qint16 column);
+    void WriteAbrHistory(const RunState &st, qint32 employeeId, qint32 &row, qint16 column);
     void GroupBreaks(const sql::Recordset &rs, RunState &st);
     void CloseGroups(RunState &st);
     int chosenOrder() const;

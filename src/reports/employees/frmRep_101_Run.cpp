@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,10 +50,19 @@ void writeText(int row, int col, const QString &text)
         gXlSheet->cells(row, col).setValue(XlValue(text));
 }
 
+// One leave or re-entry of an employee, in date order.
+struct HistoryEntry
+{
+    QString key;
+    QDate date;
+};
+
 } // namespace
 
 struct frmRep_101::RunState
 {
+    QHash<qint32, QVector<HistoryEntry>> historyByEmployee;   // by employee, read once for the run
+    sql::FieldReader *field = nullptr;   // the employees' fields, each column found once
     qint16 order = 1;
     bool history = false;
     int cenField = 0;
@@ -127,16 +137,26 @@ void frmRep_101::runReport(ReportRun &run)
                                               "RegIMSS,CodEmp", "TipPrest,CodEmp", "ValCEN,CodEmp"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ")
                                            + QLatin1String(orderKeys[st.order - 1]));
+    if (st.history) {
+        // One statement for every listed employee rather than one per employee.
+        sql::Recordset h = gCnn.OpenRecordset(QStringLiteral(
+            "SELECT idempleado AS IdEmp,ISNULL(clavebajareingreso,'*') as CveABR,fecha as FecABR FROM dbo.nom10020"
+            " WHERE idempleado IN (SELECT IdEmp FROM #Temp_Emps) ORDER BY idempleado,fecha"));
+        for (; !h.Eof(); h.MoveNext())
+            st.historyByEmployee[qint32(h.Fields(0).toInt())].append({h.Fields(1).text(), dateOrRef(h.Fields(2))});
+    }
     run.setProgressMax(count);
     int read = 0;
+    sql::FieldReader field(rs);
+    st.field = &field;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
-        const qint32 periodType = qint32(rs.Fields(QStringLiteral("IdTipPer")).toInt());
-        const QDate hired = dateOrRef(rs.Fields(QStringLiteral("fechaalta")));
-        const QDate left = dateOrRef(rs.Fields(QStringLiteral("fechabaja")));
-        const QDate reentered = dateOrRef(rs.Fields(QStringLiteral("fechareingreso")));
-        const QString status = rs.Fields(QStringLiteral("EdoEmp")).text().trimmed().toUpper();
+        const qint32 periodType = qint32(field("IdTipPer").toInt());
+        const QDate hired = dateOrRef(field("fechaalta"));
+        const QDate left = dateOrRef(field("fechabaja"));
+        const QDate reentered = dateOrRef(field("fechareingreso"));
+        const QString status = field("EdoEmp").text().trimmed().toUpper();
         if (EmployeePassesFilter(periodType, status, st.periodTypeList, st.statusList, st.dates, hired, left,
                                  reentered)) {
             if (!st.excel) {
@@ -149,13 +169,14 @@ void frmRep_101::runReport(ReportRun &run)
             }
             GroupBreaks(rs, st);
             st.row += 1;
-            WriteEmployeeRow(rs, st);
+            WriteEmployeeRow(st);
             if (st.history)
-                WriteAbrHistory(qint32(rs.Fields(QStringLiteral("IdEmp")).toInt()), st.row, 6);
+                WriteAbrHistory(st, qint32(field("IdEmp").toInt()), st.row, 6);
         }
         ++read;
         run.step(read);
     }
+    st.field = nullptr;
     rs.Close();
     if (!gAbort && st.excel) {
         CloseGroups(st);
@@ -179,7 +200,7 @@ void frmRep_101::runReport(ReportRun &run)
 
 void frmRep_101::GroupBreaks(const sql::Recordset &rs, RunState &st)
 {
-    auto field = [&rs](const char *name) { return qint32(rs.Fields(QLatin1String(name)).toInt()); };
+    auto field = [&st](const char *name) { return qint32((*st.field)(name).toInt()); };
     auto closeGroup = [&st, this](const QString &label, QString &list) {
         st.lastRow = st.row;
         WriteSubtotalRow(st.row, label, st.firstRow, st.lastRow, QString());
@@ -378,24 +399,18 @@ void frmRep_101::WriteSubtotalRow(qint32 &row, const QString &label, qint32 firs
     SetFontBold(row, 1, row, 2);
 }
 
-void frmRep_101::WriteAbrHistory(qint32 employeeId, qint32 &row, qint16 column)
+void frmRep_101::WriteAbrHistory(const RunState &st, qint32 employeeId, qint32 &row, qint16 column)
 {
-    HourglassScope busy;
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT ISNULL(clavebajareingreso,'*') as CveABR,fecha as FecABR FROM dbo.nom10020")
-        + QStringLiteral(" WHERE idempleado=") + QString::number(employeeId) + QStringLiteral(" ORDER BY fecha"));
-    if (rs.RecordCount() < 1) {
-        rs.Close();
+    const auto found = st.historyByEmployee.constFind(employeeId);
+    if (found == st.historyByEmployee.constEnd() || found->isEmpty())
         return;
-    }
     row -= 1;
-    QDate previous = dateOrRef(rs.Fields(QStringLiteral("FecABR")));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString key = rs.Fields(QStringLiteral("CveABR")).text();
-        const QDate date = dateOrRef(rs.Fields(QStringLiteral("FecABR")));
+    QDate previous = found->first().date;
+    for (const HistoryEntry &entry : *found) {
+        const QDate date = entry.date;
         const QString text = QStringLiteral("  ")
                              + (date == gRefDate ? QStringLiteral("???\?/?\?/??") : date.toString(QStringLiteral("yyyy/MM/dd")))
-                             + QLatin1Char('_') + key;
+                             + QLatin1Char('_') + entry.key;
         row += 1;
         gXlSheet->cells(row, column).setValue(XlValue(text));
         if (date != previous) {
@@ -404,7 +419,6 @@ void frmRep_101::WriteAbrHistory(qint32 employeeId, qint32 &row, qint16 column)
         }
         previous = date;
     }
-    rs.Close();
 }
 
 void frmRep_101::WriteSheetHeader(qint16 order, const QString &statusList, const QString &periodTypeNames,
@@ -494,11 +508,12 @@ void frmRep_101::WriteSheetHeader(qint16 order, const QString &statusList, const
     gXlSheet->cells(1, 1).select();
 }
 
-void frmRep_101::WriteEmployeeRow(const sql::Recordset &rs, RunState &st)
+void frmRep_101::WriteEmployeeRow(RunState &st)
 {
     const int row = st.row;
-    auto text = [&rs](const char *name) { return rs.Fields(QLatin1String(name)).text(); };
-    auto date = [&rs](const char *name) { return dateOrRef(rs.Fields(QLatin1String(name))); };
+    sql::FieldReader &field = *st.field;
+    auto text = [&field](const char *name) { return field(name).text(); };
+    auto date = [&field](const char *name) { return dateOrRef(field(name)); };
 
     writeText(row, 1, text("CodEmp"));
     writeText(row, 2, text("NomEmp"));
@@ -542,7 +557,7 @@ void frmRep_101::WriteEmployeeRow(const sql::Recordset &rs, RunState &st)
             SetCellShading(row, column, 45);
 
         for (const char *name : {"SDia", "SDI", "SVble"})
-            gXlSheet->cells(row, ++column).setValue(XlValue(rs.Fields(QLatin1String(name)).toCurrency().rounded(2).toDouble()));
+            gXlSheet->cells(row, ++column).setValue(XlValue(field(name).toCurrency().rounded(2).toDouble()));
         ++column;
         // the two cells to the left; the same text on every row is read once
         gXlSheet->cells(row, column).setFormulaR1C1(QStringLiteral("=RC[-2]+RC[-1]"));
@@ -558,19 +573,21 @@ void frmRep_101::WriteEmployeeRow(const sql::Recordset &rs, RunState &st)
     if (st.order != 4 && st.order != 6) {
         qint32 number = 0;
         QString description;
-        LookupShift(qint32(rs.Fields(QStringLiteral("IdTurno")).toInt()), number, description);
+        LookupShift(qint32(field("IdTurno").toInt()), number, description);
         writeText(row, ++column, description);
     }
     if (st.order != 5)
-        writeText(row, ++column, LookupPeriodTypeName(qint32(rs.Fields(QStringLiteral("IdTipPer")).toInt())));
+        writeText(row, ++column, LookupPeriodTypeName(qint32(field("IdTipPer").toInt())));
     for (const char *name : {"CET1", "CET2", "CET3"})
         writeText(row, ++column, text(name));
+    static const char *const kDscCen[] = {"DscCEN1", "DscCEN2", "DscCEN3", "DscCEN4", "DscCEN5"};
+    static const char *const kCen[] = {"CEN1", "CEN2", "CEN3", "CEN4", "CEN5"};
     for (int i = 1; i <= 5; ++i) {
-        const QString description = rs.Fields(QStringLiteral("DscCEN") + QString::number(i)).text().trimmed();
+        const QString description = field(kDscCen[i - 1]).text().trimmed();
         if (!description.isEmpty()) {
             writeText(row, ++column, description);
         } else {
-            const qint64 value = std::llround(rs.Fields(QStringLiteral("CEN") + QString::number(i)).toDouble());
+            const qint64 value = std::llround(field(kCen[i - 1]).toDouble());
             writeText(row, ++column, value == 0 ? QString() : QString::number(value));
         }
     }

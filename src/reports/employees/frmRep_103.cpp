@@ -216,8 +216,12 @@ void frmRep_103::runReport(ReportRun &run)
         gXlBook = nullptr;
         gXlApp.reset();
     });
-    const AnniversaryResult r = RunAnniversaryReport(request, m_data, [&run](int done, int total) {
-        run.setProgressMax(total);
+    int progressMax = -1;
+    const AnniversaryResult r = RunAnniversaryReport(request, m_data, [&run, &progressMax](int done, int total) {
+        if (total != progressMax) {
+            progressMax = total;
+            run.setProgressMax(total);
+        }
         run.step(done);
     });
     if (r.outcome != AnniversaryOutcome::Written) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 class TestConnection : public QObject
 {
     Q_OBJECT
@@ -19,7 +21,10 @@ private Q_SLOTS:
     void closedConnectionRefuses();
     void defaultDatabaseSwitching();
     void recordsetNavigation();
+    void largeResultKeepsEveryRow();
     void fieldTypedReads();
+    void storedDatesReadAsWritten_data();
+    void storedDatesReadAsWritten();
     void rowsAffected();
     void nestedRecordsets();
     void globalTempTablesSeenBySecondConnection();
@@ -147,6 +152,14 @@ void TestConnection::recordsetNavigation()
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.MoveNext());
     rs.MoveFirst();
     QCOMPARE(rs.Fields(0).toInt(), 1);
+    // A reader finds each column once, by any case, and reads the current row.
+    sql::FieldReader field(rs);
+    QStringList seen;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        seen << QStringLiteral("%1:%2").arg(field("idemp").toInt()).arg(field("NOMBRE").text());
+    QCOMPARE(seen, (QStringList{QStringLiteral("1:José"), QStringLiteral("2:ana"), QStringLiteral("3:Luis")}));
+    rs.MoveFirst();
+    QVERIFY_THROWS_EXCEPTION(sql::Error, field("apellido"));
     rs.Close();
     QCOMPARE(rs.State(), sql::ObjectState::Closed);
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Eof());
@@ -156,6 +169,38 @@ void TestConnection::recordsetNavigation()
     QVERIFY(empty.Bof());
     QCOMPARE(empty.RecordCount(), 0);
     QCOMPARE(empty.FieldCount(), 9);
+}
+
+void TestConnection::largeResultKeepsEveryRow()
+{
+    // More rows than one storage block holds, with texts repeating in runs and a NULL
+    // inside a run: every row reads back its own values.
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Muchos (n INT, t VARCHAR(20), f DATETIME)"));
+    constexpr int kRows = 2500;
+    for (int from = 0; from < kRows; from += 500) {
+        QStringList values;
+        for (int n = from; n < from + 500; ++n)
+            values << (n % 7 == 3 ? QStringLiteral("(%1,NULL,NULL)").arg(n)
+                                  : QStringLiteral("(%1,'t%2','2024-01-%3 00:00:00')").arg(n).arg(n / 5).arg(1 + n / 200, 2, 10, QLatin1Char('0')));
+        cn.Execute(QStringLiteral("INSERT INTO #Temp_Muchos (n, t, f) VALUES ") + values.join(u','));
+    }
+    sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT n, t, f FROM #Temp_Muchos ORDER BY n"));
+    QCOMPARE(rs.RecordCount(), kRows);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        QCOMPARE(rs.Fields(0).toInt(), n);
+        if (n % 7 == 3) {
+            QVERIFY(rs.Fields(1).isNull());
+            QVERIFY(rs.Fields(2).isNull());
+        } else {
+            QCOMPARE(rs.Fields(1).text(), QStringLiteral("t%1").arg(n / 5));
+            QCOMPARE(rs.Fields(2).toDate(), QDate(2024, 1, 1 + n / 200));
+        }
+    }
+    QCOMPARE(n, kRows);
 }
 
 void TestConnection::fieldTypedReads()
@@ -189,6 +234,48 @@ void TestConnection::fieldTypedReads()
     // Money summed from many rows stays exact.
     sql::Recordset sum = cn.OpenRecordset(QStringLiteral("SELECT SUM(importetotal) AS t FROM nom10007"));
     QCOMPARE(sum.Fields(0).toCurrency(), Currency::fromUnits(1));
+}
+
+void TestConnection::storedDatesReadAsWritten_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("text");   // Field::text(); a date that is no date stays the text
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("date and time") << "2024-01-31 08:05:09" << "2024-01-31 08:05:09" << QDate(2024, 1, 31);
+    QTest::newRow("midnight reads as the day") << "1999-12-31 00:00:00" << "1999-12-31" << QDate(1999, 12, 31);
+    QTest::newRow("no date (1899-12-30)") << "1899-12-30 00:00:00" << "1899-12-30" << QDate(1899, 12, 30);
+    QTest::newRow("leap day") << "2024-02-29 23:59:59" << "2024-02-29 23:59:59" << QDate(2024, 2, 29);
+    // Clocks in the US and formerly in Mexico skipped this hour: a stored wall-clock time is kept.
+    QTest::newRow("hour a time zone skips") << "2024-03-10 02:30:00" << "2024-03-10 02:30:00" << QDate(2024, 3, 10);
+    QTest::newRow("date only") << "2024-05-06" << "2024-05-06" << QDate(2024, 5, 6);
+    QTest::newRow("time out of range keeps the day") << "2024-05-06 25:00:00" << "2024-05-06" << QDate(2024, 5, 6);
+    QTest::newRow("day that does not exist") << "2023-02-29 00:00:00" << "2023-02-29 00:00:00" << QDate();
+}
+
+void TestConnection::storedDatesReadAsWritten()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    // Stored dates have no zone: whatever the machine's zone, they read as written.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Chicago");
+    tzset();
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Fechas (f DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO #Temp_Fechas (f) VALUES ('%1')").arg(stored));
+    const sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT f FROM #Temp_Fechas"));
+    const QString got = rs.Fields(0).text();
+    const QDate gotDate = rs.Fields(0).toDate();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(got, text);
+    QCOMPARE(gotDate, date);
 }
 
 void TestConnection::rowsAffected()

@@ -73,9 +73,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("classification");
         QTest::addColumn<QString>("list");
-        QTest::newRow("without classification") << false << "EmpsBck0\\Emps0\\Emps1\\Emps2\\Emps3\\Emps4\\Emps5\\Emps6\\Emps\\";
-        QTest::newRow("with classification")
-            << true << "EmpsBck0\\EmpsBck1\\EmpsBck2\\EmpsBck3\\EmpsBck4\\EmpsBck5\\Emps0\\Emps1\\Emps2\\Emps3\\Emps4\\Emps5\\Emps6\\Emps\\";
+        // The employees, then one pass adding every description.
+        QTest::newRow("without classification") << false << "EmpsBck0\\Emps\\";
+        QTest::newRow("with classification") << true << "EmpsBck0\\Emps\\";
     }
     void chain()
     {

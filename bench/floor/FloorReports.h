@@ -1,0 +1,36 @@
+#pragma once
+
+// The reports the floor benchmark knows, each run as a clerk would run it: its
+// window opened on the company, options ticked, "Generar Reporte" pressed.
+
+#include "Stopwatch.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace floorbench {
+
+struct FloorReport
+{
+    QString name;         // as given on the command line
+    QString description;
+    // Opens the window, sets the options and hands the run button's handler to press.
+    std::function<void(const std::function<void(const std::function<void()> &click)> &press)> run;
+};
+
+struct ReportOutcome
+{
+    Span time;            // from the button press to the saved workbook
+    QString workbook;     // the saved .xlsx; empty when none was produced
+};
+
+const QVector<FloorReport> &floorReports();
+
+// Opens the stand-in in folder as the demo company, runs the report and closes the
+// connection; recording(true/false) brackets the run.
+ReportOutcome runReport(const FloorReport &report, const QString &folder, const QString &work,
+                        const std::function<void(bool)> &recording);
+
+} // namespace floorbench

@@ -1,0 +1,168 @@
+#include "StatementReplay.h"
+
+#include "SqliteFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace floorbench {
+
+namespace {
+
+QString escaped(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (c == u'\\') out += QStringLiteral("\\\\");
+        else if (c == u'\n') out += QStringLiteral("\\n");
+        else if (c == u'\r') out += QStringLiteral("\\r");
+        else out += c;
+    }
+    return out;
+}
+
+QString unescaped(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            const QChar n = s[++i];
+            out += n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Every value of every row fetched, as a reader of the result would.
+qint64 runStatement(sqlite3 *db, const QByteArray &sql, bool &failed)
+{
+    sqlite3_stmt *st = nullptr;
+    failed = false;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
+        failed = true;
+        sqlite3_finalize(st);
+        return 0;
+    }
+    const int n = sqlite3_column_count(st);
+    qint64 rows = 0;
+    int rc;
+    volatile qint64 sink = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: sink = sink + sqlite3_column_int64(st, c); break;
+            case SQLITE_FLOAT: sink = sink + qint64(sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT:
+                sqlite3_column_text(st, c);
+                sink = sink + sqlite3_column_bytes(st, c);
+                break;
+            case SQLITE_BLOB:
+                sqlite3_column_blob(st, c);
+                sink = sink + sqlite3_column_bytes(st, c);
+                break;
+            default: break;
+            }
+        }
+    }
+    failed = rc != SQLITE_DONE;
+    sqlite3_finalize(st);
+    return rows;
+}
+
+} // namespace
+
+void saveStatementLog(const StatementLog &log, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    QTextStream out(&f);
+    out << "folder\t" << escaped(log.folder) << '\n';
+    for (const LoggedStatement &s : log.statements)
+        out << (s.timed ? 'T' : 'S') << '\t' << s.nanoseconds << '\t' << escaped(s.sql) << '\n';
+}
+
+StatementLog loadStatementLog(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    StatementLog log;
+    QTextStream in(&f);
+    QString line;
+    while (in.readLineInto(&line)) {
+        const int a = line.indexOf(u'\t');
+        if (a < 0)
+            continue;
+        if (line.startsWith(QLatin1String("folder\t"))) {
+            log.folder = unescaped(line.mid(a + 1));
+            continue;
+        }
+        const int b = line.indexOf(u'\t', a + 1);
+        if (b < 0)
+            continue;
+        log.statements.append({line[0] == u'T', line.mid(a + 1, b - a - 1).toLongLong(), unescaped(line.mid(b + 1))});
+    }
+    return log;
+}
+
+ReplayResult replayStatements(const StatementLog &log, const QString &folder)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open an in-memory database");
+    sqlite3_busy_timeout(db, 10000);
+    sql::registerStandInFunctions(db);
+    // The files are attached by their paths: point them at the copy.
+    const QString from = QStringLiteral("'") + QString(log.folder).replace(u'\'', QStringLiteral("''")) + u'/';
+    const QString to = QStringLiteral("'") + QString(folder).replace(u'\'', QStringLiteral("''")) + u'/';
+    QVector<QByteArray> texts;
+    texts.reserve(log.statements.size());
+    for (const LoggedStatement &s : log.statements)
+        texts.append(QString(s.sql).replace(from, to).toUtf8());
+
+    ReplayResult r;
+    Stopwatch clock;
+    bool failed = false;
+    for (int i = 0; i < log.statements.size(); ++i) {
+        const LoggedStatement &s = log.statements[i];
+        if (s.timed && !clock.isStarted())
+            clock.start();
+        if (!s.timed && clock.isStarted())
+            continue;   // the window's own statements after the run (none expected)
+        const qint64 rows = runStatement(db, texts[i], failed);
+        if (s.timed) {
+            ++r.statements;
+            r.rows += rows;
+            r.loggedSeconds += s.nanoseconds / 1e9;
+            r.failures += failed ? 1 : 0;
+        }
+    }
+    if (clock.isStarted())
+        r.time = clock.elapsed();
+    sqlite3_close_v2(db);
+    return r;
+}
+
+void copyStandIn(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir src(from);
+    for (const QString &name : src.entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        QFile::remove(QDir(to).filePath(name));
+        if (!QFile::copy(src.filePath(name), QDir(to).filePath(name)))
+            throw std::runtime_error("cannot copy " + name.toStdString());
+    }
+}
+
+} // namespace floorbench

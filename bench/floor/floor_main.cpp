@@ -1,0 +1,182 @@
+// A report's time against its floor: the statements it sent, run alone on a fresh
+// copy of the same files, plus its workbook's cells written straight through
+// libxlsxwriter. See bench/README.md.
+//
+//   bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]
+//   bench_floor replay LOG FOLDER      the SQL floor of a saved statement log
+//   bench_floor write BOOK.xlsx [OUT]  the writing floor of a saved workbook (kept in OUT)
+
+#include "FloorReports.h"
+#include "RawWorkbook.h"
+#include "StatementReplay.h"
+
+#include "DemoGenerator.h"
+#include "Globals.h"
+#include "SqliteDriver.h"
+#include "UiTestHooks.h"
+#include "XlHandOver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+using namespace floorbench;
+
+namespace {
+
+Span writeTime(const QString &xlsx, const QString &out)
+{
+    const RawWorkbook book = readRawWorkbook(xlsx);
+    Stopwatch clock;
+    clock.start();
+    writeRawWorkbook(book, out);
+    return clock.elapsed();
+}
+
+struct Best
+{
+    Span best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    void add(const Span &s)
+    {
+        best.wall = std::min(best.wall, s.wall);
+        best.cpu = std::min(best.cpu, s.cpu);
+    }
+};
+
+struct Measure
+{
+    Best report, sql, write;
+    int statements = 0;
+    qint64 rows = 0;
+    qint64 cells = 0;
+    int failures = 0;
+};
+
+// One run of the report on a fresh copy of the demo, then its two floors.
+void measureOnce(const FloorReport &report, const QString &demo, const QString &work, const QString &keep, Measure &m)
+{
+    const QString runFolder = QDir(work).filePath(QStringLiteral("run"));
+    const QString replayFolder = QDir(work).filePath(QStringLiteral("replay"));
+    QDir(runFolder).removeRecursively();
+    QDir(replayFolder).removeRecursively();
+    copyStandIn(demo, runFolder);
+    copyStandIn(demo, replayFolder);
+
+    StatementLog log;
+    log.folder = runFolder;
+    bool recording = false;
+    sql::SqliteDriver::setStatementLog([&log, &recording](const QString &text, qint64 ns) {
+        log.statements.append({recording, ns, text});
+    });
+    const ReportOutcome out = runReport(report, runFolder, work, [&recording](bool on) { recording = on; });
+    sql::SqliteDriver::setStatementLog({});
+    if (out.workbook.isEmpty())
+        throw std::runtime_error(report.name.toStdString() + ": no workbook was produced");
+
+    const ReplayResult replay = replayStatements(log, replayFolder);
+    m.report.add(out.time);
+    m.sql.add(replay.time);
+    m.write.add(writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx"))));
+    m.statements = replay.statements;
+    m.rows = replay.rows;
+    m.failures = replay.failures;
+    m.cells = readRawWorkbook(out.workbook).cellCount();
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        saveStatementLog(log, QDir(keep).filePath(report.name + QStringLiteral(".sql.log")));
+        const QString kept = QDir(keep).filePath(report.name + QStringLiteral(".xlsx"));
+        QFile::remove(kept);
+        QFile::copy(out.workbook, kept);
+    }
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]\n"
+                         "       bench_floor replay LOG FOLDER\n"
+                         "       bench_floor write BOOK.xlsx [OUT.xlsx]\n"
+                         "reports:");
+    for (const FloorReport &r : floorReports())
+        std::fprintf(stderr, " %s", qPrintable(r.name));
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    try {
+        if (!args.isEmpty() && args[0] == QLatin1String("replay")) {
+            if (args.size() != 3)
+                return usage();
+            const StatementLog log = loadStatementLog(args[1]);
+            const ReplayResult r = replayStatements(log, args[2]);
+            std::printf("%d statements, %lld rows read, %d failed: %.3f s, CPU %.3f s (%.3f s as logged)\n",
+                        r.statements, r.rows, r.failures, r.time.wall, r.time.cpu, r.loggedSeconds);
+            return 0;
+        }
+        if (!args.isEmpty() && args[0] == QLatin1String("write")) {
+            if (args.size() != 2 && args.size() != 3)
+                return usage();
+            QTemporaryDir tmp;
+            const Span s = writeTime(args[1], args.size() == 3 ? args[2] : tmp.filePath(QStringLiteral("raw.xlsx")));
+            std::printf("%lld cells written: %.3f s, CPU %.3f s\n", readRawWorkbook(args[1]).cellCount(), s.wall, s.cpu);
+            return 0;
+        }
+
+        QString demo;
+        QString keep;
+        int runs = 3;
+        QStringList wanted;
+        for (int i = 0; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--demo") && i + 1 < args.size()) demo = args[++i];
+            else if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) runs = qMax(1, args[++i].toInt());
+            else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) keep = args[++i];
+            else if (args[i].startsWith(QLatin1String("-"))) return usage();
+            else wanted << args[i];
+        }
+        QTemporaryDir tmp;
+        if (demo.isEmpty())
+            demo = tmp.filePath(QStringLiteral("demo"));
+        if (!QFileInfo::exists(QDir(demo).filePath(QString::fromLatin1(demo::demoinfo::kMainCompany) + QStringLiteral(".db")))) {
+            QElapsedTimer clock;
+            clock.start();
+            QDir().mkpath(demo);
+            demo::generateDemo({.folder = demo, .big = true, .seed = 1});
+            std::printf("big demo generated in %s (%.1f s)\n", qPrintable(demo), clock.elapsed() / 1000.0);
+        }
+        UiTestHooks::enable();
+
+        std::printf("%-8s %8s %7s %7s %7s %6s | %8s %7s %7s %6s | %s\n", "report", "report s", "SQL s", "write s",
+                    "floor s", "ratio", "CPU rep", "CPU SQL", "CPU wr", "ratio", "statements / rows read / cells");
+        for (const FloorReport &report : floorReports()) {
+            if (!wanted.isEmpty() && !wanted.contains(report.name))
+                continue;
+            Measure m;
+            for (int i = 0; i < runs; ++i)
+                measureOnce(report, demo, tmp.path(), keep, m);
+            const Span r = m.report.best, q = m.sql.best, w = m.write.best;
+            std::printf("%-8s %8.3f %7.3f %7.3f %7.3f %5.2fx | %8.3f %7.3f %7.3f %5.2fx | %d / %lld / %lld%s\n",
+                        qPrintable(report.name), r.wall, q.wall, w.wall, q.wall + w.wall, r.wall / (q.wall + w.wall),
+                        r.cpu, q.cpu, w.cpu, r.cpu / (q.cpu + w.cpu), m.statements, m.rows, m.cells,
+                        m.failures ? qPrintable(QStringLiteral(" (%1 failed as in the run)").arg(m.failures)) : "");
+            std::fflush(stdout);
+        }
+        std::printf("best of %d runs each; report = Generar Reporte to saved workbook; floor = SQL + write;\n"
+                    "CPU = the process's CPU time over the same spans\n", runs);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
