@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     word::Application app;
     try {
         auto doc = app.Documents().Open(path);
-        doc->Find().Execute(QStringLiteral("«Nombre»"), QStringLiteral("JOSÉ <PEÑA> & 'Cía'"), word::wdReplaceAll);
-        doc->Find().Execute(QStringLiteral("«RFC»"), QStringLiteral("ABCD800101AB1"), word::wdReplaceOne);
+        doc->Content().Find().Execute(QStringLiteral("«Nombre»"), QStringLiteral("JOSÉ <PEÑA> & 'Cía'"), word::wdReplaceAll);
+        doc->Content().Find().Execute(QStringLiteral("«RFC»"), QStringLiteral("ABCD800101AB1"), word::wdReplaceOne);
         doc->SaveAs(fuzzFolder() + QStringLiteral("/salida.docx"));
     } catch (const word::Error &) {
     }

@@ -201,9 +201,10 @@ struct Node
 };
 using Seq = std::vector<Node>;
 
-// Parentheses and CASE nest at most this deep, and SELECTs inside each other too: the
-// rewriter recurses per level, and SQL Server itself refuses far less (32 nested subqueries).
+// Parentheses and CASE nest at most this deep, SELECTs inside each other at most as deep as
+// SQL Server takes them (32): the rewriter recurses per level.
 constexpr int kMaxNesting = 128;
+constexpr int kMaxSelects = 32;
 
 struct Builder
 {
@@ -750,10 +751,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 continue;
             }
             if (w == QLatin1String("SELECT") && !(k == 0 && selectBody)) {
-                // A subquery or derived table: its own SELECT rules.
-                Seq rest(s.begin() + k, s.end());
-                selectStatement(rest, false);
+                // A subquery or derived table: its own SELECT rules. Moved, not copied: a chain of
+                // them would copy the rest of the statement once per level.
+                Seq rest(std::make_move_iterator(s.begin() + k), std::make_move_iterator(s.end()));
                 s.erase(s.begin() + k, s.end());
+                s.shrink_to_fit();
+                selectStatement(rest, false);
                 s.push_back(Node::raw(renderSeq(rest)));
                 continue;   // the rest is done; the passes below still see the part before it
             }
@@ -1188,10 +1191,18 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
 //                      created with the column types of the result, then filled.
 void Rewriter::selectStatement(Seq &s, bool topLevel)
 {
-    if (++m_selectDepth > kMaxNesting)
-        unsupported(QStringLiteral("more than %1 nested SELECTs").arg(kMaxNesting));
+    if (++m_selectDepth > kMaxSelects)
+        unsupported(QStringLiteral("more than %1 nested SELECTs").arg(kMaxSelects));
     // The members of a UNION (EXCEPT, INTERSECT) each get their own SELECT rules, taken in
     // one pass so that a long chain costs no more than its length.
+    size_t end = 1;
+    while (end < s.size() && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
+        ++end;
+    if (end == s.size()) {
+        selectMember(s, topLevel, true);
+        --m_selectDepth;
+        return;
+    }
     Seq out;
     size_t at = 0;
     for (bool first = true;; first = false) {

@@ -359,7 +359,7 @@ void TestRewriter::refused_data()
                + QStringLiteral(" END").repeated(20000)
         << "nested parentheses or CASE";
     QTest::newRow("SELECT in SELECT 10,000 deep")
-        << QStringLiteral("SELECT 1 WHERE EXISTS ").repeated(10000) + QStringLiteral("SELECT 1") << "nested SELECTs";
+        << QStringLiteral("SELECT 1 WHERE EXISTS ").repeated(10000) + QStringLiteral("SELECT 1") << "more than 32 nested SELECTs";
 }
 
 void TestRewriter::refused()

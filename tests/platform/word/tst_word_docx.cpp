@@ -495,9 +495,12 @@ void TestWordDocx::openFailures_data()
     auto model = [&](const QByteArray &document) {
         return zipEntries({{QStringLiteral("_rels/.rels"), rels}, {QStringLiteral("word/document.xml"), document}});
     };
-    QTest::newRow("100,000 nested elements")
-        << model(open + QByteArray("<w:sdt>").repeated(100000) + "<w:p/>" + QByteArray("</w:sdt>").repeated(100000) + close)
-        << "word/document.xml: más de 256 niveles";
+    auto nested = [&](int levels) {
+        return model(open + QByteArray("<w:sdt>").repeated(levels) + "<w:p/>" + QByteArray("</w:sdt>").repeated(levels) + close);
+    };
+    QTest::newRow("10,000 nested elements") << nested(10000) << "word/document.xml: más de 256 niveles";
+    // so repetitive that it is refused for its inflation before its depth
+    QTest::newRow("100,000 nested elements") << nested(100000) << "word/document.xml";
     QTest::newRow("part inflating 1000 times")
         << model(open + QByteArray(8 * 1024 * 1024, ' ') + "<w:p/>" + close) << "word/document.xml se descomprime a más de 200 veces";
     QTest::newRow("part claiming 1 GiB")
@@ -534,8 +537,8 @@ void TestWordDocx::deepModelWithinLimitsOpens()
     const QString path = m_dir.filePath(QStringLiteral("hondo.docx"));
     writeFile(path, zipEntries({{QStringLiteral("_rels/.rels"), rels}, {QStringLiteral("word/document.xml"), document}}));
     auto doc = m_app->Documents().Open(path);
-    QVERIFY(doc->Find().Execute(QStringLiteral("#NOMBRE#"), QStringLiteral("Ana"), wdReplaceAll));
-    QVERIFY(!doc->Find().Execute(QStringLiteral("#NOMBRE#")));
+    QVERIFY(doc->Content().Find().Execute(QStringLiteral("#NOMBRE#"), QStringLiteral("Ana"), wdReplaceAll));
+    QVERIFY(!doc->Content().Find().Execute(QStringLiteral("#NOMBRE#")));
 }
 
 void TestWordDocx::handOver()
