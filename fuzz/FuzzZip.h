@@ -7,6 +7,7 @@
 
 #include "platform/word/DocxPackage.h"
 
+#include <QFile>
 #include <QStringList>
 
 // Zips the parts; a part named in `names` takes the piece at its index when that piece
@@ -36,4 +37,24 @@ inline QByteArray fuzzSeedFromPackage(const QByteArray &package, const QStringLi
         parts << data;
     }
     return parts.join(QByteArray(kFuzzPieceMark));
+}
+
+// The package a fuzz input stands for: the whole file when it starts with "PK" (for the zip
+// layer and its limits), else the pieces zipped as the parts `names`.
+inline QByteArray fuzzPackageInput(const uint8_t *data, size_t size, const QStringList &names,
+                                   const word::ZipEntries &defaults)
+{
+    if (size >= 2 && data[0] == 'P' && data[1] == 'K')
+        return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+    return fuzzPackage(fuzzPieces(data, size, size_t(names.size())), names, defaults);
+}
+
+// Seeds from a package our own writer saved at `path`: its parts as pieces, and the file.
+inline std::vector<QByteArray> fuzzSeedsFromFile(const QString &path, const QStringList &names)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    return {fuzzSeedFromPackage(bytes, names), bytes};
 }

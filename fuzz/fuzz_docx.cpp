@@ -8,7 +8,6 @@
 #include "platform/word/Document.h"
 #include "platform/word/WordTypes.h"
 
-#include <QFile>
 
 namespace {
 
@@ -50,28 +49,21 @@ std::vector<QByteArray> fuzzSeeds()
     sel.TypeText(QStringLiteral("Sueldo: «Sueldo»\tñ 😀"));
     const QString path = fuzzFolder() + QStringLiteral("/semilla.docx");
     doc->SaveAs(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    return {fuzzSeedFromPackage(bytes, kParts), bytes,
-            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-            "<w:p><w:pPr><w:spacing w:before=\"120\" w:line=\"360\"/><w:rPr><w:b/></w:rPr></w:pPr>"
-            "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/><w:sz w:val=\"24\"/><w:u w:val=\"double\"/></w:rPr><w:t>«Nom</w:t></w:r>"
-            "<w:r><w:t>bre»</w:t><w:tab/><w:br w:type=\"page\"/></w:r></w:p>"
-            "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>«RFC»</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
-            "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"landscape\"/><w:pgMar w:top=\"1440\"/></w:sectPr>"
-            "</w:body></w:document>"};
+    std::vector<QByteArray> seeds = fuzzSeedsFromFile(path, kParts);
+    seeds.push_back(
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+        "<w:p><w:pPr><w:spacing w:before=\"120\" w:line=\"360\"/><w:rPr><w:b/></w:rPr></w:pPr>"
+        "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/><w:sz w:val=\"24\"/><w:u w:val=\"double\"/></w:rPr><w:t>«Nom</w:t></w:r>"
+        "<w:r><w:t>bre»</w:t><w:tab/><w:br w:type=\"page\"/></w:r></w:p>"
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>«RFC»</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+        "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"landscape\"/><w:pgMar w:top=\"1440\"/></w:sectPr>"
+        "</w:body></w:document>");
+    return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray file;
-    if (size >= 2 && data[0] == 'P' && data[1] == 'K')
-        file = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
-    else
-        file = fuzzPackage(fuzzPieces(data, size, size_t(kParts.size())), kParts, defaults());
-    const QString path = fuzzWriteFile(QStringLiteral("modelo.docx"), file);
+    const QString path = fuzzWriteFile(QStringLiteral("modelo.docx"), fuzzPackageInput(data, size, kParts, defaults()));
     word::Application app;
     try {
         auto doc = app.Documents().Open(path);

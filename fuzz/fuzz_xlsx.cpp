@@ -6,7 +6,6 @@
 
 #include "XlModel.h"
 
-#include <QFile>
 
 namespace {
 
@@ -67,27 +66,19 @@ std::vector<QByteArray> fuzzSeeds()
     ws2->range(QStringLiteral("A1")).setFormula(QStringLiteral("=Hoja1!A2*2"));
     const QString path = fuzzFolder() + QStringLiteral("/semilla.xlsx");
     wb->saveAs(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    QStringList names = kParts;
-    return {fuzzSeedFromPackage(bytes, names), bytes,
-            "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c><f t=\"shared\" si=\"0\">A1&amp;\"x\"</f></c>"
-            "<c><f t=\"shared\" si=\"0\"/></c></row><row><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#N/A</v></c>"
-            "<c t=\"inlineStr\"><is><r><t>x</t></r></is></c></row></sheetData><mergeCells><mergeCell ref=\"A1:B2\"/></mergeCells>"
-            "<sheetViews><sheetView><pane xSplit=\"1\" ySplit=\"2\" topLeftCell=\"B3\" state=\"frozen\"/></sheetView></sheetViews>"
-            "<rowBreaks><brk id=\"5\"/></rowBreaks></worksheet>\n@@\n<sst><si><t>uno</t></si></sst>"};
+    std::vector<QByteArray> seeds = fuzzSeedsFromFile(path, kParts);
+    seeds.push_back(
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c><f t=\"shared\" si=\"0\">A1&amp;\"x\"</f></c>"
+        "<c><f t=\"shared\" si=\"0\"/></c></row><row><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#N/A</v></c>"
+        "<c t=\"inlineStr\"><is><r><t>x</t></r></is></c></row></sheetData><mergeCells><mergeCell ref=\"A1:B2\"/></mergeCells>"
+        "<sheetViews><sheetView><pane xSplit=\"1\" ySplit=\"2\" topLeftCell=\"B3\" state=\"frozen\"/></sheetView></sheetViews>"
+        "<rowBreaks><brk id=\"5\"/></rowBreaks></worksheet>\n@@\n<sst><si><t>uno</t></si></sst>");
+    return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray file;
-    if (size >= 2 && data[0] == 'P' && data[1] == 'K')
-        file = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
-    else
-        file = fuzzPackage(fuzzPieces(data, size, size_t(kParts.size())), kParts, defaults());
-    const QString path = fuzzWriteFile(QStringLiteral("libro.xlsx"), file);
+    const QString path = fuzzWriteFile(QStringLiteral("libro.xlsx"), fuzzPackageInput(data, size, kParts, defaults()));
     XlApplication app;
     try {
         XlWorkbook *wb = app.openWorkbook(path);

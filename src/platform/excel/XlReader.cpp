@@ -372,8 +372,10 @@ private:
         const pugi::xml_node root = child(doc, "worksheet");
         if (!root) throw m_zip.bad(part);
         auto &cols = ws->columnData();
+        int colsDone = 0;   // column ranges come in order without overlaps: each column is read once
         children(child(root, "cols"), "col", [&](const pugi::xml_node &c) {
-            const int lo = std::max(1, c.attribute("min").as_int(1)), hi = std::min(Xl::MaxCols, c.attribute("max").as_int(lo));
+            const int lo = std::max(colsDone + 1, c.attribute("min").as_int(1)), hi = std::min(Xl::MaxCols, c.attribute("max").as_int(lo));
+            colsDone = std::max(colsDone, hi);
             for (int i = lo; i <= hi; ++i) {
                 XlColumnData &cd = cols[i];
                 if (c.attribute("customWidth").as_bool() || c.attribute("width")) cd.width = storedWidthToChars(c.attribute("width").as_double());
