@@ -281,12 +281,14 @@ private Q_SLOTS:
         const QString column = refusal("long-column.xlsx");
         QVERIFY2(column.contains(QStringLiteral("celda AAAAAAAAAAAAAAAAAAAA1")), qPrintable(column));
 
-        // A formula nested past Excel's 64 levels is kept as the file's text; asking for its value
-        // is a clear error, and the rest of the sheet reads.
+        // A formula nested past Excel's 64 levels is kept as the file's text with the file's value;
+        // once the workbook changes, asking for its value is a clear error. The rest reads.
         XlApplication a;
         XlWorksheet *ws = a.openWorkbook(dir.filePath("deep-formula.xlsx"))->worksheet(1);
         QCOMPARE(ws->range("B1").value().number(), 2.0);
         QCOMPARE(ws->range("A1").formula().size(), 1 + 5000 + 1 + 5000);
+        QCOMPARE(ws->range("A1").value().number(), 1.0);
+        ws->range("B1").setValue(3);
         QVERIFY_THROWS_EXCEPTION(XlException, ws->range("A1").value());
 
         // Splits and breaks past the sheet's edge stay inside it.
