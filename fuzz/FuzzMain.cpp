@@ -7,11 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
-std::unique_ptr<QCoreApplication> gApp;
-std::unique_ptr<QTemporaryDir> gDir;
+// Never destroyed: at exit Qt's own globals go first, and the application would follow them.
+QCoreApplication *gApp = nullptr;
+QTemporaryDir *gDir = nullptr;
 int gArgc = 1;
 char gArg0[] = "fuzz";
 char *gArgv[] = {gArg0, nullptr};
@@ -52,10 +52,11 @@ std::vector<QByteArray> fuzzPieces(const uint8_t *data, size_t size, size_t most
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    gApp = std::make_unique<QCoreApplication>(gArgc, gArgv);
-    gDir = std::make_unique<QTemporaryDir>();
+    gApp = new QCoreApplication(gArgc, gArgv);
+    gDir = new QTemporaryDir();
     if (!gDir->isValid())
         std::abort();
+    std::atexit([] { gDir->remove(); });
     const QByteArray seeds = qgetenv("VIRELDO_FUZZ_SEEDS");
     if (!seeds.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(seeds));
@@ -66,7 +67,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
                 std::abort();
         }
         std::printf("%d seeds in %s\n", n, seeds.constData());
-        gDir.reset();
         std::exit(0);
     }
     fuzzSetUp();
