@@ -13,6 +13,9 @@ using Kind = XlFNode::Kind;
 
 namespace {
 
+constexpr int kMaxTextLength = 32767;               // what a cell holds
+constexpr double kFirstSerialPastRange = 2958466;   // 10000-01-01, past Excel's last date
+
 // ---------------------------------------------------------------- parsing
 
 class Parser
@@ -25,6 +28,8 @@ public:
     {
         if (s.startsWith(QLatin1Char('=')))
             pos = 1;
+        if (s.size() - pos > kMaxLength)
+            throw XlException(QStringLiteral("Fórmula no válida (más de %1 caracteres): %2…").arg(kMaxLength).arg(s.left(40)));
         XlFNode n = comparison();
         skipWs();
         if (pos < s.size())
@@ -33,10 +38,35 @@ public:
     }
 
 private:
+    // Excel's own limits on a formula's length and nesting; the operator cap keeps every walk
+    // of the tree (render, evaluate, copy) shallow, whatever a file holds.
+    static constexpr int kMaxLength = 8192;
+    static constexpr int kMaxNesting = 64;
+    static constexpr int kMaxOperators = 1024;
+
     const QString &s;
     bool r1c1;
     int hostRow, hostCol;
     int pos = 0;
+    int nesting = 0;
+    int operators = 0;
+
+    void countOperator()
+    {
+        if (++operators > kMaxOperators)
+            fail(QStringLiteral("más de %1 operadores").arg(kMaxOperators));
+    }
+    // One more level of parentheses or of a function call.
+    struct Nest
+    {
+        Parser &p;
+        explicit Nest(Parser &parser) : p(parser)
+        {
+            if (++p.nesting > kMaxNesting)
+                p.fail(QStringLiteral("más de %1 niveles de anidación").arg(kMaxNesting));
+        }
+        ~Nest() { --p.nesting; }
+    };
 
     [[noreturn]] void fail(const QString &why)
     {
@@ -77,6 +107,7 @@ private:
             for (const char *c : ops)
                 if (accept(QLatin1StringView(c))) { op = QString::fromLatin1(c); break; }
             if (op.isEmpty()) return l;
+            countOperator();
             l = binary(op, std::move(l), (this->*next)());
         }
     }
@@ -88,6 +119,7 @@ private:
     XlFNode unary()
     {
         if (accept(QLatin1StringView("-")) || accept(QLatin1StringView("+"))) {
+            countOperator();
             XlFNode n;
             n.kind = Kind::Unary;
             n.text = s[pos - 1];
@@ -96,6 +128,7 @@ private:
         }
         XlFNode p = primary();
         while (accept(QLatin1StringView("%"))) {
+            countOperator();
             XlFNode n;
             n.kind = Kind::Percent;
             n.kids.push_back(std::move(p));
@@ -112,6 +145,7 @@ private:
         const QChar ch = s[pos];
         if (ch == QLatin1Char('(')) {
             ++pos;
+            const Nest level(*this);
             XlFNode n;
             n.kind = Kind::Paren;
             n.kids.push_back(comparison());
@@ -227,6 +261,7 @@ private:
 
     XlFNode function(const QString &name)
     {
+        const Nest level(*this);
         XlFNode n;
         n.kind = Kind::Func;
         n.text = name;
@@ -835,9 +870,17 @@ public:
             throw XlException(QStringLiteral("Número de argumentos incorrecto en %1").arg(f.text));
     }
 
+    // Digits of ROUND and its kin, truncated as Excel takes them; past a double's range they
+    // change nothing (or leave 0), so they are held there.
+    static int roundDigits(double d)
+    {
+        return int(std::clamp(std::trunc(d), -308.0, 308.0));
+    }
+
     static double roundHalfAway(double v, int digits)
     {
         const double scale = std::pow(10.0, digits);
+        if (!std::isfinite(v * scale)) return v;
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.15g", v * scale);
         const double x = std::strtod(buf, nullptr);
@@ -895,11 +938,20 @@ public:
         k.text = t;
         if (t.contains(QLatin1Char('*')) || t.contains(QLatin1Char('?'))) {
             QString re;
-            for (int i = 0; i < t.size(); ++i) {
-                if (t[i] == QLatin1Char('~') && i + 1 < t.size()) { re += QRegularExpression::escape(QString(t[++i])); continue; }
-                if (t[i] == QLatin1Char('*')) re += QStringLiteral(".*");
-                else if (t[i] == QLatin1Char('?')) re += QLatin1Char('.');
-                else re += QRegularExpression::escape(QString(t[i]));
+            // One code point at a time: half a surrogate pair escaped alone is no valid pattern.
+            auto codePoint = [&](int i) { return t.mid(i, t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1); };
+            for (int i = 0; i < t.size();) {
+                if (t[i] == QLatin1Char('~') && i + 1 < t.size()) {
+                    const QString c = codePoint(i + 1);
+                    re += QRegularExpression::escape(c);
+                    i += 1 + int(c.size());
+                    continue;
+                }
+                if (t[i] == QLatin1Char('*')) { re += QStringLiteral(".*"); ++i; continue; }
+                if (t[i] == QLatin1Char('?')) { re += QLatin1Char('.'); ++i; continue; }
+                const QString c = codePoint(i);
+                re += QRegularExpression::escape(c);
+                i += int(c.size());
             }
             k.wild = QRegularExpression(QLatin1Char('^') + re + QLatin1Char('$'), QRegularExpression::CaseInsensitiveOption);
             k.useWild = true;
@@ -1008,9 +1060,10 @@ public:
             XlValue x = number(arg(f, 0)), d = number(arg(f, 1));
             if (x.isError()) return result(x);
             if (d.isError()) return result(d);
-            const int digits = int(std::trunc(d.number()));
+            const int digits = roundDigits(d.number());
             if (name == QLatin1String("ROUND")) return result(XlValue(roundHalfAway(x.number(), digits)));
             const double scale = std::pow(10.0, digits);
+            if (!std::isfinite(x.number() * scale)) return result(x);
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.15g", std::fabs(x.number()) * scale);
             const double a = std::strtod(buf, nullptr);
@@ -1102,7 +1155,7 @@ public:
             if (t.isError()) return result(t);
             if (n.isError()) return result(n);
             if (n.number() < 0) return result(err(XlError::Value));
-            const int k = int(n.number());
+            const int k = int(std::min(n.number(), double(kMaxTextLength)));
             return result(XlValue(name == QLatin1String("LEFT") ? t.text().left(k) : t.text().right(k)));
         }
         if (name == QLatin1String("MID")) {
@@ -1110,7 +1163,8 @@ public:
             XlValue t = text(arg(f, 0)), st = number(arg(f, 1)), n = number(arg(f, 2));
             for (const XlValue &v : {t, st, n}) if (v.isError()) return result(v);
             if (st.number() < 1 || n.number() < 0) return result(err(XlError::Value));
-            return result(XlValue(t.text().mid(int(st.number()) - 1, int(n.number()))));
+            const int start = int(std::min(st.number(), double(kMaxTextLength) + 1));
+            return result(XlValue(t.text().mid(start - 1, int(std::min(n.number(), double(kMaxTextLength))))));
         }
         if (name == QLatin1String("LEN")) {
             needArgs(f, 1, 1);
@@ -1162,12 +1216,17 @@ public:
                 if (textToNumber(v.text(), d)) v = XlValue(d);
             }
             if (v.isEmpty()) v = XlValue(0.0);
+            if (v.isNumber() && xlIsDateFormat(fmt.text()) && (v.number() < 0 || v.number() >= kFirstSerialPastRange))
+                return result(err(XlError::Value));
             return result(XlValue(xlFormatValue(v, fmt.text())));
         }
         if (name == QLatin1String("DATE")) {
             needArgs(f, 3, 3);
             XlValue y = number(arg(f, 0)), m = number(arg(f, 1)), d = number(arg(f, 2));
             for (const XlValue &v : {y, m, d}) if (v.isError()) return result(v);
+            // Excel takes years 0 to 9999; months and days so far out cannot land in range
+            if (y.number() < 0 || y.number() >= 10000 || std::fabs(m.number()) > 1e6 || std::fabs(d.number()) > 1e8)
+                return result(err(XlError::Num));
             int year = int(y.number());
             if (year < 1900) year += 1900;
             QDate base(year, 1, 1);
@@ -1179,7 +1238,7 @@ public:
             needArgs(f, 1, 1);
             XlValue v = number(arg(f, 0));
             if (v.isError()) return result(v);
-            if (v.number() < 0) return result(err(XlError::Num));
+            if (v.number() < 0 || v.number() >= kFirstSerialPastRange) return result(err(XlError::Num));
             const QDate d = xlSerialToDate(v.number()).date();
             return result(XlValue(double(name == QLatin1String("YEAR") ? d.year() : name == QLatin1String("MONTH") ? d.month() : d.day())));
         }

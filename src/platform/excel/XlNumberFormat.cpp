@@ -386,7 +386,8 @@ QString xlFormatValue(const XlValue &value, const QString &format)
             return (ownSign ? QStringLiteral("-") : QString()) + generalDisplay(v);
     }
     if (hasDateCodes(sec)) {
-        if (v < 0)
+        // before 1900 or past 9999: no date to show, as Excel fills the cell with #
+        if (v < 0 || v >= 2958466)
             return QString(11, QLatin1Char('#'));
         return formatDate(v, sec);
     }

@@ -1,47 +1,36 @@
 #include "XlReader.h"
 
 #include "XlModel.h"
+#include "ZipArchive.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <pugixml.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
-#include <zip.h>
 
 namespace {
-
-constexpr zip_uint64_t kMaxEntry = 1024ull * 1024 * 1024;
 
 class Zip
 {
 public:
-    explicit Zip(const QString &path) : m_path(path)
+    explicit Zip(const QString &path)
+        : m_path(path), m_zip(files::ZipArchive::openFile(path, files::workbookZipLimits()))
     {
-        int err = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
         if (!m_zip) throw XlException(QStringLiteral("\"%1\" no es un libro de Excel (.xlsx) válido").arg(path));
     }
-    ~Zip() { if (m_zip) zip_discard(m_zip); }
-    Zip(const Zip &) = delete;
-    Zip &operator=(const Zip &) = delete;
 
-    bool has(const QString &name) const { return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
+    bool has(const QString &name) const { return m_zip->find(name) >= 0; }
 
-    std::string read(const QString &name) const
+    QByteArray read(const QString &name) const
     {
-        const QByteArray n = name.toUtf8();
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(m_zip, n.constData(), 0, &st) != 0) return std::string();
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntry) throw bad(QStringLiteral("parte demasiado grande: %1").arg(name));
-        zip_file_t *f = zip_fopen(m_zip, n.constData(), 0);
-        if (!f) throw bad(name);
-        std::string data(size_t(st.size), '\0');
-        const zip_int64_t got = st.size ? zip_fread(f, data.data(), st.size) : 0;
-        zip_fclose(f);
-        if (got < 0 || zip_uint64_t(got) != st.size) throw bad(name);
+        const qint64 i = m_zip->find(name);
+        if (i < 0) return QByteArray();
+        QByteArray data;
+        QString why;
+        if (!m_zip->read(i, data, why)) throw bad(why);
         return data;
     }
 
@@ -52,7 +41,7 @@ public:
 
 private:
     QString m_path;
-    zip_t *m_zip = nullptr;
+    std::unique_ptr<files::ZipArchive> m_zip;
 };
 
 QString str(const pugi::char_t *s) { return QString::fromUtf8(s); }
@@ -84,7 +73,11 @@ bool parseCellRef(const char *ref, int &row, int &col)
     int c = 0, r = 0;
     const char *p = ref;
     while (*p == '$') ++p;
-    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) { c = c * 26 + ((*p & 0xDF) - 'A' + 1); ++p; }
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {
+        c = c * 26 + ((*p & 0xDF) - 'A' + 1);
+        ++p;
+        if (c > Xl::MaxCols) return false;
+    }
     while (*p == '$') ++p;
     while (*p >= '0' && *p <= '9') { r = r * 10 + (*p - '0'); ++p; if (r > Xl::MaxRows) return false; }
     if (*p != '\0' || c < 1 || c > Xl::MaxCols || r < 1) return false;
@@ -236,12 +229,12 @@ private:
     pugi::xml_document load(const QString &part, bool required)
     {
         pugi::xml_document doc;
-        const std::string data = m_zip.read(part);
-        if (data.empty()) {
+        const QByteArray data = m_zip.read(part);
+        if (data.isEmpty()) {
             if (required) throw m_zip.bad(QStringLiteral("falta %1").arg(part));
             return doc;
         }
-        const auto res = doc.load_buffer(data.data(), data.size());
+        const auto res = doc.load_buffer(data.constData(), size_t(data.size()));
         if (!res) throw m_zip.bad(QStringLiteral("%1: %2").arg(part, QString::fromUtf8(res.description())));
         return doc;
     }
@@ -379,8 +372,10 @@ private:
         const pugi::xml_node root = child(doc, "worksheet");
         if (!root) throw m_zip.bad(part);
         auto &cols = ws->columnData();
+        int colsDone = 0;   // column ranges come in order without overlaps: each column is read once
         children(child(root, "cols"), "col", [&](const pugi::xml_node &c) {
-            const int lo = std::max(1, c.attribute("min").as_int(1)), hi = std::min(Xl::MaxCols, c.attribute("max").as_int(lo));
+            const int lo = std::max(colsDone + 1, c.attribute("min").as_int(1)), hi = std::min(Xl::MaxCols, c.attribute("max").as_int(lo));
+            colsDone = std::max(colsDone, hi);
             for (int i = lo; i <= hi; ++i) {
                 XlColumnData &cd = cols[i];
                 if (c.attribute("customWidth").as_bool() || c.attribute("width")) cd.width = storedWidthToChars(c.attribute("width").as_double());
@@ -421,13 +416,10 @@ private:
         });
         const pugi::xml_node pane = child(child(child(root, "sheetViews"), "sheetView"), "pane");
         if (pane && std::string(pane.attribute("state").value()) != "split") {
-            int fr = 0, fc = 0;
-            if (parseCellRef(pane.attribute("topLeftCell").value(), fr, fc)) {
-                const int ys = pane.attribute("ySplit").as_int(0), xs = pane.attribute("xSplit").as_int(0);
-                ws->setFreeze(ys > 0 ? ys + 1 : 1, xs > 0 ? xs + 1 : 1);
-            } else {
-                ws->setFreeze(pane.attribute("ySplit").as_int(0) + 1, pane.attribute("xSplit").as_int(0) + 1);
-            }
+            // a split past the sheet's last row or column is no freeze a sheet can have
+            const int ys = std::clamp(pane.attribute("ySplit").as_int(0), 0, Xl::MaxRows - 1);
+            const int xs = std::clamp(pane.attribute("xSplit").as_int(0), 0, Xl::MaxCols - 1);
+            ws->setFreeze(ys + 1, xs + 1);
         }
         XlPageSetup &ps = ws->pageSetup();
         if (const pugi::xml_node m = child(root, "pageMargins")) {
@@ -457,7 +449,7 @@ private:
         }
         children(child(root, "rowBreaks"), "brk", [&](const pugi::xml_node &b) {
             const int id = b.attribute("id").as_int(0);
-            if (id > 0) ws->pageBreaks().push_back(id + 1);
+            if (id > 0 && id < Xl::MaxRows) ws->pageBreaks().push_back(id + 1);
         });
         if (child(root, "sheetProtection").attribute("sheet").as_bool()) ws->setProtectedRaw(true, QString());
         readComments(ws, part);

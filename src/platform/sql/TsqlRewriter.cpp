@@ -279,11 +279,26 @@ struct Node
 };
 using Seq = std::vector<Node>;
 
+// Parentheses and CASE nest at most this deep, SELECTs inside each other at most as deep as
+// SQL Server takes them (32): the rewriter recurses per level.
+constexpr int kMaxNesting = 128;
+constexpr int kMaxSelects = 32;
+
 struct Builder
 {
     const std::vector<Token> &t;
     const QString &stmt;
     size_t i = 0;
+    int depth = 0;
+
+    Seq group(const char *until)
+    {
+        if (++depth > kMaxNesting)
+            fail(QStringLiteral("more than %1 nested parentheses or CASE").arg(kMaxNesting), stmt);
+        Seq kids = build(until);
+        --depth;
+        return kids;
+    }
 
     bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && t[i].text == QLatin1String(o); }
     // Reads nodes until the closing token of the enclosing group.
@@ -315,7 +330,7 @@ struct Builder
             n.kind = Node::Group;
             n.open = QStringLiteral("(");
             n.close = QStringLiteral(")");
-            n.kids = build(")");
+            n.kids = group(")");
             return n;
         }
         if (tk.kind == TokKind::Op && tk.text == QLatin1String("{")) {
@@ -348,7 +363,7 @@ struct Builder
             n.kind = Node::Group;
             n.open = QStringLiteral("CASE");
             n.close = QStringLiteral("END");
-            n.kids = build("END");
+            n.kids = group("END");
             return n;
         }
         if (tk.kind == TokKind::String) {
@@ -564,6 +579,7 @@ private:
     const QString &m_stmt;
     const RewriteContext &m_ctx;
     Rewritten &m_out;
+    int m_selectDepth = 0;
 
     [[noreturn]] void unsupported(const QString &what) const { fail(what, m_stmt); }
 
@@ -848,6 +864,7 @@ private:
     Node function(const QString &lname, const Node &args);
     void foldPlus(Seq &s);
     void selectStatement(Seq &s, bool topLevel);
+    void selectMember(Seq &s, bool topLevel, bool last);
     void orderByCollation(Seq &s, size_t from);
     void selectListTypes(const Seq &s);
 
@@ -874,10 +891,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 continue;
             }
             if (w == QLatin1String("SELECT") && !(k == 0 && selectBody)) {
-                // A subquery or derived table: its own SELECT rules.
-                Seq rest(s.begin() + k, s.end());
-                selectStatement(rest, false);
+                // A subquery or derived table: its own SELECT rules. Moved, not copied: a chain of
+                // them would copy the rest of the statement once per level.
+                Seq rest(std::make_move_iterator(s.begin() + k), std::make_move_iterator(s.end()));
                 s.erase(s.begin() + k, s.end());
+                s.shrink_to_fit();
+                selectStatement(rest, false);
                 s.push_back(Node::raw(renderSeq(rest)));
                 continue;   // the rest is done; the passes below still see the part before it
             }
@@ -1319,6 +1338,45 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
 //                      created with the column types of the result, then filled.
 void Rewriter::selectStatement(Seq &s, bool topLevel)
 {
+    if (++m_selectDepth > kMaxSelects)
+        unsupported(QStringLiteral("more than %1 nested SELECTs").arg(kMaxSelects));
+    // The members of a UNION (EXCEPT, INTERSECT) each get their own SELECT rules, taken in
+    // one pass so that a long chain costs no more than its length.
+    size_t end = 1;
+    while (end < s.size() && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
+        ++end;
+    if (end == s.size()) {
+        selectMember(s, topLevel, true);
+        --m_selectDepth;
+        return;
+    }
+    Seq out;
+    size_t at = 0;
+    for (bool first = true;; first = false) {
+        size_t end = at + 1;
+        while (end < s.size() && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
+            ++end;
+        const bool last = end == s.size();
+        Seq member(std::make_move_iterator(s.begin() + at), std::make_move_iterator(s.begin() + end));
+        // In a UNION, INTO belongs to the first member only.
+        selectMember(member, topLevel && first, last);
+        out.insert(out.end(), std::make_move_iterator(member.begin()), std::make_move_iterator(member.end()));
+        if (last)
+            break;
+        size_t j = end + 1;
+        if (j < s.size() && s[j].isWord("ALL"))
+            ++j;
+        if (j >= s.size() || !s[j].isWord("SELECT"))
+            unsupported(QStringLiteral("a UNION without SELECT"));
+        out.insert(out.end(), std::make_move_iterator(s.begin() + end), std::make_move_iterator(s.begin() + j));
+        at = j;
+    }
+    s = std::move(out);
+    --m_selectDepth;
+}
+
+void Rewriter::selectMember(Seq &s, bool topLevel, bool last)
+{
     size_t k = 1;
     if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
         ++k;
@@ -1378,36 +1436,11 @@ void Rewriter::selectStatement(Seq &s, bool topLevel)
         m_out.targetTable = r.table;
         s.erase(s.begin() + listEnd, s.begin() + listEnd + 2);
     }
-    size_t end = s.size();
-    for (size_t j = listEnd; j < s.size(); ++j) {
-        if (s[j].isWord("UNION") || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT")) {
-            if (!limit.isEmpty())
-                unsupported(QStringLiteral("TOP in the first SELECT of a UNION"));
-            end = j;
-            break;
-        }
-    }
-    // The members of a UNION get their own SELECT rules.
-    if (end < s.size()) {
-        size_t j = end + 1;
-        if (j < s.size() && s[j].isWord("ALL"))
-            ++j;
-        if (j >= s.size() || !s[j].isWord("SELECT"))
-            unsupported(QStringLiteral("a UNION without SELECT"));
-        Seq head(s.begin(), s.begin() + end);
-        Seq mid(s.begin() + end, s.begin() + j);
-        Seq tail(s.begin() + j, s.end());
-        // In a UNION, INTO belongs to the first member only.
-        Rewritten::Kind keep = m_out.kind;
-        selectStatement(tail, false);
-        m_out.kind = keep;
-        expr(head, true);
-        s = std::move(head);
-        s.insert(s.end(), mid.begin(), mid.end());
-        s.push_back(Node::raw(renderSeq(tail)));
-        return;
-    }
+    if (!last && !limit.isEmpty())
+        unsupported(QStringLiteral("TOP in the first SELECT of a UNION"));
     expr(s, true);
+    if (!last)
+        return;
     if (topLevel && m_out.kind == Rewritten::Kind::SelectInto)
         selectListTypes(s);
     if (!limit.isEmpty())
@@ -1799,6 +1832,8 @@ void Rewriter::updateStatement(Seq &s)
         if (s[j].isWord("WHERE") && whereAt == s.size())
             whereAt = j;
     }
+    if (fromAt < s.size() && whereAt < fromAt)
+        unsupported(QStringLiteral("UPDATE ... WHERE ... FROM (FROM comes before WHERE)"));
     Seq setPart(s.begin() + setAt + 1, s.begin() + std::min(fromAt, whereAt));
     // SET targets are plain column names (a qualifier is dropped).
     for (const Seq &a : splitCommas(setPart))
@@ -2018,7 +2053,25 @@ QStringList splitBatch(const QString &batch)
     return out;
 }
 
+namespace {
+Rewritten rewriteStatement(const QString &statement, const RewriteContext &context);
+}
+
 Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
+{
+    try {
+        return rewriteStatement(statement, context);
+    } catch (const Error &) {
+        throw;
+    } catch (const std::exception &e) {
+        // A fault of the rewriter on this statement is still a statement the stand-in refuses.
+        throw Error(QStringLiteral("The stand-in database could not rewrite (%1): %2")
+                        .arg(QString::fromUtf8(e.what()), statement.simplified().left(200)));
+    }
+}
+
+namespace {
+Rewritten rewriteStatement(const QString &statement, const RewriteContext &context)
 {
     Rewritten out;
     const std::vector<Token> tokens = tokenize(statement);
@@ -2048,7 +2101,7 @@ Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
                 for (const Token &t2 : tokenize(rest))
                     if (t2.kind == TokKind::Ident && (t2.text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0))
                         fail(QStringLiteral("IF ... ELSE"), statement);
-                Rewritten c = rewriteTsql(QStringLiteral("SELECT CASE WHEN ") + cond + QStringLiteral(" THEN 1 ELSE 0 END"), context);
+                Rewritten c = rewriteStatement(QStringLiteral("SELECT CASE WHEN ") + cond + QStringLiteral(" THEN 1 ELSE 0 END"), context);
                 out.kind = Rewritten::Kind::If;
                 out.sql = c.sql;
                 out.databases = c.databases;
@@ -2097,6 +2150,7 @@ Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
     r.run(std::move(seq));
     return out;
 }
+} // namespace
 
 // ======================================================================= types
 
@@ -2174,10 +2228,11 @@ int sqlServerColumnLength(const QString &declaredType)
 {
     const ParsedType t = parseType(declaredType);
     const QString &n = t.name;
+    // A length past the server's largest (8,000 bytes) is no fixed length: it reads as MAX.
     if (n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR"))
-        return t.max ? -1 : (t.len < 0 ? 1 : t.len);
+        return t.max || t.len > 8000 ? -1 : (t.len < 0 ? 1 : t.len);
     if (n == QLatin1String("NVARCHAR") || n == QLatin1String("NCHAR"))
-        return t.max ? -1 : 2 * (t.len < 0 ? 1 : t.len);
+        return t.max || t.len > 4000 ? -1 : 2 * (t.len < 0 ? 1 : t.len);
     if (n == QLatin1String("TEXT") || n == QLatin1String("NTEXT") || n == QLatin1String("IMAGE"))
         return 16;
     if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLDATETIME")
@@ -2201,7 +2256,7 @@ int sqlServerColumnLength(const QString &declaredType)
         return p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17;
     }
     if (n == QLatin1String("VARBINARY"))
-        return t.max ? -1 : (t.len < 0 ? 1 : t.len);
+        return t.max || t.len > 8000 ? -1 : (t.len < 0 ? 1 : t.len);
     return -1;
 }
 

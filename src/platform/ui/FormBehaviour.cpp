@@ -84,6 +84,9 @@ void DoEvents()
 
 void SetHourglass(bool on)
 {
+    // Without a GUI application (a tool or a test without windows) there is no cursor to set.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (on)
@@ -92,6 +95,8 @@ void SetHourglass(bool on)
 
 bool IsHourglass()
 {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
     const QCursor *c = QApplication::overrideCursor();
     return c && c->shape() == Qt::WaitCursor;
 }

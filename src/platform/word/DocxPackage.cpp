@@ -2,8 +2,11 @@
 
 #include "DocxWriter.h"
 #include "WordTypes.h"
+#include "ZipArchive.h"
 
 #include <zip.h>
+
+#include <algorithm>
 
 
 namespace word {
@@ -46,6 +49,33 @@ const QByteArray *findEntry(const ZipEntries &entries, const QString &name)
     return nullptr;
 }
 
+// Word nests tables, text boxes and drawings a few dozen levels deep; the walks over a part
+// recurse per level, so a part nested far deeper is refused rather than read.
+constexpr int kMaxXmlDepth = 256;
+
+int xmlDepth(const pugi::xml_node &root)
+{
+    int depth = 0, deepest = 0;
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        deepest = std::max(deepest, depth + 1);
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (n == root)
+                return deepest;
+        }
+        if (n)
+            n = n.next_sibling();
+    }
+    return deepest;
+}
+
 std::unique_ptr<pugi::xml_document> parseXml(const QByteArray &bytes, const QString &name,
                                              const QString &what)
 {
@@ -55,6 +85,9 @@ std::unique_ptr<pugi::xml_document> parseXml(const QByteArray &bytes, const QStr
     if (!r)
         throw Error(QStringLiteral("El documento %1 está dañado (%2: %3).")
                         .arg(what, name, QString::fromUtf8(r.description())));
+    if (xmlDepth(*doc) > kMaxXmlDepth)
+        throw Error(QStringLiteral("El documento %1 está dañado (%2: más de %3 niveles de anidación).")
+                        .arg(what, name).arg(kMaxXmlDepth));
     return doc;
 }
 
@@ -110,40 +143,18 @@ QByteArray zipEntries(const ZipEntries &entries)
 ZipEntries unzipEntries(const QByteArray &bytes, const QString &what)
 {
     const QString bad = QStringLiteral("%1 no es un documento .docx válido.").arg(what);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-    if (!src)
+    const auto archive = files::ZipArchive::openBytes(bytes, files::documentZipLimits());
+    if (!archive)
         throw Error(bad);
-    zip_t *archive = zip_open_from_source(src, ZIP_RDONLY, &error);
-    if (!archive) {
-        zip_source_free(src);
-        throw Error(bad);
-    }
     ZipEntries entries;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        // A part larger than any document holds is a damaged or hostile file.
-        constexpr zip_uint64_t kLargestPart = zip_uint64_t(1) << 30;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
-            || st.size > kLargestPart) {
-            zip_close(archive);
-            throw Error(bad);
-        }
+    const qint64 count = archive->count();
+    for (qint64 i = 0; i < count; ++i) {
         QByteArray data;
-        data.resize(qsizetype(st.size));
-        zip_file_t *f = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        zip_int64_t got = f ? zip_fread(f, data.data(), st.size) : -1;
-        if (f)
-            zip_fclose(f);
-        if (got < 0 || zip_uint64_t(got) != st.size) {
-            zip_close(archive);
-            throw Error(bad);
-        }
-        entries.emplace_back(QString::fromUtf8(st.name), data);
+        QString why;
+        if (!archive->read(i, data, why))
+            throw Error(QStringLiteral("%1 no es un documento .docx válido (%2).").arg(what, why));
+        entries.emplace_back(archive->name(i), data);
     }
-    zip_close(archive);
     return entries;
 }
 

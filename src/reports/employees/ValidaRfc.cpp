@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace validarfc {
@@ -275,6 +276,17 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
             result.error = notCorresponding(path, QStringLiteral("Línea %1: se esperaba que empezara con \"%2\"")
                                                       .arg(lineNumber)
                                                       .arg(expected));
+            return result;
+        }
+        // A control character (a NUL cuts a statement short) marks a damaged file.
+        const auto control = std::find_if(line.cbegin(), line.cend(), [](QChar c) {
+            return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F;
+        });
+        if (control != line.cend()) {
+            result.badLine = lineNumber;
+            result.error = notCorresponding(path, QStringLiteral("Línea %1: tiene un carácter de control (código %2)")
+                                                      .arg(lineNumber)
+                                                      .arg(int(control->unicode())));
             return result;
         }
         Answer a;

@@ -1,3 +1,4 @@
+#include "XlFormula.h"
 #include "XlModel.h"
 #include "XlNumberFormat.h"
 
@@ -43,6 +44,8 @@ private Q_SLOTS:
         ws->range("D3").setValue(50);
         ws->range("D4").setValue(7);
         ws->range("E1").setFormula("=1/0");
+        ws->range("L1").setValue(QStringLiteral("😀x"));
+        ws->range("L2").setValue(QStringLiteral("ñx"));
         XlWorksheet *other = app.activeWorkbook()->addWorksheet(nullptr, ws);
         other->setName("Datos Mes");
         other->range("A1").setValue(1000);
@@ -141,6 +144,32 @@ private Q_SLOTS:
         QTest::newRow("TEXT negative section") << "=TEXT(-5,\"0;(0)\")" << "t:(5)";
         QTest::newRow("TEXT percent") << "=TEXT(0.256,\"0.0%\")" << "t:25.6%";
         QTest::newRow("nested") << "=IF(SUM(A1:A2)>25,ROUND(A2/3,2),0)" << "n:6.67";
+        // Excel's dates run from 1900 to 9999; TEXT of a number outside them as a date is #VALUE!
+        QTest::newRow("TEXT mmmm past 9999") << "=TEXT(1E20,\"mmmm\")" << "e:#VALUE!";
+        QTest::newRow("TEXT mmm past 9999") << "=TEXT(1E20,\"mmm\")" << "e:#VALUE!";
+        QTest::newRow("TEXT mmmmm past 9999") << "=TEXT(1E20,\"mmmmm\")" << "e:#VALUE!";
+        QTest::newRow("TEXT 10000-01-01") << "=TEXT(2958466,\"yyyy\")" << "e:#VALUE!";
+        QTest::newRow("TEXT 9999-12-31") << "=TEXT(2958465,\"yyyy/mm/dd\")" << "t:9999/12/31";
+        QTest::newRow("TEXT before 1900") << "=TEXT(-1,\"mmmm\")" << "e:#VALUE!";
+        QTest::newRow("YEAR past 9999") << "=YEAR(1E20)" << "e:#NUM!";
+        // arguments far outside what an int holds
+        QTest::newRow("ROUND to 1E10 digits") << "=ROUND(1.5,1E10)" << "n:1.5";
+        QTest::newRow("ROUND to -1E10 digits") << "=ROUND(1.5,-1E10)" << "n:0";
+        QTest::newRow("ROUNDUP to 1E10 digits") << "=ROUNDUP(1.25,1E10)" << "n:1.25";
+        QTest::newRow("ROUNDDOWN to -1E10 digits") << "=ROUNDDOWN(1.5,-1E10)" << "n:0";
+        QTest::newRow("LEFT 1E10") << "=LEFT(\"abc\",1E10)" << "t:abc";
+        QTest::newRow("RIGHT 1E10") << "=RIGHT(\"abc\",1E10)" << "t:abc";
+        QTest::newRow("MID from 1E10") << "=MID(\"abc\",1E10,1)" << "t:";
+        QTest::newRow("MID 1E10 long") << "=MID(\"abc\",2,1E10)" << "t:bc";
+        QTest::newRow("DATE year 1E10") << "=DATE(1E10,1,1)" << "e:#NUM!";
+        QTest::newRow("DATE year 10000") << "=DATE(10000,1,1)" << "e:#NUM!";
+        QTest::newRow("DATE month 1E10") << "=DATE(2024,1E10,1)" << "e:#NUM!";
+        QTest::newRow("DATE day -1E10") << "=DATE(2024,1,-1E10)" << "e:#NUM!";
+        // wildcards match whole characters, also those outside the basic plane
+        QTest::newRow("COUNTIF emoji and star") << "=COUNTIF(L1:L2,\"😀*\")" << "n:1";
+        QTest::newRow("COUNTIF star and x") << "=COUNTIF(L1:L2,\"*x\")" << "n:2";
+        QTest::newRow("COUNTIF ñ and star") << "=COUNTIF(L1:L2,\"ñ*\")" << "n:1";
+        QTest::newRow("COUNTIF escaped emoji") << "=COUNTIF(L1:L2,\"~😀x*\")" << "n:1";
     }
 
     void evaluate()
@@ -176,6 +205,45 @@ private Q_SLOTS:
     {
         QFETCH(QString, formula);
         QVERIFY_THROWS_EXCEPTION(XlException, ws->range("H23").setFormula(formula));
+    }
+
+    // Excel refuses formulas nested past 64 levels or longer than 8,192 characters; deeper or
+    // longer ones (and absurd runs of operators) must fail as a formula error, not take the
+    // program down.
+    void deepOrLongFormulasAreRefused_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<bool>("accepted");
+        auto nested = [](const QString &open, int levels) {
+            return QLatin1Char('=') + open.repeated(levels) + QLatin1Char('1') + QString(levels, QLatin1Char(')'));
+        };
+        QTest::newRow("64 parentheses") << nested(QStringLiteral("("), 64) << true;
+        QTest::newRow("65 parentheses") << nested(QStringLiteral("("), 65) << false;
+        QTest::newRow("5,000 parentheses") << nested(QStringLiteral("("), 5000) << false;
+        QTest::newRow("64 ABS(") << nested(QStringLiteral("ABS("), 64) << true;
+        QTest::newRow("5,000 ABS(") << nested(QStringLiteral("ABS("), 5000) << false;
+        QTest::newRow("20,000 unary minus") << QStringLiteral("=") + QString(20000, QLatin1Char('-')) + QStringLiteral("1") << false;
+        QTest::newRow("10,000 terms") << QStringLiteral("=1") + QStringLiteral("+1").repeated(9999) << false;
+        QTest::newRow("20,000 percent") << QStringLiteral("=1") + QString(20000, QLatin1Char('%')) << false;
+        // "1" and 431 terms of 19 characters: 8,190 characters, and 2 or 3 more
+        const QString terms = QStringLiteral("=1") + QStringLiteral("+1.0000000000000000").repeated(431);
+        QTest::newRow("8,192 characters") << terms + QStringLiteral("+0") << true;
+        QTest::newRow("8,193 characters") << terms + QStringLiteral("+00") << false;
+    }
+    void deepOrLongFormulasAreRefused()
+    {
+        QFETCH(QString, formula);
+        QFETCH(bool, accepted);
+        XlRange cell = ws->range("H24");
+        if (accepted) {
+            cell.setFormula(formula);
+            QVERIFY(!cell.value().isError());
+            QCOMPARE(cell.formula(), formula);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(XlException, cell.setFormula(formula));
+            QVERIFY_THROWS_EXCEPTION(XlException, XlFormula::parseR1C1(formula, 1, 1));
+        }
+        cell.clearContents();
     }
 
     void circularReferenceFails()

@@ -256,6 +256,48 @@ private Q_SLOTS:
         QCOMPARE(a.workbooksCount(), 0);
     }
 
+    // Each hostile file opens or fails with a message that names what was refused; none takes the
+    // program down or makes it allocate what a header claims.
+    void hostileWorkbooks()
+    {
+        QProcess p;
+        p.start("/usr/bin/python3", {qEnvironmentVariable("VIRELDO_SOURCE_DIR") + "/tests/platform/excel/hostile_workbooks.py", dir.path()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        auto refusal = [&](const char *name) {
+            XlApplication a;
+            try {
+                a.openWorkbook(dir.filePath(QString::fromLatin1(name)));
+            } catch (const XlException &e) {
+                return e.message();
+            }
+            return QStringLiteral("opened");
+        };
+        const QString claims = refusal("claims-1gib.xlsx");
+        QVERIFY2(claims.contains(QStringLiteral("claims-1gib.xlsx")) && claims.contains(QStringLiteral("xl/worksheets/sheet1.xml se descomprime a más de 256 MB")),
+                 qPrintable(claims));
+        const QString bomb = refusal("bomb.xlsx");
+        QVERIFY2(bomb.contains(QStringLiteral("xl/worksheets/sheet1.xml se descomprime a más de 200 veces")), qPrintable(bomb));
+        const QString column = refusal("long-column.xlsx");
+        QVERIFY2(column.contains(QStringLiteral("celda AAAAAAAAAAAAAAAAAAAA1")), qPrintable(column));
+
+        // A formula nested past Excel's 64 levels is kept as the file's text with the file's value;
+        // once the workbook changes, asking for its value is a clear error. The rest reads.
+        XlApplication a;
+        XlWorksheet *ws = a.openWorkbook(dir.filePath("deep-formula.xlsx"))->worksheet(1);
+        QCOMPARE(ws->range("B1").value().number(), 2.0);
+        QCOMPARE(ws->range("A1").formula().size(), 1 + 5000 + 1 + 5000);
+        QCOMPARE(ws->range("A1").value().number(), 1.0);
+        ws->range("B1").setValue(3);
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("A1").value());
+
+        // Splits and breaks past the sheet's edge stay inside it.
+        XlWorksheet *far = a.openWorkbook(dir.filePath("far-splits.xlsx"))->worksheet(1);
+        QVERIFY(far->freezeRow() >= 1 && far->freezeRow() <= 1048576);
+        QVERIFY(far->freezeCol() >= 1 && far->freezeCol() <= 16384);
+        QCOMPARE(far->pageBreaks(), std::vector<int>{6});
+    }
+
     void truncatedAndPartlessZips()
     {
         QFile src(dir.filePath("entrada.xlsx"));

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void newerFunctionsWarned_data();
     void newerFunctionsWarned();
     void splitBatchKeepsLiterals();
+    void longUnionChain();
+    void columnLengthOfHugeDeclarations();
 };
 
 void TestRewriter::rows_data()
@@ -351,6 +353,18 @@ void TestRewriter::refused_data()
     QTest::newRow("missing database") << "SELECT * FROM nadie.dbo.tabla" << "nadie";
     QTest::newRow("IF with BEGIN") << "IF 1 = 1 BEGIN DROP TABLE #T END" << "IF";
     QTest::newRow("IF ... ELSE") << "IF 1 = 1 DROP TABLE #T ELSE DROP TABLE #U" << "ELSE";
+    QTest::newRow("UPDATE ... WHERE ... FROM")
+        << "UPDATE nom10001 SET nombre = 'x' WHERE idempleado = 1 FROM nom10003" << "WHERE ... FROM";
+    // Nesting far past what SQL Server takes fails as a refused statement, not by the stack.
+    QTest::newRow("100,000 nested parentheses")
+        << QStringLiteral("SELECT ") + QString(100000, QLatin1Char('(')) + QStringLiteral("1") + QString(100000, QLatin1Char(')'))
+        << "nested parentheses";
+    QTest::newRow("CASE 20,000 deep")
+        << QStringLiteral("SELECT ") + QStringLiteral("CASE WHEN 1 = 1 THEN ").repeated(20000) + QStringLiteral("1")
+               + QStringLiteral(" END").repeated(20000)
+        << "nested parentheses or CASE";
+    QTest::newRow("SELECT in SELECT 10,000 deep")
+        << QStringLiteral("SELECT 1 WHERE EXISTS ").repeated(10000) + QStringLiteral("SELECT 1") << "more than 32 nested SELECTs";
 }
 
 void TestRewriter::refused()
@@ -471,6 +485,34 @@ void TestRewriter::splitBatchKeepsLiterals()
 {
     const QStringList parts = sql::splitBatch(QStringLiteral("SELECT ';' ; SELECT (1;2) ;; SELECT [a;b]"));
     QCOMPARE(parts, (QStringList{QStringLiteral("SELECT ';'"), QStringLiteral("SELECT (1;2)"), QStringLiteral("SELECT [a;b]")}));
+}
+
+// Each member of a UNION ALL chain is rewritten once: 5,000 members (quadratic before, gigabytes)
+// give 5,000 rewritten members.
+void TestRewriter::longUnionChain()
+{
+    QStringList members;
+    for (int i = 1; i <= 5000; ++i)
+        members << QStringLiteral("SELECT nombre FROM nom10001 WHERE idempleado = %1").arg(i);
+    sql::RewriteContext context;
+    context.defaultDatabase = QStringLiteral("ctEmpresa1");
+    const sql::Rewritten out = sql::rewriteTsql(members.join(QStringLiteral(" UNION ALL ")), context);
+    QCOMPARE(out.sql.count(QStringLiteral("UNION ALL")), 4999);
+    QCOMPARE(out.sql.count(QStringLiteral("FROM \"ctEmpresa1\".\"nom10001\"")), 5000);
+    QVERIFY(out.sql.endsWith(QStringLiteral("= 5000")));
+    QVERIFY(out.returnsRows);
+}
+
+// COL_LENGTH gives bytes: 2 per character of NVARCHAR, -1 for MAX. A declared length past the
+// server's largest (4,000 characters, 8,000 bytes) is no fixed length either.
+void TestRewriter::columnLengthOfHugeDeclarations()
+{
+    QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("NVARCHAR(4000)")), 8000);
+    QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("NVARCHAR(MAX)")), -1);
+    QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("NVARCHAR(1500000000)")), -1);
+    QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("NCHAR(4001)")), -1);
+    QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("VARCHAR(8000)")), 8000);
+    QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("VARBINARY(2147483647)")), -1);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestRewriter)

@@ -62,6 +62,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// A zip whose headers claim `size` inflated bytes for entry `name` (local and central).
+QByteArray claimSize(QByteArray zip, const QByteArray &name, quint32 size)
+{
+    auto put = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0; at = zip.indexOf("PK\x03\x04", at + 4))
+        if (zip.mid(at + 30, name.size()) == name)
+            put(at + 22);
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4))
+        if (zip.mid(at + 46, name.size()) == name)
+            put(at + 24);
+    return zip;
+}
+
 QStringList jsonTexts(const QJsonValue &v)
 {
     QStringList out;
@@ -93,6 +109,7 @@ private Q_SLOTS:
     void openedDocumentIsNotTyped();
     void openFailures_data();
     void openFailures();
+    void deepModelWithinLimitsOpens();
     void handOver();
 
 private:
@@ -472,6 +489,22 @@ void TestWordDocx::openFailures_data()
     QTest::newRow("truncated zip") << zipEntries({{QStringLiteral("_rels/.rels"), rels}}).left(40)
                                    << "no es un documento .docx";
     QTest::newRow("missing file") << QByteArray() << "No se pudo abrir";
+    // Hostile packages: each is refused with the part named, before memory or stack run out.
+    const QByteArray open("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
+    const QByteArray close("</w:body></w:document>");
+    auto model = [&](const QByteArray &document) {
+        return zipEntries({{QStringLiteral("_rels/.rels"), rels}, {QStringLiteral("word/document.xml"), document}});
+    };
+    auto nested = [&](int levels) {
+        return model(open + QByteArray("<w:sdt>").repeated(levels) + "<w:p/>" + QByteArray("</w:sdt>").repeated(levels) + close);
+    };
+    QTest::newRow("10,000 nested elements") << nested(10000) << "word/document.xml: más de 256 niveles";
+    // so repetitive that it is refused for its inflation before its depth
+    QTest::newRow("100,000 nested elements") << nested(100000) << "word/document.xml";
+    QTest::newRow("part inflating 1000 times")
+        << model(open + QByteArray(8 * 1024 * 1024, ' ') + "<w:p/>" + close) << "word/document.xml se descomprime a más de 200 veces";
+    QTest::newRow("part claiming 1 GiB")
+        << claimSize(model(open + "<w:p/>" + close), "word/document.xml", 1u << 30) << "word/document.xml se descomprime a más de 64 MB";
 }
 
 void TestWordDocx::openFailures()
@@ -489,6 +522,23 @@ void TestWordDocx::openFailures()
         QVERIFY2(e.description().contains(message), qPrintable(e.description()));
     }
     QCOMPARE(m_app->Documents().Count(), 0);
+}
+
+// Content controls and tables nest a few dozen levels in real models; 200 still read.
+void TestWordDocx::deepModelWithinLimitsOpens()
+{
+    const QByteArray rels("<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                          "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+                          "openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                          "Target=\"word/document.xml\"/></Relationships>");
+    const QByteArray document = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                                + QByteArray("<w:sdt>").repeated(200) + "<w:p><w:r><w:t>Hola #NOMBRE#</w:t></w:r></w:p>"
+                                + QByteArray("</w:sdt>").repeated(200) + "</w:body></w:document>";
+    const QString path = m_dir.filePath(QStringLiteral("hondo.docx"));
+    writeFile(path, zipEntries({{QStringLiteral("_rels/.rels"), rels}, {QStringLiteral("word/document.xml"), document}}));
+    auto doc = m_app->Documents().Open(path);
+    QVERIFY(doc->Content().Find().Execute(QStringLiteral("#NOMBRE#"), QStringLiteral("Ana"), wdReplaceAll));
+    QVERIFY(!doc->Content().Find().Execute(QStringLiteral("#NOMBRE#")));
 }
 
 void TestWordDocx::handOver()

@@ -354,7 +354,8 @@ private Q_SLOTS:
         RowContext cx;
         cx.today = kToday;
         cx.order = 1;
-        const Cell *cp = cellAt(BuildRow(r, cx), 38);
+        const QList<Cell> cells = BuildRow(r, cx);
+        const Cell *cp = cellAt(cells, 38);
         QVERIFY(cp);
         QCOMPARE(cp->column, 8); // 1, 2, then 33.. in the short sheet
         QCOMPARE(cp->value.toString(), text);

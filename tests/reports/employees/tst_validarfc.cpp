@@ -249,6 +249,10 @@ void TestValidaRfc::importRefused_data()
     QTest::newRow("other case") << answerByName().replace("ZANA", "Zana") << false << 1;
     QTest::newRow("other order")
         << QByteArray("1|000102|x\r\n2|AABE851201XY2|x\r\n3|ZANA900517AB1|x\r\n") << false << 1;
+    // A NUL in a comment would cut the staging INSERT short on the stand-in.
+    QTest::newRow("NUL in a comment")
+        << answerByName().replace("susceptible", QByteArray("suscep\0tible", 12)) << false << 2;
+    QTest::newRow("escape character in a comment") << answerByName().replace("nombre", "nom\x1b" "bre") << false << 3;
 }
 
 void TestValidaRfc::importRefused()
