@@ -1,0 +1,88 @@
+#pragma once
+
+// Presses "Generar Reporte" of a report window and catches what it hands over:
+// the saved workbook, read back with the Excel layer's reader.
+
+#include "WindowHarness.h"
+#include "XlHandOver.h"
+#include "XlModel.h"
+#include "XlNumberFormat.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <memory>
+
+struct WorkbookProbe
+{
+    QTemporaryDir out;
+    QStringList handedOver;
+    std::unique_ptr<XlApplication> app;
+    XlWorksheet *sheet = nullptr;
+
+    WorkbookProbe()
+    {
+        XlHandOver::setProgramFolder(out.path());
+        XlHandOver::setOpener([this](const QString &path, XlWorkbook &) { handedOver << path; });
+    }
+    ~WorkbookProbe()
+    {
+        XlHandOver::setOpener({});
+        XlHandOver::setProgramFolder(QString());
+    }
+    WorkbookProbe(const WorkbookProbe &) = delete;
+    WorkbookProbe &operator=(const WorkbookProbe &) = delete;
+
+    // Presses "Generar Reporte"; false when the click could not be made.
+    bool run(WindowHarness &h)
+    {
+        handedOver.clear();
+        sheet = nullptr;
+        app.reset();
+        if (!h.click(QStringLiteral("cmdDoReport")))
+            return false;
+        if (!handedOver.isEmpty()) {
+            app = std::make_unique<XlApplication>();
+            sheet = app->openWorkbook(handedOver.last())->worksheet(1);
+        }
+        return true;
+    }
+
+    QString text(int row, int col) const
+    {
+        const XlValue v = sheet->computedValue(row, col);
+        return v.isEmpty() ? QString() : v.toString();
+    }
+    // Dates (by their cell format) as yyyy-MM-dd, anything else as text() gives it.
+    QString dateOrText(int row, int col) const
+    {
+        const XlValue v = sheet->computedValue(row, col);
+        if (v.isNumber() && xlIsDateFormat(sheet->cells(row, col).numberFormat()))
+            return QDate(1899, 12, 30).addDays(qint64(v.number())).toString(QStringLiteral("yyyy-MM-dd"));
+        return text(row, col);
+    }
+    QString formula(int row, int col) const
+    {
+        XlRange r = sheet->cells(row, col);
+        return r.hasFormula() ? r.formula() : QString();
+    }
+    QString comment(int row, int col) const
+    {
+        const auto c = sheet->cells(row, col).comment();
+        return c ? c->text() : QString();
+    }
+    int shade(int row, int col) const { return sheet->cells(row, col).interior().colorIndex(); }
+    int lastRow() const { return sheet->usedArea().r2; }
+    int lastColumn() const { return sheet->usedArea().c2; }
+
+    // The texts of a title row, trailing empty cells left out.
+    QStringList titles(int titleRow) const
+    {
+        QStringList t;
+        for (int c = 1; c <= lastColumn(); ++c)
+            t << text(titleRow, c);
+        while (!t.isEmpty() && t.last().isEmpty())
+            t.removeLast();
+        return t;
+    }
+};
