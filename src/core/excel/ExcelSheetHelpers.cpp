@@ -116,3 +116,19 @@ void DrawSheetGrid(int startRow, int startCol, int endRow, int endCol, bool left
         else sel.borders(edge).setLineStyle(Xl::None);
     }
 }
+
+void UseFirstSheetOnly(double fontSize, double rowHeight)
+{
+    if (!gXlApp || !gXlBook) throw XlException(QStringLiteral("Excel no está abierto"));
+    while (gXlBook->worksheetsCount() > 1) {
+        XlWorksheet *sheet = gXlBook->worksheet(gXlBook->worksheetsCount());
+        sheet->select();
+        sheet->remove();
+    }
+    gXlSheet = gXlBook->worksheet(1);
+    gXlSheet->select();
+    gXlSheet->cells().select();
+    gXlApp->selection().font().setSize(fontSize);
+    gXlApp->selection().setRowHeight(rowHeight);
+    gXlSheet->cells(1, 1).select();
+}

@@ -6,6 +6,9 @@
 // the Selection of gXlApp like the cell helpers.
 
 void SetRowHeight(int firstRow, float height, int lastRow = 0);
+// Leaves gXlBook with its first sheet only, made gXlSheet and selected, every cell in the given
+// font size and row height, A1 selected.
+void UseFirstSheetOnly(double fontSize, double rowHeight);
 void FormatColumn(int col, double width, bool text, const QString &format, bool right, bool center,
                   int fontSize, bool bold, const QString &title, int titleRow);
 // Lays out company name, title, optional subtitle (third size above 0), print titles, frozen

@@ -424,17 +424,7 @@ void frmRep_101::WriteAbrHistory(const RunState &st, qint32 employeeId, qint32 &
 void frmRep_101::WriteSheetHeader(qint16 order, const QString &statusList, const QString &periodTypeNames,
                                   const RangeDates &dates, bool history)
 {
-    while (gXlBook->worksheetsCount() > 1) {
-        XlWorksheet *sheet = gXlBook->worksheet(gXlBook->worksheetsCount());
-        sheet->select();
-        sheet->remove();
-    }
-    gXlSheet = gXlBook->worksheet(1);
-    gXlSheet->select();
-    gXlSheet->cells().select();
-    gXlApp->selection().font().setSize(10);
-    gXlApp->selection().setRowHeight(12.75);
-    gXlSheet->cells(1, 1).select();
+    UseFirstSheetOnly(10, 12.75);
     gXlSheet->setName(QStringLiteral("Catalogo Emps"));
 
     QString title = QStringLiteral("Catálogo de Empleados  [Ord: ");

@@ -649,17 +649,7 @@ void frmRep_201::WriteNegativeAmountsComment(Run &st, int row, int column, qint6
 
 void frmRep_201::WriteSheetHeader(Run &st, const QString &subtitle)
 {
-    while (gXlBook->worksheetsCount() > 1) {
-        XlWorksheet *sheet = gXlBook->worksheet(gXlBook->worksheetsCount());
-        sheet->select();
-        sheet->remove();
-    }
-    gXlSheet = gXlBook->worksheet(1);
-    gXlSheet->select();
-    gXlSheet->cells().select();
-    gXlApp->selection().font().setSize(10);
-    gXlApp->selection().setRowHeight(15);
-    gXlSheet->cells(1, 1).select();
+    UseFirstSheetOnly(10, 15);
     int mode = 0;
     for (int i = 0; i < 3; ++i)
         if (optHisVigFut[i]->isChecked())
