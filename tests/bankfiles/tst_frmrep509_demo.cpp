@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "CardHires.h"
+#include "ClippedControls.h"
 #include "DemoGenerator.h"
 #include "Globals.h"
 #include "WindowHarness.h"
@@ -108,6 +109,10 @@ void TestFrmRep509Demo::demoCompanyWithTheWindowDefaults()
     frmRep_509 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
+    // Every control shows whole, the employee range included.
+    QVERIFY(h.click("chkRangoEmps"));
+    QVERIFY_NOTHING_CLIPPED(&w);
+    QVERIFY(h.click("chkRangoEmps"));
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(hooks.windows().size(), 1);

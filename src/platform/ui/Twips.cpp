@@ -46,13 +46,21 @@ QWindow *handleOf(const QWidget *window)
     return window->isWindow() && window->testAttribute(Qt::WA_WState_Created) ? window->windowHandle() : nullptr;
 }
 
+// The last frame a window manager put around one of our windows. A window
+// whose frame is not there yet will most likely get one of the same size.
+QMargins gLastFrame;
+
 // The frame as the window system knows it now. The widget keeps the frame
 // size it learnt when last placed, which a hide and show (the window manager
 // takes the frame off and puts it back) leaves stale.
 QMargins frameMargins(const QWidget *window)
 {
-    if (QWindow *handle = handleOf(window))
-        return handle->frameMargins();
+    if (QWindow *handle = handleOf(window)) {
+        const QMargins m = handle->frameMargins();
+        if (!m.isNull())
+            gLastFrame = m;
+        return m;
+    }
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -162,7 +170,13 @@ void KeepInsideArea(const TwipsRect &area, qint64 width, qint64 height, qint64 &
 
 void PlaceWindowTwips(QWidget *window, qint64 left, qint64 top)
 {
-    const TwipsRect r = WindowRectTwips(window);
+    TwipsRect r = WindowRectTwips(window);
+    // Kept inside with the frame it is about to get, or its bottom and right
+    // edges end off the screen by the title bar's height and the borders.
+    if (frameStillUnknown(window)) {
+        r.width += PixelsToTwips(gLastFrame.left() + gLastFrame.right());
+        r.height += PixelsToTwips(gLastFrame.top() + gLastFrame.bottom());
+    }
     KeepInsideArea(AvailableAreaTwips(window, left, top), r.width, r.height, left, top);
     MoveWindowTwips(window, left, top);
 }

@@ -77,11 +77,12 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     chkFirma = make<QCheckBox>(f, QStringLiteral("chkFirma"), tw(120, 3620, 3200, 300));
     chkFirma->setText(QStringLiteral("Incluir Columna para Firma"));
 
-    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3380, 240, 3690, 560));
+    // Wide enough for each kind's caption beside its option box.
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3380, 240, 3920, 560));
     SetTag(fraPDO, QStringLiteral("1"));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
     for (int i = 0; i < 3; ++i) {
-        const int left[3] = {30, 1300, 2490}, width[3] = {1270, 1190, 1190};
+        const int left[3] = {30, 1330, 2600}, width[3] = {1300, 1270, 1290};
         auto *o = make<QRadioButton>(fraPDO, QString(), tw(left[i], 200, width[i], 300));
         o->setText(kinds[i]);
         optPDO.add(o);
@@ -97,9 +98,9 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     cmdDelConcep->setText(QStringLiteral("Quitar"));
     lstConceps = make<QListWidget>(f, QStringLiteral("lstConceps"), tw(3450, 1950, 3300, 1970));
 
-    lblOptFlds = label(f, QStringLiteral("lblOptFlds"), QStringLiteral("Campos Opcionales <>"), tw(7170, 280, 2450, 250));
-    chkOptFlds = make<QCheckBox>(f, QStringLiteral("chkOptFlds"), tw(9700, 270, 300, 300));
-    lstOptFlds = make<QListWidget>(f, QStringLiteral("lstOptFlds"), tw(7170, 560, 2910, 3360));
+    lblOptFlds = label(f, QStringLiteral("lblOptFlds"), QStringLiteral("Campos Opcionales <>"), tw(7410, 280, 2350, 250));
+    chkOptFlds = make<QCheckBox>(f, QStringLiteral("chkOptFlds"), tw(9780, 270, 300, 300));
+    lstOptFlds = make<QListWidget>(f, QStringLiteral("lstOptFlds"), tw(7410, 560, 2670, 3360));
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 3980, 9960, 2050));
     fraOrden->setTitle(QStringLiteral(" Orden "));
@@ -111,6 +112,8 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     }
     fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
                                    txtCENInFi, cmdCNEClasif);
+    // This order frame is lower than the other windows': the extra-field frame ends inside it.
+    fraCEN->resize(fraCEN->width(), TwipsToPixels(1780));
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
     cmdExitRep_201 = BuildExitButton(this, QStringLiteral("cmdExitRep_201"));

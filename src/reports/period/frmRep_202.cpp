@@ -88,7 +88,8 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
     fraEmpsIncluir->setTitle(QStringLiteral("Empleados a Incluir"));
     const QStringList include = {QStringLiteral("Solo con Incidencias"), QStringLiteral("Todos")};
     for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraEmpsIncluir, QString(), tw(120 + i * 2600, 380, 2400, 300));
+        // "Todos" ends inside the frame.
+        auto *o = make<QRadioButton>(fraEmpsIncluir, QString(), tw(120 + i * 2600, 380, 2400 - i * 600, 300));
         o->setText(include[i]);
         optEmpsIncluir.add(o);
     }

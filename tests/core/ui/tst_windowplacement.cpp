@@ -100,6 +100,7 @@ private Q_SLOTS:
     void hiddenOpenerStaysOpenAfterItsChildCloses();
     void chainOfOpensAndClosesEndsWhereItStarted_data();
     void chainOfOpensAndClosesEndsWhereItStarted();
+    void childOfAnOpenerInTheCornerStaysOnScreen();
 
 private:
     QTemporaryDir m_dir;
@@ -512,6 +513,41 @@ void TestWindowPlacement::chainOfOpensAndClosesEndsWhereItStarted()
         QCOMPARE(offset, QPoint(0, 0)); // each opener back where its child was
     QVERIFY(menu.isVisible());
     QCOMPARE(WindowFrameGeometry(&menu).topLeft(), start);
+    SetOpenerHidesForChild(false);
+}
+
+// A report window larger than the picker it opens from, the picker left in the
+// bottom right corner: the whole report window, title bar and borders
+// included, stays on the screen. Run under a real window manager
+// (QT_QPA_PLATFORM=xcb) too: there the frame comes after the window is placed.
+void TestWindowPlacement::childOfAnOpenerInTheCornerStaysOnScreen()
+{
+    SetOpenerHidesForChild(true);
+    UiHookScope hooks;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow picker;
+    picker.setObjectName("frmReportes");
+    picker.setFixedSize(300, 380);
+    WindowHarness h(&picker);
+    QVERIFY(h.open());
+    const QPoint corner = area.bottomRight() - QPoint(320, 420);
+    MoveWindowTwips(&picker, PixelsToTwips(corner.x()), PixelsToTwips(corner.y()));
+    QCOMPARE(settledCorner(&picker, corner), corner);
+
+    ChildForm report(gPosPicker, false);
+    report.setFixedSize(560, 450);
+    QRect seen;
+    hooks.driveNextModal([&](WindowHarness &w) {
+        const auto inside = [&] { return area.contains(WindowFrameGeometry(w.window())); };
+        (void)QTest::qWaitFor([&] { return WindowFrameGeometry(w.window()) != w.window()->geometry() && inside(); },
+                              3000);
+        seen = WindowFrameGeometry(w.window());
+        QVERIFY(w.click("cmdExit"));
+    });
+    ShowChild(gPosPicker, &picker, &report);
+    QVERIFY2(area.contains(seen), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                 .arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height())
+                                                 .arg(area.width()).arg(area.height())));
     SetOpenerHidesForChild(false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "ClippedControls.h"
 #include "DemoGenerator.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void initTestCase();
     void movementsWithDefaults();
     void incidencesWithDefaults();
+    void windowsShowWhole();
     void cleanupTestCase();
 
 private:
@@ -209,6 +211,27 @@ void TestPeriodDemo::incidencesWithDefaults()
     QVERIFY(seen["rows"].toInt() > 5);
     QCOMPARE(seen["rows"].toInt(), seen["expectedRows"].toInt());
     QCOMPARE(seen["empresaCount"].toInt(), seen["rows"].toInt());
+}
+
+// Both windows on the demo company show every control whole, the extra-field
+// frame and the employee range included.
+void TestPeriodDemo::windowsShowWhole()
+{
+    UiHookScope hooks; // no box waits for a user
+    {
+        frmRep_201 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.click("optOrden", 5));
+        QVERIFY_NOTHING_CLIPPED(&w);
+    }
+    {
+        frmRep_202 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.click("chkRangoEmps"));
+        QVERIFY_NOTHING_CLIPPED(&w);
+    }
 }
 
 VIRELDO_TEST_MAIN(TestPeriodDemo)
