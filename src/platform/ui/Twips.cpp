@@ -22,9 +22,10 @@ QScreen *screen()
 }
 
 // Forgets the pending move once the window system has reported where the
-// window went.
+// window went. Q_OBJECT so that findChild tells it from the window's controls.
 class MoveWatch : public QObject
 {
+    Q_OBJECT
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -190,3 +191,5 @@ qint64 ScreenWidthTwips()
 {
     return screen() ? PixelsToTwips(screen()->geometry().width()) : 0;
 }
+
+#include "Twips.moc"

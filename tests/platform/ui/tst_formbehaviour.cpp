@@ -81,6 +81,7 @@ private Q_SLOTS:
     void twipsRounding_data();
     void twipsRounding();
     void twipsPositionRoundTrip();
+    void confirmedMoveOfAWindowWithControls();
     void controlArrays();
     void closeBoxIgnoredUnlessAllowed();
     void escapeClicksTheCancelButton();
@@ -331,6 +332,25 @@ void TestFormBehaviour::twipsPositionRoundTrip()
     QCOMPARE(r.left, qint64(150));
     QCOMPARE(r.top, qint64(300));
     QVERIFY(ScreenHeightTwips() > 0);
+}
+
+// A move asked of a window the system has not shown yet stays pending until the
+// system reports it; once reported, the old corner is a position like any other.
+void TestFormBehaviour::confirmedMoveOfAWindowWithControls()
+{
+    QWidget window;
+    window.resize(200, 100);
+    new QPushButton(QStringLiteral("Salir"), &window);
+    window.move(100, 100);
+    window.winId();
+    const QPoint from = WindowFrameGeometry(&window).topLeft();
+    MoveWindowTwips(&window, 4500, 4500);
+    QMoveEvent confirmed(QPoint(300, 300), from);
+    QCoreApplication::sendEvent(&window, &confirmed);
+    window.move(from);
+    const TwipsRect r = WindowRectTwips(&window);
+    QCOMPARE(r.left, PixelsToTwips(from.x()));
+    QCOMPARE(r.top, PixelsToTwips(from.y()));
 }
 
 void TestFormBehaviour::controlArrays()
