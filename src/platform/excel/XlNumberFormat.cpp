@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -348,6 +349,19 @@ bool xlIsDateFormat(const QString &format)
 
 QString xlFormatValue(const XlValue &value, const QString &format)
 {
+    // Zero-padded whole numbers ("00000") fill every field of a bank layout's
+    // rebuilt record: the same result as the general path, without parsing the format.
+    if (value.isNumber() && !format.isEmpty()
+        && std::all_of(format.begin(), format.end(), [](QChar c) { return c == QLatin1Char('0'); })) {
+        const double v = value.number();
+        const double a = roundExcel(std::fabs(v), 0);
+        QString out = QString::number(a, 'f', 0);
+        if (out.size() < format.size())
+            out.prepend(QString(format.size() - out.size(), QLatin1Char('0')));
+        if (v < 0 && a != 0)
+            out.prepend(QLatin1Char('-'));
+        return out;
+    }
     const QString fmt = format.isEmpty() ? QStringLiteral("General") : format;
     const QStringList sections = splitSections(fmt);
     if (value.isEmpty())
