@@ -524,7 +524,17 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
 {
     switch (n.kind) {
     case Kind::Number: out += numberLiteral(n); break;
-    case Kind::Text: { QString t = n.text; t.replace(QLatin1Char('"'), QStringLiteral("\"\"")); out += QLatin1Char('"') + t + QLatin1Char('"'); break; }
+    case Kind::Text:
+        out += QLatin1Char('"');
+        if (n.text.contains(QLatin1Char('"'))) {
+            QString t = n.text;
+            t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            out += t;
+        } else {
+            out += n.text;
+        }
+        out += QLatin1Char('"');
+        break;
     case Kind::Bool: out += n.num ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
     case Kind::Error: out += xlErrorText(n.err); break;
     case Kind::Missing: break;
@@ -551,7 +561,8 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
     case Kind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc); out += QLatin1Char(')'); break;
     case Kind::Binary: render(n.kids[0], out, rc, hr, hc); out += n.text; render(n.kids[1], out, rc, hr, hc); break;
     case Kind::Func:
-        out += n.text + QLatin1Char('(');
+        out += n.text;
+        out += QLatin1Char('(');
         for (size_t i = 0; i < n.kids.size(); ++i) {
             if (i) out += QLatin1Char(',');
             render(n.kids[i], out, rc, hr, hc);
