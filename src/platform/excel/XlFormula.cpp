@@ -87,11 +87,24 @@ private:
         if (peek(op)) { pos += int(op.size()); return true; }
         return false;
     }
+    // The operators' texts, shared by every node instead of one allocation each.
+    static QString operatorText(QLatin1StringView op)
+    {
+        static const QString known[] = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
+                                        QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+                                        QStringLiteral("&"),  QStringLiteral("+"),  QStringLiteral("-"),
+                                        QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("^")};
+        for (const QString &k : known)
+            if (k == op)
+                return k;
+        return QString(op);
+    }
     static XlFNode binary(const QString &op, XlFNode &&l, XlFNode &&r)
     {
         XlFNode n;
         n.kind = Kind::Binary;
         n.text = op;
+        n.kids.reserve(2);
         n.kids.push_back(std::move(l));
         n.kids.push_back(std::move(r));
         return n;
@@ -105,7 +118,7 @@ private:
         for (;;) {
             QString op;
             for (const char *c : ops)
-                if (accept(QLatin1StringView(c))) { op = QString::fromLatin1(c); break; }
+                if (accept(QLatin1StringView(c))) { op = operatorText(QLatin1StringView(c)); break; }
             if (op.isEmpty()) return l;
             countOperator();
             l = binary(op, std::move(l), (this->*next)());
