@@ -344,6 +344,10 @@ bool xlIsDateFormat(const QString &format)
 {
     if (format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return false;
+    // Without any date letter there is nothing to look for section by section.
+    static const QString dateLetters = QStringLiteral("ymdhsYMDHS");
+    if (std::none_of(format.begin(), format.end(), [](QChar c) { return dateLetters.contains(c); }))
+        return false;
     return hasDateCodes(stripBrackets(splitSections(format).value(0)));
 }
 
@@ -354,7 +358,8 @@ QString xlFormatValue(const XlValue &value, const QString &format)
     if (value.isNumber() && !format.isEmpty()
         && std::all_of(format.begin(), format.end(), [](QChar c) { return c == QLatin1Char('0'); })) {
         const double v = value.number();
-        const double a = roundExcel(std::fabs(v), 0);
+        // a whole number below 1e15 is its own rounding
+        const double a = std::fabs(v) < 1e15 && std::floor(v) == v ? std::fabs(v) : roundExcel(std::fabs(v), 0);
         QString out = QString::number(a, 'f', 0);
         if (out.size() < format.size())
             out.prepend(QString(format.size() - out.size(), QLatin1Char('0')));
