@@ -1292,8 +1292,17 @@ void collectFunctions(const XlFNode &n, QStringList &out)
 
 std::unique_ptr<XlFormula> XlFormula::parseA1(const QString &text)
 {
+    // An A1 tree needs no host: the same text written again (a report's "=8+10" on
+    // many rows) shares the tree read last time.
+    thread_local QHash<QString, std::shared_ptr<XlFNode>> lastRead;
     auto f = std::make_unique<XlFormula>();
+    if (const auto it = lastRead.constFind(text); it != lastRead.constEnd()) {
+        f->m_root = *it;
+        return f;
+    }
     f->m_root = std::make_shared<XlFNode>(Parser(text, false, 1, 1).parse());
+    if (lastRead.size() >= 256) lastRead.clear();
+    lastRead.insert(text, f->m_root);
     return f;
 }
 
