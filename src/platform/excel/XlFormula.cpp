@@ -505,7 +505,7 @@ void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc
 {
     if (col) {
         if (p.colAbs) out += QLatin1Char('$');
-        out += xlColumnLetters(p.colAbs ? p.col : p.col + dc);
+        xlAppendColumnLetters(out, p.colAbs ? p.col : p.col + dc);
     }
     if (row) {
         if (p.rowAbs) out += QLatin1Char('$');
