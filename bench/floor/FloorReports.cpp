@@ -6,9 +6,15 @@
 #include "frmRep_101.h"
 #include "frmRep_102.h"
 #include "frmRep_103.h"
+#include "frmRep_201.h"
+#include "frmRep_202.h"
+#include "frmRep_509.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace floorbench {
@@ -38,6 +44,7 @@ const QVector<FloorReport> &floorReports()
              w.chkInfoSen->setChecked(true);
              w.chkBajasReingresos->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
         {QStringLiteral("rep102"), QStringLiteral("Recursos Humanos, orden por omisión"),
          [](const Press &press) {
@@ -45,6 +52,7 @@ const QVector<FloorReport> &floorReports()
              frmRep_102 w;
              waitOpen(w);
              press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
         {QStringLiteral("rep102q"), QStringLiteral("Datos Emps con Quorvex y la relación de conceptos"),
          [](const Press &press) {
@@ -55,6 +63,7 @@ const QVector<FloorReport> &floorReports()
              w.chkRelConsPD->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              gRepMode = QStringLiteral("0");
+             return QString();
          }},
         {QStringLiteral("rep103"), QStringLiteral("antigüedad, Todos"),
          [](const Press &press) {
@@ -62,6 +71,34 @@ const QVector<FloorReport> &floorReports()
              waitOpen(w);
              w.optTodosAniv[0]->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep201"), QStringLiteral("movimientos del neto, periodos cerrados, por departamento"),
+         [](const Press &press) {
+             frmRep_201 w;
+             waitOpen(w);
+             w.cmdUpdateConcep_Click();   // the first concept offered: the net amount
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep202"), QStringLiteral("incidencias del periodo vigente, por departamento"),
+         [](const Press &press) {
+             frmRep_202 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep509"), QStringLiteral("alta de tarjetas, activos y reingresos desde 1900"),
+         [](const Press &press) {
+             const QString out = QDir(gAppPath).filePath(QStringLiteral("rep509"));
+             QDir(out).removeRecursively();
+             QDir().mkpath(out);
+             frmRep_509 w;
+             waitOpen(w);
+             w.dtpFecha[0]->setDate(QDate(1900, 1, 1));
+             w.lblPathValor->setText(out);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QDir(out).filePath(w.lblFileNameValor->text());
          }},
     };
     return reports;
@@ -80,7 +117,7 @@ ReportOutcome runReport(const FloorReport &report, const QString &folder, const 
     ReportOutcome out;
     XlHandOver::setProgramFolder(work);
     XlHandOver::setOpener([&out](const QString &path, XlWorkbook &) { out.workbook = path; });
-    report.run([&](const std::function<void()> &click) {
+    out.file = report.run([&](const std::function<void()> &click) {
         Stopwatch clock;
         recording(true);
         clock.start();

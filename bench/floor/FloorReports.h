@@ -16,14 +16,16 @@ struct FloorReport
 {
     QString name;         // as given on the command line
     QString description;
-    // Opens the window, sets the options and hands the run button's handler to press.
-    std::function<void(const std::function<void(const std::function<void()> &click)> &press)> run;
+    // Opens the window, sets the options and hands the run button's handler to press;
+    // gives the path of a file written besides the workbook, or nothing.
+    std::function<QString(const std::function<void(const std::function<void()> &click)> &press)> run;
 };
 
 struct ReportOutcome
 {
     Span time;            // from the button press to the saved workbook
     QString workbook;     // the saved .xlsx; empty when none was produced
+    QString file;         // a file written besides it (the bank's text file), or empty
 };
 
 const QVector<FloorReport> &floorReports();

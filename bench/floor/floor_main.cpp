@@ -93,6 +93,11 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
         const QString kept = QDir(keep).filePath(report.name + QStringLiteral(".xlsx"));
         QFile::remove(kept);
         QFile::copy(out.workbook, kept);
+        if (!out.file.isEmpty()) {
+            const QString keptFile = QDir(keep).filePath(report.name + QStringLiteral(".") + QFileInfo(out.file).suffix());
+            QFile::remove(keptFile);
+            QFile::copy(out.file, keptFile);
+        }
     }
 }
 

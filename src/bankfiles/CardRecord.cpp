@@ -292,6 +292,7 @@ DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
     const QString account = (QString(16, QLatin1Char('0')) + e.account).right(16);
 
     QStringList &f = r.fields;
+    f.reserve(kDetailFields);
     f << QStringLiteral("D") << NumberField(e.code, 10) << TextField(e.firstNames, 20) << TextField(e.paterno, 20)
       << TextField(e.materno, 20) << NumberField(e.department, 5) << NumberField(d[1], 2) << TextField(r.shortName, 19)
       << TextField(d[2], 2) << TextField(r.address.street, 24) << TextField(r.address.number, 7)

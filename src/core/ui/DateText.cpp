@@ -68,10 +68,33 @@ void ReplaceSpecialChars(QString &text, const QString &fromChars, const QString 
 {
     const QString &from = fromChars.isEmpty() ? kSpecialCharsFrom : fromChars;
     const QString &to = fromChars.isEmpty() ? kSpecialCharsTo : toChars;
-    for (qsizetype i = 0; i < from.size(); ++i) {
-        if (i < to.size())
-            text.replace(from[i], to[i], Qt::CaseSensitive);
-        else
-            text.remove(from[i], Qt::CaseSensitive);
+    // One pass over the text, each character taken through the whole table in
+    // order (a replacement is seen by later entries); the text is only copied
+    // when something changes, as most fields have nothing to replace.
+    qsizetype out = 0;
+    bool changed = false;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        QChar c = text.at(k);
+        bool keep = true;
+        for (qsizetype i = 0; i < from.size(); ++i) {
+            if (c != from[i])
+                continue;
+            if (i >= to.size()) {
+                keep = false;
+                break;
+            }
+            c = to[i];
+        }
+        if (!changed && (!keep || c != text.at(k))) {
+            changed = true;
+            text.detach();
+        }
+        if (!keep)
+            continue;
+        if (changed)
+            text[out] = c;
+        ++out;
     }
+    if (changed)
+        text.truncate(out);
 }

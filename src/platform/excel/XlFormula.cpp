@@ -87,11 +87,24 @@ private:
         if (peek(op)) { pos += int(op.size()); return true; }
         return false;
     }
+    // The operators' texts, shared by every node instead of one allocation each.
+    static QString operatorText(QLatin1StringView op)
+    {
+        static const QString known[] = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
+                                        QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+                                        QStringLiteral("&"),  QStringLiteral("+"),  QStringLiteral("-"),
+                                        QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("^")};
+        for (const QString &k : known)
+            if (k == op)
+                return k;
+        return QString(op);
+    }
     static XlFNode binary(const QString &op, XlFNode &&l, XlFNode &&r)
     {
         XlFNode n;
         n.kind = Kind::Binary;
         n.text = op;
+        n.kids.reserve(2);
         n.kids.push_back(std::move(l));
         n.kids.push_back(std::move(r));
         return n;
@@ -105,7 +118,7 @@ private:
         for (;;) {
             QString op;
             for (const char *c : ops)
-                if (accept(QLatin1StringView(c))) { op = QString::fromLatin1(c); break; }
+                if (accept(QLatin1StringView(c))) { op = operatorText(QLatin1StringView(c)); break; }
             if (op.isEmpty()) return l;
             countOperator();
             l = binary(op, std::move(l), (this->*next)());
@@ -492,7 +505,7 @@ void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc
 {
     if (col) {
         if (p.colAbs) out += QLatin1Char('$');
-        out += xlColumnLetters(p.colAbs ? p.col : p.col + dc);
+        xlAppendColumnLetters(out, p.colAbs ? p.col : p.col + dc);
     }
     if (row) {
         if (p.rowAbs) out += QLatin1Char('$');
@@ -524,7 +537,17 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
 {
     switch (n.kind) {
     case Kind::Number: out += numberLiteral(n); break;
-    case Kind::Text: { QString t = n.text; t.replace(QLatin1Char('"'), QStringLiteral("\"\"")); out += QLatin1Char('"') + t + QLatin1Char('"'); break; }
+    case Kind::Text:
+        out += QLatin1Char('"');
+        if (n.text.contains(QLatin1Char('"'))) {
+            QString t = n.text;
+            t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            out += t;
+        } else {
+            out += n.text;
+        }
+        out += QLatin1Char('"');
+        break;
     case Kind::Bool: out += n.num ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
     case Kind::Error: out += xlErrorText(n.err); break;
     case Kind::Missing: break;
@@ -551,7 +574,8 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
     case Kind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc); out += QLatin1Char(')'); break;
     case Kind::Binary: render(n.kids[0], out, rc, hr, hc); out += n.text; render(n.kids[1], out, rc, hr, hc); break;
     case Kind::Func:
-        out += n.text + QLatin1Char('(');
+        out += n.text;
+        out += QLatin1Char('(');
         for (size_t i = 0; i < n.kids.size(); ++i) {
             if (i) out += QLatin1Char(',');
             render(n.kids[i], out, rc, hr, hc);
@@ -1268,8 +1292,17 @@ void collectFunctions(const XlFNode &n, QStringList &out)
 
 std::unique_ptr<XlFormula> XlFormula::parseA1(const QString &text)
 {
+    // An A1 tree needs no host: the same text written again (a report's "=8+10" on
+    // many rows) shares the tree read last time.
+    thread_local QHash<QString, std::shared_ptr<XlFNode>> lastRead;
     auto f = std::make_unique<XlFormula>();
+    if (const auto it = lastRead.constFind(text); it != lastRead.constEnd()) {
+        f->m_root = *it;
+        return f;
+    }
     f->m_root = std::make_shared<XlFNode>(Parser(text, false, 1, 1).parse());
+    if (lastRead.size() >= 256) lastRead.clear();
+    lastRead.insert(text, f->m_root);
     return f;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -343,11 +344,29 @@ bool xlIsDateFormat(const QString &format)
 {
     if (format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return false;
+    // Without any date letter there is nothing to look for section by section.
+    static const QString dateLetters = QStringLiteral("ymdhsYMDHS");
+    if (std::none_of(format.begin(), format.end(), [](QChar c) { return dateLetters.contains(c); }))
+        return false;
     return hasDateCodes(stripBrackets(splitSections(format).value(0)));
 }
 
 QString xlFormatValue(const XlValue &value, const QString &format)
 {
+    // Zero-padded whole numbers ("00000") fill every field of a bank layout's
+    // rebuilt record: the same result as the general path, without parsing the format.
+    if (value.isNumber() && !format.isEmpty()
+        && std::all_of(format.begin(), format.end(), [](QChar c) { return c == QLatin1Char('0'); })) {
+        const double v = value.number();
+        // a whole number below 1e15 is its own rounding
+        const double a = std::fabs(v) < 1e15 && std::floor(v) == v ? std::fabs(v) : roundExcel(std::fabs(v), 0);
+        QString out = QString::number(a, 'f', 0);
+        if (out.size() < format.size())
+            out.prepend(QString(format.size() - out.size(), QLatin1Char('0')));
+        if (v < 0 && a != 0)
+            out.prepend(QLatin1Char('-'));
+        return out;
+    }
     const QString fmt = format.isEmpty() ? QStringLiteral("General") : format;
     const QStringList sections = splitSections(fmt);
     if (value.isEmpty())

@@ -161,16 +161,23 @@ bool XlValue::operator==(const XlValue &o) const
     }
 }
 
-QString xlColumnLetters(int column)
+void xlAppendColumnLetters(QString &out, int column)
 {
     if (column < 1 || column > Xl::MaxCols)
         throw XlException(QStringLiteral("Columna fuera del intervalo: %1").arg(column));
-    QString s;
+    char letters[4];
+    int n = 0;
     while (column > 0) {
-        const int rem = (column - 1) % 26;
-        s.prepend(QChar('A' + rem));
+        letters[3 - n++] = char('A' + (column - 1) % 26);
         column = (column - 1) / 26;
     }
+    out += QLatin1StringView(letters + 4 - n, n);
+}
+
+QString xlColumnLetters(int column)
+{
+    QString s;
+    xlAppendColumnLetters(s, column);
     return s;
 }
 

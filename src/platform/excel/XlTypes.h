@@ -141,6 +141,7 @@ QDateTime xlSerialToDate(double serial);
 
 // Addresses: columns counted from 1, rows from 1.
 QString xlColumnLetters(int column);            // 1 -> A, 27 -> AA, 16384 -> XFD
+void xlAppendColumnLetters(QString &out, int column);   // the same letters, appended to out
 int xlColumnNumber(QStringView letters);        // 0 when not a column
 QString xlCellAddress(int row, int column, bool absolute = false);
 

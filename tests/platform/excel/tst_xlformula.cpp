@@ -140,6 +140,9 @@ private Q_SLOTS:
         QTest::newRow("VALUE bad") << "=VALUE(\"abc\")" << "e:#VALUE!";
         QTest::newRow("TEXT money") << "=TEXT(1234.5,\"#,##0.00\")" << "t:1,234.50";
         QTest::newRow("TEXT zeros") << "=TEXT(7,\"000\")" << "t:007";
+        QTest::newRow("TEXT zeros round half away") << "=TEXT(2.5,\"00\")" << "t:03";
+        QTest::newRow("TEXT zeros negative") << "=TEXT(-2.5,\"000\")" << "t:-003";
+        QTest::newRow("TEXT zeros wider number") << "=TEXT(123456,\"000\")" << "t:123456";
         QTest::newRow("TEXT date") << "=TEXT(45306,\"yyyy/mm/dd\")" << "t:2024/01/15";
         QTest::newRow("TEXT negative section") << "=TEXT(-5,\"0;(0)\")" << "t:(5)";
         QTest::newRow("TEXT percent") << "=TEXT(0.256,\"0.0%\")" << "t:25.6%";
