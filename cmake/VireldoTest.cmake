@@ -1,35 +1,7 @@
-# The shared test main (tests/TestMain.cpp): an object library for the grouped
-# executables, and the same objects as a static library for vireldo_add_test, where the
-# linker only takes them when the file registers its class instead of having a main.
+# The shared test main (tests/TestMain.cpp), linked into every test executable.
 add_library(vireldo_test_main_objects OBJECT ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
-target_include_directories(vireldo_test_main_objects PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(vireldo_test_main_objects PUBLIC Qt6::Test)
-add_library(vireldo_test_main STATIC $<TARGET_OBJECTS:vireldo_test_main_objects>)
-target_include_directories(vireldo_test_main PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(vireldo_test_main PUBLIC Qt6::Test)
-
-# Every test file sees TestMain.h (the VIRELDO_TEST_ macros) without including it.
-function(vireldo_test_target target)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${target} PRIVATE -include TestMain.h)
-endfunction()
-
-function(vireldo_test_properties test)
-  set_tests_properties(${test} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VIRELDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 600)
-endfunction()
-
-# vireldo_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One Qt Test executable for one test file (its own QTEST_MAIN, or a VIRELDO_TEST_ macro).
-function(vireldo_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS} vireldo_test_main)
-  vireldo_test_target(${T_NAME})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  vireldo_test_properties(${T_NAME})
-endfunction()
+target_include_directories(vireldo_test_main_objects PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(vireldo_test_main_objects PRIVATE Qt6::Test)
 
 # vireldo_add_tests(NAME tst_core [PREFIX tst_core_] SOURCES tst_a.cpp tst_b.cpp Fixture.h LIBS ...)
 # One executable for the test files of a folder or a window, and one ctest test per
@@ -43,7 +15,9 @@ function(vireldo_add_tests)
   endif()
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:vireldo_test_main_objects>)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  vireldo_test_target(${T_NAME})
+  # Every test file sees TestMain.h (the VIRELDO_TEST_ macros) without including it.
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${T_NAME} PRIVATE -include TestMain.h)
   foreach(src IN LISTS T_SOURCES)
     get_filename_component(stem ${src} NAME_WE)
     get_filename_component(ext ${src} LAST_EXT)
@@ -57,6 +31,8 @@ function(vireldo_add_tests)
       string(REGEX REPLACE "^tst_" "${T_PREFIX}" test ${stem})
     endif()
     add_test(NAME ${test} COMMAND ${T_NAME} ${stem})
-    vireldo_test_properties(${test})
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VIRELDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      TIMEOUT 600)
   endforeach()
 endfunction()
