@@ -78,16 +78,21 @@ void OpenSavedFile(const QString &path, const std::function<bool(const QUrl &)> 
 }
 
 namespace {
+bool openWithDesktop(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
 std::function<bool(const QUrl &)> &desktopOpener()
 {
-    static std::function<bool(const QUrl &)> open = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl &)> open = openWithDesktop;
     return open;
 }
 } // namespace
 
 void SetDesktopOpener(std::function<bool(const QUrl &)> open)
 {
-    desktopOpener() = open ? std::move(open) : [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    desktopOpener() = open ? std::move(open) : openWithDesktop;
 }
 
 void OpenWebAddress(const QString &address)

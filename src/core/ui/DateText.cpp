@@ -1,7 +1,8 @@
 #include "DateText.h"
 
+#include "Controls.h"
+
 #include <QComboBox>
-#include <QSignalBlocker>
 
 const QString kSpecialCharsFrom = QStringLiteral(".-_ñÑ&áéíóúüÁÉÍÓÚ@%#!¡$&¿?");
 const QString kSpecialCharsTo = QStringLiteral("   nNNaeiouuAEIOU         ");
@@ -18,13 +19,11 @@ const QStringList &MonthNames()
 
 void FillMonthCombo(QComboBox *combo, bool shortNames, bool addAnnual)
 {
-    const QSignalBlocker block(combo);
-    combo->clear();
+    SilentFill fill(combo);
     for (const QString &name : MonthNames())
         combo->addItem(shortNames ? name.left(3) : name);
     if (addAnnual)
         combo->addItem(QString::fromUtf16(kAnnualItem));
-    combo->setCurrentIndex(-1);
 }
 
 void GetMonthBounds(int year, int month, QDate &firstDay, QDate &lastDay)

@@ -82,10 +82,17 @@ void DoEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+namespace {
+// Without a GUI application (a tool or a test without windows) there is no cursor to set.
+bool hasCursor()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+} // namespace
+
 void SetHourglass(bool on)
 {
-    // Without a GUI application (a tool or a test without windows) there is no cursor to set.
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (!hasCursor())
         return;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -95,7 +102,7 @@ void SetHourglass(bool on)
 
 bool IsHourglass()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (!hasCursor())
         return false;
     const QCursor *c = QApplication::overrideCursor();
     return c && c->shape() == Qt::WaitCursor;
