@@ -44,14 +44,6 @@ void timeRun(const char *what, const std::function<void()> &press)
                 saved.isEmpty() ? "no workbook"
                                 : qPrintable(QStringLiteral("workbook %1 bytes").arg(QFileInfo(saved).size())));
 }
-
-template<class W>
-void activate(W &w)
-{
-    w.show();
-    while (!w.firstActivationDone())
-        QCoreApplication::processEvents();
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -69,7 +61,7 @@ int main(int argc, char **argv)
 
     {
         frmRep_201 w;
-        activate(w);
+        ActivateWindow(w);
         w.cmdUpdateConcep_Click();   // the first concept offered: the net amount
         timeRun("frmRep_201 net, closed periods, by dept", [&] { w.cmdDoReport_Click(); });
         w.optPDO[0]->setChecked(true);
@@ -81,7 +73,7 @@ int main(int argc, char **argv)
     }
     {
         frmRep_202 w;
-        activate(w);
+        ActivateWindow(w);
         timeRun("frmRep_202 working period, by dept", [&] { w.cmdDoReport_Click(); });
         w.optVigHis[1]->setChecked(true);
         timeRun("frmRep_202 closed periods of the exercise", [&] { w.cmdDoReport_Click(); });

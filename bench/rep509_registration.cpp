@@ -101,9 +101,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir out;
     frmRep_509 w;
-    w.show();
-    while (!w.firstActivationDone())
-        QCoreApplication::processEvents();
+    ActivateWindow(w);
     w.dtpFecha[0]->setDate(QDate(1900, 1, 1));
     w.lblPathValor->setText(out.path());
 
