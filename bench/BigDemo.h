@@ -6,6 +6,7 @@
 #include "DemoGenerator.h"
 #include "Globals.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -28,4 +29,14 @@ inline void OpenBigDemo(const QString &folder)
     gCnn.SetDefaultDatabase(company);
     sql::Recordset n = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10001"));
     std::printf("employees in the company: %lld\n", n.Fields(0).toInt());
+}
+
+// Shows a report window and returns once its first activation has run, as when
+// the user opens it.
+template<class W>
+void ActivateWindow(W &w)
+{
+    w.show();
+    while (!w.firstActivationDone())
+        QCoreApplication::processEvents();
 }

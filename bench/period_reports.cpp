@@ -7,7 +7,7 @@
 //
 //   bench_period_reports [folder]    (a demo already generated there is reused)
 
-#include "DemoGenerator.h"
+#include "BigDemo.h"
 #include "Globals.h"
 #include "UiTestHooks.h"
 #include "XlHandOver.h"
@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
@@ -45,14 +44,6 @@ void timeRun(const char *what, const std::function<void()> &press)
                 saved.isEmpty() ? "no workbook"
                                 : qPrintable(QStringLiteral("workbook %1 bytes").arg(QFileInfo(saved).size())));
 }
-
-template<class W>
-void activate(W &w)
-{
-    w.show();
-    while (!w.firstActivationDone())
-        QCoreApplication::processEvents();
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -61,21 +52,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(folder);
-    const QString company = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    if (!QFileInfo::exists(QDir(folder).filePath(company + QStringLiteral(".db")))) {
-        QElapsedTimer clock;
-        clock.start();
-        demo::generateDemo({.folder = folder, .big = true, .seed = 1});
-        std::printf("demo generated in %.1f s\n", clock.elapsed() / 1000.0);
-    }
     gAppPath = tmp.path();
-    gCnn.Open(QStringLiteral("sqlite:") + folder);
-    gCompanyDb = company;
-    gCompanyName = company;
-    gCnn.SetDefaultDatabase(company);
-    sql::Recordset n = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10001"));
-    std::printf("employees in the company: %lld\n", n.Fields(0).toInt());
+    OpenBigDemo(folder);
 
     UiTestHooks::enable();
     XlHandOver::setProgramFolder(tmp.path());
@@ -83,7 +61,7 @@ int main(int argc, char **argv)
 
     {
         frmRep_201 w;
-        activate(w);
+        ActivateWindow(w);
         w.cmdUpdateConcep_Click();   // the first concept offered: the net amount
         timeRun("frmRep_201 net, closed periods, by dept", [&] { w.cmdDoReport_Click(); });
         w.optPDO[0]->setChecked(true);
@@ -95,7 +73,7 @@ int main(int argc, char **argv)
     }
     {
         frmRep_202 w;
-        activate(w);
+        ActivateWindow(w);
         timeRun("frmRep_202 working period, by dept", [&] { w.cmdDoReport_Click(); });
         w.optVigHis[1]->setChecked(true);
         timeRun("frmRep_202 closed periods of the exercise", [&] { w.cmdDoReport_Click(); });

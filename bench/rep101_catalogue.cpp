@@ -39,9 +39,7 @@ int main(int argc, char **argv)
     XlHandOver::setOpener([&saved](const QString &path, XlWorkbook &) { saved = path; });
 
     frmRep_101 w;
-    w.show();
-    while (!w.firstActivationDone())
-        QCoreApplication::processEvents();
+    ActivateWindow(w);
     w.optOrden[1]->setChecked(true);
     w.chkInfoSen->setChecked(true);
     w.chkBajasReingresos->setChecked(true);

@@ -60,14 +60,15 @@ double floorSeconds(const QString &folder, int &rows)
     for (; !rs.Eof(); rs.MoveNext(), ++row) {
         const cardreg::EmployeeRow e = cardreg::ReadEmployeeRow(rs);
         const cardreg::DetailRecord r = cardreg::BuildDetail(e, d);
-        lines << r.line();
+        const QString line = r.line();
+        lines << line;
         for (int c = 0; c < cardreg::kDetailFields; ++c)
             worksheet_write_string(detail, row, c, r.fields[c].toUtf8().constData(), nullptr);
         for (int k = 1; k <= 3; ++k)
             worksheet_write_formula_str(detail, row, 41 + k, cardreg::PartialFormula(k, row + 1).toUtf8().constData(),
-                                        nullptr, r.line().mid(0, 10).toUtf8().constData());
+                                        nullptr, line.mid(0, 10).toUtf8().constData());
         worksheet_write_formula_str(detail, row, 45, cardreg::RecordFormula(row + 1).toUtf8().constData(), nullptr,
-                                    r.line().toUtf8().constData());
+                                    line.toUtf8().constData());
         worksheet_write_string(summary, row - 1, 0, e.code.toUtf8().constData(), nullptr);
         worksheet_write_string(summary, row - 1, 1, (e.firstNames + ' ' + e.paterno).toUtf8().constData(), nullptr);
         worksheet_write_string(summary, row - 1, 2, r.cleanAddress.toUtf8().constData(), nullptr);
@@ -100,9 +101,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir out;
     frmRep_509 w;
-    w.show();
-    while (!w.firstActivationDone())
-        QCoreApplication::processEvents();
+    ActivateWindow(w);
     w.dtpFecha[0]->setDate(QDate(1900, 1, 1));
     w.lblPathValor->setText(out.path());
 

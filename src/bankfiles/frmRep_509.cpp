@@ -159,18 +159,18 @@ void frmRep_509::firstActivate()
 {
     PlaceForm(gPosPicker, this, true, false);
     HourglassScope busy;
-    m_defaults = cardreg::LoadDefaults();
+    const cardreg::RegDefaults defaults = cardreg::LoadDefaults();
     const QDate today = QDate::currentDate();
     for (int i = 0; i < 2; ++i) {
         dtpFecha[i]->setDate(today);
         dtpFecha_Change(i);
     }
     for (int i = 0; i < 9; ++i)
-        txtDefaults[i]->setText(m_defaults[i + 1]);
-    txtDatos[0]->setText(m_defaults[10]);
-    txtDatos[1]->setText(m_defaults[11]);
+        txtDefaults[i]->setText(defaults[i + 1]);
+    txtDatos[0]->setText(defaults[10]);
+    txtDatos[1]->setText(defaults[11]);
     txtDatos[2]->setText(QStringLiteral("01"));
-    lblPathValor->setText(m_defaults[12]);
+    lblPathValor->setText(defaults[12]);
     ShowFileName();
 }
 

@@ -75,6 +75,5 @@ private:
     void runReport(ReportRun &run);
     void formatBox(QLineEdit *box);
 
-    cardreg::RegDefaults m_defaults;
     CodeRangeEditor *m_codeRange = nullptr;
 };

@@ -152,7 +152,6 @@ void frmRep_509::runReport(ReportRun &run)
     gXlSheet = summary;
     summary->select();
 
-    m_defaults = d;
     if (!cardreg::SaveDefaults(d))
         throw std::runtime_error("No se pudo escribir Defs_509.Key");
 

@@ -103,19 +103,11 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool tableGone(const QString &name)
+// Opens the window with entries for a run over March 2025 into folder.
+bool openForRun(WindowHarness &h, frmRep_509 &w, const QString &folder)
 {
-    try {
-        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + name);
+    if (!h.open())
         return false;
-    } catch (const std::exception &) {
-        return true;
-    }
-}
-
-// Entries for a run over March 2025 into the fixture's output folder.
-void prepareRun(frmRep_509 &w, const QString &folder)
-{
     w.dtpFecha[1]->setDate(QDate(2025, 3, 31));
     w.dtpFecha[0]->setDate(QDate(2025, 3, 1));
     const QStringList defaults = {"05", "CA", "01", "015", "09", "001", "004", "3312345678", "0000008500"};
@@ -124,6 +116,7 @@ void prepareRun(frmRep_509 &w, const QString &folder)
     w.txtDatos[0]->setText(QStringLiteral("00000042"));
     w.txtDatos[1]->setText(QStringLiteral("00123"));
     w.lblPathValor->setText(folder);
+    return true;
 }
 
 QString logText(const UiHookScope &hooks)
@@ -266,8 +259,7 @@ void TestFrmRep509::runWritesFileAndWorkbook()
     Fixture f;
     frmRep_509 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    prepareRun(w, f.out.path());
+    QVERIFY(openForRun(h, w, f.out.path()));
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoReport"));
 
@@ -278,8 +270,8 @@ void TestFrmRep509::runWritesFileAndWorkbook()
     QVERIFY(text.contains(QStringLiteral("NI0012301.ALT")));
     QVERIFY(text.contains(QStringLiteral("006  JOSE RAMIREZ:  TARJE NEW 16: 072225012345678901")));
     QVERIFY(text.contains(QStringLiteral("008  JOSE RAMIREZ:  NUM 7: 47712345678")));
-    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
-    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps01")));
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps01")));
 
     // The file: Windows-1252 lines of 347 characters ended by CR LF, the header first.
     const QByteArray bytes = readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT")));
@@ -356,8 +348,7 @@ void TestFrmRep509::nothingToRegister()
     Fixture f;
     frmRep_509 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    prepareRun(w, folder.isEmpty() ? f.out.path() : folder);
+    QVERIFY(openForRun(h, w, folder.isEmpty() ? f.out.path() : folder));
     w.dtpFecha[1]->setDate(to);
     w.dtpFecha[0]->setDate(from);
     const QByteArray storedDefaults = readBytes(f.defaultsFile());
@@ -369,7 +360,7 @@ void TestFrmRep509::nothingToRegister()
     QVERIFY(f.handedOver.isEmpty());
     QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(readBytes(f.defaultsFile()), storedDefaults);
-    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
 }
 
 void TestFrmRep509::existingFileIsReplacedOnlyWhenAllowed()
@@ -377,8 +368,7 @@ void TestFrmRep509::existingFileIsReplacedOnlyWhenAllowed()
     Fixture f;
     frmRep_509 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    prepareRun(w, f.out.path());
+    QVERIFY(openForRun(h, w, f.out.path()));
     const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
     QVERIFY(files::writeLines(path, {QStringLiteral("earlier file")}));
     UiHookScope hooks;
@@ -403,8 +393,7 @@ void TestFrmRep509::codeRangeBoundsAreQuoted()
     Fixture f;
     frmRep_509 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    prepareRun(w, f.out.path());
+    QVERIFY(openForRun(h, w, f.out.path()));
     QVERIFY(h.click("chkRangoEmps"));
     w.cmdCodInFi[0]->setText(QStringLiteral("002"));
     w.cmdCodInFi[1]->setText(QStringLiteral("007'"));
@@ -425,8 +414,7 @@ void TestFrmRep509::failureEndsInTheLogAndTheWindowRunsAgain()
     Fixture f;
     frmRep_509 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    prepareRun(w, f.out.path());
+    QVERIFY(openForRun(h, w, f.out.path()));
     // A folder where the file should go: the file cannot be written.
     const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
     QVERIFY(QDir().mkpath(path));
@@ -436,8 +424,8 @@ void TestFrmRep509::failureEndsInTheLogAndTheWindowRunsAgain()
     QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
     QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo")), qPrintable(logText(hooks)));
     QVERIFY(f.handedOver.isEmpty());
-    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
-    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps01")));
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps01")));
     QVERIFY(w.cmdDoReport->isVisible() && w.fraRep_509->isEnabled());
 
     QVERIFY(QDir(path).removeRecursively());
@@ -452,8 +440,7 @@ void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile()
     Fixture f;
     frmRep_509 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    prepareRun(w, f.out.path());
+    QVERIFY(openForRun(h, w, f.out.path()));
     UiHookScope hooks;
     bool clicked = false;
     connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
@@ -473,7 +460,7 @@ void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile()
     QCOMPARE(summary->computedValue(5, 1).toString(), QStringLiteral("001"));
     QCOMPARE(summary->computedValue(6, 1).toString(), QString());
     QCOMPARE(summary->computedValue(7, 2).toString(), QStringLiteral("....Reporte ABORTADO...."));
-    QVERIFY(tableGone(QStringLiteral("#Temp_AltaEmps")));
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep509)

@@ -40,6 +40,17 @@ struct CoreFixture
         gConnected = false;
     }
 
+    // A temporary table the run should have dropped.
+    static bool tableGone(const QString &table)
+    {
+        try {
+            gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        } catch (const sql::Error &) {
+            return true;
+        }
+        return false;
+    }
+
     static void createClasifCEN()
     {
         gCnn.Execute(QStringLiteral("CREATE SCHEMA qzt"));

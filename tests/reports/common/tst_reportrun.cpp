@@ -50,16 +50,6 @@ public:
     AnimationControl *anm;
 };
 
-bool tableGone(const QString &table)
-{
-    try {
-        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    } catch (const sql::Error &) {
-        return true;
-    }
-    return false;
-}
-
 bool idle(const RunWindow &w)
 {
     return w.cmdDoReport->isVisible() && w.cmdExit->isEnabled() && w.cmdAbortar->isHidden() && w.prg->isHidden()
@@ -128,7 +118,7 @@ void TestReportRun::failureIsShownWithItsText()
         throw std::runtime_error("El libro no se pudo escribir");
     });
     QVERIFY(!ok);
-    QVERIFY(tableGone(QStringLiteral("#Temp_Uno")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Uno")));
     QVERIFY(idle(w));
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
@@ -153,7 +143,7 @@ void TestReportRun::handOverComesOnceIdle()
     QVERIFY(run.execute([&](ReportRun &r) {
         r.createTempTable(QStringLiteral("Dos"), QStringLiteral("SELECT 2 AS X INTO #Temp_Dos"));
         r.nothingProduced(QStringLiteral("nada"));
-        r.deliver([&] { idleAtHandOver = idle(w) && tableGone(QStringLiteral("#Temp_Dos")); });
+        r.deliver([&] { idleAtHandOver = idle(w) && CoreFixture::tableGone(QStringLiteral("#Temp_Dos")); });
     }));
     QVERIFY(idleAtHandOver);
     QCOMPARE(hooks.windows().size(), 0);
@@ -210,7 +200,7 @@ void TestReportRun::leftoverTableIsReplaced()
         QCOMPARE(r.tables().list(), QStringLiteral("Tres\\"));
     }));
     QCOMPARE(seen, QStringLiteral("nuevo"));
-    QVERIFY(tableGone(QStringLiteral("#Temp_Tres")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Tres")));
 }
 
 void TestReportRun::stepReportsTheAbortRequest()
