@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "CatalogFixture.h"
+#include "CoreFixture.h"
 #include "EmployeeReports.h"
 #include "ReportRegistry.h"
 #include "frmReportes.h"
@@ -19,20 +20,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-
-namespace {
-
-bool tableGone(const QString &table)
-{
-    try {
-        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    } catch (const sql::Error &) {
-        return true;
-    }
-    return false;
-}
-
-} // namespace
 
 class TestFrmRep101Report : public QObject
 {
@@ -117,7 +104,7 @@ void TestFrmRep101Report::groupsAndCounts()
     QVERIFY(probe.sheet);
     QCOMPARE(probe.sheet->name(), QStringLiteral("Catalogo Emps"));
     QCOMPARE(probe.layout(), expected.split(QLatin1Char(';')));
-    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
     QVERIFY(w.cmdDoReport->isVisible());
     QVERIFY(w.cmdAbortar->isHidden());
     QCOMPARE(w.prgDoingReport->value(), 0);
@@ -414,8 +401,8 @@ void TestFrmRep101Report::nothingFound()
     // The log window shows the CR LF lines as lines.
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
              QStringLiteral("\n NO Hay Empleados:\n\n          En Criterio Seleccionado"));
-    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
-    QVERIFY(tableGone(QStringLiteral("#Temp_Emps00")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps00")));
 }
 
 void TestFrmRep101Report::abortBeforeTheFirstRow()
@@ -444,7 +431,7 @@ void TestFrmRep101Report::abortBeforeTheFirstRow()
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
     QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("NO Hay Empleados")));
-    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
 }
 
 void TestFrmRep101Report::abortAfterRowsKeepsThemAndRunsAgain()
@@ -471,7 +458,7 @@ void TestFrmRep101Report::abortAfterRowsKeepsThemAndRunsAgain()
     QVERIFY(probe.sheet);
     // Heading on 7, the one employee on 8, the banner two rows below; no subtotal, no total.
     QCOMPARE(probe.layout(), (QStringList{"7|10|Administración", "8|001", "10||....Reporte ABORTADO...."}));
-    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
     disconnect(conn);
 
     // The next run starts clean and runs to its end.
@@ -498,7 +485,7 @@ void TestFrmRep101Report::failureIsShownAndTheNextRunWorks()
     QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
     QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
     QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("nom10032")));
-    QVERIFY(tableGone(QStringLiteral("#Temp_Emps00")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps00")));
     QVERIFY(w.cmdDoReport->isVisible());
     QVERIFY(w.cmdExitRep_101->isEnabled());
     QVERIFY(w.cmdAbortar->isHidden());

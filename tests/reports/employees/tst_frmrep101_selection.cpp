@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "CatalogFixture.h"
+#include "CoreFixture.h"
 #include "Controls.h"
 #include "ReportRun.h"
 #include "WindowHarness.h"
@@ -44,16 +45,6 @@ Selection select(frmRep_101 &w, qint16 order, bool classification)
         rs.Close();
     });
     return s;
-}
-
-bool tableGone(const QString &table)
-{
-    try {
-        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    } catch (const sql::Error &) {
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -178,7 +169,7 @@ void TestFrmRep101Selection::filtersInTheDatabase()
     QCOMPARE(s.count, codes.size());
     QCOMPARE(s.tables, QStringLiteral("Emps00\\Emps01\\EmpsBck0\\EmpsBck1\\EmpsBck2\\EmpsBck3\\EmpsBck4\\EmpsBck5\\Emps\\"));
     for (const char *t : {"#Temp_Emps00", "#Temp_Emps01", "#Temp_EmpsBck0", "#Temp_EmpsBck5", "#Temp_Emps"})
-        QVERIFY2(tableGone(QLatin1String(t)), t);
+        QVERIFY2(CoreFixture::tableGone(QLatin1String(t)), t);
 }
 
 void TestFrmRep101Selection::descriptionsAreJoined()
@@ -228,7 +219,7 @@ void TestFrmRep101Selection::leftoverTablesDoNotBreakTheNextRun()
     const Selection s = select(w, 2, true);
     QVERIFY2(s.ok, "the run failed on a table left behind");
     QCOMPARE(s.codes.size(), 6);
-    QVERIFY(tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
 }
 
 void TestFrmRep101Selection::lookups()
