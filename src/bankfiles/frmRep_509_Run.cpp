@@ -17,7 +17,6 @@
 
 #include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -160,8 +159,6 @@ void frmRep_509::runReport(ReportRun &run)
     lines.reserve(qsizetype(records.size()) + 1);
     lines << QString();   // the header, once the count is known
     run.setProgressMax(int(records.size()));
-    QElapsedTimer pace;
-    pace.start();
     int written = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         if (gAbort)
@@ -170,11 +167,7 @@ void frmRep_509::runReport(ReportRun &run)
         WriteSummaryRow(summary, kFirstSummaryRow + written, records[i], rows[i]);
         lines << records[i].line();
         ++written;
-        // The window repaints and the abort button answers a few times a second.
-        if (written == 1 || pace.elapsed() >= 50 || i + 1 == records.size()) {
-            run.step(written);
-            pace.restart();
-        }
+        run.step(written);
     }
     const bool aborted = gAbort;
     const int lastSummaryRow = kFirstSummaryRow + written - 1;
