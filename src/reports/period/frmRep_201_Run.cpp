@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QListWidget>
 #include <QPushButton>
@@ -365,19 +364,13 @@ void frmRep_201::runReport(ReportRun &run)
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps03 ORDER BY ")
                                            + QLatin1String(sortKeys[st.order - 1]));
     int processed = 0;
-    // Progress and the abort button every 50 ms: a turn of the event loop per employee costs more than the row.
-    QElapsedTimer pump;
-    pump.start();
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
         writeEmployee(rs, st);
         ++processed;
-        if (pump.elapsed() >= 50) {
-            pump.restart();
-            if (run.step(processed))
-                break;
-        }
+        if (run.step(processed))
+            break;
     }
     rs.Close();
     const bool aborted = gAbort;

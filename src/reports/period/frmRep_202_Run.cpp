@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,9 +170,6 @@ void frmRep_202::runReport(ReportRun &run)
         st.waitRow = st.row;
         ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
     }
-    // Progress and the abort button every 50 ms, not per employee.
-    QElapsedTimer pump;
-    pump.start();
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
@@ -226,11 +222,8 @@ void frmRep_202::runReport(ReportRun &run)
             any = true;
         }
         seen += e.count;
-        if (pump.elapsed() >= 50) {
-            pump.restart();
-            if (run.step(int(seen * 100 / count)))
-                break;
-        }
+        if (run.step(int(seen * 100 / count)))
+            break;
     }
     rs.Close();
     const bool aborted = gAbort;
