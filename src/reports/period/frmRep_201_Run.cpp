@@ -39,12 +39,6 @@ void putText(int row, int col, const QString &text)
         gXlSheet->cells(row, col).setValue(XlValue(text));
 }
 
-void putDate(int row, int col, const QDate &date)
-{
-    if (date.isValid() && date != gRefDate)
-        gXlSheet->cells(row, col).setValue(XlValue(date));
-}
-
 void shade(int row, int col, int colour)
 {
     XlInterior in = gXlSheet->cells(row, col).interior();
@@ -481,7 +475,7 @@ void frmRep_201::writeEmployee(const sql::Recordset &rs, Run &st)
             position = 1;
         if (position == 2)
             shade(row, 1, 46);
-        putDate(row, st.map[6], DateOrRef(rs.Fields(position == 1 ? QStringLiteral("FecA")
+        WriteDateCell(row, st.map[6], DateOrRef(rs.Fields(position == 1 ? QStringLiteral("FecA")
                                                    : position == 2 ? QStringLiteral("FecB") : QStringLiteral("FecR"))));
         if (st.map[7])
             putText(row, st.map[7], (text("BcoPagElec") + QLatin1Char(' ') + text("DscBcoPagElec")).trimmed());

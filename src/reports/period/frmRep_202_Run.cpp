@@ -262,13 +262,9 @@ void frmRep_202::WriteEmployeeRow(const sql::Recordset &rs, Run &st, const Incid
     const QDate statusDate = status == QLatin1String("B")   ? DateOrRef(rs.Fields(QStringLiteral("fechabaja")))
                              : status == QLatin1String("R") ? DateOrRef(rs.Fields(QStringLiteral("fechareingreso")))
                                                             : hired;
-    auto putDate = [r](int col, const QDate &d) {
-        if (d.isValid() && d != gRefDate)
-            gXlSheet->cells(r, col).setValue(XlValue(d));
-    };
     if (status == QLatin1String("B") || status == QLatin1String("R"))
-        putDate(21, hired);
-    putDate(22, statusDate);
+        WriteDateCell(r, 21, hired);
+    WriteDateCell(r, 22, statusDate);
     if (!stored.isEmpty())
         gXlSheet->cells(r, 23).setValue(XlValue(stored));
 }
