@@ -54,9 +54,7 @@ struct frmRep_202::Run
     QHash<qint64, EmployeeIncidences> incidences;
     QHash<qint64, QList<HistoryMove>> history;
 
-    int row = 4;
-    int groupFirst = 5;
-    QString subtotalRows;
+    GroupedRows rows{4, 5, {}};
     qint64 prevDept = -1, prevPue = -1;
     QString groupLabel;
     int waitRow = -1;
@@ -167,7 +165,7 @@ void frmRep_202::runReport(ReportRun &run)
     qint64 seen = 0;
     bool any = false;
     if (!rs.Eof()) {
-        st.waitRow = st.row;
+        st.waitRow = st.rows.row;
         ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
     }
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -185,7 +183,7 @@ void frmRep_202::runReport(ReportRun &run)
         }
         if (!listed) {
             if (st.waitRow < 0) {
-                st.waitRow = st.row;
+                st.waitRow = st.rows.row;
                 ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
             }
         } else {
@@ -199,25 +197,25 @@ void frmRep_202::runReport(ReportRun &run)
                 const bool changed = st.order == 2 ? dept != st.prevDept : pue != st.prevPue;
                 if (changed) {
                     if ((st.order == 2 ? st.prevDept : st.prevPue) != -1) {
-                        WriteSheetTotals(st.row, st.groupLabel, st.groupFirst, st.row, QString());
-                        st.subtotalRows += QString::number(st.row) + QLatin1Char('/');
+                        WriteSheetTotals(st.rows.row, st.groupLabel, st.rows.groupFirstRow, st.rows.row, QString());
+                        st.rows.noteSubtotal();
                     }
                     qint32 number = 0;
                     if (st.order == 2)
                         GetDeptoById(qint32(dept), number, st.groupLabel);
                     else
                         GetPuestoById(qint32(pue), number, st.groupLabel);
-                    st.row += 2;
-                    gXlSheet->cells(st.row, 1).setValue(XlValue(QString::number(number)));
-                    gXlSheet->cells(st.row, 2).setValue(XlValue(st.groupLabel));
-                    gXlSheet->cells(st.row, 1).font().setBold(true);
-                    gXlSheet->cells(st.row, 2).font().setBold(true);
+                    st.rows.row += 2;
+                    gXlSheet->cells(st.rows.row, 1).setValue(XlValue(QString::number(number)));
+                    gXlSheet->cells(st.rows.row, 2).setValue(XlValue(st.groupLabel));
+                    gXlSheet->cells(st.rows.row, 1).font().setBold(true);
+                    gXlSheet->cells(st.rows.row, 2).font().setBold(true);
                     st.prevDept = dept;
                     st.prevPue = pue;
-                    st.groupFirst = st.row + 1;
+                    st.rows.groupFirstRow = st.rows.row + 1;
                 }
             }
-            st.row += 1;
+            st.rows.row += 1;
             WriteEmployeeRow(rs, st, e.sums);
             any = true;
         }
@@ -231,21 +229,21 @@ void frmRep_202::runReport(ReportRun &run)
         if (st.waitRow >= 0)
             ShowCellWaitNote(st.waitRow + 2, 2, false, st.waitText, st.waitColour, QString());
         if (st.order > 1 && any) {
-            WriteSheetTotals(st.row, st.groupLabel, st.groupFirst, st.row, QString());
-            st.subtotalRows += QString::number(st.row) + QLatin1Char('/');
-            st.row += 1;
-            WriteSheetTotals(st.row, QStringLiteral("Empresa"), 0, 0, st.subtotalRows);
-        } else if (st.order == 1 && st.row >= 5) {
-            WriteSheetTotals(st.row, QStringLiteral("Empresa"), 5, st.row, QString());
+            WriteSheetTotals(st.rows.row, st.groupLabel, st.rows.groupFirstRow, st.rows.row, QString());
+            st.rows.noteSubtotal();
+            st.rows.row += 1;
+            WriteSheetTotals(st.rows.row, QStringLiteral("Empresa"), 0, 0, st.rows.subtotalRows);
+        } else if (st.order == 1 && st.rows.row >= 5) {
+            WriteSheetTotals(st.rows.row, QStringLiteral("Empresa"), 5, st.rows.row, QString());
         }
-        gXlSheet->cells(st.row, 1).select();
+        gXlSheet->cells(st.rows.row, 1).select();
     }
-    DeliverWorkbook(run, ReportTitle().trimmed(), aborted, st.row);
+    DeliverWorkbook(run, ReportTitle().trimmed(), aborted, st.rows.row);
 }
 
 void frmRep_202::WriteEmployeeRow(const sql::Recordset &rs, Run &st, const IncidenceSums &sums)
 {
-    const int r = st.row;
+    const int r = st.rows.row;
     const QString code = rs.Fields(QStringLiteral("codigoempleado")).text();
     if (!code.isEmpty())
         gXlSheet->cells(r, 1).setValue(XlValue(code));
