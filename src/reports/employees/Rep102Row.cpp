@@ -1,6 +1,7 @@
 #include "Rep102Data.h"
 
 #include "Connection.h"
+#include "FieldDate.h"
 #include "Globals.h"
 
 namespace rep102 {
@@ -187,11 +188,7 @@ Record ReadRecord(sql::FieldReader &field)
 {
     auto t = [&](const char *name) { return field(name).text(); };
     auto i = [&](const char *name) { return qint32(field(name).toInt()); };
-    auto d = [&](const char *name) {
-        const sql::Field f = field(name);
-        const QDate v = f.isNull() ? QDate() : f.toDate();
-        return v.isValid() ? v : gRefDate;
-    };
+    auto d = [&](const char *name) { return DateOrRef(field(name)); };
     auto v = [&](const char *name) { return field(name).Value(); };
     Record r;
     r.idDepto = i("IdDepto");

@@ -4,6 +4,7 @@
 
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
+#include "FieldDate.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "ReportRun.h"
@@ -28,21 +29,6 @@ const QString kOrderDrops = QStringLiteral("/15_9/16_2/18_4/16_5/16_6/17_3/19_5/
 
 const QString kNothingFound = QStringLiteral("\r\n NO Hay Empleados:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
-
-QDate dateOrRef(const sql::Field &f)
-{
-    if (f.isNull())
-        return gRefDate;
-    const QDate d = f.toDate();
-    return d.isValid() ? d : gRefDate;
-}
-
-// A missing date stays an empty cell rather than the date of serial 0.
-void writeDate(int row, int col, const QDate &date)
-{
-    if (date.isValid() && date != gRefDate)
-        gXlSheet->cells(row, col).setValue(XlValue(date));
-}
 
 void writeText(int row, int col, const QString &text)
 {
@@ -143,7 +129,7 @@ void frmRep_101::runReport(ReportRun &run)
             "SELECT idempleado AS IdEmp,ISNULL(clavebajareingreso,'*') as CveABR,fecha as FecABR FROM dbo.nom10020"
             " WHERE idempleado IN (SELECT IdEmp FROM #Temp_Emps) ORDER BY idempleado,fecha"));
         for (; !h.Eof(); h.MoveNext())
-            st.historyByEmployee[qint32(h.Fields(0).toInt())].append({h.Fields(1).text(), dateOrRef(h.Fields(2))});
+            st.historyByEmployee[qint32(h.Fields(0).toInt())].append({h.Fields(1).text(), DateOrRef(h.Fields(2))});
     }
     run.setProgressMax(count);
     int read = 0;
@@ -153,9 +139,9 @@ void frmRep_101::runReport(ReportRun &run)
         if (gAbort)
             break;
         const qint32 periodType = qint32(field("IdTipPer").toInt());
-        const QDate hired = dateOrRef(field("fechaalta"));
-        const QDate left = dateOrRef(field("fechabaja"));
-        const QDate reentered = dateOrRef(field("fechareingreso"));
+        const QDate hired = DateOrRef(field("fechaalta"));
+        const QDate left = DateOrRef(field("fechabaja"));
+        const QDate reentered = DateOrRef(field("fechareingreso"));
         const QString status = field("EdoEmp").text().trimmed().toUpper();
         if (EmployeePassesFilter(periodType, status, st.periodTypeList, st.statusList, st.dates, hired, left,
                                  reentered)) {
@@ -503,7 +489,7 @@ void frmRep_101::WriteEmployeeRow(RunState &st)
     const int row = st.row;
     sql::FieldReader &field = *st.field;
     auto text = [&field](const char *name) { return field(name).text(); };
-    auto date = [&field](const char *name) { return dateOrRef(field(name)); };
+    auto date = [&field](const char *name) { return DateOrRef(field(name)); };
 
     writeText(row, 1, text("CodEmp"));
     writeText(row, 2, text("NomEmp"));
@@ -517,11 +503,11 @@ void frmRep_101::WriteEmployeeRow(RunState &st)
     const QDate hired = date("fechaalta");
     const QDate left = date("fechabaja");
     const QDate reentered = date("fechareingreso");
-    writeDate(row, 4, position == 1 ? hired : position == 2 ? left : reentered);
+    WriteDateCell(row, 4, position == 1 ? hired : position == 2 ? left : reentered);
     if (position == 3)
-        writeDate(row, 5, hired);
+        WriteDateCell(row, 5, hired);
     else if (position == 2)
-        writeDate(row, 5, (reentered > hired && reentered != left) ? reentered : hired);
+        WriteDateCell(row, 5, (reentered > hired && reentered != left) ? reentered : hired);
 
     int column = st.history ? 6 : 5;
     if (m_sensitive) {

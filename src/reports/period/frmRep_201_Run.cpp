@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QListWidget>
 #include <QPushButton>
@@ -38,12 +37,6 @@ void putText(int row, int col, const QString &text)
 {
     if (!text.isEmpty())
         gXlSheet->cells(row, col).setValue(XlValue(text));
-}
-
-void putDate(int row, int col, const QDate &date)
-{
-    if (date.isValid() && date != gRefDate)
-        gXlSheet->cells(row, col).setValue(XlValue(date));
 }
 
 void shade(int row, int col, int colour)
@@ -365,19 +358,13 @@ void frmRep_201::runReport(ReportRun &run)
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps03 ORDER BY ")
                                            + QLatin1String(sortKeys[st.order - 1]));
     int processed = 0;
-    // Progress and the abort button every 50 ms: a turn of the event loop per employee costs more than the row.
-    QElapsedTimer pump;
-    pump.start();
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
         writeEmployee(rs, st);
         ++processed;
-        if (pump.elapsed() >= 50) {
-            pump.restart();
-            if (run.step(processed))
-                break;
-        }
+        if (run.step(processed))
+            break;
     }
     rs.Close();
     const bool aborted = gAbort;
@@ -488,7 +475,7 @@ void frmRep_201::writeEmployee(const sql::Recordset &rs, Run &st)
             position = 1;
         if (position == 2)
             shade(row, 1, 46);
-        putDate(row, st.map[6], DateOrRef(rs.Fields(position == 1 ? QStringLiteral("FecA")
+        WriteDateCell(row, st.map[6], DateOrRef(rs.Fields(position == 1 ? QStringLiteral("FecA")
                                                    : position == 2 ? QStringLiteral("FecB") : QStringLiteral("FecR"))));
         if (st.map[7])
             putText(row, st.map[7], (text("BcoPagElec") + QLatin1Char(' ') + text("DscBcoPagElec")).trimmed());

@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,9 +54,7 @@ struct frmRep_202::Run
     QHash<qint64, EmployeeIncidences> incidences;
     QHash<qint64, QList<HistoryMove>> history;
 
-    int row = 4;
-    int groupFirst = 5;
-    QString subtotalRows;
+    GroupedRows rows{4, 5, {}};
     qint64 prevDept = -1, prevPue = -1;
     QString groupLabel;
     int waitRow = -1;
@@ -168,12 +165,9 @@ void frmRep_202::runReport(ReportRun &run)
     qint64 seen = 0;
     bool any = false;
     if (!rs.Eof()) {
-        st.waitRow = st.row;
+        st.waitRow = st.rows.row;
         ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
     }
-    // Progress and the abort button every 50 ms, not per employee.
-    QElapsedTimer pump;
-    pump.start();
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
@@ -189,7 +183,7 @@ void frmRep_202::runReport(ReportRun &run)
         }
         if (!listed) {
             if (st.waitRow < 0) {
-                st.waitRow = st.row;
+                st.waitRow = st.rows.row;
                 ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
             }
         } else {
@@ -203,34 +197,31 @@ void frmRep_202::runReport(ReportRun &run)
                 const bool changed = st.order == 2 ? dept != st.prevDept : pue != st.prevPue;
                 if (changed) {
                     if ((st.order == 2 ? st.prevDept : st.prevPue) != -1) {
-                        WriteSheetTotals(st.row, st.groupLabel, st.groupFirst, st.row, QString());
-                        st.subtotalRows += QString::number(st.row) + QLatin1Char('/');
+                        WriteSheetTotals(st.rows.row, st.groupLabel, st.rows.groupFirstRow, st.rows.row, QString());
+                        st.rows.noteSubtotal();
                     }
                     qint32 number = 0;
                     if (st.order == 2)
                         GetDeptoById(qint32(dept), number, st.groupLabel);
                     else
                         GetPuestoById(qint32(pue), number, st.groupLabel);
-                    st.row += 2;
-                    gXlSheet->cells(st.row, 1).setValue(XlValue(QString::number(number)));
-                    gXlSheet->cells(st.row, 2).setValue(XlValue(st.groupLabel));
-                    gXlSheet->cells(st.row, 1).font().setBold(true);
-                    gXlSheet->cells(st.row, 2).font().setBold(true);
+                    st.rows.row += 2;
+                    gXlSheet->cells(st.rows.row, 1).setValue(XlValue(QString::number(number)));
+                    gXlSheet->cells(st.rows.row, 2).setValue(XlValue(st.groupLabel));
+                    gXlSheet->cells(st.rows.row, 1).font().setBold(true);
+                    gXlSheet->cells(st.rows.row, 2).font().setBold(true);
                     st.prevDept = dept;
                     st.prevPue = pue;
-                    st.groupFirst = st.row + 1;
+                    st.rows.groupFirstRow = st.rows.row + 1;
                 }
             }
-            st.row += 1;
+            st.rows.row += 1;
             WriteEmployeeRow(rs, st, e.sums);
             any = true;
         }
         seen += e.count;
-        if (pump.elapsed() >= 50) {
-            pump.restart();
-            if (run.step(int(seen * 100 / count)))
-                break;
-        }
+        if (run.step(int(seen * 100 / count)))
+            break;
     }
     rs.Close();
     const bool aborted = gAbort;
@@ -238,21 +229,21 @@ void frmRep_202::runReport(ReportRun &run)
         if (st.waitRow >= 0)
             ShowCellWaitNote(st.waitRow + 2, 2, false, st.waitText, st.waitColour, QString());
         if (st.order > 1 && any) {
-            WriteSheetTotals(st.row, st.groupLabel, st.groupFirst, st.row, QString());
-            st.subtotalRows += QString::number(st.row) + QLatin1Char('/');
-            st.row += 1;
-            WriteSheetTotals(st.row, QStringLiteral("Empresa"), 0, 0, st.subtotalRows);
-        } else if (st.order == 1 && st.row >= 5) {
-            WriteSheetTotals(st.row, QStringLiteral("Empresa"), 5, st.row, QString());
+            WriteSheetTotals(st.rows.row, st.groupLabel, st.rows.groupFirstRow, st.rows.row, QString());
+            st.rows.noteSubtotal();
+            st.rows.row += 1;
+            WriteSheetTotals(st.rows.row, QStringLiteral("Empresa"), 0, 0, st.rows.subtotalRows);
+        } else if (st.order == 1 && st.rows.row >= 5) {
+            WriteSheetTotals(st.rows.row, QStringLiteral("Empresa"), 5, st.rows.row, QString());
         }
-        gXlSheet->cells(st.row, 1).select();
+        gXlSheet->cells(st.rows.row, 1).select();
     }
-    DeliverWorkbook(run, ReportTitle().trimmed(), aborted, st.row);
+    DeliverWorkbook(run, ReportTitle().trimmed(), aborted, st.rows.row);
 }
 
 void frmRep_202::WriteEmployeeRow(const sql::Recordset &rs, Run &st, const IncidenceSums &sums)
 {
-    const int r = st.row;
+    const int r = st.rows.row;
     const QString code = rs.Fields(QStringLiteral("codigoempleado")).text();
     if (!code.isEmpty())
         gXlSheet->cells(r, 1).setValue(XlValue(code));
@@ -269,13 +260,9 @@ void frmRep_202::WriteEmployeeRow(const sql::Recordset &rs, Run &st, const Incid
     const QDate statusDate = status == QLatin1String("B")   ? DateOrRef(rs.Fields(QStringLiteral("fechabaja")))
                              : status == QLatin1String("R") ? DateOrRef(rs.Fields(QStringLiteral("fechareingreso")))
                                                             : hired;
-    auto putDate = [r](int col, const QDate &d) {
-        if (d.isValid() && d != gRefDate)
-            gXlSheet->cells(r, col).setValue(XlValue(d));
-    };
     if (status == QLatin1String("B") || status == QLatin1String("R"))
-        putDate(21, hired);
-    putDate(22, statusDate);
+        WriteDateCell(r, 21, hired);
+    WriteDateCell(r, 22, statusDate);
     if (!stored.isEmpty())
         gXlSheet->cells(r, 23).setValue(XlValue(stored));
 }
