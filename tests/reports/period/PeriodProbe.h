@@ -2,7 +2,6 @@
 
 // The saved workbook of a period report window; dates read back as yyyy-MM-dd.
 
-#include "Globals.h"
 #include "WorkbookProbe.h"
 
 struct PeriodProbe : WorkbookProbe
@@ -19,13 +18,3 @@ struct PeriodProbe : WorkbookProbe
         return cells.join(QLatin1Char('|'));
     }
 };
-
-inline bool TempTableGone(const QString &table)
-{
-    try {
-        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    } catch (const std::exception &) {
-        return true;
-    }
-    return false;
-}

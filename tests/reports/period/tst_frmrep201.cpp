@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "PeriodFixture.h"
+#include "CoreFixture.h"
 #include "PeriodProbe.h"
 #include "WindowHarness.h"
 #include "frmRep_201.h"
@@ -239,8 +240,8 @@ void TestFrmRep201::movementsByDepartment()
     QCOMPARE(probe.comment(8, 5), QString());
     // A leave marks the code.
     QCOMPARE(probe.shade(13, 1), 46);
-    QVERIFY(TempTableGone(QStringLiteral("#Temp_MovsConce")));
-    QVERIFY(TempTableGone(QStringLiteral("#Temp_Emps03")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsConce")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps03")));
     QVERIFY(w.cmdDoReport->isVisible());
 }
 
@@ -307,9 +308,9 @@ void TestFrmRep201::nothingFound()
         QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
         QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
                  QStringLiteral("\n NO Hay Información:\n\n          En Criterio Seleccionado"));
-        QVERIFY(TempTableGone(QStringLiteral("#Temp_MovsConce")));
-        QVERIFY(TempTableGone(QStringLiteral("#Temp_Periodos")));
-        QVERIFY(TempTableGone(QStringLiteral("#Temp_Emps03")));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsConce")));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Periodos")));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps03")));
     };
     // No movement of the concept in the weekly periods.
     QVERIFY(h.select("cboTipPer", QStringLiteral("Semanal")));

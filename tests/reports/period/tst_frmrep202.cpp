@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "PeriodFixture.h"
+#include "CoreFixture.h"
 #include "PeriodProbe.h"
 #include "WindowHarness.h"
 #include "frmRep_202.h"
@@ -106,9 +107,9 @@ void TestFrmRep202::closedPeriodsByDepartment()
     QCOMPARE(probe.text(14, 16), QStringLiteral("1.5"));
     QCOMPARE(probe.text(14, 20), QStringLiteral("1750"));
     QCOMPARE(probe.text(13, 1) + probe.text(13, 2), QString());
-    QVERIFY(TempTableGone(QStringLiteral("#Temp_MovsDyH")));
-    QVERIFY(TempTableGone(QStringLiteral("#Temp_Emps")));
-    QVERIFY(TempTableGone(QStringLiteral("#Temp_TipIncid")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsDyH")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_TipIncid")));
 }
 
 // Vigente reads the working period of the type's own exercise (2025), although
@@ -241,7 +242,7 @@ void TestFrmRep202::nothingFound()
     QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
              QStringLiteral("\n NO Hay Movimientos:\n\n          En Criterio Seleccionado"));
-    QVERIFY(TempTableGone(QStringLiteral("#Temp_MovsDyH")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsDyH")));
     QVERIFY(w.cmdDoReport->isVisible());
 }
 
