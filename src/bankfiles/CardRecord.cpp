@@ -29,56 +29,6 @@ constexpr FieldSpec kFields[kDetailFields + 1] = {
     {"TIPO CTA", 2},  {"CUENTA", 18},   {"CR", 4},        {"ACUERDO", 1},   {"SUELDO", 15},   {"TARJE OLD", 16},
     {"RESULTADO", 10}};
 
-// The number a text starts with, as sign and digit runs: blanks anywhere are
-// skipped, reading stops at the first character that cannot continue it.
-struct ParsedNumber
-{
-    bool negative = false;
-    QString whole;
-    QString fraction;
-};
-
-ParsedNumber parse(const QString &text)
-{
-    ParsedNumber n;
-    bool signSeen = false, pointSeen = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
-            continue;
-        if (!signSeen && n.whole.isEmpty() && !pointSeen && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
-            signSeen = true;
-            n.negative = c == QLatin1Char('-');
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            (pointSeen ? n.fraction : n.whole) += c;
-            signSeen = true;
-        } else if (c == QLatin1Char('.') && !pointSeen) {
-            pointSeen = true;
-            signSeen = true;
-        } else {
-            break;
-        }
-    }
-    return n;
-}
-
-// Whole digits rounded half away from zero, without leading zeros ("0" for none).
-QString roundedDigits(const ParsedNumber &n)
-{
-    QString digits = n.whole;
-    if (!n.fraction.isEmpty() && n.fraction[0] >= QLatin1Char('5')) {
-        int i = int(digits.size()) - 1;
-        for (; i >= 0 && digits[i] == QLatin1Char('9'); --i)
-            digits[i] = QLatin1Char('0');
-        if (i < 0)
-            digits.prepend(QLatin1Char('1'));
-        else
-            digits[i] = QChar(digits[i].unicode() + 1);
-    }
-    while (digits.size() > 1 && digits[0] == QLatin1Char('0'))
-        digits.remove(0, 1);
-    return digits.isEmpty() ? QStringLiteral("0") : digits;
-}
-
 bool onlyDigits(const QString &text)
 {
     for (QChar c : text)
@@ -154,27 +104,6 @@ QString RegistrationFileName(const QString &identifier, const QString &consecuti
 {
     return QStringLiteral("NI") + NumberField(identifier, 5) + NumberField(consecutive, 2) + QStringLiteral(".ALT");
 }
-
-double NumericValue(const QString &value)
-{
-    const ParsedNumber n = parse(value);
-    const QString text = (n.whole.isEmpty() ? QStringLiteral("0") : n.whole) + QLatin1Char('.')
-                         + (n.fraction.isEmpty() ? QStringLiteral("0") : n.fraction);
-    const double v = text.toDouble();
-    return n.negative ? -v : v;
-}
-
-QString NumberField(const QString &text, int width)
-{
-    const ParsedNumber n = parse(text);
-    const QString digits = roundedDigits(n);
-    const QString padded = digits.size() < width ? QString(width - digits.size(), QLatin1Char('0')) + digits : digits;
-    return n.negative && digits != QLatin1String("0") ? QLatin1Char('-') + padded : padded;
-}
-
-QString NumberField(qint64 value, int width) { return NumberField(QString::number(value), width); }
-
-QString TextField(const QString &text, int width) { return (text + QString(width, QLatin1Char(' '))).left(width); }
 
 AddressParts SplitAddress(const QString &address)
 {

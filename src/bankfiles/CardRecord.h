@@ -4,6 +4,8 @@
 // record of 347 characters, the address split, the field rules, and the
 // registration defaults the window keeps in "Defs_509.Key".
 
+#include "FixedWidth.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -42,15 +44,11 @@ bool SaveDefaults(const RegDefaults &d);
 // "NI" + identifier as five digits + consecutive as two digits + ".ALT".
 QString RegistrationFileName(const QString &identifier, const QString &consecutive);
 
-// Field rules. A number field is the numeric value of a text (blanks ignored,
-// reading stops at the first character that cannot continue a decimal number)
-// in decimal digits with zeros in front up to the width; it never cuts, so a
-// wider value comes out longer than its field. A text field is cut or filled
-// with blanks to its width.
-double NumericValue(const QString &text);
-QString NumberField(const QString &text, int width);
-QString NumberField(qint64 value, int width);
-QString TextField(const QString &text, int width);
+// Field rules: the shared fixed-width ones (a number field never cuts, a text
+// field is cut or filled with blanks).
+using fixedwidth::NumberField;
+using fixedwidth::NumericValue;
+using fixedwidth::TextField;
 
 // The address as street, number (decimal digits without leading zeros, "0"
 // when there is none) and neighbourhood. The address comes cleaned, commas
