@@ -11,6 +11,7 @@
 #include "ReportRun.h"
 #include "SqlText.h"
 #include "WorkbookRun.h"
+#include "XlFormula.h"
 #include "XlGlobals.h"
 
 #include <QComboBox>
@@ -58,6 +59,11 @@ struct frmRep_303::Run
     QString typeName, deptName;
     QString daysRef = QStringLiteral("$J$4");
     bool sheet = false;
+
+    // The three formulas of a data row, parsed once for templateRow and moved
+    // down for each row; parsed again when the days-of-year cell changes.
+    int templateRow = 0;
+    std::unique_ptr<XlFormula> provision, earned, amount;
 
     int col(int pos) const { return order == 3 && pos > cPeriodo ? pos - 1 : pos; }
     int lastCol() const { return col(cAguinaldo); }
@@ -202,6 +208,7 @@ void frmRep_303::WriteGroupHeadings(const sql::Recordset &rs, Run &st)
             putText(r, 2, st.typeName);
             SetFontBold(r, 1, r, 2);
             st.daysRef = QStringLiteral("$I$") + QString::number(r);
+            st.provision.reset();
             gXlSheet->cells(r, st.col(cDiasAg)).setValue(XlValue(double(DaysOfYear(st.lastDay.year()))));
             st.rows.row -= 1;
             st.prevType = type;
@@ -254,19 +261,24 @@ void frmRep_303::WriteEmployeeRow(const sql::Recordset &rs, Run &st)
     const int bonusDays = GetDiasAguinaldo(st.benefits.value(rs.Fields(QStringLiteral("TipPrest")).toInt()), s);
     gXlSheet->cells(r, st.col(cDiasAg)).setValue(XlValue(double(bonusDays)));
     gXlSheet->cells(r, st.col(cDiasMes)).setValue(XlValue(double(DaysOfMonth(status, statusDate, st.firstDay, st.lastDay))));
-    gXlSheet->cells(r, st.col(cProvision))
-        .setFormula(QStringLiteral("=(") + st.at(r, cDerAg) + QLatin1Char('/') + st.at(r, cDiasTrab) + QStringLiteral(")*")
-                    + st.at(r, cDiasMes) + QLatin1Char('*') + st.at(r, cSueldo));
     gXlSheet->cells(r, st.col(cDiasTrab)).setValue(XlValue(double(s.yearDays)));
     const IncidenceDays absences = st.incidences.value(id);
     gXlSheet->cells(r, st.col(cFinjCast)).setValue(XlValue(double(absences.finjCast)));
     gXlSheet->cells(r, st.col(cIncEnfg)).setValue(XlValue(double(absences.incEnfg)));
-    gXlSheet->cells(r, st.col(cDerAg))
-        .setFormula(QStringLiteral("=(") + st.at(r, cDiasAg) + QLatin1Char('/') + st.daysRef + QStringLiteral(")*(")
-                    + st.at(r, cDiasTrab) + QLatin1Char('-') + st.at(r, cFinjCast) + QLatin1Char('-') + st.at(r, cIncEnfg)
-                    + QLatin1Char(')'));
-    gXlSheet->cells(r, st.col(cAguinaldo))
-        .setFormula(QStringLiteral("=(") + st.at(r, cDerAg) + QLatin1Char('*') + st.at(r, cSueldo) + QLatin1Char(')'));
+    if (!st.provision) {
+        st.templateRow = r;
+        st.provision = XlFormula::parseA1(QStringLiteral("=(") + st.at(r, cDerAg) + QLatin1Char('/') + st.at(r, cDiasTrab)
+                                          + QStringLiteral(")*") + st.at(r, cDiasMes) + QLatin1Char('*') + st.at(r, cSueldo));
+        st.earned = XlFormula::parseA1(QStringLiteral("=(") + st.at(r, cDiasAg) + QLatin1Char('/') + st.daysRef
+                                       + QStringLiteral(")*(") + st.at(r, cDiasTrab) + QLatin1Char('-') + st.at(r, cFinjCast)
+                                       + QLatin1Char('-') + st.at(r, cIncEnfg) + QLatin1Char(')'));
+        st.amount = XlFormula::parseA1(QStringLiteral("=(") + st.at(r, cDerAg) + QLatin1Char('*') + st.at(r, cSueldo)
+                                       + QLatin1Char(')'));
+    }
+    const int down = r - st.templateRow;
+    gXlSheet->setCellFormula(r, st.col(cProvision), st.provision->clone(down, 0));
+    gXlSheet->setCellFormula(r, st.col(cDerAg), st.earned->clone(down, 0));
+    gXlSheet->setCellFormula(r, st.col(cAguinaldo), st.amount->clone(down, 0));
 }
 
 // One subtotal row below row: Provisión, FINJ + CAST, INC + ENFG and Aguinaldo
