@@ -22,6 +22,15 @@ double number(const PeriodProbe &p, int row, int col)
     return p.sheet->computedValue(row, col).number();
 }
 
+// The fixture company open on gCnn and the window on it, first activation done by open().
+struct Opened
+{
+    BonusFixture f;
+    bool connected = (f.open(), true);
+    frmRep_303 w;
+    WindowHarness h{&w};
+};
+
 bool near(double a, double b) { return std::abs(a - b) < 1e-9 * std::max(1.0, std::abs(b)); }
 
 // Opens the window on March 2025 with the given order (0-2) and salary basis (0-2) and runs it.
@@ -46,10 +55,9 @@ private Q_SLOTS:
 
 void TestFrmRep303::defaults()
 {
-    BonusFixture f;
-    f.open();
-    frmRep_303 w;
-    WindowHarness h(&w);
+    Opened o;
+    frmRep_303 &w = o.w;
+    WindowHarness &h = o.h;
     QVERIFY(h.open());
     QCOMPARE(w.fraRep_303->title(), QStringLiteral(" Provisión Aguinaldo "));
     QCOMPARE(h.text("cboYear"), QStringLiteral("2025"));
@@ -71,10 +79,9 @@ void TestFrmRep303::defaults()
 // row, and the company total adding the subtotals.
 void TestFrmRep303::byDepartment()
 {
-    BonusFixture f;
-    f.open();
-    frmRep_303 w;
-    WindowHarness h(&w);
+    Opened o;
+    frmRep_303 &w = o.w;
+    WindowHarness &h = o.h;
     QVERIFY(h.open());
     UiHookScope hooks;
     PeriodProbe probe;
@@ -153,10 +160,8 @@ void TestFrmRep303::byDepartment()
 // its department subtotals; the company total adds the period-type totals.
 void TestFrmRep303::byPeriodTypeAndDepartment()
 {
-    BonusFixture f;
-    f.open();
-    frmRep_303 w;
-    WindowHarness h(&w);
+    Opened o;
+    WindowHarness &h = o.h;
     QVERIFY(h.open());
     UiHookScope hooks;
     PeriodProbe probe;
@@ -210,10 +215,8 @@ void TestFrmRep303::byPeriodTypeAndDepartment()
 // the days at the integrated salary plus its variable part.
 void TestFrmRep303::byCodeWithMixedSalary()
 {
-    BonusFixture f;
-    f.open();
-    frmRep_303 w;
-    WindowHarness h(&w);
+    Opened o;
+    WindowHarness &h = o.h;
     QVERIFY(h.open());
     UiHookScope hooks;
     PeriodProbe probe;
@@ -234,10 +237,9 @@ void TestFrmRep303::byCodeWithMixedSalary()
 // and the window is ready for another run.
 void TestFrmRep303::nobodyActive()
 {
-    BonusFixture f;
-    f.open();
-    frmRep_303 w;
-    WindowHarness h(&w);
+    Opened o;
+    frmRep_303 &w = o.w;
+    WindowHarness &h = o.h;
     QVERIFY(h.open());
     QVERIFY(h.select("cboYear", QStringLiteral("2019")));
     UiHookScope hooks;

@@ -6,16 +6,13 @@
 #include <QtTest>
 
 #include "ClippedControls.h"
-#include "DemoGenerator.h"
-#include "Globals.h"
+#include "DemoCompany.h"
 #include "PeriodProbe.h"
 #include "WindowHarness.h"
 #include "frmRep_303.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 
@@ -85,18 +82,6 @@ for r in range(5, f.max_row + 1):
     bonus += P
 print(json.dumps(out))
 )PY";
-
-QJsonObject readBack(const QStringList &args)
-{
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(kBonus)} + args);
-    if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-        qWarning() << py.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-}
-
 } // namespace
 
 class TestRep303Demo : public QObject
@@ -115,15 +100,7 @@ private:
 
 void TestRep303Demo::initTestCase()
 {
-    demo::generateDemo({.folder = m_dir.path(), .big = false, .seed = 1});
-    gAppPath = m_dir.path();
-    gCnn.Open(QStringLiteral("sqlite:") + m_dir.path());
-    gCompanyDb = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    gCnn.SetDefaultDatabase(gCompanyDb);
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE RutaEmpresa='")
-                                           + gCompanyDb + QLatin1Char('\''));
-    gCompanyName = rs.Fields(0).text();
-    m_db = m_dir.filePath(gCompanyDb + QStringLiteral(".db"));
+    m_db = OpenDemoCompany(m_dir.path());
 }
 
 void TestRep303Demo::cleanupTestCase() { gCnn.Close(); }
@@ -138,8 +115,8 @@ void TestRep303Demo::provisionWithDefaults()
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
-    const QJsonObject seen = readBack({probe.handedOver[0], m_db, QString::number(w.chosenExercise()),
-                                       QString::number(w.chosenMonth())});
+    const QJsonObject seen = RunPythonJson(kBonus, {probe.handedOver[0], m_db, QString::number(w.chosenExercise()),
+                                                    QString::number(w.chosenMonth())});
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Provisión_Aguinaldo"));
     QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Provisión Aguinaldo del 01/01/")));
     QCOMPARE(seen["titles"].toArray().size(), 16);
