@@ -6,6 +6,7 @@
 #include "BonusFixture.h"
 #include "CoreFixture.h"
 #include "PeriodProbe.h"
+#include "ReportRun.h"
 #include "WindowHarness.h"
 #include "frmRep_303.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void byPeriodTypeAndDepartment();
     void byCodeWithMixedSalary();
     void nobodyActive();
+    void aborted();
 };
 
 void TestFrmRep303::defaults()
@@ -260,6 +263,43 @@ void TestFrmRep303::nobodyActive()
     hooks.reset();
     QVERIFY(probe.run(h));
     QCOMPARE(probe.handedOver.size(), 1);
+}
+
+// The abort asked at the first turn of the run's event loop, as the abort
+// button would: after the first shown employee the sheet keeps its rows, gets
+// the banner two rows below them and no totals; before anybody was shown there
+// is no workbook and the log window says the run was aborted.
+void TestFrmRep303::aborted()
+{
+    Opened o;
+    QVERIFY(o.h.open());
+    QTimer abort;
+    abort.setInterval(0);
+    connect(&abort, &QTimer::timeout, &abort, [] {
+        if (ReportRun::isRunning())
+            gAbort = true;
+    });
+    abort.start();
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(runMarch(o.h, probe, 2));
+    QCOMPARE(hooks.windows().size(), 0);
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.text(8, 1), QStringLiteral("004"));
+    QCOMPARE(probe.text(10, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QCOMPARE(probe.lastRow(), 10);
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Movs_Incid")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+
+    QVERIFY(o.h.select("cboYear", QStringLiteral("2019")));
+    hooks.reset();
+    QVERIFY(probe.run(o.h));
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
+             QStringLiteral("\n\n\n          Proceso:   A B O R T A D O"));
+    QVERIFY(o.w.cmdDoReport->isVisible());
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep303)
