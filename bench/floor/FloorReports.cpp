@@ -8,6 +8,7 @@
 #include "frmRep_103.h"
 #include "frmRep_201.h"
 #include "frmRep_202.h"
+#include "frmRep_303.h"
 #include "frmRep_509.h"
 
 #include <QCheckBox>
@@ -84,6 +85,13 @@ const QVector<FloorReport> &floorReports()
         {QStringLiteral("rep202"), QStringLiteral("incidencias del periodo vigente, por departamento"),
          [](const Press &press) {
              frmRep_202 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep303"), QStringLiteral("provisión de aguinaldo, enero, por periodo y departamento"),
+         [](const Press &press) {
+             frmRep_303 w;
              waitOpen(w);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();

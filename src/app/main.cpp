@@ -1,4 +1,5 @@
 #include "BankFiles.h"
+#include "BonusReports.h"
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "PeriodReports.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     RegisterEmployeeReportWindows();
     RegisterBankFileWindows();
     RegisterPeriodReportWindows();
+    RegisterBonusReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 void WriteTotalsFormulas(int row, const TotalsRow &totals, const QString &label, int firstRow, int lastRow,
                          const QString &subtotalRows)
 {
@@ -36,4 +38,25 @@ void WriteTotalsFormulas(int row, const TotalsRow &totals, const QString &label,
     count += QLatin1Char(')');
     gXlSheet->cells(row, 1).setNumberFormat(QStringLiteral("General"));
     gXlSheet->cells(row, 1).setFormula(count);
+}
+
+QString &GroupedRows::rowsAddedAt(int level)
+{
+    if (level <= 1)
+        return subtotalRows;
+    while (outerRows.size() < level - 1)
+        outerRows.append(QString());
+    return outerRows[level - 2];
+}
+
+void CloseGroups(GroupedRows &rows, int through, const SubtotalRowWriter &write)
+{
+    write(rows.row, 0, rows.groupFirstRow, rows.row, QString());
+    rows.noteSubtotal();
+    for (int level = 1; level <= through; ++level) {
+        rows.row += 1;
+        const QString listed = std::exchange(rows.rowsAddedAt(level), QString());
+        write(rows.row, level, 0, 0, listed);
+        rows.rowsAddedAt(level + 1) += QString::number(rows.row) + QLatin1Char('/');
+    }
 }

@@ -54,7 +54,7 @@ struct frmRep_202::Run
     QHash<qint64, EmployeeIncidences> incidences;
     QHash<qint64, QList<HistoryMove>> history;
 
-    GroupedRows rows{4, 5, {}};
+    GroupedRows rows{4, 5, {}, {}};
     qint64 prevDept = -1, prevPue = -1;
     QString groupLabel;
     int waitRow = -1;

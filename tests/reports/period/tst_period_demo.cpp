@@ -5,8 +5,7 @@
 #include <QtTest>
 
 #include "ClippedControls.h"
-#include "DemoGenerator.h"
-#include "Globals.h"
+#include "DemoCompany.h"
 #include "PeriodCascade.h"
 #include "PeriodProbe.h"
 #include "WindowHarness.h"
@@ -15,10 +14,8 @@
 
 #include <QComboBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
-#include <QProcess>
 
 namespace {
 
@@ -121,18 +118,6 @@ for r in range(5, f.max_row + 1):
         totals[c] += v.cell(r, c).value or 0
 print(json.dumps(out))
 )PY";
-
-QJsonObject readBack(const char *script, const QStringList &args)
-{
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
-    if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-        qWarning() << py.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-}
-
 } // namespace
 
 class TestPeriodDemo : public QObject
@@ -152,15 +137,7 @@ private:
 
 void TestPeriodDemo::initTestCase()
 {
-    demo::generateDemo({.folder = m_dir.path(), .big = false, .seed = 1});
-    gAppPath = m_dir.path();
-    gCnn.Open(QStringLiteral("sqlite:") + m_dir.path());
-    gCompanyDb = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    gCnn.SetDefaultDatabase(gCompanyDb);
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE RutaEmpresa='")
-                                           + gCompanyDb + QLatin1Char('\''));
-    gCompanyName = rs.Fields(0).text();
-    m_db = m_dir.filePath(gCompanyDb + QStringLiteral(".db"));
+    m_db = OpenDemoCompany(m_dir.path());
 }
 
 void TestPeriodDemo::cleanupTestCase() { gCnn.Close(); }
@@ -179,9 +156,9 @@ void TestPeriodDemo::movementsWithDefaults()
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
     const PeriodCascade *c = w.cascade();
-    const QJsonObject seen = readBack(kMovements, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
-                                                   QString::number(c->exercise()), QString::number(c->firstPeriod()),
-                                                   QString::number(c->lastPeriod())});
+    const QJsonObject seen = RunPythonJson(kMovements, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
+                                                        QString::number(c->exercise()), QString::number(c->firstPeriod()),
+                                                        QString::number(c->lastPeriod())});
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Movs N Conceptos (Histórico)"));
     QCOMPARE(seen["a2"].toString(), QStringLiteral("Movs N Conceptos (Histórico)  [Ord: Depto -- Código]  Prest_(*  TODOS)"));
     QVERIFY(seen["a3"].toString().endsWith(QStringLiteral(") en Importe Todos")));
@@ -203,7 +180,7 @@ void TestPeriodDemo::incidencesWithDefaults()
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
-    const QJsonObject seen = readBack(kIncidences, {probe.handedOver[0], m_db, QString::number(w.cascade()->periodTypeId())});
+    const QJsonObject seen = RunPythonJson(kIncidences, {probe.handedOver[0], m_db, QString::number(w.cascade()->periodTypeId())});
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Incidencias"));
     QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Incidencias:  Periodo ")));
     QCOMPARE(seen["titles"].toArray().size(), 23);

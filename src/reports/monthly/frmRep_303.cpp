@@ -1,0 +1,124 @@
+#include "frmRep_303.h"
+
+#include "AnimationControl.h"
+#include "Catalogs.h"
+#include "DateText.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace windowbuilding;
+
+QString frmRep_303::ReportTitle() { return QStringLiteral(" Provisión Aguinaldo "); }
+
+frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_303"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_303 = make<QGroupBox>(this, QStringLiteral("fraRep_303"), tw(120, 60, 10200, 6090));
+    QWidget *f = fraRep_303;
+    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(360, 420, 1300, 250));
+    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(360, 680, 1300, 330));
+    lblMes = label(f, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(2000, 420, 2200, 250));
+    cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(2000, 680, 2200, 330));
+
+    fraSueldo = make<QGroupBox>(f, QStringLiteral("fraSueldo"), tw(360, 1500, 4300, 1900));
+    lblSueldo = label(fraSueldo, QStringLiteral("lblSueldo"), QStringLiteral("En Base a Sueldo"), tw(200, 300, 3800, 250));
+    const QStringList salaries = {QStringLiteral("Sueldo Diario"), QStringLiteral("SDI"), QStringLiteral("SDI Mixto")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraSueldo, QString(), tw(360, 650 + i * 380, 3600, 330));
+        o->setText(salaries[i]);
+        optSueldo.add(o);
+    }
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 1500, 4700, 1900));
+    fraOrden->setTitle(QStringLiteral("Orden"));
+    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Código"),
+                                QStringLiteral("Periodo-Depto-Código")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(360, 650 + i * 380, 4000, 330));
+        o->setText(orders[i]);
+        optOrden.add(o);
+    }
+    for (QWidget *w : {static_cast<QWidget *>(fraRep_303), static_cast<QWidget *>(fraSueldo),
+                       static_cast<QWidget *>(fraOrden), static_cast<QWidget *>(cboYear), static_cast<QWidget *>(cboMonth),
+                       static_cast<QWidget *>(lblEjer), static_cast<QWidget *>(lblMes), static_cast<QWidget *>(lblSueldo)})
+        SetTag(w, QStringLiteral("1"));
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_303 = BuildExitButton(this, QStringLiteral("cmdExitRep_303"));
+    Form::SetCancel(cmdExitRep_303, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_303, &QPushButton::clicked, this, [this] { cmdExitRep_303_Click(); });
+    connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
+    connect(cboMonth, &QComboBox::currentIndexChanged, this, [this] { cboMonth_Click(); });
+
+    // Load
+    fraRep_303->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_303::~frmRep_303() = default;
+
+void frmRep_303::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    m_currentExercise = GetCurrentEjercicio();
+    m_exercise = m_currentExercise;
+    int position = 1;
+    FillYearCombo(cboYear, m_currentExercise, position, 6, 3);
+    cboYear->setCurrentIndex(position - 1);
+    FillMonthCombo(cboMonth, false, false);
+    m_month = -99;
+    cboMonth->setCurrentIndex(0);
+    optSueldo[0]->setChecked(true);
+    optOrden[2]->setChecked(true);
+    cmdDoReport->setEnabled(true);
+}
+
+void frmRep_303::cboYear_Click()
+{
+    if (cboYear->currentIndex() >= 0)
+        m_exercise = cboYear->currentText().toInt();
+}
+
+void frmRep_303::cboMonth_Click()
+{
+    const int month = cboMonth->currentIndex() + 1;
+    if (month < 1 || month == m_month)
+        return;
+    m_month = month;
+    lblMes->setText(QStringLiteral("Mes (") + cboMonth->currentText().left(3) + QLatin1Char(')'));
+}
+
+void frmRep_303::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_303::cmdAbortar_Click() { AskAbort(fraRep_303->title()); }
+
+void frmRep_303::cmdExitRep_303_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

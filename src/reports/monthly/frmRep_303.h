@@ -1,0 +1,81 @@
+#pragma once
+
+// "Provisión Aguinaldo": each employee active in a month of an exercise with
+// the Christmas-bonus days of the benefit table, the days worked, the bonus
+// earned and the share of it that the month provisions.
+
+#include "BonusProvision.h"
+#include "Controls.h"
+#include "Form.h"
+
+#include <QHash>
+
+class AnimationControl;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+namespace sql {
+class Recordset;
+}
+
+class frmRep_303 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_303(QWidget *parent = nullptr);
+    ~frmRep_303() override;
+
+    static QString ReportTitle();   // " Provisión Aguinaldo "
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_303_Click();
+    void cboYear_Click();
+    void cboMonth_Click();
+
+    int chosenExercise() const { return m_exercise; }
+    int chosenMonth() const { return m_month; }
+
+    QGroupBox *fraRep_303;
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblMes;
+    QComboBox *cboMonth;
+    QGroupBox *fraSueldo;
+    QLabel *lblSueldo;
+    ControlArray<QRadioButton> optSueldo{QStringLiteral("optSueldo")};
+    QGroupBox *fraOrden;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_303;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+
+private:
+    struct Run;
+    void runReport(ReportRun &run);
+    void BuildTempTables(ReportRun &run);
+    void LoadLookups(Run &st);
+    void WriteSheetHeader(const Run &st);
+    void WriteGroupHeadings(const sql::Recordset &rs, Run &st);
+    void WriteEmployeeRow(const sql::Recordset &rs, Run &st);
+    void WriteSubtotalRow(int &row, const QString &caption, int order, int firstRow, int lastRow,
+                          const QString &listedRows, bool shaded);
+    void WriteClosingTotals(Run &st);
+
+    int m_currentExercise = 0;
+    int m_exercise = 0;
+    int m_month = -99;
+};
