@@ -2,6 +2,7 @@
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "PeriodReports.h"
+#include "VoucherCardReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "frmMenu.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     RegisterEmployeeReportWindows();
     RegisterBankFileWindows();
     RegisterPeriodReportWindows();
+    RegisterVoucherCardWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
