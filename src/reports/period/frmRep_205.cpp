@@ -157,14 +157,14 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     for (QLineEdit *e : {txtSucEdenRed, txtGruEdenRed, txtCliEdenRed})
         e->setAlignment(Qt::AlignCenter);
     lblFecDispEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispEdenRed"),
-                              QStringLiteral("Fecha de Dispersión (Opcional)"), tw(100, 960, 2600, 250));
-    chkFecDispEdenRed = make<QCheckBox>(fraEdenRed, QStringLiteral("chkFecDispEdenRed"), tw(2750, 950, 300, 300));
-    dtpFecDispEdenRed = make<QDateEdit>(fraEdenRed, QStringLiteral("dtpFecDispEdenRed"), tw(3050, 920, 1650, 330));
+                              QStringLiteral("Fecha de Dispersión (Opcional)"), tw(100, 960, 2880, 250));
+    chkFecDispEdenRed = make<QCheckBox>(fraEdenRed, QStringLiteral("chkFecDispEdenRed"), tw(3000, 950, 300, 300));
+    dtpFecDispEdenRed = make<QDateEdit>(fraEdenRed, QStringLiteral("dtpFecDispEdenRed"), tw(3300, 920, 1500, 330));
     dtpFecDispEdenRed->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpFecDispEdenRed->setCalendarPopup(true);
     dtpFecDispEdenRed->setDate(QDate::currentDate());
     AcceptTypedSeparators(dtpFecDispEdenRed);
-    lblFecDispDscEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispDscEdenRed"), QString(), tw(2750, 1230, 2000, 250));
+    lblFecDispDscEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispDscEdenRed"), QString(), tw(2850, 1230, 2000, 250));
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
     cmdExitRep_205 = BuildExitButton(this, QStringLiteral("cmdExitRep_205"));
