@@ -1,6 +1,7 @@
 #include "frmRep_205.h"
 
 #include "AnimationControl.h"
+#include "CheckList.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,12 +211,7 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
         }
         EnableReportButton();
     });
-    // A click on an item's text toggles its box too; a click on the box has toggled it already.
-    lstConcepto->viewport()->installEventFilter(this);
-    connect(lstConcepto, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (item->checkState() == m_pressedState)
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
+    ToggleOnItemClick(lstConcepto);
 
     // The layout parameters: digits only, whole text selected on entry, normalised on leaving.
     struct DigitsBox { QLineEdit *box; int width; QString frmRep_205::*field; };
@@ -247,16 +242,6 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
 }
 
 frmRep_205::~frmRep_205() = default;
-
-bool frmRep_205::eventFilter(QObject *watched, QEvent *event)
-{
-    // The box's state before the view handles the press (a press on the box never reaches itemPressed).
-    if (watched == lstConcepto->viewport() && event->type() == QEvent::MouseButtonPress) {
-        if (QListWidgetItem *item = lstConcepto->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            m_pressedState = item->checkState();
-    }
-    return Form::eventFilter(watched, event);
-}
 
 void frmRep_205::firstActivate()
 {
@@ -394,12 +379,7 @@ void frmRep_205::FillConceptList()
 
 void frmRep_205::ShowCheckedCount(bool deselect)
 {
-    int ticked = 0;
-    for (int i = 0; i < lstConcepto->count(); ++i)
-        ticked += lstConcepto->item(i)->checkState() == Qt::Checked ? 1 : 0;
-    const QString caption = lblConcepto->text();
-    lblConcepto->setText(caption.left(caption.indexOf(QLatin1Char('<')) + 1) + QString::number(ticked)
-                         + QLatin1Char('>'));
+    ShowTickedCount(lblConcepto, lstConcepto);
     if (deselect)
         lstConcepto->setCurrentRow(-1);
 }

@@ -112,7 +112,6 @@ public:
 
 protected:
     void firstActivate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Run;
@@ -136,5 +135,4 @@ private:
     QString m_nomCiaEdenRed;
     bool m_defsChanged = false;
     bool m_fillingConcepts = false;
-    Qt::CheckState m_pressedState = Qt::Unchecked;   // the clicked item's box before the click
 };

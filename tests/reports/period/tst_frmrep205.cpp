@@ -147,7 +147,10 @@ void TestFrmRep205::firstOpening()
         QCOMPARE(w.cboPer[0]->currentText() + w.cboPer[1]->currentText(), QStringLiteral("55"));
         QVERIFY(!w.cboPer[0]->isEnabled() && !w.cboYear->isEnabled());
         QCOMPARE(w.cboYear->currentText(), QStringLiteral("2025"));
-        QVERIFY(h.checkItem("lstConcepto", 3, true));
+        // A click on a concept's text ticks it once.
+        const QRect text = w.lstConcepto->visualItemRect(w.lstConcepto->item(3));
+        QTest::mouseClick(w.lstConcepto->viewport(), Qt::LeftButton, {}, QPoint(text.right() - 5, text.center().y()));
+        QCOMPARE(w.lstConcepto->item(3)->checkState(), Qt::Checked);
         QCOMPARE(w.lblConcepto->text(), QStringLiteral("Conceptos para Vales  <1>"));
         QVERIFY(!w.cmdDoReport->isEnabled());
         QVERIFY(h.click("cmdUpdatePer"));
