@@ -249,7 +249,6 @@ void frmRep_205::firstActivate()
     HourglassScope busy;
     DoEvents();
     m_cascade->load();
-    m_curEjercicio = m_cascade->exercise();
     m_listEjercicio = 0;
     lstPers->clear();
     optVigHis[1]->setChecked(true);

@@ -124,7 +124,6 @@ private:
 
     PeriodCascade *m_cascade = nullptr;
     CodeRangeEditor *m_codeRange = nullptr;
-    int m_curEjercicio = 0;
     int m_listEjercicio = 0;
     QString m_conceptList;
     QString m_numCliente;
