@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "Identifiers.h"
 #include "Receipts.h"
+#include "VoucherCards.h"
 #include "StandardCatalogues.h"
 
 #include <QDir>
@@ -439,7 +440,7 @@ private:
         for (const auto &[field, names] : numeric)
             for (int v = 0; v < names.size(); ++v)
                 m_co.addClasifCEN(field, v, names[v]);
-        m_co.addClasifCEN(11, 0, QStringLiteral("Ubicación"));
+        m_co.addClasifCEN(11, 0, voucherCardFieldName());
         m_co.addClasifCEN(12, 0, QStringLiteral("Centro de costos"));
         m_co.addClasifCEN(13, 0, QStringLiteral("Vínculo"));
 
@@ -659,7 +660,7 @@ private:
                            {"fechasueldovariable", e.base == 'V' ? QVariant(sdDate) : QVariant()},
                            {"csueldomixto", e.base == 'M' ? pesos(variable) : 0.0},
                            {"cfechasueldomixto", e.base == 'M' ? QVariant(sdDate) : QVariant()},
-                           {"campoextra1", e.operations ? QStringLiteral("Planta León") : QStringLiteral("Oficinas")},
+                           {"campoextra1", voucherCardField(e.id, e.tipoEmp)},
                            {"campoextra2", QStringLiteral("CC-%1").arg(e.dept * 10)},
                            {"campoextra3", linked},
                            {"ccampoextranumerico1", m_rng.range(1, 5)},

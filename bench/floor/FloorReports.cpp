@@ -8,6 +8,7 @@
 #include "frmRep_103.h"
 #include "frmRep_201.h"
 #include "frmRep_202.h"
+#include "frmRep_205.h"
 #include "frmRep_303.h"
 #include "frmRep_509.h"
 
@@ -15,7 +16,9 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 
 namespace floorbench {
@@ -86,6 +89,19 @@ const QVector<FloorReport> &floorReports()
          [](const Press &press) {
              frmRep_202 w;
              waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep205"), QStringLiteral("vales de despensa, cuatro semanas cerradas, con revisión"),
+         [](const Press &press) {
+             frmRep_205 w;
+             waitOpen(w);
+             w.cboPer[0]->setCurrentIndex(qMax(0, w.cboPer[1]->currentIndex() - 3));
+             w.cmdUpdatePer_Click();
+             for (int i = 0; i < w.lstConcepto->count(); ++i)
+                 if (w.lstConcepto->item(i)->text().endsWith(QStringLiteral("Despensa en vales")))
+                     w.lstConcepto->item(i)->setCheckState(Qt::Checked);
+             w.chkInfoExtra->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -3,6 +3,7 @@
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "PeriodReports.h"
+#include "VoucherCardReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "frmMenu.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     RegisterBankFileWindows();
     RegisterPeriodReportWindows();
     RegisterBonusReportWindows();
+    RegisterVoucherCardWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

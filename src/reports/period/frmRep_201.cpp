@@ -1,6 +1,7 @@
 #include "frmRep_201.h"
 
 #include "AnimationControl.h"
+#include "CheckList.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,12 +144,7 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });
     connect(chkOptFlds, &QCheckBox::toggled, this, [this] { chkOptFlds_Click(); });
     connect(lstOptFlds, &QListWidget::itemChanged, this, [this] { lstOptFlds_ItemCheck(); });
-    // A click on an item's text toggles its box too; a click on the box has toggled it already.
-    lstOptFlds->viewport()->installEventFilter(this);
-    connect(lstOptFlds, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (item->checkState() == m_pressedState)
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
+    ToggleOnItemClick(lstOptFlds);
     for (int i = 0; i < 3; ++i) {
         connect(optHisVigFut[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -175,16 +170,6 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
 }
 
 frmRep_201::~frmRep_201() = default;
-
-bool frmRep_201::eventFilter(QObject *watched, QEvent *event)
-{
-    // The box's state before the view handles the press (a press on the box never reaches itemPressed).
-    if (watched == lstOptFlds->viewport() && event->type() == QEvent::MouseButtonPress) {
-        if (QListWidgetItem *item = lstOptFlds->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            m_pressedState = item->checkState();
-    }
-    return Form::eventFilter(watched, event);
-}
 
 void frmRep_201::firstActivate()
 {
@@ -345,12 +330,7 @@ void frmRep_201::lstOptFlds_ItemCheck()
 
 void frmRep_201::ShowCheckedCount(bool clearSelection)
 {
-    int ticked = 0;
-    for (int i = 0; i < lstOptFlds->count(); ++i)
-        ticked += lstOptFlds->item(i)->checkState() == Qt::Checked ? 1 : 0;
-    const QString caption = lblOptFlds->text();
-    const int lt = caption.indexOf(QLatin1Char('<'));
-    lblOptFlds->setText(caption.left(lt + 1) + QString::number(ticked) + QLatin1Char('>'));
+    ShowTickedCount(lblOptFlds, lstOptFlds);
     if (clearSelection)
         lstOptFlds->clearSelection();
 }

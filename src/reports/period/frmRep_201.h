@@ -108,7 +108,6 @@ public:
 
 protected:
     void firstActivate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Run;
@@ -129,6 +128,5 @@ private:
     QStringList m_texNames;   // [1]..[3]
     bool m_defsChanged = false;
     bool m_bulkCheck = false;
-    Qt::CheckState m_pressedState = Qt::Unchecked;   // the clicked item's box before the click
     bool m_singleNet = false;
 };

@@ -1,0 +1,50 @@
+#include "CheckList.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+
+namespace {
+
+// Keeps the pressed item's box state from before the view handles the press
+// (a press on the box never reaches itemPressed).
+class PressedState : public QObject
+{
+public:
+    PressedState(QListWidget *list) : QObject(list), m_list(list) { list->viewport()->installEventFilter(this); }
+    Qt::CheckState state = Qt::Unchecked;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+            if (QListWidgetItem *item = m_list->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                state = item->checkState();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListWidget *m_list;
+};
+
+} // namespace
+
+void ToggleOnItemClick(QListWidget *list)
+{
+    auto *pressed = new PressedState(list);
+    QObject::connect(list, &QListWidget::itemClicked, pressed, [pressed](QListWidgetItem *item) {
+        if (item->checkState() == pressed->state)
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+}
+
+void ShowTickedCount(QLabel *label, const QListWidget *list)
+{
+    int ticked = 0;
+    for (int i = 0; i < list->count(); ++i)
+        ticked += list->item(i)->checkState() == Qt::Checked ? 1 : 0;
+    const QString caption = label->text();
+    label->setText(caption.left(caption.indexOf(QLatin1Char('<')) + 1) + QString::number(ticked) + QLatin1Char('>'));
+}

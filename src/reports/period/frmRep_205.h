@@ -1,0 +1,137 @@
+#pragma once
+
+// "Tarjetas de Vales": the amounts of chosen perception and net concepts per
+// employee over period ranges of one exercise, written as the load of the
+// employees' voucher cards: fixed-width records or the EDENRED rows.
+
+#include "Controls.h"
+#include "Form.h"
+
+#include <QDate>
+#include <QStringList>
+
+class AnimationControl;
+class CodeRangeEditor;
+class PeriodCascade;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+class frmRep_205 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_205(QWidget *parent = nullptr);
+    ~frmRep_205() override;
+
+    static QString ReportTitle();   // " Tarjetas de Vales "
+    static QString DefaultsPath();  // Defs_205.Key in the program folder
+
+    // Handlers
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_205_Click();
+    void optVigHis_Click(int index);
+    void cmdUpdatePer_Click();
+    void cmdDelPer_Click();
+    void optNumTarj_Click(int index);
+    void chkEdenRed_Click();
+    void dtpFecDispEdenRed_Change();
+
+    void AddPeriodRange();
+    void FillConceptList();
+    void ShowCheckedCount(bool deselect);
+    void EnableReportButton();
+    void EnableDelPer();
+    void EnableUpdatePer();
+    void LoadDefaults();
+    void SaveDefaults();
+    // The review column's label of a period type: its list item, " ???? " when none.
+    QString LookupPeriodRangeLabel(qint32 periodTypeId) const;
+
+    PeriodCascade *cascade() const { return m_cascade; }
+    int listExercise() const { return m_listEjercicio; }
+
+    QGroupBox *fraRep_205;
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblEjerPerTrabajo;
+    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
+    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+    QListWidget *lstPers;
+    QPushButton *cmdUpdatePer;
+    QPushButton *cmdDelPer;
+    QLabel *lblConcepto;
+    QListWidget *lstConcepto;
+    QGroupBox *fraRangoEmps;
+    QCheckBox *chkRangoEmps;
+    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
+    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
+    QLineEdit *txtCodIniFin;
+    QLabel *lblNumCli;
+    QLineEdit *txtNumCli;
+    QGroupBox *fraNumTarj;
+    ControlArray<QRadioButton> optNumTarj{QStringLiteral("optNumTarj")};
+    QCheckBox *chkInfoExtra;
+    QGroupBox *fraOrden;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QCheckBox *chkEdenRed;
+    QGroupBox *fraEdenRed;
+    QLabel *lblNomCiaEdenRed;
+    QLineEdit *txtNomCiaEdenRed;
+    QLabel *lblNumSucEdenRed;
+    QLineEdit *txtSucEdenRed;
+    QLabel *lblNumGruEdenRed;
+    QLineEdit *txtGruEdenRed;
+    QLabel *lblNumCliEdenRed;
+    QLineEdit *txtCliEdenRed;
+    QLabel *lblFecDispEdenRed;
+    QCheckBox *chkFecDispEdenRed;   // the date picker's own check box: a date is set
+    QDateEdit *dtpFecDispEdenRed;
+    QLabel *lblFecDispDscEdenRed;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_205;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+
+private:
+    struct Run;
+    void runReport(ReportRun &run);
+    void BuildTempTables(const Run &st, ReportRun &run);
+    void WriteSheetHeader(const Run &st);
+    void periodsChanged();
+    void digitsFieldLeft(QLineEdit *box, int width, QString &field);
+    int chosenOrder() const;
+
+    PeriodCascade *m_cascade = nullptr;
+    CodeRangeEditor *m_codeRange = nullptr;
+    int m_listEjercicio = 0;
+    QString m_conceptList;
+    QString m_numCliente;
+    int m_cardField = 1;
+    bool m_edenRed = false;
+    QString m_sucEdenRed, m_gruEdenRed, m_cliEdenRed;
+    QDate m_fecDisp;   // invalid: no dispersal date
+    QString m_nomCiaEdenRed;
+    bool m_defsChanged = false;
+    bool m_fillingConcepts = false;
+};
