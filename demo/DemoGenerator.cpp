@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "Identifiers.h"
 #include "Receipts.h"
+#include "SalaryChanges.h"
 #include "StandardCatalogues.h"
 
 #include <QDir>
@@ -363,6 +364,7 @@ private:
             classification();
         employees(spec);
         payroll(spec);
+        addBimesterSalaryChanges(m_co, QDate(kCurrentExercise, kWorkingMonth, kWorkingDay));
     }
 
     void catalogues()
