@@ -8,6 +8,10 @@ namespace demo {
 void addBimesterSalaryChanges(Company &co, const QDate &upTo)
 {
     const QString last = upTo.toString(QStringLiteral("yyyy-MM-dd"));
+    // The border plant (registration 2) pays half of its unionised staff on
+    // piece rates: their IMSS base is variable.
+    co.exec(QStringLiteral("UPDATE nom10001 SET basecotizacionimss = 'V' WHERE cidregistropatronal = 2"
+                           " AND tipoempleado = 'S' AND basecotizacionimss = 'F' AND idempleado % 2 = 0"));
     // The bimester dates, then per employee still employed on the date a salary
     // of 5 to 15 % above the integrated one (the variable pay of the bimester).
     co.exec(QStringLiteral(

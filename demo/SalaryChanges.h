@@ -8,6 +8,7 @@
 
 namespace demo {
 
+// Half of the unionised staff of registration 2 are moved to a variable base.
 // Every variable ('V') or mixed ('M') employee gets, on the first day of each
 // bimester from March 2024 up to `upTo`, the salary worked out from the last
 // bimester's variable pay while employed (nom10019), and the newest one becomes
