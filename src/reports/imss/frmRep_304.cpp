@@ -108,8 +108,9 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
     lblFormato = label(f, QStringLiteral("lblFormato"), QStringLiteral("Formato del Reporte"), tw(240, 2360, 3000, 255));
     shpFormato = make<QFrame>(f, QStringLiteral("shpFormato"), tw(240, 2620, 9720, 480));
     shpFormato->setFrameShape(QFrame::Box);
+    // The options sit in the box, so that they exclude each other alone.
     for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(f, QString(), tw(400 + i * 3200, 2700, 3000, 330));
+        auto *o = make<QRadioButton>(shpFormato, QString(), tw(160 + i * 3200, 75, 3000, 330));
         o->setText(QString::fromUtf8(kFormatCaptions[i]));
         optFormato.add(o);
     }

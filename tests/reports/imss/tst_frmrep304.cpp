@@ -237,6 +237,7 @@ void TestFrmRep304::opensWithDefaults()
     QCOMPARE(h.text("lblPathValor"), sua);
     QCOMPARE(h.text("lblFileNameTxt"), QStringLiteral("MOVSB.txt"));
     QVERIFY(w.optFormato[1]->font().bold() && !w.optFormato[0]->font().bold());
+    QVERIFY(!w.optFormato[0]->isChecked() && !w.optFormato[2]->isChecked());
     QVERIFY(h.click("optFormato", 2));
     QVERIFY(!w.lblPathValor->isVisible() && !w.lblFileNameTxt->isVisible());
     QVERIFY(!w.cmdTree->isEnabled() && !w.txtNomArTxt->isEnabled());
