@@ -5,6 +5,8 @@
 #include "Globals.h"
 #include "TextFile.h"
 
+#include <QFileInfo>
+
 namespace salarymods {
 
 using fixedwidth::DigitsField;
@@ -199,13 +201,13 @@ QString DefaultsLine(const Defaults &d)
 Defaults LoadDefaults()
 {
     const QString path = AppFile(kDefaultsFile);
-    const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
-    if (!read.ok) {
+    if (!QFileInfo::exists(path)) {
         const Defaults d = StartingDefaults(gAppPath);
         SaveDefaults(d);
         return d;
     }
-    return ParseDefaultsLine(read.lines.isEmpty() ? QString() : read.lines.first(), gAppPath);
+    const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
+    return ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), gAppPath);
 }
 
 bool SaveDefaults(const Defaults &d) { return files::writeLines(AppFile(kDefaultsFile), {DefaultsLine(d)}); }

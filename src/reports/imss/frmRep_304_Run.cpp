@@ -8,7 +8,6 @@
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
-#include "MsgBox.h"
 #include "ReportRun.h"
 #include "ShellDialogs.h"
 #include "SqlText.h"
@@ -278,14 +277,8 @@ void frmRep_304::runReport(ReportRun &run)
                                 + untouched + refusedList(refused));
         return;
     }
-    if (QFileInfo::exists(path)
-        && MsgBox(QStringLiteral("El archivo ") + fileName + QStringLiteral(" ya existe en ") + folder + kCrLf
-                      + QStringLiteral("¿ Desea Reemplazarlo ?"),
-                  vbYesNo | vbQuestion | vbDefaultButton2, fraRep_304->title())
-               != vbYes) {
-        run.nothingProduced(kCrLf + QStringLiteral(" Archivo existente NO Reemplazado:") + kCrLf + kCrLf + blanks(5)
-                                + path,
-                            QStringLiteral("Archivo NO Generado"));
+    if (!AskReplaceFile(folder, fileName, fraRep_304->title())) {
+        run.nothingProduced(FileNotReplacedText(path), QStringLiteral("Archivo NO Generado"));
         return;
     }
     QString error;
