@@ -138,6 +138,10 @@ void TestFrmRep304Demo::demoCompanyWithTheWindowDefaults()
         QVERIFY(h.click("cmdDoReport"));
         QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     }
+    // The date range and a text format show whole as well.
+    QVERIFY(h.click("optTipSal", 1));
+    QVERIFY_NOTHING_CLIPPED(&w);
+
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-c"), QString::fromUtf8(kReadBack), QDir(dir.path()).filePath(gCompanyDb + ".db"), reg,
