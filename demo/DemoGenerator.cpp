@@ -6,6 +6,7 @@
 #include "Identifiers.h"
 #include "Receipts.h"
 #include "VoucherCards.h"
+#include "SalaryChanges.h"
 #include "StandardCatalogues.h"
 
 #include <QDir>
@@ -364,6 +365,7 @@ private:
             classification();
         employees(spec);
         payroll(spec);
+        addBimesterSalaryChanges(m_co, QDate(kCurrentExercise, kWorkingMonth, kWorkingDay));
     }
 
     void catalogues()

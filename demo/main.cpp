@@ -1,5 +1,6 @@
 #include "DemoGenerator.h"
 #include "Globals.h"
+#include "SalaryChanges.h"
 #include "Settings.h"
 
 #include <QCommandLineParser>
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "vireldo-demo: %s\n", qPrintable(error));
             return 1;
         }
+        demo::writeSalaryNoticeDefaults(gAppPath);
         if (!parser.isSet(out))
             return 0;
     }

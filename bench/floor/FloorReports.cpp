@@ -10,15 +10,18 @@
 #include "frmRep_202.h"
 #include "frmRep_205.h"
 #include "frmRep_303.h"
+#include "frmRep_304.h"
 #include "frmRep_509.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace floorbench {
@@ -34,6 +37,22 @@ void waitOpen(W &w)
 }
 
 using Press = std::function<void(const std::function<void()> &)>;
+
+// Every salary change of the León registration (second in the list) over both
+// exercises, into the sheet.
+QString runRep304(const Press &press)
+{
+    frmRep_304 w;
+    waitOpen(w);
+    w.cboRegPat->setCurrentIndex(1);
+    w.txtNumGuia->setText(QStringLiteral("00417"));
+    w.optTipSal[1]->setChecked(true);
+    w.dtpFecha[1]->setDate(QDate(2025, 12, 31));
+    w.dtpFecha[0]->setDate(QDate(2024, 1, 1));
+    w.optFormato[2]->setChecked(true);
+    press([&w] { w.cmdDoReport_Click(); });
+    return QString();
+}
 
 } // namespace
 
@@ -112,6 +131,8 @@ const QVector<FloorReport> &floorReports()
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
+        {QStringLiteral("rep304"), QStringLiteral("modificaciones de salario 2024-2025, todas las bases, hoja"),
+         [](const Press &press) { return runRep304(press); }},
         {QStringLiteral("rep509"), QStringLiteral("alta de tarjetas, activos y reingresos desde 1900"),
          [](const Press &press) {
              const QString out = QDir(gAppPath).filePath(QStringLiteral("rep509"));

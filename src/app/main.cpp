@@ -2,6 +2,7 @@
 #include "BonusReports.h"
 #include "EmployeeReports.h"
 #include "Globals.h"
+#include "ImssReports.h"
 #include "PeriodReports.h"
 #include "VoucherCardReports.h"
 #include "SafeApplication.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     RegisterPeriodReportWindows();
     RegisterBonusReportWindows();
     RegisterVoucherCardWindows();
+    RegisterImssReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -128,14 +128,8 @@ void frmRep_509::runReport(ReportRun &run)
                             kNotGenerated);
         return;
     }
-    if (QFileInfo::exists(path)
-        && MsgBox(QStringLiteral("El archivo ") + fileName + QStringLiteral(" ya existe en ") + folder + kCrLf
-                      + QStringLiteral("¿ Desea Reemplazarlo ?"),
-                  vbYesNo | vbQuestion | vbDefaultButton2, fraRep_509->title())
-               != vbYes) {
-        run.nothingProduced(kCrLf + QStringLiteral(" Archivo existente NO Reemplazado:") + kCrLf + kCrLf
-                                + QString(5, QLatin1Char(' ')) + path,
-                            kNotGenerated);
+    if (!AskReplaceFile(folder, fileName, fraRep_509->title())) {
+        run.nothingProduced(FileNotReplacedText(path), kNotGenerated);
         return;
     }
 

@@ -7,6 +7,10 @@
 #include "frmTree.h"
 
 #include "FormBehaviour.h"
+#include "MsgBox.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 void ShowLogWindow(QWidget *caller, const QString &text, const QString &title)
 {
@@ -27,4 +31,19 @@ QString ShowFolderChooser(QWidget *caller, const QString &title, const QString &
     frmTree tree(caller);
     ShowModal(&tree);
     return gTreePath;
+}
+
+bool AskReplaceFile(const QString &folder, const QString &fileName, const QString &title)
+{
+    if (!QFileInfo::exists(QDir(folder).filePath(fileName)))
+        return true;
+    return MsgBox(QStringLiteral("El archivo ") + fileName + QStringLiteral(" ya existe en ") + folder
+                      + QStringLiteral("\r\n¿ Desea Reemplazarlo ?"),
+                  vbYesNo | vbQuestion | vbDefaultButton2, title)
+           == vbYes;
+}
+
+QString FileNotReplacedText(const QString &path)
+{
+    return QStringLiteral("\r\n Archivo existente NO Reemplazado:\r\n\r\n     ") + path;
 }

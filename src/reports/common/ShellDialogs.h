@@ -18,3 +18,8 @@ void ShowClassificationDialog(QWidget *caller);
 // The folder chooser over caller (gTreeTitle, gTreePath, gPosTree): returns the
 // chosen folder as the file system spells it, or startFolder when cancelled.
 QString ShowFolderChooser(QWidget *caller, const QString &title, const QString &startFolder);
+// Before an export file is written over another: true when no file of that name
+// is in folder or the user answered Yes to "¿ Desea Reemplazarlo ?".
+bool AskReplaceFile(const QString &folder, const QString &fileName, const QString &title);
+// The log text of a run that left an existing file alone.
+QString FileNotReplacedText(const QString &path);
