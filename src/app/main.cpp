@@ -4,6 +4,7 @@
 #include "PeriodReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
+#include "WorkPaperReports.h"
 #include "frmMenu.h"
 
 int main(int argc, char *argv[])
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     RegisterEmployeeReportWindows();
     RegisterBankFileWindows();
     RegisterPeriodReportWindows();
+    RegisterWorkPaperWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
