@@ -219,8 +219,11 @@ void PeriodSpanRanges::addRange()
     if (!m_cascade->hasType() || !m_cascade->realPeriods())
         return;
     // Text typed but not yet checked (the focus never left the box) is checked now.
-    if (!m_cascade->check()->validate(0) || !m_cascade->check()->validate(1))
-        return;
+    for (int i = 0; i < 2; ++i) {
+        QComboBox *box = i == 0 ? m_c.first : m_c.last;
+        if (box->currentText() != box->itemText(box->currentIndex()) && !m_cascade->check()->validate(i))
+            return;
+    }
     const int first = m_cascade->firstPeriod();
     const int last = m_cascade->lastPeriod();
     // A span flagged as started but never ended proposes its start and the exercise's
@@ -257,6 +260,9 @@ void PeriodSpanRanges::removeRange()
     const QList<QListWidgetItem *> selected = m_c.list->selectedItems();
     if (!selected.isEmpty()) {
         delete selected.first();
+        // The list selects nothing after a removal.
+        m_c.list->setCurrentRow(-1);
+        m_c.list->clearSelection();
         Q_EMIT rangesChanged();
     }
     m_c.remove->setEnabled(!m_c.list->selectedItems().isEmpty());
