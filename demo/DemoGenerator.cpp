@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "Identifiers.h"
 #include "Receipts.h"
+#include "StateTaxRate.h"
 #include "StandardCatalogues.h"
 
 #include <QDir>
@@ -359,6 +360,7 @@ private:
 
         periods(spec);
         catalogues();
+        describeStateTaxRate(m_co, spec.isnRate);
         if (spec.documents)
             classification();
         employees(spec);
