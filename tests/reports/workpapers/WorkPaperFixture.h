@@ -14,6 +14,8 @@
 
 #include <QTemporaryDir>
 
+#include <tuple>
+
 struct WorkPaperFixture
 {
     QTemporaryDir dir;
@@ -58,6 +60,28 @@ struct WorkPaperFixture
                              .idRegistroPatronal = 1, .tipoPrestacion = 1, .extra = {{"nombrelargo", "DORA LUNA"}}});
         e5 = co.addEmployee({.codigo = QStringLiteral("005"), .nombre = QStringLiteral("EDUARDO"), .idTipoPeriodo = 1,
                              .idRegistroPatronal = 1, .tipoPrestacion = 1, .extra = {{"nombrelargo", "EDUARDO SOTO"}}});
+    }
+
+    // The state payroll tax: erogations (accumulation 1), two tax-base accumulations named
+    // "impuesto estatal", the obligation concept 90 with its rate, and one membership of an
+    // unknown column.
+    int isn = 0;
+    void addStateTax(const QString &isnDescription = QStringLiteral("3% Impuesto estatal sobre nóminas"))
+    {
+        isn = co.addConcept({.tipo = 'O', .numero = 90, .descripcion = isnDescription});
+        co.insert(QStringLiteral("nom10021"), {{"idtipoacumulado", 1}, {"nombre", "Total de percepciones"}});
+        co.insert(QStringLiteral("nom10021"), {{"idtipoacumulado", 8}, {"nombre", "Base impuesto estatal"}});
+        co.insert(QStringLiteral("nom10021"), {{"idtipoacumulado", 9}, {"nombre", "Base IMPUESTO ESTATAL adicional"}});
+        const QList<std::tuple<int, int, const char *>> memberships = {
+            {sueldo, 1, "T"}, {extras, 1, "T"}, {sueldo, 8, "4"}, {extras, 8, "1"}, {extras, 9, "2"}, {incentivos, 8, "X"}};
+        for (const auto &[c, a, t] : memberships)
+            co.insert(QStringLiteral("nom10012"), {{"idconcepto", c}, {"idtipoacumulado", a}, {"tipo", t}});
+    }
+
+    void pay(int emp, int period, int conceptId, double total, double i1, double i2, double i4)
+    {
+        co.addMovement({.idEmpleado = emp, .idPeriodo = period, .idConcepto = conceptId, .importeTotal = total,
+                        .importe1 = i1, .importe2 = i2, .importe4 = i4});
     }
 
     int fortnight(int n) { return co.periodId(2, 2025, n); }
