@@ -8,7 +8,10 @@
 #include "frmRep_103.h"
 #include "frmRep_201.h"
 #include "frmRep_202.h"
+#include "frmRep_301.h"
+#include "frmRep_302.h"
 #include "frmRep_509.h"
+#include "PeriodSpanRanges.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -85,6 +88,23 @@ const QVector<FloorReport> &floorReports()
          [](const Press &press) {
              frmRep_202 w;
              waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep301"), QStringLiteral("percepciones variables IMSS, bimestre 1 propuesto, días trabajados"),
+         [](const Press &press) {
+             frmRep_301 w;
+             waitOpen(w);
+             w.spans()->addRange();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep302"), QStringLiteral("ISN de enero propuesto, por registro patronal"),
+         [](const Press &press) {
+             frmRep_302 w;
+             waitOpen(w);
+             w.spans()->addRange();
+             w.optOrden[2]->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
