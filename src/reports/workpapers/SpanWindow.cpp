@@ -1,6 +1,8 @@
 #include "SpanWindow.h"
 
+#include "ExcelCellHelpers.h"
 #include "LeadingNumber.h"
+#include "XlGlobals.h"
 #include "WindowBuilding.h"
 
 #include <QApplication>
@@ -89,4 +91,29 @@ QString RangesCondition(const QList<PeriodSpanRanges::Range> &ranges, int exerci
                        .arg(r.first)
                        .arg(r.last);
     return clauses.join(QStringLiteral(" OR "));
+}
+
+XlRange WriteCaptionBlock(int lastColumn)
+{
+    XlRange block = gXlSheet->range(CellAddress(3, 1) + QLatin1Char(':') + CellAddress(4, lastColumn));
+    block.setNumberFormat(QStringLiteral("@"));
+    block.font().setBold(true);
+    block.setHorizontalAlignment(Xl::Center);
+    for (int edge : {Xl::EdgeLeft, Xl::EdgeTop, Xl::EdgeRight, Xl::InsideVertical}) {
+        XlBorder b = block.borders(edge);
+        b.setLineStyle(Xl::Continuous);
+        b.setWeight(Xl::Thin);
+        b.setColorIndex(5);
+    }
+    XlBorder bottom = block.borders(Xl::EdgeBottom);
+    bottom.setLineStyle(Xl::Continuous);
+    bottom.setWeight(Xl::Thick);
+    bottom.setColorIndex(5);
+    XlBorder inside = block.borders(Xl::InsideHorizontal);
+    inside.setLineStyle(Xl::Double);
+    inside.setWeight(Xl::Thick);
+    inside.setColorIndex(5);
+    block.interior().setColorIndex(36);
+    block.interior().setPattern(Xl::Solid);
+    return block;
 }

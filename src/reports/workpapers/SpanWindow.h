@@ -8,6 +8,7 @@
 #include "PeriodSpanRanges.h"
 
 class QComboBox;
+class XlRange;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -43,3 +44,7 @@ QString RangesTitle(const QList<PeriodSpanRanges::Range> &ranges);
 
 // The periods of the ranges: "(idtipoperiodo=1 AND ejercicio=2025 AND numeroperiodo>=1 AND numeroperiodo<=9) OR ...".
 QString RangesCondition(const QList<PeriodSpanRanges::Range> &ranges, int exercise);
+
+// Rows 3 and 4 of the sheet from column A to lastColumn: text, bold, centred, blue
+// frame with a double line between the rows, light-yellow fill. Returns the block.
+XlRange WriteCaptionBlock(int lastColumn);

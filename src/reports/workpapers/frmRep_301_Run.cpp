@@ -295,26 +295,7 @@ void frmRep_301::WriteSheetHeader(const Run &st)
     SetFontBold(2, 1);
     CenterAcrossCells(2, 1, kLastColumn);
 
-    XlRange block = gXlSheet->range(QStringLiteral("A3:U4"));
-    block.setNumberFormat(QStringLiteral("@"));
-    block.font().setBold(true);
-    block.setHorizontalAlignment(Xl::Center);
-    for (int edge : {Xl::EdgeLeft, Xl::EdgeTop, Xl::EdgeRight, Xl::InsideVertical}) {
-        XlBorder b = block.borders(edge);
-        b.setLineStyle(Xl::Continuous);
-        b.setWeight(Xl::Thin);
-        b.setColorIndex(5);
-    }
-    XlBorder bottom = block.borders(Xl::EdgeBottom);
-    bottom.setLineStyle(Xl::Continuous);
-    bottom.setWeight(Xl::Thick);
-    bottom.setColorIndex(5);
-    XlBorder inside = block.borders(Xl::InsideHorizontal);
-    inside.setLineStyle(Xl::Double);
-    inside.setWeight(Xl::Thick);
-    inside.setColorIndex(5);
-    block.interior().setColorIndex(36);
-    block.interior().setPattern(Xl::Solid);
+    WriteCaptionBlock(kLastColumn);
     XlRange titles = gXlSheet->range(QStringLiteral("A4:U4"));
     titles.entireRow().autoFit();
     titles.entireRow().setWrapText(true);

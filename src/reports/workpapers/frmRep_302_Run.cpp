@@ -355,27 +355,8 @@ void frmRep_302::WriteSheetHeader(const Run &st)
     SetFontBold(2, 1);
     CenterAcrossCells(2, 1, st.lastColumn);
 
-    XlRange block = gXlSheet->range(CellAddress(3, 1) + QLatin1Char(':') + CellAddress(4, st.lastColumn));
-    block.setNumberFormat(QStringLiteral("@"));
-    block.font().setBold(true);
-    block.setHorizontalAlignment(Xl::Center);
+    XlRange block = WriteCaptionBlock(st.lastColumn);
     block.setWrapText(true);
-    for (int edge : {Xl::EdgeLeft, Xl::EdgeTop, Xl::EdgeRight, Xl::InsideVertical}) {
-        XlBorder b = block.borders(edge);
-        b.setLineStyle(Xl::Continuous);
-        b.setWeight(Xl::Thin);
-        b.setColorIndex(5);
-    }
-    XlBorder bottom = block.borders(Xl::EdgeBottom);
-    bottom.setLineStyle(Xl::Continuous);
-    bottom.setWeight(Xl::Thick);
-    bottom.setColorIndex(5);
-    XlBorder inside = block.borders(Xl::InsideHorizontal);
-    inside.setLineStyle(Xl::Double);
-    inside.setWeight(Xl::Thick);
-    inside.setColorIndex(5);
-    block.interior().setColorIndex(36);
-    block.interior().setPattern(Xl::Solid);
     block.entireRow().autoFit();
     if (st.order != 3) {
         XlRange rate = gXlSheet->cells(3, 9);
