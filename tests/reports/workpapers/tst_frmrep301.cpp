@@ -79,6 +79,8 @@ private Q_SLOTS:
     void bimesterDaysByRegistration();
     void nothingFound();
     void everythingRoundsToZero();
+    void failureMidRun();
+    void noPeriodTypes();
 };
 
 void TestFrmRep301::opensOnTheFirstBimester()
@@ -390,6 +392,51 @@ void TestFrmRep301::everythingRoundsToZero()
     for (int r = 6; r <= probe.lastRow(); ++r)
         for (int c = 1; c <= 21; ++c)
             QVERIFY2(probe.text(r, c).isEmpty() && probe.formula(r, c).isEmpty(), qPrintable(QStringLiteral("%1,%2").arg(r).arg(c)));
+}
+
+// The leave history goes away under the running program: the run ends in the log
+// window, its tables dropped, the window usable; the next run works.
+void TestFrmRep301::failureMidRun()
+{
+    WorkPaperFixture f;
+    addBimesterOne(f);
+    f.open();
+    frmRep_301 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    f.co.exec(QStringLiteral("ALTER TABLE nom10020 RENAME TO nom10020_aparte"));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("nom10020")));
+    for (const char *table : {"#Temp_MovsConce", "#Temp_EmpsPers", "#Temp_EmpsSDI", "#Temp_Periodos"})
+        QVERIFY2(CoreFixture::tableGone(QString::fromLatin1(table)), table);
+    QVERIFY(w.cmdDoReport->isVisible());
+    QVERIFY(w.cmdExitRep_301->isEnabled());
+    f.co.exec(QStringLiteral("ALTER TABLE nom10020_aparte RENAME TO nom10020"));
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+}
+
+// A company without period types: nothing to choose, nothing to add, no failure.
+void TestFrmRep301::noPeriodTypes()
+{
+    WorkPaperFixture f;
+    f.co.exec(QStringLiteral("DELETE FROM nom10023"));
+    f.open();
+    frmRep_301 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(w.cboTipPer->count(), 0);
+    QVERIFY(!w.cmdUpdatePer->isEnabled());
+    QVERIFY(!w.cmdDoReport->isEnabled());
+    QCOMPARE(info(w), QStringLiteral("0|0||"));
+    QVERIFY(h.click("optBim", 2));
+    QCOMPARE(info(w), QStringLiteral("0|0||"));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep301)

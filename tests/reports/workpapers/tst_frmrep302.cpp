@@ -62,6 +62,7 @@ private Q_SLOTS:
     void byCode();
     void byRegistrationWithItsOwnRate();
     void nothingFound();
+    void failureAfterTheSheetStarted();
 };
 
 void TestFrmRep302::opensOnJanuary()
@@ -262,6 +263,30 @@ void TestFrmRep302::nothingFound()
              QStringLiteral("\n NO Hay Información:\n\n          En Criterio Seleccionado"));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsConce_Eroga")));
     QVERIFY(w.cmdDoReport->isVisible());
+}
+
+// The department catalogue goes away once the sheet is started: the half-made
+// workbook is dropped, the failure shown, the tables dropped.
+void TestFrmRep302::failureAfterTheSheetStarted()
+{
+    WorkPaperFixture f;
+    addFebruary(f);
+    f.open();
+    frmRep_302 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(openFebruary(h, 0));
+    f.co.exec(QStringLiteral("ALTER TABLE nom10003 RENAME TO nom10003_aparte"));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("nom10003")));
+    for (const char *table : {"#Temp_MovsConce_Eroga", "#Temp_MovsConce_BaseImp", "#Temp_MovsConce_ImpNoms"})
+        QVERIFY2(CoreFixture::tableGone(QString::fromLatin1(table)), table);
+    QVERIFY(w.cmdDoReport->isVisible());
+    QVERIFY(w.cmdExitRep_302->isEnabled());
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep302)
