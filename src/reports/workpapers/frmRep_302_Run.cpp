@@ -354,6 +354,7 @@ void frmRep_302::WriteSheetHeader(const Run &st)
     SetFontSize(2, 1, 11);
     SetFontBold(2, 1);
     CenterAcrossCells(2, 1, st.lastColumn);
+    gXlSheet->range(QStringLiteral("A1:A2")).entireRow().autoFit();
 
     XlRange block = WriteCaptionBlock(st.lastColumn);
     block.setWrapText(true);
