@@ -7,6 +7,7 @@
 #include "Receipts.h"
 #include "VoucherCards.h"
 #include "SalaryChanges.h"
+#include "StateTaxRate.h"
 #include "StandardCatalogues.h"
 
 #include <QDir>
@@ -361,6 +362,7 @@ private:
 
         periods(spec);
         catalogues();
+        describeStateTaxRate(m_co, spec.isnRate);
         if (spec.documents)
             classification();
         employees(spec);

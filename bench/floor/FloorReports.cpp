@@ -11,7 +11,10 @@
 #include "frmRep_205.h"
 #include "frmRep_303.h"
 #include "frmRep_304.h"
+#include "frmRep_301.h"
+#include "frmRep_302.h"
 #include "frmRep_509.h"
+#include "PeriodSpanRanges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +136,23 @@ const QVector<FloorReport> &floorReports()
          }},
         {QStringLiteral("rep304"), QStringLiteral("modificaciones de salario 2024-2025, todas las bases, hoja"),
          [](const Press &press) { return runRep304(press); }},
+        {QStringLiteral("rep301"), QStringLiteral("percepciones variables IMSS, bimestre 1 propuesto, días trabajados"),
+         [](const Press &press) {
+             frmRep_301 w;
+             waitOpen(w);
+             w.spans()->addRange();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep302"), QStringLiteral("ISN de enero propuesto, por registro patronal"),
+         [](const Press &press) {
+             frmRep_302 w;
+             waitOpen(w);
+             w.spans()->addRange();
+             w.optOrden[2]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
         {QStringLiteral("rep509"), QStringLiteral("alta de tarjetas, activos y reingresos desde 1900"),
          [](const Press &press) {
              const QString out = QDir(gAppPath).filePath(QStringLiteral("rep509"));

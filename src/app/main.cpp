@@ -7,6 +7,7 @@
 #include "VoucherCardReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
+#include "WorkPaperReports.h"
 #include "frmMenu.h"
 
 int main(int argc, char *argv[])
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     RegisterBonusReportWindows();
     RegisterVoucherCardWindows();
     RegisterImssReportWindows();
+    RegisterWorkPaperWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -27,6 +27,8 @@ void WriteTotalsFormulas(int row, const TotalsRow &totals, const QString &label,
             f += QLatin1Char('0');
         gXlSheet->cells(row, c).setFormula(f);
     }
+    if (totals.countFunction.isEmpty())
+        return;
     QString count = QStringLiteral("=(");
     if (range)
         count = QLatin1Char('=') + totals.countFunction + QLatin1Char('(') + CellAddress(firstRow, totals.countedColumn)

@@ -16,7 +16,7 @@ struct TotalsRow
     int firstSumColumn = 3;
     int lastSumColumn = 3;
     QList<int> skipColumns;                  // left empty (no formula)
-    QString countFunction = QStringLiteral("COUNTA");
+    QString countFunction = QStringLiteral("COUNTA");   // empty: no count in column A
     int countedColumn = 3;                   // the column the count looks at
 };
 

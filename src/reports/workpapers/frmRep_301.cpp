@@ -1,0 +1,158 @@
+#include "frmRep_301.h"
+
+#include "AnimationControl.h"
+#include "Catalogs.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodSpanRanges.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "SpanWindow.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace windowbuilding;
+
+QString frmRep_301::ReportTitle() { return QStringLiteral(" Percep Vble IMSS "); }
+
+frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_301"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_301 = make<QGroupBox>(this, QStringLiteral("fraRep_301"), tw(120, 60, 10200, 6090));
+    SetTag(fraRep_301, QStringLiteral("1"));
+    QWidget *f = fraRep_301;
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250));
+    SetTag(lblTipPer, QStringLiteral("1"));
+    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3300, 330));
+    SetTag(cboTipPer, QStringLiteral("1"));
+    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(3600, 260, 1200, 250));
+    SetTag(lblEjer, QStringLiteral("1"));
+    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3600, 500, 1200, 330));
+    SetTag(cboYear, QStringLiteral("1"));
+
+    fraBim = make<QGroupBox>(f, QStringLiteral("fraBim"), tw(120, 950, 4700, 900));
+    for (int i = 0; i < 6; ++i) {
+        auto *o = make<QRadioButton>(fraBim, QString(), tw(120 + i * 560, 200, 520, 300));
+        o->setText(QString::number(i + 1));
+        optBim.add(o);
+    }
+    lblBim = label(fraBim, QStringLiteral("lblBim"), QStringLiteral("Bimestre"), tw(120, 540, 3500, 250));
+    SetTag(lblBim, QStringLiteral("1"));
+
+    BuildSpanBlock(f, 120, 1950, tw(5100, 950, 4950, 2300),
+                   {&lblInfoBim, &lblPer, &cboPer, &lblDifPer, &cmdUpdatePer, &cmdDelPer, &lstPers});
+
+    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
+    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
+
+    fraDiaTraBim = make<QGroupBox>(f, QStringLiteral("fraDiaTraBim"), tw(5100, 3400, 4950, 750));
+    fraDiaTraBim->setTitle(QStringLiteral(" En Base a Dias "));
+    const QStringList bases = {QStringLiteral("Trabajados"), QStringLiteral("Bimestre")};
+    for (int i = 0; i < 2; ++i) {
+        auto *o = make<QRadioButton>(fraDiaTraBim, QString(), tw(120 + i * 2300, 330, 2000, 300));
+        o->setText(bases[i]);
+        optDiaTraBim.add(o);
+    }
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4300, 9930, 800));
+    fraOrden->setTitle(QStringLiteral("Orden"));
+    SetTag(fraOrden, QStringLiteral("1"));
+    BuildOrderOptions(fraOrden, optOrden,
+                      {QStringLiteral("Código"), QStringLiteral("Tipo Periodo -- Código"),
+                       QStringLiteral("Registro Patronal -- Código"), QStringLiteral("Tipo Prestación -- Código")});
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_301 = BuildExitButton(this, QStringLiteral("cmdExitRep_301"));
+    Form::SetCancel(cmdExitRep_301, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+
+    m_spans = new PeriodSpanRanges({.tipPer = cboTipPer, .year = cboYear, .first = cboPer[0], .last = cboPer[1],
+                                    .spanFirst = lblInfoBim[3], .spanLast = lblInfoBim[4], .spanStart = lblInfoBim[5],
+                                    .spanEnd = lblInfoBim[6], .difFirst = lblDifPer[0], .difLast = lblDifPer[1],
+                                    .add = cmdUpdatePer, .remove = cmdDelPer, .list = lstPers},
+                                   {.kind = PeriodSpanRanges::Kind::Bimester, .exerciseSelectsFirstType = false,
+                                    .spanSelectsDefaultType = true},
+                                   this);
+    connect(m_spans, &PeriodSpanRanges::rangesChanged, this, [this] { cmdDoReport->setEnabled(lstPers->count() > 0); });
+    connect(m_spans, &PeriodSpanRanges::exerciseChanged, this, [this] { optBim[0]->setChecked(true); });
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_301, &QPushButton::clicked, this, [this] { cmdExitRep_301_Click(); });
+    connect(cmdUpdatePer, &QPushButton::clicked, m_spans, &PeriodSpanRanges::addRange);
+    connect(cmdDelPer, &QPushButton::clicked, m_spans, &PeriodSpanRanges::removeRange);
+    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
+    for (int i = 0; i < 6; ++i)
+        connect(optBim[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optBim_Click(i);
+        });
+
+    // Load
+    fraRep_301->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_301::~frmRep_301() = default;
+
+void frmRep_301::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    FillTipPrestCombo(cboTipPrest);
+    m_spans->load();
+    optBim[0]->setChecked(true);
+    optDiaTraBim[0]->setChecked(true);
+    optOrden[1]->setChecked(true);
+    DoEvents();
+}
+
+void frmRep_301::optBim_Click(int index)
+{
+    static const QString months = QStringLiteral("EneFebMarAbrMayJunJulAgoSepOctNovDic");
+    const QString pair = months.mid(index * 6, 6);
+    lblBim->setText(QStringLiteral("Bimestre  ") + pair.left(3) + QStringLiteral(" - ") + pair.right(3));
+    m_spans->setSpan(index + 1);
+}
+
+void frmRep_301::cboTipPrest_Click() { BenefitTypeChosen(cboTipPrest, optOrden, 1); }
+
+varperceptions::Bimester frmRep_301::GetBimesterBounds() const
+{
+    return varperceptions::BimesterBounds(m_spans->span(), m_spans->exercise());
+}
+
+int frmRep_301::chosenOrder() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (optOrden[i]->isChecked())
+            return i + 1;
+    return 2;
+}
+
+void frmRep_301::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_301::cmdAbortar_Click() { AskAbort(fraRep_301->title()); }
+
+void frmRep_301::cmdExitRep_301_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// "ISN (Impuesto Sobre Nóminas)": the state payroll tax of a month per employee,
+// the tax due as formulas on a rate cell, grouped and subtotalled by the order.
+
+#include "Controls.h"
+#include "Currency.h"
+#include "Form.h"
+
+class AnimationControl;
+class PeriodSpanRanges;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+class frmRep_302 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_302(QWidget *parent = nullptr);
+    ~frmRep_302() override;
+
+    static QString ReportTitle();   // " ISN (Impuesto Sobre Nóminas)"
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_302_Click();
+    void cboMonth_Click();
+    void cboTipPrest_Click();
+    // The rate proposed by the state-tax obligation concepts' descriptions, "###0.00".
+    QString GetDefaultPctgeImpEst() const;
+
+    PeriodSpanRanges *spans() const { return m_spans; }
+
+    QGroupBox *fraRep_302;
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblMes;
+    QComboBox *cboMonth;
+    ControlArray<QLabel> lblInfoMes{QStringLiteral("lblInfoMes")};
+    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
+    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    ControlArray<QLabel> lblDifPer{QStringLiteral("lblDifPer")};
+    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+    QPushButton *cmdUpdatePer;
+    QPushButton *cmdDelPer;
+    QListWidget *lstPers;
+    QLabel *lblTipPrest;
+    QComboBox *cboTipPrest;
+    QGroupBox *fraOrden;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QLabel *lblPctgeImpEst;
+    QLineEdit *txtPctgeImpEst;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_302;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Run;
+    void runReport(ReportRun &run);
+    void WriteSheetHeader(const Run &st);
+    void WriteEmployeeRow(Run &st);
+    void WriteSubtotalRow(Run &st, int firstRow, int lastRow, const QString &caption, bool isGroup);
+    int chosenOrder() const;
+
+    PeriodSpanRanges *m_spans = nullptr;
+};
