@@ -2,6 +2,7 @@
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "PeriodReports.h"
+#include "AttendanceReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "frmMenu.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     RegisterEmployeeReportWindows();
     RegisterBankFileWindows();
     RegisterPeriodReportWindows();
+    RegisterAttendanceReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
