@@ -116,6 +116,9 @@ void PeriodRangeList::removeSelected()
     QListWidgetItem *item = m_list->currentItem();
     if (item && item->isSelected()) {
         delete m_list->takeItem(m_list->row(item));
+        // No range is chosen after a removal: another removal needs a new choice.
+        m_list->setCurrentRow(-1);
+        m_list->clearSelection();
         Q_EMIT changed();
     }
     enableRemove();
