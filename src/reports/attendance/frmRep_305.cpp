@@ -104,8 +104,10 @@ frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
     fraCampOps = make<QGroupBox>(f, QStringLiteral("fraCampOps"), tw(120, 5080, 4800, 780));
     fraCampOps->setTitle(QStringLiteral("Opcionales"));
     const QStringList optional = {QStringLiteral("No. Depto"), QStringLiteral("Departamento"), QStringLiteral("Beneficiario")};
+    // "Departamento" needs the widest place.
+    const int lefts[3] = {120, 1450, 3250}, widths[3] = {1300, 1750, 1500};
     for (int i = 0; i < 3; ++i) {
-        auto *c = make<QCheckBox>(fraCampOps, QString(), tw(120 + i * 1550, 330, 1500, 300));
+        auto *c = make<QCheckBox>(fraCampOps, QString(), tw(lefts[i], 330, widths[i], 300));
         c->setText(optional[i]);
         chkCampOps.add(c);
     }
