@@ -102,18 +102,16 @@ void frmRep_305::runReport(ReportRun &run)
         run.createTempTable(QStringLiteral("IdConceps"),
                             QStringLiteral("SELECT idconcepto INTO #Temp_IdConceps FROM dbo.nom10004 WHERE tipoconcepto='P' And numeroconcepto IN (")
                                 + concepts.join(QLatin1Char(',')) + QLatin1Char(')'));
-        run.createTempTable(QStringLiteral("MovsConceps"),
-                            QStringLiteral("SELECT M.idempleado,M.idperiodo,Cast(0 as float) AS valor1HE2,Cast(0 as float) AS valor2HE2,"
-                                           "Cast(0 as float) AS valor1HE3,Cast(0 as float) AS valor2HE3,"
-                                           "M.importetotal,M.importe1,M.importe2,M.importe3 INTO #Temp_MovsConceps FROM ")
-                                + (st.current ? QStringLiteral("dbo.nom10008") : QStringLiteral("dbo.nom10007"))
-                                + QStringLiteral(" AS M INNER JOIN #Temp_IdConceps AS C ON M.idconcepto=C.idconcepto"
-                                                 " WHERE (M.importetotal<>0 Or M.importe1<>0 Or M.importe2<>0 Or M.importe3<>0)"));
+        // The movements of the chosen periods only: the period join goes into the same
+        // statement instead of a table of every period's movements first.
         run.createTempTable(QStringLiteral("MovsPers"),
-                            QStringLiteral("SELECT M.idempleado,P.numeroperiodo,M.valor1HE2,M.valor2HE2,M.valor1HE3,M.valor2HE3,"
-                                           "M.importetotal,M.importe1,M.importe2,M.importe3 INTO #Temp_MovsPers"
-                                           " FROM #Temp_MovsConceps AS M INNER JOIN #Temp_Periodos AS P ON M.idperiodo=P.idperiodo"));
-        run.tables().drop(QStringLiteral("MovsConceps"));
+                            QStringLiteral("SELECT M.idempleado,P.numeroperiodo,Cast(0 as float) AS valor1HE2,Cast(0 as float) AS valor2HE2,"
+                                           "Cast(0 as float) AS valor1HE3,Cast(0 as float) AS valor2HE3,"
+                                           "M.importetotal,M.importe1,M.importe2,M.importe3 INTO #Temp_MovsPers FROM ")
+                                + (st.current ? QStringLiteral("dbo.nom10008") : QStringLiteral("dbo.nom10007"))
+                                + QStringLiteral(" AS M INNER JOIN #Temp_Periodos AS P ON M.idperiodo=P.idperiodo"
+                                                 " INNER JOIN #Temp_IdConceps AS C ON M.idconcepto=C.idconcepto"
+                                                 " WHERE (M.importetotal<>0 Or M.importe1<>0 Or M.importe2<>0 Or M.importe3<>0)"));
         DoEvents();
         if (gAbort) {
             run.nothingProduced(aborted);

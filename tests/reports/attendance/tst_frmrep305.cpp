@@ -188,7 +188,7 @@ void TestFrmRep305::closedPeriodsByDepartment()
     QCOMPARE(probe.shade(18, 4), 15);
     QCOMPARE(probe.shade(16, 4), probe.shade(5, 4));
     QCOMPARE(probe.lastRow(), 18);
-    for (const char *table : {"#Temp_EmpsMovs", "#Temp_MovsAll", "#Temp_Periodos", "#Temp_MovsConceps"})
+    for (const char *table : {"#Temp_EmpsMovs", "#Temp_MovsAll", "#Temp_Periodos", "#Temp_MovsPers"})
         QVERIFY(CoreFixture::tableGone(QString::fromLatin1(table)));
 }
 
