@@ -84,14 +84,7 @@ frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
                         {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
                          lblRangoPer});
 
-    fraRangoDeps = make<QGroupBox>(f, QStringLiteral("fraRangoDeps"), tw(120, 2950, 4800, 1200));
-    const QStringList depCaptions = {QStringLiteral("Dep Ini"), QStringLiteral("Dep Fin")};
-    for (int i = 0; i < 2; ++i) {
-        lblDep.add(label(fraRangoDeps, QString(), depCaptions[i], tw(120 + i * 1250, 240, 1150, 250)));
-        cboDep.add(make<QComboBox>(fraRangoDeps, QString(), tw(120 + i * 1250, 500, 1150, 330)));
-    }
-    lblRangoDep.add(label(fraRangoDeps, QString(), QStringLiteral("Deptos"), tw(2700, 240, 2000, 250)));
-    lblRangoDep.add(label(fraRangoDeps, QString(), QString(), tw(2700, 540, 2000, 250)));
+    BuildDepartmentRangeFrame(f, 120, 2950, 4800, 1200, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4230, 4800, 780));
     fraOrden->setTitle(QStringLiteral("Orden"));
@@ -135,10 +128,7 @@ frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
     connect(m_cascade, &PeriodCascade::periodsChanged, this,
             [this] { cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods()); });
     connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
-    m_deptCheck = new TypedComboPair(cboDep[0], cboDep[1],
-                                     {QStringLiteral("Depto  "), QStringLiteral("  es Inválido. Rango: ("),
-                                      QStringLiteral("Depto Incorrecto")},
-                                     this);
+    m_deptCheck = DepartmentRangeCheck(cboDep, this);
 
     connect(lstPercepsHE, &QListWidget::currentRowChanged, this, [this] { lstPercepsHE_Click(); });
     connect(lstPerceps, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { lstPerceps_ItemCheck(item); });
@@ -182,16 +172,7 @@ void frmRep_305::optVigHis_Click(int index)
     m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
 }
 
-void frmRep_305::FillDeptoRange()
-{
-    FillDeptoCombos(cboDep[0], m_departments, cboDep[1]);
-    if (cboDep[0]->count() == 0)
-        return;
-    cboDep[0]->setCurrentIndex(0);
-    cboDep[1]->setCurrentIndex(cboDep[1]->count() - 1);
-    lblRangoDep[1]->setText(QLatin1Char('(') + cboDep[0]->itemText(0) + QStringLiteral(" - ")
-                            + cboDep[1]->itemText(cboDep[1]->count() - 1) + QLatin1Char(')'));
-}
+void frmRep_305::FillDeptoRange() { FillDepartmentRange(cboDep, lblRangoDep[1], m_departments); }
 
 void frmRep_305::LoadDefaults()
 {

@@ -1,5 +1,6 @@
 #include "SelectionFrames.h"
 
+#include "TypedComboPair.h"
 #include "WindowBuilding.h"
 
 #include <QCheckBox>
@@ -59,4 +60,37 @@ void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeCont
     }
     c.txtCodIniFin = make<QLineEdit>(f, QStringLiteral("txtCodIniFin"), tw(120, 850, 2200, 340));
     c.txtCodIniFin->hide();
+}
+
+void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height,
+                               const DepartmentRangeControls &c)
+{
+    c.fraRangoDeps = make<QGroupBox>(parent, QStringLiteral("fraRangoDeps"), tw(left, top, width, height));
+    QGroupBox *f = c.fraRangoDeps;
+    const QStringList captions = {QStringLiteral("Dep Ini"), QStringLiteral("Dep Fin")};
+    for (int i = 0; i < 2; ++i) {
+        c.lblDep.add(label(f, QString(), captions[i], tw(120 + i * 1250, 260, 1150, 250)));
+        c.cboDep.add(make<QComboBox>(f, QString(), tw(120 + i * 1250, 520, 1150, 330)));
+    }
+    c.lblRangoDep.add(label(f, QString(), QStringLiteral("Deptos"), tw(2700, 260, 2000, 250)));
+    c.lblRangoDep.add(label(f, QString(), QString(), tw(2700, 560, 2000, 250)));
+}
+
+void FillDepartmentRange(const ControlArray<QComboBox> &cboDep, QLabel *rangeLabel, TextGrid &departments)
+{
+    FillDeptoCombos(cboDep[0], departments, cboDep[1]);
+    if (cboDep[0]->count() == 0)
+        return;
+    cboDep[0]->setCurrentIndex(0);
+    cboDep[1]->setCurrentIndex(cboDep[1]->count() - 1);
+    rangeLabel->setText(QLatin1Char('(') + cboDep[0]->itemText(0) + QStringLiteral(" - ")
+                        + cboDep[1]->itemText(cboDep[1]->count() - 1) + QLatin1Char(')'));
+}
+
+TypedComboPair *DepartmentRangeCheck(const ControlArray<QComboBox> &cboDep, QObject *parent)
+{
+    return new TypedComboPair(cboDep[0], cboDep[1],
+                              {QStringLiteral("Depto  "), QStringLiteral("  es Inválido. Rango: ("),
+                               QStringLiteral("Depto Incorrecto")},
+                              parent);
 }

@@ -4,6 +4,7 @@
 // windows place alike: the period type with the "Vigente"/"Histórico" frame,
 // and the employee code range frame. Positions in twips, within parent.
 
+#include "Catalogs.h"
 #include "Controls.h"
 
 class QCheckBox;
@@ -11,6 +12,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QObject;
+class TypedComboPair;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -44,3 +47,20 @@ struct CodeRangeControls
 
 // The 4950 x 1250 frame fraRangoEmps at (left, top).
 void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeControls &c);
+
+struct DepartmentRangeControls
+{
+    QGroupBox *&fraRangoDeps;
+    ControlArray<QLabel> &lblDep;
+    ControlArray<QComboBox> &cboDep;
+    ControlArray<QLabel> &lblRangoDep;
+};
+
+// The frame fraRangoDeps ("Dep Ini", "Dep Fin", "Deptos") at (left, top).
+void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height,
+                               const DepartmentRangeControls &c);
+// Both boxes filled with every department number, the whole list chosen and
+// shown in the range label; a company without departments leaves them empty.
+void FillDepartmentRange(const ControlArray<QComboBox> &cboDep, QLabel *rangeLabel, TextGrid &departments);
+// The typed-number check of the department boxes ("Depto Incorrecto").
+TypedComboPair *DepartmentRangeCheck(const ControlArray<QComboBox> &cboDep, QObject *parent);

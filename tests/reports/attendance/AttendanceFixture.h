@@ -15,8 +15,22 @@
 
 #include "Fixture.h"
 #include "Globals.h"
+#include "WindowHarness.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QTemporaryDir>
+
+// Types text into an editable combo of the window and leaves it with Tab.
+inline void typeInto(WindowHarness &h, QWidget *w, QComboBox *combo, const QString &text)
+{
+    QApplication::setActiveWindow(w);
+    combo->setFocus();
+    WindowHarness::pump();
+    combo->setEditText(text);
+    h.key(Qt::Key_Tab);
+    WindowHarness::pump();
+}
 
 struct AttendanceFixture
 {

@@ -37,16 +37,6 @@ void addOvertime(AttendanceFixture &f)
     f.incidence(f.e2, 5, "HE2", 3, QDate(2025, 3, 3));
 }
 
-void typeInto(WindowHarness &h, QWidget *w, QComboBox *combo, const QString &text)
-{
-    QApplication::setActiveWindow(w);
-    combo->setFocus();
-    WindowHarness::pump();
-    combo->setEditText(text);
-    h.key(Qt::Key_Tab);
-    WindowHarness::pump();
-}
-
 QStringList listTexts(const QListWidget *list)
 {
     QStringList texts;

@@ -50,16 +50,6 @@ QStringList itemTexts(const QListWidget *list)
     return texts;
 }
 
-void typeInto(WindowHarness &h, QWidget *w, QComboBox *combo, const QString &text)
-{
-    QApplication::setActiveWindow(w);
-    combo->setFocus();
-    WindowHarness::pump();
-    combo->setEditText(text);
-    h.key(Qt::Key_Tab);
-    WindowHarness::pump();
-}
-
 } // namespace
 
 class TestFrmRep306 : public QObject
