@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void currentPeriodWithOptionalColumns();
     void departmentAndCodeRanges();
     void nothingFound();
+    void abortedAfterTheFirstEmployee();
 };
 
 void TestFrmRep305::categoriesAndDefaultsFile()
@@ -284,6 +286,33 @@ void TestFrmRep305::nothingFound()
              QStringLiteral("\n NO Hay Movimientos:\n\n          En Criterio Seleccionado"));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsMovs")));
     QVERIFY(w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep305::abortedAfterTheFirstEmployee()
+{
+    AttendanceFixture f;
+    addOvertime(f);
+    f.open();
+    frmRep_305 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    typeInto(h, &w, w.cboPer[0], QStringLiteral("3"));
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    gAbort = false;
+    QVERIFY(hooks.windows().isEmpty());
+    QCOMPARE(probe.handedOver.size(), 1);
+    // The first group's heading and employee, no subtotal, the banner two rows below.
+    QCOMPARE(probe.text(7, 1), QStringLiteral("003"));
+    QCOMPARE(probe.text(8, 1), QString());
+    QCOMPARE(probe.text(9, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QCOMPARE(probe.lastRow(), 9);
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsMovs")));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep305)

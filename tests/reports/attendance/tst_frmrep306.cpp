@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void calendarByCode();
     void calendarByDepartment();
     void nothingFound();
+    void abortedAfterTheFirstEmployee();
 };
 
 void TestFrmRep306::kindsAndDefaultsFile()
@@ -255,6 +257,36 @@ void TestFrmRep306::nothingFound()
     QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
              QStringLiteral("\n NO Hay Movimientos:\n\n          En Criterio Seleccionado"));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsMovs")));
+    QVERIFY(w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep306::abortedAfterTheFirstEmployee()
+{
+    AttendanceFixture f;
+    addIncidences(f);
+    f.open();
+    frmRep_306 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    tick(h, {0, 1, 3, 4});
+    QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+    QVERIFY(h.click("cmdUpdatePer"));
+    // The abort is asked once the first employee has been written.
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    gAbort = false;
+    QVERIFY(hooks.windows().isEmpty());
+    QCOMPARE(probe.handedOver.size(), 1);
+    // 001 with its months Dic, Ene, Feb (rows 5-8), then the banner two rows below.
+    QCOMPARE(probe.text(8, 1), QStringLiteral("Feb"));
+    QCOMPARE(probe.text(10, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QCOMPARE(probe.lastRow(), 10);
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsMovs")));
     QVERIFY(w.cmdDoReport->isEnabled());
 }
