@@ -60,6 +60,7 @@ private Q_SLOTS:
     void departmentAndCodeRanges();
     void nothingFound();
     void abortedAfterTheFirstEmployee();
+    void companyWithoutDepartments();
 };
 
 void TestFrmRep305::categoriesAndDefaultsFile()
@@ -313,6 +314,30 @@ void TestFrmRep305::abortedAfterTheFirstEmployee()
     QCOMPARE(probe.text(9, 2), QStringLiteral("....Reporte ABORTADO...."));
     QCOMPARE(probe.lastRow(), 9);
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsMovs")));
+}
+
+// No department to choose: every employee, none left out by an empty box.
+void TestFrmRep305::companyWithoutDepartments()
+{
+    AttendanceFixture f;
+    addOvertime(f);
+    f.co.exec(QStringLiteral("DELETE FROM nom10003"));
+    f.open();
+    frmRep_305 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(w.cboDep[0]->count(), 0);
+    QVERIFY(h.click("optOrden", 0));
+    typeInto(h, &w, w.cboPer[0], QStringLiteral("3"));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(hooks.boxes().isEmpty());
+    QCOMPARE(probe.handedOver.size(), 1);
+    QVERIFY(probe.text(2, 1).endsWith(QStringLiteral("[Orden: Código]")));
+    QCOMPARE(probe.row(6, 2) + QLatin1Char('/') + probe.row(7, 2) + QLatin1Char('/') + probe.row(8, 2),
+             QStringLiteral("001|ANA PEREZ/002|BETO RUIZ/003|CARLA DIAZ"));
+    QCOMPARE(probe.formula(9, 1), QStringLiteral("=COUNTA(A6:A8)"));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep305)
