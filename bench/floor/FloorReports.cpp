@@ -13,6 +13,9 @@
 #include "frmRep_304.h"
 #include "frmRep_301.h"
 #include "frmRep_302.h"
+#include "frmRep_305.h"
+#include "frmRep_306.h"
+#include "PeriodRangeList.h"
 #include "frmRep_509.h"
 #include "PeriodSpanRanges.h"
 
@@ -150,6 +153,26 @@ const QVector<FloorReport> &floorReports()
              waitOpen(w);
              w.spans()->addRange();
              w.optOrden[2]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep305"), QStringLiteral("horas extras de los periodos cerrados, por departamento"),
+         [](const Press &press) {
+             frmRep_305 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep306"), QStringLiteral("incidencias mensuales FAL VAC HE2 HE3 INC, periodos cerrados de dos tipos"),
+         [](const Press &press) {
+             frmRep_306 w;
+             waitOpen(w);
+             for (int i = 0; i < w.lstIncids->count(); ++i)
+                 if (QStringList{"FAL", "VAC", "HE2", "HE3", "INC"}.contains(w.lstIncids->item(i)->text().left(4).trimmed()))
+                     w.lstIncids->item(i)->setCheckState(Qt::Checked);
+             w.ranges()->addRange();
+             w.cboTipPer->setCurrentIndex(1);
+             w.ranges()->addRange();
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

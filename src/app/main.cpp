@@ -5,6 +5,7 @@
 #include "ImssReports.h"
 #include "PeriodReports.h"
 #include "VoucherCardReports.h"
+#include "AttendanceReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "WorkPaperReports.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     RegisterVoucherCardWindows();
     RegisterImssReportWindows();
     RegisterWorkPaperWindows();
+    RegisterAttendanceReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

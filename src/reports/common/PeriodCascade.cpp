@@ -37,6 +37,12 @@ void PeriodCascade::selectDefaultType()
         m_c.tipPer->setCurrentIndex(n > 1 ? 1 : n - 1);
 }
 
+void PeriodCascade::selectType(int index)
+{
+    if (index >= 0 && index < m_c.tipPer->count())
+        m_c.tipPer->setCurrentIndex(index);
+}
+
 bool PeriodCascade::hasType() const
 {
     const int row = m_c.tipPer->currentIndex() + 1;
@@ -76,6 +82,7 @@ void PeriodCascade::yearChanged()
     const int year = m_c.year->currentText().toInt();
     if (year != m_exercise) {
         m_exercise = year;
+        Q_EMIT exercisePicked(year);
         fillPeriods();
     }
 }

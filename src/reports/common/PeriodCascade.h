@@ -50,6 +50,7 @@ public:
     void load();
     // The default type: the second when there are two or more, else the last.
     void selectDefaultType();
+    void selectType(int index);
 
     void setMode(Mode mode);   // the mode options' click
     Mode mode() const { return m_mode; }
@@ -72,6 +73,8 @@ public:
 Q_SIGNALS:
     // After every refresh of the period lists.
     void periodsChanged();
+    // The user picked another exercise in cboYear (before the lists are refilled).
+    void exercisePicked(int exercise);
 
 private:
     void typeChanged();

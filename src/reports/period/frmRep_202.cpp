@@ -7,6 +7,7 @@
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
+#include "SelectionFrames.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
@@ -60,14 +61,7 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
     for (QLabel *l : lblRangoPer)
         SetTag(l, QStringLiteral("1"));
 
-    fraRangoDeps = make<QGroupBox>(f, QStringLiteral("fraRangoDeps"), tw(5100, 240, 4950, 1250));
-    const QStringList depCaptions = {QStringLiteral("Dep Ini"), QStringLiteral("Dep Fin")};
-    for (int i = 0; i < 2; ++i) {
-        lblDep.add(label(fraRangoDeps, QString(), depCaptions[i], tw(120 + i * 1250, 260, 1150, 250)));
-        cboDep.add(make<QComboBox>(fraRangoDeps, QString(), tw(120 + i * 1250, 520, 1150, 330)));
-    }
-    lblRangoDep.add(label(fraRangoDeps, QString(), QStringLiteral("Deptos"), tw(2700, 260, 2100, 250)));
-    lblRangoDep.add(label(fraRangoDeps, QString(), QString(), tw(2700, 560, 2100, 250)));
+    BuildDepartmentRangeFrame(f, 5100, 240, 4950, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
 
     fraRangoEmps = make<QGroupBox>(f, QStringLiteral("fraRangoEmps"), tw(5100, 1600, 4950, 1250));
     chkRangoEmps = make<QCheckBox>(fraRangoEmps, QStringLiteral("chkRangoEmps"), tw(120, 250, 300, 300));
@@ -116,10 +110,7 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
     connect(m_cascade, &PeriodCascade::periodsChanged, this,
             [this] { cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods()); });
     connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
-    m_deptCheck = new TypedComboPair(cboDep[0], cboDep[1],
-                                     {QStringLiteral("Depto  "), QStringLiteral("  es Inválido. Rango: ("),
-                                      QStringLiteral("Depto Incorrecto")},
-                                     this);
+    m_deptCheck = DepartmentRangeCheck(cboDep, this);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
@@ -160,16 +151,7 @@ void frmRep_202::optVigHis_Click(int index)
     m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
 }
 
-void frmRep_202::FillDeptoRange()
-{
-    FillDeptoCombos(cboDep[0], m_departments, cboDep[1]);
-    if (cboDep[0]->count() == 0)
-        return;
-    cboDep[0]->setCurrentIndex(0);
-    cboDep[1]->setCurrentIndex(cboDep[1]->count() - 1);
-    lblRangoDep[1]->setText(QLatin1Char('(') + cboDep[0]->itemText(0) + QStringLiteral(" - ")
-                            + cboDep[1]->itemText(cboDep[1]->count() - 1) + QLatin1Char(')'));
-}
+void frmRep_202::FillDeptoRange() { FillDepartmentRange(cboDep, lblRangoDep[1], m_departments); }
 
 int frmRep_202::chosenOrder() const
 {

@@ -1,0 +1,304 @@
+#include "frmRep_305.h"
+
+#include "AnimationControl.h"
+#include "Database.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "MsgBox.h"
+#include "PeriodCascade.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "SelectionFrames.h"
+#include "TextFile.h"
+#include "Twips.h"
+#include "TypedComboPair.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+using namespace windowbuilding;
+
+namespace {
+
+constexpr int kConceptRole = Qt::UserRole + 1;
+const QStringList kCategories = {QStringLiteral("DOBLES"), QStringLiteral("TRIPLES")};
+// Code 17 of the old list font drew a left-pointing triangle.
+const QString kMarker = QStringLiteral("\u25C4\u25C4");
+
+// The numbers of a stored line, in its order; a hand-edited last number
+// without its comma counts too.
+QList<int> LineNumbers(const QString &line)
+{
+    QList<int> numbers;
+    for (const QString &piece : line.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = piece.trimmed().toInt(&ok);
+        if (ok)
+            numbers << n;
+    }
+    return numbers;
+}
+
+QString ThreeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+QString ItemText(int conceptNo, bool marked, const QString &description)
+{
+    return ThreeDigits(conceptNo) + QLatin1Char(' ') + (marked ? kMarker : QStringLiteral("  ")) + QLatin1Char(' ')
+           + description;
+}
+
+} // namespace
+
+QString frmRep_305::ReportTitle() { return QStringLiteral(" Horas Extras "); }
+QString frmRep_305::DefaultsFileName() { return QStringLiteral("Defs_305.Key"); }
+
+QString frmRep_305::NormalizeConceptList(const QString &line)
+{
+    QStringList shown;
+    for (int n : LineNumbers(line))
+        shown << QString::number(n);
+    return shown.join(QLatin1Char(','));
+}
+
+frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_305"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_305 = make<QGroupBox>(this, QStringLiteral("fraRep_305"), tw(120, 60, 10200, 6090));
+    SetTag(fraRep_305, QStringLiteral("1"));
+    QWidget *f = fraRep_305;
+    BuildPeriodSelector(f, 120, 260,
+                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
+                         lblRangoPer});
+
+    BuildDepartmentRangeFrame(f, 120, 2950, 4800, 1200, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
+
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4230, 4800, 780));
+    fraOrden->setTitle(QStringLiteral("Orden"));
+    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Cod"), QStringLiteral("Puesto-Cod")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + i * 1550, 330, 1500, 300));
+        o->setText(orders[i]);
+        optOrden.add(o);
+    }
+    fraCampOps = make<QGroupBox>(f, QStringLiteral("fraCampOps"), tw(120, 5080, 4800, 780));
+    fraCampOps->setTitle(QStringLiteral("Opcionales"));
+    const QStringList optional = {QStringLiteral("No. Depto"), QStringLiteral("Departamento"), QStringLiteral("Beneficiario")};
+    // "Departamento" needs the widest place.
+    const int lefts[3] = {120, 1450, 3250}, widths[3] = {1300, 1750, 1500};
+    for (int i = 0; i < 3; ++i) {
+        auto *c = make<QCheckBox>(fraCampOps, QString(), tw(lefts[i], 330, widths[i], 300));
+        c->setText(optional[i]);
+        chkCampOps.add(c);
+    }
+
+    BuildCodeRangeFrame(f, 5100, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    lblPercepsHE = label(f, QStringLiteral("lblPercepsHE"), QStringLiteral("Horas Extras"), tw(5100, 1600, 1700, 250));
+    lstPercepsHE = make<QListWidget>(f, QStringLiteral("lstPercepsHE"), tw(5100, 1860, 1700, 650));
+    auto *chosen = label(f, QString(), QString(), tw(6950, 1860, 3100, 300));
+    chosen->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: #0000c0; background: #c0c0c0; }"));
+    lblPercepSel.add(chosen);
+    lblPercepSel.add(label(f, QString(), QString(), tw(6950, 2210, 3100, 300)));
+    lstPerceps = make<QListWidget>(f, QStringLiteral("lstPerceps"), tw(5100, 2600, 4950, 3260));
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_305 = BuildExitButton(this, QStringLiteral("cmdExitRep_305"));
+    Form::SetCancel(cmdExitRep_305, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+
+    // Codes take any character; the editor trims and upper-cases them.
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_305, txtCodIniFin,
+                                      [](int &) {});
+    m_codeRange->setParent(this);
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this,
+            [this] { cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods()); });
+    connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
+    m_deptCheck = DepartmentRangeCheck(cboDep, this);
+
+    connect(lstPercepsHE, &QListWidget::currentRowChanged, this, [this] { lstPercepsHE_Click(); });
+    connect(lstPerceps, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { lstPerceps_ItemCheck(item); });
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_305, &QPushButton::clicked, this, [this] { cmdExitRep_305_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optVigHis_Click(i);
+        });
+
+    // Load
+    fraRep_305->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_305::~frmRep_305() = default;
+
+void frmRep_305::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    LoadDefaults();
+    FillPerceptionList();
+    m_cascade->load();
+    m_cascade->selectDefaultType();
+    optVigHis[1]->setChecked(true);
+    FillDeptoRange();
+    optOrden[1]->setChecked(true);
+    lstPercepsHE->setCurrentRow(0);
+    DoEvents();
+}
+
+void frmRep_305::optVigHis_Click(int index)
+{
+    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+}
+
+void frmRep_305::FillDeptoRange() { FillDepartmentRange(cboDep, lblRangoDep[1], m_departments); }
+
+void frmRep_305::LoadDefaults()
+{
+    {
+        const QSignalBlocker blocker(lstPercepsHE);
+        lstPercepsHE->clear();
+        lstPercepsHE->addItems(kCategories);
+        lstPercepsHE->setCurrentRow(-1);
+    }
+    m_lines = QStringList(kCategories.size(), QString());
+    const QString path = AppFile(DefaultsFileName());
+    if (!QFileInfo::exists(path))
+        files::writeLines(path, {QStringLiteral("004,"), QString()});
+    const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, int(kCategories.size()));
+    for (int k = 0; read.ok && k < read.lines.size() && k < m_lines.size(); ++k)
+        m_lines[k] = read.lines[k];
+}
+
+int frmRep_305::FindConceptCategory(int conceptNo) const
+{
+    for (int k = 0; k < m_lines.size(); ++k)
+        if (LineNumbers(m_lines[k]).contains(conceptNo))
+            return k + 1;
+    return 0;
+}
+
+void frmRep_305::FillPerceptionList()
+{
+    const QSignalBlocker blocker(lstPerceps);
+    lstPerceps->clear();
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
+        "SELECT numeroconcepto,descripcion FROM dbo.nom10004 WHERE tipoconcepto='P' And especie=0 ORDER BY numeroconcepto"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int conceptNo = int(rs.Fields(0).toInt());
+        const int category = FindConceptCategory(conceptNo);
+        auto *item = new QListWidgetItem(ItemText(conceptNo, category > 0, rs.Fields(1).text()), lstPerceps);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, category);
+        item->setData(kConceptRole, conceptNo);
+    }
+    rs.Close();
+}
+
+void frmRep_305::lstPercepsHE_Click()
+{
+    const int i = lstPercepsHE->currentRow();
+    if (i < 0 || i >= m_lines.size())
+        return;
+    lblPercepSel[0]->setText(lstPercepsHE->item(i)->text());
+    lblPercepSel[1]->setText(NormalizeConceptList(m_lines[i]));
+    m_filling = true;
+    for (int r = 0; r < lstPerceps->count(); ++r) {
+        QListWidgetItem *item = lstPerceps->item(r);
+        item->setCheckState(item->data(Qt::UserRole).toInt() == i + 1 ? Qt::Checked : Qt::Unchecked);
+    }
+    lstPerceps->setCurrentRow(-1);
+    m_filling = false;
+    DoEvents();
+}
+
+void frmRep_305::lstPerceps_ItemCheck(QListWidgetItem *item)
+{
+    if (m_filling || !item)
+        return;
+    const bool add = item->checkState() == Qt::Checked;
+    const int category = lstPercepsHE->currentRow() + 1;
+    const int owner = item->data(Qt::UserRole).toInt();
+    const int conceptNo = item->data(kConceptRole).toInt();
+    if (category < 1)
+        return;
+    m_filling = true;
+    if (owner == category || owner == 0) {
+        UpdateCategoryLine(conceptNo, category, add);
+        item->setData(Qt::UserRole, add ? category : 0);
+        const QString text = item->text();
+        item->setText(text.left(4) + (add ? kMarker : QStringLiteral("  ")) + text.mid(6));
+        m_changed = true;
+        m_filling = false;
+        return;
+    }
+    item->setCheckState(add ? Qt::Unchecked : Qt::Checked);
+    m_filling = false;
+    MsgBox(QStringLiteral("Concepto (") + ThreeDigits(conceptNo) + QStringLiteral(") está Asignado a:\r\n\r\n")
+               + lstPercepsHE->item(owner - 1)->text() + QStringLiteral("\r\n\r\nPara Asignarlo aquí, antes debe liberarlo"),
+           vbOKOnly | vbExclamation, QStringLiteral("Error en Asignación"));
+}
+
+void frmRep_305::UpdateCategoryLine(int conceptNo, int category, bool add)
+{
+    QList<int> numbers = LineNumbers(m_lines[category - 1]);
+    if (add) {
+        if (!numbers.contains(conceptNo)) {
+            int at = 0;
+            while (at < numbers.size() && numbers[at] < conceptNo)
+                ++at;
+            numbers.insert(at, conceptNo);
+        }
+    } else {
+        numbers.removeOne(conceptNo);
+    }
+    QString line;
+    for (int n : numbers)
+        line += ThreeDigits(n) + QLatin1Char(',');
+    m_lines[category - 1] = line;
+    lblPercepSel[1]->setText(NormalizeConceptList(line));
+}
+
+bool frmRep_305::SaveDefaults()
+{
+    m_changed = false;
+    return files::writeLines(AppFile(DefaultsFileName()), m_lines);
+}
+
+void frmRep_305::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_305::cmdAbortar_Click() { AskAbort(fraRep_305->title()); }
+
+void frmRep_305::cmdExitRep_305_Click()
+{
+    if (m_changed)
+        SaveDefaults();
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

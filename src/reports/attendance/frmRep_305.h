@@ -1,0 +1,111 @@
+#pragma once
+
+// "Horas Extras": per employee and chosen period the double and triple
+// overtime hours of the HE2/HE3 incidences, and the amounts paid through the
+// perception concepts the user sorted into "DOBLES" and "TRIPLES".
+
+#include "Catalogs.h"
+#include "Controls.h"
+#include "Form.h"
+
+class AnimationControl;
+class CodeRangeEditor;
+class PeriodCascade;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+class TypedComboPair;
+
+class frmRep_305 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_305(QWidget *parent = nullptr);
+    ~frmRep_305() override;
+
+    static QString ReportTitle();        // " Horas Extras "
+    static QString DefaultsFileName();   // "Defs_305.Key"
+    // "004,012," shown as "4,12".
+    static QString NormalizeConceptList(const QString &line);
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_305_Click();
+    void optVigHis_Click(int index);
+    void lstPercepsHE_Click();
+    void lstPerceps_ItemCheck(QListWidgetItem *item);
+    bool SaveDefaults();
+    void FillDeptoRange();
+
+    // Row 1 of each category: its stored line.
+    QStringList categoryLines() const { return m_lines; }
+    PeriodCascade *cascade() const { return m_cascade; }
+    TypedComboPair *departmentCheck() const { return m_deptCheck; }
+
+    QGroupBox *fraRep_305;
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QGroupBox *fraHisVig;
+    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
+    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    QGroupBox *fraRangoDeps;
+    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
+    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
+    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
+    QGroupBox *fraRangoEmps;
+    QCheckBox *chkRangoEmps;
+    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
+    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
+    QLineEdit *txtCodIniFin;
+    QGroupBox *fraOrden;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QGroupBox *fraCampOps;
+    ControlArray<QCheckBox> chkCampOps{QStringLiteral("chkCampOps")};
+    QLabel *lblPercepsHE;
+    QListWidget *lstPercepsHE;
+    ControlArray<QLabel> lblPercepSel{QStringLiteral("lblPercepSel")};
+    QListWidget *lstPerceps;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_305;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+
+private:
+    struct Run;
+    void LoadDefaults();
+    void FillPerceptionList();
+    int FindConceptCategory(int conceptNo) const;
+    void UpdateCategoryLine(int conceptNo, int category, bool add);
+    void runReport(ReportRun &run);
+    void WriteSheetHeader(const Run &st);
+    void WriteSubtotalRow(int &row, const QString &label, const Run &st, int firstRow, int lastRow,
+                          const QString &subtotalRows, bool companyTotal);
+
+    PeriodCascade *m_cascade = nullptr;
+    TypedComboPair *m_deptCheck = nullptr;
+    CodeRangeEditor *m_codeRange = nullptr;
+    TextGrid m_departments;
+    QStringList m_lines;   // OvertimeCategoryTable row 1, one per category
+    bool m_changed = false;   // OvertimeCategoriesChanged
+    bool m_filling = false;
+};

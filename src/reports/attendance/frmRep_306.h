@@ -1,0 +1,100 @@
+#pragma once
+
+// "Incidencias Mensuales": the incidences of the chosen kinds over one or more
+// period ranges of one exercise, as a calendar per employee: one row per
+// month, one column per day ("1VAC,8HE2").
+
+#include "Catalogs.h"
+#include "Controls.h"
+#include "Form.h"
+
+class AnimationControl;
+class CodeRangeEditor;
+class PeriodCascade;
+class PeriodRangeList;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+class frmRep_306 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_306(QWidget *parent = nullptr);
+    ~frmRep_306() override;
+
+    static QString ReportTitle();   // " Incidencias Mensuales "
+    static QString DefaultsFileName();   // "Defs_306.Key"
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_306_Click();
+    void optVigHis_Click(int index);
+    void lstIncids_ItemCheck(QListWidgetItem *item);
+    void UpdateIncidKindSelection(const QString &mnemonic, bool selected);
+    void EnableReportButton();
+    bool SaveDefaults();
+
+    QString incidKindSelection() const { return m_selection; }
+    PeriodCascade *cascade() const { return m_cascade; }
+    PeriodRangeList *ranges() const { return m_ranges; }
+
+    QGroupBox *fraRep_306;
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QGroupBox *fraHisVig;
+    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
+    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    QPushButton *cmdUpdatePer;
+    QListWidget *lstPers;
+    QPushButton *cmdDelPer;
+    QGroupBox *fraRangoEmps;
+    QCheckBox *chkRangoEmps;
+    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
+    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
+    QLineEdit *txtCodIniFin;
+    QGroupBox *fraOrden;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QCheckBox *chkSoloConIncid;
+    QLabel *lblIncids;
+    QListWidget *lstIncids;
+    QLabel *lblIncidSel;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_306;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+
+private:
+    struct Run;
+    void FillIncidKinds();
+    void runReport(ReportRun &run);
+    void WriteSheetHeader(const Run &st);
+
+    PeriodCascade *m_cascade = nullptr;
+    PeriodRangeList *m_ranges = nullptr;
+    CodeRangeEditor *m_codeRange = nullptr;
+    QString m_selection;   // IncidKindSelection: " FAL, VAC,"
+    QString m_defaultsLine;
+    bool m_kindsChanged = false;   // IncidKindsChanged
+    bool m_filling = false;
+};

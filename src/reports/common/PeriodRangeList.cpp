@@ -1,0 +1,163 @@
+#include "PeriodRangeList.h"
+
+#include "Catalogs.h"
+#include "MsgBox.h"
+#include "PeriodCascade.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+QString threeDigits(int n) { return QString::number(n + 1000).right(3); }
+
+} // namespace
+
+PeriodRangeList::PeriodRangeList(PeriodCascade *cascade, QListWidget *list, QAbstractButton *update,
+                                 QAbstractButton *remove, Options options, QObject *parent)
+    : QObject(parent), m_cascade(cascade), m_list(list), m_update(update), m_remove(remove),
+      m_options(std::move(options))
+{
+    m_remove->setEnabled(false);
+    connect(m_update, &QAbstractButton::clicked, this, [this] { addRange(); });
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { removeSelected(); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { enableRemove(); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { enableRemove(); });
+    if (m_options.exercise == ExercisePolicy::EmptyOnChange) {
+        connect(m_cascade, &PeriodCascade::exercisePicked, this, [this] {
+            clear();
+            m_cascade->selectType(0);
+        });
+        // "Vigente" moves to the type's own exercise without a pick: the list
+        // still never holds ranges of two exercises.
+        connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
+            if (!isEmpty() && m_cascade->exercise() != m_exercise)
+                clear();
+        });
+    }
+}
+
+QString PeriodRangeList::itemText(bool current, const QString &typeName, int first, int last, QDate firstDate,
+                                  QDate lastDate, int days) const
+{
+    QString name = typeName.trimmed();
+    if (m_options.shortName) {
+        const int at = name.toUpper().indexOf(QStringLiteral("PERIODO"));
+        if (at >= 0)
+            name = (name.left(at) + name.mid(at + 7)).trimmed();
+        name = name.left(3);
+    }
+    QString text = (current ? QStringLiteral("v_") : QStringLiteral("h_")) + name + QStringLiteral(" (")
+                   + QString::number(first) + QStringLiteral(", ");
+    if (first < last)
+        text += firstDate.toString(m_options.dateFormat) + QStringLiteral("  al  ") + QString::number(last)
+                + QStringLiteral(", ") + lastDate.toString(m_options.dateFormat);
+    else
+        text += (m_options.onePeriodShowsEnd ? lastDate : firstDate).toString(m_options.dateFormat);
+    text += QStringLiteral(")  ");
+    if (m_options.days)
+        text += QStringLiteral("%1_%2_%3").arg(first, 3, 10, QLatin1Char('0')).arg(last, 3, 10, QLatin1Char('0'))
+                    .arg(days, 3, 10, QLatin1Char('0'));
+    else
+        text += threeDigits(first) + QLatin1Char('_') + threeDigits(last);
+    return text;
+}
+
+bool PeriodRangeList::addRange()
+{
+    if (!m_cascade->hasType() || !m_cascade->realPeriods())
+        return false;
+    const int exercise = m_cascade->exercise();
+    if (m_options.exercise == ExercisePolicy::RefuseMixing && !isEmpty() && exercise != m_exercise) {
+        MsgBox(QStringLiteral("NO es Permitido mezclar Ejercicios (") + QStringLiteral("%1").arg(m_exercise, 4, 10, QLatin1Char('0'))
+                   + QStringLiteral(" y ") + QStringLiteral("%1").arg(exercise, 4, 10, QLatin1Char('0')) + QLatin1Char(')'),
+               vbOKOnly | vbExclamation, QStringLiteral("Ejercicio Incorrecto"));
+        return false;
+    }
+    const bool current = m_cascade->mode() == PeriodCascade::Mode::Vigente;
+    const qint32 typeId = m_cascade->periodTypeId();
+    const int key = current ? typeId + 1000 : typeId;
+    int position = m_list->count();
+    bool insert = true;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const int data = m_list->item(i)->data(Qt::UserRole).toInt();
+        if (data == key) {
+            position = i;
+            insert = false;
+            break;
+        }
+        if (data > key) {
+            position = i;
+            break;
+        }
+    }
+    const int first = m_cascade->firstPeriod();
+    const int last = m_cascade->lastPeriod();
+    int days = 0;
+    if (m_options.days)
+        days = qRound(m_options.days->text().trimmed().toDouble());
+    QDate firstDate, lastDate;
+    GetPeriodDates(typeId, first, last, firstDate, lastDate, exercise);
+    const QString text = itemText(current, m_cascade->periodTypeName(), first, last, firstDate, lastDate, days);
+    QListWidgetItem *item = insert ? new QListWidgetItem : m_list->item(position);
+    item->setText(text);
+    item->setData(Qt::UserRole, key);
+    if (insert)
+        m_list->insertItem(position, item);
+    m_exercise = exercise;
+    Q_EMIT changed();
+    enableRemove();
+    return true;
+}
+
+void PeriodRangeList::removeSelected()
+{
+    QListWidgetItem *item = m_list->currentItem();
+    if (item && item->isSelected()) {
+        delete m_list->takeItem(m_list->row(item));
+        // No range is chosen after a removal: another removal needs a new choice.
+        m_list->setCurrentRow(-1);
+        m_list->clearSelection();
+        Q_EMIT changed();
+    }
+    enableRemove();
+}
+
+void PeriodRangeList::clear()
+{
+    const bool had = !isEmpty();
+    m_list->clear();
+    if (had)
+        Q_EMIT changed();
+    enableRemove();
+}
+
+bool PeriodRangeList::isEmpty() const { return m_list->count() == 0; }
+
+void PeriodRangeList::enableRemove()
+{
+    QListWidgetItem *item = m_list->currentItem();
+    m_remove->setEnabled(item && item->isSelected());
+}
+
+QList<PeriodRangeList::Range> PeriodRangeList::ranges() const
+{
+    QList<Range> out;
+    const int n = codeLength();
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem *item = m_list->item(i);
+        const QString text = item->text();
+        Range r;
+        r.current = text.startsWith(QLatin1Char('v'));
+        r.typeId = item->data(Qt::UserRole).toInt() - (r.current ? 1000 : 0);
+        const QString code = text.right(n);
+        r.first = code.left(3).toInt();
+        r.last = code.mid(4, 3).toInt();
+        if (m_options.days)
+            r.days = code.mid(8, 3).toInt();
+        r.description = text.left(text.size() - n - 1);
+        out << r;
+    }
+    return out;
+}

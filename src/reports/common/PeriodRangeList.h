@@ -1,0 +1,88 @@
+#pragma once
+
+// The list of period ranges of the windows that report over several ranges:
+// cmdUpdatePer adds the range chosen in the period cascade to lstPers, cmdDelPer
+// removes the selected one. One item per period type and table ("Vigente" or
+// closed periods): adding the same again replaces its text in place, and the
+// closed-period ranges stand before the current-period ones.
+//
+// An item reads "h_NAME (1, 2023/01/01  al  24, 2023/12/31)  001_024"; the runs
+// read its first letter, the code at its end and its item data (the type id,
+// plus 1000 for a current-period range).
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class PeriodCascade;
+class QAbstractButton;
+class QLineEdit;
+class QListWidget;
+
+class PeriodRangeList : public QObject
+{
+    Q_OBJECT
+public:
+    enum class ExercisePolicy {
+        // A new exercise empties the list and goes back to the first period type.
+        EmptyOnChange,
+        // A range of another exercise than the listed ones is refused.
+        RefuseMixing,
+    };
+
+    struct Options
+    {
+        ExercisePolicy exercise = ExercisePolicy::EmptyOnChange;
+        // The type's name cut to its first three letters, without "PERIODO".
+        bool shortName = false;
+        // A one-period range shows the period's end date instead of its start.
+        bool onePeriodShowsEnd = false;
+        QString dateFormat = QStringLiteral("yyyy/MM/dd");
+        // When given, each range carries this box's day count: "_061" after the code.
+        QLineEdit *days = nullptr;
+    };
+
+    struct Range
+    {
+        bool current = false;   // "v_": the type's working period
+        qint32 typeId = 0;
+        int first = 0;
+        int last = 0;
+        int days = 0;
+        QString description;    // the text without its code
+    };
+
+    PeriodRangeList(PeriodCascade *cascade, QListWidget *list, QAbstractButton *update, QAbstractButton *remove,
+                    Options options, QObject *parent = nullptr);
+
+    // cmdUpdatePer: false when refused (message shown) or no period is chosen.
+    bool addRange();
+    // cmdDelPer: the selected range, if any.
+    void removeSelected();
+    void clear();
+
+    QList<Range> ranges() const;
+    bool isEmpty() const;
+    // The exercise of every listed range (0 while the list has never held one).
+    int exercise() const { return m_exercise; }
+
+    // The item text of a range (dates as the window shows them).
+    QString itemText(bool current, const QString &typeName, int first, int last, QDate firstDate, QDate lastDate,
+                     int days) const;
+
+Q_SIGNALS:
+    // After every change of the list's items (the window sets its run button).
+    void changed();
+
+private:
+    void enableRemove();
+    int codeLength() const { return m_options.days ? 11 : 7; }
+
+    PeriodCascade *m_cascade;
+    QListWidget *m_list;
+    QAbstractButton *m_update;
+    QAbstractButton *m_remove;
+    Options m_options;
+    int m_exercise = 0;
+};

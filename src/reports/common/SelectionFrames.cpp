@@ -1,0 +1,96 @@
+#include "SelectionFrames.h"
+
+#include "TypedComboPair.h"
+#include "WindowBuilding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace windowbuilding;
+
+void BuildPeriodSelector(QWidget *parent, int left, int top, const PeriodSelectorControls &c)
+{
+    c.lblTipPer = label(parent, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(left, top, 3200, 250));
+    SetTag(c.lblTipPer, QStringLiteral("1"));
+    c.cboTipPer = make<QComboBox>(parent, QStringLiteral("cboTipPer"), tw(left, top + 240, 3600, 330));
+    c.lblEjerPerTrabajo = label(parent, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(left, top + 620, 4000, 250));
+
+    c.fraHisVig = make<QGroupBox>(parent, QStringLiteral("fraHisVig"), tw(left, top + 940, 4800, 1650));
+    QGroupBox *f = c.fraHisVig;
+    const QStringList modes = {QStringLiteral("Vigente"), QStringLiteral("Histórico")};
+    for (int i = 0; i < 2; ++i) {
+        auto *o = make<QRadioButton>(f, QString(), tw(120 + i * 1200, 260, 1150, 300));
+        o->setText(modes[i]);
+        c.optVigHis.add(o);
+    }
+    c.lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(2550, 290, 900, 250));
+    SetTag(c.lblEjer, QStringLiteral("1"));
+    c.cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3450, 240, 1200, 330));
+    const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
+    for (int i = 0; i < 2; ++i) {
+        auto *l = label(f, QString(), perCaptions[i], tw(120 + i * 1150, 750, 1050, 250));
+        SetTag(l, QStringLiteral("1"));
+        c.lblPer.add(l);
+        c.cboPer.add(make<QComboBox>(f, QString(), tw(120 + i * 1150, 1000, 1050, 330)));
+    }
+    c.lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2550, 750, 2100, 250)));
+    c.lblRangoPer.add(label(f, QString(), QString(), tw(2550, 1030, 2100, 250)));
+    for (QLabel *l : c.lblRangoPer)
+        SetTag(l, QStringLiteral("1"));
+}
+
+void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeControls &c)
+{
+    c.fraRangoEmps = make<QGroupBox>(parent, QStringLiteral("fraRangoEmps"), tw(left, top, 4950, 1250));
+    QGroupBox *f = c.fraRangoEmps;
+    c.chkRangoEmps = make<QCheckBox>(f, QStringLiteral("chkRangoEmps"), tw(120, 250, 300, 300));
+    const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
+                               QStringLiteral("Código Emp Final")};
+    c.lblInfoRangoEmps.add(label(f, QString(), infos[0], tw(450, 280, 2000, 250)));
+    c.lblInfoRangoEmps.add(label(f, QString(), infos[1], tw(120, 600, 2200, 250)));
+    c.lblInfoRangoEmps.add(label(f, QString(), infos[2], tw(2550, 600, 2200, 250)));
+    for (int i = 0; i < 2; ++i) {
+        auto *b = make<QPushButton>(f, QString(), tw(120 + i * 2430, 850, 2200, 340));
+        b->hide();
+        c.cmdCodInFi.add(b);
+    }
+    c.txtCodIniFin = make<QLineEdit>(f, QStringLiteral("txtCodIniFin"), tw(120, 850, 2200, 340));
+    c.txtCodIniFin->hide();
+}
+
+void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height,
+                               const DepartmentRangeControls &c)
+{
+    c.fraRangoDeps = make<QGroupBox>(parent, QStringLiteral("fraRangoDeps"), tw(left, top, width, height));
+    QGroupBox *f = c.fraRangoDeps;
+    const QStringList captions = {QStringLiteral("Dep Ini"), QStringLiteral("Dep Fin")};
+    for (int i = 0; i < 2; ++i) {
+        c.lblDep.add(label(f, QString(), captions[i], tw(120 + i * 1250, 260, 1150, 250)));
+        c.cboDep.add(make<QComboBox>(f, QString(), tw(120 + i * 1250, 520, 1150, 330)));
+    }
+    c.lblRangoDep.add(label(f, QString(), QStringLiteral("Deptos"), tw(2700, 260, 2000, 250)));
+    c.lblRangoDep.add(label(f, QString(), QString(), tw(2700, 560, 2000, 250)));
+}
+
+void FillDepartmentRange(const ControlArray<QComboBox> &cboDep, QLabel *rangeLabel, TextGrid &departments)
+{
+    FillDeptoCombos(cboDep[0], departments, cboDep[1]);
+    if (cboDep[0]->count() == 0)
+        return;
+    cboDep[0]->setCurrentIndex(0);
+    cboDep[1]->setCurrentIndex(cboDep[1]->count() - 1);
+    rangeLabel->setText(QLatin1Char('(') + cboDep[0]->itemText(0) + QStringLiteral(" - ")
+                        + cboDep[1]->itemText(cboDep[1]->count() - 1) + QLatin1Char(')'));
+}
+
+TypedComboPair *DepartmentRangeCheck(const ControlArray<QComboBox> &cboDep, QObject *parent)
+{
+    return new TypedComboPair(cboDep[0], cboDep[1],
+                              {QStringLiteral("Depto  "), QStringLiteral("  es Inválido. Rango: ("),
+                               QStringLiteral("Depto Incorrecto")},
+                              parent);
+}

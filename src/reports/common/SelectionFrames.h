@@ -1,0 +1,66 @@
+#pragma once
+
+// The controls of the period and employee selection that several report
+// windows place alike: the period type with the "Vigente"/"Histórico" frame,
+// and the employee code range frame. Positions in twips, within parent.
+
+#include "Catalogs.h"
+#include "Controls.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QObject;
+class TypedComboPair;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+struct PeriodSelectorControls
+{
+    QLabel *&lblTipPer;
+    QComboBox *&cboTipPer;
+    QLabel *&lblEjerPerTrabajo;
+    QGroupBox *&fraHisVig;
+    ControlArray<QRadioButton> &optVigHis;
+    QLabel *&lblEjer;
+    QComboBox *&cboYear;
+    ControlArray<QLabel> &lblPer;
+    ControlArray<QComboBox> &cboPer;
+    ControlArray<QLabel> &lblRangoPer;
+};
+
+// The type label and combo at (left, top), the working-period label below
+// them and the 4800 x 1650 frame fraHisVig 1200 twips lower.
+void BuildPeriodSelector(QWidget *parent, int left, int top, const PeriodSelectorControls &c);
+
+struct CodeRangeControls
+{
+    QGroupBox *&fraRangoEmps;
+    QCheckBox *&chkRangoEmps;
+    ControlArray<QLabel> &lblInfoRangoEmps;
+    ControlArray<QPushButton> &cmdCodInFi;
+    QLineEdit *&txtCodIniFin;
+};
+
+// The 4950 x 1250 frame fraRangoEmps at (left, top).
+void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeControls &c);
+
+struct DepartmentRangeControls
+{
+    QGroupBox *&fraRangoDeps;
+    ControlArray<QLabel> &lblDep;
+    ControlArray<QComboBox> &cboDep;
+    ControlArray<QLabel> &lblRangoDep;
+};
+
+// The frame fraRangoDeps ("Dep Ini", "Dep Fin", "Deptos") at (left, top).
+void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height,
+                               const DepartmentRangeControls &c);
+// Both boxes filled with every department number, the whole list chosen and
+// shown in the range label; a company without departments leaves them empty.
+void FillDepartmentRange(const ControlArray<QComboBox> &cboDep, QLabel *rangeLabel, TextGrid &departments);
+// The typed-number check of the department boxes ("Depto Incorrecto").
+TypedComboPair *DepartmentRangeCheck(const ControlArray<QComboBox> &cboDep, QObject *parent);
