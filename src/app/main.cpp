@@ -1,6 +1,7 @@
 #include "BankFiles.h"
 #include "EmployeeReports.h"
 #include "Globals.h"
+#include "PayrollRegister.h"
 #include "PeriodReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     RegisterEmployeeReportWindows();
     RegisterBankFileWindows();
     RegisterPeriodReportWindows();
+    RegisterPayrollRegisterWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
