@@ -8,6 +8,7 @@
 #include "frmRep_103.h"
 #include "frmRep_201.h"
 #include "frmRep_202.h"
+#include "frmRep_207.h"
 #include "frmRep_509.h"
 
 #include <QCheckBox>
@@ -85,6 +86,14 @@ const QVector<FloorReport> &floorReports()
          [](const Press &press) {
              frmRep_202 w;
              waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep207"), QStringLiteral("lista de raya del periodo cerrado anterior, por departamento, con el reporte guardado 0001"),
+         [](const Press &press) {
+             frmRep_207 w;
+             waitOpen(w);
+             w.SelectLayout(0);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -235,6 +235,8 @@ void frmRep_207::BuildTempTables(ReportRun &run, Run &st)
                                              "ISNULL(homoclave,'') as homoclave INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE codigoempleado>=")
                             + sql::quoteText(st.codeFrom) + QStringLiteral(" And codigoempleado<=") + sql::quoteText(st.codeTo)
                             + cenCondition);
+    // The joins look employees up by id: without an index the stand-in scans the table for every row.
+    gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_EmpsRango(idempleado)"));
     run.createTempTable(QStringLiteral("Emps00"),
                         PeriodEmployeeDataSelect(st.typeId, periodId, QStringLiteral("#Temp_EmpsRango"), QStringLiteral("#Temp_Emps00"),
                                                  {{QStringLiteral("iddepartamento"), QStringLiteral("IdDepto"), QStringLiteral("0")},
@@ -256,9 +258,8 @@ void frmRep_207::BuildTempTables(ReportRun &run, Run &st)
     run.createTempTable(QStringLiteral("Movs00"),
                         QStringLiteral("SELECT M.idempleado,M.idconcepto as idcm,ISNULL(M.importetotal,0) as ImpteT INTO #Temp_Movs00 FROM ")
                             + (st.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
-                            + QStringLiteral(" as M INNER JOIN #Temp_Emps02 as E ON M.idempleado=E.idempleado"
-                                             " WHERE M.importetotal<>0 And M.idperiodo=")
-                            + QString::number(periodId));
+                            + QStringLiteral(" as M WHERE M.importetotal<>0 And M.idperiodo=") + QString::number(periodId)
+                            + QStringLiteral(" And M.idempleado IN (SELECT idempleado FROM #Temp_Emps02)"));
     run.createTempTable(QStringLiteral("Movs"), QStringLiteral("SELECT M.*,C.* INTO #Temp_Movs FROM #Temp_Movs00 as M"
                                                                " INNER JOIN #Temp_Conceptos as C ON M.idcm=C.idcc"));
     run.createTempTable(QStringLiteral("Emps"), QStringLiteral("SELECT * INTO #Temp_Emps FROM #Temp_Emps02"
