@@ -107,7 +107,7 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     }
     fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
                                    txtCENInFi, cmdCNEClasif);
-    fraCEN->setGeometry(tw(2600, 180, 3850, 1950));
+    fraCEN->setGeometry(tw(2600, 300, 3850, 1880));
 
     lblLogoJPG = label(f, QStringLiteral("lblLogoJPG"), QStringLiteral("Logo (jpg)"), tw(120, 5200, 1100, 250));
     txtLogoJPG = make<QLineEdit>(f, QStringLiteral("txtLogoJPG"), tw(1250, 5170, 5000, 300));
@@ -250,6 +250,7 @@ void frmRep_207::firstActivate()
     ShowExtraFieldName(cboCENNum, lblCENDsc, mCENNames);
     optOrden[2]->setChecked(true);
     FillConceptLists();
+    optPD[0]->setChecked(true);
     if (EditorStatement([] { reglayout::EnsureTable(); }))
         ListLayouts();
     SelectLayout(-1);

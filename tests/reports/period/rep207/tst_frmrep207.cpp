@@ -255,6 +255,7 @@ void TestFrmRep207::layoutEditor()
     QVERIFY(h.open());
     QVERIFY(!w.cmdUpdateRepLR->isEnabled());
     QVERIFY(!w.cmdDelRepLR->isEnabled());
+    QVERIFY(w.optPD[0]->isChecked());   // a new column is a perception unless chosen otherwise
     // A new layout takes the smallest free number; a-z are typed as capitals; the apostrophe is stored.
     QVERIFY(h.type("txtDscRepLR", QStringLiteral("nómina d'ana")));
     QCOMPARE(w.txtDscRepLR->text(), QStringLiteral("NóMINA D'ANA"));
