@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
+#include "RangeFrames.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Twips.h"
@@ -60,29 +61,8 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
     for (QLabel *l : lblRangoPer)
         SetTag(l, QStringLiteral("1"));
 
-    fraRangoDeps = make<QGroupBox>(f, QStringLiteral("fraRangoDeps"), tw(5100, 240, 4950, 1250));
-    const QStringList depCaptions = {QStringLiteral("Dep Ini"), QStringLiteral("Dep Fin")};
-    for (int i = 0; i < 2; ++i) {
-        lblDep.add(label(fraRangoDeps, QString(), depCaptions[i], tw(120 + i * 1250, 260, 1150, 250)));
-        cboDep.add(make<QComboBox>(fraRangoDeps, QString(), tw(120 + i * 1250, 520, 1150, 330)));
-    }
-    lblRangoDep.add(label(fraRangoDeps, QString(), QStringLiteral("Deptos"), tw(2700, 260, 2100, 250)));
-    lblRangoDep.add(label(fraRangoDeps, QString(), QString(), tw(2700, 560, 2100, 250)));
-
-    fraRangoEmps = make<QGroupBox>(f, QStringLiteral("fraRangoEmps"), tw(5100, 1600, 4950, 1250));
-    chkRangoEmps = make<QCheckBox>(fraRangoEmps, QStringLiteral("chkRangoEmps"), tw(120, 250, 300, 300));
-    const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
-                               QStringLiteral("Código Emp Final")};
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[0], tw(450, 280, 2000, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[1], tw(120, 600, 2200, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[2], tw(2550, 600, 2200, 250)));
-    for (int i = 0; i < 2; ++i) {
-        auto *b = make<QPushButton>(fraRangoEmps, QString(), tw(120 + i * 2430, 850, 2200, 340));
-        b->hide();
-        cmdCodInFi.add(b);
-    }
-    txtCodIniFin = make<QLineEdit>(fraRangoEmps, QStringLiteral("txtCodIniFin"), tw(120, 850, 2200, 340));
-    txtCodIniFin->hide();
+    fraRangoDeps = BuildDepartmentRangeFrame(f, QRect(5100, 240, 4950, 1250), lblDep, cboDep, lblRangoDep);
+    fraRangoEmps = BuildEmployeeRangeFrame(f, QRect(5100, 1600, 4950, 1250), chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin);
 
     fraEmpsIncluir = make<QGroupBox>(f, QStringLiteral("fraEmpsIncluir"), tw(120, 3000, 4800, 900));
     fraEmpsIncluir->setTitle(QStringLiteral("Empleados a Incluir"));
@@ -160,16 +140,7 @@ void frmRep_202::optVigHis_Click(int index)
     m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
 }
 
-void frmRep_202::FillDeptoRange()
-{
-    FillDeptoCombos(cboDep[0], m_departments, cboDep[1]);
-    if (cboDep[0]->count() == 0)
-        return;
-    cboDep[0]->setCurrentIndex(0);
-    cboDep[1]->setCurrentIndex(cboDep[1]->count() - 1);
-    lblRangoDep[1]->setText(QLatin1Char('(') + cboDep[0]->itemText(0) + QStringLiteral(" - ")
-                            + cboDep[1]->itemText(cboDep[1]->count() - 1) + QLatin1Char(')'));
-}
+void frmRep_202::FillDeptoRange() { FillDepartmentRange(cboDep, lblRangoDep[1], m_departments); }
 
 int frmRep_202::chosenOrder() const
 {

@@ -7,6 +7,7 @@
 #include "MsgBox.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
+#include "RangeFrames.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Schema.h"
@@ -73,29 +74,8 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     SetTag(lblRangoPer, QStringLiteral("1"));
     lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(120, 2550, 8100, 250));
 
-    fraRangoDeps = make<QGroupBox>(f, QStringLiteral("fraRangoDeps"), tw(4400, 150, 3850, 1150));
-    const QStringList depCaptions = {QStringLiteral("Dep Ini"), QStringLiteral("Dep Fin")};
-    for (int i = 0; i < 2; ++i) {
-        lblDep.add(label(fraRangoDeps, QString(), depCaptions[i], tw(120 + i * 1200, 260, 1100, 250)));
-        cboDep.add(make<QComboBox>(fraRangoDeps, QString(), tw(120 + i * 1200, 520, 1100, 330)));
-    }
-    lblRangoDep.add(label(fraRangoDeps, QString(), QStringLiteral("Deptos"), tw(2550, 260, 1200, 250)));
-    lblRangoDep.add(label(fraRangoDeps, QString(), QString(), tw(2550, 560, 1200, 250)));
-
-    fraRangoEmps = make<QGroupBox>(f, QStringLiteral("fraRangoEmps"), tw(4400, 1350, 3850, 1150));
-    chkRangoEmps = make<QCheckBox>(fraRangoEmps, QStringLiteral("chkRangoEmps"), tw(120, 220, 300, 300));
-    const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
-                               QStringLiteral("Código Emp Final")};
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[0], tw(450, 250, 2000, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[1], tw(120, 520, 1750, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[2], tw(1950, 520, 1750, 250)));
-    for (int i = 0; i < 2; ++i) {
-        auto *b = make<QPushButton>(fraRangoEmps, QString(), tw(120 + i * 1830, 760, 1750, 320));
-        b->hide();
-        cmdCodInFi.add(b);
-    }
-    txtCodIniFin = make<QLineEdit>(fraRangoEmps, QStringLiteral("txtCodIniFin"), tw(120, 760, 1750, 320));
-    txtCodIniFin->hide();
+    fraRangoDeps = BuildDepartmentRangeFrame(f, QRect(4400, 150, 3850, 1150), lblDep, cboDep, lblRangoDep);
+    fraRangoEmps = BuildEmployeeRangeFrame(f, QRect(4400, 1350, 3850, 1150), chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin);
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 2850, 8160, 2250));
     fraOrden->setTitle(QStringLiteral("Orden"));
@@ -308,16 +288,7 @@ void frmRep_207::ShowPeriodInfo()
     lblInfoPer->setText(text);
 }
 
-void frmRep_207::FillDeptoRange()
-{
-    FillDeptoCombos(cboDep[0], m_departments, cboDep[1]);
-    if (cboDep[0]->count() == 0)
-        return;
-    cboDep[0]->setCurrentIndex(0);
-    cboDep[1]->setCurrentIndex(cboDep[1]->count() - 1);
-    lblRangoDep[1]->setText(QLatin1Char('(') + cboDep[0]->itemText(0) + QStringLiteral(" - ")
-                            + cboDep[1]->itemText(cboDep[1]->count() - 1) + QLatin1Char(')'));
-}
+void frmRep_207::FillDeptoRange() { FillDepartmentRange(cboDep, lblRangoDep[1], m_departments); }
 
 void frmRep_207::EnableReportButton()
 {

@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "PeriodProbe.h"
+#include "PeriodTestHelpers.h"
 #include "WindowHarness.h"
 #include "frmRep_201.h"
 #include "frmRep_202.h"
@@ -122,16 +123,6 @@ for r in range(5, f.max_row + 1):
 print(json.dumps(out))
 )PY";
 
-QJsonObject readBack(const char *script, const QStringList &args)
-{
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
-    if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-        qWarning() << py.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-}
 
 } // namespace
 
@@ -152,15 +143,7 @@ private:
 
 void TestPeriodDemo::initTestCase()
 {
-    demo::generateDemo({.folder = m_dir.path(), .big = false, .seed = 1});
-    gAppPath = m_dir.path();
-    gCnn.Open(QStringLiteral("sqlite:") + m_dir.path());
-    gCompanyDb = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    gCnn.SetDefaultDatabase(gCompanyDb);
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE RutaEmpresa='")
-                                           + gCompanyDb + QLatin1Char('\''));
-    gCompanyName = rs.Fields(0).text();
-    m_db = m_dir.filePath(gCompanyDb + QStringLiteral(".db"));
+    m_db = OpenDemoCompany(m_dir);
 }
 
 void TestPeriodDemo::cleanupTestCase() { gCnn.Close(); }
@@ -179,7 +162,7 @@ void TestPeriodDemo::movementsWithDefaults()
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
     const PeriodCascade *c = w.cascade();
-    const QJsonObject seen = readBack(kMovements, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
+    const QJsonObject seen = ReadBackWithPython(kMovements, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
                                                    QString::number(c->exercise()), QString::number(c->firstPeriod()),
                                                    QString::number(c->lastPeriod())});
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Movs N Conceptos (Histórico)"));
@@ -203,7 +186,7 @@ void TestPeriodDemo::incidencesWithDefaults()
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
-    const QJsonObject seen = readBack(kIncidences, {probe.handedOver[0], m_db, QString::number(w.cascade()->periodTypeId())});
+    const QJsonObject seen = ReadBackWithPython(kIncidences, {probe.handedOver[0], m_db, QString::number(w.cascade()->periodTypeId())});
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Incidencias"));
     QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Incidencias:  Periodo ")));
     QCOMPARE(seen["titles"].toArray().size(), 23);

@@ -10,6 +10,7 @@
 #include "PeriodProbe.h"
 #include "RegisterFixture.h"
 #include "TextFile.h"
+#include "PeriodTestHelpers.h"
 #include "WindowHarness.h"
 #include "frmRep_207.h"
 
@@ -27,15 +28,6 @@
 
 namespace {
 
-void typeInto(WindowHarness &h, QWidget *w, QComboBox *combo, const QString &text)
-{
-    QApplication::setActiveWindow(w);
-    combo->setFocus();
-    WindowHarness::pump();
-    combo->setEditText(text);
-    h.key(Qt::Key_Tab);
-    WindowHarness::pump();
-}
 
 QStringList items(const QListWidget *list)
 {

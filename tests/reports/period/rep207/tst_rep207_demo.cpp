@@ -10,6 +10,7 @@
 #include "PeriodCascade.h"
 #include "PeriodProbe.h"
 #include "RegisterFixture.h"
+#include "PeriodTestHelpers.h"
 #include "WindowHarness.h"
 #include "frmRep_207.h"
 
@@ -76,16 +77,6 @@ out["globalOk"] = "global" in out and abs(out["global"][0] - tp) < 0.01 and abs(
 print(json.dumps(out))
 )PY";
 
-QJsonObject readBack(const char *script, const QStringList &args)
-{
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
-    if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-        qWarning() << py.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-}
 
 } // namespace
 
@@ -105,15 +96,7 @@ private:
 
 void TestRep207Demo::initTestCase()
 {
-    demo::generateDemo({.folder = m_dir.path(), .big = false, .seed = 1});
-    gAppPath = m_dir.path();
-    gCnn.Open(QStringLiteral("sqlite:") + m_dir.path());
-    gCompanyDb = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    gCnn.SetDefaultDatabase(gCompanyDb);
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE RutaEmpresa='")
-                                           + gCompanyDb + QLatin1Char('\''));
-    gCompanyName = rs.Fields(0).text();
-    m_db = m_dir.filePath(gCompanyDb + QStringLiteral(".db"));
+    m_db = OpenDemoCompany(m_dir);
 }
 
 void TestRep207Demo::cleanupTestCase() { gCnn.Close(); }
@@ -132,7 +115,7 @@ void TestRep207Demo::registerWithDefaults()
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
     const PeriodCascade *c = w.cascade();
-    const QJsonObject seen = readBack(kRegister, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
+    const QJsonObject seen = ReadBackWithPython(kRegister, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
                                                   QString::number(c->exercise()), QString::number(c->firstPeriod())});
     QCOMPARE(seen["sheet"].toString(), w.lblRepLRSel->text());
     QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Lista de Raya (") + w.lblRepLRSel->text()));
