@@ -279,10 +279,11 @@ void frmRep_207::ShowPeriodInfo()
 {
     QString text = m_cascade->periodTypeName().left(3);
     if (m_cascade->realPeriods()) {
-        const int number = cboPer->currentText().trimmed().toInt();
+        const QString chosen = cboPer->itemText(cboPer->currentIndex());
+        const int number = chosen.toInt();
         QDate start = gRefDate, end = gRefDate;
         GetPeriodDates(m_cascade->periodTypeId(), number, number, start, end, m_cascade->exercise());
-        text += QStringLiteral("  ") + cboPer->currentText() + QStringLiteral("  (") + start.toString(QStringLiteral("yyyy-MM-dd"))
+        text += QStringLiteral("  ") + chosen + QStringLiteral("  (") + start.toString(QStringLiteral("yyyy-MM-dd"))
                 + QStringLiteral("  a  ") + end.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')');
     }
     lblInfoPer->setText(text);

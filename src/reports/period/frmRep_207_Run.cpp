@@ -85,11 +85,12 @@ void frmRep_207::runReport(ReportRun &run)
     st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
     st.typeId = m_cascade->periodTypeId();
     st.exercise = m_cascade->exercise();
-    st.period = m_cascade->firstPeriod();
+    // The chosen items, not what is typed over them: a refused text leaves the choice as it was.
+    st.period = cboPer->itemText(cboPer->currentIndex()).toInt();
     // A company without departments lists every employee.
     st.departments = cboDep[0]->count() > 0;
-    st.deptFrom = cboDep[0]->currentText().trimmed().toLongLong();
-    st.deptTo = cboDep[1]->currentText().trimmed().toLongLong();
+    st.deptFrom = cboDep[0]->itemText(cboDep[0]->currentIndex()).toLongLong();
+    st.deptTo = cboDep[1]->itemText(cboDep[1]->currentIndex()).toLongLong();
     st.cenField = std::clamp(cboCENNum->currentIndex() + 1, 1, 5);
     st.cenFrom = cmdCENInFi[0]->text().trimmed().toLongLong();
     st.cenTo = cmdCENInFi[1]->text().trimmed().toLongLong();
@@ -282,7 +283,7 @@ void frmRep_207::WriteSheetHeader(Run &st)
     }
     title += QLatin1Char(']');
     if (st.departments && (cboDep[0]->currentIndex() > 0 || cboDep[1]->currentIndex() < cboDep[1]->count() - 1))
-        title += QStringLiteral(" (Dptos: ") + cboDep[0]->currentText() + QStringLiteral(" al ") + cboDep[1]->currentText()
+        title += QStringLiteral(" (Dptos: ") + QString::number(st.deptFrom) + QStringLiteral(" al ") + QString::number(st.deptTo)
                  + QLatin1Char(')');
     if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)
         title += QStringLiteral("  [Emps: ") + st.codeFrom + QStringLiteral(" - ") + (st.codeTo == kAllCodes ? QString() : st.codeTo)
