@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -56,6 +57,7 @@ class TestFrmRep207 : public QObject
 private Q_SLOTS:
     void registerOfAClosedPeriod();
     void otherOrdersAndRanges();
+    void abortAfterTheFirstEmployee();
     void layoutEditor();
     void duplicateConceptsAndConceptLimit();
     void nothingFoundAndTypedValues();
@@ -234,6 +236,34 @@ void TestFrmRep207::otherOrdersAndRanges()
         QCOMPARE(probe.text(14, 2), QStringLiteral("          Total 10_Administración"));
         QCOMPARE(probe.lastRow(), 15);
     }
+}
+
+// The abort asked while the first employee's progress shows: the total covers the rows
+// written and the sheet is marked below it.
+void TestFrmRep207::abortAfterTheFirstEmployee()
+{
+    RegisterFixture f;
+    f.open();
+    frmRep_207 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    clickItem(w.lstRepsLR, 0);
+    QVERIFY(h.click("optOrden", 0));
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, &w, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(hooks.windows().size(), 0);
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.text(7, 1), QStringLiteral("001"));
+    QCOMPARE(probe.text(10, 2), QStringLiteral("          Total Global"));
+    QCOMPARE(probe.formula(10, 6), QStringLiteral("=SUMIF(C7:C8,\"p\",F7:F8)"));
+    QCOMPARE(probe.text(14, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(w.cmdDoReport->isVisible());
 }
 
 void TestFrmRep207::layoutEditor()
