@@ -15,6 +15,7 @@
 #include "frmRep_302.h"
 #include "frmRep_305.h"
 #include "frmRep_306.h"
+#include "frmRep_207.h"
 #include "PeriodRangeList.h"
 #include "frmRep_509.h"
 #include "PeriodSpanRanges.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -173,6 +173,14 @@ const QVector<FloorReport> &floorReports()
              w.ranges()->addRange();
              w.cboTipPer->setCurrentIndex(1);
              w.ranges()->addRange();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep207"), QStringLiteral("lista de raya del periodo cerrado anterior, por departamento, con el reporte guardado 0001"),
+         [](const Press &press) {
+             frmRep_207 w;
+             waitOpen(w);
+             w.SelectLayout(0);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -3,6 +3,7 @@
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "ImssReports.h"
+#include "PayrollRegister.h"
 #include "PeriodReports.h"
 #include "VoucherCardReports.h"
 #include "AttendanceReports.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     RegisterImssReportWindows();
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
+    RegisterPayrollRegisterWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -5,7 +5,11 @@
 #include "XlReader.h"
 #include "XlWriter.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -297,12 +301,37 @@ void XlWorksheet::unprotect(const QString &password)
     m_password.clear();
 }
 
+void XlPicture::setSize(double widthPoints, double heightPoints)
+{
+    // The writer places the picture at its pixel size (96 dpi) times the scale.
+    if (pixelWidth > 0) xScale = widthPoints / 0.75 / (pixelWidth * 96.0 / dpiX);
+    if (pixelHeight > 0) yScale = heightPoints / 0.75 / (pixelHeight * 96.0 / dpiY);
+}
+
 XlPicture &XlWorksheet::addPicture(const QString &path, int row, int col)
 {
     if (!QFileInfo::exists(path))
         throw XlException(QStringLiteral("No se encontró la imagen \"%1\"").arg(path));
     XlPicture p;
     p.path = QFileInfo(path).absoluteFilePath();
+    QFile file(p.path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw XlException(QStringLiteral("No se pudo leer la imagen \"%1\"").arg(path));
+    p.data = file.readAll();
+    QBuffer buffer(&p.data);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // libxlsxwriter takes PNG, JPEG, GIF and BMP; anything it cannot read fails the save.
+    const QByteArray format = reader.format();
+    if (!size.isValid() || !(format == "png" || format == "jpeg" || format == "gif" || format == "bmp"))
+        throw XlException(QStringLiteral("El archivo \"%1\" no es una imagen").arg(path));
+    p.pixelWidth = size.width();
+    p.pixelHeight = size.height();
+    // libxlsxwriter draws the picture at the resolution the file states; the size set in
+    // points has to undo that.
+    const QImage image = reader.read();
+    if (image.dotsPerMeterX() > 0) p.dpiX = image.dotsPerMeterX() * 0.0254;
+    if (image.dotsPerMeterY() > 0) p.dpiY = image.dotsPerMeterY() * 0.0254;
     p.row = row;
     p.col = col;
     m_pictures.push_back(p);

@@ -3,6 +3,8 @@
 #include "XlFormula.h"
 #include "XlStyle.h"
 
+#include <QByteArray>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,9 +111,16 @@ struct XlPageSetup
 struct XlPicture
 {
     QString path;
+    // The picture's bytes, read when it is added: the saved workbook does not depend on the
+    // file still being there.
+    QByteArray data;
+    int pixelWidth = 0, pixelHeight = 0;
+    double dpiX = 96, dpiY = 96;       // as the file states it
     int row = 1, col = 1;
     double xOffset = 0, yOffset = 0;   // pixels inside the cell
     double xScale = 1, yScale = 1;
+    // Shape.Width / Shape.Height in points with the aspect ratio unlocked: stretched to them.
+    void setSize(double widthPoints, double heightPoints);
 };
 
 // ---------------------------------------------------------------- proxies
@@ -272,6 +281,10 @@ public:
 
     double columnWidth() const;
     void setColumnWidth(double w);
+    // Range.Width / Range.Height: points from the left edge of the first column to the right
+    // edge of the last (hidden columns count 0), and the same down the rows.
+    double width() const;
+    double height() const;
     double rowHeight() const;
     void setRowHeight(double h);
     bool hidden() const;

@@ -28,9 +28,7 @@ void xlPaperSize(int paperSize, int orientation, double &width, double &height)
     if (orientation == Xl::Landscape) std::swap(width, height);
 }
 
-namespace {
-
-double columnPoints(const XlWorksheet &ws, int col)
+double xlColumnPoints(const XlWorksheet &ws, int col)
 {
     const auto it = ws.columnData().find(col);
     if (it != ws.columnData().end() && it->second.hidden) return 0;
@@ -38,8 +36,6 @@ double columnPoints(const XlWorksheet &ws, int col)
     const double pixels = chars < 1 ? std::round(chars * 12) : std::trunc(chars * 7 + 5);
     return pixels * 0.75;
 }
-
-} // namespace
 
 std::vector<int> xlPageBreakRows(const XlWorksheet &constWs)
 {
@@ -71,7 +67,7 @@ std::vector<int> xlPageBreakRows(const XlWorksheet &constWs)
         scale = ps.zoom / 100.0;
     } else {
         double width = 0;
-        for (int c = 1; c <= std::max(1, lastCol); ++c) width += columnPoints(ws, c);
+        for (int c = 1; c <= std::max(1, lastCol); ++c) width += xlColumnPoints(ws, c);
         if (ps.fitToPagesWide > 0 && width > 0) scale = std::min(scale, printW * ps.fitToPagesWide / width);
         if (ps.fitToPagesTall > 0 && total > 0) scale = std::min(scale, printH * ps.fitToPagesTall / total);
         scale = std::max(scale, 0.1);
@@ -103,4 +99,37 @@ std::vector<int> xlPageBreakRows(const XlWorksheet &constWs)
         used_ += h;
     }
     return breaks;
+}
+
+XlPageWalker::XlPageWalker(const XlWorksheet &ws) : m_ws(ws)
+{
+    const XlPageSetup &ps = ws.pageSetup();
+    double paperW, paperH;
+    xlPaperSize(ps.paperSize, ps.orientation, paperW, paperH);
+    m_printHeight = std::max(36.0, paperH - ps.topMargin - ps.bottomMargin);
+    m_scale = ps.zoom > 0 ? ps.zoom / 100.0 : 1;
+    static const QRegularExpression rowsRe(QStringLiteral("^\\$?(\\d+):\\$?(\\d+)$"));
+    if (const auto m = rowsRe.match(ps.printTitleRows.trimmed()); m.hasMatch()) {
+        m_titleLast = m.captured(2).toInt();
+        for (int r = m.captured(1).toInt(); r <= m_titleLast; ++r)
+            m_titleHeight += XlRange(const_cast<XlWorksheet *>(&ws), {r, 1, r, 1}).rowHeight() * m_scale;
+    }
+    m_available = m_printHeight;
+}
+
+bool XlPageWalker::breakBefore(int row)
+{
+    const auto &rows = m_ws.rowData();
+    for (; m_next <= row; ++m_next) {
+        const int r = m_next;
+        const bool hidden = r <= int(rows.size()) && rows[r - 1].hidden;
+        const double h = hidden ? 0 : XlRange(const_cast<XlWorksheet *>(&m_ws), {r, 1, r, 1}).rowHeight() * m_scale;
+        if (m_used > 0 && m_used + h > m_available + 1e-9) {
+            m_lastBreak = r;
+            m_used = 0;
+            m_available = std::max(1.0, m_printHeight - (r > m_titleLast ? m_titleHeight : 0));
+        }
+        m_used += h;
+    }
+    return m_lastBreak == row;
 }

@@ -1,4 +1,5 @@
 #include "XlModel.h"
+#include "XlPageModel.h"
 
 #include "XlNumberFormat.h"
 
@@ -282,6 +283,23 @@ double XlRange::columnWidth() const
 {
     const auto it = m_ws->columnData().find(m_a.c1);
     return it != m_ws->columnData().end() && it->second.width >= 0 ? it->second.width : 8.43;
+}
+
+double XlRange::width() const
+{
+    double points = 0;
+    for (int c = m_a.c1; c <= m_a.c2; ++c) points += xlColumnPoints(*m_ws, c);
+    return points;
+}
+
+double XlRange::height() const
+{
+    double points = 0;
+    for (int r = m_a.r1; r <= m_a.r2; ++r) {
+        XlRange row(m_ws, {r, 1, r, 1});
+        if (!row.entireRow().hidden()) points += row.rowHeight();
+    }
+    return points;
 }
 
 void XlRange::setColumnWidth(double w)

@@ -439,7 +439,9 @@ private:
             o.y_offset = int32_t(p.yOffset);
             o.x_scale = p.xScale;
             o.y_scale = p.yScale;
-            check(worksheet_insert_image_opt(ws, lxw_row_t(p.row - 1), lxw_col_t(p.col - 1), QFile::encodeName(p.path).constData(), &o),
+            check(worksheet_insert_image_buffer_opt(ws, lxw_row_t(p.row - 1), lxw_col_t(p.col - 1),
+                                                    reinterpret_cast<const unsigned char *>(p.data.constData()),
+                                                    size_t(p.data.size()), &o),
                   QStringLiteral("la imagen \"%1\"").arg(p.path));
         }
         if (sheet->protectContents()) {

@@ -11,8 +11,7 @@ PeriodCascade::PeriodCascade(const Controls &controls, Options options, QObject 
     : QObject(parent), m_c(controls), m_options(options)
 {
     m_check = new TypedComboPair(m_c.first, m_c.last,
-                                 {QStringLiteral("Periodo  "), QStringLiteral("  es Inválido.  Debe estar en el Rango: ("),
-                                  QStringLiteral("Periodo Incorrecto")},
+                                 {QStringLiteral("Periodo  "), m_options.invalidMiddle, QStringLiteral("Periodo Incorrecto")},
                                  this);
     connect(m_c.tipPer, &QComboBox::currentIndexChanged, this, [this] { typeChanged(); });
     connect(m_c.year, &QComboBox::currentIndexChanged, this, [this] { yearChanged(); });
@@ -60,7 +59,7 @@ QString PeriodCascade::periodTypeName() const
 }
 
 int PeriodCascade::firstPeriod() const { return m_c.first->currentText().trimmed().toInt(); }
-int PeriodCascade::lastPeriod() const { return m_c.last->currentText().trimmed().toInt(); }
+int PeriodCascade::lastPeriod() const { return (m_c.last ? m_c.last : m_c.first)->currentText().trimmed().toInt(); }
 
 void PeriodCascade::typeChanged()
 {
@@ -125,17 +124,19 @@ void PeriodCascade::fillPeriods()
     }
     const int n = m_c.first->itemText(0).toInt();
     m_real = n >= 1 || (n == 0 && periodZero);
+    // One period: the first combo takes the selection the last would have.
+    QComboBox *last = m_c.last ? m_c.last : m_c.first;
     {
-        const QSignalBlocker b0(m_c.first), b1(m_c.last);
+        const QSignalBlocker b0(m_c.first), b1(last);
         m_c.first->setCurrentIndex(0);
-        m_c.last->setCurrentIndex(lastPosition > 0 ? lastPosition - 1 : m_c.last->count() - 1);
+        last->setCurrentIndex(lastPosition > 0 ? lastPosition - 1 : last->count() - 1);
     }
     const bool editable = m_mode != Mode::Vigente && m_real;
     m_c.first->setEnabled(editable);
-    m_c.last->setEnabled(editable);
+    last->setEnabled(editable);
     if (m_c.rangeLabel)
         m_c.rangeLabel->setText(QLatin1Char('(') + m_c.first->itemText(0) + QStringLiteral(" - ")
-                                + m_c.last->itemText(m_c.last->count() - 1) + QLatin1Char(')'));
+                                + last->itemText(last->count() - 1) + QLatin1Char(')'));
     Q_EMIT periodsChanged();
 }
 
@@ -144,7 +145,8 @@ bool PeriodCascade::fillNumbers(qint32 typeId, bool future, int &lastPosition)
     HourglassScope busy;
     const QSignalBlocker b0(m_c.first), b1(m_c.last);
     m_c.first->clear();
-    m_c.last->clear();
+    if (m_c.last)
+        m_c.last->clear();
     QString sql = QStringLiteral("SELECT ISNULL(numeroperiodo,0) AS NumPer FROM dbo.nom10002 WHERE (idtipoperiodo=")
                   + QString::number(typeId) + QStringLiteral(") AND (ejercicio=") + QString::number(m_exercise)
                   + QLatin1Char(')');
@@ -164,12 +166,14 @@ bool PeriodCascade::fillNumbers(qint32 typeId, bool future, int &lastPosition)
             lastPosition = m_c.first->count();
         }
         m_c.first->addItem(QString::number(number));
-        m_c.last->addItem(QString::number(number));
+        if (m_c.last)
+            m_c.last->addItem(QString::number(number));
     }
     rs.Close();
     if (m_c.first->count() == 0) {
         m_c.first->addItem(QStringLiteral("0"));
-        m_c.last->addItem(QStringLiteral("0"));
+        if (m_c.last)
+            m_c.last->addItem(QStringLiteral("0"));
         periodZero = false;
     }
     return periodZero;
@@ -180,10 +184,12 @@ bool PeriodCascade::fillVigente(qint32 typeId)
     HourglassScope busy;
     const QSignalBlocker b0(m_c.first), b1(m_c.last);
     m_c.first->clear();
-    m_c.last->clear();
+    if (m_c.last)
+        m_c.last->clear();
     const QString text = m_working > 0 ? QString::number(m_working) : QStringLiteral("0");
     m_c.first->addItem(text);
-    m_c.last->addItem(text);
+    if (m_c.last)
+        m_c.last->addItem(text);
     if (m_working > 0)
         return false;
     sql::Recordset rs = gCnn.OpenRecordset(

@@ -31,6 +31,8 @@ public:
         bool historicoClosedOnly = true;
         // Choosing a period type brings the exercise back to the type's own.
         bool typeResetsExercise = true;
+        // The message of a typed period that is not listed.
+        QString invalidMiddle = QStringLiteral("  es Inválido.  Debe estar en el Rango: (");
     };
 
     struct Controls
@@ -38,7 +40,7 @@ public:
         QComboBox *tipPer = nullptr;           // cboTipPer
         QComboBox *year = nullptr;             // cboYear
         QComboBox *first = nullptr;            // cboPer(0)
-        QComboBox *last = nullptr;             // cboPer(1)
+        QComboBox *last = nullptr;             // cboPer(1); none: one period, chosen in first
         QLabel *workingLabel = nullptr;        // lblEjerPerTrabajo
         QLabel *rangeLabel = nullptr;          // lblRangoPer(1)
     };
@@ -65,7 +67,7 @@ public:
     int typeExercise() const { return m_typeExercise; }
     int workingPeriod() const { return m_working; }
     int firstPeriod() const;
-    int lastPeriod() const;
+    int lastPeriod() const;   // the first when there is one period
     const TextGrid &periodTypes() const { return m_types; }
 
     TypedComboPair *check() const { return m_check; }

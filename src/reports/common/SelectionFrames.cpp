@@ -43,22 +43,26 @@ void BuildPeriodSelector(QWidget *parent, int left, int top, const PeriodSelecto
         SetTag(l, QStringLiteral("1"));
 }
 
-void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeControls &c)
+void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeControls &c, int width, int height)
 {
-    c.fraRangoEmps = make<QGroupBox>(parent, QStringLiteral("fraRangoEmps"), tw(left, top, 4950, 1250));
+    c.fraRangoEmps = make<QGroupBox>(parent, QStringLiteral("fraRangoEmps"), tw(left, top, width, height));
     QGroupBox *f = c.fraRangoEmps;
-    c.chkRangoEmps = make<QCheckBox>(f, QStringLiteral("chkRangoEmps"), tw(120, 250, 300, 300));
+    // A frame lower than the usual one moves its rows up; a narrower one narrows both bound boxes.
+    const bool low = height < 1250;
+    const int inner = width - 240, half = qMin(2200, (inner - 80) / 2), gap = qMin(230, inner - 2 * half);
+    const int chkTop = low ? 220 : 250, infoTop = low ? 520 : 600, boxTop = low ? 780 : 850, boxHeight = low ? 330 : 340;
+    c.chkRangoEmps = make<QCheckBox>(f, QStringLiteral("chkRangoEmps"), tw(120, chkTop, 300, 300));
     const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
                                QStringLiteral("Código Emp Final")};
-    c.lblInfoRangoEmps.add(label(f, QString(), infos[0], tw(450, 280, 2000, 250)));
-    c.lblInfoRangoEmps.add(label(f, QString(), infos[1], tw(120, 600, 2200, 250)));
-    c.lblInfoRangoEmps.add(label(f, QString(), infos[2], tw(2550, 600, 2200, 250)));
+    c.lblInfoRangoEmps.add(label(f, QString(), infos[0], tw(450, chkTop + 30, 2000, 250)));
+    c.lblInfoRangoEmps.add(label(f, QString(), infos[1], tw(120, infoTop, half, 250)));
+    c.lblInfoRangoEmps.add(label(f, QString(), infos[2], tw(120 + half + gap, infoTop, half, 250)));
     for (int i = 0; i < 2; ++i) {
-        auto *b = make<QPushButton>(f, QString(), tw(120 + i * 2430, 850, 2200, 340));
+        auto *b = make<QPushButton>(f, QString(), tw(120 + i * (half + gap), boxTop, half, boxHeight));
         b->hide();
         c.cmdCodInFi.add(b);
     }
-    c.txtCodIniFin = make<QLineEdit>(f, QStringLiteral("txtCodIniFin"), tw(120, 850, 2200, 340));
+    c.txtCodIniFin = make<QLineEdit>(f, QStringLiteral("txtCodIniFin"), tw(120, boxTop, half, boxHeight));
     c.txtCodIniFin->hide();
 }
 
@@ -67,13 +71,17 @@ void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, in
 {
     c.fraRangoDeps = make<QGroupBox>(parent, QStringLiteral("fraRangoDeps"), tw(left, top, width, height));
     QGroupBox *f = c.fraRangoDeps;
+    // A narrower frame keeps the range label inside it.
+    const bool narrow = width < 4800;
+    const int step = narrow ? 1200 : 1250, box = narrow ? 1100 : 1150, rangeLeft = narrow ? 2550 : 2700;
+    const int rangeWidth = qMin(2000, width - rangeLeft - 150);
     const QStringList captions = {QStringLiteral("Dep Ini"), QStringLiteral("Dep Fin")};
     for (int i = 0; i < 2; ++i) {
-        c.lblDep.add(label(f, QString(), captions[i], tw(120 + i * 1250, 260, 1150, 250)));
-        c.cboDep.add(make<QComboBox>(f, QString(), tw(120 + i * 1250, 520, 1150, 330)));
+        c.lblDep.add(label(f, QString(), captions[i], tw(120 + i * step, 260, box, 250)));
+        c.cboDep.add(make<QComboBox>(f, QString(), tw(120 + i * step, 520, box, 330)));
     }
-    c.lblRangoDep.add(label(f, QString(), QStringLiteral("Deptos"), tw(2700, 260, 2000, 250)));
-    c.lblRangoDep.add(label(f, QString(), QString(), tw(2700, 560, 2000, 250)));
+    c.lblRangoDep.add(label(f, QString(), QStringLiteral("Deptos"), tw(rangeLeft, 260, rangeWidth, 250)));
+    c.lblRangoDep.add(label(f, QString(), QString(), tw(rangeLeft, 560, rangeWidth, 250)));
 }
 
 void FillDepartmentRange(const ControlArray<QComboBox> &cboDep, QLabel *rangeLabel, TextGrid &departments)

@@ -45,8 +45,9 @@ struct CodeRangeControls
     QLineEdit *&txtCodIniFin;
 };
 
-// The 4950 x 1250 frame fraRangoEmps at (left, top).
-void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeControls &c);
+// The frame fraRangoEmps at (left, top), 4950 x 1250 unless given.
+void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeControls &c, int width = 4950,
+                         int height = 1250);
 
 struct DepartmentRangeControls
 {

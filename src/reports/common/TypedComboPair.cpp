@@ -13,6 +13,8 @@ TypedComboPair::TypedComboPair(QComboBox *first, QComboBox *second, Texts texts,
     : QObject(parent), m_combo{first, second}, m_texts(std::move(texts))
 {
     for (QComboBox *c : m_combo) {
+        if (!c)
+            continue;
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->installEventFilter(this);
@@ -57,7 +59,7 @@ bool TypedComboPair::validate(int index)
     combo->setCurrentIndex(found);
     combo->setEditText(combo->itemText(found));
     QComboBox *other = m_combo[1 - index];
-    if ((index == 0 && found > other->currentIndex()) || (index == 1 && found < other->currentIndex()))
+    if (other && (index == 0 && found > other->currentIndex()) || (index == 1 && found < other->currentIndex()))
         other->setCurrentIndex(found);
     return true;
 }
@@ -65,7 +67,7 @@ bool TypedComboPair::validate(int index)
 bool TypedComboPair::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && !m_checking) {
-        const int index = watched == m_combo[0] ? 0 : watched == m_combo[1] ? 1 : -1;
+        const int index = watched == m_combo[0] ? 0 : (m_combo[1] && watched == m_combo[1]) ? 1 : -1;
         // A combo dropping its own list keeps the focus in the pair's sense.
         if (index >= 0 && m_combo[index]->isEnabled() && !m_combo[index]->view()->isVisible()) {
             m_checking = true;

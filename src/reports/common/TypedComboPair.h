@@ -11,7 +11,8 @@ class QComboBox;
 // stays; a number in it is chosen, and the pair is kept in order (a new first
 // drags the last up, a new last drags the first down).
 // Empty, non-numeric or too long text counts as a number not in the list; an
-// empty list takes anything (nothing to choose from means no limit).
+// empty list takes anything (nothing to choose from means no limit). Without a
+// second combo, the first is checked alone.
 class TypedComboPair : public QObject
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "XlModel.h"
+#include "XlPageModel.h"
 
 #include <QtTest>
 
@@ -479,6 +480,14 @@ private Q_SLOTS:
         for (int i = 1; i <= hb.count(); ++i) got << QString::number(hb.location(i));
         QCOMPARE(got.join(','), breaks);
         QCOMPARE(hb.manualCount(), setup.contains("manual") ? 1 : 0);
+        // Walking the rows one by one finds the same automatic breaks (printed at a zoom).
+        if (!setup.contains("manual") && !setup.contains("fit")) {
+            XlPageWalker walker(*ws);
+            QStringList walked;
+            for (int r = 1; r <= 100; ++r)
+                if (walker.breakBefore(r)) walked << QString::number(r);
+            QCOMPARE(walked.join(','), breaks);
+        }
     }
 
     void comments()

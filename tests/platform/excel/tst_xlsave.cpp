@@ -301,8 +301,18 @@ private Q_SLOTS:
         XlWorkbook *wb = app.addWorkbook();
         XlWorksheet *ws = wb->worksheet(1);
         QVERIFY_THROWS_EXCEPTION(XlException, ws->addPicture(dir.filePath("no-hay.png"), 1, 1));
-        ws->addPicture(png, 3, 2);
+        const QString text = dir.filePath("logo.jpg");
+        {
+            QFile f(text);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no soy una imagen");
+        }
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->addPicture(text, 1, 1));
+        XlPicture &pic = ws->addPicture(png, 3, 2);
+        // Stretched over 30 x 15 points: 40 x 20 pixels at 96 dpi from a 20 x 10 picture.
+        pic.setSize(30, 15);
         ws->rows(1).insert();   // the picture moves with its cell
+        QVERIFY(QFile::remove(png));   // the workbook keeps the picture itself
         const QString path = wb->saveAs(dir.filePath("imagen.xlsx"));
         QProcess p;
         p.start("/usr/bin/python3", {"-c", "import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
@@ -312,6 +322,24 @@ private Q_SLOTS:
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(out.contains("xl/media/image1.png"), qPrintable(out));
         QVERIFY2(out.contains("<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>3</xdr:row>"), qPrintable(out));
+        // 40 x 20 pixels in EMU (9525 a pixel), whatever resolution the file states.
+        const QRegularExpressionMatch ext = QRegularExpression(QStringLiteral("<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>")).match(out);
+        QVERIFY2(ext.hasMatch(), qPrintable(out));
+        QVERIFY2(qAbs(ext.captured(1).toInt() - 381000) < 9525 && qAbs(ext.captured(2).toInt() - 190500) < 9525, qPrintable(out));
+    }
+
+    void rangeWidthAndHeight()
+    {
+        XlApplication app;
+        XlWorksheet *ws = app.addWorkbook()->worksheet(1);
+        ws->columns(1).setColumnWidth(6);     // 47 pixels
+        ws->columns(2).setColumnWidth(30);    // 215 pixels
+        ws->columns(3).setColumnWidth(1);
+        ws->columns(3).setHidden(true);
+        ws->rows(1).setRowHeight(12.75);
+        ws->rows(2).setRowHeight(20);
+        QCOMPARE(ws->range("A1:C2").width(), (47 + 215) * 0.75);
+        QCOMPARE(ws->range("A1:C2").height(), 32.75);
     }
 
     void handOverSavesUnderReportesAndOpens()

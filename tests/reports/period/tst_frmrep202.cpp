@@ -6,6 +6,7 @@
 #include "PeriodFixture.h"
 #include "CoreFixture.h"
 #include "PeriodProbe.h"
+#include "PeriodTestHelpers.h"
 #include "WindowHarness.h"
 #include "frmRep_202.h"
 
@@ -41,15 +42,6 @@ void addIncidences(PeriodFixture &f)
     inc(f.e2, 5, "VAC", 1);      // the working period: the current table
 }
 
-void typeInto(WindowHarness &h, QWidget *w, QComboBox *combo, const QString &text)
-{
-    QApplication::setActiveWindow(w);
-    combo->setFocus();
-    WindowHarness::pump();
-    combo->setEditText(text);
-    h.key(Qt::Key_Tab);
-    WindowHarness::pump();
-}
 
 } // namespace
 

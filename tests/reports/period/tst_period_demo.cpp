@@ -8,6 +8,7 @@
 #include "DemoCompany.h"
 #include "PeriodCascade.h"
 #include "PeriodProbe.h"
+#include "PeriodTestHelpers.h"
 #include "WindowHarness.h"
 #include "frmRep_201.h"
 #include "frmRep_202.h"

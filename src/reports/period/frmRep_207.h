@@ -1,0 +1,178 @@
+#pragma once
+
+// "Lista de Raya": one payroll period in the user's stored column layout, two rows
+// per employee (perceptions and deductions), SUMIF subtotals and totals, the net
+// check, the logo and the signers. The layouts are edited in the same window.
+
+#include "Catalogs.h"
+#include "Controls.h"
+#include "Form.h"
+#include "RegisterLayouts.h"
+
+#include <QStringList>
+
+class AnimationControl;
+class CodeRangeEditor;
+class PeriodCascade;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+class TypedComboPair;
+
+class frmRep_207 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_207(QWidget *parent = nullptr);
+    ~frmRep_207() override;
+
+    static QString ReportTitle();   // " Lista de Raya "
+    static QString DefaultsFileName();   // "Defs_207.Key"
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_207_Click();
+    void optVigHis_Click(int index);
+    void FillDeptoRange();
+    void EnableReportButton();
+    void ShowLogoControls();
+    void CloseLogoPreview();
+    void LoadDefaults();
+    void SaveDefaults();
+    // The logo chooser with the name the file dialog gave.
+    void AcceptLogoFile(const QString &chosen);
+
+    // Layout editor.
+    void SelectLayout(int index);
+    void SelectColumn(int index);
+    void cmdUpdateRepLR_Click();
+    void cmdDelRepLR_Click();
+    void cmdUpdateColumna_Click();
+    void cmdDelColumna_Click();
+    void lstRepsLR_DblClick(QListWidgetItem *item);
+    void lstColumnas_DblClick(QListWidgetItem *item);
+    void WriteCheckedConcepts();
+    // The layout's duplicate concept, shown in the log window; true when one was found.
+    bool CheckDuplicateConcept();
+
+    PeriodCascade *cascade() const { return m_cascade; }
+    bool defaultsChanged() const { return mDefsChanged; }
+    int chosenLayout() const;
+
+    QGroupBox *fraRep_207;
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QGroupBox *fraHisVig;
+    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblPer;
+    QComboBox *cboPer;
+    QLabel *lblRangoPer;
+    QLabel *lblInfoPer;
+    QGroupBox *fraRangoDeps;
+    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
+    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
+    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
+    QGroupBox *fraRangoEmps;
+    QCheckBox *chkRangoEmps;
+    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
+    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
+    QLineEdit *txtCodIniFin;
+    QGroupBox *fraOrden;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QGroupBox *fraCEN;
+    QLabel *lblCENNum;
+    QComboBox *cboCENNum;
+    QLabel *lblCENDsc;
+    QLabel *lblCENRango;
+    QCheckBox *chkRangoCEN;
+    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
+    QLineEdit *txtCENInFi;
+    QPushButton *cmdCNEClasif;
+    QLabel *lblLogoJPG;
+    QLineEdit *txtLogoJPG;
+    QPushButton *cmdFindLogoJPG;
+    QPushButton *cmdShowLogoJPG;
+    ControlArray<QLabel> imgLogoJPG{QStringLiteral("imgLogoJPG")};
+    ControlArray<QLabel> lblERA{QStringLiteral("lblERA")};
+    ControlArray<QLineEdit> txtERA{QStringLiteral("txtERA")};
+    QLabel *imgShowLogoJPG;
+    QPushButton *cmdCloseLogoJPG;
+
+    QGroupBox *fraRepsLR;
+    QListWidget *lstRepsLR;
+    QLineEdit *txtNumRepLR;
+    QLineEdit *txtDscRepLR;
+    QPushButton *cmdUpdateRepLR;
+    QPushButton *cmdDelRepLR;
+    QGroupBox *fraColumnas;
+    QLabel *lblRepLRSel;
+    QListWidget *lstColumnas;
+    QLabel *lblColumnas;
+    ControlArray<QRadioButton> optPD{QStringLiteral("optPD")};
+    QLineEdit *txtNumColumna;
+    QLineEdit *txtDscColumna;
+    QPushButton *cmdUpdateColumna;
+    QPushButton *cmdDelColumna;
+    QLabel *lblColumnaSel;
+    QLabel *lblNumConceps;
+    ControlArray<QLabel> lblPD{QStringLiteral("lblPD")};
+    ControlArray<QListWidget> lstPD{QStringLiteral("lstPD")};
+
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_207;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Run;
+    void buildLayoutFrame();
+    void runReport(ReportRun &run);
+    void BuildTempTables(ReportRun &run, Run &st);
+    void WriteSheetHeader(Run &st);
+    void AdvanceEmployeeRow(Run &st, int &row);
+    void WriteEmployeeBlock(Run &st, int r, const struct RegisterEmployee &e);
+    void WriteSheetTotals(Run &st, int &row, const QString &label, int firstRow, int lastRow, bool shaded,
+                          bool overSubtotals);
+    void ShowPeriodInfo();
+    int chosenOrder() const;
+
+    // Layout editor.
+    void FillConceptLists();
+    void ListLayouts();
+    void ListColumns(int layout);
+    void lstPD_ItemCheck(int index, QListWidgetItem *item);
+    void lstPD_Click(int index);
+    void UpdateConceptCountCaption(int index);
+    void UpdateColumnCountCaption();
+    void EnableEditorButtons();
+    bool EditorStatement(const std::function<void()> &statement);
+
+    PeriodCascade *m_cascade = nullptr;
+    TypedComboPair *m_deptCheck = nullptr;
+    CodeRangeEditor *m_codeRange = nullptr;
+    CodeRangeEditor *m_cenRange = nullptr;
+    TextGrid m_departments;
+    QStringList mCENNames;
+    bool mDefsChanged = false;
+    bool mCheckHandled = false;
+    bool mLoadingDefaults = false;
+};
