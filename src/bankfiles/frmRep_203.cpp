@@ -14,6 +14,7 @@
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -134,7 +135,8 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
     cmdDelConcep->setText(QStringLiteral("Quitar"));
     lstConceps = make<QListWidget>(fraPDO, QStringLiteral("lstConceps"), tw(120, 1600, 3960, 960));
 
-    // Banks
+    // Banks: one choice among the eight, whatever else the frame holds.
+    auto *bankGroup = new QButtonGroup(this);
     for (int i = 0; i < kBanks; ++i) {
         const int top = 250 + i * 325;
         auto *l = label(f, QString(), QString::fromUtf8(kBankLabels[i]), tw(7550, top + 20, 1250, 280));
@@ -142,6 +144,7 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
         lblBanco.add(l);
         auto *o = make<QRadioButton>(f, QString(), tw(8820, top, 300, 300));
         SetTag(o, QStringLiteral("1"));
+        bankGroup->addButton(o, i);
         optBanco.add(o);
         auto *img = label(f, QString(), QString::fromLatin1(kLogoTexts[i]), tw(9180, top, 880, 300));
         img->setAlignment(Qt::AlignCenter);
@@ -378,7 +381,7 @@ void frmRep_203::buildPanels()
 
 bool frmRep_203::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonPress) {
         // A bank's label or logo chooses it.
         for (int i = 0; i < kBanks; ++i)
             if ((watched == lblBanco[i] || watched == imgBanco[i]) && optBanco[i]->isEnabled())
@@ -480,13 +483,7 @@ void frmRep_203::firstActivate()
     DoEvents();
 }
 
-int frmRep_203::chosenBank() const
-{
-    for (int i = 0; i < kBanks; ++i)
-        if (optBanco[i]->isChecked())
-            return i + 1;
-    return Banorte;
-}
+int frmRep_203::chosenBank() const { return m_bank; }
 
 void frmRep_203::FillSantanderConcepts()
 {
@@ -566,6 +563,8 @@ void frmRep_203::cmdDelConcep_Click()
 
 void frmRep_203::optBanco_Click(int index)
 {
+    // Kept here: while the new option signals, the one it replaces still reads as checked.
+    m_bank = index + 1;
     for (int i = 0; i < kBanks; ++i)
         fraBanco[i]->setVisible(i == index);
     lblPath->setText(QStringLiteral("Ruta Archivo  ") + fraBanco[index]->title());

@@ -132,4 +132,5 @@ private:
 
     PeriodCascade *m_cascade = nullptr;
     transfers::TransferDefaults m_defaults;
+    int m_bank = transfers::Banorte;
 };
