@@ -231,11 +231,12 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
 frmRep_203::~frmRep_203() = default;
 
 QLineEdit *frmRep_203::box(QWidget *panel, const QString &name, const QString &caption, int col, int row, int cols,
-                           int maxLength, const QString &labelName)
+                           int maxLength, const QString &labelName, int leftTw, int widthTw)
 {
-    const int left = 120 + col * 1960, top = 250 + row * 650;
-    label(panel, labelName, caption, tw(left, top, cols * 1960 - 80, 250));
-    auto *b = make<QLineEdit>(panel, name, tw(left, top + 240, cols * 1960 - 80, 330));
+    const int left = leftTw >= 0 ? leftTw : 120 + col * 1960, top = 250 + row * 650;
+    const int width = widthTw > 0 ? widthTw : cols * 1960 - 80;
+    label(panel, labelName, caption, tw(left, top, width, 250));
+    auto *b = make<QLineEdit>(panel, name, tw(left, top + 240, width, 330));
     if (maxLength > 0)
         b->setMaxLength(maxLength);
     b->setAlignment(Qt::AlignCenter);
@@ -244,15 +245,15 @@ QLineEdit *frmRep_203::box(QWidget *panel, const QString &name, const QString &c
 }
 
 QDateEdit *frmRep_203::dateBox(QWidget *panel, const QString &name, QLabel *&text, const QString &textName,
-                               const QString &caption, int col, int row)
+                               const QString &caption, int col, int row, int leftTw)
 {
-    const int left = 120 + col * 1960, top = 250 + row * 650;
+    const int left = leftTw >= 0 ? leftTw : 120 + col * 1960, top = 250 + row * 650;
     label(panel, QString(), caption, tw(left, top, 1880, 250));
     auto *d = make<QDateEdit>(panel, name, tw(left, top + 240, 1600, 330));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
     AcceptTypedSeparators(d);
-    text = label(panel, textName, QString(), tw(left + 1660, top + 280, 2200, 250));
+    text = label(panel, textName, QString(), tw(left + 1660, top + 280, 2180, 250));
     QLabel *shown = text;
     connect(d, &QDateEdit::dateChanged, this, [shown](const QDate &date) { shown->setText(dateText(date)); });
     return d;
@@ -318,16 +319,18 @@ void frmRep_203::buildPanels()
     txtCtaEmpBnmx = box(p, QStringLiteral("txtCtaEmpBnmx"), QStringLiteral("Cuenta Empresa"), 1, 0, 1, 7);
     txtDscArBnmx = box(p, QStringLiteral("txtDscArBnmx"), QStringLiteral("Desc Archivo"), 2, 0, 2, 20);
     txtNumSucBnmx = box(p, QStringLiteral("txtNumSucBnmx"), QStringLiteral("No. Sucursal"), 4, 0, 1, 4);
-    txtNomEmpBnmx = box(p, QStringLiteral("txtNomEmpBnmx"), QStringLiteral("Nom Empresa"), 0, 1, 2, 36);
-    txtCveBanBnmx = box(p, QStringLiteral("txtCveBanBnmx"), QStringLiteral("Clave de Banco"), 2, 1, 1, 4);
-    txtCscDiaBnmx = box(p, QStringLiteral("txtCscDiaBnmx"), QStringLiteral("Consec del Día"), 3, 1, 1, 2);
+    txtNomEmpBnmx = box(p, QStringLiteral("txtNomEmpBnmx"), QStringLiteral("Nom Empresa"), 0, 1, 2, 36, QString(), 120,
+                        2900);
+    // The short boxes leave room for the date and its text on the same row.
+    txtCveBanBnmx = box(p, QStringLiteral("txtCveBanBnmx"), QStringLiteral("Clave de Banco"), 2, 1, 1, 4, QString(),
+                        3100, 1420);
+    txtCscDiaBnmx = box(p, QStringLiteral("txtCscDiaBnmx"), QStringLiteral("Consec del Día"), 3, 1, 1, 2, QString(),
+                        4600, 1380);
     for (QLineEdit *b : {txtNumIdeCliBnmx, txtCtaEmpBnmx, txtDscArBnmx, txtNumSucBnmx, txtNomEmpBnmx, txtCveBanBnmx,
                          txtCscDiaBnmx})
         b->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     dtpFecAplBnmx = dateBox(p, QStringLiteral("dtpFecAplBnmx"), lblFecAplDscBnmx, QStringLiteral("lblFecAplDscBnmx"),
-                            QStringLiteral("Fec Aplicación"), 4, 1);
-    // The date text of the last column sits under its picker.
-    lblFecAplDscBnmx->setGeometry(tw(120 + 4 * 1960, 250 + 650 + 600, 1880, 250));
+                            QStringLiteral("Fec Aplicación"), 4, 1, 6060);
 
     p = fraBanco[5];
     label(p, QString(), QStringLiteral("Concepto"), tw(120, 250, 3840, 250));

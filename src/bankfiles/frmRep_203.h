@@ -123,9 +123,9 @@ protected:
 private:
     void buildPanels();
     QLineEdit *box(QWidget *panel, const QString &name, const QString &caption, int col, int row, int cols,
-                   int maxLength, const QString &labelName = QString());
+                   int maxLength, const QString &labelName = QString(), int leftTw = -1, int widthTw = -1);
     QDateEdit *dateBox(QWidget *panel, const QString &name, QLabel *&text, const QString &textName,
-                       const QString &caption, int col, int row);
+                       const QString &caption, int col, int row, int leftTw = -1);
     void leaveBox(QLineEdit *box);
     void runReport(ReportRun &run);
     void storePanel(int bank);   // the run's copy of the chosen panel into the defaults
