@@ -44,8 +44,6 @@ QString employeeName(const TransferRow &r)
     return QStringLiteral("   ") + r.codEmp.trimmed() + QStringLiteral("  ") + r.nomLarg.trimmed();
 }
 
-QString text(const sql::Recordset &rs, const char *column) { return rs.Fields(QLatin1String(column)).text(); }
-
 } // namespace
 
 RunParams frmRep_203::PanelParams() const
@@ -199,27 +197,39 @@ void frmRep_203::runReport(ReportRun &run)
     qint64 total = 0;
     {
         sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_InfoTrsf ORDER BY CodEmp"));
+        // The columns by position, looked up once.
+        const char *const names[] = {"IdEmp", "CodEmp", "NomLarg", "FormPag", "BcoPagElec", "CLABE", "CtaElect",
+                                     "SucPagElect", "fechanacimiento", "RFC", "HomoCve", "ApePat", "ApeMat",
+                                     "Nombre", "DscBco"};
+        int at[15];
+        for (int i = 0; i < 15; ++i)
+            at[i] = rs.FieldIndex(QLatin1String(names[i]));
         run.setProgressMax(rs.RecordCount());
         int read = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             run.step(++read);
+            const auto text = [&rs, &at](int i) { return rs.Fields(at[i]).text(); };
             TransferRow r;
-            r.idEmp = qint32(rs.Fields(0).toInt());
-            r.codEmp = text(rs, "CodEmp");
-            r.nomLarg = text(rs, "NomLarg");
-            r.formPag = text(rs, "FormPag");
-            r.bcoPagElec = text(rs, "BcoPagElec");
-            r.clabe = text(rs, "CLABE");
-            r.ctaElect = text(rs, "CtaElect");
-            r.sucPagElect = text(rs, "SucPagElect");
-            const sql::Field born = rs.Fields(QStringLiteral("fechanacimiento"));
+            r.idEmp = qint32(rs.Fields(at[0]).toInt());
+            r.formPag = text(3);
+            r.bcoPagElec = text(4);
+            // Most rows go no further: no amount, or not paid by transfer.
+            const auto found = amounts.constFind(r.idEmp);
+            if (found == amounts.cend() || !IsPaidByTransfer(r, bank))
+                continue;
+            r.codEmp = text(1);
+            r.nomLarg = text(2);
+            r.clabe = text(5);
+            r.ctaElect = text(6);
+            r.sucPagElect = text(7);
+            const sql::Field born = rs.Fields(at[8]);
             r.fechaNacimiento = born.isNull() ? QDate() : born.toDate();
-            r.rfc = text(rs, "RFC");
-            r.homoCve = text(rs, "HomoCve");
-            r.apePat = text(rs, "ApePat");
-            r.apeMat = text(rs, "ApeMat");
-            r.nombre = text(rs, "Nombre");
-            r.dscBco = text(rs, "DscBco");
+            r.rfc = text(9);
+            r.homoCve = text(10);
+            r.apePat = text(11);
+            r.apeMat = text(12);
+            r.nombre = text(13);
+            r.dscBco = text(14);
 
             if (bankFilter) {
                 const QString key = r.bcoPagElec.trimmed();
@@ -230,9 +240,6 @@ void frmRep_203::runReport(ReportRun &run)
                 if (qint64(fixedwidth::NumericValue(key)) != wantedKey)
                     continue;
             }
-            const auto found = amounts.constFind(r.idEmp);
-            if (found == amounts.cend() || !IsPaidByTransfer(r, bank))
-                continue;
             qint64 net = 0;
             bool any = false;
             for (size_t i = 0; i < conceptIds.size(); ++i) {
