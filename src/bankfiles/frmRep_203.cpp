@@ -10,6 +10,7 @@
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "ShellDialogs.h"
+#include "SignedConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -505,7 +506,7 @@ void frmRep_203::EnableReportButton()
 
 void frmRep_203::EnableDelConcep()
 {
-    cmdDelConcep->setEnabled(lstConceps->currentItem() && lstConceps->currentItem()->isSelected());
+    cmdDelConcep->setEnabled(ConceptSelected(lstConceps));
 }
 
 void frmRep_203::optPDO_Click(int index)
@@ -533,34 +534,16 @@ void frmRep_203::cmdUpdateConcep_Click()
         return;
     const QChar kind = optPDO[0]->isChecked() ? QLatin1Char('P') : optPDO[1]->isChecked() ? QLatin1Char('D')
                                                                                           : QLatin1Char('O');
-    const QString sign = cboSigno->currentText();
-    const qint64 id = cboConcepto->currentData().toLongLong();
-    const QString text = QLatin1Char(' ') + sign + QLatin1Char(' ') + kind + QLatin1Char(' ') + cboConcepto->currentText();
-    bool found = false;
-    for (int i = 0; i < lstConceps->count() && !found; ++i) {
-        QListWidgetItem *item = lstConceps->item(i);
-        if (item->data(Qt::UserRole).toLongLong() == id) {
-            if (item->text().mid(1, 1) != sign)
-                item->setText(text);
-            found = true;
-        }
-    }
-    if (!found) {
-        auto *item = new QListWidgetItem(text, lstConceps);
-        item->setData(Qt::UserRole, id);
-    }
+    AddSignedConcept(lstConceps, cboSigno->currentText().at(0), kind, cboConcepto->currentData().toLongLong(),
+                     cboConcepto->currentText());
     EnableReportButton();
     EnableDelConcep();
 }
 
 void frmRep_203::cmdDelConcep_Click()
 {
-    QListWidgetItem *item = lstConceps->currentItem();
-    if (item && item->isSelected()) {
-        delete lstConceps->takeItem(lstConceps->row(item));
-        lstConceps->setCurrentRow(-1);
+    if (RemoveSelectedConcept(lstConceps))
         EnableReportButton();
-    }
     EnableDelConcep();
 }
 

@@ -3,6 +3,7 @@
 
 #include "frmRep_203.h"
 
+#include "BankFiles.h"
 #include "FixedWidth.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -272,11 +273,7 @@ void frmRep_203::runReport(ReportRun &run)
     }
 
     const QString path = QDir(folder).filePath(fileName);
-    if (QFileInfo::exists(path)
-        && MsgBox(QStringLiteral("El archivo ") + fileName + QStringLiteral(" ya existe en ") + folder + kCrLf
-                      + QStringLiteral("¿ Desea Reemplazarlo ?"),
-                  vbYesNo | vbQuestion | vbDefaultButton2, fraRep_203->title())
-               != vbYes) {
+    if (!ReplaceAllowed(folder, fileName, fraRep_203->title())) {
         run.nothingProduced(kCrLf + QStringLiteral(" Archivo existente NO Reemplazado:") + kCrLf + kCrLf
                                 + QString(5, QLatin1Char(' ')) + path,
                             kNotGenerated);

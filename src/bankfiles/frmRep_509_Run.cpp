@@ -2,6 +2,7 @@
 
 #include "frmRep_509.h"
 
+#include "BankFiles.h"
 #include "CardWorkbook.h"
 #include "ExcelCellHelpers.h"
 #include "FormBehaviour.h"
@@ -128,11 +129,7 @@ void frmRep_509::runReport(ReportRun &run)
                             kNotGenerated);
         return;
     }
-    if (QFileInfo::exists(path)
-        && MsgBox(QStringLiteral("El archivo ") + fileName + QStringLiteral(" ya existe en ") + folder + kCrLf
-                      + QStringLiteral("¿ Desea Reemplazarlo ?"),
-                  vbYesNo | vbQuestion | vbDefaultButton2, fraRep_509->title())
-               != vbYes) {
+    if (!ReplaceAllowed(folder, fileName, fraRep_509->title())) {
         run.nothingProduced(kCrLf + QStringLiteral(" Archivo existente NO Reemplazado:") + kCrLf + kCrLf
                                 + QString(5, QLatin1Char(' ')) + path,
                             kNotGenerated);
