@@ -1,6 +1,7 @@
 #include "DemoGenerator.h"
 
 #include "CardHires.h"
+#include "TransferPayees.h"
 #include "Catalogues.h"
 #include "Fixture.h"
 #include "Identifiers.h"
@@ -321,6 +322,7 @@ public:
                         7000};
         buildCompany(main, 1);
         addCardRegistrationHires(m_co, m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate(), 2, 4, 6);
+        addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
         buildHistory(main, 4);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));
@@ -1366,6 +1368,13 @@ private:
     std::array<int, cCount> m_conceptId{};
     std::array<int, iCount> m_incType{};
     std::map<int, std::vector<PeriodRow>> m_periods;
+    int workingPeriodId(int tipo) const
+    {
+        for (const PeriodRow &p : m_periods.at(tipo))
+            if (p.working)
+                return p.id;
+        return 0;
+    }
     std::vector<Emp> m_emps;
     std::vector<int> m_loans;
     std::set<int> m_receiptPeriods;

@@ -16,6 +16,7 @@
 #include "frmRep_305.h"
 #include "frmRep_306.h"
 #include "frmRep_207.h"
+#include "frmRep_203.h"
 #include "PeriodRangeList.h"
 #include "frmRep_509.h"
 #include "PeriodSpanRanges.h"
@@ -183,6 +184,18 @@ const QVector<FloorReport> &floorReports()
              w.SelectLayout(0);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
+         }},
+        {QStringLiteral("rep203"), QStringLiteral("transferencias Banorte del neto, periodo vigente"),
+         [](const Press &press) {
+             const QString out = QDir(gAppPath).filePath(QStringLiteral("rep203"));
+             QDir(out).removeRecursively();
+             QDir().mkpath(out);
+             frmRep_203 w;
+             waitOpen(w);
+             w.cmdUpdateConcep_Click();   // the first concept offered: the net amount
+             w.lblPathValor->setText(out);
+             press([&w] { w.cmdDoTransfers_Click(); });
+             return QDir(out).filePath(w.lblFileNameBanco->text());
          }},
         {QStringLiteral("rep509"), QStringLiteral("alta de tarjetas, activos y reingresos desde 1900"),
          [](const Press &press) {

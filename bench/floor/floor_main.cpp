@@ -39,6 +39,19 @@ Span writeTime(const QString &xlsx, const QString &out)
     return clock.elapsed();
 }
 
+Span fileWriteTime(const QString &file, const QString &out)
+{
+    QFile in(file);
+    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    Stopwatch clock;
+    clock.start();
+    QFile f(out);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    f.close();
+    return clock.elapsed();
+}
+
 struct Best
 {
     Span best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -76,23 +89,26 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
     });
     const ReportOutcome out = runReport(report, runFolder, work, [&recording](bool on) { recording = on; });
     sql::SqliteDriver::setStatementLog({});
-    if (out.workbook.isEmpty())
+    if (out.workbook.isEmpty() && out.file.isEmpty())
         throw std::runtime_error(report.name.toStdString() + ": no workbook was produced");
 
     const ReplayResult replay = replayStatements(log, replayFolder);
     m.report.add(out.time);
     m.sql.add(replay.time);
-    m.write.add(writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx"))));
+    // A report without workbook (a bank file only): its floor writes the same bytes.
+    m.write.add(out.workbook.isEmpty() ? fileWriteTime(out.file, QDir(work).filePath(QStringLiteral("raw.txt")))
+                                       : writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx"))));
     m.statements = replay.statements;
     m.rows = replay.rows;
     m.failures = replay.failures;
-    m.cells = readRawWorkbook(out.workbook).cellCount();
+    m.cells = out.workbook.isEmpty() ? 0 : readRawWorkbook(out.workbook).cellCount();
     if (!keep.isEmpty()) {
         QDir().mkpath(keep);
         saveStatementLog(log, QDir(keep).filePath(report.name + QStringLiteral(".sql.log")));
         const QString kept = QDir(keep).filePath(report.name + QStringLiteral(".xlsx"));
         QFile::remove(kept);
-        QFile::copy(out.workbook, kept);
+        if (!out.workbook.isEmpty())
+            QFile::copy(out.workbook, kept);
         if (!out.file.isEmpty()) {
             const QString keptFile = QDir(keep).filePath(report.name + QStringLiteral(".") + QFileInfo(out.file).suffix());
             QFile::remove(keptFile);

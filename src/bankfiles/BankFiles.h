@@ -2,3 +2,4 @@
 
 // Makes the windows of the bank files known to the report picker.
 void RegisterBankFileWindows();
+

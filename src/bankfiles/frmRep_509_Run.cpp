@@ -2,6 +2,7 @@
 
 #include "frmRep_509.h"
 
+#include "BankFiles.h"
 #include "CardWorkbook.h"
 #include "ExcelCellHelpers.h"
 #include "FormBehaviour.h"

@@ -70,10 +70,26 @@ void ReplaceSpecialChars(QString &text, const QString &fromChars, const QString 
     // One pass over the text, each character taken through the whole table in
     // order (a replacement is seen by later entries); the text is only copied
     // when something changes, as most fields have nothing to replace.
+    // Characters outside the table pass at once (bank files run this over every line).
+    bool inTable[256] = {};
+    bool wideEntries = false;
+    for (QChar f : from) {
+        if (f.unicode() < 256)
+            inTable[f.unicode()] = true;
+        else
+            wideEntries = true;
+    }
     qsizetype out = 0;
     bool changed = false;
     for (qsizetype k = 0; k < text.size(); ++k) {
         QChar c = text.at(k);
+        const char16_t u = c.unicode();
+        if (u < 256 ? !inTable[u] : !wideEntries) {
+            if (changed)
+                text[out] = c;
+            ++out;
+            continue;
+        }
         bool keep = true;
         for (qsizetype i = 0; i < from.size(); ++i) {
             if (c != from[i])

@@ -9,6 +9,7 @@
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Schema.h"
+#include "SignedConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -225,8 +226,7 @@ void frmRep_201::EnableReportButton()
 
 void frmRep_201::EnableDelConcep()
 {
-    cmdDelConcep->setEnabled(lstConceps->currentRow() >= 0 && lstConceps->currentItem()
-                             && lstConceps->currentItem()->isSelected());
+    cmdDelConcep->setEnabled(ConceptSelected(lstConceps));
 }
 
 void frmRep_201::EnableBankOrder()
@@ -263,22 +263,7 @@ void frmRep_201::cmdUpdateConcep_Click()
     const QChar kind = optPDO[0]->isChecked() ? QLatin1Char('P') : optPDO[1]->isChecked() ? QLatin1Char('D')
                                                                                           : QLatin1Char('O');
     const QChar sign = cboSigno->currentText().isEmpty() ? QLatin1Char('+') : cboSigno->currentText().at(0);
-    const qint64 id = cboConcepto->currentData().toLongLong();
-    const QString text = rep201::ConceptItemText(sign, kind, cboConcepto->currentText());
-    bool found = false;
-    for (int i = 0; i < lstConceps->count(); ++i) {
-        QListWidgetItem *item = lstConceps->item(i);
-        if (item->data(Qt::UserRole).toLongLong() == id) {
-            if (item->text().mid(1, 1) != QString(sign))
-                item->setText(text);
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        auto *item = new QListWidgetItem(text, lstConceps);
-        item->setData(Qt::UserRole, id);
-    }
+    AddSignedConcept(lstConceps, sign, kind, cboConcepto->currentData().toLongLong(), cboConcepto->currentText());
     EnableReportButton();
     EnableDelConcep();
     EnableBankOrder();
@@ -286,12 +271,8 @@ void frmRep_201::cmdUpdateConcep_Click()
 
 void frmRep_201::cmdDelConcep_Click()
 {
-    QListWidgetItem *item = lstConceps->currentItem();
-    if (item && item->isSelected()) {
-        delete lstConceps->takeItem(lstConceps->row(item));
-        lstConceps->setCurrentRow(-1);
+    if (RemoveSelectedConcept(lstConceps))
         EnableReportButton();
-    }
     EnableDelConcep();
     EnableBankOrder();
 }
