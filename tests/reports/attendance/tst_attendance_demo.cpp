@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "ClippedControls.h"
+#include "DemoCompany.h"
 #include "DemoGenerator.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -142,17 +143,6 @@ out["kinds"] = sorted(set(t.split(" ")[2].lstrip("0123456789.") for t in got))
 print(json.dumps(out))
 )PY";
 
-QJsonObject readBack(const char *script, const QStringList &args)
-{
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
-    if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-        qWarning() << py.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-}
-
 } // namespace
 
 class TestAttendanceDemo : public QObject
@@ -172,15 +162,7 @@ private:
 
 void TestAttendanceDemo::initTestCase()
 {
-    demo::generateDemo({.folder = m_dir.path(), .big = false, .seed = 1});
-    gAppPath = m_dir.path();
-    gCnn.Open(QStringLiteral("sqlite:") + m_dir.path());
-    gCompanyDb = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    gCnn.SetDefaultDatabase(gCompanyDb);
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE RutaEmpresa='")
-                                           + gCompanyDb + QLatin1Char('\''));
-    gCompanyName = rs.Fields(0).text();
-    m_db = m_dir.filePath(gCompanyDb + QStringLiteral(".db"));
+    m_db = OpenDemoCompany(m_dir.path());
 }
 
 void TestAttendanceDemo::cleanupTestCase() { gCnn.Close(); }
@@ -197,7 +179,7 @@ void TestAttendanceDemo::overtimeWithDefaults()
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
     const PeriodCascade *c = w.cascade();
-    const QJsonObject seen = readBack(kOvertime, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
+    const QJsonObject seen = RunPythonJson(kOvertime, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
                                                   QString::number(c->exercise()), QString::number(c->firstPeriod()),
                                                   QString::number(c->lastPeriod())});
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Horas Extras"));
@@ -237,7 +219,7 @@ void TestAttendanceDemo::calendarOfTheDefaultRange()
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
-    const QJsonObject seen = readBack(kCalendar, QStringList{probe.handedOver[0], m_db, QString::number(w.ranges()->exercise()),
+    const QJsonObject seen = RunPythonJson(kCalendar, QStringList{probe.handedOver[0], m_db, QString::number(w.ranges()->exercise()),
                                                              kinds.join(QLatin1Char(','))} + ranges);
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Incidencias Mensuales"));
     QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Incids Mens:  h_")));

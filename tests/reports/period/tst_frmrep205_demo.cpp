@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ClippedControls.h"
+#include "DemoCompany.h"
 #include "DemoGenerator.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -62,17 +63,6 @@ out["same"] = want == loads
 print(json.dumps(out))
 )PY";
 
-QJsonObject readBack(const char *script, const QStringList &args)
-{
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
-    if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-        qWarning() << py.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-}
-
 } // namespace
 
 class TestFrmRep205Demo : public QObject
@@ -91,13 +81,7 @@ private:
 
 void TestFrmRep205Demo::initTestCase()
 {
-    demo::generateDemo({.folder = m_dir.path(), .big = false, .seed = 1});
-    gAppPath = m_dir.path();
-    gCnn.Open(QStringLiteral("sqlite:") + m_dir.path());
-    gCompanyDb = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    gCnn.SetDefaultDatabase(gCompanyDb);
-    gCompanyName = QStringLiteral("Demo");
-    m_db = m_dir.filePath(gCompanyDb + QStringLiteral(".db"));
+    m_db = OpenDemoCompany(m_dir.path());
 }
 
 void TestFrmRep205Demo::cleanupTestCase() { gCnn.Close(); }
@@ -117,7 +101,7 @@ void TestFrmRep205Demo::voucherLoadWithProposals()
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
     const PeriodCascade *c = w.cascade();
-    const QJsonObject seen = readBack(kLoad, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
+    const QJsonObject seen = RunPythonJson(kLoad, {probe.handedOver[0], m_db, QString::number(c->periodTypeId()),
                                               QString::number(w.listExercise()), QString::number(c->firstPeriod()),
                                               QString::number(c->lastPeriod())});
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Para Carga de Saldos"));

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ClippedControls.h"
+#include "DemoCompany.h"
 #include "DemoGenerator.h"
 #include "Globals.h"
 #include "PeriodProbe.h"
@@ -103,17 +104,6 @@ for r in range(6, f.max_row + 1):
 print(json.dumps(out))
 )PY";
 
-QJsonObject readBack(const char *script, const QStringList &args)
-{
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
-    if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-        qWarning() << py.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-}
-
 QStringList rangeArgs(const QString &db, const PeriodSpanRanges *spans)
 {
     const PeriodSpanRanges::Range r = spans->ranges().value(0);
@@ -139,15 +129,7 @@ private:
 
 void TestWorkPapersDemo::initTestCase()
 {
-    demo::generateDemo({.folder = m_dir.path(), .big = false, .seed = 1});
-    gAppPath = m_dir.path();
-    gCnn.Open(QStringLiteral("sqlite:") + m_dir.path());
-    gCompanyDb = QString::fromLatin1(demo::demoinfo::kMainCompany);
-    gCnn.SetDefaultDatabase(gCompanyDb);
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE RutaEmpresa='")
-                                           + gCompanyDb + QLatin1Char('\''));
-    gCompanyName = rs.Fields(0).text();
-    m_db = m_dir.filePath(gCompanyDb + QStringLiteral(".db"));
+    m_db = OpenDemoCompany(m_dir.path());
 }
 
 void TestWorkPapersDemo::cleanupTestCase() { gCnn.Close(); }
@@ -163,7 +145,7 @@ void TestWorkPapersDemo::variablePerceptionsWithDefaults()
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
-    const QJsonObject seen = readBack(kVariable, QStringList{probe.handedOver[0]} + rangeArgs(m_db, w.spans()));
+    const QJsonObject seen = RunPythonJson(kVariable, QStringList{probe.handedOver[0]} + rangeArgs(m_db, w.spans()));
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Percep Vble IMSS"));
     QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Percepción Vble IMSS (Días Trabajados): Semanal (1, 2025/01/01  al  ")));
     QCOMPARE(seen["problems"].toArray(), QJsonArray());
@@ -184,7 +166,7 @@ void TestWorkPapersDemo::stateTaxWithDefaults()
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
-    const QJsonObject seen = readBack(kStateTax, QStringList{probe.handedOver[0]} + rangeArgs(m_db, w.spans()));
+    const QJsonObject seen = RunPythonJson(kStateTax, QStringList{probe.handedOver[0]} + rangeArgs(m_db, w.spans()));
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("ISN"));
     QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Impuesto Estatal: Semanal (1, 2025/01/01  al  ")));
     QCOMPARE(seen["rate"].toDouble(), 0.03);
