@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <unordered_map>
 
 using Kind = XlFNode::Kind;
 
@@ -509,11 +510,33 @@ void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc
     }
     if (row) {
         if (p.rowAbs) out += QLatin1Char('$');
-        char digits[16];
-        const int n = std::snprintf(digits, sizeof digits, "%d", p.rowAbs ? p.row : p.row + dr);
-        out += QLatin1StringView(digits, n);
+        // by hand: snprintf was a third of the time of saving a sheet of formulas
+        long long v = p.rowAbs ? p.row : p.row + dr;
+        char digits[24];
+        int at = sizeof digits;
+        const bool negative = v < 0;
+        if (negative) v = -v;
+        do {
+            digits[--at] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative) digits[--at] = '-';
+        out += QLatin1StringView(digits + at, qsizetype(sizeof digits) - at);
     }
 }
+
+void a1Ref(QString &out, const XlFNode &n, int dr, int dc)
+{
+    const bool col = !n.wholeRows, row = !n.wholeCols;
+    a1Part(out, n.a, col, row, dr, dc);
+    if (n.kind == Kind::Area) {
+        out += QLatin1Char(':');
+        a1Part(out, n.b, col, row, dr, dc);
+    }
+}
+
+// Where a reference goes in A1 text rendered without them, and which.
+using RefHoles = std::vector<std::pair<qsizetype, const XlFNode *>>;
 
 QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
 {
@@ -532,8 +555,9 @@ QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
 }
 
 // In R1C1 form hr, hc are the host cell; in A1 form, which needs no host, they are how far the
-// relative references of a shared tree are moved.
-void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
+// relative references of a shared tree are moved. With holes (A1 only), references are left
+// out of the text and their places noted instead.
+void render(const XlFNode &n, QString &out, bool rc, int hr, int hc, RefHoles *holes = nullptr)
 {
     switch (n.kind) {
     case Kind::Number: out += numberLiteral(n); break;
@@ -560,25 +584,23 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
         if (rc) {
             out += rcPart(n.a, col, row, hr, hc);
             if (n.kind == Kind::Area) out += QLatin1Char(':') + rcPart(n.b, col, row, hr, hc);
+        } else if (holes) {
+            holes->emplace_back(out.size(), &n);
         } else {
-            a1Part(out, n.a, col, row, hr, hc);
-            if (n.kind == Kind::Area) {
-                out += QLatin1Char(':');
-                a1Part(out, n.b, col, row, hr, hc);
-            }
+            a1Ref(out, n, hr, hc);
         }
         break;
     }
-    case Kind::Unary: out += n.text; render(n.kids[0], out, rc, hr, hc); break;
-    case Kind::Percent: render(n.kids[0], out, rc, hr, hc); out += QLatin1Char('%'); break;
-    case Kind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc); out += QLatin1Char(')'); break;
-    case Kind::Binary: render(n.kids[0], out, rc, hr, hc); out += n.text; render(n.kids[1], out, rc, hr, hc); break;
+    case Kind::Unary: out += n.text; render(n.kids[0], out, rc, hr, hc, holes); break;
+    case Kind::Percent: render(n.kids[0], out, rc, hr, hc, holes); out += QLatin1Char('%'); break;
+    case Kind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc, holes); out += QLatin1Char(')'); break;
+    case Kind::Binary: render(n.kids[0], out, rc, hr, hc, holes); out += n.text; render(n.kids[1], out, rc, hr, hc, holes); break;
     case Kind::Func:
         out += n.text;
         out += QLatin1Char('(');
         for (size_t i = 0; i < n.kids.size(); ++i) {
             if (i) out += QLatin1Char(',');
-            render(n.kids[i], out, rc, hr, hc);
+            render(n.kids[i], out, rc, hr, hc, holes);
         }
         out += QLatin1Char(')');
         break;
@@ -1339,11 +1361,58 @@ std::unique_ptr<XlFormula> XlFormula::unparsed(const QString &text, const XlValu
     return f;
 }
 
+namespace {
+
+// Bumped whenever a tree may be changed in place, which makes the kept texts stale.
+quint64 treeEdits = 0;
+
+// The A1 text of a shared tree with its references left out. Saving renders every copy of a
+// row template, which differ only in their references; the rest is made once.
+struct A1Template
+{
+    std::weak_ptr<XlFNode> root;   // kept as owner, so the tree's memory is not reused while listed
+    quint64 edits = 0;
+    bool made = false;
+    QString text;
+    RefHoles holes;
+};
+
+} // namespace
+
 QString XlFormula::toA1() const
 {
     if (!m_parsed) return m_root->text;
-    QString out = QStringLiteral("=");
-    render(*m_root, out, false, m_dRow, m_dCol);
+    thread_local std::unordered_map<const XlFNode *, A1Template> kept;
+    auto it = kept.find(m_root.get());
+    const bool same = it != kept.end() && it->second.edits == treeEdits && !it->second.root.owner_before(m_root)
+                      && !m_root.owner_before(it->second.root);
+    if (!same) {
+        // A tree seen once (a formula of its own) is rendered straight; a second sighting makes
+        // it a template.
+        if (kept.size() >= 256) kept.clear();
+        A1Template &t = kept[m_root.get()];
+        t = A1Template();
+        t.root = m_root;
+        t.edits = treeEdits;
+        QString out = QStringLiteral("=");
+        render(*m_root, out, false, m_dRow, m_dCol);
+        return out;
+    }
+    A1Template &t = it->second;
+    if (!t.made) {
+        t.text = QStringLiteral("=");
+        render(*m_root, t.text, false, 0, 0, &t.holes);
+        t.made = true;
+    }
+    QString out;
+    out.reserve(t.text.size() + qsizetype(t.holes.size()) * 8);
+    qsizetype from = 0;
+    for (const auto &[at, ref] : t.holes) {
+        out += QStringView(t.text).sliced(from, at - from);
+        a1Ref(out, *ref, m_dRow, m_dCol);
+        from = at;
+    }
+    out += QStringView(t.text).sliced(from);
     return out;
 }
 
@@ -1370,6 +1439,7 @@ std::unique_ptr<XlFormula> XlFormula::clone(int dRow, int dCol) const
 
 XlFNode &XlFormula::own()
 {
+    ++treeEdits;
     if (m_root.use_count() > 1 || m_dRow || m_dCol) {
         auto mine = std::make_shared<XlFNode>(*m_root);
         if (m_dRow || m_dCol) shift(*mine, m_dRow, m_dCol);

@@ -193,13 +193,12 @@ void BuildPriorVacationTerms(qint32 tableId, QDate start, int years, PriorVacati
 {
     std::array<QString, 5> slot;
     const int completed = std::max(0, years - 1);
-    const QString anniversary = start.toString(QStringLiteral("MMdd"));
     QDate s = start;
     QDate d = start.addDays(-1);
     for (int k = 1; k <= completed; ++k) {
         int length = 365;
         s = s.addDays(365);
-        if (s.toString(QStringLiteral("MMdd")) != anniversary) {
+        if (s.month() != start.month() || s.day() != start.day()) {
             s = s.addDays(1);
             length = 366;
         }
