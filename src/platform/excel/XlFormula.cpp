@@ -81,6 +81,10 @@ private:
     bool peek(QLatin1StringView op)
     {
         skipWs();
+        // every operand passes six precedence levels asking for their operators: most answers
+        // are no at the first character
+        if (pos >= s.size() || s[pos] != QLatin1Char(op.front()))
+            return false;
         return QStringView(s).mid(pos, op.size()) == op;
     }
     bool accept(QLatin1StringView op)
