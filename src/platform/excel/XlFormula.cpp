@@ -696,6 +696,24 @@ void adjust(XlFNode &n, bool affected(const XlFNode &, const void *), const void
 
 // ---------------------------------------------------------------- evaluating
 
+// The functions the engine computes. A call's place in the list is found once per tree and
+// kept in the node: reports evaluate the same few calls on every row.
+enum class Fn : unsigned char { Unknown = 1, ABS, AND, AVERAGE, CONCATENATE, COUNT, COUNTA, COUNTIF, DATE, DAY, IF, IFERROR, INT, LEFT, LEN, LOWER, MAX, MID, MIN, MOD, MONTH, NOT, OR, REPT, RIGHT, ROUND, ROUNDDOWN, ROUNDUP, SUM, SUMIF, TEXT, TRIM, UPPER, VALUE, YEAR };
+constexpr const char *kFnNames[] = {"ABS", "AND", "AVERAGE", "CONCATENATE", "COUNT", "COUNTA", "COUNTIF", "DATE", "DAY", "IF", "IFERROR", "INT", "LEFT", "LEN", "LOWER", "MAX", "MID", "MIN", "MOD", "MONTH", "NOT", "OR", "REPT", "RIGHT", "ROUND", "ROUNDDOWN", "ROUNDUP", "SUM", "SUMIF", "TEXT", "TRIM", "UPPER", "VALUE", "YEAR"};
+
+Fn functionId(const XlFNode &f)
+{
+    if (!f.fn) {
+        f.fn = static_cast<unsigned char>(Fn::Unknown);
+        for (size_t i = 0; i < std::size(kFnNames); ++i)
+            if (f.text == QLatin1String(kFnNames[i])) {
+                f.fn = static_cast<unsigned char>(static_cast<unsigned char>(Fn::Unknown) + 1 + i);
+                break;
+            }
+    }
+    return static_cast<Fn>(f.fn);
+}
+
 struct EV
 {
     EV() = default;
@@ -1012,8 +1030,9 @@ public:
     EV function(const XlFNode &f)
     {
         const QString &name = f.text;
+        const Fn id = functionId(f);
         auto result = [](const XlValue &v) { return EV{v}; };
-        if (name == QLatin1String("SUM")) {
+        if (id == Fn::SUM) {
             std::vector<double> nums;
             XlValue e = collectNumbers(f, nums);
             if (e.isError()) return result(e);
@@ -1021,7 +1040,7 @@ public:
             for (double d : nums) s += d;
             return result(XlValue(s));
         }
-        if (name == QLatin1String("AVERAGE")) {
+        if (id == Fn::AVERAGE) {
             std::vector<double> nums;
             XlValue e = collectNumbers(f, nums);
             if (e.isError()) return result(e);
@@ -1030,17 +1049,17 @@ public:
             for (double d : nums) s += d;
             return result(XlValue(s / double(nums.size())));
         }
-        if (name == QLatin1String("MAX") || name == QLatin1String("MIN")) {
+        if (id == Fn::MAX || id == Fn::MIN) {
             std::vector<double> nums;
             XlValue e = collectNumbers(f, nums);
             if (e.isError()) return result(e);
             if (nums.empty()) return result(XlValue(0.0));
             double m = nums[0];
-            for (double d : nums) m = name == QLatin1String("MAX") ? std::max(m, d) : std::min(m, d);
+            for (double d : nums) m = id == Fn::MAX ? std::max(m, d) : std::min(m, d);
             return result(XlValue(m));
         }
-        if (name == QLatin1String("COUNT") || name == QLatin1String("COUNTA")) {
-            const bool all = name == QLatin1String("COUNTA");
+        if (id == Fn::COUNT || id == Fn::COUNTA) {
+            const bool all = id == Fn::COUNTA;
             double n = 0;
             for (const auto &k : f.kids) {
                 EV e = eval(k);
@@ -1056,7 +1075,7 @@ public:
             }
             return result(XlValue(n));
         }
-        if (name == QLatin1String("IF")) {
+        if (id == Fn::IF) {
             needArgs(f, 1, 3);
             XlValue c = boolean(arg(f, 0));
             if (c.isError()) return result(c);
@@ -1069,13 +1088,13 @@ public:
             if (f.kids[2].kind == Kind::Missing) return result(XlValue(0.0));
             return eval(f.kids[2]);
         }
-        if (name == QLatin1String("IFERROR")) {
+        if (id == Fn::IFERROR) {
             needArgs(f, 2, 2);
             XlValue v = arg(f, 0);
             return result(v.isError() ? arg(f, 1, XlValue(0.0)) : v);
         }
-        if (name == QLatin1String("AND") || name == QLatin1String("OR")) {
-            const bool isAnd = name == QLatin1String("AND");
+        if (id == Fn::AND || id == Fn::OR) {
+            const bool isAnd = id == Fn::AND;
             bool any = false, acc = isAnd;
             for (const auto &k : f.kids) {
                 EV e = eval(k);
@@ -1100,33 +1119,33 @@ public:
             if (!any) return result(err(XlError::Value));
             return result(XlValue(acc));
         }
-        if (name == QLatin1String("NOT")) {
+        if (id == Fn::NOT) {
             needArgs(f, 1, 1);
             XlValue b = boolean(arg(f, 0));
             return result(b.isError() ? b : XlValue(!b.boolean()));
         }
-        if (name == QLatin1String("ROUND") || name == QLatin1String("ROUNDUP") || name == QLatin1String("ROUNDDOWN")) {
+        if (id == Fn::ROUND || id == Fn::ROUNDUP || id == Fn::ROUNDDOWN) {
             needArgs(f, 2, 2);
             XlValue x = number(arg(f, 0)), d = number(arg(f, 1));
             if (x.isError()) return result(x);
             if (d.isError()) return result(d);
             const int digits = roundDigits(d.number());
-            if (name == QLatin1String("ROUND")) return result(XlValue(roundHalfAway(x.number(), digits)));
+            if (id == Fn::ROUND) return result(XlValue(roundHalfAway(x.number(), digits)));
             const double scale = std::pow(10.0, digits);
             if (!std::isfinite(x.number() * scale)) return result(x);
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.15g", std::fabs(x.number()) * scale);
             const double a = std::strtod(buf, nullptr);
-            const double r = (name == QLatin1String("ROUNDUP") ? std::ceil(a) : std::floor(a)) / scale;
+            const double r = (id == Fn::ROUNDUP ? std::ceil(a) : std::floor(a)) / scale;
             return result(XlValue(x.number() < 0 ? -r : r));
         }
-        if (name == QLatin1String("INT") || name == QLatin1String("ABS")) {
+        if (id == Fn::INT || id == Fn::ABS) {
             needArgs(f, 1, 1);
             XlValue x = number(arg(f, 0));
             if (x.isError()) return result(x);
-            return result(XlValue(name == QLatin1String("INT") ? std::floor(x.number()) : std::fabs(x.number())));
+            return result(XlValue(id == Fn::INT ? std::floor(x.number()) : std::fabs(x.number())));
         }
-        if (name == QLatin1String("MOD")) {
+        if (id == Fn::MOD) {
             needArgs(f, 2, 2);
             XlValue a = number(arg(f, 0)), b = number(arg(f, 1));
             if (a.isError()) return result(a);
@@ -1134,7 +1153,7 @@ public:
             if (b.number() == 0) return result(err(XlError::Div0));
             return result(XlValue(a.number() - b.number() * std::floor(a.number() / b.number())));
         }
-        if (name == QLatin1String("SUMIF")) {
+        if (id == Fn::SUMIF) {
             needArgs(f, 2, 3);
             EV range = eval(f.kids[0]);
             if (!range.isArea) return result(err(XlError::Value));
@@ -1164,7 +1183,7 @@ public:
             }
             return result(hasErr ? firstErr : XlValue(s));
         }
-        if (name == QLatin1String("COUNTIF")) {
+        if (id == Fn::COUNTIF) {
             needArgs(f, 2, 2);
             EV range = eval(f.kids[0]);
             if (!range.isArea) return result(err(XlError::Value));
@@ -1189,7 +1208,7 @@ public:
             }
             return result(XlValue(n));
         }
-        if (name == QLatin1String("CONCATENATE")) {
+        if (id == Fn::CONCATENATE) {
             QString out;
             for (size_t i = 0; i < f.kids.size(); ++i) {
                 XlValue t = text(arg(f, i));
@@ -1198,7 +1217,7 @@ public:
             }
             return result(XlValue(out));
         }
-        if (name == QLatin1String("LEFT") || name == QLatin1String("RIGHT")) {
+        if (id == Fn::LEFT || id == Fn::RIGHT) {
             needArgs(f, 1, 2);
             XlValue t = text(arg(f, 0));
             XlValue n = number(arg(f, 1, XlValue(1.0)));
@@ -1206,9 +1225,9 @@ public:
             if (n.isError()) return result(n);
             if (n.number() < 0) return result(err(XlError::Value));
             const int k = int(std::min(n.number(), double(kMaxTextLength)));
-            return result(XlValue(name == QLatin1String("LEFT") ? t.text().left(k) : t.text().right(k)));
+            return result(XlValue(id == Fn::LEFT ? t.text().left(k) : t.text().right(k)));
         }
-        if (name == QLatin1String("MID")) {
+        if (id == Fn::MID) {
             needArgs(f, 3, 3);
             XlValue t = text(arg(f, 0)), st = number(arg(f, 1)), n = number(arg(f, 2));
             for (const XlValue &v : {t, st, n}) if (v.isError()) return result(v);
@@ -1216,12 +1235,12 @@ public:
             const int start = int(std::min(st.number(), double(kMaxTextLength) + 1));
             return result(XlValue(t.text().mid(start - 1, int(std::min(n.number(), double(kMaxTextLength))))));
         }
-        if (name == QLatin1String("LEN")) {
+        if (id == Fn::LEN) {
             needArgs(f, 1, 1);
             XlValue t = text(arg(f, 0));
             return result(t.isError() ? t : XlValue(double(t.text().size())));
         }
-        if (name == QLatin1String("REPT")) {
+        if (id == Fn::REPT) {
             needArgs(f, 2, 2);
             XlValue t = text(arg(f, 0)), n = number(arg(f, 1));
             if (t.isError()) return result(t);
@@ -1230,12 +1249,12 @@ public:
             if (times < 0 || times * t.text().size() > 32767) return result(err(XlError::Value));
             return result(XlValue(t.text().repeated(int(times))));
         }
-        if (name == QLatin1String("UPPER") || name == QLatin1String("LOWER") || name == QLatin1String("TRIM")) {
+        if (id == Fn::UPPER || id == Fn::LOWER || id == Fn::TRIM) {
             needArgs(f, 1, 1);
             XlValue t = text(arg(f, 0));
             if (t.isError()) return result(t);
-            if (name == QLatin1String("UPPER")) return result(XlValue(t.text().toUpper()));
-            if (name == QLatin1String("LOWER")) return result(XlValue(t.text().toLower()));
+            if (id == Fn::UPPER) return result(XlValue(t.text().toUpper()));
+            if (id == Fn::LOWER) return result(XlValue(t.text().toLower()));
             // TRIM takes out leading and trailing spaces and leaves single spaces between words
             QString out;
             bool space = false;
@@ -1247,7 +1266,7 @@ public:
             }
             return result(XlValue(out));
         }
-        if (name == QLatin1String("VALUE")) {
+        if (id == Fn::VALUE) {
             needArgs(f, 1, 1);
             XlValue v = arg(f, 0);
             if (v.isError() || v.isNumber()) return result(v.isNumber() ? XlValue(v.number()) : v);
@@ -1255,7 +1274,7 @@ public:
             if (v.isBool()) return result(err(XlError::Value));
             return result(number(v));
         }
-        if (name == QLatin1String("TEXT")) {
+        if (id == Fn::TEXT) {
             needArgs(f, 2, 2);
             XlValue v = arg(f, 0);
             XlValue fmt = text(arg(f, 1));
@@ -1270,7 +1289,7 @@ public:
                 return result(err(XlError::Value));
             return result(XlValue(xlFormatValue(v, fmt.text())));
         }
-        if (name == QLatin1String("DATE")) {
+        if (id == Fn::DATE) {
             needArgs(f, 3, 3);
             XlValue y = number(arg(f, 0)), m = number(arg(f, 1)), d = number(arg(f, 2));
             for (const XlValue &v : {y, m, d}) if (v.isError()) return result(v);
@@ -1284,13 +1303,13 @@ public:
             if (!base.isValid() || base.year() > 9999) return result(err(XlError::Num));
             return result(XlValue(xlDateToSerial(QDateTime(base, QTime(0, 0)))));
         }
-        if (name == QLatin1String("YEAR") || name == QLatin1String("MONTH") || name == QLatin1String("DAY")) {
+        if (id == Fn::YEAR || id == Fn::MONTH || id == Fn::DAY) {
             needArgs(f, 1, 1);
             XlValue v = number(arg(f, 0));
             if (v.isError()) return result(v);
             if (v.number() < 0 || v.number() >= kFirstSerialPastRange) return result(err(XlError::Num));
             const QDate d = xlSerialToDate(v.number()).date();
-            return result(XlValue(double(name == QLatin1String("YEAR") ? d.year() : name == QLatin1String("MONTH") ? d.month() : d.day())));
+            return result(XlValue(double(id == Fn::YEAR ? d.year() : id == Fn::MONTH ? d.month() : d.day())));
         }
         throw XlException(QStringLiteral("Función no soportada: %1").arg(name));
     }

@@ -38,6 +38,7 @@ struct XlFNode
     bool wholeRows = false;   // Area: 5:5
     bool refError = false;    // reference lost by a row delete or a shift off the sheet
     XlError err = XlError::Value;
+    mutable unsigned char fn = 0;   // Func: which function, looked up on first evaluation (0 = not yet)
     double num = 0;
     QString text;             // number literal, string, operator, function or name
     QString sheet;            // Ref/Area on another sheet
