@@ -220,12 +220,8 @@ private:
         }
         if (ch.isDigit() || ch == QLatin1Char('.')) {
             // whole rows in A1 form: 5:5
-            if (!r1c1) {
-                static const QRegularExpression rowsRe(QStringLiteral("^\\$?(\\d+):\\$?(\\d+)"));
-                const auto m = rowsRe.match(QStringView(s).mid(pos));
-                if (m.hasMatch())
-                    return reference(QString());
-            }
+            if (!r1c1 && wholeRowsAhead())
+                return reference(QString());
             return number();
         }
         if (ch == QLatin1Char('$') && !r1c1)
@@ -264,16 +260,50 @@ private:
         fail(QStringLiteral("carácter inesperado"));
     }
 
+    // Scanned by hand, as the patterns in the comments read them (ASCII digits only): a report
+    // writes a formula of its own on every row, full of numbers.
+    bool digitAt(int i) const { return i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); }
+
+    // \$?\d+:\$?\d+ at pos: whole rows in A1 form (5:5)
+    bool wholeRowsAhead() const
+    {
+        int j = pos;
+        if (j < s.size() && s[j] == QLatin1Char('$')) ++j;
+        if (!digitAt(j)) return false;
+        while (digitAt(j)) ++j;
+        if (j >= s.size() || s[j] != QLatin1Char(':')) return false;
+        ++j;
+        if (j < s.size() && s[j] == QLatin1Char('$')) ++j;
+        return digitAt(j);
+    }
+
+    // (\d+\.?\d*|\.\d+)([eE][+-]?\d+)?
     XlFNode number()
     {
-        static const QRegularExpression re(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-        const auto m = re.match(QStringView(s).mid(pos));
-        if (!m.hasMatch()) fail(QStringLiteral("número no válido"));
+        int j = pos;
+        if (digitAt(j)) {
+            while (digitAt(j)) ++j;
+            if (j < s.size() && s[j] == QLatin1Char('.')) ++j;
+            while (digitAt(j)) ++j;
+        } else if (j < s.size() && s[j] == QLatin1Char('.') && digitAt(j + 1)) {
+            ++j;
+            while (digitAt(j)) ++j;
+        } else {
+            fail(QStringLiteral("número no válido"));
+        }
+        if (j < s.size() && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+            int k = j + 1;
+            if (k < s.size() && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
+            if (digitAt(k)) {
+                while (digitAt(k)) ++k;
+                j = k;
+            }
+        }
         XlFNode n;
         n.kind = Kind::Number;
-        n.text = m.captured(0);
+        n.text = s.mid(pos, j - pos);
         n.num = n.text.toDouble();
-        pos += int(m.capturedLength(0));
+        pos = j;
         return n;
     }
 

@@ -205,9 +205,17 @@ void BuildPriorVacationTerms(qint32 tableId, QDate start, int years, PriorVacati
         d = d.addDays(length);
         const int i = d.year() < 2023 ? 1 : 2;
         const int daysOfYear = LookupPriorVacationDays(tableId, k, RuleSetFor(d.year(), set1970, set2023));
-        slot[i] += QLatin1Char('+') + QString::number(daysOfYear);
-        slot[i + 2] += QString::number(d.year()) + QLatin1Char('_') + QString::number(k) + QLatin1String("  ")
-                       + QString::number(daysOfYear) + QLatin1String("\r\n");
+        // appended piece by piece: no temporary strings for each of an employee's years
+        const QString days = QString::number(daysOfYear);
+        slot[i] += QLatin1Char('+');
+        slot[i] += days;
+        QString &note = slot[i + 2];
+        note += QString::number(d.year());
+        note += QLatin1Char('_');
+        note += QString::number(k);
+        note += QLatin1String("  ");
+        note += days;
+        note += QLatin1String("\r\n");
     }
     for (int i = 1; i <= 4; ++i)
         terms[i + 2] = slot[i];
