@@ -1315,7 +1315,7 @@ public:
                 if (textToNumber(v.text(), d)) v = XlValue(d);
             }
             if (v.isEmpty()) v = XlValue(0.0);
-            if (v.isNumber() && xlIsDateFormat(fmt.text()) && (v.number() < 0 || v.number() >= kFirstSerialPastRange))
+            if (v.isNumber() && (v.number() < 0 || v.number() >= kFirstSerialPastRange) && xlIsDateFormat(fmt.text()))
                 return result(err(XlError::Value));
             return result(XlValue(xlFormatValue(v, fmt.text())));
         }
@@ -1391,7 +1391,7 @@ std::unique_ptr<XlFormula> XlFormula::parseR1C1(const QString &text, int hostRow
     auto f = std::make_unique<XlFormula>();
     if (const auto it = lastRead.constFind(text); it != lastRead.constEnd()) {
         const int dr = hostRow - it->row, dc = hostCol - it->col;
-        if (movesCleanly(*it->root, dr, dc, true)) {
+        if (::movesCleanly(*it->root, dr, dc, true)) {
             f->m_root = it->root;
             f->m_dRow = dr;
             f->m_dCol = dc;
@@ -1486,7 +1486,22 @@ std::unique_ptr<XlFormula> XlFormula::clone(int dRow, int dCol) const
     f->m_dRow = m_dRow + dRow;
     f->m_dCol = m_dCol + dCol;
     // a reference moved off the sheet becomes #REF! for good: that copy needs a tree of its own
-    if (m_parsed && (dRow || dCol) && !movesCleanly(*m_root, f->m_dRow, f->m_dCol, false)) f->own();
+    if (m_parsed && (dRow || dCol) && !::movesCleanly(*m_root, f->m_dRow, f->m_dCol, false)) f->own();
+    return f;
+}
+
+bool XlFormula::movesCleanly(int dRow, int dCol) const
+{
+    return !m_parsed || ::movesCleanly(*m_root, m_dRow + dRow, m_dCol + dCol, false);
+}
+
+std::unique_ptr<XlFormula> XlFormula::cloneClean(int dRow, int dCol) const
+{
+    auto f = std::make_unique<XlFormula>();
+    f->m_parsed = m_parsed;
+    f->m_root = m_root;
+    f->m_dRow = m_dRow + dRow;
+    f->m_dCol = m_dCol + dCol;
     return f;
 }
 

@@ -65,6 +65,11 @@ public:
     QString toA1() const;                                  // with leading "="
     QString toR1C1(int hostRow, int hostCol) const;        // with leading "="
     std::unique_ptr<XlFormula> clone(int dRow = 0, int dCol = 0) const;
+    // Does moving by dRow, dCol keep every reference on the sheet? A fill checks its far
+    // corner once: a move that is clean there is clean for every cell of the fill.
+    bool movesCleanly(int dRow, int dCol) const;
+    // A copy moved by dRow, dCol that the caller knows moves cleanly.
+    std::unique_ptr<XlFormula> cloneClean(int dRow, int dCol) const;
 
     // Rows inserted (count > 0) before row atRow, or deleted (count < 0) from atRow on, in
     // sheet targetSheet; hostSheet is the sheet the formula lives in.

@@ -308,6 +308,11 @@ private Q_SLOTS:
         ws->range("C2").copy(ws->range("D5"));
         QCOMPARE(ws->range("D5").formula(), QStringLiteral("=C4+1"));
         QCOMPARE(ws->range("C2").formula(), QStringLiteral("=B1+1"));
+        // so is a filled copy whose reference would fall past the last column
+        ws->range("XFB1:XFD1").setFormula("=XFC2+1");
+        QCOMPARE(ws->range("XFB1").formula(), QStringLiteral("=XFC2+1"));
+        QCOMPARE(ws->range("XFC1").formula(), QStringLiteral("=XFD2+1"));
+        QCOMPARE(ws->range("XFD1").formula(), QStringLiteral("=#REF!+1"));
     }
 
     void formulaTextFollowsEditsAfterBeingRead()
