@@ -158,6 +158,13 @@ double userWidth(double fileWidth)
 void readSheet(const pugi::xml_document &doc, const std::vector<std::string> &shared, RawSheet &sheet)
 {
     const pugi::xml_node ws = doc.child("worksheet");
+    // A default height of its own changes where every comment box is placed, which costs the
+    // writer a walk over the rows above each comment: the floor pays it too.
+    const pugi::xml_node format = ws.child("sheetFormatPr");
+    if (format.attribute("customHeight").as_bool() || format.attribute("zeroHeight").as_bool()) {
+        sheet.defaultRowHeight = format.attribute("defaultRowHeight").as_double(-1);
+        sheet.unusedRowsHidden = format.attribute("zeroHeight").as_bool();
+    }
     for (pugi::xml_node c : ws.child("cols").children("col"))
         sheet.columns.push_back({c.attribute("min").as_int() - 1, c.attribute("max").as_int() - 1,
                                  c.attribute("width") ? userWidth(c.attribute("width").as_double()) : -1,
@@ -370,6 +377,9 @@ void writeRawWorkbook(const RawWorkbook &book, const QString &path)
     };
     for (const RawSheet &s : book.sheets) {
         lxw_worksheet *ws = workbook_add_worksheet(wb, s.name.c_str());
+        const double rowHeight = s.defaultRowHeight >= 0 ? s.defaultRowHeight : LXW_DEF_ROW_HEIGHT;
+        if (s.defaultRowHeight >= 0 || s.unusedRowsHidden)
+            worksheet_set_default_row(ws, rowHeight, s.unusedRowsHidden ? LXW_TRUE : LXW_FALSE);
         for (const RawColumns &c : s.columns) {
             lxw_row_col_options o{};
             o.hidden = c.hidden;
@@ -389,7 +399,7 @@ void writeRawWorkbook(const RawWorkbook &book, const QString &path)
                 lxw_row_col_options o{};
                 o.hidden = s.rows[nextRow].hidden;
                 const double h = s.rows[nextRow].height;
-                check(worksheet_set_row_opt(ws, lxw_row_t(s.rows[nextRow].row), h >= 0 ? h : LXW_DEF_ROW_HEIGHT, nullptr, &o),
+                check(worksheet_set_row_opt(ws, lxw_row_t(s.rows[nextRow].row), h >= 0 ? h : rowHeight, nullptr, &o),
                       "row");
             }
             for (; nextMerge < merges.size() && merges[nextMerge].r1 <= row; ++nextMerge) {

@@ -78,6 +78,8 @@ struct RawSheet
     std::vector<RawColumns> columns;
     std::vector<RawMerge> merges;
     std::vector<RawComment> comments;
+    double defaultRowHeight = -1;   // the sheet's own default height of rows; -1 = Excel's
+    bool unusedRowsHidden = false;
 };
 
 struct RawWorkbook

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -39,16 +40,19 @@ Span writeTime(const QString &xlsx, const QString &out)
     return clock.elapsed();
 }
 
+// A file a report writes besides its workbook (a bank file): the same bytes saved the way
+// the program saves such a file, through QSaveFile, whose commit waits for the disk.
 Span fileWriteTime(const QString &file, const QString &out)
 {
     QFile in(file);
-    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + file.toStdString());
+    const QByteArray bytes = in.readAll();
     Stopwatch clock;
     clock.start();
-    QFile f(out);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-    f.close();
+    QSaveFile f(out);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error("cannot write " + out.toStdString());
     return clock.elapsed();
 }
 
@@ -95,9 +99,14 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
     const ReplayResult replay = replayStatements(log, replayFolder);
     m.report.add(out.time);
     m.sql.add(replay.time);
-    // A report without workbook (a bank file only): its floor writes the same bytes.
-    m.write.add(out.workbook.isEmpty() ? fileWriteTime(out.file, QDir(work).filePath(QStringLiteral("raw.txt")))
-                                       : writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx"))));
+    // A report may write a workbook, a file (a bank file) or both; the floor writes the same.
+    Span write = out.workbook.isEmpty() ? Span{} : writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx")));
+    if (!out.file.isEmpty()) {
+        const Span file = fileWriteTime(out.file, QDir(work).filePath(QStringLiteral("raw.") + QFileInfo(out.file).suffix()));
+        write.wall += file.wall;
+        write.cpu += file.cpu;
+    }
+    m.write.add(write);
     m.statements = replay.statements;
     m.rows = replay.rows;
     m.failures = replay.failures;

@@ -6,6 +6,9 @@
 #include "Globals.h"
 #include "TextFile.h"
 
+#include <charconv>
+#include <string>
+
 namespace cardreg {
 
 namespace {

@@ -1,16 +1,19 @@
 #include "FixedWidth.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace fixedwidth {
 
 namespace {
 
+// Plain bytes: every field of every record of a payment file is read this way.
 struct ParsedNumber
 {
     bool negative = false;
-    QString whole;
-    QString fraction;
+    std::string whole;
+    std::string fraction;
 };
 
 ParsedNumber parse(const QString &text)
@@ -20,11 +23,11 @@ ParsedNumber parse(const QString &text)
     for (QChar c : text) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
             continue;
-        if (!signSeen && n.whole.isEmpty() && !pointSeen && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+        if (!signSeen && n.whole.empty() && !pointSeen && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
             signSeen = true;
             n.negative = c == QLatin1Char('-');
         } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            (pointSeen ? n.fraction : n.whole) += c;
+            (pointSeen ? n.fraction : n.whole) += char(c.unicode());
             signSeen = true;
         } else if (c == QLatin1Char('.') && !pointSeen) {
             pointSeen = true;
@@ -37,21 +40,22 @@ ParsedNumber parse(const QString &text)
 }
 
 // Whole digits rounded half away from zero, without leading zeros ("0" for none).
-QString roundedDigits(const ParsedNumber &n)
+std::string roundedDigits(const ParsedNumber &n)
 {
-    QString digits = n.whole;
-    if (!n.fraction.isEmpty() && n.fraction[0] >= QLatin1Char('5')) {
+    std::string digits = n.whole;
+    if (!n.fraction.empty() && n.fraction[0] >= '5') {
         int i = int(digits.size()) - 1;
-        for (; i >= 0 && digits[i] == QLatin1Char('9'); --i)
-            digits[i] = QLatin1Char('0');
+        for (; i >= 0 && digits[size_t(i)] == '9'; --i)
+            digits[size_t(i)] = '0';
         if (i < 0)
-            digits.prepend(QLatin1Char('1'));
+            digits.insert(digits.begin(), '1');
         else
-            digits[i] = QChar(digits[i].unicode() + 1);
+            ++digits[size_t(i)];
     }
-    while (digits.size() > 1 && digits[0] == QLatin1Char('0'))
-        digits.remove(0, 1);
-    return digits.isEmpty() ? QStringLiteral("0") : digits;
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return "0";
+    return digits.substr(first);
 }
 
 double settled(double amount) { return std::round(amount * 1e8) / 1e6; }
@@ -73,18 +77,24 @@ QString TextField(const QString &text, int width) { return Field(text, width); }
 double NumericValue(const QString &text)
 {
     const ParsedNumber n = parse(text);
-    const QString number = (n.whole.isEmpty() ? QStringLiteral("0") : n.whole) + QLatin1Char('.')
-                           + (n.fraction.isEmpty() ? QStringLiteral("0") : n.fraction);
-    const double v = number.toDouble();
+    const std::string number = (n.whole.empty() ? std::string("0") : n.whole) + '.'
+                               + (n.fraction.empty() ? std::string("0") : n.fraction);
+    double v = 0;
+    // from_chars rounds as the text reader does; only a number past a double's range falls back
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (error != std::errc() || end != number.data() + number.size())
+        v = QString::fromLatin1(number.data(), qsizetype(number.size())).toDouble();
     return n.negative ? -v : v;
 }
 
 QString NumberField(const QString &text, int width)
 {
     const ParsedNumber n = parse(text);
-    const QString digits = roundedDigits(n);
-    const QString padded = digits.size() < width ? QString(width - digits.size(), QLatin1Char('0')) + digits : digits;
-    return n.negative && digits != QLatin1String("0") ? QLatin1Char('-') + padded : padded;
+    const std::string digits = roundedDigits(n);
+    std::string padded = digits.size() < size_t(width) ? std::string(size_t(width) - digits.size(), '0') + digits : digits;
+    if (n.negative && digits != "0")
+        padded.insert(padded.begin(), '-');
+    return QString::fromLatin1(padded.data(), qsizetype(padded.size()));
 }
 
 QString NumberField(qint64 value, int width) { return NumberField(QString::number(value), width); }

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+#include <array>
+
 const QString kSpecialCharsFrom = QStringLiteral(".-_ñÑ&áéíóúüÁÉÍÓÚ@%#!¡$&¿?");
 const QString kSpecialCharsTo = QStringLiteral("   nNNaeiouuAEIOU         ");
 
@@ -63,10 +65,61 @@ QString DigitsOnly(const QString &text)
     return digits;
 }
 
+namespace {
+
+// What the default table makes of each Latin-1 character (every character it names is one):
+// the character after the whole chain of entries, or -1 when an entry drops it.
+const std::array<int, 256> &defaultSpecialMap()
+{
+    static const std::array<int, 256> map = [] {
+        std::array<int, 256> m{};
+        for (int c = 0; c < 256; ++c) {
+            int v = c;
+            for (qsizetype i = 0; i < kSpecialCharsFrom.size(); ++i) {
+                if (v != kSpecialCharsFrom[i].unicode())
+                    continue;
+                if (i >= kSpecialCharsTo.size()) {
+                    v = -1;
+                    break;
+                }
+                v = kSpecialCharsTo[i].unicode();
+            }
+            m[size_t(c)] = v;
+        }
+        return m;
+    }();
+    return map;
+}
+
+} // namespace
+
 void ReplaceSpecialChars(QString &text, const QString &fromChars, const QString &toChars)
 {
-    const QString &from = fromChars.isEmpty() ? kSpecialCharsFrom : fromChars;
-    const QString &to = fromChars.isEmpty() ? kSpecialCharsTo : toChars;
+    if (fromChars.isEmpty()) {
+        // The default table is read once into a map: bank layouts clean every field of every
+        // record with it.
+        const std::array<int, 256> &map = defaultSpecialMap();
+        qsizetype out = 0;
+        bool changed = false;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const char16_t u = text.at(k).unicode();
+            const int v = u < 256 ? map[u] : int(u);
+            if (!changed && v != int(u)) {
+                changed = true;
+                text.detach();
+            }
+            if (v < 0)
+                continue;
+            if (changed)
+                text[out] = QChar(char16_t(v));
+            ++out;
+        }
+        if (changed)
+            text.truncate(out);
+        return;
+    }
+    const QString &from = fromChars;
+    const QString &to = toChars;
     // One pass over the text, each character taken through the whole table in
     // order (a replacement is seen by later entries); the text is only copied
     // when something changes, as most fields have nothing to replace.

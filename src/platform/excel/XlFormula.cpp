@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <unordered_map>
 
 using Kind = XlFNode::Kind;
 
@@ -80,6 +81,10 @@ private:
     bool peek(QLatin1StringView op)
     {
         skipWs();
+        // every operand passes six precedence levels asking for their operators: most answers
+        // are no at the first character
+        if (pos >= s.size() || s[pos] != QLatin1Char(op.front()))
+            return false;
         return QStringView(s).mid(pos, op.size()) == op;
     }
     bool accept(QLatin1StringView op)
@@ -215,12 +220,8 @@ private:
         }
         if (ch.isDigit() || ch == QLatin1Char('.')) {
             // whole rows in A1 form: 5:5
-            if (!r1c1) {
-                static const QRegularExpression rowsRe(QStringLiteral("^\\$?(\\d+):\\$?(\\d+)"));
-                const auto m = rowsRe.match(QStringView(s).mid(pos));
-                if (m.hasMatch())
-                    return reference(QString());
-            }
+            if (!r1c1 && wholeRowsAhead())
+                return reference(QString());
             return number();
         }
         if (ch == QLatin1Char('$') && !r1c1)
@@ -259,16 +260,50 @@ private:
         fail(QStringLiteral("carácter inesperado"));
     }
 
+    // Scanned by hand, as the patterns in the comments read them (ASCII digits only): a report
+    // writes a formula of its own on every row, full of numbers.
+    bool digitAt(int i) const { return i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); }
+
+    // \$?\d+:\$?\d+ at pos: whole rows in A1 form (5:5)
+    bool wholeRowsAhead() const
+    {
+        int j = pos;
+        if (j < s.size() && s[j] == QLatin1Char('$')) ++j;
+        if (!digitAt(j)) return false;
+        while (digitAt(j)) ++j;
+        if (j >= s.size() || s[j] != QLatin1Char(':')) return false;
+        ++j;
+        if (j < s.size() && s[j] == QLatin1Char('$')) ++j;
+        return digitAt(j);
+    }
+
+    // (\d+\.?\d*|\.\d+)([eE][+-]?\d+)?
     XlFNode number()
     {
-        static const QRegularExpression re(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-        const auto m = re.match(QStringView(s).mid(pos));
-        if (!m.hasMatch()) fail(QStringLiteral("número no válido"));
+        int j = pos;
+        if (digitAt(j)) {
+            while (digitAt(j)) ++j;
+            if (j < s.size() && s[j] == QLatin1Char('.')) ++j;
+            while (digitAt(j)) ++j;
+        } else if (j < s.size() && s[j] == QLatin1Char('.') && digitAt(j + 1)) {
+            ++j;
+            while (digitAt(j)) ++j;
+        } else {
+            fail(QStringLiteral("número no válido"));
+        }
+        if (j < s.size() && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+            int k = j + 1;
+            if (k < s.size() && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
+            if (digitAt(k)) {
+                while (digitAt(k)) ++k;
+                j = k;
+            }
+        }
         XlFNode n;
         n.kind = Kind::Number;
-        n.text = m.captured(0);
+        n.text = s.mid(pos, j - pos);
         n.num = n.text.toDouble();
-        pos += int(m.capturedLength(0));
+        pos = j;
         return n;
     }
 
@@ -509,11 +544,33 @@ void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc
     }
     if (row) {
         if (p.rowAbs) out += QLatin1Char('$');
-        char digits[16];
-        const int n = std::snprintf(digits, sizeof digits, "%d", p.rowAbs ? p.row : p.row + dr);
-        out += QLatin1StringView(digits, n);
+        // by hand: snprintf was a third of the time of saving a sheet of formulas
+        long long v = p.rowAbs ? p.row : p.row + dr;
+        char digits[24];
+        int at = sizeof digits;
+        const bool negative = v < 0;
+        if (negative) v = -v;
+        do {
+            digits[--at] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative) digits[--at] = '-';
+        out += QLatin1StringView(digits + at, qsizetype(sizeof digits) - at);
     }
 }
+
+void a1Ref(QString &out, const XlFNode &n, int dr, int dc)
+{
+    const bool col = !n.wholeRows, row = !n.wholeCols;
+    a1Part(out, n.a, col, row, dr, dc);
+    if (n.kind == Kind::Area) {
+        out += QLatin1Char(':');
+        a1Part(out, n.b, col, row, dr, dc);
+    }
+}
+
+// Where a reference goes in A1 text rendered without them, and which.
+using RefHoles = std::vector<std::pair<qsizetype, const XlFNode *>>;
 
 QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
 {
@@ -532,8 +589,9 @@ QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
 }
 
 // In R1C1 form hr, hc are the host cell; in A1 form, which needs no host, they are how far the
-// relative references of a shared tree are moved.
-void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
+// relative references of a shared tree are moved. With holes (A1 only), references are left
+// out of the text and their places noted instead.
+void render(const XlFNode &n, QString &out, bool rc, int hr, int hc, RefHoles *holes = nullptr)
 {
     switch (n.kind) {
     case Kind::Number: out += numberLiteral(n); break;
@@ -560,25 +618,23 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc)
         if (rc) {
             out += rcPart(n.a, col, row, hr, hc);
             if (n.kind == Kind::Area) out += QLatin1Char(':') + rcPart(n.b, col, row, hr, hc);
+        } else if (holes) {
+            holes->emplace_back(out.size(), &n);
         } else {
-            a1Part(out, n.a, col, row, hr, hc);
-            if (n.kind == Kind::Area) {
-                out += QLatin1Char(':');
-                a1Part(out, n.b, col, row, hr, hc);
-            }
+            a1Ref(out, n, hr, hc);
         }
         break;
     }
-    case Kind::Unary: out += n.text; render(n.kids[0], out, rc, hr, hc); break;
-    case Kind::Percent: render(n.kids[0], out, rc, hr, hc); out += QLatin1Char('%'); break;
-    case Kind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc); out += QLatin1Char(')'); break;
-    case Kind::Binary: render(n.kids[0], out, rc, hr, hc); out += n.text; render(n.kids[1], out, rc, hr, hc); break;
+    case Kind::Unary: out += n.text; render(n.kids[0], out, rc, hr, hc, holes); break;
+    case Kind::Percent: render(n.kids[0], out, rc, hr, hc, holes); out += QLatin1Char('%'); break;
+    case Kind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc, holes); out += QLatin1Char(')'); break;
+    case Kind::Binary: render(n.kids[0], out, rc, hr, hc, holes); out += n.text; render(n.kids[1], out, rc, hr, hc, holes); break;
     case Kind::Func:
         out += n.text;
         out += QLatin1Char('(');
         for (size_t i = 0; i < n.kids.size(); ++i) {
             if (i) out += QLatin1Char(',');
-            render(n.kids[i], out, rc, hr, hc);
+            render(n.kids[i], out, rc, hr, hc, holes);
         }
         out += QLatin1Char(')');
         break;
@@ -669,6 +725,24 @@ void adjust(XlFNode &n, bool affected(const XlFNode &, const void *), const void
 }
 
 // ---------------------------------------------------------------- evaluating
+
+// The functions the engine computes. A call's place in the list is found once per tree and
+// kept in the node: reports evaluate the same few calls on every row.
+enum class Fn : unsigned char { Unknown = 1, ABS, AND, AVERAGE, CONCATENATE, COUNT, COUNTA, COUNTIF, DATE, DAY, IF, IFERROR, INT, LEFT, LEN, LOWER, MAX, MID, MIN, MOD, MONTH, NOT, OR, REPT, RIGHT, ROUND, ROUNDDOWN, ROUNDUP, SUM, SUMIF, TEXT, TRIM, UPPER, VALUE, YEAR };
+constexpr const char *kFnNames[] = {"ABS", "AND", "AVERAGE", "CONCATENATE", "COUNT", "COUNTA", "COUNTIF", "DATE", "DAY", "IF", "IFERROR", "INT", "LEFT", "LEN", "LOWER", "MAX", "MID", "MIN", "MOD", "MONTH", "NOT", "OR", "REPT", "RIGHT", "ROUND", "ROUNDDOWN", "ROUNDUP", "SUM", "SUMIF", "TEXT", "TRIM", "UPPER", "VALUE", "YEAR"};
+
+Fn functionId(const XlFNode &f)
+{
+    if (!f.fn) {
+        f.fn = static_cast<unsigned char>(Fn::Unknown);
+        for (size_t i = 0; i < std::size(kFnNames); ++i)
+            if (f.text == QLatin1String(kFnNames[i])) {
+                f.fn = static_cast<unsigned char>(static_cast<unsigned char>(Fn::Unknown) + 1 + i);
+                break;
+            }
+    }
+    return static_cast<Fn>(f.fn);
+}
 
 struct EV
 {
@@ -986,8 +1060,9 @@ public:
     EV function(const XlFNode &f)
     {
         const QString &name = f.text;
+        const Fn id = functionId(f);
         auto result = [](const XlValue &v) { return EV{v}; };
-        if (name == QLatin1String("SUM")) {
+        if (id == Fn::SUM) {
             std::vector<double> nums;
             XlValue e = collectNumbers(f, nums);
             if (e.isError()) return result(e);
@@ -995,7 +1070,7 @@ public:
             for (double d : nums) s += d;
             return result(XlValue(s));
         }
-        if (name == QLatin1String("AVERAGE")) {
+        if (id == Fn::AVERAGE) {
             std::vector<double> nums;
             XlValue e = collectNumbers(f, nums);
             if (e.isError()) return result(e);
@@ -1004,17 +1079,17 @@ public:
             for (double d : nums) s += d;
             return result(XlValue(s / double(nums.size())));
         }
-        if (name == QLatin1String("MAX") || name == QLatin1String("MIN")) {
+        if (id == Fn::MAX || id == Fn::MIN) {
             std::vector<double> nums;
             XlValue e = collectNumbers(f, nums);
             if (e.isError()) return result(e);
             if (nums.empty()) return result(XlValue(0.0));
             double m = nums[0];
-            for (double d : nums) m = name == QLatin1String("MAX") ? std::max(m, d) : std::min(m, d);
+            for (double d : nums) m = id == Fn::MAX ? std::max(m, d) : std::min(m, d);
             return result(XlValue(m));
         }
-        if (name == QLatin1String("COUNT") || name == QLatin1String("COUNTA")) {
-            const bool all = name == QLatin1String("COUNTA");
+        if (id == Fn::COUNT || id == Fn::COUNTA) {
+            const bool all = id == Fn::COUNTA;
             double n = 0;
             for (const auto &k : f.kids) {
                 EV e = eval(k);
@@ -1030,7 +1105,7 @@ public:
             }
             return result(XlValue(n));
         }
-        if (name == QLatin1String("IF")) {
+        if (id == Fn::IF) {
             needArgs(f, 1, 3);
             XlValue c = boolean(arg(f, 0));
             if (c.isError()) return result(c);
@@ -1043,13 +1118,13 @@ public:
             if (f.kids[2].kind == Kind::Missing) return result(XlValue(0.0));
             return eval(f.kids[2]);
         }
-        if (name == QLatin1String("IFERROR")) {
+        if (id == Fn::IFERROR) {
             needArgs(f, 2, 2);
             XlValue v = arg(f, 0);
             return result(v.isError() ? arg(f, 1, XlValue(0.0)) : v);
         }
-        if (name == QLatin1String("AND") || name == QLatin1String("OR")) {
-            const bool isAnd = name == QLatin1String("AND");
+        if (id == Fn::AND || id == Fn::OR) {
+            const bool isAnd = id == Fn::AND;
             bool any = false, acc = isAnd;
             for (const auto &k : f.kids) {
                 EV e = eval(k);
@@ -1074,33 +1149,33 @@ public:
             if (!any) return result(err(XlError::Value));
             return result(XlValue(acc));
         }
-        if (name == QLatin1String("NOT")) {
+        if (id == Fn::NOT) {
             needArgs(f, 1, 1);
             XlValue b = boolean(arg(f, 0));
             return result(b.isError() ? b : XlValue(!b.boolean()));
         }
-        if (name == QLatin1String("ROUND") || name == QLatin1String("ROUNDUP") || name == QLatin1String("ROUNDDOWN")) {
+        if (id == Fn::ROUND || id == Fn::ROUNDUP || id == Fn::ROUNDDOWN) {
             needArgs(f, 2, 2);
             XlValue x = number(arg(f, 0)), d = number(arg(f, 1));
             if (x.isError()) return result(x);
             if (d.isError()) return result(d);
             const int digits = roundDigits(d.number());
-            if (name == QLatin1String("ROUND")) return result(XlValue(roundHalfAway(x.number(), digits)));
+            if (id == Fn::ROUND) return result(XlValue(roundHalfAway(x.number(), digits)));
             const double scale = std::pow(10.0, digits);
             if (!std::isfinite(x.number() * scale)) return result(x);
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.15g", std::fabs(x.number()) * scale);
             const double a = std::strtod(buf, nullptr);
-            const double r = (name == QLatin1String("ROUNDUP") ? std::ceil(a) : std::floor(a)) / scale;
+            const double r = (id == Fn::ROUNDUP ? std::ceil(a) : std::floor(a)) / scale;
             return result(XlValue(x.number() < 0 ? -r : r));
         }
-        if (name == QLatin1String("INT") || name == QLatin1String("ABS")) {
+        if (id == Fn::INT || id == Fn::ABS) {
             needArgs(f, 1, 1);
             XlValue x = number(arg(f, 0));
             if (x.isError()) return result(x);
-            return result(XlValue(name == QLatin1String("INT") ? std::floor(x.number()) : std::fabs(x.number())));
+            return result(XlValue(id == Fn::INT ? std::floor(x.number()) : std::fabs(x.number())));
         }
-        if (name == QLatin1String("MOD")) {
+        if (id == Fn::MOD) {
             needArgs(f, 2, 2);
             XlValue a = number(arg(f, 0)), b = number(arg(f, 1));
             if (a.isError()) return result(a);
@@ -1108,7 +1183,7 @@ public:
             if (b.number() == 0) return result(err(XlError::Div0));
             return result(XlValue(a.number() - b.number() * std::floor(a.number() / b.number())));
         }
-        if (name == QLatin1String("SUMIF")) {
+        if (id == Fn::SUMIF) {
             needArgs(f, 2, 3);
             EV range = eval(f.kids[0]);
             if (!range.isArea) return result(err(XlError::Value));
@@ -1138,7 +1213,7 @@ public:
             }
             return result(hasErr ? firstErr : XlValue(s));
         }
-        if (name == QLatin1String("COUNTIF")) {
+        if (id == Fn::COUNTIF) {
             needArgs(f, 2, 2);
             EV range = eval(f.kids[0]);
             if (!range.isArea) return result(err(XlError::Value));
@@ -1163,7 +1238,7 @@ public:
             }
             return result(XlValue(n));
         }
-        if (name == QLatin1String("CONCATENATE")) {
+        if (id == Fn::CONCATENATE) {
             QString out;
             for (size_t i = 0; i < f.kids.size(); ++i) {
                 XlValue t = text(arg(f, i));
@@ -1172,7 +1247,7 @@ public:
             }
             return result(XlValue(out));
         }
-        if (name == QLatin1String("LEFT") || name == QLatin1String("RIGHT")) {
+        if (id == Fn::LEFT || id == Fn::RIGHT) {
             needArgs(f, 1, 2);
             XlValue t = text(arg(f, 0));
             XlValue n = number(arg(f, 1, XlValue(1.0)));
@@ -1180,9 +1255,9 @@ public:
             if (n.isError()) return result(n);
             if (n.number() < 0) return result(err(XlError::Value));
             const int k = int(std::min(n.number(), double(kMaxTextLength)));
-            return result(XlValue(name == QLatin1String("LEFT") ? t.text().left(k) : t.text().right(k)));
+            return result(XlValue(id == Fn::LEFT ? t.text().left(k) : t.text().right(k)));
         }
-        if (name == QLatin1String("MID")) {
+        if (id == Fn::MID) {
             needArgs(f, 3, 3);
             XlValue t = text(arg(f, 0)), st = number(arg(f, 1)), n = number(arg(f, 2));
             for (const XlValue &v : {t, st, n}) if (v.isError()) return result(v);
@@ -1190,12 +1265,12 @@ public:
             const int start = int(std::min(st.number(), double(kMaxTextLength) + 1));
             return result(XlValue(t.text().mid(start - 1, int(std::min(n.number(), double(kMaxTextLength))))));
         }
-        if (name == QLatin1String("LEN")) {
+        if (id == Fn::LEN) {
             needArgs(f, 1, 1);
             XlValue t = text(arg(f, 0));
             return result(t.isError() ? t : XlValue(double(t.text().size())));
         }
-        if (name == QLatin1String("REPT")) {
+        if (id == Fn::REPT) {
             needArgs(f, 2, 2);
             XlValue t = text(arg(f, 0)), n = number(arg(f, 1));
             if (t.isError()) return result(t);
@@ -1204,12 +1279,12 @@ public:
             if (times < 0 || times * t.text().size() > 32767) return result(err(XlError::Value));
             return result(XlValue(t.text().repeated(int(times))));
         }
-        if (name == QLatin1String("UPPER") || name == QLatin1String("LOWER") || name == QLatin1String("TRIM")) {
+        if (id == Fn::UPPER || id == Fn::LOWER || id == Fn::TRIM) {
             needArgs(f, 1, 1);
             XlValue t = text(arg(f, 0));
             if (t.isError()) return result(t);
-            if (name == QLatin1String("UPPER")) return result(XlValue(t.text().toUpper()));
-            if (name == QLatin1String("LOWER")) return result(XlValue(t.text().toLower()));
+            if (id == Fn::UPPER) return result(XlValue(t.text().toUpper()));
+            if (id == Fn::LOWER) return result(XlValue(t.text().toLower()));
             // TRIM takes out leading and trailing spaces and leaves single spaces between words
             QString out;
             bool space = false;
@@ -1221,7 +1296,7 @@ public:
             }
             return result(XlValue(out));
         }
-        if (name == QLatin1String("VALUE")) {
+        if (id == Fn::VALUE) {
             needArgs(f, 1, 1);
             XlValue v = arg(f, 0);
             if (v.isError() || v.isNumber()) return result(v.isNumber() ? XlValue(v.number()) : v);
@@ -1229,7 +1304,7 @@ public:
             if (v.isBool()) return result(err(XlError::Value));
             return result(number(v));
         }
-        if (name == QLatin1String("TEXT")) {
+        if (id == Fn::TEXT) {
             needArgs(f, 2, 2);
             XlValue v = arg(f, 0);
             XlValue fmt = text(arg(f, 1));
@@ -1240,11 +1315,11 @@ public:
                 if (textToNumber(v.text(), d)) v = XlValue(d);
             }
             if (v.isEmpty()) v = XlValue(0.0);
-            if (v.isNumber() && xlIsDateFormat(fmt.text()) && (v.number() < 0 || v.number() >= kFirstSerialPastRange))
+            if (v.isNumber() && (v.number() < 0 || v.number() >= kFirstSerialPastRange) && xlIsDateFormat(fmt.text()))
                 return result(err(XlError::Value));
             return result(XlValue(xlFormatValue(v, fmt.text())));
         }
-        if (name == QLatin1String("DATE")) {
+        if (id == Fn::DATE) {
             needArgs(f, 3, 3);
             XlValue y = number(arg(f, 0)), m = number(arg(f, 1)), d = number(arg(f, 2));
             for (const XlValue &v : {y, m, d}) if (v.isError()) return result(v);
@@ -1258,13 +1333,13 @@ public:
             if (!base.isValid() || base.year() > 9999) return result(err(XlError::Num));
             return result(XlValue(xlDateToSerial(QDateTime(base, QTime(0, 0)))));
         }
-        if (name == QLatin1String("YEAR") || name == QLatin1String("MONTH") || name == QLatin1String("DAY")) {
+        if (id == Fn::YEAR || id == Fn::MONTH || id == Fn::DAY) {
             needArgs(f, 1, 1);
             XlValue v = number(arg(f, 0));
             if (v.isError()) return result(v);
             if (v.number() < 0 || v.number() >= kFirstSerialPastRange) return result(err(XlError::Num));
             const QDate d = xlSerialToDate(v.number()).date();
-            return result(XlValue(double(name == QLatin1String("YEAR") ? d.year() : name == QLatin1String("MONTH") ? d.month() : d.day())));
+            return result(XlValue(double(id == Fn::YEAR ? d.year() : id == Fn::MONTH ? d.month() : d.day())));
         }
         throw XlException(QStringLiteral("Función no soportada: %1").arg(name));
     }
@@ -1316,7 +1391,7 @@ std::unique_ptr<XlFormula> XlFormula::parseR1C1(const QString &text, int hostRow
     auto f = std::make_unique<XlFormula>();
     if (const auto it = lastRead.constFind(text); it != lastRead.constEnd()) {
         const int dr = hostRow - it->row, dc = hostCol - it->col;
-        if (movesCleanly(*it->root, dr, dc, true)) {
+        if (::movesCleanly(*it->root, dr, dc, true)) {
             f->m_root = it->root;
             f->m_dRow = dr;
             f->m_dCol = dc;
@@ -1339,11 +1414,58 @@ std::unique_ptr<XlFormula> XlFormula::unparsed(const QString &text, const XlValu
     return f;
 }
 
+namespace {
+
+// Bumped whenever a tree may be changed in place, which makes the kept texts stale.
+quint64 treeEdits = 0;
+
+// The A1 text of a shared tree with its references left out. Saving renders every copy of a
+// row template, which differ only in their references; the rest is made once.
+struct A1Template
+{
+    std::weak_ptr<XlFNode> root;   // kept as owner, so the tree's memory is not reused while listed
+    quint64 edits = 0;
+    bool made = false;
+    QString text;
+    RefHoles holes;
+};
+
+} // namespace
+
 QString XlFormula::toA1() const
 {
     if (!m_parsed) return m_root->text;
-    QString out = QStringLiteral("=");
-    render(*m_root, out, false, m_dRow, m_dCol);
+    thread_local std::unordered_map<const XlFNode *, A1Template> kept;
+    auto it = kept.find(m_root.get());
+    const bool same = it != kept.end() && it->second.edits == treeEdits && !it->second.root.owner_before(m_root)
+                      && !m_root.owner_before(it->second.root);
+    if (!same) {
+        // A tree seen once (a formula of its own) is rendered straight; a second sighting makes
+        // it a template.
+        if (kept.size() >= 256) kept.clear();
+        A1Template &t = kept[m_root.get()];
+        t = A1Template();
+        t.root = m_root;
+        t.edits = treeEdits;
+        QString out = QStringLiteral("=");
+        render(*m_root, out, false, m_dRow, m_dCol);
+        return out;
+    }
+    A1Template &t = it->second;
+    if (!t.made) {
+        t.text = QStringLiteral("=");
+        render(*m_root, t.text, false, 0, 0, &t.holes);
+        t.made = true;
+    }
+    QString out;
+    out.reserve(t.text.size() + qsizetype(t.holes.size()) * 8);
+    qsizetype from = 0;
+    for (const auto &[at, ref] : t.holes) {
+        out += QStringView(t.text).sliced(from, at - from);
+        a1Ref(out, *ref, m_dRow, m_dCol);
+        from = at;
+    }
+    out += QStringView(t.text).sliced(from);
     return out;
 }
 
@@ -1364,12 +1486,28 @@ std::unique_ptr<XlFormula> XlFormula::clone(int dRow, int dCol) const
     f->m_dRow = m_dRow + dRow;
     f->m_dCol = m_dCol + dCol;
     // a reference moved off the sheet becomes #REF! for good: that copy needs a tree of its own
-    if (m_parsed && (dRow || dCol) && !movesCleanly(*m_root, f->m_dRow, f->m_dCol, false)) f->own();
+    if (m_parsed && (dRow || dCol) && !::movesCleanly(*m_root, f->m_dRow, f->m_dCol, false)) f->own();
+    return f;
+}
+
+bool XlFormula::movesCleanly(int dRow, int dCol) const
+{
+    return !m_parsed || ::movesCleanly(*m_root, m_dRow + dRow, m_dCol + dCol, false);
+}
+
+std::unique_ptr<XlFormula> XlFormula::cloneClean(int dRow, int dCol) const
+{
+    auto f = std::make_unique<XlFormula>();
+    f->m_parsed = m_parsed;
+    f->m_root = m_root;
+    f->m_dRow = m_dRow + dRow;
+    f->m_dCol = m_dCol + dCol;
     return f;
 }
 
 XlFNode &XlFormula::own()
 {
+    ++treeEdits;
     if (m_root.use_count() > 1 || m_dRow || m_dCol) {
         auto mine = std::make_shared<XlFNode>(*m_root);
         if (m_dRow || m_dCol) shift(*mine, m_dRow, m_dCol);

@@ -38,6 +38,7 @@ struct XlFNode
     bool wholeRows = false;   // Area: 5:5
     bool refError = false;    // reference lost by a row delete or a shift off the sheet
     XlError err = XlError::Value;
+    mutable unsigned char fn = 0;   // Func: which function, looked up on first evaluation (0 = not yet)
     double num = 0;
     QString text;             // number literal, string, operator, function or name
     QString sheet;            // Ref/Area on another sheet
@@ -64,6 +65,11 @@ public:
     QString toA1() const;                                  // with leading "="
     QString toR1C1(int hostRow, int hostCol) const;        // with leading "="
     std::unique_ptr<XlFormula> clone(int dRow = 0, int dCol = 0) const;
+    // Does moving by dRow, dCol keep every reference on the sheet? A fill checks its far
+    // corner once: a move that is clean there is clean for every cell of the fill.
+    bool movesCleanly(int dRow, int dCol) const;
+    // A copy moved by dRow, dCol that the caller knows moves cleanly.
+    std::unique_ptr<XlFormula> cloneClean(int dRow, int dCol) const;
 
     // Rows inserted (count > 0) before row atRow, or deleted (count < 0) from atRow on, in
     // sheet targetSheet; hostSheet is the sheet the formula lives in.

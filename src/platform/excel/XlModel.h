@@ -311,6 +311,7 @@ private:
     friend class XlInterior;
     friend class XlBorder;
     friend class XlCharacters;
+    void fill(const XlFormula &parsed, const QString &f);
     XlWorksheet *m_ws;
     XlArea m_a;
 };

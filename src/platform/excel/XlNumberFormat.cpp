@@ -358,9 +358,10 @@ QString xlFormatValue(const XlValue &value, const QString &format)
     if (value.isNumber() && !format.isEmpty()
         && std::all_of(format.begin(), format.end(), [](QChar c) { return c == QLatin1Char('0'); })) {
         const double v = value.number();
-        // a whole number below 1e15 is its own rounding
-        const double a = std::fabs(v) < 1e15 && std::floor(v) == v ? std::fabs(v) : roundExcel(std::fabs(v), 0);
-        QString out = QString::number(a, 'f', 0);
+        // a whole number below 1e15 is its own rounding, and its digits are those of the integer
+        const bool whole = std::fabs(v) < 1e15 && std::floor(v) == v;
+        const double a = whole ? std::fabs(v) : roundExcel(std::fabs(v), 0);
+        QString out = whole ? QString::number(qint64(a)) : QString::number(a, 'f', 0);
         if (out.size() < format.size())
             out.prepend(QString(format.size() - out.size(), QLatin1Char('0')));
         if (v < 0 && a != 0)

@@ -174,6 +174,19 @@ bool XlRange::hasFormula() const
     return c && c->formula();
 }
 
+// Copies of one formula over the range, moved as Excel moves them; a cell formatted as text
+// takes the formula's text instead.
+void XlRange::fill(const XlFormula &parsed, const QString &f)
+{
+    const bool clean = parsed.movesCleanly(m_a.r2 - m_a.r1, m_a.c2 - m_a.c1);
+    for (int r = m_a.r1; r <= m_a.r2; ++r)
+        for (int c = m_a.c1; c <= m_a.c2; ++c) {
+            if (m_ws->styleAt(r, c).numberFormat == QLatin1String("@")) m_ws->setCellValue(r, c, XlValue(f));
+            else if (clean) m_ws->setCellFormula(r, c, parsed.cloneClean(r - m_a.r1, c - m_a.c1));
+            else m_ws->setCellFormula(r, c, parsed.clone(r - m_a.r1, c - m_a.c1));
+        }
+}
+
 void XlRange::setFormula(const QString &f)
 {
     if (f.size() < 2 || !f.startsWith(QLatin1Char('='))) { setValue(XlValue(f)); return; }
@@ -182,11 +195,7 @@ void XlRange::setFormula(const QString &f)
         m_ws->setCellFormula(m_a.r1, m_a.c1, std::move(parsed));
         return;
     }
-    for (int r = m_a.r1; r <= m_a.r2; ++r)
-        for (int c = m_a.c1; c <= m_a.c2; ++c) {
-            if (m_ws->styleAt(r, c).numberFormat == QLatin1String("@")) m_ws->setCellValue(r, c, XlValue(f));
-            else m_ws->setCellFormula(r, c, parsed->clone(r - m_a.r1, c - m_a.c1));
-        }
+    fill(*parsed, f);
 }
 
 void XlRange::setFormulaR1C1(const QString &f)
@@ -197,11 +206,7 @@ void XlRange::setFormulaR1C1(const QString &f)
         m_ws->setCellFormula(m_a.r1, m_a.c1, std::move(parsed));
         return;
     }
-    for (int r = m_a.r1; r <= m_a.r2; ++r)
-        for (int c = m_a.c1; c <= m_a.c2; ++c) {
-            if (m_ws->styleAt(r, c).numberFormat == QLatin1String("@")) m_ws->setCellValue(r, c, XlValue(f));
-            else m_ws->setCellFormula(r, c, parsed->clone(r - m_a.r1, c - m_a.c1));
-        }
+    fill(*parsed, f);
 }
 
 QString XlRange::text() const

@@ -43,8 +43,9 @@ bool fitsCp1252(QChar c)
 
 QByteArray toCp1252(const QString &text, bool *lossless)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // Sized once and written in place: a bank file is hundreds of characters a line.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
     bool ok = true;
     for (QChar c : text) {
         int b = byteFor(c.unicode());
@@ -52,7 +53,7 @@ QByteArray toCp1252(const QString &text, bool *lossless)
             ok = false;
             b = '?';
         }
-        out.append(static_cast<char>(b));
+        *to++ = static_cast<char>(b);
     }
     if (lossless)
         *lossless = ok;

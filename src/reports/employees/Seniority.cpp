@@ -193,22 +193,29 @@ void BuildPriorVacationTerms(qint32 tableId, QDate start, int years, PriorVacati
 {
     std::array<QString, 5> slot;
     const int completed = std::max(0, years - 1);
-    const QString anniversary = start.toString(QStringLiteral("MMdd"));
     QDate s = start;
     QDate d = start.addDays(-1);
     for (int k = 1; k <= completed; ++k) {
         int length = 365;
         s = s.addDays(365);
-        if (s.toString(QStringLiteral("MMdd")) != anniversary) {
+        if (s.month() != start.month() || s.day() != start.day()) {
             s = s.addDays(1);
             length = 366;
         }
         d = d.addDays(length);
         const int i = d.year() < 2023 ? 1 : 2;
         const int daysOfYear = LookupPriorVacationDays(tableId, k, RuleSetFor(d.year(), set1970, set2023));
-        slot[i] += QLatin1Char('+') + QString::number(daysOfYear);
-        slot[i + 2] += QString::number(d.year()) + QLatin1Char('_') + QString::number(k) + QLatin1String("  ")
-                       + QString::number(daysOfYear) + QLatin1String("\r\n");
+        // appended piece by piece: no temporary strings for each of an employee's years
+        const QString days = QString::number(daysOfYear);
+        slot[i] += QLatin1Char('+');
+        slot[i] += days;
+        QString &note = slot[i + 2];
+        note += QString::number(d.year());
+        note += QLatin1Char('_');
+        note += QString::number(k);
+        note += QLatin1String("  ");
+        note += days;
+        note += QLatin1String("\r\n");
     }
     for (int i = 1; i <= 4; ++i)
         terms[i + 2] = slot[i];

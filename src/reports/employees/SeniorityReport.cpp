@@ -132,7 +132,7 @@ void writeEmployeeRow(int r, const sql::Recordset &rs, QDate hire, QDate reentry
     setValue(r, 1, rs.Fields(QStringLiteral("CodEmp")).text());
     setValue(r, 2, rs.Fields(QStringLiteral("NomLargEmp")).text());
     setValue(r, 3, status);
-    setValue(r, 4, start.toString(QStringLiteral("yyyy-MM-dd")));
+    setValue(r, 4, start.toString(Qt::ISODate));
     const QString nss = rs.Fields(QStringLiteral("NumSegSoc")).text();
     if (!nss.isEmpty())
         setValue(r, 5, nss.left(nss.size() - 1) + QLatin1Char('-') + nss.right(1));

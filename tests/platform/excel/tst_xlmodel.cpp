@@ -309,6 +309,25 @@ private Q_SLOTS:
         ws->range("C2").copy(ws->range("D5"));
         QCOMPARE(ws->range("D5").formula(), QStringLiteral("=C4+1"));
         QCOMPARE(ws->range("C2").formula(), QStringLiteral("=B1+1"));
+        // so is a filled copy whose reference would fall past the last column
+        ws->range("XFB1:XFD1").setFormula("=XFC2+1");
+        QCOMPARE(ws->range("XFB1").formula(), QStringLiteral("=XFC2+1"));
+        QCOMPARE(ws->range("XFC1").formula(), QStringLiteral("=XFD2+1"));
+        QCOMPARE(ws->range("XFD1").formula(), QStringLiteral("=#REF!+1"));
+    }
+
+    void formulaTextFollowsEditsAfterBeingRead()
+    {
+        // Copies of one formula are read (and saved) many times over; their text must follow
+        // the row inserts and deletes made after they were read, down to a reference lost.
+        ws->range("N2:N4").setFormula("=A2*2+$B$1");
+        ws->rows(1).insert();
+        for (int pass = 0; pass < 2; ++pass)
+            for (int r = 3; r <= 5; ++r)
+                QCOMPARE(ws->cells(r, 14).formula(), QStringLiteral("=A%1*2+$B$2").arg(r));
+        ws->rows(2).remove();
+        for (int r = 2; r <= 4; ++r)
+            QCOMPARE(ws->cells(r, 14).formula(), QStringLiteral("=A%1*2+#REF!").arg(r));
     }
 
     void commentStaysWithChangingContent()
