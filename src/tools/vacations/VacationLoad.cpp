@@ -4,6 +4,7 @@
 #include "FixedWidth.h"
 #include "Globals.h"
 #include "SqlText.h"
+#include "Transaction.h"
 #include "XlModel.h"
 
 #include <QFileInfo>
@@ -288,32 +289,6 @@ bool validateHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, cons
     return writeMessages(sheet, row, message);
 }
 
-// Rolls back unless commit() ran; a failed ROLLBACK must not hide the error that led here.
-class RowTransaction
-{
-public:
-    RowTransaction() { gCnn.Execute(QStringLiteral("BEGIN TRANSACTION")); }
-    ~RowTransaction()
-    {
-        if (m_done)
-            return;
-        try {
-            gCnn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
-        } catch (...) {
-        }
-    }
-    RowTransaction(const RowTransaction &) = delete;
-    RowTransaction &operator=(const RowTransaction &) = delete;
-    void commit()
-    {
-        gCnn.Execute(QStringLiteral("COMMIT TRANSACTION"));
-        m_done = true;
-    }
-
-private:
-    bool m_done = false;
-};
-
 const QString kControlInsert = QStringLiteral(
     "INSERT INTO dbo.nom10014 (idempleado,ejercicio,diasvacaciones,diasprimavacacional,fechainicio,fechafin,"
     "diasdescanso,timestamp,fechapago)");
@@ -332,7 +307,7 @@ bool registerVigenteRow(XlWorksheet &sheet, const LoaderState &s, int row, const
     const QDate start = CellDate(sheet, row, 2);
     const qint64 days = wholeDays(CellNumber(sheet, row, 3));
     const VacationDays v = vacationDays(s, start, days);
-    RowTransaction transaction;
+    Transaction transaction;
     // Inside the transaction, so what the check saw is what the row is written against.
     if (!writeMessages(sheet, row, incidenceMessage(s, emp.id, v.days)))
         return false;
@@ -358,7 +333,7 @@ bool registerHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, cons
 {
     const qint64 days = wholeDays(CellNumber(sheet, row, 2));
     double premium = historicPremium(sheet, row);
-    RowTransaction transaction;
+    Transaction transaction;
     const QList<Taken> taken = takenVacations(s, emp.id, emp.hire);
     const qint64 possible = possibleHistoricDays(s, emp.hire, taken);
     if (days > possible) {
