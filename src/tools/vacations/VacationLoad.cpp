@@ -106,10 +106,8 @@ VacationDays vacationDays(const LoaderState &s, QDate start, qint64 count)
         else
             v.days << d;
     }
+    // The walk stops at the last vacation day: rest days after it are no part of it.
     v.end = v.days.isEmpty() ? start : v.days.last();
-    // Rest days after the last vacation day are no part of it.
-    while (!rests.isEmpty() && start.addDays(rests.last().toInt() - 1) > v.end)
-        rests.removeLast();
     v.restText = rests.join(QLatin1Char(','));
     return v;
 }

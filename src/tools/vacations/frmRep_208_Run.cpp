@@ -101,10 +101,17 @@ void frmRep_208::runLoad(ReportRun &run, const QString &path, const QString &cop
         text = QStringLiteral("Revise '(") + QString::number(review.orange) + QStringLiteral(") Renglones Naranja' en la Hoja y Corrija");
     }
     gXlSheet->cells(1, 1).select();
-    gXlBook->saveAs(copyPath);
+    // Rows already registered stay registered: a copy that cannot be saved must
+    // not turn their report into a bare error.
+    QString where = kCrLf + kCrLf + QStringLiteral("     Hoja con las marcas:") + kCrLf + QStringLiteral("     ") + copyPath;
+    try {
+        gXlBook->saveAs(copyPath);
+    } catch (const std::exception &e) {
+        where = kCrLf + kCrLf + QStringLiteral("     NO se pudo guardar la Hoja con las marcas (") + copyPath
+                + QStringLiteral("):") + kCrLf + QStringLiteral("     ") + QString::fromUtf8(e.what());
+    }
     releaseExcel();
 
-    const QString where = kCrLf + kCrLf + QStringLiteral("     Hoja con las marcas:") + kCrLf + QStringLiteral("     ") + copyPath;
     if (done.failedRow > 0) {
         run.nothingProduced(kCrLf + QStringLiteral("     El Renglón ") + QString::number(done.failedRow)
                                 + QStringLiteral(" NO se pudo Registrar; se deshizo todo lo escrito para él y el proceso se detuvo.")

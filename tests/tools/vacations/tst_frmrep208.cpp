@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void registersFromTheWindow();
     void orangeRowsBlockTheRegistration();
     void refusedWithoutVacIncidenceType();
+    void unreadableWorkbook();
     void historicTab();
 };
 
@@ -216,6 +218,33 @@ void TestFrmRep208::refusedWithoutVacIncidenceType()
     QVERIFY(VacationFixture::controlRows().isEmpty());
     QVERIFY(VacationFixture::incidenceRows().isEmpty());
     QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("vacaciones_Revisado.xlsx"))));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
+}
+
+// A file that only looks like a workbook: a clear message, nothing written,
+// the window ready for the next file.
+void TestFrmRep208::unreadableWorkbook()
+{
+    VacationFixture f;
+    f.open();
+    const QString path = f.dir.filePath(QStringLiteral("vacaciones.xlsx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("002,2024-01-03,5\n");
+    file.close();
+    UiHookScope hooks;
+    frmRep_208 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    window.txtFileToLoad->setText(path);
+    QString title;
+    const QString shown = Run(w, hooks, &title);
+    QVERIFY2(shown.contains(QStringLiteral("No se pudo leer el Libro ") + path), qPrintable(shown));
+    QVERIFY(title.contains(QStringLiteral("E R R O R")));
+    QVERIFY(VacationFixture::controlRows().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("vacaciones_Revisado.xlsx"))));
+    QVERIFY(window.cmdDoReport->isVisible());
+    QVERIFY(window.fraRep_208->isEnabled());
     QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
 }
 
