@@ -2,6 +2,7 @@
 
 #include "CardHires.h"
 #include "TransferPayees.h"
+#include "VacationSheet.h"
 #include "Catalogues.h"
 #include "Fixture.h"
 #include "Identifiers.h"
@@ -324,6 +325,7 @@ public:
         addCardRegistrationHires(m_co, m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate(), 2, 4, 6);
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
         buildHistory(main, 4);
+        writeVacationSample(m_co, m_o.folder);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));
         m_fx.finish();

@@ -19,6 +19,8 @@
 #include "frmRep_203.h"
 #include "PeriodRangeList.h"
 #include "frmRep_509.h"
+#include "frmRep_208.h"
+#include "XlModel.h"
 #include "PeriodSpanRanges.h"
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -209,6 +212,34 @@ const QVector<FloorReport> &floorReports()
              press([&w] { w.cmdDoReport_Click(); });
              return QDir(out).filePath(w.lblFileNameValor->text());
          }},
+        {QStringLiteral("rep208"), QStringLiteral("vacaciones del periodo vigente, un renglón por empleado del primer tipo"),
+         [](const Press &press) {
+             frmRep_208 w;
+             waitOpen(w);
+             // One to three days from the first day of the working period for every
+             // active employee of the type the window opens on.
+             const vacload::LoaderState s = w.loaderState();
+             sql::Recordset rs = gCnn.OpenRecordset(
+                 QStringLiteral("SELECT codigoempleado FROM dbo.nom10001 E WHERE estadoempleado IN ('A','R') AND idtipoperiodo=%1"
+                                " AND NOT EXISTS (SELECT 1 FROM dbo.nom10010 I WHERE I.idperiodo=%2 AND I.idempleado=E.idempleado)"
+                                " ORDER BY idempleado")
+                     .arg(s.idTipPer)
+                     .arg(s.idPer));
+             XlApplication app;
+             XlWorkbook *book = app.addWorkbook();
+             XlWorksheet *sheet = book->worksheet(1);
+             for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
+                 sheet->setCellValue(row, 1, XlValue(rs.Fields(0).text()));
+                 sheet->setCellValue(row, 2, XlValue(s.perIni.addDays(row % 5)));
+                 sheet->setCellValue(row, 3, XlValue(1 + row % 3));
+             }
+             const QString input = QDir(gAppPath).filePath(QStringLiteral("rep208_vacaciones.xlsx"));
+             QFile::remove(vacload::AnnotatedCopyPath(input));
+             book->saveAs(input);
+             w.txtFileToLoad->setText(input);
+             press([&w] { w.cmdDoReport_Click(); });
+             return vacload::AnnotatedCopyPath(input);
+         }},
     };
     return reports;
 }
@@ -235,6 +266,11 @@ ReportOutcome runReport(const FloorReport &report, const QString &folder, const 
         recording(false);
     });
     XlHandOver::setOpener({});
+    // A workbook saved without a hand-over (the vacation loader's annotated copy).
+    if (out.workbook.isEmpty() && out.file.endsWith(QLatin1String(".xlsx"))) {
+        out.workbook = out.file;
+        out.file.clear();
+    }
     gCnn.Close();
     gConnected = false;
     return out;

@@ -10,6 +10,7 @@
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "WorkPaperReports.h"
+#include "VacationTools.h"
 #include "frmMenu.h"
 
 int main(int argc, char *argv[])
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
     RegisterPayrollRegisterWindows();
+    RegisterVacationToolWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

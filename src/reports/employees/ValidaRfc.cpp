@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "SqlText.h"
 #include "TempTables.h"
+#include "Transaction.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -189,33 +190,6 @@ struct Answer {
     QString comment;
 };
 
-// Keeps the import's writes in one transaction: rolled back unless commit() ran.
-// A failed ROLLBACK (connection lost) must not hide the error that led here.
-class ImportTransaction
-{
-public:
-    ImportTransaction() { gCnn.Execute(QStringLiteral("BEGIN TRANSACTION")); }
-    ~ImportTransaction()
-    {
-        if (m_committed)
-            return;
-        try {
-            gCnn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
-        } catch (...) {
-        }
-    }
-    ImportTransaction(const ImportTransaction &) = delete;
-    ImportTransaction &operator=(const ImportTransaction &) = delete;
-    void commit()
-    {
-        gCnn.Execute(QStringLiteral("COMMIT TRANSACTION"));
-        m_committed = true;
-    }
-
-private:
-    bool m_committed = false;
-};
-
 QString notCorresponding(const QString &path, const QString &why)
 {
     return QStringLiteral("Archivo:\r\n\r\n") + path
@@ -324,7 +298,7 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
         gCnn.Execute(QStringLiteral("UPDATE T SET StatusFlag=R.StatusFlag,StatusDate=R.StatusDate,Comment=R.Comment FROM ")
                      + target + QStringLiteral(" AS T INNER JOIN #Temp_RespSAT AS R ON (T.IdEmp=R.IdEmp)"));
     };
-    ImportTransaction transaction;
+    Transaction transaction;
     update(table.name());
     gCnn.Execute(QStringLiteral("INSERT INTO qzt.ValidaRFC (IdEmp,StatusFlag,StatusDate,Comment)"
                                 " SELECT R.IdEmp,0,NULL,'' FROM #Temp_RespSAT AS R"

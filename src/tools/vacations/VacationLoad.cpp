@@ -1,0 +1,553 @@
+#include "VacationLoad.h"
+
+#include "Connection.h"
+#include "FixedWidth.h"
+#include "Globals.h"
+#include "SqlText.h"
+#include "Transaction.h"
+#include "XlModel.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vacload {
+
+namespace {
+
+QDate fieldDate(const sql::Field &f)
+{
+    if (f.isNull())
+        return {};
+    const QDate d = f.toDate();
+    return d.isValid() && d != gRefDate ? d : QDate();
+}
+
+QString isoDate(QDate d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("1899-12-30");
+}
+
+// Messages are joined by a semicolon and two blanks.
+void addMessage(QString &text, const QString &message)
+{
+    if (!text.isEmpty())
+        text += QStringLiteral(";  ");
+    text += message;
+}
+
+void setText(XlWorksheet &sheet, int row, int col, const QString &text)
+{
+    sheet.setCellValue(row, col, text.isEmpty() ? XlValue() : XlValue(text));
+}
+
+void shade(XlWorksheet &sheet, int row, int col, int colorIndex)
+{
+    XlInterior in = sheet.cells(row, col).interior();
+    if (colorIndex == 0) {
+        in.setPattern(-4142);
+        return;
+    }
+    in.setColorIndex(colorIndex);
+    in.setPattern(1);
+}
+
+// Column F: the row's messages on orange, or emptied and uncoloured.
+bool writeMessages(XlWorksheet &sheet, int row, const QString &message)
+{
+    setText(sheet, row, kColMessages, message);
+    shade(sheet, row, kColMessages, message.isEmpty() ? 0 : kOrange);
+    return message.isEmpty();
+}
+
+void writeStatus(XlWorksheet &sheet, int row, const QString &text, int colorIndex)
+{
+    setText(sheet, row, kColStatus, text);
+    shade(sheet, row, kColStatus, colorIndex);
+}
+
+// Day counts: the nearest whole number, halves to even, kept far from overflow.
+qint64 wholeDays(double value)
+{
+    const double r = std::nearbyint(value);
+    return qint64(std::clamp(r, -1e9, 1e9));
+}
+
+bool isRestDay(const LoaderState &s, QDate d)
+{
+    return s.restDays.contains(d);
+}
+
+struct EmployeeRow
+{
+    qint32 id = 0;
+    QDate hire;          // fechaalta
+    double pct = 0;      // premium percentage (tab 0 with the premium)
+};
+
+// ---- Tab 0: the vacation days of a row and the incidences already on them
+
+struct VacationDays
+{
+    QList<QDate> days;        // working days, calendar order
+    QString restText;         // positions of rest days inside the vacation: "04,05"
+    QDate end;
+};
+
+VacationDays vacationDays(const LoaderState &s, QDate start, qint64 count)
+{
+    VacationDays v;
+    QStringList rests;
+    for (QDate d = start; d.isValid() && d <= s.perFin && v.days.size() < count; d = d.addDays(1)) {
+        if (isRestDay(s, d))
+            rests << QStringLiteral("%1").arg(start.daysTo(d) + 1, 2, 10, QLatin1Char('0'));
+        else
+            v.days << d;
+    }
+    // The walk stops at the last vacation day: rest days after it are no part of it.
+    v.end = v.days.isEmpty() ? start : v.days.last();
+    v.restText = rests.join(QLatin1Char(','));
+    return v;
+}
+
+// "Empleado tiene Incidencias: (...)" when any incidence lies on the days; empty otherwise.
+QString incidenceMessage(const LoaderState &s, qint32 idEmp, const QList<QDate> &days)
+{
+    if (days.isEmpty())
+        return {};
+    QStringList dates;
+    for (const QDate &d : days)
+        dates << sql::dateEscape(d);
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT I.fecha as InciFecha,ISNULL(TI.mnemonico,'') as InciMnemo"
+                       " FROM dbo.nom10010 as I LEFT OUTER JOIN dbo.nom10022 as TI ON I.idtipoincidencia=TI.idtipoincidencia"
+                       " WHERE I.idperiodo=")
+        + sql::number(qint64(s.idPer)) + QStringLiteral(" And I.idempleado=") + sql::number(qint64(idEmp))
+        + QStringLiteral(" And I.fecha IN (") + dates.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY I.fecha"));
+    QStringList items;
+    for (; !rs.Eof(); rs.MoveNext())
+        items << rs.Fields(QStringLiteral("InciMnemo")).text().trimmed() + u'_'
+                     + isoDate(rs.Fields(QStringLiteral("InciFecha")).toDate());
+    if (items.isEmpty())
+        return {};
+    return QStringLiteral("Empleado tiene Incidencias: (") + items.join(QLatin1Char(',')) + u')';
+}
+
+// ---- Tab 1: the employee's control rows before the history start
+
+struct Taken
+{
+    QDate first, last;
+};
+
+QList<Taken> takenVacations(const LoaderState &s, qint32 idEmp, QDate hire)
+{
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10014 WHERE idempleado=") + sql::number(qint64(idEmp))
+        + QStringLiteral(" And fechainicio>=") + sql::dateEscape(hire) + QStringLiteral(" And fechainicio<=")
+        + sql::dateEscape(s.historyStart.addDays(-1)) + QStringLiteral(" ORDER BY fechainicio"));
+    QList<Taken> taken;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate first = fieldDate(rs.Fields(0));
+        QDate last = fieldDate(rs.Fields(1));
+        if (!first.isValid())
+            continue;
+        if (!last.isValid() || last < first)
+            last = first;   // a row without a last day counts one day
+        taken.push_back({first, last});
+    }
+    return taken;
+}
+
+qint64 possibleHistoricDays(const LoaderState &s, QDate hire, const QList<Taken> &taken)
+{
+    qint64 possible = hire.daysTo(s.historyStart);
+    const QDate lastFree = s.historyStart.addDays(-1);
+    for (const Taken &t : taken)
+        possible -= t.first.daysTo(std::min(t.last, lastFree)) + 1;
+    return possible;
+}
+
+QString historicDaysMessage(qint64 days, double premium)
+{
+    QString message;
+    if (days < 1 || days > 300)
+        addMessage(message, QStringLiteral("Col_B_DiasVaca, INVALIDO (Debe ser entre 1 y 300)"));
+    if (premium < 0 || premium > 300)
+        addMessage(message, QStringLiteral("Col_C_DiasPrima, INVALIDO (Debe ser entre 0 y 300)"));
+    return message;
+}
+
+// Premium days of column C: four decimals; a text that is no number cannot be read.
+double historicPremium(XlWorksheet &sheet, int row)
+{
+    const XlValue v = sheet.computedValue(row, 3);
+    if (v.isText()) {
+        bool ok = false;
+        const double d = v.text().trimmed().toDouble(&ok);
+        if (!ok && !v.text().trimmed().isEmpty())
+            return -999;
+        return ok ? std::round(d * 10000) / 10000 : 0;
+    }
+    if (v.isError() || v.isBool())
+        return -999;
+    return std::round(v.toDouble() * 10000) / 10000;
+}
+
+// ---- The employee check
+
+bool validateEmployee(XlWorksheet &sheet, const LoaderState &s, int row, const QString &code, EmployeeRow &emp)
+{
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT idempleado,ISNULL(nombrelargo,'') as NomEmp,ISNULL(idtipoperiodo,0) as IdTipPer,"
+                       "ISNULL(estadoempleado,'') as EdoEmp,fechaalta as FecA,fechareingreso as FecR,"
+                       "ISNULL(tipoempleado,'') as TipEmp FROM dbo.nom10001 WHERE codigoempleado=")
+        + sql::quoteText(code));
+    QString message;
+    if (rs.RecordCount() != 1) {
+        message = QStringLiteral("Col_A_CodEmp, NO Encontrado");
+    } else {
+        emp.id = qint32(rs.Fields(QStringLiteral("idempleado")).toInt());
+        emp.hire = fieldDate(rs.Fields(QStringLiteral("FecA")));
+        const QDate rehire = fieldDate(rs.Fields(QStringLiteral("FecR")));
+        const QString status = rs.Fields(QStringLiteral("EdoEmp")).text().trimmed().toUpper();
+        if (status == QLatin1String("B"))
+            addMessage(message, QStringLiteral("Empleado (") + code + u'_' + rs.Fields(QStringLiteral("NomEmp")).text().trimmed()
+                                    + QStringLiteral(") dado de BAJA"));
+        if (s.historia) {
+            if (!s.historyStart.isValid() || !emp.hire.isValid() || emp.hire >= s.historyStart)
+                addMessage(message, QStringLiteral("'Fecha Alta Empleado (") + isoDate(emp.hire)
+                                        + QStringLiteral("), NO es anterior a 'Fecha de Inicio de Historia' de la Empresa (")
+                                        + isoDate(s.historyStart) + u')');
+        } else if (rs.Fields(QStringLiteral("IdTipPer")).toInt() != s.idTipPer) {
+            addMessage(message, QStringLiteral("Empleado No Está en TipoPeriodo_<") + s.tipPerNom + u'>');
+        }
+        if (message.isEmpty()) {
+            setText(sheet, row, kColIdEmp, QString::number(emp.id));
+            if (s.historia) {
+                setText(sheet, row, kColExtra, u'_' + emp.hire.toString(QStringLiteral("yyyyMMdd")) + u'_');
+            } else if (s.includePrima) {
+                const QDate from = status == QLatin1String("R") && rehire.isValid() ? rehire : emp.hire;
+                emp.pct = PrimaPctForSeniority(from.isValid() ? from : s.perFin, s.perFin,
+                                               rs.Fields(QStringLiteral("TipEmp")).text(), s.prima);
+                setText(sheet, row, kColExtra, QString::number(emp.pct));
+            }
+        }
+    }
+    return writeMessages(sheet, row, message);
+}
+
+// ---- Tab 0: dates and days of a row
+
+bool validateVigenteRow(XlWorksheet &sheet, const LoaderState &s, int row)
+{
+    const QDate start = CellDate(sheet, row, 2);
+    QString message;
+    if (!start.isValid()) {
+        message = QStringLiteral("Col_B_FecIni, INVALIDA");
+    } else {
+        const qint64 days = wholeDays(CellNumber(sheet, row, 3));
+        const bool inRange = start >= s.perIni && start <= s.perFin;
+        if (!inRange)
+            message = QStringLiteral("Col_B_FecIni, fuera del Rango_Per(") + isoDate(s.perIni) + QStringLiteral(" a ")
+                      + isoDate(s.perFin) + u')';
+        if (days < 1)
+            addMessage(message, QStringLiteral("Col_C_DíasVaca, INVALIDO"));
+        if (inRange && days >= 1) {
+            qint64 possible = start.daysTo(s.perFin) + 1;
+            for (const QDate &d : s.restDays)
+                if (d >= start && d <= s.perFin)
+                    --possible;
+            if (days > possible)
+                addMessage(message, QStringLiteral("Col_C_DiasVaca, Mayor que ") + QString::number(possible)
+                                        + QStringLiteral(" (Días Posibles con FecIni indicada)"));
+        }
+    }
+    return writeMessages(sheet, row, message);
+}
+
+bool checkVacationDays(XlWorksheet &sheet, const LoaderState &s, int row, qint32 idEmp)
+{
+    const VacationDays v = vacationDays(s, CellDate(sheet, row, 2), wholeDays(CellNumber(sheet, row, 3)));
+    return writeMessages(sheet, row, incidenceMessage(s, idEmp, v.days));
+}
+
+bool validateHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp)
+{
+    const qint64 days = wholeDays(CellNumber(sheet, row, 2));
+    QString message = historicDaysMessage(days, historicPremium(sheet, row));
+    if (message.isEmpty()) {
+        const qint64 possible = possibleHistoricDays(s, emp.hire, takenVacations(s, emp.id, emp.hire));
+        if (days > possible)
+            addMessage(message, QStringLiteral("Col_B_DiasVaca, Mayor que ") + QString::number(possible)
+                                    + QStringLiteral(" (Días Posibles)"));
+    }
+    return writeMessages(sheet, row, message);
+}
+
+const QString kControlInsert = QStringLiteral(
+    "INSERT INTO dbo.nom10014 (idempleado,ejercicio,diasvacaciones,diasprimavacacional,fechainicio,fechafin,"
+    "diasdescanso,timestamp,fechapago)");
+
+// Premium days: days x percentage / 100 to two decimals, halves to even.
+QString premiumDaysText(qint64 days, double pct)
+{
+    const qint64 hundredths = qint64(std::llround(pct * 100));
+    const double exact = double(days * hundredths) / 100.0;
+    return sql::number(std::nearbyint(exact) / 100.0);
+}
+
+// One tab-0 row, checked again and written whole; false when its days now meet incidences.
+bool registerVigenteRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp)
+{
+    const QDate start = CellDate(sheet, row, 2);
+    const qint64 days = wholeDays(CellNumber(sheet, row, 3));
+    const VacationDays v = vacationDays(s, start, days);
+    Transaction transaction;
+    // Inside the transaction, so what the check saw is what the row is written against.
+    if (!writeMessages(sheet, row, incidenceMessage(s, emp.id, v.days)))
+        return false;
+    gCnn.Execute(kControlInsert + QStringLiteral(" OUTPUT INSERTED.idtcontrolvacaciones INTO #Temp_IDs VALUES (")
+                 + sql::number(qint64(emp.id)) + u',' + sql::number(qint64(s.ejercicio)) + u',' + sql::number(days) + u','
+                 + (s.includePrima ? premiumDaysText(days, emp.pct) : QStringLiteral("0")) + u','
+                 + sql::dateEscape(start) + u',' + sql::dateEscape(v.end) + u',' + sql::quoteText(v.restText)
+                 + QStringLiteral(",GETDATE(),") + sql::dateEscape(s.perFin) + u')');
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT TOP 1 Id FROM #Temp_IDs ORDER BY Id DESC"));
+    const qint64 idControl = rs.Fields(0).toInt();
+    for (const QDate &d : v.days)
+        gCnn.Execute(QStringLiteral("INSERT INTO dbo.nom10010 (idperiodo,idempleado,idtipoincidencia,idtarjetaincapacidad,"
+                                    "idtcontrolvacaciones,fecha,valor,timestamp) VALUES (")
+                     + sql::number(qint64(s.idPer)) + u',' + sql::number(qint64(emp.id)) + u','
+                     + sql::number(qint64(s.vacIncidenceType)) + QStringLiteral(",0,") + sql::number(idControl) + u','
+                     + sql::dateEscape(d) + QStringLiteral(",1,GETDATE())"));
+    transaction.commit();
+    return true;
+}
+
+// One tab-1 row in pieces of at most 90 free days; false when its days no longer fit.
+bool registerHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp)
+{
+    const qint64 days = wholeDays(CellNumber(sheet, row, 2));
+    double premium = historicPremium(sheet, row);
+    Transaction transaction;
+    const QList<Taken> taken = takenVacations(s, emp.id, emp.hire);
+    const qint64 possible = possibleHistoricDays(s, emp.hire, taken);
+    if (days > possible) {
+        writeMessages(sheet, row, QStringLiteral("Col_B_DiasVaca, Mayor que ") + QString::number(possible)
+                                      + QStringLiteral(" (Días Posibles)"));
+        return false;
+    }
+    QDate current = emp.hire;
+    qint64 left = days;
+    while (left > 0) {
+        qint64 piece = std::min<qint64>(left, 90);
+        qint64 gap = current.daysTo(s.historyStart);
+        for (const Taken &t : taken) {
+            if (current < t.first) {
+                gap = current.daysTo(t.first);
+                break;
+            }
+            if (current <= t.last) {
+                current = t.last.addDays(1);
+                gap = current.daysTo(s.historyStart);
+            }
+        }
+        piece = std::min(piece, gap);
+        if (piece <= 0)   // the check above makes this impossible; never loop for ever
+            throw sql::Error(QStringLiteral("Sin días libres antes de la Fecha de Inicio de Historia"));
+        const QDate last = current.addDays(piece - 1);
+        gCnn.Execute(kControlInsert + QStringLiteral(" VALUES (") + sql::number(qint64(emp.id)) + u','
+                     + sql::number(qint64(current.year())) + u',' + sql::number(piece) + u',' + sql::number(premium) + u','
+                     + sql::dateEscape(current) + u',' + sql::dateEscape(last) + QStringLiteral(",'',GETDATE(),")
+                     + sql::dateEscape(current) + u')');
+        current = current.addDays(piece);
+        premium = 0;   // the premium days go with the first piece only
+        left -= piece;
+    }
+    transaction.commit();
+    return true;
+}
+
+qint32 cellIdEmp(XlWorksheet &sheet, int row)
+{
+    return qint32(CellNumber(sheet, row, kColIdEmp));
+}
+
+} // namespace
+
+QDate GetHistoryStartDate()
+{
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT TOP 1 fechainiciohistoria as FecIniH FROM dbo.nom10000"));
+    if (rs.RecordCount() != 1)
+        return {};
+    return fieldDate(rs.Fields(0));
+}
+
+qint32 GetVacIncidenceType()
+{
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idtipoincidencia FROM dbo.nom10022 WHERE mnemonico='VAC'"));
+    return rs.RecordCount() == 1 ? qint32(rs.Fields(0).toInt()) : 0;
+}
+
+QList<PrimaRow> LoadPrimaTable()
+{
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
+        "SELECT A.numerorenglon,A.numerocolumna,ISNULL(A.valor,0) as Valor FROM dbo.nom10029 as A INNER JOIN "
+        "(SELECT numerorenglon FROM dbo.nom10029 WHERE numerotabla=1 And numerocolumna=0 And valor is Not NULL)"
+        " as SQ ON A.numerorenglon=SQ.numerorenglon"
+        " WHERE A.numerotabla=1 And A.numerocolumna IN (0,3,4)"
+        " ORDER BY A.numerorenglon,A.numerocolumna"));
+    QList<PrimaRow> table;
+    qint64 current = std::numeric_limits<qint64>::min();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint64 r = rs.Fields(0).toInt();
+        if (r != current) {
+            table.push_back({});
+            current = r;
+        }
+        const double value = std::round(rs.Fields(2).toDouble() * 100) / 100;
+        switch (rs.Fields(1).toInt()) {
+        case 0: table.last().years = value; break;
+        case 3: table.last().pctTrusted = value; break;
+        case 4: table.last().pctOther = value; break;
+        default: break;
+        }
+    }
+    return table;
+}
+
+double PrimaPctForSeniority(QDate s, QDate e, const QString &tipoEmpleado, const QList<PrimaRow> &table)
+{
+    if (table.isEmpty())
+        return 0;
+    const bool sEnd = s.addDays(1).month() != s.month();
+    const bool eEnd = e.addDays(1).month() != e.month();
+    int months = (e.year() * 12 + e.month()) - (s.year() * 12 + s.month());
+    if (!sEnd && !eEnd) {
+        if (s.day() > e.day())
+            --months;
+    } else if (sEnd && !eEnd) {
+        --months;
+    }
+    const int years = months >= 0 ? months / 12 : -((-months + 11) / 12);
+    const int rest = months - years * 12;
+    int y = years;
+    if (rest > 0 || e.day() > s.day())
+        y = years + 1;
+    const bool trusted = tipoEmpleado == QLatin1String("C");
+    for (const PrimaRow &r : table)
+        if (r.years >= y)
+            return trusted ? r.pctTrusted : r.pctOther;
+    return trusted ? table.last().pctTrusted : table.last().pctOther;
+}
+
+double CellNumber(XlWorksheet &sheet, int row, int col)
+{
+    const XlValue v = sheet.computedValue(row, col);
+    if (v.isNumber())
+        return v.number();
+    if (v.isText())
+        return fixedwidth::NumericValue(v.text().trimmed());
+    return 0;
+}
+
+QDate CellDate(XlWorksheet &sheet, int row, int col)
+{
+    const XlValue v = sheet.computedValue(row, col);
+    if (v.isNumber()) {
+        const QDate d = v.toDate();
+        return d.isValid() && d.year() > 1899 ? d : QDate();
+    }
+    if (!v.isText())
+        return {};
+    const QString t = v.text().trimmed();
+    for (const char *format : {"yyyy-MM-dd", "yyyy/MM/dd", "dd/MM/yyyy", "d/M/yyyy"}) {
+        const QDate d = QDate::fromString(t, QLatin1String(format));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+QString CellCode(XlWorksheet &sheet, int row)
+{
+    const XlValue v = sheet.computedValue(row, 1);
+    return v.isEmpty() ? QString() : v.toString().trimmed().toUpper();
+}
+
+ReviewResult ReviewVacationRows(XlWorksheet &sheet, const LoaderState &s, int lastRow, const RowProgress &progress)
+{
+    ReviewResult result;
+    for (int row = 1; row <= lastRow; ++row) {
+        const QString code = CellCode(sheet, row);
+        if (!code.isEmpty()) {
+            EmployeeRow emp;
+            bool ok = validateEmployee(sheet, s, row, code, emp);
+            if (ok && s.historia)
+                ok = validateHistoriaRow(sheet, s, row, emp);
+            else if (ok)
+                ok = validateVigenteRow(sheet, s, row) && checkVacationDays(sheet, s, row, emp.id);
+            if (!ok) {
+                result.clean = false;
+                ++result.orange;
+            }
+        }
+        if (progress)
+            progress(row, lastRow);
+    }
+    return result;
+}
+
+RegistrationResult RegisterVacations(XlWorksheet &sheet, const LoaderState &s, int lastRow, const RowProgress &progress)
+{
+    RegistrationResult result;
+    for (int row = 1; row <= lastRow; ++row) {
+        const QString code = CellCode(sheet, row);
+        if (!code.isEmpty()) {
+            EmployeeRow emp;
+            emp.id = cellIdEmp(sheet, row);
+            bool registered = false;
+            try {
+                if (s.historia) {
+                    const QString hire = sheet.computedValue(row, kColExtra).toString();
+                    emp.hire = QDate::fromString(hire.mid(1, 8), QStringLiteral("yyyyMMdd"));
+                    registered = registerHistoriaRow(sheet, s, row, emp);
+                } else {
+                    emp.pct = s.includePrima ? CellNumber(sheet, row, kColExtra) : 0;
+                    registered = registerVigenteRow(sheet, s, row, emp);
+                }
+            } catch (const std::exception &e) {
+                result.failedRow = row;
+                result.error = QString::fromUtf8(e.what());
+                writeMessages(sheet, row, QStringLiteral("NO Registrado: ") + result.error);
+                writeStatus(sheet, row, QStringLiteral("  ERROR"), kRed);
+                return result;
+            }
+            if (registered) {
+                QString text = QStringLiteral("  OK");
+                if (!s.historia)
+                    text += QStringLiteral("  (")
+                            + (s.includePrima ? QString::number(emp.pct) + QStringLiteral("% PV") : QStringLiteral("SIN Prima Vac"))
+                            + u')';
+                writeStatus(sheet, row, text, kGreen);
+                ++result.registered;
+            } else {
+                writeStatus(sheet, row, QStringLiteral("  ERROR"), kRed);
+                ++result.refused;
+            }
+        }
+        if (progress)
+            progress(row, lastRow);
+    }
+    return result;
+}
+
+QString AnnotatedCopyPath(const QString &inputPath)
+{
+    const QFileInfo fi(inputPath);
+    return fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral("_Revisado.xlsx");
+}
+
+} // namespace vacload

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the vacation loader with the report picker.
+void RegisterVacationToolWindows();
