@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "PeriodEmployeeData.h"
 #include "ReportRun.h"
 #include "SqlText.h"
 
@@ -116,11 +117,22 @@ int BuildRecalcTempTables(ReportRun &run, const RecalcSelection &s)
                                        "M.importetotal,M.importe1,M.importe2 FROM dbo.nom10007 as M"
                                        " INNER JOIN #Temp_EmpsRango as E ON M.idempleado=E.idempleado)"
                                        " as SQ INNER JOIN #Temp_Periodos as P ON SQ.idperiodo=P.idperiodo"));
-    run.createTempTable(QStringLiteral("DiasPag"),
-                        QStringLiteral("SELECT SQ.*,P.DiasPer INTO #Temp_DiasPag FROM (SELECT M.cidperiodo,M.idempleado,"
-                                       "(M.cdiasausencia+M.cdiasincapacidades) as DiasAusente FROM dbo.nom10034 as M"
-                                       " INNER JOIN #Temp_EmpsRango as E ON M.idempleado=E.idempleado WHERE M.cdiaspagados>0)"
-                                       " as SQ INNER JOIN #Temp_Periodos as P ON SQ.cidperiodo=P.idperiodo"));
+    if (s.typeId == kCurrentDataPeriodType) {
+        // The payroll keeps no per-period data for this type: reading it would
+        // leave every employee without days and nothing recalculated. An employee
+        // paid a cash perception in a period counts that period's days.
+        run.createTempTable(QStringLiteral("DiasPag"),
+                            QStringLiteral("SELECT SQ.*,P.DiasPer INTO #Temp_DiasPag FROM (SELECT DISTINCT M.idperiodo as cidperiodo,"
+                                           "M.idempleado,0 as DiasAusente FROM #Temp_MovsPers as M INNER JOIN dbo.nom10004 as C"
+                                           " ON M.idconcepto=C.idconcepto WHERE C.tipoconcepto='P' And C.especie=0)"
+                                           " as SQ INNER JOIN #Temp_Periodos as P ON SQ.cidperiodo=P.idperiodo"));
+    } else {
+        run.createTempTable(QStringLiteral("DiasPag"),
+                            QStringLiteral("SELECT SQ.*,P.DiasPer INTO #Temp_DiasPag FROM (SELECT M.cidperiodo,M.idempleado,"
+                                           "(M.cdiasausencia+M.cdiasincapacidades) as DiasAusente FROM dbo.nom10034 as M"
+                                           " INNER JOIN #Temp_EmpsRango as E ON M.idempleado=E.idempleado WHERE M.cdiaspagados>0)"
+                                           " as SQ INNER JOIN #Temp_Periodos as P ON SQ.cidperiodo=P.idperiodo"));
+    }
     if (poll())
         return 0;
     run.createTempTable(QStringLiteral("ConceptosP"),

@@ -41,6 +41,7 @@ public:
 
     void FillTablasCalc();
     void SelectDefaultTablasCalc(int exercise);
+    qint32 typeId() const;   // the chosen period type's id
     int exercise() const { return m_exercise; }
     int month() const { return m_month; }
     const monthlyrecalc::MonthPeriods &monthPeriods() const { return m_periods; }
@@ -86,7 +87,6 @@ private:
     void ShowMonthPeriods();
     void ShowRangeDays();
     void EnableReportButton();
-    qint32 typeId() const;
     void runReport(ReportRun &run);
     void WriteSheetHeader(const Run &st);
     void WriteEmployeeRow(Run &st);

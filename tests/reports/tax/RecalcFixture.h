@@ -1,8 +1,9 @@
 #pragma once
 
-// A small company for the monthly recalculation, current exercise 2025, one
-// period type "Periodo Quincenal" (January: periods 1, 15 days, and 2, 16 days,
-// both closed). Monthly ISR tariff of LISR art. 96 and the 2025 employment
+// A small company for the monthly recalculation, current exercise 2025. Period
+// type 1 "Periodo Mensual", for which the payroll keeps no per-period data
+// (FIDEL, 12,000 in January, ISR withheld 1,000); type 2 "Periodo Quincenal"
+// (January: periods 1, 15 days, and 2, 16 days, both closed) for the others. Monthly ISR tariff of LISR art. 96 and the 2025 employment
 // subsidy (474.65 up to 10,171.00) as F2025 tables, the same under F2024.
 // Departments 10 Administración (id 1) and 20 Producción (id 2).
 // January movements:
@@ -30,9 +31,11 @@ struct RecalcFixture
         gAppPath = dir.path();
         fixture.addSatCatalogues();
         co = fixture.addCompany(QStringLiteral("ctRecalculo"), {.nombre = QStringLiteral("Recálculos SA"), .ejercicio = 2025});
-        co.addPeriodType({.id = 1, .nombre = QStringLiteral("Periodo Quincenal"), .dias = 15, .ejercicio = 2025,
+        co.addPeriodType({.id = 1, .nombre = QStringLiteral("Periodo Mensual"), .dias = 30, .ejercicio = 2025,
+                          .periodoTrabajo = 6, .exercises = {2025}});
+        co.addPeriodType({.id = 2, .nombre = QStringLiteral("Periodo Quincenal"), .dias = 15, .ejercicio = 2025,
                           .periodoTrabajo = 10, .exercises = {2024, 2025}});
-        co.addPeriodType({.id = 2, .nombre = QStringLiteral("Periodo Extraordinario"), .dias = 30, .ejercicio = 2025,
+        co.addPeriodType({.id = 3, .nombre = QStringLiteral("Periodo Extraordinario"), .dias = 30, .ejercicio = 2025,
                           .periodoTrabajo = 1, .exercises = {2025}});
         co.addDepartment({.id = 1, .numero = 10, .descripcion = QStringLiteral("Administración")});
         co.addDepartment({.id = 2, .numero = 20, .descripcion = QStringLiteral("Producción")});
@@ -54,15 +57,16 @@ struct RecalcFixture
         co.addNumericTable(13, QStringLiteral("F2025LocalSubEmpMe"), subRows, cols);
         co.addNumericTable(14, QStringLiteral("T2025ISRDia"), isrRows, cols);
 
-        auto emp = [this](const char *code, const char *name, int dept) {
+        auto emp = [this](const char *code, const char *name, int dept, int type = 2) {
             return co.addEmployee({.codigo = QString::fromUtf8(code), .nombre = QString::fromUtf8(name),
-                                   .idTipoPeriodo = 1, .idDepartamento = dept,
+                                   .idTipoPeriodo = type, .idDepartamento = dept,
                                    .extra = {{"nombrelargo", QString::fromUtf8(name)}}});
         };
         const int ana = emp("001", "ANA", 1), beto = emp("002", "BETO", 2), carla = emp("003", "CARLA", 2);
         const int dora = emp("004", "DORA", 1), eva = emp("005", "EVA", 9);
         emp("006", "O'HARA", 1);
-        const int p1 = co.periodId(1, 2025, 1), p2 = co.periodId(1, 2025, 2), p3 = co.periodId(1, 2025, 3);
+        const int fidel = emp("007", "FIDEL", 1, 1);
+        const int p1 = co.periodId(2, 2025, 1), p2 = co.periodId(2, 2025, 2), p3 = co.periodId(2, 2025, 3);
         auto mov = [this](int e, int p, int c, double total, double taxed, double exempt) {
             co.addMovement({.idEmpleado = e, .idPeriodo = p, .idConcepto = c, .importeTotal = total, .importe1 = taxed,
                             .importe2 = exempt, .where = demo::Where::Historic});
@@ -82,6 +86,8 @@ struct RecalcFixture
         mov(carla, p1, sueldo, 4000, 4000, 0);
         mov(carla, p1, isr, 300, 0, 0);
         mov(eva, p1, sueldo, 1000, 1000, 0);
+        mov(fidel, co.periodId(1, 2025, 1), sueldo, 12000, 12000, 0);
+        mov(fidel, co.periodId(1, 2025, 1), isr, 1000, 0, 0);
         // February is not part of the January run.
         mov(ana, p3, sueldo, 99999, 99999, 0);
         days(ana, p1, 15, 0, 0);

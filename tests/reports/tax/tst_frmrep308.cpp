@@ -25,6 +25,8 @@ struct Opened
     bool connected = (f.open(), true);
     frmRep_308 w;
     WindowHarness h{&w};
+    // Opened on the fortnightly type, where the employees of the cases are.
+    bool openFortnights() { return h.open() && h.select(QStringLiteral("cboTipPer"), QStringLiteral("Quincenal")); }
 };
 
 double number(const WorkbookProbe &p, int row, int col) { return p.sheet->computedValue(row, col).number(); }
@@ -72,6 +74,7 @@ class TestFrmRep308 : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void defaults();
+    void typeWithoutPeriodData();
     void typedPeriods();
     void byCode();
     void byDepartment();
@@ -87,9 +90,11 @@ void TestFrmRep308::defaults()
     WindowHarness &h = o.h;
     QVERIFY(h.open());
     QCOMPARE(w.fraRep_308->title(), QStringLiteral(" Recálculo Impuesto Año 2008 y Posteriores "));
-    // Extraordinary types are left out.
-    QCOMPARE(w.cboTipPer->count(), 1);
-    QCOMPARE(h.text("cboTipPer"), QStringLiteral("Quincenal"));
+    // Extraordinary types are left out; the first type is chosen.
+    QCOMPARE(w.cboTipPer->count(), 2);
+    QCOMPARE(h.text("cboTipPer"), QStringLiteral("Mensual"));
+    QCOMPARE(w.lblRangoPer[1]->text(), QStringLiteral("(1 - 12)"));
+    QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
     QCOMPARE(w.cboYear->count(), 2025 - 2008 + 1);
     QCOMPARE(w.cboYear->itemText(0), QStringLiteral("2008"));
     QCOMPARE(h.text("cboYear"), QStringLiteral("2025"));
@@ -123,12 +128,28 @@ void TestFrmRep308::defaults()
     QCOMPARE(w.lblDiasRangoPer[1]->text(), QStringLiteral("29"));   // 2024 is a leap year
 }
 
+void TestFrmRep308::typeWithoutPeriodData()
+{
+    Opened o;
+    QVERIFY(o.h.open());
+    WorkbookProbe p;
+    QVERIFY(p.run(o.h));
+    QVERIFY(p.sheet);
+    // The payroll keeps no per-period data for type 1: FIDEL, paid in period 1,
+    // counts its 31 days. 12,000 for 31 days: base 11,767.7419, row 11,128.02:
+    // 893.63 + 16 % x 639.7219 = 995.9855 monthly, x 31/30.4 = 1,015.64.
+    const Expected fidel{"007", 31, 12000, 1000, 0, 1015.64, 0, 15.64, 0, 15.64, 0, 1015.64, 0};
+    compareRow(p, 5, fidel);
+    QVERIFY(p.comment(5, 6).isEmpty());
+    QCOMPARE(p.text(6, 2), QStringLiteral("Total"));
+}
+
 void TestFrmRep308::typedPeriods()
 {
     Opened o;
     frmRep_308 &w = o.w;
     WindowHarness &h = o.h;
-    QVERIFY(h.open());
+    QVERIFY(o.openFortnights());
     UiHookScope hooks;
     auto typeAndLeave = [&](int index, const QString &text) {
         w.cboPer[index]->setFocus();
@@ -165,7 +186,7 @@ void TestFrmRep308::typedPeriods()
 void TestFrmRep308::byCode()
 {
     Opened o;
-    QVERIFY(o.h.open());
+    QVERIFY(o.openFortnights());
     WorkbookProbe p;
     QVERIFY(p.run(o.h));
     QVERIFY(p.sheet);
@@ -205,7 +226,7 @@ void TestFrmRep308::byCode()
 void TestFrmRep308::byDepartment()
 {
     Opened o;
-    QVERIFY(o.h.open());
+    QVERIFY(o.openFortnights());
     QVERIFY(o.h.click("optOrden", 1));
     WorkbookProbe p;
     QVERIFY(p.run(o.h));
@@ -235,7 +256,7 @@ void TestFrmRep308::codeRangeWithQuote()
 {
     Opened o;
     frmRep_308 &w = o.w;
-    QVERIFY(o.h.open());
+    QVERIFY(o.openFortnights());
     // A bound with an apostrophe is compared as text, not pasted into the statement.
     w.chkRangoEmps->setChecked(true);
     w.cmdCodInFi[0]->setText(QStringLiteral("002"));
@@ -253,7 +274,7 @@ void TestFrmRep308::nothingFound()
 {
     Opened o;
     frmRep_308 &w = o.w;
-    QVERIFY(o.h.open());
+    QVERIFY(o.openFortnights());
     UiHookScope hooks;
     w.chkRangoEmps->setChecked(true);
     w.cmdCodInFi[0]->setText(QStringLiteral("006"));
