@@ -93,9 +93,8 @@ frmRep_308::frmRep_308(QWidget *parent) : Form(parent)
         {"", 0, 330, 1000},    {"", 0, 660, 1000},             {"", 1000, 330, 1600}, {"", 2600, 660, 1600}};
     for (int i = 0; i < 7; ++i) {
         QLabel *l = label(fraInfoMes, QString(), QString::fromUtf8(grid[i].text),
-                          tw(grid[i].left, grid[i].top, grid[i].width, 320));
+                          tw(grid[i].left + 20, grid[i].top + 20, grid[i].width - 40, 300));
         l->setAlignment(Qt::AlignCenter);
-        l->setAutoFillBackground(true);
         l->setStyleSheet(i < 3 ? QStringLiteral("background-color: #c0c0c0;") : QStringLiteral("color: #0000c0;"));
         lblInfoMes.add(l);
     }
