@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "ClippedControls.h"
+#include "CoreFixture.h"
 #include "RecalcFixture.h"
 #include "ReportRun.h"
 #include "WindowHarness.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void codeRangeWithQuote();
     void nothingFound();
     void monthWithoutPeriods();
+    void abortedWhileBuilding();
 };
 
 void TestFrmRep308::defaults()
@@ -306,6 +309,30 @@ void TestFrmRep308::monthWithoutPeriods()
     QCOMPARE(w.lblRangoPer[1]->text(), QStringLiteral("(0 - 0)"));
     QVERIFY(w.lblRangoPer[2]->isHidden());
     QVERIFY(!w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep308::abortedWhileBuilding()
+{
+    Opened o;
+    QVERIFY(o.openFortnights());
+    QTimer abort;
+    abort.setInterval(0);
+    connect(&abort, &QTimer::timeout, &abort, [] {
+        if (ReportRun::isRunning())
+            gAbort = true;
+    });
+    abort.start();
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(o.h));
+    abort.stop();
+    QVERIFY(p.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
+             QStringLiteral("\n\n\n          Proceso:   A B O R T A D O"));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsRango")));
+    QVERIFY(o.w.cmdDoReport->isEnabled());
+    QVERIFY(o.w.cboTipPer->isEnabled());
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep308)
