@@ -56,6 +56,10 @@ struct RecalcFixture
         co.addNumericTable(12, QStringLiteral("F2024LocalSubEmpMe"), subRows, cols);
         co.addNumericTable(13, QStringLiteral("F2025LocalSubEmpMe"), subRows, cols);
         co.addNumericTable(14, QStringLiteral("T2025ISRDia"), isrRows, cols);
+        // Tariffs named by the year they came in force, for exercises without their own.
+        co.addNumericTable(15, QStringLiteral("F0000LocalISRMe TRF2008"), isrRows, cols);
+        co.addNumericTable(16, QStringLiteral("F0000LocalISRMe TRF2009"), isrRows, cols);
+        co.addNumericTable(17, QStringLiteral("F0000LocalISRMe TRF2012"), isrRows, cols);
 
         auto emp = [this](const char *code, const char *name, int dept, int type = 2) {
             return co.addEmployee({.codigo = QString::fromUtf8(code), .nombre = QString::fromUtf8(name),

@@ -114,7 +114,7 @@ void TestFrmRep308::defaults()
     QCOMPARE(w.cboTablaCalc[0]->currentText(), QStringLiteral("F2025LocalISRMe"));
     QCOMPARE(w.cboTablaCalc[1]->currentText(), QStringLiteral("F2025LocalSubEmpMe"));
     // Only the monthly tables of each kind are offered.
-    QCOMPARE(w.cboTablaCalc[0]->count(), 2);
+    QCOMPARE(w.cboTablaCalc[0]->count(), 5);
     QCOMPARE(w.cboTablaCalc[1]->count(), 2);
     QVERIFY(w.optOrden[0]->isChecked());
     QVERIFY(w.cmdDoReport->isEnabled());
@@ -129,6 +129,14 @@ void TestFrmRep308::defaults()
     QCOMPARE(w.cboPer[0]->currentText(), QStringLiteral("3"));
     QCOMPARE(w.cboPer[1]->currentText(), QStringLiteral("4"));
     QCOMPARE(w.lblDiasRangoPer[1]->text(), QStringLiteral("29"));   // 2024 is a leap year
+
+    // No table names 2010: the latest tariff in force by then (TRF2009), and
+    // the first subsidy table where none says.
+    QVERIFY(h.select("cboYear", QStringLiteral("2010")));
+    QCOMPARE(w.cboTablaCalc[0]->currentText(), QStringLiteral("F0000LocalISRMe TRF2009"));
+    QCOMPARE(w.cboTablaCalc[1]->currentText(), QStringLiteral("F2024LocalSubEmpMe"));
+    // 2010 has no periods: nothing to run.
+    QVERIFY(!w.cmdDoReport->isEnabled());
 }
 
 void TestFrmRep308::typeWithoutPeriodData()
