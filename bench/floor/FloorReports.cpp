@@ -10,6 +10,7 @@
 #include "frmRep_202.h"
 #include "frmRep_205.h"
 #include "frmRep_303.h"
+#include "frmRep_308.h"
 #include "frmRep_304.h"
 #include "frmRep_301.h"
 #include "frmRep_302.h"
@@ -138,6 +139,14 @@ const QVector<FloorReport> &floorReports()
          [](const Press &press) {
              frmRep_303 w;
              waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep308"), QStringLiteral("recálculo ISR y subsidio desde 2008, enero, por departamento"),
+         [](const Press &press) {
+             frmRep_308 w;
+             waitOpen(w);
+             w.optOrden[1]->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -9,6 +9,7 @@
 #include "AttendanceReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
+#include "TaxReports.h"
 #include "WorkPaperReports.h"
 #include "VacationTools.h"
 #include "frmMenu.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     RegisterAttendanceReportWindows();
     RegisterPayrollRegisterWindows();
     RegisterVacationToolWindows();
+    RegisterTaxReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The monthly tax recalculation windows.
+void RegisterTaxReportWindows();
