@@ -20,6 +20,8 @@
 #include "PeriodRangeList.h"
 #include "frmRep_509.h"
 #include "PeriodSpanRanges.h"
+#include "Settlements.h"
+#include "frmRep_504.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,6 +210,16 @@ const QVector<FloorReport> &floorReports()
              w.lblPathValor->setText(out);
              press([&w] { w.cmdDoReport_Click(); });
              return QDir(out).filePath(w.lblFileNameValor->text());
+         }},
+        {QStringLiteral("rep504f"), QStringLiteral("carta finiquito del empleado dado de baja, periodo vigente"),
+         [](const Press &press) {
+             gRepMode = QStringLiteral("1");
+             frmRep_504 w;
+             waitOpen(w);
+             w.txtCodEmp->setText(QString::fromLatin1(demo::kSettlementCode));
+             press([&w] { w.cmdDoReport_Click(); });
+             gRepMode = QStringLiteral("0");
+             return QString();
          }},
     };
     return reports;

@@ -1,5 +1,6 @@
 #include "BankFiles.h"
 #include "BonusReports.h"
+#include "DocumentReports.h"
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "ImssReports.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
     RegisterPayrollRegisterWindows();
+    RegisterDocumentWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
