@@ -11,6 +11,7 @@
 #include "PeriodProbe.h"
 #include "WindowHarness.h"
 #include "frmRep_504.h"
+#include "core/word/WordGlobals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void codeRangeBoundsAreText();
     void nothingFound();
     void companyWithoutPeriodTypes();
+    void failureEndsInTheLogWindow();
     void settlementLetter();
     void settlementNothingFound();
 };
@@ -227,6 +229,35 @@ void TestFrmRep504::companyWithoutPeriodTypes()
         if (w.txtCodEmp->isVisible())
             QVERIFY(h.type("txtCodEmp", QStringLiteral("1")));
         QVERIFY(!w.cmdDoReport->isEnabled());
+    }
+}
+
+// A statement that fails half-way (no position table): the log window with the
+// error, the tables made so far dropped, no document, the window usable again.
+void TestFrmRep504::failureEndsInTheLogWindow()
+{
+    DocumentsFixture f;
+    f.co.addEmployee({.codigo = QStringLiteral("1"), .status = 'B', .idTipoPeriodo = 1});
+    f.co.exec(QStringLiteral("DROP TABLE nom10006"));
+    f.open();
+    for (const QString &mode : {QStringLiteral("0"), QStringLiteral("1")}) {
+        gRepMode = mode;
+        frmRep_504 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        if (w.txtCodEmp->isVisible())
+            QVERIFY(h.type("txtCodEmp", QStringLiteral("1")));
+        UiHookScope hooks;
+        DocxProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY(probe.handedOver.isEmpty());
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsRango")));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsDepto")));
+        QVERIFY(!gWordApp && !gWordDoc);
+        QVERIFY(w.cmdDoReport->isVisible() && w.cmdDoReport->isEnabled());
+        QVERIFY(w.cboTipPer->isEnabled());
     }
 }
 
