@@ -21,13 +21,29 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-double sqlSeconds(int typeId, int &rows)
+// Wall and CPU seconds of one span; the CPU figure moves much less when other
+// work shares the machine.
+struct Span
+{
+    double wall = 1e9, cpu = 1e9;
+    void keepBest(double w, double c)
+    {
+        wall = std::min(wall, w);
+        cpu = std::min(cpu, c);
+    }
+};
+
+double cpuNow() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+void timeSql(int typeId, int &rows, Span &span)
 {
     QElapsedTimer clock;
     clock.start();
+    const double cpu = cpuNow();
     gCnn.Execute(QStringLiteral("SELECT idempleado,iddepartamento,idpuesto,codigoempleado,nombrelargo,estadoempleado,"
                                 "fechaalta,fechabaja,fechareingreso INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE "
                                 "codigoempleado>='' And codigoempleado<='zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz' And idtipoperiodo=")
@@ -43,7 +59,7 @@ double sqlSeconds(int typeId, int &rows)
             (void)rs.Fields(i).Value();
     for (const char *t : {"EmpsRango", "EmpsDepto", "Emps"})
         gCnn.Execute(QStringLiteral("DROP TABLE #Temp_") + QLatin1String(t));
-    return clock.elapsed() / 1000.0;
+    span.keepBest(clock.elapsed() / 1000.0, cpuNow() - cpu);
 }
 
 } // namespace
@@ -64,19 +80,21 @@ int main(int argc, char **argv)
     frmRep_504 w;
     ActivateWindow(w);
     w.cboTipPer->setCurrentIndex(w.cboTipPer->findText(QStringLiteral("Semanal")));
-    double report = 1e9, sql = 1e9, write = 1e9;
+    Span report, sql, write;
     int rows = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         QElapsedTimer clock;
         clock.start();
+        double cpu = cpuNow();
         w.cmdDoReport_Click();
-        report = std::min(report, clock.elapsed() / 1000.0);
-        sql = std::min(sql, sqlSeconds(w.cascade()->periodTypeId(), rows));
+        report.keepBest(clock.elapsed() / 1000.0, cpuNow() - cpu);
+        timeSql(w.cascade()->periodTypeId(), rows, sql);
         word::Application app2;
         std::shared_ptr<word::Document> doc = app2.Documents().Open(saved);
         clock.restart();
+        cpu = cpuNow();
         doc->SaveAs(QDir(tmp.path()).filePath(QStringLiteral("floor.docx")));
-        write = std::min(write, clock.elapsed() / 1000.0);
+        write.keepBest(clock.elapsed() / 1000.0, cpuNow() - cpu);
     }
     const int pages = [&] {
         word::Application a;
@@ -86,7 +104,10 @@ int main(int argc, char **argv)
         return n;
     }();
     std::printf("cards of %d employees, %d pages\n", rows, pages);
-    std::printf("report %.3f s   floor %.3f s (SQL %.3f + write %.3f)   ratio %.2f\n", report, sql + write, sql, write,
-                report / (sql + write));
+    std::printf("wall: report %.3f s   floor %.3f s (SQL %.3f + write %.3f)   ratio %.2f\n", report.wall,
+                sql.wall + write.wall, sql.wall, write.wall, report.wall / (sql.wall + write.wall));
+    std::printf("CPU:  report %.3f s   floor %.3f s (SQL %.3f + write %.3f)   ratio %.2f\n", report.cpu,
+                sql.cpu + write.cpu, sql.cpu, write.cpu, report.cpu / (sql.cpu + write.cpu));
+    std::printf("best of 5 runs each\n");
     return 0;
 }
