@@ -54,22 +54,26 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(120, 1000, 1050, 330));
     lblRangoPer = label(fraHisVig, QStringLiteral("lblRangoPer"), QString(), tw(1300, 1030, 1500, 250));
     lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(240, 3000, 9700, 250));
-    for (QWidget *w : std::initializer_list<QWidget *>{lblTipPer, cboTipPer, fraHisVig, lblEjer, cboYear, lblPer,
+    for (QWidget *w : std::initializer_list<QWidget *>{lblTipPer, cboTipPer, fraHisVig, lblEjer, lblPer,
                                                        lblRangoPer})
         SetTag(w, QStringLiteral("1"));
 
     QGroupBox *range = nullptr;
-    BuildCodeRangeFrame(f, 5250, 300, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    BuildCodeRangeFrame(f, 5100, 300, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
     fraRango = range;
     fraRango->setObjectName(QStringLiteral("fraRango"));
-    lblCodEmp = label(f, QStringLiteral("lblCodEmp"), QStringLiteral("Código Empleado"), tw(5250, 300, 2500, 250));
-    txtCodEmp = make<QLineEdit>(f, QStringLiteral("txtCodEmp"), tw(5250, 560, 2500, 340));
+    lblCodEmp = label(f, QStringLiteral("lblCodEmp"), QStringLiteral("Código Empleado"), tw(5100, 300, 2500, 250));
+    txtCodEmp = make<QLineEdit>(f, QStringLiteral("txtCodEmp"), tw(5100, 560, 2500, 340));
     txtCodEmp->setMaxLength(30);
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
     cmdExitRep_504 = BuildExitButton(this, QStringLiteral("cmdExitRep_504"));
     Form::SetCancel(cmdExitRep_504, true);
     BuildCompanyFrame(this, fraCompany, lblCompany);
+    // The window is lower than the usual report window: its run row moves up with it.
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
+                                                       anmDoReport, cmdExitRep_504, fraCompany})
+        w->move(w->x(), w->y() - TwipsToPixels(2350));
     cmdDoReport->setEnabled(false);
 
     // Codes take any character; the editor trims and upper-cases them.

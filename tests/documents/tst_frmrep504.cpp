@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "DocumentsFixture.h"
 #include "DocxProbe.h"
@@ -93,6 +94,7 @@ void TestFrmRep504::modes()
     frmRep_504 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
+    QVERIFY_NOTHING_CLIPPED(&w);
     QCOMPARE(w.fraRep_504->title(), severance ? QStringLiteral(" Finiquitos ") : QStringLiteral(" Tarjetas Reloj Checador "));
     QStringList types;
     for (int i = 0; i < w.cboTipPer->count(); ++i)
@@ -258,6 +260,8 @@ void TestFrmRep504::failureEndsInTheLogWindow()
         QVERIFY(!gWordApp && !gWordDoc);
         QVERIFY(w.cmdDoReport->isVisible() && w.cmdDoReport->isEnabled());
         QVERIFY(w.cboTipPer->isEnabled());
+        // The exercise stays as the mode had it: locked in "Vigente".
+        QCOMPARE(w.cboYear->isEnabled(), mode == QStringLiteral("0"));
     }
 }
 
