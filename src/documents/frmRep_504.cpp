@@ -38,18 +38,7 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     fraRep_504 = make<QGroupBox>(this, QStringLiteral("fraRep_504"), tw(120, 60, 10200, 3690));
     SetTag(fraRep_504, QStringLiteral("1"));
     QWidget *f = fraRep_504;
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(240, 300, 3200, 250));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(240, 540, 3600, 330));
-    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(240, 920, 4000, 250));
-    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(240, 1240, 4800, 1650));
-    const QStringList modes = {QStringLiteral("Vigente"), QStringLiteral("Histórico")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(120 + i * 1200, 260, 1150, 300));
-        o->setText(modes[i]);
-        optVigHis.add(o);
-    }
-    lblEjer = label(fraHisVig, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(2550, 290, 900, 250));
-    cboYear = make<QComboBox>(fraHisVig, QStringLiteral("cboYear"), tw(3450, 240, 1200, 330));
+    BuildTypeModeSelector(f, 240, 300, {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear});
     lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 750, 1050, 250));
     cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(120, 1000, 1050, 330));
     lblRangoPer = label(fraHisVig, QStringLiteral("lblRangoPer"), QString(), tw(1300, 1030, 1500, 250));

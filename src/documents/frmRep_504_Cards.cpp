@@ -69,13 +69,7 @@ void frmRep_504::runCards(ReportRun &run)
     bool firstCard = true;
     int processed = 0;
     sql::FieldReader f(rs);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (run.step(processed))
-            break;
-        ++processed;
-        const QString status = f("estadoempleado").text().toUpper();
-        if (!GetsCard(status, DateOrRef(f("fechaalta")), DateOrRef(f("fechabaja")), DateOrRef(f("fechareingreso")), p.end))
-            continue;
+    const auto typeCard = [&] {
         if (!firstCard)
             gWordApp->Selection().InsertBreak(word::wdPageBreak);
         firstCard = false;
@@ -86,6 +80,14 @@ void frmRep_504::runCards(ReportRun &run)
         WordTypeLine(periodLine, 0, false);
         WordTypeLine(blanks4 + QString::number(f("NumDepto").toInt()) + QLatin1Char(' ') + f("DscDepto").text(), 0, false);
         WordTypeLine(blanks4 + f("DscPuesto").text(), 0, false);
+    };
+    for (; !rs.Eof() && !ReportRun::abortRequested(); rs.MoveNext()) {
+        const QString status = f("estadoempleado").text().toUpper();
+        if (GetsCard(status, DateOrRef(f("fechaalta")), DateOrRef(f("fechabaja")), DateOrRef(f("fechareingreso")), p.end))
+            typeCard();
+        // Every row counts for the progress, with or without a card.
+        if (run.step(++processed))
+            break;
     }
     DeliverWordDocument(run, QStringLiteral("Tarjetas Reloj Checador"));
 }

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void cardsOfThePeriod();
     void codeRangeBoundsAreText();
     void nothingFound();
+    void abortKeepsTheCardsTyped();
     void companyWithoutPeriodTypes();
     void failureEndsInTheLogWindow();
     void settlementLetter();
@@ -215,6 +217,36 @@ void TestFrmRep504::nothingFound()
              QStringLiteral("\n NO Hay Movimientos:\n\n          En Criterio Seleccionado"));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
     QVERIFY(w.cmdDoReport->isEnabled());
+}
+
+// Abort during the typing: the cards typed so far, no message, tables dropped.
+void TestFrmRep504::abortKeepsTheCardsTyped()
+{
+    DocumentsFixture f;
+    addCardEmployees(f);
+    f.open();
+    frmRep_504 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(!w.cmdAbortar->isVisible());
+    bool shownWhileBusy = false;
+    const auto connection = connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+        shownWhileBusy = w.cmdAbortar->isVisible() && !w.cmdDoReport->isVisible();
+        if (value > 0)
+            gAbort = true;
+    });
+    UiHookScope hooks;
+    DocxProbe probe;
+    QVERIFY2(probe.run(h), qPrintable(probe.error));
+    disconnect(connection);
+    gAbort = false;
+    QVERIFY(shownWhileBusy);
+    QVERIFY(hooks.windows().isEmpty());
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.emphasized(), QStringList{"1"});
+    QVERIFY(!probe.lines().contains(QStringLiteral("<page>")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+    QVERIFY(w.cmdDoReport->isVisible() && !w.cmdAbortar->isVisible());
 }
 
 // Without period types the window opens with nothing to run, in both modes.
