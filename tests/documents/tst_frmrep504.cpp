@@ -6,8 +6,10 @@
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"
+#include "DemoCompany.h"
 #include "DocumentsFixture.h"
 #include "DocxProbe.h"
+#include "SheetRuns.h"
 #include "Globals.h"
 #include "PeriodProbe.h"
 #include "WindowHarness.h"
@@ -363,6 +365,10 @@ void TestFrmRep504::settlementLetter()
     const QString waiver = probe.text(25, 1);
     QVERIFY(waiver.startsWith(QStringLiteral("Así mismo manifiesto que ingresé a esta empresa, con fecha del 7 de Junio del 2021"
                                              " y  con fecha de baja del 15 de Marzo del 2025 con un salario de $512.34 pesos diarios;")));
+    const QJsonObject spans = RunPythonJson(kBoldSpans, {probe.handedOver.last()});
+    QCOMPARE(spans[QStringLiteral("first")].toInt(), 64);
+    QCOMPARE(spans[QStringLiteral("bold")].toVariant().toStringList(),
+             (QStringList{"7 de Junio del 2021", "15 de Marzo del 2025", "$512.34 pesos diarios"}));
     QCOMPARE(probe.text(38, 1), QStringLiteral("Nombre:") + QString(40, QLatin1Char('_')));
     QCOMPARE(probe.text(42, 1), QStringLiteral("Recibí dicha cantidad con Cheque No.") + QString(20, QLatin1Char('_')));
     QVERIFY(probe.text(46, 1).startsWith(QStringLiteral("Monterrey, a ")));
