@@ -9,6 +9,7 @@
 #include "Receipts.h"
 #include "VoucherCards.h"
 #include "SalaryChanges.h"
+#include "Settlements.h"
 #include "StateTaxRate.h"
 #include "StandardCatalogues.h"
 
@@ -324,6 +325,7 @@ public:
         buildCompany(main, 1);
         addCardRegistrationHires(m_co, m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate(), 2, 4, 6);
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
+        addSettlement(m_co, 1, workingPeriodId(1), QDate(kCurrentExercise, kWorkingMonth, kWorkingDay), 4, 6);
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
         buildCompany(old, 2);

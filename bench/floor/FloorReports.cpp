@@ -23,6 +23,8 @@
 #include "frmRep_208.h"
 #include "XlModel.h"
 #include "PeriodSpanRanges.h"
+#include "Settlements.h"
+#include "frmRep_504.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,6 +250,16 @@ const QVector<FloorReport> &floorReports()
              w.txtFileToLoad->setText(input);
              press([&w] { w.cmdDoReport_Click(); });
              return vacload::AnnotatedCopyPath(input);
+         }},
+        {QStringLiteral("rep504f"), QStringLiteral("carta finiquito del empleado dado de baja, periodo vigente"),
+         [](const Press &press) {
+             gRepMode = QStringLiteral("1");
+             frmRep_504 w;
+             waitOpen(w);
+             w.txtCodEmp->setText(QString::fromLatin1(demo::kSettlementCode));
+             press([&w] { w.cmdDoReport_Click(); });
+             gRepMode = QStringLiteral("0");
+             return QString();
          }},
     };
     return reports;

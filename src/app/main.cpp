@@ -1,5 +1,6 @@
 #include "BankFiles.h"
 #include "BonusReports.h"
+#include "DocumentReports.h"
 #include "EmployeeReports.h"
 #include "Globals.h"
 #include "ImssReports.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     RegisterPayrollRegisterWindows();
     RegisterVacationToolWindows();
     RegisterTaxReportWindows();
+    RegisterDocumentWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -1,4 +1,5 @@
 #include "CardHires.h"
+#include "Settlements.h"
 #include "TransferPayees.h"
 #include "DemoGenerator.h"
 #include "Identifiers.h"
@@ -89,7 +90,7 @@ void TestDemoGenerator::writesTheInstance()
     QCOMPARE(guid.size(), 36);
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("document_%1_content.db").arg(guid))));
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("document_%1_metadata.db").arg(guid))));
-    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10001"), 300 + kCardRegistrationHires + kTransferPayees);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10001"), 300 + kCardRegistrationHires + kTransferPayees + kSettlementEmployees);
     QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10000"), 1);
     // The report counts what the files hold.
     bool found = false;
@@ -548,7 +549,7 @@ void TestDemoGenerator::sameSeedSameDataOtherSeedOther()
     // Generating into a folder that already has a demo replaces it.
     generateDemo({.folder = again.path(), .seed = 1});
     SqliteFile a2(QDir(again.path()).filePath(QStringLiteral("%1.db").arg(demoinfo::kMainCompany)));
-    QCOMPARE(a2.scalar("SELECT COUNT(*) FROM nom10001").toString(), QString::number(300 + kCardRegistrationHires + kTransferPayees));
+    QCOMPARE(a2.scalar("SELECT COUNT(*) FROM nom10001").toString(), QString::number(300 + kCardRegistrationHires + kTransferPayees + kSettlementEmployees));
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestDemoGenerator)

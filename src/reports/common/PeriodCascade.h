@@ -31,6 +31,8 @@ public:
         bool historicoClosedOnly = true;
         // Choosing a period type brings the exercise back to the type's own.
         bool typeResetsExercise = true;
+        // The type list leaves out the extraordinary period types.
+        bool withoutExtraordinary = false;
         // The message of a typed period that is not listed.
         QString invalidMiddle = QStringLiteral("  es Inválido.  Debe estar en el Rango: (");
     };

@@ -12,7 +12,7 @@
 
 using namespace windowbuilding;
 
-void BuildPeriodSelector(QWidget *parent, int left, int top, const PeriodSelectorControls &c)
+void BuildTypeModeSelector(QWidget *parent, int left, int top, const TypeModeControls &c)
 {
     c.lblTipPer = label(parent, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(left, top, 3200, 250));
     SetTag(c.lblTipPer, QStringLiteral("1"));
@@ -30,6 +30,13 @@ void BuildPeriodSelector(QWidget *parent, int left, int top, const PeriodSelecto
     c.lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(2550, 290, 900, 250));
     SetTag(c.lblEjer, QStringLiteral("1"));
     c.cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3450, 240, 1200, 330));
+}
+
+void BuildPeriodSelector(QWidget *parent, int left, int top, const PeriodSelectorControls &c)
+{
+    BuildTypeModeSelector(parent, left, top,
+                          {c.lblTipPer, c.cboTipPer, c.lblEjerPerTrabajo, c.fraHisVig, c.optVigHis, c.lblEjer, c.cboYear});
+    QGroupBox *f = c.fraHisVig;
     const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
     for (int i = 0; i < 2; ++i) {
         auto *l = label(f, QString(), perCaptions[i], tw(120 + i * 1150, 750, 1050, 250));

@@ -18,6 +18,22 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
+struct TypeModeControls
+{
+    QLabel *&lblTipPer;
+    QComboBox *&cboTipPer;
+    QLabel *&lblEjerPerTrabajo;
+    QGroupBox *&fraHisVig;
+    ControlArray<QRadioButton> &optVigHis;
+    QLabel *&lblEjer;
+    QComboBox *&cboYear;
+};
+
+// The type label and combo at (left, top), the working-period label below
+// them and the 4800 x 1650 frame fraHisVig 940 twips lower with the mode
+// options and the exercise; the window adds its period boxes to the frame.
+void BuildTypeModeSelector(QWidget *parent, int left, int top, const TypeModeControls &c);
+
 struct PeriodSelectorControls
 {
     QLabel *&lblTipPer;
@@ -32,8 +48,7 @@ struct PeriodSelectorControls
     ControlArray<QLabel> &lblRangoPer;
 };
 
-// The type label and combo at (left, top), the working-period label below
-// them and the 4800 x 1650 frame fraHisVig 1200 twips lower.
+// BuildTypeModeSelector with the first and last period in the frame.
 void BuildPeriodSelector(QWidget *parent, int left, int top, const PeriodSelectorControls &c);
 
 struct CodeRangeControls

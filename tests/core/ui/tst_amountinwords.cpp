@@ -54,6 +54,9 @@ void TestAmountInWords::words_data()
     row("rounding carries into the pesos", 1'9950, "* DOS PESOS 00/100 M.N. *");
     row("rounding to exactly one peso", 1'0001, "* UN PESO 00/100 M.N. *");
     row("rounding carries into a thousand", 999'9999, "* UN MIL PESOS 00/100 M.N. *");
+    row("largest amount the words cover", 999999999999'9900,
+        "* NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE MILLONES "
+        "NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE PESOS 99/100 M.N. *");
     row("million of millions", 1000000000000'0000, "* UN BILLON PESOS 00/100 M.N. *");
     // 922,337,203,685,477.5807, rounded to cents.
     row("largest 64-bit amount", std::numeric_limits<qint64>::max(),

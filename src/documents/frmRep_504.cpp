@@ -1,0 +1,196 @@
+#include "frmRep_504.h"
+
+#include "AnimationControl.h"
+#include "FieldDate.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodCascade.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "SelectionFrames.h"
+#include "SqlText.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace windowbuilding;
+
+QString frmRep_504::CardsTitle() { return QStringLiteral(" Tarjetas Reloj Checador "); }
+QString frmRep_504::SeveranceTitle() { return QStringLiteral(" Finiquitos "); }
+
+frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_504"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(5400));
+    bFiniquito = gRepMode.trimmed().toInt() == 1;
+
+    fraRep_504 = make<QGroupBox>(this, QStringLiteral("fraRep_504"), tw(120, 60, 10200, 3690));
+    SetTag(fraRep_504, QStringLiteral("1"));
+    QWidget *f = fraRep_504;
+    BuildTypeModeSelector(f, 240, 300, {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear});
+    lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 750, 1050, 250));
+    cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(120, 1000, 1050, 330));
+    lblRangoPer = label(fraHisVig, QStringLiteral("lblRangoPer"), QString(), tw(1300, 1030, 1500, 250));
+    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(240, 3000, 9700, 250));
+    for (QWidget *w : std::initializer_list<QWidget *>{lblTipPer, cboTipPer, fraHisVig, lblEjer, lblPer,
+                                                       lblRangoPer})
+        SetTag(w, QStringLiteral("1"));
+
+    QGroupBox *range = nullptr;
+    BuildCodeRangeFrame(f, 5100, 300, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    fraRango = range;
+    fraRango->setObjectName(QStringLiteral("fraRango"));
+    lblCodEmp = label(f, QStringLiteral("lblCodEmp"), QStringLiteral("Código Empleado"), tw(5100, 300, 2500, 250));
+    txtCodEmp = make<QLineEdit>(f, QStringLiteral("txtCodEmp"), tw(5100, 560, 2500, 340));
+    txtCodEmp->setMaxLength(30);
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_504 = BuildExitButton(this, QStringLiteral("cmdExitRep_504"));
+    Form::SetCancel(cmdExitRep_504, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+    // The window is lower than the usual report window: its run row moves up with it.
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
+                                                       anmDoReport, cmdExitRep_504, fraCompany})
+        w->move(w->x(), w->y() - TwipsToPixels(2350));
+    cmdDoReport->setEnabled(false);
+
+    // Codes take any character; the editor trims and upper-cases them.
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_504, txtCodIniFin,
+                                      [](int &) {});
+    m_codeRange->setParent(this);
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                   .withoutExtraordinary = !bFiniquito},
+                                  this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
+        cboPer_Click();
+        EnableReportButton();
+    });
+    connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { cboPer_Click(); });
+    InstallKeyAsciiFilter(txtCodEmp, [](int &key) { FilterKeyAscii(key, true, true, false, QString(), false); });
+    txtCodEmp->installEventFilter(this);
+    connect(txtCodEmp, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_504, &QPushButton::clicked, this, [this] { cmdExitRep_504_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optVigHis_Click(i);
+        });
+
+    // Load
+    fraRep_504->setTitle(bFiniquito ? SeveranceTitle() : CardsTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_504::~frmRep_504() = default;
+
+void frmRep_504::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    m_cascade->load();
+    m_cascade->selectType(0);
+    // A severance run cannot be aborted from the window.
+    SetTag(cmdAbortar, bFiniquito ? QString() : QStringLiteral("2"));
+    fraRango->setVisible(!bFiniquito);
+    lblCodEmp->setVisible(bFiniquito);
+    txtCodEmp->setVisible(bFiniquito);
+    optVigHis[bFiniquito ? 0 : 1]->setChecked(true);
+    EnableReportButton();
+    DoEvents();
+}
+
+void frmRep_504::optVigHis_Click(int index)
+{
+    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+}
+
+void frmRep_504::cboPer_Click()
+{
+    QString info = cboTipPer->currentText().left(3);
+    const Period p = chosenPeriod();
+    if (m_cascade->realPeriods())
+        info += QStringLiteral("  ") + cboPer->currentText() + QStringLiteral("  (") + p.start.toString(u"yyyy-MM-dd")
+                + QStringLiteral("  a  ") + p.end.toString(u"yyyy-MM-dd") + QLatin1Char(')');
+    lblInfoPer->setText(info);
+}
+
+// Without a period type and a real period nothing can run, in either mode.
+void frmRep_504::EnableReportButton()
+{
+    bool ok = m_cascade->hasType() && m_cascade->realPeriods();
+    if (bFiniquito)
+        ok = ok && !txtCodEmp->text().trimmed().isEmpty();
+    cmdDoReport->setEnabled(ok);
+}
+
+bool frmRep_504::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtCodEmp) {
+        if (event->type() == QEvent::FocusIn)
+            txtCodEmp->selectAll();
+        else if (event->type() == QEvent::FocusOut)
+            txtCodEmp->setText(txtCodEmp->text().trimmed().toUpper());
+    }
+    return Form::eventFilter(watched, event);
+}
+
+frmRep_504::Period frmRep_504::chosenPeriod() const
+{
+    Period p;
+    p.typeId = m_cascade->periodTypeId();
+    p.typeName = m_cascade->periodTypeName().trimmed();
+    p.exercise = m_cascade->exercise();
+    p.number = m_cascade->firstPeriod();
+    p.historic = optVigHis[1]->isChecked();
+    p.start = p.end = gRefDate;
+    if (!m_cascade->hasType() || gCnn.State() != sql::ObjectState::Open)
+        return p;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10002 WHERE idtipoperiodo=") + sql::number(qint64(p.typeId))
+        + QStringLiteral(" And ejercicio=") + sql::number(qint64(p.exercise)) + QStringLiteral(" And numeroperiodo=")
+        + sql::number(qint64(p.number)));
+    if (!rs.Eof()) {
+        p.start = DateOrRef(rs.Fields(0));
+        p.end = DateOrRef(rs.Fields(1));
+    }
+    return p;
+}
+
+void frmRep_504::cmdDoReport_Click()
+{
+    if (!cmdDoReport->isEnabled())
+        return;
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) {
+        if (bFiniquito)
+            runSeverance(r);
+        else
+            runCards(r);
+    });
+}
+
+void frmRep_504::cmdAbortar_Click() { AskAbort(fraRep_504->title()); }
+
+void frmRep_504::cmdExitRep_504_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

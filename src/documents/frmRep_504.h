@@ -1,0 +1,98 @@
+#pragma once
+
+// One window for two printed documents of a payroll period: the time-clock
+// cards of a range of employees, typed into Word (mode "0"), and the
+// settlement letter of one employee who has left, written into a sheet
+// (mode "1").
+
+#include "Controls.h"
+#include "Form.h"
+
+#include <QDate>
+
+class AnimationControl;
+class CodeRangeEditor;
+class PeriodCascade;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+class frmRep_504 : public Form
+{
+    Q_OBJECT
+public:
+    // The mode comes from the picker (gRepMode): "1" the settlement letter,
+    // anything else the time-clock cards.
+    explicit frmRep_504(QWidget *parent = nullptr);
+    ~frmRep_504() override;
+
+    static QString CardsTitle();       // " Tarjetas Reloj Checador "
+    static QString SeveranceTitle();   // " Finiquitos "
+
+    bool isSeverance() const { return bFiniquito; }
+    PeriodCascade *cascade() const { return m_cascade; }
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_504_Click();
+    void optVigHis_Click(int index);
+    void cboPer_Click();
+    void EnableReportButton();
+
+    QGroupBox *fraRep_504;
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QGroupBox *fraHisVig;
+    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblPer;
+    QComboBox *cboPer;
+    QLabel *lblRangoPer;
+    QLabel *lblInfoPer;
+    QGroupBox *fraRango;
+    QCheckBox *chkRangoEmps;
+    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
+    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
+    QLineEdit *txtCodIniFin;
+    QLabel *lblCodEmp;
+    QLineEdit *txtCodEmp;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_504;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The chosen period as the runs read it.
+    struct Period
+    {
+        qint32 typeId = 0;
+        QString typeName;
+        int exercise = 0;
+        int number = 0;
+        QDate start, end;
+        bool historic = false;
+    };
+    Period chosenPeriod() const;
+    void runCards(ReportRun &run);
+    void runSeverance(ReportRun &run);
+
+    bool bFiniquito = false;
+    PeriodCascade *m_cascade = nullptr;
+    CodeRangeEditor *m_codeRange = nullptr;
+};

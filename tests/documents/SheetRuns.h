@@ -1,0 +1,24 @@
+#pragma once
+
+// Read-back scripts of the saved sheets.
+
+// argv: workbook. The bold stretches of the shared string that starts with
+// "Así mismo", read from the file's XML, with the position of the first.
+inline const char *const kBoldSpans = R"PY(
+import json, sys, zipfile
+import xml.etree.ElementTree as ET
+ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read("xl/sharedStrings.xml"))
+for si in root.findall("m:si", ns):
+    runs = [("".join(t.text or "" for t in r.findall("m:t", ns)), r.find("m:rPr/m:b", ns) is not None)
+            for r in si.findall("m:r", ns)]
+    text = "".join(t for t, _ in runs)
+    if text.startswith("Así mismo"):
+        bold, at, first = [], 0, -1
+        for t, b in runs:
+            if b:
+                bold.append(t)
+                first = at + 1 if first < 0 else first
+            at += len(t)
+        print(json.dumps({"bold": bold, "first": first}))
+)PY";
