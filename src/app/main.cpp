@@ -5,6 +5,7 @@
 #include "ImssReports.h"
 #include "PayrollRegister.h"
 #include "PeriodReports.h"
+#include "ProfitSharingReports.h"
 #include "VoucherCardReports.h"
 #include "AttendanceReports.h"
 #include "SafeApplication.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
     RegisterPayrollRegisterWindows();
+    RegisterProfitSharingWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
