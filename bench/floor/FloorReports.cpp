@@ -15,6 +15,7 @@
 #include "frmRep_302.h"
 #include "frmRep_305.h"
 #include "frmRep_306.h"
+#include "frmRep_406.h"
 #include "frmRep_207.h"
 #include "frmRep_203.h"
 #include "PeriodRangeList.h"
@@ -174,6 +175,18 @@ const QVector<FloorReport> &floorReports()
              w.ranges()->addRange();
              w.cboTipPer->setCurrentIndex(1);
              w.ranges()->addRange();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep406"), QStringLiteral("base PTU 2024, todos, con las empresas de los tres años previos"),
+         [](const Press &press) {
+             frmRep_406 w;
+             waitOpen(w);
+             const QString history = QStringLiteral("ctMetalurgicaBajio2023");
+             w.cboCiaPTU[0]->setCurrentIndex(w.cboCiaPTU[0]->findText(QString::fromLatin1(demo::demoinfo::kMainCompany)));
+             w.cboCiaPTU[1]->setCurrentIndex(w.cboCiaPTU[1]->findText(history));
+             w.cboCiaPTU[2]->setCurrentIndex(w.cboCiaPTU[2]->findText(history));
+             w.txtTotPTU->setText(QStringLiteral("25000000"));
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

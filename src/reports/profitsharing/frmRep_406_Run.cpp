@@ -355,7 +355,6 @@ void frmRep_406::runReport(ReportRun &run)
                 ++row;
                 const QString r = QString::number(row);
                 auto at = [&r](char col) { return QLatin1Char(col) + r; };
-                gXlSheet->cells(row, 1).select();
                 gXlSheet->cells(row, 1).setValue(XlValue(e.code));
                 gXlSheet->cells(row, 2).setValue(XlValue(e.name));
                 gXlSheet->cells(row, 3).setValue(XlValue(e.type == QLatin1String("C") ? QStringLiteral("Conf") : QStringLiteral("Sind")));

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void distributionFollowsTheLaw();
     void includeOptions_data();
     void includeOptions();
+    void codeRange();
+    void noReferenceEmployee();
     void unreadableCompanyIsNamed();
     void nothingFound();
 };
@@ -259,6 +261,57 @@ void TestFrmRep406::includeOptions()
         got << code;
     QCOMPARE(got, codes);
     QCOMPARE(p.text(6 + codes.size(), 1), QString::number(codes.size()));
+}
+
+// Bounds typed in the range editor reach the query quoted: an apostrophe is a
+// character like any other.
+void TestFrmRep406::codeRange()
+{
+    Opened o;
+    WindowHarness &h = o.h;
+    QVERIFY(h.open());
+    QVERIFY(prepare(h, {}, QStringLiteral("1000"), 1));
+    QVERIFY(h.click("chkRangoEmps"));
+    QVERIFY(h.click("cmdCodInFi", 0));
+    QVERIFY(h.type("txtCodIniFin", QStringLiteral("002")));
+    QVERIFY(h.key(Qt::Key_Return));
+    WindowHarness::pump();
+    QVERIFY(h.click("cmdCodInFi", 1));
+    QVERIFY(h.type("txtCodIniFin", QStringLiteral("003'")));
+    QVERIFY(h.key(Qt::Key_Return));
+    WindowHarness::pump();
+    QCOMPARE(o.w.cmdCodInFi[1]->text(), QStringLiteral("003'"));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(hooks.windows().size(), 0);
+    QCOMPARE(p.text(2, 1), QStringLiteral("Base PTU del Ejercicio 2024  (Con Derecho a PTU) [Emps: 002 - 003']"));
+    QStringList got;
+    for (const auto &[code, r] : rowsByCode(p, 6, 9))
+        got << code;
+    QCOMPARE(got, (QStringList{"002", "003"}));
+}
+
+// Without a unionised or confidential employee there is no reference base:
+// the shares stay formulas, give 0 instead of a division by zero, and the run
+// says why.
+void TestFrmRep406::noReferenceEmployee()
+{
+    Opened o;
+    QVERIFY(o.h.open());
+    gCnn.Execute(QStringLiteral("UPDATE dbo.nom10001 SET tipoempleado='E' WHERE codigoempleado='004'"));
+    QVERIFY(prepare(o.h, {}, QStringLiteral("1000"), 5));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(o.h));
+    QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(p.text(6, 1), QStringLiteral("004"));
+    QVERIFY(p.sheet->cells(6, 14).hasFormula());
+    QCOMPARE(num(p, 6, 14), 0.0);
+    QCOMPARE(num(p, 3, 10), 0.0);
+    QCOMPARE(p.text(3, 3), QString());
+    QCOMPARE(hooks.windows().size(), 1);
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("PTU Importe")));
 }
 
 void TestFrmRep406::unreadableCompanyIsNamed()
