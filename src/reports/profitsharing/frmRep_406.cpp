@@ -80,9 +80,9 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
     txtTotPTU = make<QLineEdit>(f, QStringLiteral("txtTotPTU"), tw(1600, 750, 2200, 330));
     txtTotPTU->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    lblInclEmps = label(f, QStringLiteral("lblInclEmps"), QStringLiteral("Empleados a Incluir"), tw(240, 1300, 4600, 250));
+    lblInclEmps = label(f, QStringLiteral("lblInclEmps"), QStringLiteral("Empleados a Incluir"), tw(240, 1300, 4400, 250));
     SetTag(lblInclEmps, QStringLiteral("1"));
-    fraInclEmps = make<QGroupBox>(f, QStringLiteral("fraInclEmps"), tw(240, 1560, 4600, 2250));
+    fraInclEmps = make<QGroupBox>(f, QStringLiteral("fraInclEmps"), tw(240, 1560, 4400, 2250));
     const QStringList options = {QStringLiteral("Todos"),
                                  QStringLiteral("Con Derecho a PTU"),
                                  QStringLiteral("Sin Derecho a PTU"),
@@ -90,27 +90,26 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
                                  QStringLiteral("Menor a 60 Días Permanentes  (01)"),
                                  QStringLiteral("Menor a 60 Días Eventuales ")};
     for (int i = 0; i < options.size(); ++i) {
-        auto *o = make<QRadioButton>(fraInclEmps, QString(), tw(200, 200 + i * 340, 4250, 300));
+        auto *o = make<QRadioButton>(fraInclEmps, QString(), tw(200, 200 + i * 340, 4100, 300));
         o->setText(options[i]);
         SetTag(o, QStringLiteral("1"));
         optInclEmps.add(o);
     }
 
-    BuildCodeRangeFrame(f, 5100, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
-    fraRangoEmps->setTitle(QStringLiteral("Rango Emps"));
+    BuildCodeRangeFrame(f, 4900, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
 
     lblCiasPTU = label(f, QStringLiteral("lblCiasPTU"), QStringLiteral("Empresas PTU 3 Años Previos"),
-                       tw(5100, 1700, 4950, 250));
+                       tw(4900, 1700, 5150, 250));
     SetTag(lblCiasPTU, QStringLiteral("1"));
     for (int i = 0; i < 3; ++i) {
         const int top = 2000 + i * 760;
-        auto *year = label(f, QString(), QString(), tw(5100, top + 40, 700, 250));
+        auto *year = label(f, QString(), QString(), tw(4900, top + 40, 700, 250));
         SetTag(year, QStringLiteral("1"));
         lblYearCiaPTU.add(year);
-        auto *combo = make<QComboBox>(f, QString(), tw(5850, top, 4150, 330));
+        auto *combo = make<QComboBox>(f, QString(), tw(5650, top, 4400, 330));
         SetTag(combo, QStringLiteral("1"));
         cboCiaPTU.add(combo);
-        auto *name = label(f, QString(), QString(), tw(5850, top + 360, 4150, 250));
+        auto *name = label(f, QString(), QString(), tw(4900, top + 360, 5200, 250));
         SetTag(name, QStringLiteral("1"));
         lblNameCiaPTU.add(name);
     }

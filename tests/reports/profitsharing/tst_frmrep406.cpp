@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "PtuFixture.h"
 #include "ReportRun.h"
@@ -101,6 +102,8 @@ void TestFrmRep406::openingAndCompanyLists()
     }
     QVERIFY(h.select("cboCiaPTU", QStringLiteral("ctPTU"), 0));
     QCOMPARE(h.text("lblNameCiaPTU", 0), QStringLiteral("  Reparto SA"));
+    QVERIFY(h.select("cboCiaPTU", QStringLiteral("ct PTU-2022"), 1));
+    QVERIFY_NOTHING_CLIPPED(&w);
     // Another base exercise: the choices go, the years follow, the button waits.
     QVERIFY(h.select("cboYear", QStringLiteral("2022")));
     QCOMPARE(h.text("lblYearCiaPTU", 0), QStringLiteral("2021"));
