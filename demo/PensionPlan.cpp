@@ -15,13 +15,19 @@ void addPensionPlan(Company &co)
                                       .descripcion = QStringLiteral("Aportación trabajador plan de pensiones")});
     const int salary = co.conceptId('P', 1);
     const int net = co.conceptId('N', 0);
+    // The plan started after the last stamped receipts: those stay as they were issued.
+    const QString unstamped = co.has(QStringLiteral("nom10043"))
+                                  ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM nom10043 d WHERE d.IdEmpleado=m.idempleado"
+                                                   " AND d.IdPeriodo=m.idperiodo)")
+                                  : QString();
     for (const char *table : {"nom10007", "nom10008"})
         for (const auto &[conceptId, percent] : {std::pair{company, 5}, std::pair{extra, 1}, std::pair{worker, 2}})
-            co.exec(QStringLiteral("INSERT INTO %1 (idperiodo,idempleado,idconcepto,idmovtopermanente,importetotal,valor,"
+            co.exec((QStringLiteral("INSERT INTO %1 (idperiodo,idempleado,idconcepto,idmovtopermanente,importetotal,valor,"
                                    "importe1,importe2,importe3,importe4,importetotalreportado,timestamp)"
                                    " SELECT m.idperiodo,m.idempleado,%2,0,ROUND(m.importetotal*%3/100.0,2),0,0,0,0,0,0,m.timestamp"
                                    " FROM %1 m JOIN nom10001 e ON e.idempleado=m.idempleado"
                                    " WHERE m.idconcepto=%4 AND e.tipoempleado='C' AND m.importetotal>0")
+                            + unstamped)
                         .arg(QLatin1String(table))
                         .arg(conceptId)
                         .arg(percent)
