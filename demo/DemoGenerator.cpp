@@ -10,6 +10,7 @@
 #include "VoucherCards.h"
 #include "SalaryChanges.h"
 #include "Settlements.h"
+#include "PensionPlan.h"
 #include "StateTaxRate.h"
 #include "StandardCatalogues.h"
 
@@ -326,6 +327,7 @@ public:
         addCardRegistrationHires(m_co, m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate(), 2, 4, 6);
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
         addSettlement(m_co, 1, workingPeriodId(1), QDate(kCurrentExercise, kWorkingMonth, kWorkingDay), 4, 6);
+        addPensionPlan(m_co);
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
         buildCompany(old, 2);

@@ -1,5 +1,6 @@
 #include "DemoGenerator.h"
 #include "Globals.h"
+#include "PensionPlan.h"
 #include "SalaryChanges.h"
 #include "Settings.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
             return 1;
         }
         demo::writeSalaryNoticeDefaults(gAppPath);
+        demo::writePensionPlanDefaults(gAppPath);
         if (!parser.isSet(out))
             return 0;
     }

@@ -16,6 +16,9 @@
 #include "frmRep_302.h"
 #include "frmRep_305.h"
 #include "frmRep_306.h"
+#include "frmRep_406.h"
+#include "frmRep_503.h"
+#include "PensionPlan.h"
 #include "frmRep_207.h"
 #include "frmRep_203.h"
 #include "PeriodRangeList.h"
@@ -188,6 +191,28 @@ const QVector<FloorReport> &floorReports()
              w.ranges()->addRange();
              w.cboTipPer->setCurrentIndex(1);
              w.ranges()->addRange();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep406"), QStringLiteral("base PTU 2024, todos, con las empresas de los tres años previos"),
+         [](const Press &press) {
+             frmRep_406 w;
+             waitOpen(w);
+             const QString history = QStringLiteral("ctMetalurgicaBajio2023");
+             w.cboCiaPTU[0]->setCurrentIndex(w.cboCiaPTU[0]->findText(QString::fromLatin1(demo::demoinfo::kMainCompany)));
+             w.cboCiaPTU[1]->setCurrentIndex(w.cboCiaPTU[1]->findText(history));
+             w.cboCiaPTU[2]->setCurrentIndex(w.cboCiaPTU[2]->findText(history));
+             w.txtTotPTU->setText(QStringLiteral("25000000"));
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep503"), QStringLiteral("plan de pensiones, obligaciones 60 y 61 y deducción 60, periodos cerrados del ejercicio"),
+         [](const Press &press) {
+             demo::writePensionPlanDefaults(gAppPath);
+             frmRep_503 w;
+             waitOpen(w);
+             w.optVigHis[1]->setChecked(true);
+             w.cboPer[0]->setCurrentIndex(0);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -6,6 +6,7 @@
 #include "ImssReports.h"
 #include "PayrollRegister.h"
 #include "PeriodReports.h"
+#include "ProfitSharingReports.h"
 #include "VoucherCardReports.h"
 #include "AttendanceReports.h"
 #include "SafeApplication.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     RegisterVacationToolWindows();
     RegisterTaxReportWindows();
     RegisterDocumentWindows();
+    RegisterProfitSharingWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -1,0 +1,66 @@
+#include "PensionPlan.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace demo {
+
+void addPensionPlan(Company &co)
+{
+    const int company = co.addConcept({.tipo = 'O', .numero = kPensionCompany,
+                                       .descripcion = QStringLiteral("Aportación patronal plan de pensiones")});
+    const int extra = co.addConcept({.tipo = 'O', .numero = kPensionExtra,
+                                     .descripcion = QStringLiteral("Aportación extraordinaria plan de pensiones")});
+    const int worker = co.addConcept({.tipo = 'D', .numero = kPensionWorker,
+                                      .descripcion = QStringLiteral("Aportación trabajador plan de pensiones")});
+    const int salary = co.conceptId('P', 1);
+    const int net = co.conceptId('N', 0);
+    // The plan started after the last stamped receipts: those stay as they were issued.
+    const QString unstamped = co.has(QStringLiteral("nom10043"))
+                                  ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM nom10043 d WHERE d.IdEmpleado=m.idempleado"
+                                                   " AND d.IdPeriodo=m.idperiodo)")
+                                  : QString();
+    for (const char *table : {"nom10007", "nom10008"})
+        for (const auto &[conceptId, percent] : {std::pair{company, 5}, std::pair{extra, 1}, std::pair{worker, 2}})
+            co.exec((QStringLiteral("INSERT INTO %1 (idperiodo,idempleado,idconcepto,idmovtopermanente,importetotal,valor,"
+                                   "importe1,importe2,importe3,importe4,importetotalreportado,timestamp)"
+                                   " SELECT m.idperiodo,m.idempleado,%2,0,ROUND(m.importetotal*%3/100.0,2),0,0,0,0,0,0,m.timestamp"
+                                   " FROM %1 m JOIN nom10001 e ON e.idempleado=m.idempleado"
+                                   " WHERE m.idconcepto=%4 AND e.tipoempleado='C' AND m.importetotal>0")
+                            + unstamped)
+                        .arg(QLatin1String(table))
+                        .arg(conceptId)
+                        .arg(percent)
+                        .arg(salary));
+    // The worker's contribution comes out of the net pay of the same period.
+    for (const char *table : {"nom10007", "nom10008"}) {
+        co.exec(QStringLiteral("CREATE TEMP TABLE pension_worker AS SELECT idperiodo,idempleado,SUM(importetotal) AS t FROM %1"
+                               " WHERE idconcepto=%2 GROUP BY idperiodo,idempleado")
+                    .arg(QLatin1String(table))
+                    .arg(worker));
+        co.exec(QStringLiteral("CREATE UNIQUE INDEX temp.pension_worker_key ON pension_worker(idperiodo,idempleado)"));
+        co.exec(QStringLiteral("UPDATE %1 SET importetotal=ROUND(importetotal-(SELECT w.t FROM pension_worker w"
+                               " WHERE w.idperiodo=%1.idperiodo AND w.idempleado=%1.idempleado),2)"
+                               " WHERE idconcepto=%2 AND EXISTS (SELECT 1 FROM pension_worker w"
+                               " WHERE w.idperiodo=%1.idperiodo AND w.idempleado=%1.idempleado)")
+                    .arg(QLatin1String(table))
+                    .arg(net));
+        co.exec(QStringLiteral("DROP TABLE pension_worker"));
+    }
+}
+
+void writePensionPlanDefaults(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/Defs_503.Key");
+    if (QFileInfo::exists(path))
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QStringLiteral("0\r\n0\r\n%1\r\n%2\r\n%3\r\n1\r\n0\r\n")
+                    .arg(kPensionWorker)
+                    .arg(kPensionCompany)
+                    .arg(kPensionExtra)
+                    .toLatin1());
+}
+
+} // namespace demo

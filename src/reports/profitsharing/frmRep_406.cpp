@@ -1,0 +1,268 @@
+#include "frmRep_406.h"
+
+#include "AnimationControl.h"
+#include "Catalogs.h"
+#include "Database.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "SelectionFrames.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+using namespace windowbuilding;
+
+namespace {
+const QString kNotApplicable = QStringLiteral("-- NO APLICA --");
+const QString kNotApplicableName = QStringLiteral("** -- NO APLICA -- **");
+} // namespace
+
+QString frmRep_406::ReportTitle() { return QStringLiteral(" Base PTU "); }
+
+QString frmRep_406::AmountCharsOnly(const QString &text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (c == u'.' || (c >= u'0' && c <= u'9'))
+            kept += c;
+    return kept;
+}
+
+Currency frmRep_406::ReadAmount(const QString &text)
+{
+    // The leading number: digits and at most one point; a second point ends it.
+    const QString chars = AmountCharsOnly(text);
+    int end = 0;
+    bool point = false;
+    while (end < chars.size()) {
+        if (chars[end] == u'.') {
+            if (point)
+                break;
+            point = true;
+        }
+        ++end;
+    }
+    bool ok = false;
+    const double value = chars.left(end).toDouble(&ok);
+    return ok ? Currency::fromDouble(value).rounded(4) : Currency();
+}
+
+frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_406"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_406 = make<QGroupBox>(this, QStringLiteral("fraRep_406"), tw(120, 60, 10200, 6090));
+    SetTag(fraRep_406, QStringLiteral("1"));
+    QWidget *f = fraRep_406;
+    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejer BASE"), tw(240, 330, 1300, 250));
+    SetTag(lblEjer, QStringLiteral("1"));
+    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(1600, 290, 1100, 330));
+    SetTag(cboYear, QStringLiteral("1"));
+    lblTotPTU = label(f, QStringLiteral("lblTotPTU"), QStringLiteral("$ Total  PTU"), tw(240, 790, 1300, 250));
+    SetTag(lblTotPTU, QStringLiteral("1"));
+    txtTotPTU = make<QLineEdit>(f, QStringLiteral("txtTotPTU"), tw(1600, 750, 2200, 330));
+    txtTotPTU->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    lblInclEmps = label(f, QStringLiteral("lblInclEmps"), QStringLiteral("Empleados a Incluir"), tw(240, 1300, 4400, 250));
+    SetTag(lblInclEmps, QStringLiteral("1"));
+    fraInclEmps = make<QGroupBox>(f, QStringLiteral("fraInclEmps"), tw(240, 1560, 4400, 2250));
+    const QStringList options = {QStringLiteral("Todos"),
+                                 QStringLiteral("Con Derecho a PTU"),
+                                 QStringLiteral("Sin Derecho a PTU"),
+                                 QStringLiteral("Mayor ó Igual a  60 Días"),
+                                 QStringLiteral("Menor a 60 Días Permanentes  (01)"),
+                                 QStringLiteral("Menor a 60 Días Eventuales ")};
+    for (int i = 0; i < options.size(); ++i) {
+        auto *o = make<QRadioButton>(fraInclEmps, QString(), tw(200, 200 + i * 340, 4100, 300));
+        o->setText(options[i]);
+        SetTag(o, QStringLiteral("1"));
+        optInclEmps.add(o);
+    }
+
+    BuildCodeRangeFrame(f, 4900, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+
+    lblCiasPTU = label(f, QStringLiteral("lblCiasPTU"), QStringLiteral("Empresas PTU 3 Años Previos"),
+                       tw(4900, 1700, 5150, 250));
+    SetTag(lblCiasPTU, QStringLiteral("1"));
+    for (int i = 0; i < 3; ++i) {
+        const int top = 2000 + i * 760;
+        auto *year = label(f, QString(), QString(), tw(4900, top + 40, 700, 250));
+        SetTag(year, QStringLiteral("1"));
+        lblYearCiaPTU.add(year);
+        auto *combo = make<QComboBox>(f, QString(), tw(5650, top, 4400, 330));
+        SetTag(combo, QStringLiteral("1"));
+        cboCiaPTU.add(combo);
+        auto *name = label(f, QString(), QString(), tw(4900, top + 360, 5200, 250));
+        SetTag(name, QStringLiteral("1"));
+        lblNameCiaPTU.add(name);
+    }
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_406 = BuildExitButton(this, QStringLiteral("cmdExitRep_406"));
+    SetTag(cmdExitRep_406, QStringLiteral("1"));
+    Form::SetCancel(cmdExitRep_406, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+
+    // Codes take any character; the editor trims and upper-cases them.
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_406, txtCodIniFin,
+                                      [](int &) {});
+    m_codeRange->setParent(this);
+
+    InstallKeyAsciiFilter(txtTotPTU, [this](int &key) {
+        if (key == 13) {
+            SendTabKey();
+            key = 0;
+        } else if (key == u'.') {
+            if (txtTotPTU->text().contains(QLatin1Char('.')))
+                key = 0;
+        } else if (key != 8 && (key < u'0' || key > u'9')) {
+            key = 0;
+        }
+    });
+    txtTotPTU->installEventFilter(this);
+
+    connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(cboCiaPTU[i], &QComboBox::currentIndexChanged, this, [this, i] { cboCiaPTU_Click(i); });
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_406, &QPushButton::clicked, this, [this] { cmdExitRep_406_Click(); });
+
+    // Load
+    fraRep_406->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_406::~frmRep_406() = default;
+
+void frmRep_406::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    FillPTUCompanies();
+    const int year = GetCurrentEjercicio() - 1;
+    int position = 0;
+    {
+        const QSignalBlocker blocker(cboYear);
+        FillYearCombo(cboYear, year, position, 6, 3);
+        cboYear->setCurrentIndex(-1);
+    }
+    m_baseYear = 9999;
+    cboYear->setCurrentIndex(position - 1);
+    txtTotPTU->setText(QStringLiteral("0.00"));
+    optInclEmps[0]->setChecked(true);
+    EnableReportButton();
+    DoEvents();
+}
+
+int frmRep_406::includeOption() const
+{
+    for (int i = 0; i < optInclEmps.count(); ++i)
+        if (optInclEmps[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+void frmRep_406::FillPTUCompanies()
+{
+    m_companyNames = {kNotApplicableName};
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker blocker(cboCiaPTU[i]);
+        cboCiaPTU[i]->clear();
+        cboCiaPTU[i]->addItem(kNotApplicable);
+        cboCiaPTU[i]->setCurrentIndex(-1);
+    }
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT RutaEmpresa,NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE LEN(LTRIM(RTRIM(RutaEmpresa)))>0"
+                       " ORDER BY RutaEmpresa"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString path = rs.Fields(0).text().trimmed();
+        for (int i = 0; i < 3; ++i) {
+            const QSignalBlocker blocker(cboCiaPTU[i]);
+            cboCiaPTU[i]->addItem(path);
+            cboCiaPTU[i]->setCurrentIndex(-1);
+        }
+        m_companyNames << rs.Fields(1).text().trimmed();
+    }
+    rs.Close();
+}
+
+void frmRep_406::cboYear_Click()
+{
+    bool ok = false;
+    const int year = cboYear->currentText().toInt(&ok);
+    if (!ok || year == m_baseYear)
+        return;
+    m_baseYear = year;
+    for (int i = 0; i < 3; ++i) {
+        lblYearCiaPTU[i]->setText(QStringLiteral("%1").arg(year - (i + 1), 4, 10, QLatin1Char('0')));
+        cboCiaPTU[i]->setCurrentIndex(-1);
+        lblNameCiaPTU[i]->setText(QString());
+    }
+    EnableReportButton();
+}
+
+void frmRep_406::cboCiaPTU_Click(int index)
+{
+    const int chosen = cboCiaPTU[index]->currentIndex();
+    lblNameCiaPTU[index]->setText(chosen >= 0 && chosen < m_companyNames.size()
+                                      ? QStringLiteral("  ") + m_companyNames[chosen]
+                                      : QString());
+    EnableReportButton();
+}
+
+void frmRep_406::EnableReportButton()
+{
+    bool all = true;
+    for (int i = 0; i < 3; ++i)
+        all = all && cboCiaPTU[i]->currentIndex() >= 0;
+    cmdDoReport->setEnabled(all);
+}
+
+bool frmRep_406::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtTotPTU) {
+        if (event->type() == QEvent::FocusIn) {
+            txtTotPTU->setText(AmountCharsOnly(txtTotPTU->text()));
+            QTimer::singleShot(0, txtTotPTU, [this] { txtTotPTU->selectAll(); });
+        } else if (event->type() == QEvent::FocusOut) {
+            const QLocale c(QLocale::English, QLocale::UnitedStates);
+            txtTotPTU->setText(c.toString(ReadAmount(txtTotPTU->text()).rounded(2).toDouble(), 'f', 2));
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmRep_406::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_406::cmdAbortar_Click() { AskAbort(fraRep_406->title()); }
+
+void frmRep_406::cmdExitRep_406_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// "Base PTU": the profit-sharing base of an exercise, the typed PTU total
+// distributed over its employees half by days and half by capped base, as
+// formulas that stay adjustable in the sheet.
+
+#include "Controls.h"
+#include "Currency.h"
+#include "Form.h"
+
+#include <QStringList>
+
+class AnimationControl;
+class CodeRangeEditor;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+class frmRep_406 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_406(QWidget *parent = nullptr);
+    ~frmRep_406() override;
+
+    static QString ReportTitle();   // " Base PTU "
+    // The characters of text found in ".0123456789", in their order.
+    static QString AmountCharsOnly(const QString &text);
+    // The total as the run reads it: the leading number of its digits and points.
+    static Currency ReadAmount(const QString &text);
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_406_Click();
+    void cboYear_Click();
+    void cboCiaPTU_Click(int index);
+    void EnableReportButton();
+    // The note after a sheet whose day and amount shares cannot be worked out.
+    static QString ZeroShareText();
+
+    int baseYear() const { return m_baseYear; }
+    int includeOption() const;
+
+    QGroupBox *fraRep_406;
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblTotPTU;
+    QLineEdit *txtTotPTU;
+    QLabel *lblInclEmps;
+    QGroupBox *fraInclEmps;
+    ControlArray<QRadioButton> optInclEmps{QStringLiteral("optInclEmps")};
+    QGroupBox *fraRangoEmps;
+    QCheckBox *chkRangoEmps;
+    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
+    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
+    QLineEdit *txtCodIniFin;
+    QLabel *lblCiasPTU;
+    ControlArray<QLabel> lblYearCiaPTU{QStringLiteral("lblYearCiaPTU")};
+    ControlArray<QComboBox> cboCiaPTU{QStringLiteral("cboCiaPTU")};
+    ControlArray<QLabel> lblNameCiaPTU{QStringLiteral("lblNameCiaPTU")};
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_406;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Run;
+    void FillPTUCompanies();
+    void runReport(ReportRun &run);
+    void WriteSheetHeader(const Run &st);
+    void WriteTotals(int &row, int firstRow, int lastRow);
+    // True when the shares had to be guarded: no reference base or no days.
+    bool WriteShareFormulas(int totalsRow, int firstRow, int lastRow, int referenceRow, bool referenceIsSind,
+                            const QString &m3, const QString &n3);
+
+    CodeRangeEditor *m_codeRange = nullptr;
+    int m_baseYear = 9999;   // BaseYear: the first choice always counts as a change
+    QStringList m_companyNames;   // PTUCompanyNames, by list index
+};
