@@ -182,6 +182,10 @@ void WriteEnvelopeTemplate(XlWorksheet &ws, const EnvelopeTemplateInputs &in)
 
     for (int r = T + 6; r <= T + 14; ++r)
         ws.rows(r).setRowHeight(10);
+    // Spacer rows of 10 points: two blocks of 14 concept rows and the spacer between them fit
+    // one letter page at 84 % (with 12.5 they would overrun it by a row).
+    for (int r = T + 15; r <= T + 17; ++r)
+        ws.rows(r).setRowHeight(10);
     static const char *const certLabels[] = {"Serie del Certificado del Emisor:", "Folio Fiscal UUID: ",
                                              "Serie del Certificado del SAT:", "Fecha y Hora de Certificación:"};
     for (int i = 0; i < 4; ++i) {
