@@ -1,6 +1,7 @@
 #include "BankFiles.h"
 #include "BonusReports.h"
 #include "EmployeeReports.h"
+#include "frmRep_209.h"
 #include "Globals.h"
 #include "ImssReports.h"
 #include "PayrollRegister.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
     RegisterPayrollRegisterWindows();
+    RegisterEnvelopeWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

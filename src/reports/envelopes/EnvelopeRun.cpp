@@ -163,6 +163,7 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
         ++result.receipts;
     }
     result.nextConsecutive = consecutive;
+    result.lastRow = writer.outputPosition();
     out.cells(1, 1).select();
     return result;
 }

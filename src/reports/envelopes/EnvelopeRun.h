@@ -34,6 +34,7 @@ struct EnvelopeRunResult
     int receipts = 0, envelopes = 0, fromXml = 0;
     qint32 nextConsecutive = 1;
     bool aborted = false;
+    int lastRow = 0;          // last row used on the output sheet
 };
 
 // Writes the envelopes into `book` (nothing when the range has no movement). `step` is called
