@@ -74,11 +74,11 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Alfabético"), QStringLiteral("Depto-Cod"),
                                 QStringLiteral("Depto-Alfab"), QStringLiteral("CampoExtNum-Cod")};
     for (int i = 0; i < 5; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + (i % 3) * 1600, 280 + (i / 3) * 360, i == 4 ? 2300 : 1550, 300));
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + (i % 3) * 1600, 280 + (i / 3) * 360, i == 4 ? 2100 : 1550, 300));
         o->setText(orders[i]);
         optOrden.add(o);
     }
-    chkOrdEmpPer = make<QCheckBox>(fraOrden, QStringLiteral("chkOrdEmpPer"), tw(3500, 640, 1350, 300));
+    chkOrdEmpPer = make<QCheckBox>(fraOrden, QStringLiteral("chkOrdEmpPer"), tw(3850, 640, 1080, 300));
     chkOrdEmpPer->setText(QStringLiteral("Emp_Per"));
     chkOrdEmpPer->hide();
 
@@ -90,21 +90,21 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtNumCscIni));
     tagged(txtNumCscIni);
     tagged(lblConsXSobre = label(f, QStringLiteral("lblConsXSobre"), QStringLiteral("Conceptos por Sobre [Sugerido: 14]"),
-                                 tw(120, 3800, 3000, 250)));
-    txtConsXSobre = make<QLineEdit>(f, QStringLiteral("txtConsXSobre"), tw(3150, 3750, 500, 330));
+                                 tw(120, 3800, 3350, 250)));
+    txtConsXSobre = make<QLineEdit>(f, QStringLiteral("txtConsXSobre"), tw(3500, 3750, 450, 330));
     txtConsXSobre->setReadOnly(true);
     txtConsXSobre->setAlignment(Qt::AlignCenter);
     tagged(txtConsXSobre);
-    updwConsXSobre = make<QSpinBox>(f, QStringLiteral("updwConsXSobre"), tw(3700, 3750, 700, 330));
+    updwConsXSobre = make<QSpinBox>(f, QStringLiteral("updwConsXSobre"), tw(4000, 3750, 700, 330));
     updwConsXSobre->setRange(10, 14);
     updwConsXSobre->setValue(14);
     txtConsXSobre->setText(QStringLiteral("14"));
     tagged(updwConsXSobre);
-    chkExtNum5 = make<QCheckBox>(f, QStringLiteral("chkExtNum5"), tw(120, 4250, 2600, 300));
+    chkExtNum5 = make<QCheckBox>(f, QStringLiteral("chkExtNum5"), tw(120, 4250, 2950, 300));
     chkExtNum5->setText(QStringLiteral("Incluir Campo Extra Num 5"));
     tagged(chkExtNum5);
-    tagged(lblTitExtNum5 = label(f, QStringLiteral("lblTitExtNum5"), QStringLiteral("Título"), tw(2800, 4275, 600, 250)));
-    txtTitExtNum5 = make<QLineEdit>(f, QStringLiteral("txtTitExtNum5"), tw(3400, 4230, 1500, 330));
+    tagged(lblTitExtNum5 = label(f, QStringLiteral("lblTitExtNum5"), QStringLiteral("Título"), tw(3100, 4275, 550, 250)));
+    txtTitExtNum5 = make<QLineEdit>(f, QStringLiteral("txtTitExtNum5"), tw(3650, 4230, 1250, 330));
     txtTitExtNum5->setMaxLength(10);
     txtTitExtNum5->setAlignment(Qt::AlignCenter);
     tagged(txtTitExtNum5);
@@ -121,25 +121,26 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     cmdFindLogoJPG->setText(QStringLiteral("..."));
     tagged(cmdFindLogoJPG);
 
-    lblPathDefXML = label(f, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), tw(5100, 4050, 4950, 250));
-    txtPathDefXML = make<QLineEdit>(f, QStringLiteral("txtPathDefXML"), tw(5100, 4330, 4500, 330));
+    lblPathDefXML = label(f, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), tw(5100, 4000, 4950, 450));
+    lblPathDefXML->setWordWrap(true);
+    txtPathDefXML = make<QLineEdit>(f, QStringLiteral("txtPathDefXML"), tw(5100, 4480, 4500, 330));
     txtPathDefXML->setReadOnly(true);
     txtPathDefXML->setFocusPolicy(Qt::NoFocus);
     tagged(txtPathDefXML);
-    imgPathDefXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 4380, 240, 240)));
-    imgPathDefXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 4380, 240, 240)));
-    chkPathAltXML = make<QCheckBox>(f, QStringLiteral("chkPathAltXML"), tw(5100, 4800, 2500, 300));
+    imgPathDefXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 4530, 240, 240)));
+    imgPathDefXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 4530, 240, 240)));
+    chkPathAltXML = make<QCheckBox>(f, QStringLiteral("chkPathAltXML"), tw(5100, 4900, 2500, 300));
     chkPathAltXML->setText(QStringLiteral("Usar Ruta Alterna"));
     tagged(chkPathAltXML);
-    txtPathAltXML = make<QLineEdit>(f, QStringLiteral("txtPathAltXML"), tw(5100, 5150, 4050, 330));
+    txtPathAltXML = make<QLineEdit>(f, QStringLiteral("txtPathAltXML"), tw(5100, 5250, 4050, 330));
     tagged(txtPathAltXML);
-    cmdFindPathAltXML = make<QPushButton>(f, QStringLiteral("cmdFindPathAltXML"), tw(9200, 5150, 450, 330));
+    cmdFindPathAltXML = make<QPushButton>(f, QStringLiteral("cmdFindPathAltXML"), tw(9200, 5250, 450, 330));
     cmdFindPathAltXML->setText(QStringLiteral("..."));
     tagged(cmdFindPathAltXML);
     txtPathAltXML->hide();
     cmdFindPathAltXML->hide();
-    imgPathAltXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 5200, 240, 240)));
-    imgPathAltXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 5200, 240, 240)));
+    imgPathAltXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 5300, 240, 240)));
+    imgPathAltXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 5300, 240, 240)));
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
     cmdExitRep_209 = BuildExitButton(this, QStringLiteral("cmdExitRep_209"));

@@ -1,5 +1,6 @@
 // The 1.2 envelope window driven by control name on a small company.
 
+#include "ClippedControls.h"
 #include "EnvelopeFixture.h"
 #include "PeriodCascade.h"
 #include "UiTestHooks.h"
@@ -44,6 +45,11 @@ private Q_SLOTS:
         QVERIFY(w.imgPathDefXML[1]->isVisible());   // no folder for the company under the default root
         choosePeriods(w, h, 1, 2);
         QVERIFY(w.chkOrdEmpPer->isVisible());
+        w.chkExtNum5->setChecked(true);
+        w.chkPathAltXML->setChecked(true);
+        QVERIFY_NOTHING_CLIPPED(&w);
+        w.chkExtNum5->setChecked(false);
+        w.chkPathAltXML->setChecked(false);
         UiHookScope hooks;
         WorkbookProbe probe;
         QVERIFY(probe.run(h));
