@@ -19,6 +19,7 @@
 #include "frmRep_203.h"
 #include "PeriodRangeList.h"
 #include "frmRep_509.h"
+#include "frmRep_209.h"
 #include "PeriodSpanRanges.h"
 
 #include <QCheckBox>
@@ -208,6 +209,16 @@ const QVector<FloorReport> &floorReports()
              w.lblPathValor->setText(out);
              press([&w] { w.cmdDoReport_Click(); });
              return QDir(out).filePath(w.lblFileNameValor->text());
+         }},
+        {QStringLiteral("rep209"), QStringLiteral("sobres XML 1.2 del último periodo cerrado, opciones por omisión"),
+         [](const Press &press) {
+             gCompanyGuid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
+             gHasDocDb = !gCompanyGuid.isEmpty();
+             frmRep_209 w;
+             waitOpen(w);
+             w.cboPer[0]->setCurrentIndex(w.cboPer[1]->currentIndex());
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
     };
     return reports;
