@@ -158,6 +158,8 @@ EnvelopeTables BuildEnvelopeTempTables(const EnvelopeSelection &s, TempTableGuar
                         " LEFT OUTER JOIN dbo.nom10017 AS T2 ON (T1.IdMovPerm=T2.idmovtopermanente)"));
     Make(guard, QStringLiteral("Movs"),
          QStringLiteral("SELECT T1.*,T2.* INTO #Temp_Movs FROM #Temp_Movs01 AS T1 INNER JOIN #Temp_Conceptos AS T2 ON (T1.idcm=T2.idcc)"));
+    // Every receipt reads its own movements: without an index each read scans the whole table.
+    gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_MovsEmpPer ON #Temp_Movs(idempleado,idperiodo)"));
 
     sql::Recordset o108 = gCnn.OpenRecordset(
         QStringLiteral("SELECT idconcepto AS IdConcep FROM dbo.nom10004 WHERE tipoconcepto='O' AND numeroconcepto=108"));
