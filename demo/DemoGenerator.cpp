@@ -6,6 +6,7 @@
 #include "Catalogues.h"
 #include "Fixture.h"
 #include "Identifiers.h"
+#include "ReceiptFolder.h"
 #include "Receipts.h"
 #include "VoucherCards.h"
 #include "SalaryChanges.h"
@@ -367,6 +368,7 @@ private:
         m_hasDocs = spec.documents;
         if (m_hasDocs)
             m_store = m_fx.addDocumentStore(guid);
+        m_docGuid = guid;
 
         periods(spec);
         catalogues();
@@ -1312,6 +1314,8 @@ private:
         writeDocument(e, p, unstamped ? 1 : 3, unstamped ? QString() : r.uuid, r.fechaTimbrado, docKey, net);
         if (!unstamped) {
             m_store.addContent(docKey, receiptXml(r));
+            if (!m_o.big)   // the server's folder copy, for the envelopes' folder source
+                writeReceiptFile(m_fx.folder(), m_docGuid, docKey, e.paterno, receiptXml(r));
             m_store.addMetadata(docKey, p.numero, type.nombre.mid(8), pesos(net));
         }
         if (special == 1) {
@@ -1368,6 +1372,7 @@ private:
     Fixture m_fx;
     Company m_co;
     DocumentStore m_store;
+    QString m_docGuid;
     const CompanySpec *m_spec = nullptr;
     QString m_companyRfc;
     bool m_hasDocs = false;

@@ -25,6 +25,7 @@
 #include "frmRep_509.h"
 #include "frmRep_208.h"
 #include "XlModel.h"
+#include "frmRep_209.h"
 #include "PeriodSpanRanges.h"
 #include "Settlements.h"
 #include "frmRep_504.h"
@@ -284,6 +285,16 @@ const QVector<FloorReport> &floorReports()
              w.txtCodEmp->setText(QString::fromLatin1(demo::kSettlementCode));
              press([&w] { w.cmdDoReport_Click(); });
              gRepMode = QStringLiteral("0");
+             return QString();
+         }},
+        {QStringLiteral("rep209"), QStringLiteral("sobres XML 1.2 del último periodo cerrado, opciones por omisión"),
+         [](const Press &press) {
+             gCompanyGuid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
+             gHasDocDb = !gCompanyGuid.isEmpty();
+             frmRep_209 w;
+             waitOpen(w);
+             w.cboPer[0]->setCurrentIndex(w.cboPer[1]->currentIndex());
+             press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
     };

@@ -2,6 +2,7 @@
 #include "BonusReports.h"
 #include "DocumentReports.h"
 #include "EmployeeReports.h"
+#include "frmRep_209.h"
 #include "Globals.h"
 #include "ImssReports.h"
 #include "PayrollRegister.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     RegisterTaxReportWindows();
     RegisterDocumentWindows();
     RegisterProfitSharingWindows();
+    RegisterEnvelopeWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -312,12 +312,18 @@ XlPicture &XlWorksheet::addPicture(const QString &path, int row, int col)
 {
     if (!QFileInfo::exists(path))
         throw XlException(QStringLiteral("No se encontró la imagen \"%1\"").arg(path));
-    XlPicture p;
-    p.path = QFileInfo(path).absoluteFilePath();
-    QFile file(p.path);
+    QFile file(QFileInfo(path).absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         throw XlException(QStringLiteral("No se pudo leer la imagen \"%1\"").arg(path));
-    p.data = file.readAll();
+    return addPicture(file.readAll(), QFileInfo(path).absoluteFilePath(), row, col);
+}
+
+XlPicture &XlWorksheet::addPicture(const QByteArray &data, const QString &name, int row, int col)
+{
+    const QString path = name;
+    XlPicture p;
+    p.path = name;
+    p.data = data;
     QBuffer buffer(&p.data);
     QImageReader reader(&buffer);
     const QSize size = reader.size();

@@ -359,6 +359,8 @@ public:
     void unprotect(const QString &password = QString());
     bool protectContents() const { return m_protected; }
     XlPicture &addPicture(const QString &path, int row, int col);
+    // A picture made in memory (PNG, JPEG, GIF or BMP bytes); `name` stands for it in messages.
+    XlPicture &addPicture(const QByteArray &data, const QString &name, int row, int col);
     const std::vector<XlPicture> &pictures() const { return m_pictures; }
 
     void activate();

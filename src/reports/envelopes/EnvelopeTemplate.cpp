@@ -1,0 +1,213 @@
+#include "EnvelopeTemplate.h"
+
+#include "XlModel.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kAmountBlankZero = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
+const QString kAmount = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);#,##0.00_ ");
+
+XlRange Area(XlWorksheet &ws, int r1, int c1, int r2, int c2) { return ws.range(ws.cells(r1, c1), ws.cells(r2, c2)); }
+
+void Merged(XlWorksheet &ws, int row, int c1, int c2, int align, const QString &text = QString(), int r2 = 0)
+{
+    XlRange r = Area(ws, row, c1, r2 ? r2 : row, c2);
+    if (c2 > c1 || (r2 && r2 > row))
+        r.merge();
+    r.setHorizontalAlignment(align);
+    r.setVerticalAlignment(Xl::Center);
+    if (!text.isEmpty())
+        ws.cells(row, c1).setValue(XlValue(text));
+}
+
+void Box(XlWorksheet &ws, int r1, int c1, int r2, int c2, bool insideH, bool insideV)
+{
+    XlRange r = Area(ws, r1, c1, r2, c2);
+    for (int edge : {Xl::EdgeLeft, Xl::EdgeTop, Xl::EdgeBottom, Xl::EdgeRight}) {
+        r.borders(edge).setLineStyle(Xl::Continuous);
+        r.borders(edge).setWeight(Xl::Thin);
+        r.borders(edge).setColorIndex(1);
+    }
+    const std::pair<int, bool> inside[] = {{Xl::InsideHorizontal, insideH}, {Xl::InsideVertical, insideV}};
+    for (const auto &[edge, on] : inside) {
+        if (r2 == r1 && edge == Xl::InsideHorizontal) continue;
+        if (c2 == c1 && edge == Xl::InsideVertical) continue;
+        r.borders(edge).setLineStyle(on ? Xl::Continuous : Xl::None);
+        if (on) {
+            r.borders(edge).setWeight(Xl::Thin);
+            r.borders(edge).setColorIndex(1);
+        }
+    }
+}
+
+void Grey(XlWorksheet &ws, int r1, int c1, int r2, int c2)
+{
+    XlRange r = Area(ws, r1, c1, r2, c2);
+    r.interior().setColorIndex(15);
+    r.interior().setPattern(Xl::Solid);
+}
+
+} // namespace
+
+void PrepareEnvelopeWorkbook(XlWorkbook &book)
+{
+    while (book.worksheetsCount() > 2)
+        book.deleteWorksheet(book.worksheet(book.worksheetsCount()));
+    while (book.worksheetsCount() < 2)
+        book.addWorksheet(nullptr, book.worksheet(book.worksheetsCount()));
+    static const double widths[] = {4, 4, 22, 9, 9, 9, 4, 4, 22, 10, 11};
+    for (int i = 1; i <= 2; ++i) {
+        XlWorksheet &ws = *book.worksheet(i);
+        XlRange all = ws.cells();
+        all.font().setName(QStringLiteral("Calibri"));
+        all.font().setSize(8);
+        all.setRowHeight(12.5);
+        all.setVerticalAlignment(Xl::Center);
+        XlPageSetup &ps = ws.pageSetup();
+        // 0.8 cm: 0.8 / 2.54 inches of 72 points.
+        ps.topMargin = ps.bottomMargin = ps.leftMargin = ps.rightMargin = 0.8 / 2.54 * 72;
+        ps.zoom = 84;
+        ws.setName(i == 1 ? QStringLiteral("Sobre Recibo") : QStringLiteral("Sobre Recibo (Formato)"));
+        for (int c = 1; c <= 11; ++c) {
+            ws.columns(c).setColumnWidth(widths[c - 1]);
+            ws.columns(c).setNumberFormat(QStringLiteral("@"));
+        }
+    }
+    book.setActiveSheet(book.worksheet(1));
+}
+
+void WriteEnvelopeTemplate(XlWorksheet &ws, const EnvelopeTemplateInputs &in)
+{
+    const int n = in.conceptRows;
+    const int T = EnvelopeTotalsRow(n);
+
+    const QString logo = in.logoPath.trimmed();
+    if (!logo.isEmpty() && QFileInfo(logo).isFile()) {
+        try {
+            XlPicture &p = ws.addPicture(logo, 1, 1);
+            const XlRange a = Area(ws, 1, 1, 3, 3);
+            p.setSize(a.width(), a.height());
+        } catch (const XlException &) {
+            // A file that is no picture: the envelope goes without a logo.
+        }
+    }
+
+    Merged(ws, 1, 4, 9, Xl::Left, in.companyName.toUpper());
+    ws.cells(1, 4).font().setSize(11);
+    ws.cells(1, 4).font().setBold(true);
+    Merged(ws, 1, 10, 11, Xl::Right);
+    ws.cells(1, 10).font().setSize(10);
+    ws.cells(1, 10).font().setBold(true);
+    Merged(ws, 2, 4, 9, Xl::Left, QStringLiteral("Reg Emisor:  ") + in.issuerRegimeKey + QLatin1Char(' ') + in.issuerRegimeDescription);
+    Merged(ws, 2, 10, 11, Xl::Left);
+    Merged(ws, 3, 4, 9, Xl::Left, QStringLiteral("Reg Recep:  ") + in.receiverRegimeKey + QLatin1Char(' ') + in.receiverRegimeDescription);
+    Merged(ws, 3, 10, 11, Xl::Left, QStringLiteral("RFC:  ") + in.issuerRfc);
+
+    Merged(ws, 4, 1, 2, Xl::Center);
+    Merged(ws, 4, 3, 6, Xl::Left);
+    ws.cells(4, 3).font().setSize(12);
+    Merged(ws, 4, 7, 8, Xl::Left);
+    Merged(ws, 4, 9, 9, Xl::Left);
+    Merged(ws, 4, 10, 11, Xl::Left);
+    Merged(ws, 5, 1, 2, Xl::Left);
+    if (in.extNum5) {
+        Merged(ws, 5, 3, 4, Xl::Left);
+        Merged(ws, 5, 5, 6, Xl::Left);
+    } else {
+        Merged(ws, 5, 3, 6, Xl::Left);
+    }
+    Merged(ws, 5, 7, 8, Xl::Left);
+    Merged(ws, 5, 9, 9, Xl::Left);
+    Merged(ws, 5, 10, 11, Xl::Left);
+    for (int r = 6; r <= 7; ++r) {
+        Merged(ws, r, 1, 3, Xl::Left);
+        Merged(ws, r, 4, 5, Xl::Left);
+        Merged(ws, r, 7, 8, Xl::Left);
+        Merged(ws, r, 10, 11, Xl::Center);
+    }
+
+    const QStringList headers = QStringLiteral("AgSAT\\Num\\Percepción\\Gravado\\Exento\\Total\\AgSAT\\Num\\Deducción\\Saldo\\Total")
+                                    .split(QLatin1Char('\\'));
+    for (int c = 1; c <= 11; ++c)
+        ws.cells(8, c).setValue(XlValue(headers[c - 1]));
+    Area(ws, 8, 1, 8, 11).font().setBold(true);
+    Area(ws, 8, 4, 8, 6).setHorizontalAlignment(Xl::Right);
+    Area(ws, 8, 10, 8, 11).setHorizontalAlignment(Xl::Right);
+    Area(ws, 9, 4, 8 + n, 5).setNumberFormat(kAmountBlankZero);
+    Area(ws, 9, 4, 8 + n, 6).setHorizontalAlignment(Xl::Right);
+    Area(ws, 9, 6, 8 + n, 6).setNumberFormat(kAmount);
+    Area(ws, 9, 10, 8 + n, 11).setNumberFormat(kAmount);
+    Area(ws, 9, 10, 8 + n, 11).setHorizontalAlignment(Xl::Right);
+
+    Merged(ws, T, 1, 3, Xl::Center, QStringLiteral("Total Percepciones"));
+    Area(ws, T, 4, T, 6).setNumberFormat(kAmount);
+    Area(ws, T, 4, T, 6).setHorizontalAlignment(Xl::Right);
+    Merged(ws, T, 7, 10, Xl::Center, QStringLiteral("Total Deducciones"));
+    ws.cells(T, 11).setNumberFormat(kAmount);
+    ws.cells(T, 11).setHorizontalAlignment(Xl::Right);
+    Merged(ws, T + 1, 1, 3, Xl::Left, QStringLiteral("CP Emisor: ") + in.issuerPostalCode);
+    Merged(ws, T + 1, 4, 6, Xl::Center);
+    Merged(ws, T + 1, 7, 10, Xl::Center, QStringLiteral("Neto a Pagar"));
+    Grey(ws, T + 1, 7, T + 1, 10);
+    ws.cells(T + 1, 11).setNumberFormat(kAmount);
+    ws.cells(T + 1, 11).setHorizontalAlignment(Xl::Right);
+    ws.cells(T + 1, 11).font().setBold(true);
+
+    for (int r = T - n; r <= T + 1; ++r)
+        ws.rows(r).setRowHeight(10);
+    Grey(ws, 4, 1, 8, 11);
+    Box(ws, 4, 1, T, 11, true, true);
+    Box(ws, 9, 4, T, 6, true, false);
+    Box(ws, T + 1, 7, T + 1, 11, false, true);
+
+    Merged(ws, T + 2, 1, 3, Xl::Left);
+    Merged(ws, T + 2, 4, 11, Xl::Right);
+    Area(ws, T + 3, 1, T + 5, 11).setNumberFormat(QStringLiteral("General"));
+    Area(ws, T + 3, 1, T + 5, 3).font().setSize(7);
+    ws.rows(T + 3).setRowHeight(18);
+    ws.rows(T + 4).setRowHeight(18);
+    ws.rows(T + 5).setRowHeight(28);
+    static const char *const sealLabels[] = {"Sello Digital del CFDI", "Sello del SAT", "Cadena Original"};
+    for (int i = 0; i < 3; ++i) {
+        const int r = T + 3 + i;
+        Merged(ws, r, 1, 2, Xl::Left, QString::fromUtf8(sealLabels[i]));
+        Area(ws, r, 1, r, 2).setWrapText(true);
+        Grey(ws, r, 1, r, 2);
+        Merged(ws, r, 3, 11, Xl::Left);
+        Area(ws, r, 3, r, 11).setWrapText(true);
+    }
+    Box(ws, T + 3, 1, T + 5, 11, true, true);
+
+    for (int r = T + 6; r <= T + 14; ++r)
+        ws.rows(r).setRowHeight(10);
+    // Spacer rows of 10 points: two blocks of 14 concept rows and the spacer between them fit
+    // one letter page at 84 % (with 12.5 they would overrun it by a row).
+    for (int r = T + 15; r <= T + 17; ++r)
+        ws.rows(r).setRowHeight(10);
+    static const char *const certLabels[] = {"Serie del Certificado del Emisor:", "Folio Fiscal UUID: ",
+                                             "Serie del Certificado del SAT:", "Fecha y Hora de Certificación:"};
+    for (int i = 0; i < 4; ++i) {
+        const int r = T + 6 + i;
+        Merged(ws, r, 5, 8, Xl::Right, QString::fromUtf8(certLabels[i]));
+        Merged(ws, r, 9, 11, Xl::Left);
+        ws.cells(r, 9).font().setBold(true);
+    }
+    Box(ws, T + 6, 5, T + 9, 11, false, true);
+    Merged(ws, T + 6, 1, 4, Xl::Left);
+
+    Merged(ws, T + 10, 5, 11, Xl::Center,
+           QStringLiteral("Recibí de la empresa arriba mencionada, la cantidad neta a que este documento se refiere,"
+                          " estando conforme con las recepciones y deducciones que en él aparecen especificados"),
+           T + 12);
+    Area(ws, T + 10, 5, T + 12, 11).setWrapText(true);
+    XlRange line = Area(ws, T + 13, 7, T + 13, 9);
+    line.borders(Xl::EdgeBottom).setLineStyle(Xl::Continuous);
+    line.borders(Xl::EdgeBottom).setWeight(Xl::Thin);
+    line.borders(Xl::EdgeBottom).setColorIndex(1);
+    Merged(ws, T + 14, 7, 9, Xl::Center, QStringLiteral("Firma del Empleado"));
+    Merged(ws, T + 13, 4, 6, Xl::Center, QStringLiteral("Este documento es una representación impresa de un CFDI"), T + 14);
+    Area(ws, T + 13, 4, T + 14, 6).setWrapText(true);
+    ws.cells(T + 13, 4).font().setSize(7);
+}

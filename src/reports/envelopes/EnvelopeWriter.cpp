@@ -1,0 +1,197 @@
+#include "EnvelopeWriter.h"
+
+#include "AmountInWords.h"
+#include "EnvelopePages.h"
+#include "ExcelCellHelpers.h"
+#include "EnvelopeTemplate.h"
+#include "ReceiptMovements.h"
+#include "ReceiptQr.h"
+#include "XlModel.h"
+
+namespace {
+
+QString Address(int row, int col) { return CellAddress(row, col, false); }
+
+double Amount(Currency c) { return c.toString(4).toDouble(); }
+
+} // namespace
+
+QString ReceiverRfc(const ReceiptXmlValues12 &texts)
+{
+    QString rfc = texts[6];
+    if (rfc.startsWith(QLatin1String("RFC:  ")))
+        rfc = rfc.mid(6);
+    return rfc;
+}
+
+EnvelopeWriter::EnvelopeWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows)
+    : m_out(output), m_format(format), m_n(conceptRows), m_pages(output)
+{
+}
+
+void EnvelopeWriter::write(const EnvelopeBlock &b)
+{
+    const ReceiptXmlValues12 &v = *b.texts;
+    ReceiptConceptArrays &c = *b.concepts;
+    const int n = m_n;
+    if (b.block == 1) {
+        for (QString &s : m_perceptionSums) s.clear();
+        for (QString &s : m_perceptionInKind) s.clear();
+        m_deductionSum.clear();
+        m_deductionInKind.clear();
+    }
+
+    // The template block, its pictures (the logo) with it.
+    const int B = m_position + 1;
+    const int rows = EnvelopeBlockRows(n);
+    m_out.copyArea(m_format, {1, 1, rows, Xl::MaxCols}, B, 1);
+    for (const XlPicture &p : std::vector<XlPicture>(m_format.pictures())) {
+        if (p.row > rows) continue;
+        XlPicture &copy = m_out.addPicture(p.data, p.path, p.row + B - 1, p.col);
+        copy.xOffset = p.xOffset;
+        copy.yOffset = p.yOffset;
+        copy.xScale = p.xScale;
+        copy.yScale = p.yScale;
+    }
+    auto cell = [&](int blockRow, int col) { return m_out.cells(B + blockRow - 1, col); };
+    auto text = [&](int blockRow, int col, const QString &t) { cell(blockRow, col).setValue(XlValue(t)); };
+    const int T = EnvelopeTotalsRow(n);
+
+    text(1, 10, (b.documentState == 4 ? QStringLiteral("**CANCELADO**   ") : QString()) +
+                    (b.xmlRead ? QStringLiteral("CFDI") : QStringLiteral("Recibo")) + QStringLiteral("   ") + b.consecutive +
+                    QStringLiteral(" (%1/%2)").arg(b.block).arg(b.blocks));
+    if (!b.xmlRead || b.documentState == 4) {
+        XlRange band = cell(1, 9);
+        band.interior().setColorIndex(b.documentState == 4 ? 17 : 3);
+        band.interior().setPattern(Xl::Solid);
+    }
+    text(2, 10, v[1]);
+    text(4, 1, v[4]);
+    text(4, 3, v[5]);
+    text(4, 9, v[6]);
+    text(4, 10, v[7]);
+    text(4, 7, v[37]);
+    text(5, 1, v[40]);
+    text(5, 3, v[8]);
+    if (!v[41].isEmpty())
+        text(5, 5, v[41]);
+    text(5, 7, v[38]);
+    text(5, 9, v[9]);
+    text(5, 10, v[10]);
+    int index = 11;
+    for (int r = 6; r <= 7; ++r) {
+        for (int col : {1, 4, 6, 7, 9, 10}) {
+            if (index == 12 || index == 17) {
+                text(r, col, v[index] + (index == 12 ? QStringLiteral(" ") : QStringLiteral(" - ")) + v[index + 1]);
+                index += 2;
+            } else {
+                text(r, col, v[index++]);
+            }
+        }
+    }
+
+    const int P = int(c.perceptions.size()), D = int(c.deductions.size());
+    for (int j = 1; j <= n; ++j) {
+        const int L = j + (b.block - 1) * n;   // 1-based line
+        const int r = 8 + j;
+        if (L <= P) {
+            const PerceptionLine &p = c.perceptions[size_t(L - 1)];
+            text(r, 1, p.satKey);
+            text(r, 2, p.key);
+            text(r, 3, p.description);
+            cell(r, 4).setValue(XlValue(Amount(p.taxed)));
+            cell(r, 5).setValue(XlValue(Amount(p.exempt)));
+            cell(r, 6).setValue(XlValue(Amount(p.total)));
+            if (p.inKind == QLatin1String("*")) {
+                m_out.range(cell(r, 4), cell(r, 6)).interior().setPattern(18);
+                for (int k = 0; k < 3; ++k)
+                    m_perceptionInKind[k] += QLatin1Char('-') + Address(B + r - 1, 4 + k);
+            }
+        }
+        if (L <= D) {
+            DeductionLine &d = c.deductions[size_t(L - 1)];
+            text(r, 7, d.satKey);
+            text(r, 8, d.key);
+            QString description = d.description;
+            const qsizetype bar = description.indexOf(QLatin1Char('|'));
+            if (bar >= 0) {
+                const QString rest = description.mid(bar + 1);
+                description = description.left(bar);
+                const qsizetype second = rest.indexOf(QLatin1Char('|'));
+                if (second >= 0) {
+                    description += QStringLiteral("  [") + rest.left(second) + QLatin1Char(']');
+                    cell(r, 10).setValue(XlValue(Amount(LeadingAmount(rest.mid(second + 1)))));
+                }
+                d.description = description;
+            }
+            text(r, 9, description);
+            cell(r, 11).setValue(XlValue(Amount(d.amount)));
+            if (d.inKind == QLatin1String("*")) {
+                cell(r, 11).interior().setPattern(18);
+                m_deductionInKind += QLatin1Char('-') + Address(B + r - 1, 11);
+            }
+        }
+    }
+
+    const int first = B + 8, last = B + 7 + n;
+    auto sum = [&](int col) { return QStringLiteral("SUM(%1:%2)").arg(Address(first, col), Address(last, col)); };
+    for (int k = 0; k < 3; ++k)
+        m_perceptionSums[k] += (m_perceptionSums[k].isEmpty() ? QString() : QStringLiteral("+")) + sum(4 + k);
+    m_deductionSum += (m_deductionSum.isEmpty() ? QString() : QStringLiteral("+")) + sum(11);
+    if (b.block == b.blocks) {
+        for (int k = 0; k < 3; ++k)
+            cell(T, 4 + k).setFormula(QLatin1Char('=') + m_perceptionSums[k] + m_perceptionInKind[k]);
+        cell(T, 11).setFormula(QLatin1Char('=') + m_deductionSum + m_deductionInKind);
+        cell(T + 1, 11).setValue(XlValue(Amount(b.net)));
+        cell(T + 1, 11).font().setBold(true);
+        text(T + 2, 4, AmountInWords(b.net));
+    } else {
+        const QString forward = QStringLiteral("...en (%1/%1)").arg(b.blocks);
+        for (const auto &[r, col] : {std::pair{T, 6}, std::pair{T, 11}, std::pair{T + 1, 11}}) {
+            cell(r, col).setNumberFormat(QStringLiteral("General"));
+            cell(r, col).setHorizontalAlignment(Xl::Center);
+            text(r, col, forward);
+        }
+    }
+
+    text(T + 1, 1, v[25]);
+    text(T + 1, 4, v[46]);
+    text(T + 2, 1, v[26]);
+    text(T + 3, 3, v[27]);
+    text(T + 4, 3, v[28]);
+    text(T + 5, 3, StampOriginalString(v[32], v[29], v[31], v[47], v[27], v[30]));
+    text(T + 6, 1, QStringLiteral("Versión del Comprobante: ") + v[34] + QStringLiteral("    Versión del Complemento: ") + v[35]);
+    if (!v[29].isEmpty()) {
+        // Receipts of CFDI 3.3 and later are verified against their own total.
+        const bool older = v[34].trimmed().isEmpty() || v[34].trimmed().startsWith(QLatin1String("3.2"));
+        const Currency total = !older && !v[44].trimmed().isEmpty() ? LeadingAmount(v[44]) : b.net;
+        const QByteArray png = QrCodePng(ReceiptQrText(v[34], v[29], v[3], ReceiverRfc(v), total, v[27]).toUtf8());
+        if (!png.isEmpty()) {
+            XlPicture &qr = m_out.addPicture(png, QStringLiteral("QR ") + v[29], B + T + 6, 3);
+            const double side = m_out.range(cell(T + 7, 3), cell(T + 13, 3)).height();
+            qr.setSize(side, side);
+        }
+    }
+    text(T + 6, 9, v[33]);
+    text(T + 7, 9, v[29]);
+    text(T + 8, 9, v[30]);
+    text(T + 9, 9, v[31]);
+    if (!b.xmlRead)
+        cell(T + 13, 4).setValue(XlValue());
+
+    m_position = B + T + 13;   // the block's last drawn row
+    m_firstOfPage = !m_firstOfPage;
+    if (m_firstOfPage) {
+        // The block was the second of its page: filler rows up to where the next page starts.
+        m_position = NextPageRow(m_pages, m_position + 1) - 1;
+    } else {
+        if (b.twoCopies && b.oblig108) {
+            const Currency x = ReadOblig108(b.employeeId, b.periodId);
+            if (x > Currency()) {
+                cell(T + 16, 4).setNumberFormat(QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ "));
+                cell(T + 16, 4).setValue(XlValue(Amount(x)));
+            }
+        }
+        m_position += 3;
+    }
+}

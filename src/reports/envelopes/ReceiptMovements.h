@@ -1,0 +1,21 @@
+#pragma once
+
+// A receipt's concept lines from the run's movement tables (#Temp_Movs, #Temp_Oblig108), for
+// receipts whose XML was not read and for what the XML lacks (in-kind deductions without a tax
+// grouping key, installments).
+
+#include "ReceiptXml.h"
+
+// "|applied/agreed|balance", the balance as a plain number ("1400.5").
+QString InstallmentMarker(qint64 applied, qint64 agreed, Currency balance);
+
+// Every printable perception and deduction of the receipt in concept-number order, with
+// installment markers; `net` takes the net concept's total.
+void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net);
+// The receipt's deductions in kind without a tax grouping key, appended marked "*".
+void LoadInKindDeductions(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
+// Installment markers for the deduction lines whose key, read as a number, is the concept
+// number of an installment movement of the receipt (the first such movement).
+void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
+// Obligation concept 108 of one receipt (employee and period): its movements' total.
+Currency ReadOblig108(qint32 employeeId, qint32 periodId);

@@ -1,0 +1,95 @@
+#include "ReceiptQr.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <qrencode.h>
+
+#include <memory>
+
+namespace {
+
+// "1234.500000" -> "1234.5"; "0.000000" -> "0".
+QString WithoutNonSignificantZeros(Currency amount)
+{
+    QString t = amount.toString(4);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t.isEmpty() || t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+} // namespace
+
+QString ReceiptQrText(const QString &cfdiVersion, const QString &uuid, const QString &issuerRfc,
+                      const QString &receiverRfc, Currency total, const QString &issuerSeal)
+{
+    if (cfdiVersion.trimmed().startsWith(QLatin1String("3.2")) || cfdiVersion.trimmed().isEmpty()) {
+        // Ten whole digits, the point and six decimals.
+        const QString t = total.toString(4);
+        const qsizetype dot = t.indexOf(QLatin1Char('.'));
+        const QString whole = dot < 0 ? t : t.left(dot);
+        const QString decimals = (dot < 0 ? QString() : t.mid(dot + 1)).leftJustified(6, QLatin1Char('0'));
+        return QStringLiteral("?re=") + issuerRfc + QStringLiteral("&rr=") + receiverRfc + QStringLiteral("&tt=") +
+               whole.rightJustified(10, QLatin1Char('0')) + QLatin1Char('.') + decimals + QStringLiteral("&id=") + uuid;
+    }
+    return QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=") + uuid +
+           QStringLiteral("&re=") + issuerRfc + QStringLiteral("&rr=") + receiverRfc + QStringLiteral("&tt=") +
+           WithoutNonSignificantZeros(total) + QStringLiteral("&fe=") + issuerSeal.right(8);
+}
+
+QString StampOriginalString(const QString &stampVersion, const QString &uuid, const QString &stampDate,
+                            const QString &rfcProvCertif, const QString &issuerSeal,
+                            const QString &satCertificate, const QString &legend)
+{
+    const QString version = stampVersion.trimmed();
+    if (version.isEmpty() || version == QLatin1String("1.0"))
+        return QStringLiteral("||") + (version.isEmpty() ? QStringLiteral("1.0") : version) + QLatin1Char('|') +
+               uuid + QLatin1Char('|') + stampDate + QLatin1Char('|') + issuerSeal + QLatin1Char('|') +
+               satCertificate + QStringLiteral("||");
+    QString s = QStringLiteral("||") + version + QLatin1Char('|') + uuid + QLatin1Char('|') + stampDate +
+                QLatin1Char('|') + rfcProvCertif + QLatin1Char('|');
+    if (!legend.isEmpty())
+        s += legend + QLatin1Char('|');
+    return s + issuerSeal + QLatin1Char('|') + satCertificate + QStringLiteral("||");
+}
+
+QImage QrCodeImage(const QByteArray &text, int moduleSize)
+{
+    if (text.isEmpty() || moduleSize < 1)
+        return QImage();
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char *>(text.constData()), 0, QR_ECLEVEL_M),
+        &QRcode_free);
+    if (!code)
+        return QImage();
+    const int quiet = 4;
+    const int side = (code->width + 2 * quiet) * moduleSize;
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(1);   // index 1 = white in the colour table below
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(1);
+    for (int y = 0; y < code->width; ++y) {
+        for (int x = 0; x < code->width; ++x) {
+            if (!(code->data[y * code->width + x] & 1))
+                continue;
+            for (int dy = 0; dy < moduleSize; ++dy)
+                for (int dx = 0; dx < moduleSize; ++dx)
+                    image.setPixel((x + quiet) * moduleSize + dx, (y + quiet) * moduleSize + dy, 0);
+        }
+    }
+    return image;
+}
+
+QByteArray QrCodePng(const QByteArray &text, int moduleSize)
+{
+    const QImage image = QrCodeImage(text, moduleSize);
+    if (image.isNull())
+        return QByteArray();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG");
+    return png;
+}

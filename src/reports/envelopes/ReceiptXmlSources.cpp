@@ -1,0 +1,154 @@
+#include "ReceiptXmlSources.h"
+
+#include "Globals.h"
+#include "ReceiptXml.h"
+#include "SqlText.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// A receipt XML is a few kilobytes; refuse to read anything absurd into memory.
+constexpr qint64 kMaxXmlBytes = 32 * 1024 * 1024;
+
+QString StoreName(const QString &companyGuid, const char *part)
+{
+    return sql::bracketName(QStringLiteral("document_%1_%2").arg(companyGuid, QLatin1String(part)));
+}
+
+bool ReadTextFile(const QString &path, QString &text)
+{
+    QFile file(path);
+    if (file.size() > kMaxXmlBytes || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    // Stamped receipts are UTF-8; a byte-order mark is not part of the text.
+    text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return true;
+}
+
+} // namespace
+
+bool IsDocumentGuid(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f-]{36}$"));
+    return re.match(text).hasMatch();
+}
+
+QString DefaultXmlRoot()
+{
+    const files::ReadResult set = files::readLines(AppFile(QStringLiteral("XmlIndex.Key")), files::Encoding::Cp1252, 1, 4096);
+    if (set.ok && !set.lines.isEmpty() && !set.lines[0].trimmed().isEmpty())
+        return set.lines[0].trimmed();
+    if (gSqlInstance.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
+        return QDir(gAppPath).absoluteFilePath(gSqlInstance.mid(7).trimmed() + QStringLiteral("/Compac/Index"));
+    return QStringLiteral("//") + gSqlHost + QStringLiteral("/Compac/Index");
+}
+
+QString FindEntryNoCase(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QString();
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(name)))
+        return dir.filePath(name);
+    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return QString();
+}
+
+bool CompanyXmlFolderExists(const QString &root, const QString &companyGuid)
+{
+    if (!IsDocumentGuid(companyGuid))
+        return false;
+    const QString folder = FindEntryNoCase(root.trimmed(), companyGuid);
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+bool FetchStoredXml(const QString &companyGuid, const QString &key, QString &xml)
+{
+    xml.clear();
+    if (!IsDocumentGuid(companyGuid) || key.isEmpty())
+        return false;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT ISNULL(Content,'') AS Content FROM ") + StoreName(companyGuid, "content") +
+        QStringLiteral(".dbo.DocumentContent WHERE GuidDocument=") + sql::quoteText(key.toUpper()));
+    if (rs.RecordCount() != 1)
+        return false;
+    xml = rs.Fields(0).text();
+    return !xml.isEmpty();
+}
+
+bool FetchFolderXml(const QString &root, const QString &companyGuid, const QString &key, QString &xml)
+{
+    xml.clear();
+    if (!IsDocumentGuid(companyGuid) || !IsDocumentGuid(key))
+        return false;
+    const QString company = FindEntryNoCase(root.trimmed(), companyGuid);
+    const QString docs = company.isEmpty() ? QString() : FindEntryNoCase(company, QStringLiteral("docs"));
+    if (docs.isEmpty() || !QFileInfo(docs).isDir())
+        return false;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const QString folder = FindEntryNoCase(docs, QString(QLatin1Char(letter)));
+        if (folder.isEmpty())
+            continue;
+        const QString file = FindEntryNoCase(folder, key + QStringLiteral(".xml"));
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            continue;
+        return ReadTextFile(file, xml);
+    }
+    return false;
+}
+
+bool LoadXmlFromADD(const QString &companyGuid, const QString &key, QString &xml)
+{
+    return FetchStoredXml(companyGuid, key, xml) && XmlIsWellFormed(xml);
+}
+
+bool LoadXmlFromFolder(const QString &root, const QString &companyGuid, const QString &key, QString &xml)
+{
+    return FetchFolderXml(root, companyGuid, key, xml) && XmlIsWellFormed(xml);
+}
+
+bool LoadXmlTextFromADD(const QString &companyGuid, const QString &key, QString &text)
+{
+    FetchStoredXml(companyGuid, key, text);
+    text = text.trimmed();
+    return !text.isEmpty();
+}
+
+bool LoadXmlTextFromFolder(const QString &root, const QString &companyGuid, const QString &key, QString &text)
+{
+    QString xml;
+    text.clear();
+    if (!FetchFolderXml(root, companyGuid, key, xml))
+        return false;
+    text = XmlAsWritten(xml);
+    return !text.isEmpty();
+}
+
+bool ReadADDMetadata(const QString &companyGuid, const QString &key, ReceiptMetadata &metadata)
+{
+    metadata = ReceiptMetadata();
+    if (!IsDocumentGuid(companyGuid) || key.isEmpty())
+        return false;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT ISNULL(Period,0) AS Period,ISNULL(SalaryType,'') AS SalaryType,"
+                       "ISNULL(TotalPayRoll,0) AS TotalPayRoll FROM ") +
+        StoreName(companyGuid, "metadata") + QStringLiteral(".dbo.Documento WHERE GuidDocument=") +
+        sql::quoteText(key.toUpper()));
+    if (rs.RecordCount() != 1)
+        return false;
+    metadata.period = qint32(rs.Fields(QStringLiteral("Period")).toInt());
+    metadata.salaryType = rs.Fields(QStringLiteral("SalaryType")).text();
+    metadata.total = rs.Fields(QStringLiteral("TotalPayRoll")).toCurrency();
+    return true;
+}

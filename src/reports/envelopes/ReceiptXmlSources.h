@@ -1,0 +1,48 @@
+#pragma once
+
+// Where the stamped XML of a receipt comes from: the company's document store databases or
+// the folder tree <root>/<company GUID>/docs/<A..Z>/<document key>.xml.
+
+#include "Currency.h"
+
+#include <QString>
+
+// A company GUID or document key as the payroll system writes them; only such a text may
+// become part of a database name or a file name.
+bool IsDocumentGuid(const QString &text);
+
+// The default root of the folder tree. The file "XmlIndex.Key" in the program folder can name
+// it (first line); otherwise the stand-in's data folder + "/Compac/Index", or the share
+// "Compac/Index" of the SQL Server host.
+QString DefaultXmlRoot();
+
+// The company's folder under a root exists (the "docs" level is not part of the test).
+bool CompanyXmlFolderExists(const QString &root, const QString &companyGuid);
+
+// The document store's XML of a key: true only for exactly one row with a non-empty content.
+bool FetchStoredXml(const QString &companyGuid, const QString &key, QString &xml);
+
+// The first <root>/<GUID>/docs/<letter>/<key>.xml in letter order, every level found without
+// regard to case; true when such a file was read. The search stops at the first file found.
+bool FetchFolderXml(const QString &root, const QString &companyGuid, const QString &key, QString &xml);
+
+// Complement 1.2 loaders: true when the XML was found and is well-formed.
+bool LoadXmlFromADD(const QString &companyGuid, const QString &key, QString &xml);
+bool LoadXmlFromFolder(const QString &root, const QString &companyGuid, const QString &key, QString &xml);
+
+// Complement 1.1 loaders: the stored text trimmed (true when not empty), or the file's XML as
+// a DOM writes it out (true when it is well-formed).
+bool LoadXmlTextFromADD(const QString &companyGuid, const QString &key, QString &text);
+bool LoadXmlTextFromFolder(const QString &root, const QString &companyGuid, const QString &key, QString &text);
+
+struct ReceiptMetadata
+{
+    qint32 period = 0;
+    QString salaryType;
+    Currency total;
+};
+// The receipt's row of the store's metadata: true for exactly one row.
+bool ReadADDMetadata(const QString &companyGuid, const QString &key, ReceiptMetadata &metadata);
+
+// Path of an entry of a folder, found without regard to case; empty when there is none.
+QString FindEntryNoCase(const QString &folder, const QString &name);

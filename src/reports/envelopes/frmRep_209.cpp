@@ -1,0 +1,400 @@
+#include "frmRep_209.h"
+
+#include "AnimationControl.h"
+#include "EnvelopeRun.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "MsgBox.h"
+#include "PeriodCascade.h"
+#include "RangeEditor.h"
+#include "ReceiptXmlSources.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "Schema.h"
+#include "SelectionFrames.h"
+#include "ShellDialogs.h"
+#include "ReportRegistry.h"
+#include "Twips.h"
+#include "TypedComboPair.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+#include "WorkbookRun.h"
+#include "XlGlobals.h"
+#include "XlModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+
+using namespace windowbuilding;
+
+namespace {
+
+const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
+                              + QStringLiteral("En Criterio Seleccionado");
+
+QLabel *Flag(QWidget *parent, const QString &colour, const QRect &r)
+{
+    auto *l = new QLabel(parent);
+    l->setGeometry(r);
+    l->setStyleSheet(QStringLiteral("background:%1; border-radius:4px;").arg(colour));
+    l->hide();
+    return l;
+}
+
+} // namespace
+
+QString frmRep_209::ReportTitle() { return QStringLiteral(" Sobre Recibo XML 1.2"); }
+QString frmRep_209::DefaultsPath() { return AppFile(QStringLiteral("Defs_209.Key")); }
+
+frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_209"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_209 = make<QGroupBox>(this, QStringLiteral("fraRep_209"), tw(120, 60, 10200, 6090));
+    SetTag(fraRep_209, QStringLiteral("1"));
+    QWidget *f = fraRep_209;
+    BuildPeriodSelector(f, 120, 240, {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer,
+                                      cboPer, lblRangoPer});
+    BuildDepartmentRangeFrame(f, 5100, 240, 4950, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
+    BuildCodeRangeFrame(f, 5100, 1550, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 2900, 4950, 1050));
+    fraOrden->setTitle(QStringLiteral("Orden"));
+    SetTag(fraOrden, QStringLiteral("1"));
+    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Alfabético"), QStringLiteral("Depto-Cod"),
+                                QStringLiteral("Depto-Alfab"), QStringLiteral("CampoExtNum-Cod")};
+    for (int i = 0; i < 5; ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + (i % 3) * 1600, 280 + (i / 3) * 360, i == 4 ? 2100 : 1550, 300));
+        o->setText(orders[i]);
+        optOrden.add(o);
+    }
+    chkOrdEmpPer = make<QCheckBox>(fraOrden, QStringLiteral("chkOrdEmpPer"), tw(3850, 640, 1080, 300));
+    chkOrdEmpPer->setText(QStringLiteral("Emp_Per"));
+    chkOrdEmpPer->hide();
+
+    auto tagged = [](QWidget *w) { SetTag(w, QStringLiteral("1")); return w; };
+    tagged(lblNumCscIni = label(f, QStringLiteral("lblNumCscIni"), QStringLiteral("No. Csc Ini"), tw(120, 3350, 1100, 250)));
+    txtNumCscIni = make<QLineEdit>(f, QStringLiteral("txtNumCscIni"), tw(1250, 3300, 900, 330));
+    txtNumCscIni->setAlignment(Qt::AlignCenter);
+    txtNumCscIni->setMaxLength(5);
+    txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtNumCscIni));
+    tagged(txtNumCscIni);
+    tagged(lblConsXSobre = label(f, QStringLiteral("lblConsXSobre"), QStringLiteral("Conceptos por Sobre [Sugerido: 14]"),
+                                 tw(120, 3800, 3350, 250)));
+    txtConsXSobre = make<QLineEdit>(f, QStringLiteral("txtConsXSobre"), tw(3500, 3750, 450, 330));
+    txtConsXSobre->setReadOnly(true);
+    txtConsXSobre->setAlignment(Qt::AlignCenter);
+    tagged(txtConsXSobre);
+    updwConsXSobre = make<QSpinBox>(f, QStringLiteral("updwConsXSobre"), tw(4000, 3750, 700, 330));
+    updwConsXSobre->setRange(10, 14);
+    updwConsXSobre->setValue(14);
+    txtConsXSobre->setText(QStringLiteral("14"));
+    tagged(updwConsXSobre);
+    chkExtNum5 = make<QCheckBox>(f, QStringLiteral("chkExtNum5"), tw(120, 4250, 2950, 300));
+    chkExtNum5->setText(QStringLiteral("Incluir Campo Extra Num 5"));
+    tagged(chkExtNum5);
+    tagged(lblTitExtNum5 = label(f, QStringLiteral("lblTitExtNum5"), QStringLiteral("Título"), tw(3100, 4275, 550, 250)));
+    txtTitExtNum5 = make<QLineEdit>(f, QStringLiteral("txtTitExtNum5"), tw(3650, 4230, 1250, 330));
+    txtTitExtNum5->setMaxLength(10);
+    txtTitExtNum5->setAlignment(Qt::AlignCenter);
+    tagged(txtTitExtNum5);
+    lblTitExtNum5->hide();
+    txtTitExtNum5->hide();
+    chkDosPorEmp = make<QCheckBox>(f, QStringLiteral("chkDosPorEmp"), tw(120, 4700, 3000, 300));
+    chkDosPorEmp->setText(QStringLiteral(" 2  Recibos Por Empleado"));
+    tagged(chkDosPorEmp);
+    tagged(lblLogoJPG = label(f, QStringLiteral("lblLogoJPG"), QStringLiteral("Logo (jpg)"), tw(120, 5200, 1000, 250)));
+    txtLogoJPG = make<QLineEdit>(f, QStringLiteral("txtLogoJPG"), tw(1150, 5150, 3300, 330));
+    txtLogoJPG->setReadOnly(true);
+    tagged(txtLogoJPG);
+    cmdFindLogoJPG = make<QPushButton>(f, QStringLiteral("cmdFindLogoJPG"), tw(4500, 5150, 450, 330));
+    cmdFindLogoJPG->setText(QStringLiteral("..."));
+    tagged(cmdFindLogoJPG);
+
+    lblPathDefXML = label(f, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), tw(5100, 4000, 4950, 450));
+    lblPathDefXML->setWordWrap(true);
+    txtPathDefXML = make<QLineEdit>(f, QStringLiteral("txtPathDefXML"), tw(5100, 4480, 4500, 330));
+    txtPathDefXML->setReadOnly(true);
+    txtPathDefXML->setFocusPolicy(Qt::NoFocus);
+    tagged(txtPathDefXML);
+    imgPathDefXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 4530, 240, 240)));
+    imgPathDefXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 4530, 240, 240)));
+    chkPathAltXML = make<QCheckBox>(f, QStringLiteral("chkPathAltXML"), tw(5100, 4900, 2500, 300));
+    chkPathAltXML->setText(QStringLiteral("Usar Ruta Alterna"));
+    tagged(chkPathAltXML);
+    txtPathAltXML = make<QLineEdit>(f, QStringLiteral("txtPathAltXML"), tw(5100, 5250, 4050, 330));
+    tagged(txtPathAltXML);
+    cmdFindPathAltXML = make<QPushButton>(f, QStringLiteral("cmdFindPathAltXML"), tw(9200, 5250, 450, 330));
+    cmdFindPathAltXML->setText(QStringLiteral("..."));
+    tagged(cmdFindPathAltXML);
+    txtPathAltXML->hide();
+    cmdFindPathAltXML->hide();
+    imgPathAltXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 5300, 240, 240)));
+    imgPathAltXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 5300, 240, 240)));
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_209 = BuildExitButton(this, QStringLiteral("cmdExitRep_209"));
+    Form::SetCancel(cmdExitRep_209, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_209, txtCodIniFin, [](int &) {});
+    m_codeRange->setParent(this);
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
+        chkOrdEmpPer->setVisible(m_cascade->firstPeriod() != m_cascade->lastPeriod());
+        EnableReportButton();
+    });
+    connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
+    m_deptCheck = DepartmentRangeCheck(cboDep, this);
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_209, &QPushButton::clicked, this, [this] { cmdExitRep_209_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optVigHis_Click(i);
+        });
+    connect(txtNumCscIni, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
+    connect(txtNumCscIni, &QLineEdit::editingFinished, this, [this] {
+        txtNumCscIni->setText(QStringLiteral("%1").arg(txtNumCscIni->text().toInt(), 4, 10, QLatin1Char('0')));
+    });
+    connect(updwConsXSobre, &QSpinBox::valueChanged, this, [this](int v) {
+        txtConsXSobre->setText(QString::number(v));
+        m_defaultsChanged = true;
+    });
+    connect(chkExtNum5, &QCheckBox::toggled, this, [this](bool on) {
+        lblTitExtNum5->setVisible(on);
+        txtTitExtNum5->setVisible(on);
+        m_defaultsChanged = true;
+    });
+    connect(txtTitExtNum5, &QLineEdit::textChanged, this, [this] { m_defaultsChanged = true; });
+    connect(chkDosPorEmp, &QCheckBox::toggled, this, [this] { m_defaultsChanged = true; });
+    connect(cmdFindLogoJPG, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccione Logo (JPG)"), txtLogoJPG->text(),
+                                                          QStringLiteral("Logo (*.jpg *.jpeg *.png)"));
+        if (!file.isEmpty() && file != txtLogoJPG->text()) {
+            txtLogoJPG->setText(file);   // the path keeps its letter case
+            m_defaultsChanged = true;
+        }
+    });
+    connect(chkPathAltXML, &QCheckBox::toggled, this, [this](bool on) {
+        txtPathAltXML->setVisible(on);
+        cmdFindPathAltXML->setVisible(on);
+        imgPathAltXML[0]->hide();
+        imgPathAltXML[1]->hide();
+        DoEvents();
+        CheckAltXmlFolder();
+        m_defaultsChanged = true;
+    });
+    connect(cmdFindPathAltXML, &QPushButton::clicked, this, [this] {
+        const QString folder =
+            ShowFolderChooser(this, QStringLiteral("Ruta Alterna Carpeta  'INDEX'  con XMLs"), txtPathAltXML->text());
+        if (folder != txtPathAltXML->text()) {
+            txtPathAltXML->setText(folder);
+            m_defaultsChanged = true;
+            CheckAltXmlFolder();
+        }
+    });
+    connect(txtPathAltXML, &QLineEdit::editingFinished, this, [this] {
+        QString t = txtPathAltXML->text().trimmed();
+        if (t.endsWith(QLatin1Char('\\')) || t.endsWith(QLatin1Char('/')))
+            t.chop(1);
+        txtPathAltXML->setText(t);
+        if (t != m_altRootOnEntry) {
+            m_altRootOnEntry = t;
+            m_defaultsChanged = true;
+            CheckAltXmlFolder();
+        }
+    });
+
+    fraRep_209->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_209::~frmRep_209() = default;
+
+void frmRep_209::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    m_cascade->load();
+    m_cascade->selectDefaultType();
+    optVigHis[1]->setChecked(true);
+    m_cascade->fillPeriods();
+    FillDepartmentRange(cboDep, lblRangoDep[1], m_departments);
+    optOrden[0]->setChecked(true);
+    txtNumCscIni->setText(QStringLiteral("0001"));
+    m_hasDocuments = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));
+    EnvelopeOptions o;
+    QString error;
+    if (!ReadEnvelopeDefaults(DefaultsPath(), kDefaultsLines12, o, &error))
+        MsgBox(QStringLiteral("No se pudo leer \"Defs_209.Key\":\r\n") + error, vbExclamation);
+    apply(o);
+    m_altRootOnEntry = txtPathAltXML->text();
+    if (gHasDocDb) {
+        lblPathDefXML->setText(QStringLiteral("ADD_SQL  ") + gCompanyGuid.toLower());
+        txtPathDefXML->hide();
+        showFlags(imgPathDefXML, true);
+    } else {
+        lblPathDefXML->setText(QStringLiteral("Ruta Carpeta (") + gCompanyGuid.toLower() + QStringLiteral(") con XMLs"));
+        CheckDefaultXmlFolder();
+    }
+    DoEvents();
+}
+
+void frmRep_209::apply(const EnvelopeOptions &o)
+{
+    chkDosPorEmp->setChecked(o.twoPerEmployee);
+    txtLogoJPG->setText(o.logoPath);
+    txtPathAltXML->setText(o.altRoot);
+    chkPathAltXML->setChecked(o.useAltRoot);
+    chkExtNum5->setChecked(o.extNum5);
+    txtTitExtNum5->setText(o.extNum5Title);
+    updwConsXSobre->setValue(o.conceptsPerEnvelope);
+}
+
+EnvelopeOptions frmRep_209::options() const
+{
+    EnvelopeOptions o;
+    o.logoPath = txtLogoJPG->text();
+    o.altRoot = txtPathAltXML->text();
+    o.useAltRoot = chkPathAltXML->isChecked();
+    o.twoPerEmployee = chkDosPorEmp->isChecked();
+    o.extNum5 = chkExtNum5->isChecked();
+    o.extNum5Title = txtTitExtNum5->text();
+    o.conceptsPerEnvelope = updwConsXSobre->value();
+    return o;
+}
+
+void frmRep_209::showFlags(ControlArray<QLabel> &flags, bool found)
+{
+    flags[0]->setVisible(found);
+    flags[1]->setVisible(!found);
+}
+
+void frmRep_209::CheckDefaultXmlFolder()
+{
+    const QString root = DefaultXmlRoot();
+    txtPathDefXML->setText(root);
+    HourglassScope busy;
+    showFlags(imgPathDefXML, CompanyXmlFolderExists(root, gCompanyGuid));
+}
+
+void frmRep_209::CheckAltXmlFolder()
+{
+    if (!chkPathAltXML->isChecked())
+        return;
+    HourglassScope busy;
+    showFlags(imgPathAltXML, CompanyXmlFolderExists(txtPathAltXML->text().trimmed(), gCompanyGuid));
+}
+
+void frmRep_209::EnableReportButton()
+{
+    cmdDoReport->setEnabled(firstActivationDone() && txtNumCscIni->text().toInt() > 0 && m_cascade->realPeriods());
+}
+
+void frmRep_209::optVigHis_Click(int index)
+{
+    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+}
+
+int frmRep_209::chosenOrder() const
+{
+    for (int i = 0; i < 5; ++i)
+        if (optOrden[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+void frmRep_209::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_209::runReport(ReportRun &run)
+{
+    EnvelopeRunOptions o;
+    EnvelopeSelection &s = o.selection;
+    s.codeFrom = cmdCodInFi[0]->text();
+    s.codeTo = cmdCodInFi[1]->text().isEmpty() ? QString(30, QLatin1Char('z')) : cmdCodInFi[1]->text();
+    s.periodTypeId = m_cascade->periodTypeId();
+    s.historic = optVigHis[1]->isChecked();
+    s.exercise = m_cascade->exercise();
+    s.firstPeriod = m_cascade->firstPeriod();
+    s.lastPeriod = m_cascade->lastPeriod();
+    s.firstDepartment = cboDep[0]->count() > 0 ? cboDep[0]->currentText().trimmed().toInt() : 0;
+    s.lastDepartment = cboDep[1]->count() > 0 ? cboDep[1]->currentText().trimmed().toInt() : 999999;
+    s.order = chosenOrder();
+    s.hasDocuments = m_hasDocuments;
+    o.periodTypeName = m_cascade->periodTypeName();
+    o.conceptRows = updwConsXSobre->value();
+    o.twoCopies = chkDosPorEmp->isChecked();
+    o.periodsTogether = chkOrdEmpPer->isVisible() && chkOrdEmpPer->isChecked();
+    o.consecutive = txtNumCscIni->text().toInt();
+    o.useAltRoot = chkPathAltXML->isChecked();
+    o.altRoot = txtPathAltXML->text();
+    o.defaultRoot = txtPathDefXML->text().isEmpty() ? DefaultXmlRoot() : txtPathDefXML->text();
+    o.logoPath = txtLogoJPG->text();
+    o.extNum5 = chkExtNum5->isChecked();
+    o.extNum5Title = txtTitExtNum5->text();
+    o.companyName = gCompanyName;
+    o.companyGuid = gCompanyGuid;
+    o.hasDocumentStore = gHasDocDb;
+
+    run.nothingProduced(kNothingFound);
+    StartWorkbook(run);
+    bool sized = false;
+    const EnvelopeRunResult r = WriteEnvelopeWorkbook(*gXlBook, o, run.tables(), [&](int done, int count) {
+        if (!sized) {
+            run.setProgressMax(count);
+            sized = true;
+        }
+        return run.step(done);
+    });
+    if (r.movements <= 0) {
+        gXlSheet = nullptr;
+        gXlBook = nullptr;
+        gXlApp.reset();
+        return;
+    }
+    txtNumCscIni->setText(QStringLiteral("%1").arg(r.nextConsecutive, 4, 10, QLatin1Char('0')));
+    gXlSheet = gXlBook->worksheet(1);
+    DeliverWorkbook(run, QStringLiteral("Sobre Recibo XML 1.2"), r.aborted, r.lastRow);
+}
+
+void frmRep_209::cmdAbortar_Click() { AskAbort(fraRep_209->title()); }
+
+void frmRep_209::cmdExitRep_209_Click()
+{
+    if (m_defaultsChanged) {
+        QString error;
+        if (WriteEnvelopeDefaults(DefaultsPath(), kDefaultsLines12, options(), &error))
+            m_defaultsChanged = false;
+        else
+            MsgBox(QStringLiteral("No se pudo guardar \"Defs_209.Key\":\r\n") + error, vbExclamation);
+    }
+    StoreChildPos(gPosPicker, this);
+    accept();
+}
+
+void RegisterEnvelopeWindows()
+{
+    RegisterReportWindow(QStringLiteral("frmRep_209"), [](QWidget *parent) { return new frmRep_209(parent); });
+}

@@ -1,0 +1,163 @@
+// The demo company's stamped receipts through both XML sources: the document store and the
+// server's folder tree give the same receipt, read as nom10043 describes it, and its QR code
+// decodes to the receipt's own data.
+
+#include "DemoCompany.h"
+#include "EnvelopeRun.h"
+#include "TempTables.h"
+#include "XlModel.h"
+#include "ReceiptQr.h"
+#include "ReceiptXml.h"
+#include "ReceiptXmlSources.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestEnvelopesDemo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void storeAndFolderAgree()
+    {
+        QTemporaryDir dir;
+        OpenDemoCompany(dir.path());
+        gSqlInstance = QStringLiteral("sqlite:") + dir.path();
+        const QString guid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
+        QVERIFY(IsDocumentGuid(guid));
+        QVERIFY(CompanyXmlFolderExists(DefaultXmlRoot(), guid));
+
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
+            "SELECT UUID,GUIDDocumentoDSL,Estado FROM dbo.nom10043 WHERE LEN(UUID)>0 ORDER BY IdDocumento"));
+        QVERIFY(rs.RecordCount() > 10);
+        int read = 0;
+        bool cancelledSeen = false;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString uuid = rs.Fields(0).text(), key = rs.Fields(1).text();
+            QString stored, filed;
+            QVERIFY2(LoadXmlFromADD(guid, key, stored), qPrintable(key));
+            ReceiptXmlValues12 v;
+            QVERIFY(ParseReceiptXml(stored, v));
+            QCOMPARE(v[29], uuid);
+            QVERIFY(!v[kXmlSealIndex].isEmpty());
+            cancelledSeen = cancelledSeen || rs.Fields(2).toInt() == 4;
+            if (rs.Fields(2).toInt() != 4) {
+                // Every stamped receipt also lies in the folder tree.
+                QVERIFY2(LoadXmlFromFolder(DefaultXmlRoot(), guid, key, filed), qPrintable(key));
+                QCOMPARE(filed, stored);
+            }
+            ReceiptMetadata m;
+            QVERIFY(ReadADDMetadata(guid, key, m));
+            QVERIFY(m.period > 0);
+            ++read;
+            if (read == 1) {
+                // The QR of a real receipt, decoded by zbarimg.
+                const QString text = ReceiptQrText(v[34], v[29], v[3], v[6], LeadingAmount(v[44]), v[27]);
+                QVERIFY(text.contains(QStringLiteral("&fe=") + v[27].right(8)));
+                const QString png = dir.filePath(QStringLiteral("qr.png"));
+                QFile f(png);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(QrCodePng(text.toUtf8()));
+                f.close();
+                QProcess z;
+                z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+                QVERIFY(z.waitForFinished(30000));
+                QCOMPARE(QString::fromUtf8(z.readAllStandardOutput()).trimmed(), text);
+            }
+        }
+        QVERIFY(cancelledSeen);
+        gCnn.Close();
+    }
+
+    void runOnTheDemoCompany()
+    {
+        QTemporaryDir dir;
+        OpenDemoCompany(dir.path());
+        gSqlInstance = QStringLiteral("sqlite:") + dir.path();
+        const QString guid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
+        // The period of the first stamped receipt.
+        sql::Recordset p = gCnn.OpenRecordset(QStringLiteral(
+            "SELECT T2.idtipoperiodo,T2.ejercicio,T2.numeroperiodo,T3.periodotrabajo,T3.ejercicio AS EjerTipo,T3.nombretipoperiodo"
+            " FROM dbo.nom10043 AS T1 INNER JOIN dbo.nom10002 AS T2 ON (T1.IdPeriodo=T2.idperiodo)"
+            " INNER JOIN dbo.nom10023 AS T3 ON (T2.idtipoperiodo=T3.idtipoperiodo) WHERE LEN(T1.UUID)>0 ORDER BY T1.IdDocumento"));
+        QVERIFY(!p.Eof());
+        EnvelopeRunOptions o;
+        o.selection.codeFrom = QString();
+        o.selection.codeTo = QString(30, QLatin1Char('z'));
+        o.selection.periodTypeId = qint32(p.Fields(0).toInt());
+        o.selection.exercise = int(p.Fields(1).toInt());
+        o.selection.firstPeriod = o.selection.lastPeriod = int(p.Fields(2).toInt());
+        o.selection.historic = !(p.Fields(2).toInt() == p.Fields(3).toInt() && p.Fields(1).toInt() == p.Fields(4).toInt());
+        o.selection.firstDepartment = 0;
+        o.selection.lastDepartment = 999999;
+        o.selection.hasDocuments = true;
+        o.periodTypeName = p.Fields(5).text();
+        o.companyName = gCompanyName;
+        o.companyGuid = guid;
+        o.hasDocumentStore = true;
+        o.defaultRoot = DefaultXmlRoot();
+        XlApplication app;
+        XlWorkbook *book = app.addWorkbook();
+        EnvelopeRunResult r;
+        {
+            TempTableGuard guard;
+            r = WriteEnvelopeWorkbook(*book, o, guard);
+        }
+        QVERIFY(r.receipts > 0);
+        QVERIFY(r.fromXml > 0);
+        QCOMPARE(r.nextConsecutive, 1 + r.receipts);
+        bool gone = false;
+        try { gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_Emps")); } catch (const sql::Error &) { gone = true; }
+        QVERIFY(gone);
+        const QString path = dir.filePath(QStringLiteral("sobres.xlsx"));
+        book->saveAs(path);
+
+        // Read back independently: titles with openpyxl, every QR picture decoded by zbarimg and
+        // checked against the stored receipt XML (CFDI 4.0: verification address, id, re, rr,
+        // tt without non-significant zeros, fe = last 8 characters of the issuer's seal).
+        const QJsonObject res = RunPythonJson(R"(
+import json, re, sqlite3, subprocess, sys, zipfile, os, tempfile
+import xml.etree.ElementTree as ET
+import openpyxl
+book, folder, company, guid = sys.argv[1:5]
+ws = openpyxl.load_workbook(book)['Sobre Recibo']
+titles = [c.value for c in ws['J'] if isinstance(c.value, str) and re.match(r'^(\*\*CANCELADO\*\*   )?(CFDI|Recibo)   \d{4} \(\d+/\d+\)$', c.value)]
+db = sqlite3.connect(os.path.join(folder, company + '.db'))
+keys = dict(db.execute("SELECT UUID, GUIDDocumentoDSL FROM nom10043 WHERE LENGTH(UUID)>0"))
+content = sqlite3.connect(os.path.join(folder, 'document_%s_content.db' % guid))
+ns = {'cfdi': 'http://www.sat.gob.mx/cfd/4', 'tfd': 'http://www.sat.gob.mx/TimbreFiscalDigital'}
+def expected(uuid):
+    xml = content.execute("SELECT Content FROM DocumentContent WHERE GuidDocument=?", (keys[uuid].upper(),)).fetchone()[0]
+    root = ET.fromstring(xml.encode('utf-8'))
+    tfd = root.find('.//tfd:TimbreFiscalDigital', ns)
+    total = root.get('Total')
+    whole, _, dec = total.partition('.')
+    tt = str(int(whole)) + ('.' + dec.rstrip('0') if dec.rstrip('0') else '')
+    return ('https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=' + uuid + '&re=' + root.find('cfdi:Emisor', ns).get('Rfc')
+            + '&rr=' + root.find('cfdi:Receptor', ns).get('Rfc') + '&tt=' + tt + '&fe=' + tfd.get('SelloCFD')[-8:])
+z = zipfile.ZipFile(book)
+images = [n for n in z.namelist() if n.startswith('xl/media/')]
+good = bad = 0
+tmp = tempfile.mkdtemp()
+for n in images:
+    f = os.path.join(tmp, os.path.basename(n)); open(f, 'wb').write(z.read(n))
+    out = subprocess.run(['zbarimg', '--raw', '-q', f], capture_output=True, text=True).stdout.strip()
+    m = re.search(r'id=([0-9A-Fa-f-]{36})', out)
+    if m and m.group(1) in keys and out == expected(m.group(1)): good += 1
+    else: bad += 1
+print(json.dumps({'titles': len(titles), 'first': titles[0] if titles else '', 'images': len(images), 'good': good, 'bad': bad}))
+)", {path, dir.path(), gCompanyDb, guid});
+        QVERIFY(!res.isEmpty());
+        QCOMPARE(res.value(QStringLiteral("titles")).toInt(), r.envelopes);
+        QVERIFY(res.value(QStringLiteral("first")).toString().endsWith(QStringLiteral("0001 (1/1)")));
+        QVERIFY(res.value(QStringLiteral("good")).toInt() > 0);
+        QCOMPARE(res.value(QStringLiteral("bad")).toInt(), 0);
+        gCnn.Close();
+    }
+};
+
+VIRELDO_TEST_MAIN(TestEnvelopesDemo)
+#include "tst_envelopes_demo.moc"

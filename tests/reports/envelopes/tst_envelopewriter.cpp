@@ -1,0 +1,106 @@
+// Envelope blocks written on the output sheet from the template block.
+
+#include "EnvelopeTemplate.h"
+#include "EnvelopeWriter.h"
+#include "XlModel.h"
+#include "XlPageModel.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kUuid = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+
+ReceiptXmlValues12 Texts(bool withFolio)
+{
+    ReceiptXmlValues12 v;
+    for (int i = 1; i < int(v.size()); ++i)
+        v[i] = QStringLiteral("V%1").arg(i);
+    v[3] = QStringLiteral("AAA010101AAA");
+    v[6] = QStringLiteral("RFC:  XAXX010101000");
+    v[29] = withFolio ? kUuid : QString();
+    v[32] = QStringLiteral("1.1");
+    v[34] = QStringLiteral("4.0");
+    v[44] = QStringLiteral("1234.5");
+    v[41].clear();
+    return v;
+}
+
+} // namespace
+
+class TestEnvelopeWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void blocksTotalsAndPages()
+    {
+        XlApplication app;
+        XlWorkbook book(&app, 2);
+        PrepareEnvelopeWorkbook(book);
+        EnvelopeTemplateInputs in;
+        in.conceptRows = 14;
+        WriteEnvelopeTemplate(*book.worksheet(2), in);
+        XlWorksheet &out = *book.worksheet(1);
+        EnvelopeWriter w(out, *book.worksheet(2), 14);
+
+        // 20 perceptions (the third paid in kind) and 5 deductions: two blocks.
+        ReceiptConceptArrays c;
+        for (int i = 1; i <= 20; ++i)
+            c.perceptions.push_back({QString::number(i), QStringLiteral("P%1").arg(i), i == 3 ? QStringLiteral("*") : QString(),
+                                     QStringLiteral("001"), Currency::fromUnits(i), Currency::fromUnits(1), Currency::fromUnits(i + 1)});
+        for (int i = 1; i <= 5; ++i)
+            c.deductions.push_back({QString::number(50 + i), i == 2 ? QStringLiteral("PRESTAMO|3/10|1500.5") : QStringLiteral("D%1").arg(i),
+                                    QString(), QStringLiteral("004"), Currency::fromUnits(10)});
+        const ReceiptXmlValues12 v = Texts(true);
+        EnvelopeBlock b{.block = 1, .blocks = 2, .texts = &v, .concepts = &c, .net = *Currency::parse(u"1234.5"), .xmlRead = true,
+                        .documentState = 4, .consecutive = QStringLiteral("0007")};
+        w.write(b);
+        // T = 23 in block 1 (rows 1 to 40).
+        QCOMPARE(out.cells(1, 10).text(), QStringLiteral("**CANCELADO**   CFDI   0007 (1/2)"));
+        QCOMPARE(out.cells(1, 9).interior().colorIndex(), 17);
+        QCOMPARE(out.cells(23, 6).text(), QStringLiteral("...en (2/2)"));
+        QCOMPARE(out.cells(24, 11).text(), QStringLiteral("...en (2/2)"));
+        QCOMPARE(out.cells(10, 9).text(), QStringLiteral("PRESTAMO  [3/10]"));
+        QCOMPARE(out.cells(10, 10).value().toDouble(), 1500.5);
+        QCOMPARE(out.cells(6, 4).text(), QStringLiteral("V12 V13"));
+        QCOMPARE(out.cells(6, 10).text(), QStringLiteral("V17 - V18"));
+        QCOMPARE(out.cells(7, 10).text(), QStringLiteral("V24"));
+        QCOMPARE(w.outputPosition(), 40);
+
+        b.block = 2;
+        w.write(b);
+        // Block 2 at rows 41 to 80: formulas over both blocks less the in-kind line.
+        QCOMPARE(out.cells(41, 10).text(), QStringLiteral("**CANCELADO**   CFDI   0007 (2/2)"));
+        QCOMPARE(out.cells(63, 4).formula(), QStringLiteral("=SUM(D9:D22)+SUM(D49:D62)-D11"));
+        QCOMPARE(out.cells(63, 4).value().toDouble(), 210.0 - 3);      // 1 + ... + 20, less line 3
+        QCOMPARE(out.cells(63, 6).value().toDouble(), 230.0 - 4);
+        QCOMPARE(out.cells(63, 11).value().toDouble(), 50.0);
+        QCOMPARE(out.cells(64, 11).value().toDouble(), 1234.5);
+        QCOMPARE(out.cells(65, 4).text(), QStringLiteral("* UN MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N. *"));
+        QCOMPARE(out.cells(49, 1).text(), QStringLiteral("001"));     // line 15 on block 2
+        QVERIFY(out.cells(49, 7).text().isEmpty());                   // no sixth deduction
+        QCOMPARE(out.cells(68, 3).text(), QStringLiteral("||1.1|") + kUuid + QStringLiteral("|V31|V47|V27|V30||"));
+        QCOMPARE(int(out.pictures().size()), 2);                       // one QR per block
+        QCOMPARE(out.pictures()[1].row, 70);                           // C(T+7) of block 2
+
+        // The second block of the page: the third starts the next printed page.
+        ReceiptConceptArrays one;
+        one.perceptions.push_back({QStringLiteral("1"), QStringLiteral("Sueldo"), QString(), QStringLiteral("001"),
+                                   Currency::fromUnits(5), Currency(), Currency::fromUnits(5)});
+        const ReceiptXmlValues12 noFolio = Texts(false);
+        EnvelopeBlock third{.texts = &noFolio, .concepts = &one, .net = Currency::fromUnits(5), .consecutive = QStringLiteral("0008")};
+        const int start = w.outputPosition() + 1;
+        w.write(third);
+        const std::vector<int> breaks = xlPageBreakRows(out);
+        QVERIFY(!breaks.empty());
+        QCOMPARE(breaks.front(), start);
+        QCOMPARE(out.cells(start, 10).text(), QStringLiteral("Recibo   0008 (1/1)"));
+        QCOMPARE(out.cells(start, 9).interior().colorIndex(), 3);
+        QVERIFY(out.cells(start + 23 + 12, 4).text().isEmpty());      // legend removed
+        QCOMPARE(int(out.pictures().size()), 2);                       // no folio, no QR
+    }
+};
+
+VIRELDO_TEST_MAIN(TestEnvelopeWriter)
+#include "tst_envelopewriter.moc"

@@ -1,0 +1,125 @@
+// The 1.2 envelope window driven by control name on a small company.
+
+#include "ClippedControls.h"
+#include "EnvelopeFixture.h"
+#include "PeriodCascade.h"
+#include "UiTestHooks.h"
+#include "WindowHarness.h"
+#include "WorkbookProbe.h"
+#include "frmRep_209.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QSpinBox>
+
+class TestFrmRep209 : public QObject
+{
+    Q_OBJECT
+
+    static void choosePeriods(frmRep_209 &w, WindowHarness &h, int first, int last)
+    {
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        w.cboPer[0]->setCurrentIndex(first - 1);
+        w.cboPer[1]->setCurrentIndex(last - 1);
+        WindowHarness::pump();
+    }
+
+private Q_SLOTS:
+    void envelopesOfTheRange()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(w.optVigHis[1]->isChecked());
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
+        QCOMPARE(w.updwConsXSobre->value(), 14);
+        QVERIFY(w.imgPathDefXML[1]->isVisible());   // no folder for the company under the default root
+        choosePeriods(w, h, 1, 2);
+        QVERIFY(w.chkOrdEmpPer->isVisible());
+        w.chkExtNum5->setChecked(true);
+        w.chkPathAltXML->setChecked(true);
+        QVERIFY_NOTHING_CLIPPED(&w);
+        w.chkExtNum5->setChecked(false);
+        w.chkPathAltXML->setChecked(false);
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(hooks.windows().size(), 0);
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(probe.sheet->name(), QStringLiteral("Sobre Recibo"));
+        // Period 1 by code ("1", "10", "3"), then period 2; receipts without lines get no
+        // envelope and no number. e1's period 1 receipt: the latest stamped document, cancelled,
+        // printed from the payroll data (its key is no document key).
+        QCOMPARE(probe.text(1, 10), QStringLiteral("**CANCELADO**   Recibo   0001 (1/1)"));
+        QCOMPARE(probe.text(4, 1), QStringLiteral("1"));
+        QCOMPARE(probe.text(9, 3), QStringLiteral("Sueldo"));
+        QCOMPARE(probe.text(9, 9), QStringLiteral("ISR"));
+        QCOMPARE(probe.text(6, 6), QStringLiteral("Días:  15"));
+        // Incidences 2.5 and 1.25 (h.mm): 3 whole hours and 75 minutes, 4.25 hours, one decimal.
+        QCOMPARE(probe.text(6, 7), QStringLiteral("HE2:  4.3"));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0005"));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+        QVERIFY(w.cmdDoReport->isVisible());
+    }
+
+    void nothingFound()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 5, 6);
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY(probe.handedOver.isEmpty());
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+        QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
+                 QStringLiteral("\n NO Hay Movimientos:\n\n          En Criterio Seleccionado"));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Movs")));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
+    }
+
+    void defaultsKeptOnExit()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gHasDocDb = false;
+        {
+            frmRep_209 w;
+            WindowHarness h(&w);
+            QVERIFY(h.open());
+            QVERIFY(!w.defaultsChanged());
+            w.chkDosPorEmp->setChecked(true);
+            w.updwConsXSobre->setValue(11);
+            w.txtLogoJPG->setText(QStringLiteral("/Datos/Logos/Empresa.JPG"));
+            QVERIFY(w.defaultsChanged());
+            QVERIFY(h.click("cmdExitRep_209"));
+        }
+        QFile file(frmRep_209::DefaultsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("/Datos/Logos/Empresa.JPG\r\n\r\n0\r\n1\r\n0\r\n\r\n11\r\n"));
+        frmRep_209 again;
+        WindowHarness h(&again);
+        QVERIFY(h.open());
+        QVERIFY(again.chkDosPorEmp->isChecked());
+        QCOMPARE(again.updwConsXSobre->value(), 11);
+        QCOMPARE(again.txtLogoJPG->text(), QStringLiteral("/Datos/Logos/Empresa.JPG"));
+    }
+};
+
+VIRELDO_TEST_MAIN(TestFrmRep209)
+#include "tst_frmrep209.moc"

@@ -1,0 +1,109 @@
+// A receipt's concept lines from the run's movement tables.
+
+#include "CoreFixture.h"
+#include "ReceiptMovements.h"
+
+#include <QTest>
+
+namespace {
+
+// One movement row of #Temp_Movs.
+QString Mov(int emp, int per, const char *type, int number, const char *description, bool inKind, const char *satKey,
+            const char *total, const char *i1, const char *i2, const char *kindMP = "", int agreed = 0, int applied = 0,
+            const char *agreedAmount = "0", const char *accumulated = "0", const char *dscMP = "", int idMP = 0)
+{
+    return QStringLiteral("SELECT %1 AS idempleado,%2 AS idperiodo,'%3' AS tipoconcepto,%4 AS numeroconcepto,'%5' AS DscConcepto,"
+                          "%6 AS especie,'%7' AS CveAgrSAT,%8 AS ImpteT,%9 AS Impte1,%10 AS Impte2,'%11' AS TipoMP,"
+                          "%12 AS TotNumPagsMP,%13 AS NumPagoMP,%14 AS ImpteTotMP,%15 AS ImpteAcuMP,'%16' AS DscMP,%17 AS IdMovPerm")
+        .arg(emp).arg(per).arg(QLatin1String(type)).arg(number).arg(QLatin1String(description)).arg(inKind ? 1 : 0)
+        .arg(QLatin1String(satKey), QLatin1String(total), QLatin1String(i1), QLatin1String(i2), QLatin1String(kindMP))
+        .arg(agreed).arg(applied).arg(QLatin1String(agreedAmount), QLatin1String(accumulated), QLatin1String(dscMP)).arg(idMP);
+}
+
+} // namespace
+
+class TestReceiptMovements : public QObject
+{
+    Q_OBJECT
+
+    CoreFixture *f = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f = new CoreFixture;
+        f->open();
+        const QStringList rows{
+            Mov(1, 10, "D", 60, "Prestamo", false, "004", "200", "0", "0", "i", 10, 3, "3000", "1599.50", " Prestamo", 7),
+            Mov(1, 10, "P", 1, "Sueldo", false, "001", "150", "100", "50"),
+            Mov(1, 10, "N", 999, "Neto", false, "", "1234.56", "0", "0"),
+            Mov(1, 10, "P", 5, "Despensa", true, "029", "80", "0", "80"),
+            Mov(1, 10, "D", 52, "ISR", false, "002", "12.34", "0", "0"),
+            Mov(1, 10, "D", 61, "Caja", false, "004", "10", "0", "0", "I", 9999, 1, "100", "0"),
+            Mov(1, 10, "D", 62, "Fondo", false, "004", "10", "0", "0", "I", 5, 1, "100", "0", "_interno"),
+            Mov(1, 10, "D", 70, "Comedor", true, "", "45", "0", "0"),
+            Mov(1, 10, "D", 71, "Vales", true, "  ", "5", "0", "0"),
+            Mov(1, 11, "P", 1, "Sueldo", false, "001", "999", "999", "0"),
+            Mov(2, 10, "P", 1, "Sueldo", false, "001", "1", "1", "0"),
+        };
+        gCnn.Execute(QStringLiteral("SELECT * INTO #Temp_Movs FROM (") + rows.join(QStringLiteral(" UNION ALL ")) +
+                     QStringLiteral(") AS T"));
+        gCnn.Execute(QStringLiteral("SELECT * INTO #Temp_Oblig108 FROM (SELECT 1 AS idempleado,10 AS idperiodo,150 AS ImpteT"
+                                    " UNION ALL SELECT 1,11,900 UNION ALL SELECT 1,10,50) AS T"));
+    }
+    void cleanupTestCase() { delete f; }
+
+    void marker()
+    {
+        QCOMPARE(InstallmentMarker(3, 10, *Currency::parse(u"1400.50")), QStringLiteral("|3/10|1400.5"));
+        QCOMPARE(InstallmentMarker(1, 2, Currency::fromUnits(0)), QStringLiteral("|1/2|0"));
+    }
+
+    void tableRoad()
+    {
+        ReceiptConceptArrays c;
+        Currency net;
+        LoadReceiptMovements(1, 10, c, net);
+        QCOMPARE(net, *Currency::parse(u"1234.56"));
+        QCOMPARE(int(c.perceptions.size()), 2);
+        QCOMPARE(c.perceptions[0].key, QStringLiteral("001"));
+        QCOMPARE(c.perceptions[0].taxed, Currency::fromUnits(100));
+        QCOMPARE(c.perceptions[0].exempt, Currency::fromUnits(50));
+        QCOMPARE(c.perceptions[0].total, Currency::fromUnits(150));
+        QCOMPARE(c.perceptions[1].inKind, QStringLiteral("*"));
+        // In concept-number order; only a lower- or upper-case "I" movement under the limits,
+        // not starting with "_", carries the marker: 3 of 10 paid, 3000 - 1599.50 left.
+        QStringList descriptions;
+        for (const DeductionLine &d : c.deductions)
+            descriptions << d.key + QLatin1Char(' ') + d.description;
+        QCOMPARE(descriptions, (QStringList{"052 ISR", "060 Prestamo|3/10|1400.5", "061 Caja", "062 Fondo", "070 Comedor", "071 Vales"}));
+    }
+
+    void xmlRoadAdditions()
+    {
+        ReceiptConceptArrays c;
+        c.deductions.push_back({QStringLiteral("052"), QStringLiteral("ISR"), QString(), QStringLiteral("002"), Currency::fromUnits(1)});
+        c.deductions.push_back({QStringLiteral("0060"), QStringLiteral("Prestamo"), QString(), QStringLiteral("004"), Currency::fromUnits(1)});
+        c.deductions.push_back({QStringLiteral("X"), QStringLiteral("Otro"), QString(), QStringLiteral("004"), Currency::fromUnits(1)});
+        LoadInKindDeductions(1, 10, c);
+        LoadInstallments(1, 10, c);
+        QCOMPARE(int(c.deductions.size()), 5);
+        QCOMPARE(c.deductions[1].description, QStringLiteral("Prestamo|3/10|1400.5"));
+        QCOMPARE(c.deductions[2].description, QStringLiteral("Otro"));
+        // In-kind deductions without a grouping key follow, marked, without a key of their own.
+        QCOMPARE(c.deductions[3].key, QStringLiteral("070"));
+        QCOMPARE(c.deductions[3].inKind, QStringLiteral("*"));
+        QVERIFY(c.deductions[3].satKey.isEmpty());
+        QCOMPARE(c.deductions[4].key, QStringLiteral("071"));
+    }
+
+    void obligation108PerReceipt()
+    {
+        QCOMPARE(ReadOblig108(1, 10), Currency::fromUnits(200));
+        QCOMPARE(ReadOblig108(1, 11), Currency::fromUnits(900));
+        QCOMPARE(ReadOblig108(2, 10), Currency());
+    }
+};
+
+VIRELDO_TEST_MAIN(TestReceiptMovements)
+#include "tst_receiptmovements.moc"

@@ -1,0 +1,156 @@
+// Where a receipt's XML comes from: the document store and the folder tree.
+
+#include "CoreFixture.h"
+#include "ReceiptXmlSources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString kCompany = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+const QString kKey = QStringLiteral("aa11bb22-cc33-dd44-ee55-ff6677889900");
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestReceiptXmlSources : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void guidsOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("lower") << kCompany << true;
+        QTest::newRow("upper") << kCompany.toUpper() << true;
+        QTest::newRow("short") << kCompany.left(35) << false;
+        QTest::newRow("bracket") << QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f]") << false;
+        QTest::newRow("path") << QStringLiteral("../../../../../../../../../etc/passw") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void guidsOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QCOMPARE(IsDocumentGuid(text), accepted);
+    }
+
+    void folderTreeFirstLetterWins()
+    {
+        QTemporaryDir root;
+        const QString docs = root.path() + QLatin1Char('/') + kCompany + QStringLiteral("/docs/");
+        WriteFile(docs + QStringLiteral("B/") + kKey + QStringLiteral(".xml"), "<a n=\"B\"/>");
+        WriteFile(docs + QStringLiteral("D/") + kKey + QStringLiteral(".xml"), "<a n=\"D\"/>");
+        QString xml;
+        QVERIFY(LoadXmlFromFolder(root.path(), kCompany, kKey, xml));
+        QCOMPARE(xml, QStringLiteral("<a n=\"B\"/>"));
+        QVERIFY(CompanyXmlFolderExists(root.path(), kCompany));
+    }
+
+    void brokenFileStopsTheSearch()
+    {
+        QTemporaryDir root;
+        const QString docs = root.path() + QLatin1Char('/') + kCompany + QStringLiteral("/docs/");
+        WriteFile(docs + QStringLiteral("C/") + kKey + QStringLiteral(".xml"), "<a>");
+        WriteFile(docs + QStringLiteral("D/") + kKey + QStringLiteral(".xml"), "<a/>");
+        QString xml;
+        QVERIFY(!LoadXmlFromFolder(root.path(), kCompany, kKey, xml));
+        QString text;
+        QVERIFY(!LoadXmlTextFromFolder(root.path(), kCompany, kKey, text));
+        QVERIFY(text.isEmpty());
+    }
+
+    void levelsFoundWithoutRegardToCase()
+    {
+        QTemporaryDir root;
+        // As copied from a Windows share: other letter case at every level, a byte-order mark.
+        WriteFile(root.path() + QLatin1Char('/') + kCompany.toUpper() + QStringLiteral("/DOCS/q/") + kKey.toUpper() +
+                      QStringLiteral(".XML"),
+                  "\xEF\xBB\xBF<a n='\xC3\xB1'/>");
+        QString xml;
+        QVERIFY(LoadXmlFromFolder(root.path(), kCompany, kKey, xml));
+        QCOMPARE(xml, QStringLiteral("<a n='ñ'/>"));
+        QString text;
+        QVERIFY(LoadXmlTextFromFolder(root.path(), kCompany, kKey, text));
+        QVERIFY(text.contains(QStringLiteral("n=\"ñ\"")));
+    }
+
+    void missingLevels()
+    {
+        QTemporaryDir root;
+        QString xml;
+        QVERIFY(!CompanyXmlFolderExists(root.path(), kCompany));
+        QVERIFY(!LoadXmlFromFolder(root.path(), kCompany, kKey, xml));
+        // The company's folder without "docs": the flag is green, yet nothing loads.
+        QDir().mkpath(root.path() + QLatin1Char('/') + kCompany);
+        QVERIFY(CompanyXmlFolderExists(root.path(), kCompany));
+        QVERIFY(!LoadXmlFromFolder(root.path(), kCompany, kKey, xml));
+        // A key that is not a document key never becomes a path.
+        WriteFile(root.path() + QLatin1Char('/') + kCompany + QStringLiteral("/docs/A/x.xml"), "<a/>");
+        QVERIFY(!LoadXmlFromFolder(root.path(), kCompany, QStringLiteral("x"), xml));
+        QVERIFY(!LoadXmlFromFolder(root.path(), kCompany, QStringLiteral("../A/x"), xml));
+    }
+
+    void documentStore()
+    {
+        CoreFixture f;
+        demo::DocumentStore store = f.fixture.addDocumentStore(kCompany);
+        store.addContent(kKey, QStringLiteral("<a n=\"1\"/>"));
+        const QString twice = QStringLiteral("11111111-2222-3333-4444-555555555555");
+        store.addContent(twice, QStringLiteral("<a/>"));
+        store.addContent(twice, QStringLiteral("<b/>"));
+        const QString broken = QStringLiteral("21111111-2222-3333-4444-555555555555");
+        store.addContent(broken, QStringLiteral("  <a>  "));
+        store.addMetadata(kKey, 7, QStringLiteral("Fijo"), 1234.5);
+        f.open();
+
+        QString xml;
+        // The key as nom10043 may hold it, in lower case: the store keeps it in upper case.
+        QVERIFY(LoadXmlFromADD(kCompany, kKey, xml));
+        QCOMPARE(xml, QStringLiteral("<a n=\"1\"/>"));
+        QVERIFY(!LoadXmlFromADD(kCompany, twice, xml));
+        QVERIFY(!LoadXmlFromADD(kCompany, broken, xml));
+        QString text;
+        QVERIFY(LoadXmlTextFromADD(kCompany, broken, text));   // 1.1 only asks for text
+        QCOMPARE(text, QStringLiteral("<a>"));
+        QVERIFY(!LoadXmlFromADD(kCompany, QStringLiteral("99999999-2222-3333-4444-555555555555"), xml));
+        // A quote in the key reaches SQL as text, not as SQL.
+        QVERIFY(!LoadXmlFromADD(kCompany, QStringLiteral("x' OR '1'='1"), xml));
+        // A company GUID that is not one never becomes a database name.
+        QVERIFY(!LoadXmlFromADD(QStringLiteral("x]; DROP TABLE nom10001; --"), kKey, xml));
+
+        ReceiptMetadata m;
+        QVERIFY(ReadADDMetadata(kCompany, kKey, m));
+        QCOMPARE(m.period, 7);
+        QCOMPARE(m.salaryType, QStringLiteral("Fijo"));
+        QCOMPARE(m.total, *Currency::parse(u"1234.5"));
+        QVERIFY(!ReadADDMetadata(kCompany, twice, m));
+        QCOMPARE(m.period, 0);
+    }
+
+    void defaultRootIsASetting()
+    {
+        QTemporaryDir app;
+        const QString keepApp = gAppPath, keepInstance = gSqlInstance;
+        gAppPath = app.path();
+        gSqlInstance = QStringLiteral("sqlite:Datos");
+        QCOMPARE(DefaultXmlRoot(), QDir(app.path()).absoluteFilePath(QStringLiteral("Datos/Compac/Index")));
+        WriteFile(app.path() + QStringLiteral("/XmlIndex.Key"), "  /Srv/Nomina/Index  \r\n");
+        QCOMPARE(DefaultXmlRoot(), QStringLiteral("/Srv/Nomina/Index"));   // case kept
+        gAppPath = keepApp;
+        gSqlInstance = keepInstance;
+    }
+};
+
+VIRELDO_TEST_MAIN(TestReceiptXmlSources)
+#include "tst_receiptxmlsources.moc"
