@@ -38,12 +38,11 @@ frmRep_507::frmRep_507(QWidget *parent)
 {
     lblPctgSub = label(fraRep, QStringLiteral("lblPctgSub"), QStringLiteral("% Subsidio"), tw(240, 1000, 1900, 250));
     txtPctgSub = make<QLineEdit>(fraRep, QStringLiteral("txtPctgSub"), tw(240, 1260, 1900, 330));
-    lblPctgSubAcr = label(fraRep, QStringLiteral("lblPctgSubAcr"), QStringLiteral("% Subsidio Aceditable"), tw(240, 1650, 1900, 250));
+    lblPctgSubAcr = label(fraRep, QStringLiteral("lblPctgSubAcr"), QStringLiteral("% Subsidio Aceditable"), tw(240, 1650, 2150, 250));
     txtPctgSubAcr = make<QLineEdit>(fraRep, QStringLiteral("txtPctgSubAcr"), tw(240, 1910, 1900, 330));
-    for (QLineEdit *e : {txtPctgSub, txtPctgSubAcr}) {
+    txtPctgSub->setMaxLength(6);
+    for (QLineEdit *e : {txtPctgSub, txtPctgSubAcr})
         e->setAlignment(Qt::AlignCenter);
-        e->setMaxLength(6);
-    }
     txtPctgSubAcr->setReadOnly(true);
     txtPctgSubAcr->setFocusPolicy(Qt::NoFocus);
     txtPctgSubAcr->setStyleSheet(QStringLiteral("background-color: #c0c0c0; color: #0000c0;"));
