@@ -93,8 +93,8 @@ void addRecalc2007(Company &co, int idTipoPeriodo, const QList<Staff2007> &staff
             if (balance > 0)
                 co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = isr, .importeTotal = balance,
                                 .where = Where::Historic});
-            else if (balance < 0)
-                co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = credit, .importeTotal = -balance,
+            else if (balance < 0) // the credit paid out is a negative deduction
+                co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = credit, .importeTotal = balance,
                                 .where = Where::Historic});
             co.insert(QStringLiteral("nom10034"), {{"cidperiodo", january[p]}, {"idempleado", e.id},
                                                    {"cdiaspagados", double(januaryDays[p] - absent)},

@@ -30,7 +30,7 @@ namespace {
 //   CAS  0.01: 200.00;  9,000.00: 0
 // January, period 1 (15 days):
 //   001 ANA   dept 10  5,000 taxed, ISR withheld 300; 15 paid days
-//   002 BETO  dept 20  1,000 taxed, salary credit delivered 50; 15 paid days
+//   002 BETO  dept 20  1,000 taxed, salary credit paid out 50 (a negative deduction); 15 paid days
 //   003 CARLA dept 20  4,000 taxed, ISR withheld 100; no paid-days row
 //   004 DANI  dept id 9 (not in the catalogue)  1,000 taxed; 15 paid days
 struct Company2007
@@ -77,7 +77,7 @@ struct Company2007
         mov(ana, sueldo, 5000, 5000);
         mov(ana, isr, 300, 0);
         mov(beto, sueldo, 1000, 1000);
-        mov(beto, cas, 50, 0);
+        mov(beto, cas, -50, 0);
         mov(carla, sueldo, 4000, 4000);
         mov(carla, isr, 100, 0);
         mov(dani, sueldo, 1000, 1000);
@@ -126,7 +126,7 @@ struct Expected
 // Differences: N = L - J, O = M - K where L or M is not 0; P/Q and R/S their
 // positive and negative parts.
 const Expected kAna{"001", 15, 5000, 300, 0, 260.52, 0, -39.48, 0, 0, -39.48, 0, 0, 401.32, 175.99, 140.79, 260.52, 0};
-const Expected kBeto{"002", 15, 1000, 0, 50, 0, -60.28, 0, -110.28, 0, 0, 0, -110.28, 64.00, 32.00, 25.60, 38.40, 98.68};
+const Expected kBeto{"002", 15, 1000, 0, -50, 0, -60.28, 0, -10.28, 0, 0, 0, -10.28, 64.00, 32.00, 25.60, 38.40, 98.68};
 const Expected kCarla{"003", 0, 4000, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const Expected kDani{"004", 15, 1000, 0, 0, 0, -60.28, 0, -60.28, 0, 0, 0, -60.28, 64.00, 32.00, 25.60, 38.40, 98.68};
 
@@ -288,7 +288,7 @@ void TestFrmRep507::byCode()
     QCOMPARE(p.formula(9, 1), QStringLiteral("=COUNTA(A5:A8)"));
     QCOMPARE(p.formula(9, 24), QStringLiteral("=SUM(X5:X8)"));
     QVERIFY(std::abs(number(p, 9, 24) - 2 * 98.68) < 0.005);
-    QVERIFY(std::abs(number(p, 9, 19) - (-110.28 - 60.28)) < 0.005);
+    QVERIFY(std::abs(number(p, 9, 19) - (-10.28 - 60.28)) < 0.005);
     QCOMPARE(p.shade(9, 1), 15);
     QCOMPARE(p.lastRow(), 9);
 }
