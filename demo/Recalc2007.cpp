@@ -77,30 +77,34 @@ void addRecalc2007(Company &co, int idTipoPeriodo, const QList<Staff2007> &staff
                        {"LIMITE INFERIOR", "CUOTA FIJA", "PORCENTAJE"});
     co.addNumericTable(62, QStringLiteral("FLocalCASMe 2007"), rows(kCas2007, 2), {"LIMITE INFERIOR", "CREDITO"});
 
-    const int sueldo = co.conceptId('P', 1), isr = co.conceptId('D', 45), credit = co.conceptId('D', 85);
+    const int sueldo = co.conceptId('P', 1), isr = co.conceptId('D', 45), credit = co.conceptId('D', 85),
+              neto = co.conceptId('N', 0);
     for (int k = 0; k < staff.size(); ++k) {
         const Staff2007 &e = staff[k];
         for (int p = 0; p < january.size(); ++p) {
-            // Every ninth employee missed a day in the second period.
-            const int absent = (k % 9 == 4 && p == 1) ? 1 : 0;
-            const int days = januaryDays[p] - absent;
+            const int days = januaryDays[p];
             const double amount = cents(e.dailySalary * days);
             co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = sueldo, .importeTotal = amount,
                             .importe1 = amount, .where = Where::Historic});
             // A few had the whole subsidy credited, as some payrolls did: their
             // withholding falls short of the recalculation.
             const double balance = periodBalance(amount, days, k % 7 == 3 ? 100.0 : 77.12);
-            if (balance > 0)
-                co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = isr, .importeTotal = balance,
-                                .where = Where::Historic});
-            else if (balance < 0) // the credit paid out is a negative deduction
-                co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = credit, .importeTotal = balance,
-                                .where = Where::Historic});
-            co.insert(QStringLiteral("nom10034"), {{"cidperiodo", january[p]}, {"idempleado", e.id},
-                                                   {"cdiaspagados", double(januaryDays[p] - absent)},
-                                                   {"cdiasausencia", double(absent)}, {"cdiasincapacidades", 0.0}});
+            // The credit paid out is a negative deduction.
+            if (balance != 0)
+                co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = balance > 0 ? isr : credit,
+                                .importeTotal = balance, .where = Where::Historic});
+            co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = neto, .importeTotal = cents(amount - balance),
+                            .where = Where::Historic});
         }
     }
+    // The year's accumulations of those movements, January only.
+    co.file().exec(QStringLiteral(
+        "INSERT INTO nom10011 (idempleado, idtipoacumulado, ejercicio, importe1, importe2, importe3, importe4, importe5, importe6,"
+        " importe7, importe8, importe9, importe10, importe11, importe12)"
+        " SELECT m.idempleado, a.idtipoacumulado, 2007, ROUND(SUM(CASE a.tipo WHEN 'T' THEN m.importetotal WHEN '1' THEN m.importe1"
+        " WHEN '2' THEN m.importe2 WHEN '3' THEN m.importe3 ELSE m.importe4 END), 2), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"
+        " FROM nom10007 m JOIN nom10002 p ON p.idperiodo = m.idperiodo JOIN nom10012 a ON a.idconcepto = m.idconcepto"
+        " WHERE p.ejercicio = 2007 GROUP BY m.idempleado, a.idtipoacumulado"));
 }
 
 } // namespace demo
