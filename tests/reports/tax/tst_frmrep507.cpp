@@ -24,7 +24,7 @@
 namespace {
 
 // Exercise 2007, fortnights (a type with per-period paid days); the company's subsidy proportion as given.
-// Tables (the design's invented rows; rates kept as fractions, which count x 100):
+// Tables (invented rows; rates kept as fractions, which count x 100):
 //   ISR  0.01: fee 0, 6.4 %;  5,000.00: fee 300, 10 %
 //   Sub  0.01: 0 + 50 % of the marginal tax;  5,000.00: 100 + 50 %
 //   CAS  0.01: 200.00;  9,000.00: 0
