@@ -3,6 +3,7 @@
 #include "CardHires.h"
 #include "TransferPayees.h"
 #include "VacationSheet.h"
+#include "Recalc2007.h"
 #include "Catalogues.h"
 #include "Fixture.h"
 #include "Identifiers.h"
@@ -329,6 +330,7 @@ public:
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
         addSettlement(m_co, 1, workingPeriodId(1), QDate(kCurrentExercise, kWorkingMonth, kWorkingDay), 4, 6);
         addPensionPlan(m_co);
+        addRecalc2007(m_co, 1, staff2007());
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
         buildCompany(old, 2);
@@ -712,6 +714,16 @@ private:
 
     // The same company's database of 2022 and 2023, as payroll systems keep one per
     // period of years: the profit-sharing base reads the PTU paid in earlier years there.
+    // Fortnightly staff already hired in January 2007, on 45 % of their first salary.
+    QList<Staff2007> staff2007() const
+    {
+        QList<Staff2007> out;
+        for (const Emp &e : m_emps)
+            if (e.tipo == 1 && e.alta <= QDate(2007, 1, 1) && !e.salary.empty() && (!e.baja.isValid() || e.baja > QDate(2007, 1, 31)))
+                out.push_back({e.id, std::round(double(e.salary.front().sd) * 0.45) / 100.0});
+        return out;
+    }
+
     void buildHistory(const CompanySpec &spec, int idEmpresa)
     {
         const QString rfc = ids::rfcMoral(spec.rfcLetters, spec.constitucion, spec.rfcKey);

@@ -11,6 +11,7 @@
 #include "frmRep_205.h"
 #include "frmRep_303.h"
 #include "frmRep_308.h"
+#include "frmRep_507.h"
 #include "frmRep_304.h"
 #include "frmRep_301.h"
 #include "frmRep_302.h"
@@ -151,6 +152,14 @@ const QVector<FloorReport> &floorReports()
         {QStringLiteral("rep308"), QStringLiteral("recálculo ISR y subsidio desde 2008, enero, por departamento"),
          [](const Press &press) {
              frmRep_308 w;
+             waitOpen(w);
+             w.optOrden[1]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep507"), QStringLiteral("recálculo ISPT, subsidio y CAS 2007, enero, por departamento"),
+         [](const Press &press) {
+             frmRep_507 w;
              waitOpen(w);
              w.optOrden[1]->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });

@@ -203,9 +203,10 @@ void TestDemoGenerator::periodsTileTheirExercise()
                            "WHERE t.nombretipoperiodo NOT LIKE '%extraordinario%' GROUP BY p.idtipoperiodo, p.ejercicio) "
                            "WHERE s <> y||'-01-01 00:00:00' OR e <> y||'-12-31 00:00:00' OR n <> m"),
                  0);
-        // Each ordinary type covers both exercises.
+        // Each ordinary type covers both exercises (besides the fortnightly 2007 kept for its recalculation).
         QCOMPARE(count(*f, "SELECT COUNT(*) FROM nom10023 t WHERE nombretipoperiodo NOT LIKE '%extraordinario%' AND "
-                           "(SELECT COUNT(DISTINCT ejercicio) FROM nom10002 p WHERE p.idtipoperiodo=t.idtipoperiodo) <> 2"),
+                           "(SELECT COUNT(DISTINCT ejercicio) FROM nom10002 p WHERE p.idtipoperiodo=t.idtipoperiodo "
+                           "AND p.ejercicio<>2007) <> 2"),
                  0);
     }
 }

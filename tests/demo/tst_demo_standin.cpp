@@ -112,7 +112,8 @@ void TestDemoStandIn::periodTypesAndExercises()
     QCOMPARE(end, QDate(2024, 12, 31));
 
     sql::Recordset years = gCnn.OpenRecordset("SELECT DISTINCT ejercicio FROM dbo.nom10002 ORDER BY ejercicio");
-    QCOMPARE(years.RecordCount(), 2);
+    // 2024 and 2025, and the fortnights of 2007 kept for the recalculation under that year's rules.
+    QCOMPARE(years.RecordCount(), 3);
 }
 
 void TestDemoStandIn::catalogueLists()
