@@ -192,8 +192,8 @@ void frmRep_306::runReport(ReportRun &run)
                 if (date.year() != st.exercise)
                     name += QStringLiteral(" %1").arg(date.year(), 4, 10, QLatin1Char('0'));
                 gXlSheet->cells(row, 1).setValue(XlValue(name));
-                gXlSheet->cells(row, 33).setFormula(QStringLiteral("=COUNTA(") + CellAddress(row, 2) + QLatin1Char(':')
-                                                    + CellAddress(row, 32) + QLatin1Char(')'));
+                // B:AF of the same row; as R1C1 text the model reads it once for every month.
+                gXlSheet->cells(row, 33).setFormulaR1C1(QStringLiteral("=COUNTA(RC[-31]:RC[-1])"));
             }
             QString &cell = days[date.day()];
             if (!cell.isEmpty())
