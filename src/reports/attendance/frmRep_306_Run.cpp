@@ -111,6 +111,8 @@ void frmRep_306::runReport(ReportRun &run)
                                            "D.numerodepartamento,D.descripcion as DscDepto INTO #Temp_Emps FROM dbo.nom10001 as E LEFT OUTER JOIN"
                                            " dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento WHERE E.codigoempleado>=")
                                 + sql::quoteText(st.codeFrom) + QStringLiteral(" And E.codigoempleado<=") + sql::quoteText(st.codeTo));
+        // Every incidence looks its employee up: without an index the join scans the employees for each.
+        gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps(idempleado)"));
         run.createTempTable(QStringLiteral("EmpsMovs"),
                             QStringLiteral("SELECT E.*,M.mnemonico,M.tipoincidencia,M.fecha,M.valor1,M.valor2 INTO #Temp_EmpsMovs"
                                            " FROM #Temp_Emps as E INNER JOIN #Temp_MovsIncids as M ON E.idempleado=M.idempleado"));
