@@ -171,6 +171,8 @@ void frmRep_305::runReport(ReportRun &run)
                                                        + QStringLiteral(") And (ISNULL(D.numerodepartamento,0)<=")
                                                        + QString::number(st.deptLast) + QLatin1Char(')')
                                                  : QString()));
+        // Every grouped movement looks its employee up: without an index the join scans the employees for each.
+        gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_EmpsRango(idempleado)"));
         run.createTempTable(QStringLiteral("EmpsMovs"),
                             QStringLiteral("SELECT M.*,E.codigoempleado,E.nombrelargo,E.iddepartamento,E.idpuesto,E.sueldodiario,"
                                            "E.NumDepto,E.DscDepto,E.Beneficia,ISNULL(P.numeropuesto,0) AS NumPuesto,"
