@@ -20,7 +20,24 @@ namespace {
 const QLatin1Char kZero('0');
 const QLatin1Char kBlank(' ');
 
-QString ymd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+// Written by hand for four-digit years: the locale's date formatter costs more than the
+// rest of a detail line.
+QString ymd(const QDate &d)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (!d.isValid() || y < 1000 || y > 9999)
+        return d.toString(QStringLiteral("yyyyMMdd"));
+    QString out(8, kZero);
+    QChar *c = out.data();
+    for (int i = 3; i >= 0; --i, y /= 10)
+        c[i] = QChar(u'0' + y % 10);
+    c[4] = QChar(u'0' + m / 10);
+    c[5] = QChar(u'0' + m % 10);
+    c[6] = QChar(u'0' + day / 10);
+    c[7] = QChar(u'0' + day % 10);
+    return out;
+}
 
 QString blanks(int n) { return QString(n, kBlank); }
 

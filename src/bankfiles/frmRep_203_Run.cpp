@@ -27,6 +27,7 @@
 #include <QRadioButton>
 
 #include <stdexcept>
+#include <vector>
 
 using namespace transfers;
 
@@ -167,13 +168,26 @@ void frmRep_203::runReport(ReportRun &run)
     const QString folder = lblPathValor->text().trimmed();
     const QString fileName = lblFileNameBanco->text();
 
-    // The employee's total per listed concept, from one grouped query.
-    QHash<qint64, QHash<qint64, qint64>> amounts;
+    // The employee's total per listed concept, from one grouped query: one row of
+    // amounts per employee, in the list's order (a hash per employee costs more than the query).
+    const size_t nConcepts = conceptIds.size();
+    QHash<qint64, size_t> amountRow;
+    std::vector<qint64> amounts;
     {
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT IdEmp,IdCon,SUM(ImpTot) AS Imp FROM #Temp_MovsConce GROUP BY IdEmp,IdCon"));
-        for (; !rs.Eof(); rs.MoveNext())
-            amounts[rs.Fields(0).toInt()][rs.Fields(1).toInt()] = rs.Fields(2).toCurrency().tenThousandths();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            auto at = amountRow.constFind(rs.Fields(0).toInt());
+            if (at == amountRow.cend()) {
+                at = amountRow.insert(rs.Fields(0).toInt(), amounts.size());
+                amounts.resize(amounts.size() + nConcepts, 0);
+            }
+            const qint64 conceptId = rs.Fields(1).toInt();
+            const qint64 amount = rs.Fields(2).toCurrency().tenThousandths();
+            for (size_t i = 0; i < nConcepts; ++i)
+                if (conceptIds[i] == conceptId)
+                    amounts[*at + i] = amount;
+        }
     }
 
     run.createTempTable(
@@ -215,8 +229,8 @@ void frmRep_203::runReport(ReportRun &run)
             r.formPag = text(3);
             r.bcoPagElec = text(4);
             // Most rows go no further: no amount, or not paid by transfer.
-            const auto found = amounts.constFind(r.idEmp);
-            if (found == amounts.cend() || !IsPaidByTransfer(r, bank))
+            const auto found = amountRow.constFind(r.idEmp);
+            if (found == amountRow.cend() || !IsPaidByTransfer(r, bank))
                 continue;
             r.codEmp = text(1);
             r.nomLarg = text(2);
@@ -243,8 +257,8 @@ void frmRep_203::runReport(ReportRun &run)
             }
             qint64 net = 0;
             bool any = false;
-            for (size_t i = 0; i < conceptIds.size(); ++i) {
-                const qint64 a = found->value(conceptIds[i]);
+            for (size_t i = 0; i < nConcepts; ++i) {
+                const qint64 a = amounts[*found + i];
                 any = any || a != 0;
                 net += negative[i] ? -a : a;
             }

@@ -171,6 +171,8 @@ void frmRep_305::runReport(ReportRun &run)
                                                        + QStringLiteral(") And (ISNULL(D.numerodepartamento,0)<=")
                                                        + QString::number(st.deptLast) + QLatin1Char(')')
                                                  : QString()));
+        // Every grouped movement looks its employee up: without an index the join scans the employees for each.
+        gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_EmpsRango(idempleado)"));
         run.createTempTable(QStringLiteral("EmpsMovs"),
                             QStringLiteral("SELECT M.*,E.codigoempleado,E.nombrelargo,E.iddepartamento,E.idpuesto,E.sueldodiario,"
                                            "E.NumDepto,E.DscDepto,E.Beneficia,ISNULL(P.numeropuesto,0) AS NumPuesto,"
@@ -256,19 +258,23 @@ void frmRep_305::runReport(ReportRun &run)
             if (hours[i].rounded(2) != Currency())
                 gXlSheet->cells(r, c).setValue(XlValue(hours[i].rounded(2).toDouble()));
         }
+        // Relative R1C1 text is the same on every row, so the model reads it once.
+        const auto sameRow = [](int from, int to) { return QStringLiteral("RC[%1]").arg(to - from); };
         int doublesCell = firstHours, triplesCell = firstHours + 1;
         if (p > 1) {
             for (int t = 0; t < 2; ++t) {
                 QString formula = QStringLiteral("=");
+                ++c;
                 for (int j = 0; j < p; ++j)
-                    formula += QLatin1Char('+') + CellAddress(r, firstHours + 2 * j + t);
-                gXlSheet->cells(r, ++c).setFormula(formula);
+                    formula += QLatin1Char('+') + sameRow(c, firstHours + 2 * j + t);
+                gXlSheet->cells(r, c).setFormulaR1C1(formula);
             }
             doublesCell = c - 1;
             triplesCell = c;
         }
-        gXlSheet->cells(r, ++c).setFormula(QLatin1Char('=') + CellAddress(r, doublesCell) + QLatin1Char('+')
-                                           + CellAddress(r, triplesCell));
+        ++c;
+        gXlSheet->cells(r, c).setFormulaR1C1(QLatin1Char('=') + sameRow(c, doublesCell) + QLatin1Char('+')
+                                             + sameRow(c, triplesCell));
         const int totalCell = c + 1;
         for (int a = 1; a <= 4; ++a) {
             ++c;

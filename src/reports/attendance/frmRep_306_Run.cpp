@@ -111,6 +111,8 @@ void frmRep_306::runReport(ReportRun &run)
                                            "D.numerodepartamento,D.descripcion as DscDepto INTO #Temp_Emps FROM dbo.nom10001 as E LEFT OUTER JOIN"
                                            " dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento WHERE E.codigoempleado>=")
                                 + sql::quoteText(st.codeFrom) + QStringLiteral(" And E.codigoempleado<=") + sql::quoteText(st.codeTo));
+        // Every incidence looks its employee up: without an index the join scans the employees for each.
+        gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps(idempleado)"));
         run.createTempTable(QStringLiteral("EmpsMovs"),
                             QStringLiteral("SELECT E.*,M.mnemonico,M.tipoincidencia,M.fecha,M.valor1,M.valor2 INTO #Temp_EmpsMovs"
                                            " FROM #Temp_Emps as E INNER JOIN #Temp_MovsIncids as M ON E.idempleado=M.idempleado"));
@@ -192,8 +194,8 @@ void frmRep_306::runReport(ReportRun &run)
                 if (date.year() != st.exercise)
                     name += QStringLiteral(" %1").arg(date.year(), 4, 10, QLatin1Char('0'));
                 gXlSheet->cells(row, 1).setValue(XlValue(name));
-                gXlSheet->cells(row, 33).setFormula(QStringLiteral("=COUNTA(") + CellAddress(row, 2) + QLatin1Char(':')
-                                                    + CellAddress(row, 32) + QLatin1Char(')'));
+                // B:AF of the same row; as R1C1 text the model reads it once for every month.
+                gXlSheet->cells(row, 33).setFormulaR1C1(QStringLiteral("=COUNTA(RC[-31]:RC[-1])"));
             }
             QString &cell = days[date.day()];
             if (!cell.isEmpty())
