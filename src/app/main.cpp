@@ -7,6 +7,7 @@
 #include "PeriodReports.h"
 #include "VoucherCardReports.h"
 #include "AttendanceReports.h"
+#include "AccumulatedReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "WorkPaperReports.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     RegisterImssReportWindows();
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
+    RegisterAccumulatedReportWindows();
     RegisterPayrollRegisterWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
