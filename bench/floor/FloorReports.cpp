@@ -15,6 +15,7 @@
 #include "frmRep_302.h"
 #include "frmRep_305.h"
 #include "frmRep_306.h"
+#include "frmRep_402.h"
 #include "frmRep_207.h"
 #include "frmRep_203.h"
 #include "PeriodRangeList.h"
@@ -174,6 +175,16 @@ const QVector<FloorReport> &floorReports()
              w.ranges()->addRange();
              w.cboTipPer->setCurrentIndex(1);
              w.ranges()->addRange();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep402"), QStringLiteral("acumulados ISR de los periodos cerrados, empleados vinculados por el tercer campo de texto"),
+         [](const Press &press) {
+             gRepMode = QStringLiteral("0");
+             frmRep_402 w;
+             waitOpen(w);
+             w.ranges()->addRange();
+             w.cboEmpsVincu->setCurrentIndex(3);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -56,10 +56,10 @@ frmRep_402::frmRep_402(QWidget *parent) : Form(parent)
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 3200, 2300, 360));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 6100, 2300));
-    fraISR_IMSS_ISN = make<QGroupBox>(f, QStringLiteral("fraISR_IMSS_ISN"), tw(100, 3650, 800, 1300));
+    fraISR_IMSS_ISN = make<QGroupBox>(f, QStringLiteral("fraISR_IMSS_ISN"), tw(100, 3650, 1050, 1300));
     const QStringList bases = {QStringLiteral("ISR"), QStringLiteral("IMSS"), QStringLiteral("ISN")};
     for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraISR_IMSS_ISN, QString(), tw(60, 120 + i * 380, 720, 330));
+        auto *o = make<QRadioButton>(fraISR_IMSS_ISN, QString(), tw(60, 120 + i * 380, 950, 330));
         o->setText(bases[i]);
         optISR_IMSS_ISN.add(o);
     }
@@ -175,7 +175,8 @@ void frmRep_402::firstActivate()
     m_bISR = true;
     m_bIMSS = m_bISN = false;
     if (m_bIMSSISN) {
-        lstPers->setGeometry(tw(900, 3650, 5300, 2300));
+        // The base choice needs room for "IMSS": the list starts after it, same right edge.
+        lstPers->setGeometry(tw(1200, 3650, 5000, 2300));
         fraISR_IMSS_ISN->setVisible(true);
         optISR_IMSS_ISN[1]->setChecked(true);
     } else {

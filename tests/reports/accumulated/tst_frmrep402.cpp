@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "AccumulatedFixture.h"
+#include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
@@ -109,6 +110,7 @@ void TestFrmRep402::modes()
     frmRep_402 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
+    QVERIFY_NOTHING_CLIPPED(&w);
     QCOMPARE(w.fraRep_402->title(), caption);
     QCOMPARE(w.fraISR_IMSS_ISN->isVisible(), bases);
     QCOMPARE(w.lblFacNoDedExe->isVisible(), factor);
