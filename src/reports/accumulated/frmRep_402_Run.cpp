@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
+#include <QSet>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +199,14 @@ void frmRep_402::runReport(ReportRun &run)
         }
     }
 
+    // Who shares a linking value: only they need their linked employees looked up.
+    QSet<qint64> linkedIds;
+    if (linked) {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT IdEmp FROM #Temp_EmpsVincu"));
+        for (; !rs.Eof(); rs.MoveNext())
+            linkedIds.insert(rs.Fields(0).toInt());
+    }
+
     StartWorkbook(run);
     WriteSheetHeader(st);
     SetCellComment(4, 3, GetEspecieConcepts());
@@ -254,7 +263,7 @@ void frmRep_402::runReport(ReportRun &run)
                 }
                 if (!st.totalsOnly) {
                     WriteEmployeeData(st, e);
-                    if (linked) {
+                    if (linkedIds.contains(e.id)) {
                         QVector<qint32> ids;
                         GetLinkedEmployees(qint32(e.id), ids);
                         int shown = 0;

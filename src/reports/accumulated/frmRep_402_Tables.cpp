@@ -145,6 +145,7 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
     }
     run.createTempTable(QStringLiteral("MovsPersAll"), all);
 
+    QString source = QStringLiteral(" FROM #Temp_MovsPersAll");
     if (cboEmpsVincu->currentIndex() > 0) {
         BuildLinkedEmpsTemp(cboEmpsVincu, run.tables(), linked);
         if (linked) {
@@ -170,9 +171,18 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
                 }
             }
             rs.Close();
+            // Re-booked through a map of the report's employees, summed in one pass:
+            // an UPDATE of every movement per linked employee reads them all each time.
+            run.createTempTable(QStringLiteral("EmpsVincuMap"),
+                                QStringLiteral("SELECT idempleado,idempleado AS IdKeep INTO #Temp_EmpsVincuMap FROM #Temp_EmpsRango"));
             for (const auto &p : pairs)
-                gCnn.Execute(QStringLiteral("UPDATE #Temp_MovsPersAll SET idempleado=") + QString::number(p.first)
+                gCnn.Execute(QStringLiteral("UPDATE #Temp_EmpsVincuMap SET IdKeep=") + QString::number(p.first)
                              + QStringLiteral(" WHERE idempleado=") + QString::number(p.second));
+            source = QStringLiteral(" FROM (SELECT K.IdKeep AS idempleado,A.TipConcep,A.NumConcep,A.DscConcep,A.CveAgrSAT,"
+                                    "A.TipCveSAT,A.importetotal,A.importe1")
+                     + (st.isr ? QStringLiteral(",A.importe2") : QString())
+                     + QStringLiteral(" FROM #Temp_MovsPersAll AS A INNER JOIN #Temp_EmpsVincuMap AS K ON"
+                                      " A.idempleado=K.idempleado) AS MA");
         }
     }
     DoEvents();
@@ -182,13 +192,13 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
     if (st.isr) {
         run.createTempTable(QStringLiteral("MovsConce"),
                             QStringLiteral("SELECT idempleado,TipConcep,NumConcep,DscConcep,CveAgrSAT,TipCveSAT,SUM(importetotal) AS Tot,"
-                                           "SUM(importe1) AS TImp1,SUM(importe2) AS TImp2 INTO #Temp_MovsConce FROM #Temp_MovsPersAll"
-                                           " GROUP BY idempleado,TipConcep,NumConcep,DscConcep,CveAgrSAT,TipCveSAT"));
+                                           "SUM(importe1) AS TImp1,SUM(importe2) AS TImp2 INTO #Temp_MovsConce")
+                                + source + QStringLiteral(" GROUP BY idempleado,TipConcep,NumConcep,DscConcep,CveAgrSAT,TipCveSAT"));
     } else {
         run.createTempTable(QStringLiteral("MovsConce0"),
                             QStringLiteral("SELECT idempleado,TipConcep,NumConcep,DscConcep,CveAgrSAT,TipCveSAT,SUM(importetotal) AS Tot,"
-                                           "SUM(importe1) AS TImp1 INTO #Temp_MovsConce0 FROM #Temp_MovsPersAll"
-                                           " GROUP BY idempleado,TipConcep,NumConcep,DscConcep,CveAgrSAT,TipCveSAT"));
+                                           "SUM(importe1) AS TImp1 INTO #Temp_MovsConce0")
+                                + source + QStringLiteral(" GROUP BY idempleado,TipConcep,NumConcep,DscConcep,CveAgrSAT,TipCveSAT"));
         run.createTempTable(QStringLiteral("MovsConce"),
                             QStringLiteral("SELECT *,(Tot-TImp1) AS TImp2 INTO #Temp_MovsConce FROM #Temp_MovsConce0"));
     }
