@@ -29,6 +29,20 @@ QString periodCondition(const QList<PeriodRangeList::Range> &ranges, bool curren
     return where;
 }
 
+// One employee's movements of one concept summed over the periods of a kind:
+// the later steps add up per concept anyway, and every movement row they do
+// not have to copy is time.
+QString movementSums(const QString &name, const QString &tag, const QString &table, const QString &amounts,
+                     const QString &concepts, const QString &where = QString())
+{
+    const QString keys = QStringLiteral("M.idempleado,C.Idcc,C.NumConcep,C.TipConcep,C.DscConcep,C.CveAgrSAT,C.TipCveSAT");
+    return QStringLiteral("SELECT ") + keys + QLatin1Char(',') + amounts + QStringLiteral(" INTO #Temp_") + name
+           + QStringLiteral(" FROM ") + table + QStringLiteral(" AS M INNER JOIN #Temp_Periodos") + tag
+           + QStringLiteral(" AS P ON M.idperiodo=P.idperiodo INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado"
+                            " INNER JOIN ")
+           + concepts + QStringLiteral(" AS C ON M.idconcepto=C.Idcc") + where + QStringLiteral(" GROUP BY ") + keys;
+}
+
 } // namespace
 
 qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
@@ -71,16 +85,13 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
     run.createTempTable(QStringLiteral("Conceptos"),
                         QStringLiteral("SELECT * INTO #Temp_Conceptos FROM #Temp_Conceptos00") + kUnion + QStringLiteral("Conceptos01"));
 
-    const QString amounts = st.isr ? QStringLiteral("M.importe1,M.importe2") : QStringLiteral("0 AS importe1");
+    const QString amounts = st.isr ? QStringLiteral("SUM(M.importetotal) AS importetotal,SUM(M.importe1) AS importe1,"
+                                                     "SUM(M.importe2) AS importe2")
+                                   : QStringLiteral("SUM(M.importetotal) AS importetotal,0 AS importe1");
     for (int k = 0; k < 2; ++k)
         run.createTempTable(QStringLiteral("MovsPers") + tags[k],
-                            QStringLiteral("SELECT SQ.* INTO #Temp_MovsPers") + tags[k]
-                                + QStringLiteral(" FROM (SELECT SQ1.*,C.* FROM (SELECT M.idperiodo,M.idempleado,M.idconcepto AS Idcm,"
-                                                 "M.importetotal,")
-                                + amounts + QStringLiteral(" FROM ") + movTables[k]
-                                + QStringLiteral(" AS M INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado) AS SQ1"
-                                                 " INNER JOIN #Temp_Conceptos AS C ON SQ1.Idcm=C.Idcc) AS SQ INNER JOIN #Temp_Periodos")
-                                + tags[k] + QStringLiteral(" AS P ON SQ.idperiodo=P.idperiodo"));
+                            movementSums(QStringLiteral("MovsPers") + tags[k], tags[k], movTables[k], amounts,
+                                         QStringLiteral("#Temp_Conceptos")));
     run.createTempTable(QStringLiteral("MovsPers"),
                         QStringLiteral("SELECT * INTO #Temp_MovsPers FROM #Temp_MovsPersVig") + kUnion + QStringLiteral("MovsPersHis"));
 
@@ -98,13 +109,9 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
                                                  " AS T ON (C.idconcepto=T.idconcepto) WHERE (C.tipoconcepto='P' AND C.especie=0)"));
         for (int k = 0; k < 2; ++k)
             run.createTempTable(QStringLiteral("MovsPersP") + tags[k],
-                                QStringLiteral("SELECT SQ.* INTO #Temp_MovsPersP") + tags[k]
-                                    + QStringLiteral(" FROM (SELECT SQ1.*,C.* FROM (SELECT M.idperiodo,M.idempleado,M.idconcepto AS Idcm,"
-                                                     "0 AS importetotal,M.importe3 AS importe1 FROM ")
-                                    + movTables[k]
-                                    + QStringLiteral(" AS M INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado) AS SQ1"
-                                                     " INNER JOIN #Temp_ConcepsP AS C ON SQ1.Idcm=C.Idcc) AS SQ INNER JOIN #Temp_Periodos")
-                                    + tags[k] + QStringLiteral(" AS P ON SQ.idperiodo=P.idperiodo"));
+                                movementSums(QStringLiteral("MovsPersP") + tags[k], tags[k], movTables[k],
+                                             QStringLiteral("0 AS importetotal,SUM(M.importe3) AS importe1"),
+                                             QStringLiteral("#Temp_ConcepsP")));
         run.createTempTable(QStringLiteral("MovsPersP"),
                             QStringLiteral("SELECT * INTO #Temp_MovsPersP FROM #Temp_MovsPersPVig") + kUnion
                                 + QStringLiteral("MovsPersPHis"));
@@ -126,15 +133,11 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
                 const QString column = n == 1 ? QStringLiteral("total") : QString::number(n - 1);
                 const QString tipo = n == 1 ? QStringLiteral("T") : QString::number(n - 1);
                 const QString name = QStringLiteral("MovsPersP") + QString::number(n) + tags[k];
-                run.createTempTable(
-                    name, QStringLiteral("SELECT SQ.* INTO #Temp_") + name
-                              + QStringLiteral(" FROM (SELECT SQ1.*,C.Idcc,C.NumConcep,C.TipConcep,C.DscConcep,C.CveAgrSAT,C.TipCveSAT"
-                                               " FROM (SELECT M.idperiodo,M.idempleado,M.idconcepto AS Idcm,0 AS importetotal,M.importe")
-                              + column + QStringLiteral(" AS importe1 FROM ") + movTables[k]
-                              + QStringLiteral(" AS M INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado) AS SQ1 INNER JOIN"
-                                               " #Temp_ConcepsP AS C ON SQ1.Idcm=C.Idcc WHERE C.tipo='")
-                              + tipo + QStringLiteral("') AS SQ INNER JOIN #Temp_Periodos") + tags[k]
-                              + QStringLiteral(" AS P ON (SQ.idperiodo=P.idperiodo)"));
+                run.createTempTable(name, movementSums(name, tags[k], movTables[k],
+                                                       QStringLiteral("0 AS importetotal,SUM(M.importe") + column
+                                                           + QStringLiteral(") AS importe1"),
+                                                       QStringLiteral("#Temp_ConcepsP"),
+                                                       QStringLiteral(" WHERE C.tipo='") + tipo + QLatin1Char('\'')));
             }
         for (int n = 1; n <= 5; ++n) {
             const QString name = QStringLiteral("MovsPersP") + QString::number(n);
