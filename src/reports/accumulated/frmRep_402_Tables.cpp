@@ -29,18 +29,22 @@ QString periodCondition(const QList<PeriodRangeList::Range> &ranges, bool curren
     return where;
 }
 
-// One employee's movements of one concept summed over the periods of a kind:
-// the later steps add up per concept anyway, and every movement row they do
-// not have to copy is time.
+// One employee's movements of one concept summed over the periods of a kind,
+// by ids first and with the concept's texts after: the later steps add up per
+// concept anyway, and every movement row they do not have to copy is time.
 QString movementSums(const QString &name, const QString &tag, const QString &table, const QString &amounts,
                      const QString &concepts, const QString &where = QString())
 {
-    const QString keys = QStringLiteral("M.idempleado,C.Idcc,C.NumConcep,C.TipConcep,C.DscConcep,C.CveAgrSAT,C.TipCveSAT");
-    return QStringLiteral("SELECT ") + keys + QLatin1Char(',') + amounts + QStringLiteral(" INTO #Temp_") + name
-           + QStringLiteral(" FROM ") + table + QStringLiteral(" AS M INNER JOIN #Temp_Periodos") + tag
+    QStringList columns;
+    for (const QString &a : amounts.split(QLatin1Char(',')))
+        columns << QStringLiteral("S.") + a.section(QStringLiteral(" AS "), 1);
+    return QStringLiteral("SELECT S.idempleado,C.Idcc,C.NumConcep,C.TipConcep,C.DscConcep,C.CveAgrSAT,C.TipCveSAT,")
+           + columns.join(QLatin1Char(',')) + QStringLiteral(" INTO #Temp_") + name
+           + QStringLiteral(" FROM (SELECT M.idempleado,M.idconcepto,") + amounts + QStringLiteral(" FROM ") + table
+           + QStringLiteral(" AS M INNER JOIN #Temp_Periodos") + tag
            + QStringLiteral(" AS P ON M.idperiodo=P.idperiodo INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado"
-                            " INNER JOIN ")
-           + concepts + QStringLiteral(" AS C ON M.idconcepto=C.Idcc") + where + QStringLiteral(" GROUP BY ") + keys;
+                            " GROUP BY M.idempleado,M.idconcepto) AS S INNER JOIN ")
+           + concepts + QStringLiteral(" AS C ON S.idconcepto=C.Idcc") + where;
 }
 
 } // namespace
