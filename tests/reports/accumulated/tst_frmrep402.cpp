@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void exemptSplit();
     void departmentTotalsOnly();
     void nothingFound();
+    void abortedAfterTheFirstEmployee();
     void linkedViewer();
 };
 
@@ -406,6 +408,36 @@ void TestFrmRep402::nothingFound()
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
              QStringLiteral("\n NO Hay Información:\n\n          En Criterio Seleccionado"));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsConce2")));
+    QVERIFY(w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep402::abortedAfterTheFirstEmployee()
+{
+    AccumulatedFixture f;
+    addMovements(f);
+    f.open();
+    frmRep_402 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    // The abort is asked once the first employee has been written.
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    gAbort = false;
+    QVERIFY(hooks.windows().isEmpty());
+    QCOMPARE(p.handedOver.size(), 1);
+    // 001 alone: its data row, three block rows and totals, then the banner in C.
+    QCOMPARE(p.text(6, 2), QStringLiteral("001 "));
+    QCOMPARE(findRow(p, 2, QStringLiteral("002 ")), 0);
+    QCOMPARE(findRow(p, 3, QStringLiteral("TOTAL GLOBAL")), 0);
+    QCOMPARE(p.text(p.lastRow(), 3), QStringLiteral("....Reporte ABORTADO...."));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsConce2")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
     QVERIFY(w.cmdDoReport->isEnabled());
 }
 
