@@ -17,6 +17,7 @@
 #include "frmRep_302.h"
 #include "frmRep_305.h"
 #include "frmRep_306.h"
+#include "frmRep_402.h"
 #include "frmRep_406.h"
 #include "frmRep_503.h"
 #include "PensionPlan.h"
@@ -245,6 +246,16 @@ const QVector<FloorReport> &floorReports()
              w.lblPathValor->setText(out);
              press([&w] { w.cmdDoTransfers_Click(); });
              return QDir(out).filePath(w.lblFileNameBanco->text());
+         }},
+        {QStringLiteral("rep402"), QStringLiteral("acumulados ISR de los periodos cerrados, empleados vinculados por el tercer campo de texto"),
+         [](const Press &press) {
+             gRepMode = QStringLiteral("0");
+             frmRep_402 w;
+             waitOpen(w);
+             w.ranges()->addRange();
+             w.cboEmpsVincu->setCurrentIndex(3);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
         {QStringLiteral("rep509"), QStringLiteral("alta de tarjetas, activos y reingresos desde 1900"),
          [](const Press &press) {

@@ -10,6 +10,7 @@
 #include "ProfitSharingReports.h"
 #include "VoucherCardReports.h"
 #include "AttendanceReports.h"
+#include "AccumulatedReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "TaxReports.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     RegisterImssReportWindows();
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
+    RegisterAccumulatedReportWindows();
     RegisterPayrollRegisterWindows();
     RegisterVacationToolWindows();
     RegisterTaxReportWindows();

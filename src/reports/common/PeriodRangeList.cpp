@@ -70,7 +70,7 @@ bool PeriodRangeList::addRange()
         return false;
     const int exercise = m_cascade->exercise();
     if (m_options.exercise == ExercisePolicy::RefuseMixing && !isEmpty() && exercise != m_exercise) {
-        MsgBox(QStringLiteral("NO es Permitido mezclar Ejercicios (") + QStringLiteral("%1").arg(m_exercise, 4, 10, QLatin1Char('0'))
+        MsgBox(m_options.mixingText + QStringLiteral("%1").arg(m_exercise, 4, 10, QLatin1Char('0'))
                    + QStringLiteral(" y ") + QStringLiteral("%1").arg(exercise, 4, 10, QLatin1Char('0')) + QLatin1Char(')'),
                vbOKOnly | vbExclamation, QStringLiteral("Ejercicio Incorrecto"));
         return false;

@@ -41,6 +41,8 @@ public:
         QString dateFormat = QStringLiteral("yyyy/MM/dd");
         // When given, each range carries this box's day count: "_061" after the code.
         QLineEdit *days = nullptr;
+        // The refusal of another exercise, before "(2024 y 2025)".
+        QString mixingText = QStringLiteral("NO es Permitido mezclar Ejercicios (");
     };
 
     struct Range

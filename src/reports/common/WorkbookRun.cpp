@@ -23,13 +23,13 @@ void StartWorkbook(ReportRun &run)
     gXlSheet = gXlBook->worksheet(1);
 }
 
-void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow)
+void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow, int bannerColumn)
 {
-    run.deliver([title, aborted, lastRow] {
+    run.deliver([title, aborted, lastRow, bannerColumn] {
         gXlApp->setVisible(true);
         gXlSheet->select();
         if (aborted)
-            WriteAbortedBanner(lastRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
+            WriteAbortedBanner(lastRow + 2, bannerColumn, 0, 0, QStringLiteral("Reporte ABORTADO"));
         XlHandOver::handOver(*gXlBook, title);
         release();
     });

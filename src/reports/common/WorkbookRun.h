@@ -13,4 +13,5 @@ class ReportRun;
 // failure of the run releases it.
 void StartWorkbook(ReportRun &run);
 // At the end of the run: the workbook saved and handed over under title.
-void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow);
+// The banner goes two rows below lastRow, in bannerColumn.
+void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow, int bannerColumn = 2);

@@ -1,0 +1,9 @@
+#include "AccumulatedReports.h"
+
+#include "ReportRegistry.h"
+#include "frmRep_402.h"
+
+void RegisterAccumulatedReportWindows()
+{
+    RegisterReportWindow(QStringLiteral("frmRep_402"), [](QWidget *parent) { return new frmRep_402(parent); });
+}

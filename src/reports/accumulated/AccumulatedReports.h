@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the accumulations window known to the report picker.
+void RegisterAccumulatedReportWindows();
