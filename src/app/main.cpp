@@ -12,6 +12,7 @@
 #include "TaxReports.h"
 #include "WorkPaperReports.h"
 #include "VacationTools.h"
+#include "MovementTools.h"
 #include "frmMenu.h"
 
 int main(int argc, char *argv[])
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     RegisterAttendanceReportWindows();
     RegisterPayrollRegisterWindows();
     RegisterVacationToolWindows();
+    RegisterMovementToolWindows();
     RegisterTaxReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
