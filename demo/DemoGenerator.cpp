@@ -3,6 +3,7 @@
 #include "CardHires.h"
 #include "TransferPayees.h"
 #include "VacationSheet.h"
+#include "CleanupMovements.h"
 #include "Catalogues.h"
 #include "Fixture.h"
 #include "Identifiers.h"
@@ -326,6 +327,7 @@ public:
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
+        addCleanupMovements(m_co);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));
         m_fx.finish();
