@@ -4,7 +4,7 @@
 #include "SqlText.h"
 #include "Transaction.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 
 namespace movclean {
 
@@ -16,10 +16,14 @@ const QString kAllCodes = QString(30, u'z');
 
 // Zero in every amount, the reported ones included: a movement whose reported
 // amounts are not zero carries data and is not ours to delete.
-const QString kZeroAmounts = QStringLiteral(
-    "importetotal=0 And valor=0 And importe1=0 And importe2=0 And importe3=0 And importe4=0"
-    " And importetotalreportado=0 And importe1reportado=0 And importe2reportado=0"
-    " And importe3reportado=0 And importe4reportado=0");
+QString zeroAmounts(const QString &prefix)
+{
+    QStringList tests;
+    for (const char *column : {"importetotal", "valor", "importe1", "importe2", "importe3", "importe4", "importetotalreportado",
+                               "importe1reportado", "importe2reportado", "importe3reportado", "importe4reportado"})
+        tests << prefix + QLatin1String(column) + QStringLiteral("=0");
+    return tests.join(QStringLiteral(" And "));
+}
 
 const QString kInsertColumns = QStringLiteral(
     "INSERT INTO dbo.nom10007 (idperiodo,idempleado,idconcepto,importe1,idmovtopermanente,importetotal,valor,importe2,"
@@ -60,8 +64,9 @@ qint64 insertMovement(const Choice &c, qint64 idPeriodo, qint64 idEmpleado, qint
 
 // The list the additions work on: each period and employee once, whatever the
 // number of net-pay movements or per-period rows behind it.
-const QString kToAdd = QStringLiteral(
-    "SELECT DISTINCT idperiodo,idempleado FROM #Temp_IdsMov WHERE idempleado NOT IN (SELECT idempleado FROM #Temp_MovsPDO)");
+const QString kToAddFrom = QStringLiteral(
+    " FROM #Temp_IdsMov WHERE idempleado NOT IN (SELECT idempleado FROM #Temp_MovsPDO)");
+const QString kToAdd = QStringLiteral("SELECT DISTINCT idperiodo,idempleado") + kToAddFrom;
 
 } // namespace
 
@@ -100,8 +105,7 @@ Review ReviewMovements(const Choice &c, TempTableGuard &temps)
     QString movs = QStringLiteral("SELECT M.idmovtopdo,M.idperiodo,M.idempleado,C.idconcepto,C.numeroconcepto,C.DscConcep"
                                   " INTO #Temp_IdsMov00 FROM dbo.nom10007 as M INNER JOIN #Temp_ConcepsP as C ON M.idconcepto=C.idconcepto");
     if (!c.agregar)
-        movs += QStringLiteral(" WHERE ") + QString(kZeroAmounts).replace(QRegularExpression(QStringLiteral("\\b(importe|valor)")),
-                                                                            QStringLiteral("M.\\1"));
+        movs += QStringLiteral(" WHERE ") + zeroAmounts(QStringLiteral("M."));
     make(temps, QStringLiteral("IdsMov00"), movs);
     make(temps, QStringLiteral("IdsMov01"),
          QStringLiteral("SELECT M.* INTO #Temp_IdsMov01 FROM #Temp_IdsMov00 as M INNER JOIN #Temp_EmpsRango as E"
@@ -153,7 +157,7 @@ qint64 DeleteZeroMovements()
     // The zero test again: a movement changed since the review stays.
     const qint64 n = gCnn.Execute(QStringLiteral("DELETE FROM dbo.nom10007 WHERE idmovtopdo IN (SELECT idmovtopdo FROM #Temp_JustIds)"
                                                  " And ")
-                                  + kZeroAmounts);
+                                  + zeroAmounts(QString()));
     tx.commit();
     return n;
 }
@@ -176,9 +180,8 @@ qint64 AddMixedPerceptions(const Choice &c, TempTableGuard &temps)
     const qint64 pct = LeadingPercent(c.pctText);
     make(temps, QStringLiteral("ConcepsAgrSAT"),
          QStringLiteral("SELECT idconcepto INTO #Temp_ConcepsAgrSAT FROM dbo.nom10004 WHERE tipoconcepto='P' And LEN(ClaveAgrupadoraSAT)>0"));
-    make(temps, QStringLiteral("IdPerIdEmp"), kToAdd.left(kToAdd.indexOf(QStringLiteral(" FROM ")))
-                                                  + QStringLiteral(" INTO #Temp_IdPerIdEmp")
-                                                  + kToAdd.mid(kToAdd.indexOf(QStringLiteral(" FROM "))));
+    make(temps, QStringLiteral("IdPerIdEmp"),
+         QStringLiteral("SELECT DISTINCT idperiodo,idempleado INTO #Temp_IdPerIdEmp") + kToAddFrom);
     make(temps, QStringLiteral("ImptesP00"),
          QStringLiteral("SELECT M.idperiodo,M.idempleado,M.idconcepto,M.importetotal INTO #Temp_ImptesP00 FROM dbo.nom10007 as M"
                         " INNER JOIN #Temp_ConcepsAgrSAT as C ON M.idconcepto=C.idconcepto"

@@ -54,19 +54,6 @@ struct MovementFixture : CoreFixture
                                     .importeTotal = total, .importe1 = total, .where = demo::Where::Historic});
     }
 
-    // Every row of a table as "a|b|c", in a fixed order, for before/after comparisons.
-    static QStringList rows(const QString &select)
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(select);
-        QStringList out;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << rs.Fields(i).text();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
     static QStringList movements()
     {
         return rows(QStringLiteral("SELECT idmovtopdo,idperiodo,idempleado,idconcepto,importetotal,valor,importe1,importe2,"
