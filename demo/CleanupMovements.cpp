@@ -18,7 +18,7 @@ int addCleanupMovements(Company &co)
     if (!type.next())
         return 0;
     const qint64 idTipo = type.columnInt(0), ejercicio = type.columnInt(1), working = type.columnInt(2);
-    const int award = co.conceptId('P', 15);
+    const int award = co.conceptId('P', 12);
     // Employees paid in the closed periods of that exercise, a few per period.
     Statement paid = db.prepare(QStringLiteral(
         "SELECT P.idperiodo,M.idempleado FROM nom10002 P JOIN nom10007 M ON M.idperiodo=P.idperiodo"

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the movement clean-up finds on the demo company: punctuality awards
-// booked with no amount in closed periods (left by a payroll run whose award
+// What the movement clean-up finds on the demo company: bonuses (gratificación)
+// booked with no amount in closed periods (left by a payroll run whose bonus
 // was then withdrawn), a productivity bonus nobody has yet, and the '042' and
 // '041' perceptions of the mixed income pair.
 

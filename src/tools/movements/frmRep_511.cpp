@@ -299,8 +299,8 @@ void frmRep_511::EnableReviewButton()
 {
     bool ok = m_cascade->hasType() && m_cascade->realPeriods();
     if (m_agregar) {
-        // No department or no perception to add: nothing a review could find.
-        ok = ok && cboDep[0]->count() > 0;
+        // Without a perception to add there is nothing to review; a company
+        // without departments takes every employee.
         if (m_mixtos)
             ok = ok && movclean::LeadingPercent(txtPctgeMixtos->text()) > 0 && !txt042->text().isEmpty()
                  && !txt041->text().isEmpty();
