@@ -4,6 +4,7 @@
 #include "TransferPayees.h"
 #include "VacationSheet.h"
 #include "Recalc2007.h"
+#include "CleanupMovements.h"
 #include "Catalogues.h"
 #include "Fixture.h"
 #include "Identifiers.h"
@@ -333,6 +334,7 @@ public:
         addRecalc2007(m_co, 1, staff2007());
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
+        addCleanupMovements(m_co);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));
         m_fx.finish();

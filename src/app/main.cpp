@@ -16,6 +16,7 @@
 #include "TaxReports.h"
 #include "WorkPaperReports.h"
 #include "VacationTools.h"
+#include "MovementTools.h"
 #include "frmMenu.h"
 
 int main(int argc, char *argv[])
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     RegisterAccumulatedReportWindows();
     RegisterPayrollRegisterWindows();
     RegisterVacationToolWindows();
+    RegisterMovementToolWindows();
     RegisterTaxReportWindows();
     RegisterDocumentWindows();
     RegisterProfitSharingWindows();

@@ -51,6 +51,20 @@ struct CoreFixture
         return false;
     }
 
+    // Every row of a query as "a|b|c", for before/after comparisons of tables.
+    static QStringList rows(const QString &select)
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(select);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                cells << rs.Fields(i).text();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
     static void createClasifCEN()
     {
         gCnn.Execute(QStringLiteral("CREATE SCHEMA qzt"));

@@ -68,19 +68,6 @@ struct VacationFixture : CoreFixture
         return s;
     }
 
-    // Every row of a table as "a|b|c", in a fixed order, for before/after comparisons.
-    static QStringList rows(const QString &select)
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(select);
-        QStringList out;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << rs.Fields(i).text();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
     static QStringList controlRows()
     {
         return rows(QStringLiteral("SELECT idtcontrolvacaciones,idempleado,ejercicio,diasvacaciones,diasprimavacacional,"

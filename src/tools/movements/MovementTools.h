@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the movement clean-up with the report picker.
+void RegisterMovementToolWindows();

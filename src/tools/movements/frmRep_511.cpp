@@ -1,0 +1,469 @@
+#include "frmRep_511.h"
+
+#include "AnimationControl.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodCascade.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "SelectionFrames.h"
+#include "ShellServices.h"
+#include "TextFile.h"
+#include "Twips.h"
+#include "TypedComboPair.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace windowbuilding;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// The frame of the employee code range: beside the department range in add
+// mode, 1060 twips further right in delete mode, where there is none.
+constexpr int kRangeLeft = 4100, kDeleteShift = 1060;
+
+QString conceptItem(qint64 number, const QString &description)
+{
+    return QString::number(number).leftJustified(4, u' ', true) + u' ' + description.trimmed();
+}
+
+} // namespace
+
+QString frmRep_511::DefaultsFileName() { return QStringLiteral("Defs_511.Key"); }
+
+frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_511"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+    // Load, step 1: the picker's mode.
+    m_agregar = gRepMode.trimmed().toDouble() == 1;
+
+    fraRep_511 = make<QGroupBox>(this, QStringLiteral("fraRep_511"), tw(120, 60, 10200, 5560));
+    SetTag(fraRep_511, QStringLiteral("1"));
+    QWidget *f = fraRep_511;
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3600, 250));
+    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3700, 330));
+    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 880, 3700, 250));
+    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 1250, 1000, 250));
+    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(1150, 1210, 1200, 330));
+    const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
+    for (int i = 0; i < 2; ++i) {
+        lblPer.add(label(f, QString(), perCaptions[i], tw(120 + i * 1150, 1650, 1050, 250)));
+        cboPer.add(make<QComboBox>(f, QString(), tw(120 + i * 1150, 1900, 1050, 330)));
+        cboPer[i]->setEditable(true);
+    }
+    lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2450, 1650, 1400, 250)));
+    lblRangoPer.add(label(f, QString(), QString(), tw(2450, 1930, 1400, 250)));
+
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(120, 2400, 3950, 1700));
+    const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraPDO, QString(), tw(60 + i * 1290, 250, 1285, 300));
+        o->setText(kinds[i]);
+        optPDO.add(o);
+    }
+    cboConcepto = make<QComboBox>(fraPDO, QStringLiteral("cboConcepto"), tw(120, 700, 3560, 330));
+    lbl042 = label(fraPDO, QStringLiteral("lbl042"), QStringLiteral("042"), tw(120, 740, 450, 250));
+    txt042 = make<QLineEdit>(fraPDO, QStringLiteral("txt042"), tw(600, 700, 3080, 330));
+    lbl041 = label(fraPDO, QStringLiteral("lbl041"), QStringLiteral("041"), tw(120, 1190, 450, 250));
+    txt041 = make<QLineEdit>(fraPDO, QStringLiteral("txt041"), tw(600, 1150, 3080, 330));
+    for (QWidget *w : {static_cast<QWidget *>(lbl042), static_cast<QWidget *>(txt042), static_cast<QWidget *>(lbl041),
+                       static_cast<QWidget *>(txt041)})
+        w->hide();
+    txt042->setReadOnly(true);
+    txt041->setReadOnly(true);
+
+    chkMixtos = make<QCheckBox>(f, QStringLiteral("chkMixtos"), tw(120, 4300, 1300, 300));
+    chkMixtos->setText(QStringLiteral("Mixtos"));
+    lblPctgeMixtos = label(f, QStringLiteral("lblPctgeMixtos"), QStringLiteral("% Ingr Prop"), tw(1500, 4330, 1200, 250));
+    SetTag(lblPctgeMixtos, QStringLiteral("1"));
+    txtPctgeMixtos = make<QLineEdit>(f, QStringLiteral("txtPctgeMixtos"), tw(2750, 4280, 1100, 330));
+    txtPctgeMixtos->setToolTip(QStringLiteral("Este % se aplica a la suma de las Percepciones que tengan 'Clave Agrupadora SAT'"));
+    lblPctgeMixtos->hide();
+    txtPctgeMixtos->hide();
+
+    BuildCodeRangeFrame(f, kRangeLeft, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    BuildDepartmentRangeFrame(f, kRangeLeft, 1600, 4950, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
+    txtInfoRegs = make<QPlainTextEdit>(f, QStringLiteral("txtInfoRegs"), tw(kRangeLeft, 3000, 5950, 2400));
+    txtInfoRegs->setReadOnly(true);
+
+    lblMsg = label(this, QStringLiteral("lblMsg"),
+                   QStringLiteral(" Se  Agregará  sólo  a  Empleados  con  Concepto 'Neto' en el Periodo. Y que  el Concepto que "
+                                  "desea Agregar, NO Exista"),
+                   tw(240, 5650, 9960, 500));
+    lblMsg->setWordWrap(true);
+
+    const QStringList processes = {QStringLiteral("Revisar Regs"), QStringLiteral("Eliminar Regs"), QStringLiteral("Cancelar"),
+                                   QStringLiteral("Agregar Concepto")};
+    const QList<QRect> places = {tw(240, 6250, 2200, 500), tw(2640, 6250, 2200, 500), tw(5040, 6250, 1800, 500),
+                                 tw(2640, 6250, 2200, 500)};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = make<QPushButton>(this, QString(), places[i]);
+        b->setText(processes[i]);
+        cmdDoProcess.add(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdDoProcess_Click(i); });
+    }
+    anmDoProcess = make<AnimationControl>(this, QStringLiteral("anmDoProcess"), tw(7000, 6200, 900, 600));
+    SetTag(anmDoProcess, QStringLiteral("2"));
+    anmDoProcess->hide();
+    lblDoingProcess = label(this, QStringLiteral("lblDoingProcess"), QStringLiteral("P r o c e s a n d o"),
+                            tw(240, 6350, 2200, 270));
+    SetTag(lblDoingProcess, QStringLiteral("2"));
+    lblDoingProcess->hide();
+    cmdExitRep_511 = BuildExitButton(this, QStringLiteral("cmdExitRep_511"));
+    Form::SetCancel(cmdExitRep_511, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+
+    // Codes take any character; the editor trims and upper-cases them.
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_511, txtCodIniFin, [](int &) {});
+    m_codeRange->setParent(this);
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
+        EnableReviewButton();
+        ClearReviewInfo();
+    });
+    for (int i = 0; i < 2; ++i)
+        connect(cboPer[i], &QComboBox::currentIndexChanged, this, [this] { ClearReviewInfo(); });
+    m_deptCheck = DepartmentRangeCheck(cboDep, this);
+
+    connect(cmdExitRep_511, &QPushButton::clicked, this, [this] { cmdExitRep_511_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optPDO_Click(i);
+        });
+    connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] {
+        ClearReviewInfo();
+        EnableReviewButton();
+    });
+    connect(chkMixtos, &QCheckBox::toggled, this, [this] { chkMixtos_Click(); });
+    connect(txtPctgeMixtos, &QLineEdit::textChanged, this, [this] {
+        m_defsChanged = true;
+        EnableReviewButton();
+    });
+    connect(txtPctgeMixtos, &QLineEdit::editingFinished, this,
+            [this] { txtPctgeMixtos->setText(movclean::FormatPercent(txtPctgeMixtos->text())); });
+    txtPctgeMixtos->installEventFilter(this);
+
+    // Load
+    fraRep_511->setTitle(QLatin1Char(' ')
+                         + (m_agregar ? QStringLiteral("Agregar Perceps") : QStringLiteral("Eliminar PDO en Cero"))
+                         + QLatin1Char(' '));
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_511::~frmRep_511()
+{
+    // A window closed otherwise than by "Salir" leaves no table behind.
+    try {
+        m_temps.reset();
+    } catch (...) {
+    }
+}
+
+void frmRep_511::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    if (m_agregar) {
+        lblPer[0]->setText(QStringLiteral("Periodo"));
+        for (QWidget *w : {static_cast<QWidget *>(lblPer[1]), static_cast<QWidget *>(cboPer[1]),
+                           static_cast<QWidget *>(optPDO[1]), static_cast<QWidget *>(optPDO[2])})
+            w->hide();
+        cmdDoProcess[0]->setText(QStringLiteral("Revisar"));
+        LoadDefaults();
+        FillDepartmentRange(cboDep, lblRangoDep[1], m_deptos);
+    } else {
+        fraRangoEmps->move(fraRangoEmps->x() + TwipsToPixels(kDeleteShift), fraRangoEmps->y());
+        txtInfoRegs->setGeometry(tw(kRangeLeft, 1600, 5950, 3800));
+    }
+    chkMixtos->setChecked(false);
+    for (QWidget *w : {static_cast<QWidget *>(chkMixtos), static_cast<QWidget *>(cboConcepto),
+                       static_cast<QWidget *>(lblMsg), static_cast<QWidget *>(fraRangoDeps)})
+        w->setVisible(m_agregar);
+    m_cascade->load();
+    m_cascade->selectDefaultType();
+    optPDO[0]->setChecked(true);
+    m_cascade->fillPeriods();
+    showIdle();
+    DoEvents();
+}
+
+bool frmRep_511::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtPctgeMixtos && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString t = key->text();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (t.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        if (t.size() == 1 && t[0].isDigit())
+            return false;
+        // One decimal point, counting the selected text as already replaced.
+        if (t == QStringLiteral(".")) {
+            QString rest = txtPctgeMixtos->text();
+            if (txtPctgeMixtos->hasSelectedText())
+                rest.remove(txtPctgeMixtos->selectionStart(), txtPctgeMixtos->selectedText().size());
+            return rest.contains(u'.');
+        }
+        return true;
+    }
+    if (watched == txtPctgeMixtos && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(txtPctgeMixtos, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return Form::eventFilter(watched, event);
+}
+
+void frmRep_511::optPDO_Click(int index)
+{
+    ClearReviewInfo();
+    if (m_agregar)
+        FillConceptCombo(index);
+    EnableReviewButton();
+}
+
+void frmRep_511::FillConceptCombo(int kindIndex)
+{
+    HourglassScope busy;
+    const QSignalBlocker blocker(cboConcepto);
+    cboConcepto->clear();
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT ISNULL(idconcepto,0) as IdConcep,ISNULL(numeroconcepto,0) as NumConcep,ISNULL(descripcion,'')"
+                       " as DscConcep FROM dbo.nom10004 WHERE tipoconcepto='")
+        + QStringLiteral("PDO").at(kindIndex) + QStringLiteral("' ORDER BY numeroconcepto"));
+    for (; !rs.Eof(); rs.MoveNext())
+        cboConcepto->addItem(conceptItem(rs.Fields(1).toInt(), rs.Fields(2).text()), rs.Fields(0).toInt());
+    if (cboConcepto->count() > 0)
+        cboConcepto->setCurrentIndex(0);
+}
+
+void frmRep_511::FillSATPairConcepts()
+{
+    HourglassScope busy;
+    m_satPair[0].clear();
+    m_satPair[1].clear();
+    m_satPairId[0] = m_satPairId[1] = 0;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT ISNULL(idconcepto,0) as IdConcep,ISNULL(numeroconcepto,0) as NumConcep,ISNULL(descripcion,'')"
+                       " as DscConcep,ClaveAgrupadoraSAT FROM dbo.nom10004 WHERE tipoconcepto='P' And ClaveAgrupadoraSAT IN"
+                       " ('042','041')"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int slot = rs.Fields(3).text().trimmed() == QStringLiteral("042") ? 0 : 1;
+        m_satPair[slot] = conceptItem(rs.Fields(1).toInt(), rs.Fields(2).text());
+        m_satPairId[slot] = qint32(rs.Fields(0).toInt());
+    }
+}
+
+void frmRep_511::chkMixtos_Click()
+{
+    m_mixtos = chkMixtos->isChecked();
+    optPDO[0]->setVisible(!m_mixtos);
+    cboConcepto->setVisible(!m_mixtos);
+    for (QWidget *w : {static_cast<QWidget *>(lblPctgeMixtos), static_cast<QWidget *>(txtPctgeMixtos),
+                       static_cast<QWidget *>(lbl042), static_cast<QWidget *>(txt042), static_cast<QWidget *>(lbl041),
+                       static_cast<QWidget *>(txt041)})
+        w->setVisible(m_mixtos);
+    if (m_mixtos) {
+        FillSATPairConcepts();
+        QLineEdit *boxes[2] = {txt042, txt041};
+        for (int i = 0; i < 2; ++i) {
+            boxes[i]->setText(m_satPair[i]);
+            boxes[i]->setStyleSheet(m_satPair[i].isEmpty() ? QStringLiteral("QLineEdit { background: rgb(255,128,128); }")
+                                                           : QString());
+        }
+    }
+    EnableReviewButton();
+}
+
+void frmRep_511::EnableReviewButton()
+{
+    bool ok = m_cascade->hasType() && m_cascade->realPeriods();
+    if (m_agregar) {
+        // Without a perception to add there is nothing to review; a company
+        // without departments takes every employee.
+        if (m_mixtos)
+            ok = ok && movclean::LeadingPercent(txtPctgeMixtos->text()) > 0 && !txt042->text().isEmpty()
+                 && !txt041->text().isEmpty();
+        else
+            ok = ok && cboConcepto->currentIndex() >= 0;
+    }
+    cmdDoProcess[0]->setEnabled(ok);
+}
+
+void frmRep_511::ClearReviewInfo() { txtInfoRegs->clear(); }
+
+movclean::Choice frmRep_511::choice() const
+{
+    movclean::Choice c;
+    c.agregar = m_agregar;
+    c.mixtos = m_agregar && m_mixtos;
+    c.typeId = m_cascade->periodTypeId();
+    c.exercise = m_cascade->exercise();
+    c.perIni = m_cascade->firstPeriod();
+    c.perFin = m_cascade->lastPeriod();
+    c.departments = cboDep[0]->count() > 0;
+    c.depIni = cboDep[0]->currentText().trimmed().toLongLong();
+    c.depFin = cboDep[1]->currentText().trimmed().toLongLong();
+    c.codeFrom = cmdCodInFi[0]->text();
+    c.codeTo = cmdCodInFi[1]->text();
+    c.kind = optPDO[0]->isChecked() ? u'P' : (optPDO[1]->isChecked() ? u'D' : u'O');
+    c.conceptId = qint32(cboConcepto->currentData().toInt());
+    c.id042 = m_satPairId[0];
+    c.id041 = m_satPairId[1];
+    c.pctText = txtPctgeMixtos->text();
+    return c;
+}
+
+void frmRep_511::dropReviewTables()
+{
+    // Dropping what is gone already is no error; any other leaves the list empty all the same.
+    std::unique_ptr<TempTableGuard> temps = std::move(m_temps);
+    if (temps)
+        temps->dropAll();
+}
+
+void frmRep_511::showIdle()
+{
+    cmdDoProcess[0]->show();
+    for (int i = 1; i < 4; ++i)
+        cmdDoProcess[i]->hide();
+    fraRep_511->setEnabled(true);
+    EnableReviewButton();
+}
+
+void frmRep_511::failed(const QString &what, const QString &error)
+{
+    try {
+        dropReviewTables();
+    } catch (...) {
+    }
+    showIdle();
+    ShowBitaco(this, kCrLf + QStringLiteral("     ") + what + kCrLf + kCrLf + QStringLiteral("     ") + error, RunFailedTitle());
+}
+
+void frmRep_511::cmdDoProcess_Click(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    if (index == 2) {
+        showIdle();
+        ClearReviewInfo();
+        return;
+    }
+    QPushButton *pressed = cmdDoProcess[index];
+    const movclean::Choice c = choice();
+    if (index == 0) {
+        QString error;
+        movclean::Review review;
+        {
+            HourglassScope busy;
+            SetFormBusy(true, pressed, anmDoProcess);
+            try {
+                dropReviewTables();
+                m_temps = std::make_unique<TempTableGuard>();
+                review = movclean::ReviewMovements(c, *m_temps);
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+            }
+            SetFormBusy(false, pressed, anmDoProcess);
+        }
+        if (!error.isEmpty()) {
+            failed(QStringLiteral("NO se pudo Revisar."), error);
+            return;
+        }
+        txtInfoRegs->setPlainText(review.text);
+        if (review.count < 1) {
+            showIdle();
+            return;
+        }
+        cmdDoProcess[0]->hide();
+        cmdDoProcess[m_agregar ? 3 : 1]->show();
+        cmdDoProcess[2]->show();
+        fraRep_511->setEnabled(false);
+        return;
+    }
+    if (!m_temps)
+        return;
+    QString error;
+    qint64 changed = 0;
+    {
+        HourglassScope busy;
+        SetFormBusy(true, pressed, anmDoProcess);
+        try {
+            if (!m_agregar)
+                changed = movclean::DeleteZeroMovements();
+            else if (c.mixtos)
+                changed = movclean::AddMixedPerceptions(c, *m_temps);
+            else
+                changed = movclean::AddConceptMovements(c);
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        SetFormBusy(false, pressed, anmDoProcess);
+    }
+    if (!error.isEmpty()) {
+        txtInfoRegs->appendPlainText(QStringLiteral("   *** NO SE HIZO NINGÚN CAMBIO ***"));
+        failed(m_agregar ? QStringLiteral("NO se pudo Agregar; se deshizo todo lo escrito y el proceso se detuvo.")
+                         : QStringLiteral("NO se pudo Eliminar; se deshizo todo lo borrado y el proceso se detuvo."),
+               error);
+        return;
+    }
+    QString mark = m_agregar ? movclean::AddedMark() : movclean::DeletedMark();
+    // The rows really changed: others may have touched the movements since the review.
+    mark += QString(m_agregar ? 20 : 3, u' ') + QStringLiteral("   Registros: ") + QString::number(changed);
+    txtInfoRegs->setPlainText(txtInfoRegs->toPlainText() + mark);
+    try {
+        dropReviewTables();
+    } catch (const std::exception &e) {
+        failed(QStringLiteral("NO se pudieron borrar las tablas temporales."), QString::fromUtf8(e.what()));
+        return;
+    }
+    showIdle();
+}
+
+void frmRep_511::LoadDefaults()
+{
+    const QString path = AppFile(DefaultsFileName());
+    if (!QFileInfo::exists(path))
+        files::writeLines(path, {QString()});
+    const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
+    txtPctgeMixtos->setText(read.ok && !read.lines.isEmpty() ? read.lines[0].trimmed() : QString());
+}
+
+void frmRep_511::SaveDefaults()
+{
+    if (files::writeLines(AppFile(DefaultsFileName()), {txtPctgeMixtos->text()}))
+        m_defsChanged = false;
+}
+
+void frmRep_511::cmdExitRep_511_Click()
+{
+    if (m_agregar && m_defsChanged)
+        SaveDefaults();
+    try {
+        dropReviewTables();
+    } catch (...) {
+    }
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// "Elimina PDO en Cero" / "Agregar Perceps": deletes the zero-valued movements
+// of closed periods, or adds a perception (or the '042'/'041' mixed pair) to the
+// employees with a net-pay movement in a closed period who lack it. A review
+// lists what the action would touch; the action follows only on the user's word.
+
+#include "Catalogs.h"
+#include "Controls.h"
+#include "Form.h"
+#include "MovementCleanup.h"
+
+#include <memory>
+
+class AnimationControl;
+class CodeRangeEditor;
+class PeriodCascade;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TypedComboPair;
+
+class frmRep_511 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_511(QWidget *parent = nullptr);
+    ~frmRep_511() override;
+
+    void cmdDoProcess_Click(int index);
+    void cmdExitRep_511_Click();
+    void chkMixtos_Click();
+    void optPDO_Click(int index);
+    void EnableReviewButton();
+    void ClearReviewInfo();
+    // The choices the review and the actions work with.
+    movclean::Choice choice() const;
+    static QString DefaultsFileName();   // "Defs_511.Key"
+
+    QGroupBox *fraRep_511;
+    ControlArray<QPushButton> cmdDoProcess{QStringLiteral("cmdDoProcess")};
+    QPushButton *cmdExitRep_511;
+    AnimationControl *anmDoProcess;
+    QLabel *lblDoingProcess;
+    QLabel *lblMsg;
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
+    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+    QGroupBox *fraPDO;
+    ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
+    QComboBox *cboConcepto;
+    QLabel *lbl042, *lbl041;
+    QLineEdit *txt042, *txt041;
+    QCheckBox *chkMixtos;
+    QLabel *lblPctgeMixtos;
+    QLineEdit *txtPctgeMixtos;
+    QGroupBox *fraRangoDeps = nullptr;
+    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
+    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
+    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
+    QGroupBox *fraRangoEmps;
+    QCheckBox *chkRangoEmps;
+    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
+    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
+    QLineEdit *txtCodIniFin;
+    QPlainTextEdit *txtInfoRegs;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FillConceptCombo(int kindIndex);
+    void FillSATPairConcepts();
+    void LoadDefaults();
+    void SaveDefaults();
+    void showIdle();
+    void dropReviewTables();
+    void failed(const QString &what, const QString &error);
+
+    bool m_agregar = false;
+    bool m_mixtos = false;
+    bool m_defsChanged = false;
+    TextGrid m_deptos;
+    QString m_satPair[2];
+    qint32 m_satPairId[2] = {0, 0};
+    std::unique_ptr<TempTableGuard> m_temps;
+    PeriodCascade *m_cascade = nullptr;
+    CodeRangeEditor *m_codeRange = nullptr;
+    TypedComboPair *m_deptCheck = nullptr;
+};

@@ -1,0 +1,230 @@
+// The movement clean-up driven by control name: the two modes as the picker
+// opens them, the review / action / cancel states, the mixed pair's checks, the
+// defaults file, and an action that fails half-way.
+
+#include "MovementFixture.h"
+
+#include "ClippedControls.h"
+#include "Controls.h"
+#include "Globals.h"
+#include "TextFile.h"
+#include "WindowHarness.h"
+#include "frmRep_511.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+// Movements for both modes: zero perceptions in periods 1 and 2, a net-pay
+// movement of Ana and Beto in period 1 (Beto has the perception already).
+void FillMovements(MovementFixture &f)
+{
+    f.move(f.ana, 1, f.sueldo);
+    f.move(f.beto, 2, f.horas);
+    f.move(f.ana, 2, f.sueldo, 700);
+    for (int e : {f.ana, f.beto})
+        f.inDepartment(e, 1, f.dep10);
+    f.move(f.ana, 1, f.neto, 500);
+    f.move(f.beto, 1, f.neto, 400);
+    f.move(f.beto, 1, f.bono, 30);
+}
+
+bool Visible(const WindowHarness &w, const QString &name, int index = -1)
+{
+    QWidget *c = w.control(name, index);
+    return c && c->isVisibleTo(c->window());
+}
+
+qint64 Count(const QString &select)
+{
+    sql::Recordset rs = gCnn.OpenRecordset(select);
+    return rs.Fields(0).toInt();
+}
+
+} // namespace
+
+class TestFrmRep511 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void deleteModeReviewAndDelete();
+    void addModeReviewCancelAndAdd();
+    void mixedPairChecks();
+    void failedDeletionShowsErrorAndKeepsRows();
+};
+
+void TestFrmRep511::deleteModeReviewAndDelete()
+{
+    MovementFixture f;
+    FillMovements(f);
+    f.open();
+    gRepMode = QStringLiteral("0");
+    UiHookScope hooks;
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QCOMPARE(window.fraRep_511->title(), QStringLiteral(" Eliminar PDO en Cero "));
+    QCOMPARE(w.text(QStringLiteral("cmdDoProcess"), 0), QStringLiteral("Revisar Regs"));
+    QCOMPARE(w.text(QStringLiteral("lblPer"), 0), QStringLiteral("Per Ini"));
+    // Two types: the second is chosen; the range ends before its working period 6.
+    QCOMPARE(window.cboTipPer->currentIndex(), 1);
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPer"), 0));
+    QCOMPARE(window.cboPer[0]->currentText(), QStringLiteral("1"));
+    QCOMPARE(window.cboPer[1]->currentText(), QStringLiteral("5"));
+    for (const char *hidden : {"cboConcepto", "chkMixtos", "fraRangoDeps", "lblMsg"})
+        QVERIFY2(!Visible(w, QString::fromLatin1(hidden)), hidden);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(Visible(w, QStringLiteral("optPDO"), i));
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(!Visible(w, QStringLiteral("cmdDoProcess"), i));
+    QVERIFY_NOTHING_CLIPPED(&window);
+
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY2(w.text(QStringLiteral("txtInfoRegs")).startsWith(QStringLiteral("  Registros Encontrados: 2")),
+             qPrintable(w.text(QStringLiteral("txtInfoRegs"))));
+    QVERIFY(!Visible(w, QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 1));
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 2));
+    QVERIFY(!window.fraRep_511->isEnabled());
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 1));
+    QVERIFY(w.text(QStringLiteral("txtInfoRegs")).contains(QStringLiteral("*** E L I M I N A D O S ***")));
+    QVERIFY(w.text(QStringLiteral("txtInfoRegs")).endsWith(QStringLiteral("Registros: 2")));
+    QVERIFY(window.fraRep_511->isEnabled());
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 0));
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10007")), qint64(4));
+    // Nothing left: the window stays idle.
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(w.text(QStringLiteral("txtInfoRegs")).startsWith(QStringLiteral("  Registros Encontrados: 0")));
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(window.fraRep_511->isEnabled());
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+    // The delete mode neither reads nor writes the defaults file.
+    QVERIFY(!QFileInfo::exists(AppFile(frmRep_511::DefaultsFileName())));
+}
+
+void TestFrmRep511::addModeReviewCancelAndAdd()
+{
+    MovementFixture f;
+    FillMovements(f);
+    f.open();
+    gRepMode = QStringLiteral("1");
+    UiHookScope hooks;
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QCOMPARE(window.fraRep_511->title(), QStringLiteral(" Agregar Perceps "));
+    QCOMPARE(w.text(QStringLiteral("cmdDoProcess"), 0), QStringLiteral("Revisar"));
+    QCOMPARE(w.text(QStringLiteral("lblPer"), 0), QStringLiteral("Periodo"));
+    QVERIFY(!Visible(w, QStringLiteral("cboPer"), 1));
+    QVERIFY(!Visible(w, QStringLiteral("optPDO"), 1));
+    QVERIFY(!Visible(w, QStringLiteral("optPDO"), 2));
+    for (const char *shown : {"cboConcepto", "chkMixtos", "fraRangoDeps", "lblMsg"})
+        QVERIFY2(Visible(w, QString::fromLatin1(shown)), shown);
+    // Created empty on the first opening.
+    QVERIFY(QFileInfo::exists(AppFile(frmRep_511::DefaultsFileName())));
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPer"), 0));
+    QCOMPARE(window.cboPer[0]->currentText(), QStringLiteral("1"));
+    QVERIFY(w.select(QStringLiteral("cboConcepto"), QStringLiteral("5    Bono de asistencia")));
+    QVERIFY_NOTHING_CLIPPED(&window);
+
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    const QString review = w.text(QStringLiteral("txtInfoRegs"));
+    QVERIFY2(review.contains(QStringLiteral("YA con Concepto  (1)")), qPrintable(review));
+    QVERIFY(review.endsWith(QStringLiteral("Se Agregarán  (1)  Regs")));
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 3));
+    QVERIFY(!Visible(w, QStringLiteral("cmdDoProcess"), 1));
+    // Cancelar: idle again, nothing added, the review text gone.
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 2));
+    QVERIFY(w.text(QStringLiteral("txtInfoRegs")).isEmpty());
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(window.fraRep_511->isEnabled());
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10007 WHERE idconcepto=%1").arg(f.bono)), qint64(1));
+    // A new review after the cancelled one, then the addition.
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 3));
+    QVERIFY(w.text(QStringLiteral("txtInfoRegs")).contains(QStringLiteral("*** A G R E G A D O S ***")));
+    QCOMPARE(MovementFixture::added(f.bono, f.period(1)),
+             (QStringList{QStringLiteral("%1|0|0|0|0").arg(f.ana), QStringLiteral("%1|30|30|0|0").arg(f.beto)}));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+void TestFrmRep511::mixedPairChecks()
+{
+    MovementFixture f;
+    FillMovements(f);
+    f.open();
+    gRepMode = QStringLiteral("1");
+    UiHookScope hooks;
+    {
+        frmRep_511 window;
+        WindowHarness w(&window);
+        QVERIFY(w.open());
+        QVERIFY(w.click(QStringLiteral("chkMixtos")));
+        QVERIFY(Visible(w, QStringLiteral("txtPctgeMixtos")));
+        QVERIFY(!Visible(w, QStringLiteral("cboConcepto")));
+        QCOMPARE(w.text(QStringLiteral("txt042")), QStringLiteral("42   Ingreso asimilado"));
+        QCOMPARE(w.text(QStringLiteral("txt041")), QStringLiteral("41   Ajuste asimilado"));
+        // No percentage yet: no review.
+        QVERIFY(!window.cmdDoProcess[0]->isEnabled());
+        QVERIFY(w.type(QStringLiteral("txtPctgeMixtos"), QStringLiteral("1a2.5.3")));
+        QCOMPARE(window.txtPctgeMixtos->text(), QStringLiteral("12.53"));
+        QVERIFY(window.cmdDoProcess[0]->isEnabled());
+        QVERIFY(w.focus(QStringLiteral("cboTipPer")));
+        QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+    }
+    // The percentage comes back the next time.
+    const files::ReadResult saved = files::readLines(AppFile(frmRep_511::DefaultsFileName()));
+    QCOMPARE(saved.lines.value(0), QStringLiteral("12.53"));
+    frmRep_511 again;
+    WindowHarness w(&again);
+    QVERIFY(w.open());
+    QCOMPARE(again.txtPctgeMixtos->text(), QStringLiteral("12.53"));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+void TestFrmRep511::failedDeletionShowsErrorAndKeepsRows()
+{
+    MovementFixture f;
+    FillMovements(f);
+    // The second zero movement cannot go (the stand-in takes no trigger: into the file directly).
+    f.company.file().exec(QStringLiteral("CREATE TRIGGER NoDelete BEFORE DELETE ON nom10007 WHEN OLD.idconcepto=%1"
+                                         " BEGIN SELECT RAISE(ABORT,'borrado bloqueado'); END").arg(f.horas));
+    f.open();
+    gRepMode = QStringLiteral("0");
+    UiHookScope hooks;
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPer"), 0));
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    const QStringList before = MovementFixture::movements();
+    QString shown, title;
+    hooks.driveNextModal([&shown, &title](WindowHarness &log) {
+        shown = log.text(QStringLiteral("txtBitaco"));
+        title = log.window()->windowTitle();
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 1));
+    QVERIFY2(shown.contains(QStringLiteral("NO se pudo Eliminar")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("borrado bloqueado")));
+    QVERIFY(title.contains(QStringLiteral("E R R O R")));
+    QCOMPARE(MovementFixture::movements(), before);
+    QVERIFY(!w.text(QStringLiteral("txtInfoRegs")).contains(QStringLiteral("E L I M I N A D O S")));
+    // Usable again, the review tables gone: a new review works.
+    QVERIFY(window.fraRep_511->isEnabled());
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(w.text(QStringLiteral("txtInfoRegs")).startsWith(QStringLiteral("  Registros Encontrados: 2")));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+VIRELDO_TEST_MAIN(TestFrmRep511)
+#include "tst_frmrep511.moc"
