@@ -9,6 +9,7 @@
 #include "AttendanceReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
+#include "StatementReports.h"
 #include "WorkPaperReports.h"
 #include "frmMenu.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
     RegisterPayrollRegisterWindows();
+    RegisterStatementWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
