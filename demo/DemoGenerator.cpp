@@ -8,6 +8,7 @@
 #include "Receipts.h"
 #include "VoucherCards.h"
 #include "SalaryChanges.h"
+#include "SavingsFund.h"
 #include "StateTaxRate.h"
 #include "StandardCatalogues.h"
 
@@ -323,6 +324,7 @@ public:
         buildCompany(main, 1);
         addCardRegistrationHires(m_co, m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate(), 2, 4, 6);
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
+        addSavingsFund(m_co, kPreviousExercise, kCurrentExercise);
         buildHistory(main, 4);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));

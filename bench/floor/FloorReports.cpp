@@ -19,6 +19,7 @@
 #include "frmRep_203.h"
 #include "PeriodRangeList.h"
 #include "frmRep_509.h"
+#include "frmRep_401.h"
 #include "PeriodSpanRanges.h"
 
 #include <QCheckBox>
@@ -208,6 +209,15 @@ const QVector<FloorReport> &floorReports()
              w.lblPathValor->setText(out);
              press([&w] { w.cmdDoReport_Click(); });
              return QDir(out).filePath(w.lblFileNameValor->text());
+         }},
+        {QStringLiteral("rep401"), QStringLiteral("estado de cuenta del sueldo, periodos cerrados, por departamento"),
+         [](const Press &press) {
+             gRepMode = QStringLiteral("0");
+             frmRep_401 w;
+             waitOpen(w);
+             w.optOrden[1]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
     };
     return reports;
