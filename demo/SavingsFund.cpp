@@ -16,10 +16,10 @@ void addSavingsFund(Company &co, int previousExercise, int currentExercise)
     const QString sueldo = QString::number(co.conceptId('P', 1));
     auto n = [](int v) { return QString::number(v); };
     // From each member's Sueldo of a closed period; members are every third employee.
-    auto fromSalary = [&](int concept, const QString &amount, const QString &where) {
+    auto fromSalary = [&](int conceptId, const QString &amount, const QString &where) {
         co.exec(QStringLiteral("INSERT INTO nom10007 (idperiodo,idempleado,idconcepto,idmovtopermanente,importetotal,valor,"
                                "importe1,importe2,importe3,importe4,importetotalreportado) SELECT M.idperiodo,M.idempleado,")
-                + n(concept) + QStringLiteral(",0,") + amount + QStringLiteral(",0,") + amount
+                + n(conceptId) + QStringLiteral(",0,") + amount + QStringLiteral(",0,") + amount
                 + QStringLiteral(",0,0,0,0 FROM nom10007 M JOIN nom10002 P ON P.idperiodo=M.idperiodo WHERE M.idconcepto=")
                 + sueldo + QStringLiteral(" AND M.idempleado%3=0 AND ") + where);
     };
@@ -36,8 +36,10 @@ void addSavingsFund(Company &co, int previousExercise, int currentExercise)
                QStringLiteral("M.idempleado%12=0 AND P.numeroperiodo BETWEEN 3 AND 12 AND ") + current);
     fromSalary(interest, QStringLiteral("25"),
                QStringLiteral("M.idempleado%12=0 AND P.numeroperiodo BETWEEN 3 AND 12 AND ") + current);
-    // The fund returned in the last period of December of the previous exercise.
-    const QString december = QStringLiteral("P.ejercicio=") + n(previousExercise) + QStringLiteral(" AND P.mes=12 AND P.finmes=1");
+    // The fund returned in the last December period of the previous exercise.
+    const QString december = QStringLiteral("P.ejercicio=") + n(previousExercise)
+                             + QStringLiteral(" AND P.numeroperiodo=(SELECT MAX(L.numeroperiodo) FROM nom10002 L WHERE"
+                                              " L.idtipoperiodo=P.idtipoperiodo AND L.ejercicio=P.ejercicio AND L.mes=12)");
     fromSalary(backCompany, QStringLiteral("ROUND(M.importetotal*0.065*12,2)"), december);
     fromSalary(backWorker, QStringLiteral("ROUND(M.importetotal*0.065*12,2)"), december);
 }

@@ -9,7 +9,7 @@
 //   001 ANA PEREZ, department 10, active, hired 2020-01-06;
 //   002 BETO RUIZ, department 20, left 2025-03-01;
 //   003 CARLA DIAZ, department 10, re-entered, without a re-entry date;
-//   O'4 DORA LUNA, department 20, active (an apostrophe in her code).
+//   O'4 DORA LUNA, department 20, active, weekly (an apostrophe in her code).
 
 #include "Fixture.h"
 #include "Globals.h"
@@ -40,15 +40,15 @@ struct StatementFixture
         isr = co.addConcept({.tipo = 'D', .numero = 1, .descripcion = QStringLiteral("ISR")});
         imss = co.addConcept({.tipo = 'O', .numero = 1, .descripcion = QStringLiteral("IMSS patronal")});
         neto = co.addConcept({.tipo = 'N', .numero = 0, .descripcion = QStringLiteral("Neto")});
-        auto emp = [this](const char *code, const char *name, int dept, char status, QDate left, QDate back) {
+        auto emp = [this](const char *code, const char *name, int dept, char status, QDate left, QDate back, int type = 2) {
             return co.addEmployee({.codigo = QString::fromLatin1(code), .status = status, .fechaBaja = left,
-                                   .fechaReingreso = back, .idTipoPeriodo = 2, .idDepartamento = dept,
+                                   .fechaReingreso = back, .idTipoPeriodo = type, .idDepartamento = dept,
                                    .history = false, .extra = {{"nombrelargo", name}}});
         };
         e1 = emp("001", "ANA PEREZ", 1, 'A', {}, {});
         e2 = emp("002", "BETO RUIZ", 2, 'B', QDate(2025, 3, 1), {});
         e3 = emp("003", "CARLA DIAZ", 1, 'R', {}, {});
-        e4 = emp("O'4", "DORA LUNA", 2, 'A', {}, {});
+        e4 = emp("O'4", "DORA LUNA", 2, 'A', {}, {}, 1);
     }
 
     int period(int n) { return co.periodId(2, 2025, n); }
