@@ -20,6 +20,7 @@
 #include "PeriodRangeList.h"
 #include "frmRep_509.h"
 #include "frmRep_401.h"
+#include "frmRep_502.h"
 #include "PeriodSpanRanges.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace floorbench {
@@ -215,6 +217,19 @@ const QVector<FloorReport> &floorReports()
              gRepMode = QStringLiteral("0");
              frmRep_401 w;
              waitOpen(w);
+             w.optOrden[1]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep502"), QStringLiteral("fondo de ahorro, ejercicio completo de los tres tipos, por tipo de periodo"),
+         [](const Press &press) {
+             frmRep_502 w;
+             waitOpen(w);
+             w.cboMonth->setCurrentIndex(12);
+             for (int t = 0; t < 3; ++t) {
+                 w.cboTipPer->setCurrentIndex(t);
+                 w.cmdUpdatePer->click();
+             }
              w.optOrden[1]->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();

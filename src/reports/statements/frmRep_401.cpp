@@ -69,7 +69,8 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
 
     const int grow = m_multi ? kListGrowth : 0;
-    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3550, 240, 3400, 3050 + grow));
+    // One concept needs no list: the frame ends under the concept combo.
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3550, 240, 3400, m_multi ? 3050 + grow : 1750));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
     for (int i = 0; i < 3; ++i) {
         auto *o = make<QRadioButton>(fraPDO, QString(), tw(120, 200 + i * 330, 1700, 300));

@@ -141,16 +141,14 @@ void frmRep_401::runReport(ReportRun &run)
     DoEvents();
     if (gAbort)
         return EndWithoutMovements(run);
+    // The periods narrow the movements first: the movement table is indexed by period.
     run.createTempTable(
         QStringLiteral("MovsConce00"),
         QStringLiteral("SELECT M.idempleado,M.idperiodo,ISNULL(M.importetotal,0) as importetotal,ISNULL(M.importe1,0) as importe1,"
                        "ISNULL(M.importe2,0) as importe2,ISNULL(M.importe3,0) as importe3,ISNULL(M.importe4,0) as importe4,"
                        "ISNULL(M.valor,0) as valor,ISNULL(M.importetotalreportado,0) as importetotalreportado,"
-                       "C.tipoconcepto,C.numeroconcepto INTO #Temp_MovsConce00 FROM dbo.nom10007 as M"
-                       " INNER JOIN #Temp_Conceptos as C ON M.idconcepto=C.idcc"));
-    run.createTempTable(QStringLiteral("MovsConce01"),
-                        QStringLiteral("SELECT M.*,P.numeroperiodo INTO #Temp_MovsConce01 FROM #Temp_MovsConce00 as M"
-                                       " INNER JOIN #Temp_Periodos as P ON M.idperiodo=P.idperiodo"));
+                       "C.tipoconcepto,C.numeroconcepto,P.numeroperiodo INTO #Temp_MovsConce00 FROM #Temp_Periodos as P"
+                       " INNER JOIN dbo.nom10007 as M ON M.idperiodo=P.idperiodo INNER JOIN #Temp_Conceptos as C ON M.idconcepto=C.idcc"));
     run.createTempTable(
         QStringLiteral("Emps00"),
         QStringLiteral("SELECT R.idempleado,ISNULL(E.codigoempleado,'') as codigoempleado,ISNULL(E.iddepartamento,0) as iddepartamento,"
@@ -165,7 +163,7 @@ void frmRep_401::runReport(ReportRun &run)
                                        " INTO #Temp_Emps FROM #Temp_Emps01 as E LEFT OUTER JOIN dbo.nom10006 as P ON E.idpuesto=P.idpuesto"));
     run.createTempTable(QStringLiteral("MovsConce"),
                         QStringLiteral("SELECT M.*,E.codigoempleado,E.numerodepartamento,E.numeropuesto INTO #Temp_MovsConce"
-                                       " FROM #Temp_MovsConce01 as M INNER JOIN #Temp_Emps as E ON M.idempleado=E.idempleado"));
+                                       " FROM #Temp_MovsConce00 as M INNER JOIN #Temp_Emps as E ON M.idempleado=E.idempleado"));
     const qint64 movements = CountTableRows(QStringLiteral("#Temp_MovsConce"));
     if (movements == 0)
         return;
