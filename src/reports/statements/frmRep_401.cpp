@@ -70,7 +70,9 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
 
     const int grow = m_multi ? kListGrowth : 0;
     // One concept needs no list: the frame ends under the concept combo.
-    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3550, 240, 3400, m_multi ? 3050 + grow : 1750));
+    // The several-concepts mode also takes the detail frame's place, for the list's long texts.
+    const int pw = m_multi ? 4900 : 3400;
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3550, 240, pw, m_multi ? 3050 + grow : 1750));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
     for (int i = 0; i < 3; ++i) {
         auto *o = make<QRadioButton>(fraPDO, QString(), tw(120, 200 + i * 330, 1700, 300));
@@ -84,14 +86,14 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     QFont bold = cboSigno->font();
     bold.setBold(true);
     cboSigno->setFont(bold);
-    cboConcepto = make<QComboBox>(fraPDO, QStringLiteral("cboConcepto"), tw(120, 1250, 3160, 330));
+    cboConcepto = make<QComboBox>(fraPDO, QStringLiteral("cboConcepto"), tw(120, 1250, pw - 240, 330));
     cmdUpdateConcep = make<QPushButton>(fraPDO, QStringLiteral("cmdUpdateConcep"), tw(120, 1650, 1520, 360));
     cmdUpdateConcep->setText(QStringLiteral("Agregar"));
     cmdDelConcep = make<QPushButton>(fraPDO, QStringLiteral("cmdDelConcep"), tw(1760, 1650, 1520, 360));
     cmdDelConcep->setText(QStringLiteral("Quitar"));
     cmdDelConcep->setEnabled(false);
-    lstConceps = make<QListWidget>(fraPDO, QStringLiteral("lstConceps"), tw(120, 2070, 3160, 550 + grow));
-    chkSumAlgeb = make<QCheckBox>(fraPDO, QStringLiteral("chkSumAlgeb"), tw(120, 2680 + grow, 3160, 300));
+    lstConceps = make<QListWidget>(fraPDO, QStringLiteral("lstConceps"), tw(120, 2070, pw - 240, 550 + grow));
+    chkSumAlgeb = make<QCheckBox>(fraPDO, QStringLiteral("chkSumAlgeb"), tw(120, 2680 + grow, pw - 240, 300));
     chkSumAlgeb->setText(QStringLiteral("Incluir Suma Algebráica Conceptos"));
 
     fraDetaFlds = make<QGroupBox>(f, QStringLiteral("fraDetaFlds"), tw(7100, 240, 2980, 2150));

@@ -54,7 +54,8 @@ frmRep_502::frmRep_502(QWidget *parent) : Form(parent)
     lblRangoPer.add(label(f, QString(), QString(), tw(1350, 1200, 2100, 250)));
     for (QLabel *l : lblRangoPer)
         SetTag(l, QStringLiteral("1"));
-    BuildSpanBlock(f, 120, 1650, tw(5100, 950, 4950, 3150),
+    // Wide enough for a whole-year range of a long type name.
+    BuildSpanBlock(f, 120, 1650, tw(4150, 1650, 5900, 2500),
                    {&lblInfoMes, &lblPer, &cboPer, &lblDifPer, &cmdUpdatePer, &cmdDelPer, &lstPers});
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4300, 9930, 800));

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "PeriodProbe.h"
 #include "StatementFixture.h"
@@ -76,6 +77,7 @@ void TestFrmRep401::oneConceptWindow()
     QVERIFY(h.open());
     QCOMPARE(w.fraRep_401->title(), QStringLiteral(" Edo Cta un Concepto "));
     QVERIFY(w.fraDetaFlds->isVisible() && !w.lstConceps->isVisible() && !w.cboSigno->isVisible());
+    QVERIFY_NOTHING_CLIPPED(&w);
     // The second period type; the current exercise; the last closed period before working period 5.
     QCOMPARE(w.cboTipPer->currentText(), QStringLiteral("Quincenal"));
     QCOMPARE(w.cboYear->currentText(), QStringLiteral("2025"));
@@ -126,6 +128,7 @@ void TestFrmRep401::severalConceptsWindow()
     QVERIFY(h.click("cmdUpdateConcep"));
     QCOMPARE(items(w.lstConceps), (QStringList{" - D 1    ISR", " + P 0    Neto"}));
     QVERIFY(w.chkSumAlgeb->isVisible());
+    QVERIFY_NOTHING_CLIPPED(&w);
     QVERIFY(h.click("chkSumAlgeb"));
     QVERIFY(!w.cmdDelConcep->isEnabled());
     QVERIFY(h.selectIndex("lstConceps", 0));

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "PeriodProbe.h"
 #include "StatementFixture.h"
@@ -89,6 +90,7 @@ void TestFrmRep502::monthsAndRanges()
     QCOMPARE(w.lblInfoMes[6]->text(), QStringLiteral("2025/12/31"));
     QVERIFY(h.click("cmdUpdatePer"));
     QCOMPARE(w.lstPers->item(0)->text(), QStringLiteral("Quincenal (1, 2025/01/01  al  24, 2025/12/31)  001_024"));
+    QVERIFY_NOTHING_CLIPPED(&w);
     QVERIFY(w.cmdDoReport->isEnabled());
     // February: periods 3 and 4; choosing it empties the list.
     QVERIFY(h.select("cboMonth", QStringLiteral("Feb")));
