@@ -66,9 +66,14 @@ void frmRep_502::runReport(ReportRun &run)
 
     run.createTempTable(QStringLiteral("Periodos"), QStringLiteral("SELECT idperiodo into #Temp_Periodos FROM dbo.nom10002 WHERE ")
                                                         + RangesCondition(ranges, exercise));
+    // Only the fund's concepts: the periods' other movements would be copied for nothing.
+    QStringList idList;
+    for (qint64 id : ids)
+        idList << QString::number(id);
     run.createTempTable(QStringLiteral("MovsPers"),
-                        QStringLiteral("SELECT M.idempleado,M.idconcepto,M.importetotal into #Temp_MovsPers FROM dbo.nom10007 as M"
-                                       " INNER JOIN #Temp_Periodos as P ON M.idperiodo=P.idperiodo"));
+                        QStringLiteral("SELECT M.idempleado,M.idconcepto,M.importetotal into #Temp_MovsPers FROM #Temp_Periodos as P"
+                                       " INNER JOIN dbo.nom10007 as M ON M.idperiodo=P.idperiodo WHERE M.idconcepto IN (")
+                            + idList.join(QLatin1Char(',')) + QLatin1Char(')'));
     DoEvents();
     if (gAbort)
         return EndWithoutMovements(run);
