@@ -16,11 +16,6 @@ QString ConceptChoice::code() const
     return QString(sign) + kind + QStringLiteral("%1").arg(number(), 4, 10, QLatin1Char('0'));
 }
 
-QString ConceptComboText(qint64 number, const QString &description)
-{
-    return (QString::number(number) + QStringLiteral("    ")).left(4) + QLatin1Char(' ') + description.trimmed();
-}
-
 MatrixKeys::MatrixKeys(const QList<ConceptChoice> &concepts, const QList<int> &periods) : m_periods(periods)
 {
     for (const ConceptChoice &c : concepts)

@@ -5,6 +5,7 @@
 // doubtful movements.
 
 #include "Currency.h"
+#include "SignedConcepts.h"
 
 #include <QList>
 #include <QString>
@@ -28,8 +29,7 @@ struct ConceptChoice
     QString code() const;
 };
 
-// The concept combo's item: the number left-aligned in four characters, a blank, the description.
-QString ConceptComboText(qint64 number, const QString &description);
+using ::ConceptComboText;
 
 // One closed-period movement as the run reads it.
 struct Movement
