@@ -40,20 +40,8 @@ frmRep_502::frmRep_502(QWidget *parent) : Form(parent)
     fraRep_502 = make<QGroupBox>(this, QStringLiteral("fraRep_502"), tw(120, 60, 10200, 6090));
     SetTag(fraRep_502, QStringLiteral("1"));
     QWidget *f = fraRep_502;
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3300, 250));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3300, 330));
-    SetTag(cboTipPer, QStringLiteral("1"));
-    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 860, 3300, 250));
-    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(3600, 260, 1200, 250));
-    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3600, 500, 1200, 330));
-    SetTag(cboYear, QStringLiteral("1"));
-    lblMes = label(f, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(3600, 900, 1200, 250));
-    cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(3600, 1140, 1200, 330));
-    SetTag(cboMonth, QStringLiteral("1"));
-    lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(120, 1200, 1200, 250)));
-    lblRangoPer.add(label(f, QString(), QString(), tw(1350, 1200, 2100, 250)));
-    for (QLabel *l : lblRangoPer)
-        SetTag(l, QStringLiteral("1"));
+    BuildMonthChoice(f, QStringLiteral("Tipo de Periodo"),
+                     {lblTipPer, cboTipPer, lblEjerPerTrabajo, lblEjer, cboYear, lblMes, cboMonth, lblRangoPer});
     // Wide enough for a whole-year range of a long type name.
     BuildSpanBlock(f, 120, 1650, tw(4150, 1650, 5900, 2500),
                    {&lblInfoMes, &lblPer, &cboPer, &lblDifPer, &cmdUpdatePer, &cmdDelPer, &lstPers});
