@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void totalsOnlyByDepartment();
     void codeRangeWithApostropheAndOpenEnd();
     void nothingFound();
+    void abortedAfterTheFirstEmployee();
 };
 
 void TestFrmRep401::oneConceptWindow()
@@ -317,6 +319,35 @@ void TestFrmRep401::nothingFound()
     QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
              QStringLiteral("\n NO Hay Movimientos:\n\n          En Criterio Seleccionado"));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsConce")));
+    QVERIFY(w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep401::abortedAfterTheFirstEmployee()
+{
+    StatementFixture f;
+    addMovements(f);
+    f.open();
+    gRepMode = QStringLiteral("0");
+    frmRep_401 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select("cboConcepto", QStringLiteral("1    Sueldo")));
+    // The abort is asked once the first employee has been read.
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    gAbort = false;
+    QVERIFY(hooks.windows().isEmpty());
+    QCOMPARE(probe.handedOver.size(), 1);
+    // 001 on row 6, no total, the banner two rows below.
+    QCOMPARE(probe.text(6, 1), QStringLiteral("001"));
+    QCOMPARE(probe.text(8, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QCOMPARE(probe.lastRow(), 8);
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsConce")));
     QVERIFY(w.cmdDoReport->isEnabled());
 }
