@@ -17,7 +17,9 @@
 #include "frmRep_302.h"
 #include "frmRep_305.h"
 #include "frmRep_306.h"
+#include "frmRep_401.h"
 #include "frmRep_402.h"
+#include "frmRep_502.h"
 #include "frmRep_406.h"
 #include "frmRep_503.h"
 #include "PensionPlan.h"
@@ -40,6 +42,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -254,6 +257,28 @@ const QVector<FloorReport> &floorReports()
              waitOpen(w);
              w.ranges()->addRange();
              w.cboEmpsVincu->setCurrentIndex(3);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep401"), QStringLiteral("estado de cuenta del sueldo, periodos cerrados, por departamento"),
+         [](const Press &press) {
+             gRepMode = QStringLiteral("0");
+             frmRep_401 w;
+             waitOpen(w);
+             w.optOrden[1]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep502"), QStringLiteral("fondo de ahorro, ejercicio completo de los tres tipos, por tipo de periodo"),
+         [](const Press &press) {
+             frmRep_502 w;
+             waitOpen(w);
+             w.cboMonth->setCurrentIndex(12);
+             for (int t = 0; t < 3; ++t) {
+                 w.cboTipPer->setCurrentIndex(t);
+                 w.cmdUpdatePer->click();
+             }
+             w.optOrden[1]->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

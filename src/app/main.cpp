@@ -14,6 +14,7 @@
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "TaxReports.h"
+#include "StatementReports.h"
 #include "WorkPaperReports.h"
 #include "VacationTools.h"
 #include "MovementTools.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     RegisterDocumentWindows();
     RegisterProfitSharingWindows();
     RegisterEnvelopeWindows();
+    RegisterStatementWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -71,8 +71,3 @@ void DeliverWordDocument(ReportRun &run, const QString &title)
     });
 }
 
-QString NoMovementsText()
-{
-    return QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
-           + QStringLiteral("En Criterio Seleccionado");
-}

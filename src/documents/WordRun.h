@@ -22,4 +22,3 @@ void StartWordDocument(ReportRun &run, const WordPage &page);
 void DeliverWordDocument(ReportRun &run, const QString &title);
 
 // The log text of a run that found nothing to type.
-QString NoMovementsText();   // " NO Hay Movimientos:" ... "En Criterio Seleccionado"

@@ -8,6 +8,7 @@
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "SqlText.h"
+#include "RunOutcome.h"
 #include "WordRun.h"
 #include "core/word/WordGlobals.h"
 #include "core/word/WordTyping.h"
@@ -55,7 +56,7 @@ void frmRep_504::runCards(ReportRun &run)
                                        " FROM #Temp_EmpsDepto as E LEFT OUTER JOIN dbo.nom10006 as P ON E.idpuesto=P.idpuesto"));
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY codigoempleado"));
     if (rs.Eof()) {
-        run.nothingProduced(NoMovementsText());
+        run.nothingProduced(NothingFoundText());
         return;
     }
 

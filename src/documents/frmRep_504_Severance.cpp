@@ -13,6 +13,7 @@
 #include "Globals.h"
 #include "ReportRun.h"
 #include "SqlText.h"
+#include "RunOutcome.h"
 #include "WordRun.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -140,7 +141,7 @@ void frmRep_504::runSeverance(ReportRun &run)
         count = rs.Eof() ? 0 : int(rs.Fields(0).toInt());
     }
     if (count <= 0) {
-        run.nothingProduced(NoMovementsText());
+        run.nothingProduced(NothingFoundText());
         return;
     }
 

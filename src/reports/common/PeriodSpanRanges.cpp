@@ -72,7 +72,7 @@ void PeriodSpanRanges::selectType(bool first)
 
 void PeriodSpanRanges::setSpan(int span)
 {
-    if (span == m_span || span < 1 || span > spans())
+    if (span == m_span || span < 1 || span > spans() + (m_options.wholeExercise ? 1 : 0))
         return;
     m_span = span;
     clearList();
@@ -109,6 +109,8 @@ void PeriodSpanRanges::clearList()
 
 PeriodSpanRanges::SpanPeriods PeriodSpanRanges::spanPeriods(int span) const
 {
+    if (m_options.wholeExercise && span == spans() + 1 && !m_spanTable.isEmpty())
+        return {m_spanTable.first().first, m_spanTable.last().last};
     return span >= 1 && span <= m_spanTable.size() ? m_spanTable[span - 1] : SpanPeriods{};
 }
 

@@ -50,6 +50,9 @@ public:
         bool exerciseSelectsFirstType = true;
         // A new span brings the period type back to the default one.
         bool spanSelectsDefaultType = false;
+        // One span more than the exercise has ("*ANUAL*"): its first span's first
+        // period to its last span's last period.
+        bool wholeExercise = false;
     };
 
     // One range of lstPers. The numbers are kept in the item, not read back from its text.

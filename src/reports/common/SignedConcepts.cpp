@@ -2,6 +2,11 @@
 
 #include <QListWidget>
 
+QString ConceptComboText(qint64 number, const QString &description)
+{
+    return (QString::number(number) + QStringLiteral("    ")).left(4) + QLatin1Char(' ') + description.trimmed();
+}
+
 QString SignedConceptText(QChar sign, QChar kind, const QString &comboText)
 {
     return QLatin1Char(' ') + QString(sign) + QLatin1Char(' ') + QString(kind) + QLatin1Char(' ') + comboText;

@@ -8,6 +8,9 @@
 
 class QListWidget;
 
+// The concept combo's item: the number left-aligned in four characters (a longer
+// one cut to four), a blank and the trimmed description ("1    Sueldo").
+QString ConceptComboText(qint64 number, const QString &description);
 // " " sign " " kind " " and the concept as its combo shows it.
 QString SignedConceptText(QChar sign, QChar kind, const QString &comboText);
 // Appends the concept, or, when it is listed with the other sign, gives its item

@@ -70,11 +70,6 @@ ColumnMap BuildColumnMap(int conceptCount, bool netOnly, bool signature, const O
 
 const ColumnKind &ColumnKindAt(int kind) { return kKinds[kind]; }
 
-QString ConceptComboText(qint64 number, const QString &description)
-{
-    return padCut(QString::number(number) + QStringLiteral("    "), 4) + QLatin1Char(' ') + description.trimmed();
-}
-
 QString ConceptItemText(QChar sign, QChar kind, const QString &conceptComboText)
 {
     return QLatin1Char(' ') + QString(sign) + QLatin1Char(' ') + QString(kind) + QLatin1Char(' ') + conceptComboText;

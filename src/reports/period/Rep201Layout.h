@@ -5,6 +5,7 @@
 // parts, the receipt states, and the optional-columns defaults file.
 
 #include "Currency.h"
+#include "SignedConcepts.h"
 
 #include <QDate>
 #include <QList>
@@ -42,8 +43,7 @@ const ColumnKind &ColumnKindAt(int kind);   // 1-30
 QString ConceptColumnTitle(const QString &conceptItem);
 // The list item of a concept: " + P 1    Sueldo".
 QString ConceptItemText(QChar sign, QChar kind, const QString &conceptComboText);
-// The concept combo's text: number left in four characters, a blank, the description.
-QString ConceptComboText(qint64 number, const QString &description);
+using ::ConceptComboText;
 // The list holds the net concept alone (number 0 of kind P, characters 4-8 "P 0  ").
 bool IsNetOnly(const QStringList &items);
 

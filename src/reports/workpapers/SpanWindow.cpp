@@ -16,6 +16,24 @@
 
 using namespace windowbuilding;
 
+void BuildMonthChoice(QWidget *f, const QString &typeCaption, const MonthChoice &c)
+{
+    c.lblTipPer = label(f, QStringLiteral("lblTipPer"), typeCaption, tw(120, 260, 3200, 250));
+    c.cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3300, 330));
+    SetTag(c.cboTipPer, QStringLiteral("1"));
+    c.lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 860, 3300, 250));
+    c.lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(3600, 260, 1200, 250));
+    c.cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3600, 500, 1200, 330));
+    SetTag(c.cboYear, QStringLiteral("1"));
+    c.lblMes = label(f, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(3600, 900, 1200, 250));
+    c.cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(3600, 1140, 1200, 330));
+    SetTag(c.cboMonth, QStringLiteral("1"));
+    c.lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(120, 1200, 1200, 250)));
+    c.lblRangoPer.add(label(f, QString(), QString(), tw(1350, 1200, 2100, 250)));
+    for (QLabel *l : c.lblRangoPer)
+        SetTag(l, QStringLiteral("1"));
+}
+
 void BuildSpanBlock(QWidget *parent, int left, int top, const QRect &listRect, const SpanBlock &b)
 {
     auto *box = make<QFrame>(parent, QString(), tw(left, top, 3900, 620));

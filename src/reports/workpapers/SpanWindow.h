@@ -25,6 +25,22 @@ struct SpanBlock
     QListWidget **list;
 };
 
+struct MonthChoice
+{
+    QLabel *&lblTipPer;
+    QComboBox *&cboTipPer;
+    QLabel *&lblEjerPerTrabajo;
+    QLabel *&lblEjer;
+    QComboBox *&cboYear;
+    QLabel *&lblMes;
+    QComboBox *&cboMonth;
+    ControlArray<QLabel> &lblRangoPer;
+};
+
+// The period type (captioned typeCaption) with its working period, the exercise, the
+// month and the type's period range labels, at the top left of the window's frame.
+void BuildMonthChoice(QWidget *frame, const QString &typeCaption, const MonthChoice &c);
+
 // The span's grid (headings, periods, dates), the period pair with its differences
 // and the add and remove buttons, from (left, top) of parent; the list at listRect.
 void BuildSpanBlock(QWidget *parent, int left, int top, const QRect &listRect, const SpanBlock &b);

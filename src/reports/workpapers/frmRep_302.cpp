@@ -39,20 +39,8 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
     fraRep_302 = make<QGroupBox>(this, QStringLiteral("fraRep_302"), tw(120, 60, 10200, 6090));
     SetTag(fraRep_302, QStringLiteral("1"));
     QWidget *f = fraRep_302;
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 260, 3200, 250));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3300, 330));
-    SetTag(cboTipPer, QStringLiteral("1"));
-    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 860, 3300, 250));
-    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(3600, 260, 1200, 250));
-    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3600, 500, 1200, 330));
-    SetTag(cboYear, QStringLiteral("1"));
-    lblMes = label(f, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(3600, 900, 1200, 250));
-    cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(3600, 1140, 1200, 330));
-    SetTag(cboMonth, QStringLiteral("1"));
-    lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(120, 1200, 1200, 250)));
-    lblRangoPer.add(label(f, QString(), QString(), tw(1350, 1200, 2100, 250)));
-    for (QLabel *l : lblRangoPer)
-        SetTag(l, QStringLiteral("1"));
+    BuildMonthChoice(f, QStringLiteral("Tipo Periodo"),
+                     {lblTipPer, cboTipPer, lblEjerPerTrabajo, lblEjer, cboYear, lblMes, cboMonth, lblRangoPer});
 
     BuildSpanBlock(f, 120, 1650, tw(5100, 950, 4950, 2300),
                    {&lblInfoMes, &lblPer, &cboPer, &lblDifPer, &cmdUpdatePer, &cmdDelPer, &lstPers});

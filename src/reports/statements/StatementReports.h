@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the statement windows with the report picker.
+void RegisterStatementWindows();

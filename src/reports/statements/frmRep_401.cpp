@@ -1,0 +1,242 @@
+#include "frmRep_401.h"
+
+#include "AnimationControl.h"
+#include "Catalogs.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodCascade.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "SelectionFrames.h"
+#include "SignedConcepts.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+using namespace windowbuilding;
+
+namespace {
+// The several-concepts mode makes the concept frame and its list this much taller.
+constexpr int kListGrowth = 700;
+} // namespace
+
+frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_401"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+    m_multi = gRepMode.trimmed().toInt() == 1;
+
+    fraRep_401 = make<QGroupBox>(this, QStringLiteral("fraRep_401"), tw(120, 60, 10200, 6090));
+    SetTag(fraRep_401, QStringLiteral("1"));
+    QWidget *f = fraRep_401;
+
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 280, 3300, 250));
+    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 520, 3300, 330));
+    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 900, 3300, 250));
+    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 1300, 900, 250));
+    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(1050, 1250, 1100, 330));
+    const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
+    for (int i = 0; i < 2; ++i) {
+        lblPer.add(label(f, QString(), perCaptions[i], tw(120 + i * 1050, 1730, 950, 250)));
+        auto *c = make<QComboBox>(f, QString(), tw(120 + i * 1050, 1970, 950, 330));
+        c->setEditable(true);
+        cboPer.add(c);
+    }
+    lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2250, 1730, 1150, 250)));
+    lblRangoPer.add(label(f, QString(), QString(), tw(2250, 2000, 1150, 250)));
+
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 2500, 3300, 1500));
+    fraOrden->setTitle(QStringLiteral("Orden"));
+    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Cod"), QStringLiteral("Puesto-Cod")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(240, 300 + i * 380, 2900, 330));
+        o->setText(orders[i]);
+        optOrden.add(o);
+    }
+    chkSoloTots = make<QCheckBox>(f, QStringLiteral("chkSoloTots"), tw(120, 4150, 3300, 330));
+    chkSoloTots->setText(QStringLiteral("Solo Totales"));
+
+    const int grow = m_multi ? kListGrowth : 0;
+    // One concept needs no list: the frame ends under the concept combo.
+    // The several-concepts mode also takes the detail frame's place, for the list's long texts.
+    const int pw = m_multi ? 4900 : 3400;
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3550, 240, pw, m_multi ? 3050 + grow : 1750));
+    const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraPDO, QString(), tw(120, 200 + i * 330, 1700, 300));
+        o->setText(kinds[i]);
+        optPDO.add(o);
+    }
+    lblSigno = label(fraPDO, QStringLiteral("lblSigno"), QStringLiteral("+,-"), tw(2100, 230, 600, 250));
+    SetTag(lblSigno, QStringLiteral("1"));
+    cboSigno = make<QComboBox>(fraPDO, QStringLiteral("cboSigno"), tw(2100, 500, 700, 330));
+    cboSigno->addItems({QStringLiteral("+"), QStringLiteral("-")});
+    QFont bold = cboSigno->font();
+    bold.setBold(true);
+    cboSigno->setFont(bold);
+    cboConcepto = make<QComboBox>(fraPDO, QStringLiteral("cboConcepto"), tw(120, 1250, pw - 240, 330));
+    cmdUpdateConcep = make<QPushButton>(fraPDO, QStringLiteral("cmdUpdateConcep"), tw(120, 1650, 1520, 360));
+    cmdUpdateConcep->setText(QStringLiteral("Agregar"));
+    cmdDelConcep = make<QPushButton>(fraPDO, QStringLiteral("cmdDelConcep"), tw(1760, 1650, 1520, 360));
+    cmdDelConcep->setText(QStringLiteral("Quitar"));
+    cmdDelConcep->setEnabled(false);
+    lstConceps = make<QListWidget>(fraPDO, QStringLiteral("lstConceps"), tw(120, 2070, pw - 240, 550 + grow));
+    chkSumAlgeb = make<QCheckBox>(fraPDO, QStringLiteral("chkSumAlgeb"), tw(120, 2680 + grow, pw - 240, 300));
+    chkSumAlgeb->setText(QStringLiteral("Incluir Suma Algebráica Conceptos"));
+
+    fraDetaFlds = make<QGroupBox>(f, QStringLiteral("fraDetaFlds"), tw(7100, 240, 2980, 2150));
+    fraDetaFlds->setTitle(QStringLiteral(" Detallar Campos "));
+    const QStringList fields = {QStringLiteral("Importe1"), QStringLiteral("Importe2"), QStringLiteral("Importe3"),
+                                QStringLiteral("Importe4"), QStringLiteral("Valor")};
+    for (int i = 0; i < 5; ++i) {
+        auto *c = make<QCheckBox>(fraDetaFlds, QString(), tw(240, 300 + i * 360, 2500, 330));
+        c->setText(fields[i]);
+        chkDetaFlds.add(c);
+    }
+
+    BuildCodeRangeFrame(f, 3550, 4500, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_401 = BuildExitButton(this, QStringLiteral("cmdExitRep_401"));
+    Form::SetCancel(cmdExitRep_401, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+    // Codes take any character; the editor trims and upper-cases them.
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_401, txtCodIniFin,
+                                      [](int &) {});
+    m_codeRange->setParent(this);
+
+    // The exercise stays when another type is chosen; every period is listed, the
+    // last closed one preselected as the last.
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { EnableReportButton(); });
+    connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_401, &QPushButton::clicked, this, [this] { cmdExitRep_401_Click(); });
+    connect(cmdUpdateConcep, &QPushButton::clicked, this, [this] { cmdUpdateConcep_Click(); });
+    connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
+    connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });
+    connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optPDO_Click(i);
+        });
+
+    // Load
+    fraRep_401->setTitle(QStringLiteral(" Edo Cta ") + (m_multi ? QStringLiteral("N") : QStringLiteral("un"))
+                         + QStringLiteral(" Concepto") + (m_multi ? QStringLiteral("s") : QString())
+                         + QLatin1Char(' '));
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+}
+
+frmRep_401::~frmRep_401() = default;
+
+void frmRep_401::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    for (QWidget *w : std::initializer_list<QWidget *>{lblSigno, cboSigno, cmdUpdateConcep, cmdDelConcep, lstConceps,
+                                                       chkSumAlgeb})
+        w->setVisible(m_multi);
+    cboSigno->setCurrentIndex(0);
+    for (QCheckBox *c : chkDetaFlds)
+        SetCheckValue(c, 0);
+    fraDetaFlds->setVisible(!m_multi);
+    m_cascade->load();
+    m_cascade->selectDefaultType();
+    optPDO[0]->setChecked(true);
+    optOrden[0]->setChecked(true);
+    EnableDelConcep();
+    EnableReportButton();
+}
+
+void frmRep_401::optPDO_Click(int index)
+{
+    HourglassScope busy;
+    const QString kind = QString(QLatin1Char("PDO"[index]));
+    cboConcepto->clear();
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT idconcepto,ISNULL(numeroconcepto,0) as numeroconcepto,ISNULL(descripcion,'') as descripcion"
+                       " FROM dbo.nom10004 WHERE tipoconcepto='")
+        + kind + QLatin1Char('\'') + (index == 0 ? QStringLiteral(" Or tipoconcepto='N'") : QString())
+        + QStringLiteral(" ORDER BY numeroconcepto"));
+    for (; !rs.Eof(); rs.MoveNext())
+        cboConcepto->addItem(rep401::ConceptComboText(rs.Fields(1).toInt(), rs.Fields(2).text()),
+                             QVariant(qint64(rs.Fields(0).toInt())));
+    rs.Close();
+    cboConcepto->setCurrentIndex(cboConcepto->count() > 0 ? 0 : -1);
+}
+
+void frmRep_401::cmdUpdateConcep_Click()
+{
+    // No concept of the chosen kind: nothing to add.
+    if (cboConcepto->currentIndex() < 0)
+        return;
+    const QChar kind = optPDO[0]->isChecked() ? QLatin1Char('P')
+                       : optPDO[1]->isChecked() ? QLatin1Char('D') : QLatin1Char('O');
+    const QChar sign = cboSigno->currentText().isEmpty() ? QLatin1Char('+') : cboSigno->currentText().at(0);
+    AddSignedConcept(lstConceps, sign, kind, cboConcepto->currentData().toLongLong(), cboConcepto->currentText());
+    EnableReportButton();
+    EnableDelConcep();
+}
+
+void frmRep_401::cmdDelConcep_Click()
+{
+    if (RemoveSelectedConcept(lstConceps))
+        EnableReportButton();
+    EnableDelConcep();
+}
+
+void frmRep_401::EnableDelConcep() { cmdDelConcep->setEnabled(ConceptSelected(lstConceps)); }
+
+void frmRep_401::EnableReportButton()
+{
+    cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods() && (!m_multi || lstConceps->count() > 0));
+    if (m_multi) {
+        if (lstConceps->count() < 2) {
+            SetCheckValue(chkSumAlgeb, 0);
+            chkSumAlgeb->hide();
+        } else {
+            chkSumAlgeb->show();
+        }
+    }
+}
+
+void frmRep_401::chkSoloTots_Click()
+{
+    const bool on = chkSoloTots->isChecked();
+    optOrden[0]->setText(on ? QString() : QStringLiteral("Código"));
+    optOrden[1]->setText(on ? QStringLiteral("Depto") : QStringLiteral("Depto-Cod"));
+    optOrden[2]->setText(on ? QStringLiteral("Puesto") : QStringLiteral("Puesto-Cod"));
+}
+
+void frmRep_401::cmdDoReport_Click()
+{
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_401::cmdAbortar_Click() { AskAbort(fraRep_401->title()); }
+
+void frmRep_401::cmdExitRep_401_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

@@ -1,0 +1,75 @@
+// The account statement on the demo company with the window's defaults, read
+// back by an independent reader (openpyxl) and checked against the company's
+// closed-period movements read straight from its database (sqlite3).
+
+#include <QtTest>
+
+#include "DemoCompany.h"
+#include "PeriodProbe.h"
+#include "WindowHarness.h"
+#include "frmRep_401.h"
+
+#include "PeriodCascade.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+namespace {
+// Prints the sheet's employee rows (code, period amounts) and the database's
+// sums of the same concept, type and periods per employee.
+const char *const kReadBack = R"PY(
+import json, sqlite3, sys, openpyxl
+book, db, type_id, year, first, last, concept = sys.argv[1:8]
+ws = openpyxl.load_workbook(book).worksheets[0]
+sheet = {}
+for row in ws.iter_rows(min_row=6, values_only=True):
+    if row[0] and row[1] and not str(row[1]).startswith('          Total'):
+        sheet[str(row[0])] = round(sum(v for v in row[4:-1] if isinstance(v, (int, float))), 2)
+con = sqlite3.connect(db)
+q = ('SELECT e.codigoempleado, SUM(m.importetotal) FROM nom10007 m JOIN nom10002 p ON p.idperiodo=m.idperiodo '
+     'JOIN nom10001 e ON e.idempleado=m.idempleado WHERE p.idtipoperiodo=? AND p.ejercicio=? '
+     'AND p.numeroperiodo BETWEEN ? AND ? AND m.idconcepto=? GROUP BY e.codigoempleado')
+base = {}
+for code, total in con.execute(q, (int(type_id), int(year), int(first), int(last), int(concept))):
+    base[code] = round((total or 0) / 10000.0 if isinstance(total, int) else float(total), 2)
+print(json.dumps({'sheet': sheet, 'base': base, 'title': ws['A2'].value, 'maxrow': ws.max_row}))
+)PY";
+} // namespace
+
+class TestRep401Demo : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void defaultRun();
+};
+
+void TestRep401Demo::defaultRun()
+{
+    QTemporaryDir dir;
+    const QString db = OpenDemoCompany(dir.path());
+    gRepMode = QStringLiteral("0");
+    frmRep_401 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(w.cmdDoReport->isEnabled());
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    const QJsonObject out = RunPythonJson(
+        kReadBack, {probe.handedOver.first(), db, QString::number(w.cascade()->periodTypeId()),
+                    QString::number(w.cascade()->exercise()), w.cboPer[0]->currentText(), w.cboPer[1]->currentText(),
+                    QString::number(w.cboConcepto->currentData().toLongLong())});
+    QVERIFY(!out.isEmpty());
+    const QJsonObject sheet = out.value(QStringLiteral("sheet")).toObject();
+    const QJsonObject base = out.value(QStringLiteral("base")).toObject();
+    // A meaningful default: many employees, each with the sum the database holds.
+    QVERIFY2(sheet.size() > 50, qPrintable(QString::number(sheet.size())));
+    QCOMPARE(sheet.keys(), base.keys());
+    for (const QString &code : base.keys())
+        QVERIFY2(qAbs(sheet.value(code).toDouble() - base.value(code).toDouble()) < 0.005, qPrintable(code));
+}
+
+VIRELDO_TEST_MAIN(TestRep401Demo)
+#include "tst_rep401_demo.moc"

@@ -1,0 +1,52 @@
+// What the statement runs share: the code-range filter and the sum of listed
+// subtotal rows that must fit the 8,192 characters a cell's formula takes.
+
+#include <QtTest>
+
+#include "StatementRun.h"
+
+class TestStatementRun : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void codeRange_data();
+    void codeRange();
+    void listedRows();
+};
+
+void TestStatementRun::codeRange_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("none") << "" << "" << "";
+    QTest::newRow("both") << "001" << "099" << " WHERE codigoempleado>='001' And codigoempleado<='099'";
+    // An open upper end is left out: codes above any stand-in bound stay in.
+    QTest::newRow("open upper") << "A100" << "" << " WHERE codigoempleado>='A100'";
+    QTest::newRow("open lower") << "" << "Z" << " WHERE codigoempleado<='Z'";
+    // An apostrophe in a code is doubled, never closes the text.
+    QTest::newRow("apostrophe") << "O'4" << "O'4' OR '1'='1"
+                                << " WHERE codigoempleado>='O''4' And codigoempleado<='O''4'' OR ''1''=''1'";
+}
+
+void TestStatementRun::codeRange()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QTEST(CodeRangeWhere(QStringLiteral("codigoempleado"), from, to), "where");
+}
+
+void TestStatementRun::listedRows()
+{
+    QCOMPARE(ListedRowsFormula(5, {12, 30, 51}, 2, QStringLiteral("x*"), 6, 51), QStringLiteral("=+E12+E30+E51"));
+    // 2,000 subtotal rows would need some 14,000 characters: the rows are found by their label instead.
+    QList<int> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows << 10 + i * 5;
+    const QString f = ListedRowsFormula(5, rows, 2, QStringLiteral("          Total *"), 10, rows.last());
+    QVERIFY(f.size() <= kMaxFormulaLength);
+    QCOMPARE(f, QStringLiteral("=SUMIF(B10:B10005,\"          Total *\",E10:E10005)"));
+}
+
+VIRELDO_TEST_MAIN(TestStatementRun)
+#include "tst_statementrun.moc"
