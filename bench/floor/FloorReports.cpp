@@ -28,6 +28,7 @@
 #include "PeriodRangeList.h"
 #include "frmRep_509.h"
 #include "frmRep_208.h"
+#include "frmRep_511.h"
 #include "XlModel.h"
 #include "frmRep_209.h"
 #include "PeriodSpanRanges.h"
@@ -294,6 +295,18 @@ const QVector<FloorReport> &floorReports()
              press([&w] { w.cmdDoReport_Click(); });
              return QDir(out).filePath(w.lblFileNameValor->text());
          }},
+        {QStringLiteral("rep511"), QStringLiteral("borrado de movimientos en cero del periodo propuesto: revisión y borrado"),
+         [](const Press &press) {
+             gRepMode = QStringLiteral("0");
+             frmRep_511 w;
+             waitOpen(w);
+             press([&w] {
+                 w.cmdDoProcess_Click(0);
+                 w.cmdDoProcess_Click(1);
+             });
+             return QString();
+         },
+         true},
         {QStringLiteral("rep208"), QStringLiteral("vacaciones del periodo vigente, un renglón por empleado del primer tipo"),
          [](const Press &press) {
              frmRep_208 w;

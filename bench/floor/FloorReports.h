@@ -19,6 +19,8 @@ struct FloorReport
     // Opens the window, sets the options and hands the run button's handler to press;
     // gives the path of a file written besides the workbook, or nothing.
     std::function<QString(const std::function<void(const std::function<void()> &click)> &press)> run;
+    // A tool that only writes to the database: its floor is the SQL alone.
+    bool databaseOnly = false;
 };
 
 struct ReportOutcome

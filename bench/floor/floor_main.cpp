@@ -93,7 +93,7 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
     });
     const ReportOutcome out = runReport(report, runFolder, work, [&recording](bool on) { recording = on; });
     sql::SqliteDriver::setStatementLog({});
-    if (out.workbook.isEmpty() && out.file.isEmpty())
+    if (out.workbook.isEmpty() && out.file.isEmpty() && !report.databaseOnly)
         throw std::runtime_error(report.name.toStdString() + ": no workbook was produced");
 
     const ReplayResult replay = replayStatements(log, replayFolder);
