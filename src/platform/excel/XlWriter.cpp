@@ -1,5 +1,6 @@
 #include "XlWriter.h"
 
+#include "XlDrawingAnchors.h"
 #include "XlModel.h"
 
 #include <QDir>
@@ -108,6 +109,12 @@ public:
         const lxw_error err = workbook_close(m_wb);
         if (err != LXW_NO_ERROR)
             throw XlException(QStringLiteral("No se pudo guardar \"%1\": %2").arg(m_path, QString::fromUtf8(lxw_strerror(err))));
+        try {
+            xlPlacePictures(fi.absoluteFilePath(), m_pictureLayouts);
+        } catch (...) {
+            QFile::remove(fi.absoluteFilePath());
+            throw;
+        }
     }
 
 private:
@@ -115,6 +122,8 @@ private:
     QString m_path;
     lxw_workbook *m_wb = nullptr;
     bool m_streaming = false;
+    int m_sheetNumber = 0;   // of the sheet being written, as the package numbers its parts
+    std::vector<XlSheetPictureLayout> m_pictureLayouts;
     std::vector<lxw_format *> m_formats;   // by style id; made when first used
     std::vector<bool> m_made;
 
@@ -355,6 +364,7 @@ private:
     void writeSheet(XlWorksheet *sheet)
     {
         lxw_worksheet *ws = workbook_add_worksheet(m_wb, Utf8(sheet->name()));
+        ++m_sheetNumber;
         if (!ws) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
         if (m_book.activeSheet() == sheet) worksheet_activate(ws);
         writeColumns(ws, sheet);
@@ -364,6 +374,9 @@ private:
         std::vector<XlArea> merges = sheet->merges();
         std::sort(merges.begin(), merges.end(), [](const XlArea &a, const XlArea &b) { return a.r1 < b.r1; });
         size_t nextMerge = 0;
+        XlSheetPictureLayout layout;
+        const bool pictures = !sheet->pictures().empty();
+        if (pictures) layout.rowPixels.reserve(rows.size());
         // Row by row: the streaming writer needs it, and chains of formulas down the sheet
         // then evaluate shallowly.
         for (int r = 1; r <= int(rows.size()); ++r) {
@@ -377,6 +390,7 @@ private:
                                             rd.hasStyle ? format(rd.style) : nullptr, &o),
                       QStringLiteral("la fila %1").arg(r));
             }
+            if (pictures) layout.rowPixels.push_back(rd.hidden ? 0 : xlRowPixels(height >= 0 ? height : defaultHeight));
             for (; nextMerge < merges.size() && merges[nextMerge].r1 <= r; ++nextMerge) {
                 const XlArea &m = merges[nextMerge];
                 if (m.r1 == m.r2 && m.c1 == m.c2) continue;   // a one-cell "merge" is no merge
@@ -433,16 +447,24 @@ private:
             m_breakStore.emplace_back(breaks);
             check(worksheet_set_h_pagebreaks(ws, breaks->data()), QStringLiteral("los saltos de página"));
         }
-        for (const XlPicture &p : sheet->pictures()) {
-            lxw_image_options o{};
-            o.x_offset = int32_t(p.xOffset);
-            o.y_offset = int32_t(p.yOffset);
-            o.x_scale = p.xScale;
-            o.y_scale = p.yScale;
-            check(worksheet_insert_image_buffer_opt(ws, lxw_row_t(p.row - 1), lxw_col_t(p.col - 1),
-                                                    reinterpret_cast<const unsigned char *>(p.data.constData()),
-                                                    size_t(p.data.size()), &o),
-                  QStringLiteral("la imagen \"%1\"").arg(p.path));
+        if (pictures) {
+            // Handed over at A1 and anchored afterwards (XlDrawingAnchors.h).
+            layout.sheetNumber = m_sheetNumber;
+            layout.defaultRowPixels = xlRowPixels(defaultHeight);
+            for (const auto &[c, cd] : sheet->columnData()) {
+                if (c > int(layout.columnPixels.size())) layout.columnPixels.resize(size_t(c), xlColumnPixels(LXW_DEF_COL_WIDTH));
+                layout.columnPixels[size_t(c - 1)] = cd.hidden ? 0 : xlColumnPixels(cd.width >= 0 ? cd.width : LXW_DEF_COL_WIDTH);
+            }
+            for (const XlPicture &p : sheet->pictures()) {
+                lxw_image_options o{};
+                o.x_scale = p.xScale;
+                o.y_scale = p.yScale;
+                check(worksheet_insert_image_buffer_opt(ws, 0, 0, reinterpret_cast<const unsigned char *>(p.data.constData()),
+                                                        size_t(p.data.size()), &o),
+                      QStringLiteral("la imagen \"%1\"").arg(p.path));
+                layout.spots.push_back({p.row, p.col, int32_t(p.xOffset), int32_t(p.yOffset)});
+            }
+            m_pictureLayouts.push_back(std::move(layout));
         }
         if (sheet->protectContents()) {
             const QByteArray pw = sheet->protectPassword().toUtf8();

@@ -1,6 +1,7 @@
 #include "XlHandOver.h"
 #include "XlModel.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -326,6 +327,100 @@ private Q_SLOTS:
         const QRegularExpressionMatch ext = QRegularExpression(QStringLiteral("<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>")).match(out);
         QVERIFY2(ext.hasMatch(), qPrintable(out));
         QVERIFY2(qAbs(ext.captured(1).toInt() - 381000) < 9525 && qAbs(ext.captured(2).toInt() - 190500) < 9525, qPrintable(out));
+    }
+
+    void pictureAnchorsFollowSizes_data()
+    {
+        QTest::addColumn<bool>("rowMerge");   // a merge over rows keeps the sheet from being streamed
+        QTest::addColumn<bool>("secondSheet");
+        QTest::newRow("streamed") << false << false;
+        QTest::newRow("kept whole") << true << false;
+        QTest::newRow("second sheet") << false << true;
+    }
+
+    // Pictures over rows and columns of their own sizes, hidden ones and offsets past the cell.
+    // Excel draws a row of h points trunc(h * 4 / 3) pixels high and a column w characters wide
+    // (Calibri 11, digits 7 pixels) trunc(7 w + 0.5) + 5 pixels wide; hidden ones take none;
+    // an anchor's offsets are in EMU, 9525 a pixel.
+    void pictureAnchorsFollowSizes()
+    {
+        QFETCH(bool, rowMerge);
+        QFETCH(bool, secondSheet);
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QByteArray png;
+        {
+            QBuffer b(&png);
+            QVERIFY(b.open(QIODevice::WriteOnly));
+            QVERIFY(img.save(&b, "PNG"));
+        }
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        if (secondSheet) ws = wb->addWorksheet(nullptr, ws);
+        ws->columns(1).setColumnWidth(10);   // 75 pixels
+        ws->columns(2).setHidden(true);      // C keeps the default 64
+        ws->rows(1).setRowHeight(30);        // 40 pixels
+        ws->rows(2).setHidden(true);
+        ws->rows(3).setRowHeight(7.5);       // 10 pixels; the others 20
+        ws->range("A6000").setValue("fin");
+        if (rowMerge) ws->range("D10:D11").setMergeCells(true);
+        struct Case
+        {
+            int row, col;
+            double xOffset, yOffset;
+            int fromCol, fromColPx, fromRow, fromRowPx, toCol, toColPx, toRow, toRowPx, leftPx, topPx;
+        };
+        const Case cases[] = {
+            // A4: 40 + 0 + 10 pixels from the top
+            {4, 1, 0, 0, 0, 0, 3, 0, 0, 20, 3, 10, 0, 50},
+            // A1 45 pixels down: past row 1 (40) and the hidden row 2, 5 into row 3 (10), ends 5 into row 4
+            {1, 1, 0, 45, 0, 0, 2, 5, 0, 20, 3, 5, 0, 45},
+            // B3 is hidden: the picture starts in C; 10 pixels high, it ends at the top of row 4
+            {3, 2, 0, 0, 2, 0, 2, 0, 2, 20, 3, 0, 75, 40},
+            // A1 80 pixels right: past A (75) and the hidden B, 5 into C
+            {1, 1, 80, 0, 2, 5, 0, 0, 2, 25, 0, 10, 80, 0},
+            // far down: 50 pixels for rows 1 to 3, then 4996 rows of 20 down to row 5000
+            {5000, 3, 3, 2, 2, 3, 4999, 2, 2, 23, 4999, 12, 78, 50 + 4996 * 20 + 2},
+        };
+        for (const Case &c : cases) {
+            XlPicture &p = ws->addPicture(png, QStringLiteral("azul"), c.row, c.col);
+            p.setSize(15, 7.5);   // 20 x 10 pixels
+            p.xOffset = c.xOffset;
+            p.yOffset = c.yOffset;
+        }
+        const QString path = wb->saveAs(dir.filePath(QStringLiteral("anclas%1%2.xlsx").arg(rowMerge).arg(secondSheet)));
+        QProcess py;
+        py.start("/usr/bin/python3", {"-c", R"PY(
+import json, sys, zipfile, xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+X = '{http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing}'
+A = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
+names = [n for n in z.namelist() if n.startswith('xl/drawings/drawing')]
+rels = z.read('xl/worksheets/_rels/sheet%s.xml.rels' % sys.argv[2]).decode()
+out = []
+for n in names:
+    if n.split('/')[-1] not in rels: continue
+    for a in ET.fromstring(z.read(n)).findall(X + 'twoCellAnchor'):
+        f, t = a.find(X + 'from'), a.find(X + 'to')
+        off = a.find('.//' + A + 'off')
+        out.append([int(e.find(X + k).text) for e in (f, t) for k in ('col', 'colOff', 'row', 'rowOff')]
+                   + [int(off.get('x')), int(off.get('y'))])
+print(json.dumps(out))
+)PY", path, secondSheet ? "2" : "1"});
+        QVERIFY(py.waitForFinished(30000));
+        const QJsonArray anchors = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+        QCOMPARE(anchors.size(), qsizetype(std::size(cases)));
+        const double emu = 9525;
+        for (qsizetype i = 0; i < anchors.size(); ++i) {
+            const Case &c = cases[i];
+            const QJsonArray a = anchors[i].toArray();
+            const QString what = QStringLiteral("imagen %1: %2").arg(i + 1).arg(QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)));
+            const auto near = [&](int k, int px) { return qAbs(a[k].toDouble() - px * emu) <= emu / 2; };
+            QVERIFY2(a[0].toInt() == c.fromCol && near(1, c.fromColPx) && a[2].toInt() == c.fromRow && near(3, c.fromRowPx), qPrintable(what));
+            QVERIFY2(a[4].toInt() == c.toCol && near(5, c.toColPx) && a[6].toInt() == c.toRow && near(7, c.toRowPx), qPrintable(what));
+            QVERIFY2(near(8, c.leftPx) && near(9, c.topPx), qPrintable(what));
+        }
     }
 
     void rangeWidthAndHeight()
