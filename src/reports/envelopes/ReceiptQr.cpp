@@ -5,6 +5,7 @@
 
 #include <qrencode.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -67,17 +68,23 @@ QImage QrCodeImage(const QByteArray &text, int moduleSize)
     const int quiet = 4;
     const int side = (code->width + 2 * quiet) * moduleSize;
     QImage image(side, side, QImage::Format_Mono);
-    image.fill(1);   // index 1 = white in the colour table below
     image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    image.fill(1);
+    image.fill(1);   // index 1 = white
+    // One pixel line per module row, copied to the other lines of the row: thousands of codes
+    // per run.
     for (int y = 0; y < code->width; ++y) {
+        const int top = (y + quiet) * moduleSize;
+        uchar *line = image.scanLine(top);
         for (int x = 0; x < code->width; ++x) {
             if (!(code->data[y * code->width + x] & 1))
                 continue;
-            for (int dy = 0; dy < moduleSize; ++dy)
-                for (int dx = 0; dx < moduleSize; ++dx)
-                    image.setPixel((x + quiet) * moduleSize + dx, (y + quiet) * moduleSize + dy, 0);
+            for (int dx = 0; dx < moduleSize; ++dx) {
+                const int px = (x + quiet) * moduleSize + dx;
+                line[px >> 3] &= uchar(~(0x80 >> (px & 7)));   // index 0 = black, first pixel in the high bit
+            }
         }
+        for (int dy = 1; dy < moduleSize; ++dy)
+            std::memcpy(image.scanLine(top + dy), line, size_t(image.bytesPerLine()));
     }
     return image;
 }
@@ -90,6 +97,7 @@ QByteArray QrCodePng(const QByteArray &text, int moduleSize)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG");
+    // Two colours: a one-bit picture is a tenth of the bytes to compress and to store.
+    image.save(&buffer, "PNG");
     return png;
 }
