@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "EnvelopeRun.h"
+#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -25,7 +26,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -50,6 +53,25 @@ QLabel *Flag(QWidget *parent, const QString &colour, const QRect &r)
     return l;
 }
 
+// A typed period or department number counts only when the list holds it; an empty list takes
+// anything (no departments means no limit).
+bool TextInList(const QComboBox *box)
+{
+    if (box->count() == 0)
+        return true;
+    bool ok = false;
+    const qint64 v = box->currentText().trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).trimmed().toLongLong() == v)
+            return true;
+    return false;
+}
+
+// Extra height of the window for the extra-field frame under the order options.
+constexpr int kCenRoom = 1250;
+
 } // namespace
 
 QString frmRep_209::ReportTitle() { return QStringLiteral(" Sobre Recibo XML 1.2"); }
@@ -58,9 +80,9 @@ QString frmRep_209::DefaultsPath() { return AppFile(QStringLiteral("Defs_209.Key
 frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("frmRep_209"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800 + kCenRoom));
 
-    fraRep_209 = make<QGroupBox>(this, QStringLiteral("fraRep_209"), tw(120, 60, 10200, 6090));
+    fraRep_209 = make<QGroupBox>(this, QStringLiteral("fraRep_209"), tw(120, 60, 10200, 6090 + kCenRoom));
     SetTag(fraRep_209, QStringLiteral("1"));
     QWidget *f = fraRep_209;
     BuildPeriodSelector(f, 120, 240, {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer,
@@ -68,7 +90,7 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     BuildDepartmentRangeFrame(f, 5100, 240, 4950, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
     BuildCodeRangeFrame(f, 5100, 1550, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
 
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 2900, 4950, 1050));
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 2900, 4950, 1050 + kCenRoom));
     fraOrden->setTitle(QStringLiteral("Orden"));
     SetTag(fraOrden, QStringLiteral("1"));
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Alfabético"), QStringLiteral("Depto-Cod"),
@@ -81,6 +103,22 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     chkOrdEmpPer = make<QCheckBox>(fraOrden, QStringLiteral("chkOrdEmpPer"), tw(3850, 640, 1080, 300));
     chkOrdEmpPer->setText(QStringLiteral("Emp_Per"));
     chkOrdEmpPer->hide();
+    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
+                                   txtCENInFi, cmdCNEClasif);
+    SetTag(fraCEN, QStringLiteral("1"));
+    // Two lines under the options: the field and its name, then the value range and the button.
+    fraCEN->setGeometry(tw(120, 1000, 4700, 1200));
+    lblCENNum->setGeometry(tw(120, 300, 450, 270));
+    cboCENNum->setGeometry(tw(600, 250, 800, 330));
+    lblCENDsc->setGeometry(tw(1500, 290, 3100, 270));
+    lblCENRango->setGeometry(tw(120, 750, 650, 270));
+    chkRangoCEN->setGeometry(tw(780, 740, 300, 300));
+    cmdCENInFi[0]->setGeometry(tw(1150, 700, 1150, 340));
+    cmdCENInFi[1]->setGeometry(tw(2350, 700, 1150, 340));
+    txtCENInFi->setGeometry(tw(1150, 700, 1150, 340));
+    txtCENInFi->setMaxLength(6);
+    txtCENInFi->setAlignment(Qt::AlignCenter);
+    cmdCNEClasif->setGeometry(tw(3600, 660, 1000, 420));
 
     auto tagged = [](QWidget *w) { SetTag(w, QStringLiteral("1")); return w; };
     tagged(lblNumCscIni = label(f, QStringLiteral("lblNumCscIni"), QStringLiteral("No. Csc Ini"), tw(120, 3350, 1100, 250)));
@@ -114,43 +152,80 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     chkDosPorEmp->setText(QStringLiteral(" 2  Recibos Por Empleado"));
     tagged(chkDosPorEmp);
     tagged(lblLogoJPG = label(f, QStringLiteral("lblLogoJPG"), QStringLiteral("Logo (jpg)"), tw(120, 5200, 1000, 250)));
-    txtLogoJPG = make<QLineEdit>(f, QStringLiteral("txtLogoJPG"), tw(1150, 5150, 3300, 330));
+    txtLogoJPG = make<QLineEdit>(f, QStringLiteral("txtLogoJPG"), tw(1150, 5150, 2500, 330));
     txtLogoJPG->setReadOnly(true);
     tagged(txtLogoJPG);
-    cmdFindLogoJPG = make<QPushButton>(f, QStringLiteral("cmdFindLogoJPG"), tw(4500, 5150, 450, 330));
+    cmdFindLogoJPG = make<QPushButton>(f, QStringLiteral("cmdFindLogoJPG"), tw(3700, 5150, 400, 330));
     cmdFindLogoJPG->setText(QStringLiteral("..."));
     tagged(cmdFindLogoJPG);
+    cmdShowLogoJPG = make<QPushButton>(f, QStringLiteral("cmdShowLogoJPG"), tw(4150, 5150, 400, 330));
+    cmdShowLogoJPG->setText(QStringLiteral("Ver"));
+    cmdShowLogoJPG->setToolTip(QStringLiteral("Ver Logo"));
+    tagged(cmdShowLogoJPG);
+    imgLogoJPG.add(Flag(f, QStringLiteral("#2e9d35"), tw(4640, 5195, 240, 240)));
+    imgLogoJPG.add(Flag(f, QStringLiteral("#d02b2b"), tw(4640, 5195, 240, 240)));
 
-    lblPathDefXML = label(f, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), tw(5100, 4000, 4950, 450));
+    lblPathDefXML = label(f, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), tw(5100, 4000 + kCenRoom, 4950, 450));
     lblPathDefXML->setWordWrap(true);
-    txtPathDefXML = make<QLineEdit>(f, QStringLiteral("txtPathDefXML"), tw(5100, 4480, 4500, 330));
+    txtPathDefXML = make<QLineEdit>(f, QStringLiteral("txtPathDefXML"), tw(5100, 4480 + kCenRoom, 4500, 330));
     txtPathDefXML->setReadOnly(true);
     txtPathDefXML->setFocusPolicy(Qt::NoFocus);
     tagged(txtPathDefXML);
-    imgPathDefXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 4530, 240, 240)));
-    imgPathDefXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 4530, 240, 240)));
-    chkPathAltXML = make<QCheckBox>(f, QStringLiteral("chkPathAltXML"), tw(5100, 4900, 2500, 300));
+    imgPathDefXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 4530 + kCenRoom, 240, 240)));
+    imgPathDefXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 4530 + kCenRoom, 240, 240)));
+    chkPathAltXML = make<QCheckBox>(f, QStringLiteral("chkPathAltXML"), tw(5100, 4900 + kCenRoom, 2500, 300));
     chkPathAltXML->setText(QStringLiteral("Usar Ruta Alterna"));
     tagged(chkPathAltXML);
-    txtPathAltXML = make<QLineEdit>(f, QStringLiteral("txtPathAltXML"), tw(5100, 5250, 4050, 330));
+    txtPathAltXML = make<QLineEdit>(f, QStringLiteral("txtPathAltXML"), tw(5100, 5250 + kCenRoom, 4050, 330));
     tagged(txtPathAltXML);
-    cmdFindPathAltXML = make<QPushButton>(f, QStringLiteral("cmdFindPathAltXML"), tw(9200, 5250, 450, 330));
+    cmdFindPathAltXML = make<QPushButton>(f, QStringLiteral("cmdFindPathAltXML"), tw(9200, 5250 + kCenRoom, 450, 330));
     cmdFindPathAltXML->setText(QStringLiteral("..."));
     tagged(cmdFindPathAltXML);
     txtPathAltXML->hide();
     cmdFindPathAltXML->hide();
-    imgPathAltXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 5300, 240, 240)));
-    imgPathAltXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 5300, 240, 240)));
+    imgPathAltXML.add(Flag(f, QStringLiteral("#2e9d35"), tw(9700, 5300 + kCenRoom, 240, 240)));
+    imgPathAltXML.add(Flag(f, QStringLiteral("#d02b2b"), tw(9700, 5300 + kCenRoom, 240, 240)));
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
     cmdExitRep_209 = BuildExitButton(this, QStringLiteral("cmdExitRep_209"));
     Form::SetCancel(cmdExitRep_209, true);
     BuildCompanyFrame(this, fraCompany, lblCompany);
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport,
+                                                       cmdExitRep_209, fraCompany})
+        w->move(w->x(), w->y() + TwipsToPixels(kCenRoom));
+
+    // The logo preview covers the options frame.
+    imgShowLogoJPG = make<QLabel>(this, QStringLiteral("imgShowLogoJPG"), fraRep_209->geometry());
+    imgShowLogoJPG->setScaledContents(true);
+    imgShowLogoJPG->setFrameShape(QFrame::Box);
+    imgShowLogoJPG->hide();
+    cmdCloseLogoJPG = make<QPushButton>(this, QStringLiteral("cmdCloseLogoJPG"), tw(9750, 160, 450, 400));
+    cmdCloseLogoJPG->setText(QStringLiteral("X"));
+    cmdCloseLogoJPG->setToolTip(QStringLiteral("Cerrar"));
+    cmdCloseLogoJPG->hide();
+    imgShowLogoJPG->installEventFilter(this);
+
+    // The strip shown over the options while a folder is being reached.
+    fraMessage = make<QGroupBox>(this, QStringLiteral("fraMessage"), tw(1500, 2400, 7400, 2400));
+    fraMessage->setStyleSheet(QStringLiteral("QGroupBox#fraMessage { background: #fffbe6; border: 2px solid #806000; }"));
+    lblEspere = label(fraMessage, QStringLiteral("lblEspere"), QStringLiteral(". . . Espere"), tw(200, 200, 7000, 330));
+    lblMessage = label(fraMessage, QStringLiteral("lblMessage"), QString(), tw(200, 650, 7000, 1600));
+    lblMessage->setWordWrap(true);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fraMessage->hide();
 
     m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_209, txtCodIniFin, [](int &) {});
     m_codeRange->setParent(this);
+    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_209, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                   .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
+                                  this);
+    // A typed number that is not listed holds the run back until it is mended.
+    for (int i = 0; i < 2; ++i) {
+        connect(cboPer[i], &QComboBox::editTextChanged, this, [this] { EnableReportButton(); });
+        connect(cboDep[i], &QComboBox::editTextChanged, this, [this] { EnableReportButton(); });
+    }
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
         chkOrdEmpPer->setVisible(m_cascade->firstPeriod() != m_cascade->lastPeriod());
         EnableReportButton();
@@ -166,6 +241,15 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
             if (on)
                 optVigHis_Click(i);
         });
+    for (int i = 0; i < 5; ++i)
+        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                fraCEN->setVisible(i == 4);
+        });
+    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, m_cenNames); });
+    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_cenNames); });
+    connect(cmdShowLogoJPG, &QPushButton::clicked, this, [this] { cmdShowLogoJPG_Click(); });
+    connect(cmdCloseLogoJPG, &QPushButton::clicked, this, [this] { CloseLogoPreview(); });
     connect(txtNumCscIni, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
     connect(txtNumCscIni, &QLineEdit::editingFinished, this, [this] {
         txtNumCscIni->setText(QStringLiteral("%1").arg(txtNumCscIni->text().toInt(), 4, 10, QLatin1Char('0')));
@@ -188,6 +272,8 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
             txtLogoJPG->setText(file);   // the path keeps its letter case
             m_defaultsChanged = true;
         }
+        txtLogoJPG->setFocus();
+        ShowLogoControls();
     });
     connect(chkPathAltXML, &QCheckBox::toggled, this, [this](bool on) {
         txtPathAltXML->setVisible(on);
@@ -238,6 +324,9 @@ void frmRep_209::firstActivate()
     optVigHis[1]->setChecked(true);
     m_cascade->fillPeriods();
     FillDepartmentRange(cboDep, lblRangoDep[1], m_departments);
+    FillCENCombo(cboCENNum, m_cenNames);
+    cboCENNum->setCurrentIndex(0);
+    ShowExtraFieldName(cboCENNum, lblCENDsc, m_cenNames);
     optOrden[0]->setChecked(true);
     txtNumCscIni->setText(QStringLiteral("0001"));
     m_hasDocuments = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));
@@ -246,6 +335,7 @@ void frmRep_209::firstActivate()
     if (!ReadEnvelopeDefaults(DefaultsPath(), kDefaultsLines12, o, &error))
         MsgBox(QStringLiteral("No se pudo leer \"Defs_209.Key\":\r\n") + error, vbExclamation);
     apply(o);
+    ShowLogoControls();
     m_altRootOnEntry = txtPathAltXML->text();
     if (gHasDocDb) {
         lblPathDefXML->setText(QStringLiteral("ADD_SQL  ") + gCompanyGuid.toLower());
@@ -288,25 +378,103 @@ void frmRep_209::showFlags(ControlArray<QLabel> &flags, bool found)
     flags[1]->setVisible(!found);
 }
 
+namespace {
+
+QString FolderMessage(const QString &root)
+{
+    const QString blanks(5, QLatin1Char(' '));
+    return QStringLiteral("Accesando Carpeta:\r\n") + blanks + gCompanyGuid + QStringLiteral("\r\n\r\nRuta:\r\n") + blanks + root;
+}
+
+} // namespace
+
+void frmRep_209::ShowMessageStrip(const QString &text, bool show)
+{
+    if (show) {
+        lblMessage->setText(text);
+        fraMessage->show();
+        fraMessage->raise();
+    } else {
+        fraMessage->lower();
+        fraMessage->hide();
+    }
+    DoEvents();
+}
+
 void frmRep_209::CheckDefaultXmlFolder()
 {
     const QString root = DefaultXmlRoot();
     txtPathDefXML->setText(root);
     HourglassScope busy;
-    showFlags(imgPathDefXML, CompanyXmlFolderExists(root, gCompanyGuid));
+    ShowMessageStrip(FolderMessage(root), true);
+    const bool found = CompanyXmlFolderExists(root, gCompanyGuid);
+    ShowMessageStrip(QString(), false);
+    showFlags(imgPathDefXML, found);
 }
 
 void frmRep_209::CheckAltXmlFolder()
 {
     if (!chkPathAltXML->isChecked())
         return;
+    const QString root = txtPathAltXML->text().trimmed();
     HourglassScope busy;
-    showFlags(imgPathAltXML, CompanyXmlFolderExists(txtPathAltXML->text().trimmed(), gCompanyGuid));
+    ShowMessageStrip(FolderMessage(root), true);
+    const bool found = CompanyXmlFolderExists(root, gCompanyGuid);
+    ShowMessageStrip(QString(), false);
+    showFlags(imgPathAltXML, found);
+}
+
+void frmRep_209::ShowLogoControls()
+{
+    const QString path = txtLogoJPG->text().trimmed();
+    const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
+    imgLogoJPG[0]->setVisible(exists);
+    imgLogoJPG[1]->setVisible(!exists);
+    cmdShowLogoJPG->setEnabled(exists);
+}
+
+void frmRep_209::cmdShowLogoJPG_Click()
+{
+    // The end of a run enables the button whatever became of the file: a logo that is gone or
+    // is no picture is refused here and the window stays as it was.
+    QImageReader reader(txtLogoJPG->text().trimmed());
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        ShowLogoControls();
+        MsgBox(QStringLiteral("No se pudo mostrar el logo:\r\n") + txtLogoJPG->text().trimmed(), vbExclamation,
+               fraRep_209->title());
+        return;
+    }
+    fraRep_209->hide();
+    cmdDoReport->hide();
+    imgShowLogoJPG->setPixmap(QPixmap::fromImage(picture));
+    imgShowLogoJPG->show();
+    imgShowLogoJPG->raise();
+    cmdCloseLogoJPG->show();
+    cmdCloseLogoJPG->raise();
+}
+
+void frmRep_209::CloseLogoPreview()
+{
+    imgShowLogoJPG->hide();
+    cmdCloseLogoJPG->hide();
+    fraRep_209->show();
+    cmdDoReport->show();
+}
+
+bool frmRep_209::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgShowLogoJPG && event->type() == QEvent::MouseButtonRelease) {
+        CloseLogoPreview();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmRep_209::EnableReportButton()
 {
-    cmdDoReport->setEnabled(firstActivationDone() && txtNumCscIni->text().toInt() > 0 && m_cascade->realPeriods());
+    cmdDoReport->setEnabled(firstActivationDone() && txtNumCscIni->text().toInt() > 0 && m_cascade->realPeriods()
+                            && TextInList(cboPer[0]) && TextInList(cboPer[1]) && TextInList(cboDep[0]) && TextInList(cboDep[1]));
 }
 
 void frmRep_209::optVigHis_Click(int index)
@@ -342,6 +510,9 @@ void frmRep_209::runReport(ReportRun &run)
     s.firstDepartment = cboDep[0]->count() > 0 ? cboDep[0]->currentText().trimmed().toInt() : 0;
     s.lastDepartment = cboDep[1]->count() > 0 ? cboDep[1]->currentText().trimmed().toInt() : 999999;
     s.order = chosenOrder();
+    s.cenField = qBound(1, cboCENNum->currentIndex() + 1, 5);
+    s.cenLower = cmdCENInFi[0]->text().trimmed().toLongLong();
+    s.cenUpper = cmdCENInFi[1]->text().trimmed().toLongLong();
     s.hasDocuments = m_hasDocuments;
     o.periodTypeName = m_cascade->periodTypeName();
     o.conceptRows = updwConsXSobre->value();

@@ -7,6 +7,8 @@
 #include "EnvelopeDefaults.h"
 #include "Form.h"
 
+#include <QStringList>
+
 class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
@@ -39,6 +41,10 @@ public:
     void EnableReportButton();
     void CheckDefaultXmlFolder();
     void CheckAltXmlFolder();
+    void ShowMessageStrip(const QString &text, bool show);
+    void ShowLogoControls();
+    void cmdShowLogoJPG_Click();
+    void CloseLogoPreview();
     bool defaultsChanged() const { return m_defaultsChanged; }
 
     QGroupBox *fraRep_209;
@@ -64,6 +70,15 @@ public:
     QGroupBox *fraOrden;
     ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
     QCheckBox *chkOrdEmpPer;
+    QGroupBox *fraCEN;
+    QLabel *lblCENNum;
+    QComboBox *cboCENNum;
+    QLabel *lblCENDsc;
+    QLabel *lblCENRango;
+    QCheckBox *chkRangoCEN;
+    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
+    QLineEdit *txtCENInFi;
+    QPushButton *cmdCNEClasif;
     QLabel *lblNumCscIni;
     QLineEdit *txtNumCscIni;
     QLabel *lblConsXSobre;
@@ -76,6 +91,13 @@ public:
     QLabel *lblLogoJPG;
     QLineEdit *txtLogoJPG;
     QPushButton *cmdFindLogoJPG;
+    QPushButton *cmdShowLogoJPG;
+    ControlArray<QLabel> imgLogoJPG{QStringLiteral("imgLogoJPG")};
+    QLabel *imgShowLogoJPG;
+    QPushButton *cmdCloseLogoJPG;
+    QGroupBox *fraMessage;
+    QLabel *lblEspere;
+    QLabel *lblMessage;
     QLabel *lblPathDefXML;
     QLineEdit *txtPathDefXML;
     ControlArray<QLabel> imgPathDefXML{QStringLiteral("imgPathDefXML")};
@@ -94,6 +116,7 @@ public:
 
 protected:
     void firstActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void runReport(ReportRun &run);
@@ -105,6 +128,8 @@ private:
     PeriodCascade *m_cascade = nullptr;
     TypedComboPair *m_deptCheck = nullptr;
     CodeRangeEditor *m_codeRange = nullptr;
+    CodeRangeEditor *m_cenRange = nullptr;
+    QStringList m_cenNames;
     TextGrid m_departments;
     bool m_defaultsChanged = false;
     bool m_hasDocuments = false;

@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -118,6 +121,113 @@ private Q_SLOTS:
         QVERIFY(again.chkDosPorEmp->isChecked());
         QCOMPARE(again.updwConsXSobre->value(), 11);
         QCOMPARE(again.txtLogoJPG->text(), QStringLiteral("/Datos/Logos/Empresa.JPG"));
+    }
+    // Order by an extra numeric field with a value range: only the employees inside it get an
+    // envelope, lowest value first.
+    void orderedAndFilteredByExtraField()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCnn.Execute(QStringLiteral("UPDATE dbo.nom10001 SET ccampoextranumerico1 = 50 WHERE codigoempleado = '1'"));
+        gCnn.Execute(QStringLiteral("UPDATE dbo.nom10001 SET ccampoextranumerico1 = 20 WHERE codigoempleado = '3'"));
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(!w.fraCEN->isVisible());
+        QCOMPARE(w.cboCENNum->count(), 5);
+        w.optOrden[4]->setChecked(true);
+        QVERIFY(w.fraCEN->isVisible());
+        QVERIFY_NOTHING_CLIPPED(&w);
+        choosePeriods(w, h, 1, 1);
+        w.chkRangoCEN->setChecked(true);
+        w.cmdCENInFi[0]->setText(QStringLiteral("10"));
+        w.cmdCENInFi[1]->setText(QStringLiteral("30"));
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(probe.text(4, 1), QStringLiteral("3"));
+        const XlArea used = probe.sheet->usedArea();
+        for (int r = used.r1; r <= used.r2; ++r)
+            QVERIFY2(probe.text(r, 1) != QLatin1String("1"), qPrintable(QStringLiteral("fila %1").arg(r)));
+        // Another order hides the frame again.
+        w.optOrden[0]->setChecked(true);
+        QVERIFY(!w.fraCEN->isVisible());
+    }
+
+    // A typed period or department that is not in its list holds the run back.
+    void typedNumbersOutsideTheLists_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("runnable");
+        QTest::newRow("first period listed") << "cboPer" << 0 << "2" << true;
+        QTest::newRow("first period not listed") << "cboPer" << 0 << "99" << false;
+        QTest::newRow("last period text") << "cboPer" << 1 << "dos" << false;
+        QTest::newRow("last period emptied") << "cboPer" << 1 << "" << false;
+        QTest::newRow("department listed") << "cboDep" << 1 << "1" << true;
+        QTest::newRow("department not listed") << "cboDep" << 0 << "7" << false;
+    }
+
+    void typedNumbersOutsideTheLists()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, index);
+        QFETCH(QString, typed);
+        QFETCH(bool, runnable);
+        EnvelopeFixture f;
+        f.open();
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 1, 2);
+        QVERIFY(w.cmdDoReport->isEnabled());
+        QComboBox *combo = box == QLatin1String("cboPer") ? w.cboPer[index] : w.cboDep[index];
+        combo->setEditText(typed);
+        QCOMPARE(w.cmdDoReport->isEnabled(), runnable);
+    }
+
+    // The flags follow the logo file; the preview covers the options and gives them back.
+    void logoFlagsAndPreview()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gHasDocDb = false;
+        QTemporaryDir dir;
+        const QString logo = dir.filePath(QStringLiteral("Logo.jpg"));
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        QVERIFY(picture.save(logo, "JPG"));
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(w.imgLogoJPG[1]->isVisible());   // no logo chosen
+        QVERIFY(!w.cmdShowLogoJPG->isEnabled());
+        w.txtLogoJPG->setText(logo);
+        w.ShowLogoControls();
+        QVERIFY(w.imgLogoJPG[0]->isVisible() && !w.imgLogoJPG[1]->isVisible());
+        QVERIFY(h.click("cmdShowLogoJPG"));
+        QVERIFY(w.imgShowLogoJPG->isVisible());
+        QVERIFY(w.cmdCloseLogoJPG->isVisible());
+        QVERIFY(!w.fraRep_209->isVisible());
+        QVERIFY(!w.cmdDoReport->isVisible());
+        QVERIFY(h.click("cmdCloseLogoJPG"));
+        QVERIFY(w.fraRep_209->isVisible());
+        QVERIFY(w.cmdDoReport->isVisible());
+        QVERIFY(!w.imgShowLogoJPG->isVisible());
+        // The file goes after it was chosen: the preview is refused and the window stays usable.
+        QVERIFY(QFile::remove(logo));
+        UiHookScope hooks;
+        QVERIFY(h.click("cmdShowLogoJPG"));
+        QCOMPARE(hooks.boxes().size(), 1);
+        QVERIFY(w.fraRep_209->isVisible());
+        QVERIFY(!w.imgShowLogoJPG->isVisible());
+        QVERIFY(w.imgLogoJPG[1]->isVisible());
+        QVERIFY(!w.cmdShowLogoJPG->isEnabled());
     }
 };
 
