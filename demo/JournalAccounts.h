@@ -1,8 +1,9 @@
 #pragma once
 
 // The accounting side of the demo company's concepts for its journal entries:
-// the net concept's contra account (where the net pay is credited), and a few
-// concepts left without accounts so that the missing-account sheets show them.
+// accounts without separators, the net concept's contra account (where the net pay
+// is credited), and a concept left without account so that the missing-account
+// sheets show it.
 
 #include "Fixture.h"
 
