@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "CoreFixture.h"
 #include "JournalFixture.h"
 #include "UiTestHooks.h"
 #include "WindowHarness.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void journalAndMissingAccountSheets();
     void missingDigitsTable();
     void nothingInThePeriod();
+    void abortedWhileWriting();
 };
 
 void TestFrmRep501::choosesOnePeriod()
@@ -229,13 +232,7 @@ void TestFrmRep501::missingDigitsTable()
     QVERIFY2(message.contains(QStringLiteral("' Con Digs Cta para Depto_Concep, Periodo 'Semanal'")), qPrintable(message));
     // The run's tables are gone and the window can run again.
     QVERIFY(w.cmdDoReport->isVisible());
-    bool left = true;
-    try {
-        gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_MovsPOD"));
-    } catch (const std::exception &) {
-        left = false;
-    }
-    QVERIFY(!left);
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsPOD")));
 }
 
 void TestFrmRep501::nothingInThePeriod()
@@ -253,6 +250,34 @@ void TestFrmRep501::nothingInThePeriod()
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(gBitacoTitle.trimmed(), QStringLiteral("Póliza NO Generada"));
     QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
+}
+
+void TestFrmRep501::abortedWhileWriting()
+{
+    SolomonCompany f;
+    f.open();
+    frmRep_501 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    // The abort is asked once the first department line is written.
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    gAbort = false;
+    QCOMPARE(probe.handedOver.size(), 1);
+    QVERIFY(hooks.windows().isEmpty());
+    // The line written stays, the banner goes two rows below it, and no totals are written.
+    QCOMPARE(probe.text(2, 2), QStringLiteral("61000011"));
+    QCOMPARE(probe.text(4, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QCOMPARE(probe.lastRow(), 4);
+    QCOMPARE(probe.formula(1, 7), QString());
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsPOD")));
+    QVERIFY(w.cmdDoReport->isEnabled());
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep501)
