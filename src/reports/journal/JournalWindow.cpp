@@ -22,7 +22,7 @@ using namespace windowbuilding;
 
 namespace {
 // The run controls stand right under the period frame.
-constexpr int kLift = 3300;
+constexpr int kLift = 4200;
 } // namespace
 
 QString JournalPeriodTypeName(const QString &name)

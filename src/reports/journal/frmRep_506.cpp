@@ -236,7 +236,7 @@ void frmRep_506::runReport(ReportRun &run)
         if (st.balance.omittedMovements > 0)
             run.nothingProduced(NothingFoundText() + QStringLiteral("\r\n\r\n") + QString(5, QLatin1Char(' '))
                                     + QString::number(st.balance.omittedMovements)
-                                    + QStringLiteral(" Movimiento(s) del Periodo sin Cuenta o Modo de Contabilización"),
+                                    + QStringLiteral(" Movs del Periodo sin Línea"),
                                 kNotGenerated);
         return;
     }
@@ -261,10 +261,10 @@ void frmRep_506::runReport(ReportRun &run)
                 warning = QStringLiteral("\r\n Póliza Generada, Revise:\r\n");
             if (st.netConcepts > 1)
                 warning += QStringLiteral("\r\n") + indent + QString::number(st.netConcepts)
-                           + QStringLiteral(" Conceptos de Neto: se Tomó el Último (por id)");
+                           + QStringLiteral(" Conceptos de Neto: Usado el Último");
             if (st.salaryConcepts > 1)
                 warning += QStringLiteral("\r\n") + indent + QString::number(st.salaryConcepts)
-                           + QStringLiteral(" Percepciones 1: la ContraCta del Neto es la del Último (por id)");
+                           + QStringLiteral(" Percepciones 1: ContraCta del Último");
         }
         QWidget *window = this;
         DeliverWorkbook(run, ReportTitle().trimmed(), gAbort, st.mainRow, 2, [window, warning] {

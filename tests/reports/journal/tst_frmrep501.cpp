@@ -206,9 +206,10 @@ void TestFrmRep501::journalAndMissingAccountSheets()
     QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
     QCOMPARE(hooks.windows()[0].title.trimmed(), QStringLiteral("Póliza Generada"));
     const QString message = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
-    QVERIFY2(message.contains(QStringLiteral("Cargos 3310.00  <>  Abonos 3800.00  (Diferencia -490.00)")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("2 Línea(s) en Hoja 'SIN Cta'")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("2 Movimiento(s) del Periodo NO Incluidos")), qPrintable(message));
+    const QString indent(5, QLatin1Char(' '));
+    for (const char *line : {"Cargos:     3310.00", "Abonos:     3800.00", "Diferencia: -490.00", "2 Línea(s) en Hoja SIN Cta",
+                             "2 Movs del Periodo sin Línea"})
+        QVERIFY2(message.contains(indent + QString::fromUtf8(line)), qPrintable(message));
 }
 
 void TestFrmRep501::missingDigitsTable()

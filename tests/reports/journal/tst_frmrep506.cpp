@@ -139,9 +139,9 @@ void TestFrmRep506::importSheet()
     // reach no line.
     QCOMPARE(hooks.windows().size(), 1);
     const QString message = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
-    QVERIFY2(message.contains(QStringLiteral("Cargos 1170.00  <>  Abonos 1650.00  (Diferencia -480.00)")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("2 Línea(s) en Hoja 'SIN Cta'")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("3 Movimiento(s) del Periodo NO Incluidos")), qPrintable(message));
+    for (const char *line : {"Cargos:     1170.00", "Abonos:     1650.00", "Diferencia: -480.00", "2 Línea(s) en Hoja SIN Cta",
+                             "3 Movs del Periodo sin Línea"})
+        QVERIFY2(message.contains(QString::fromUtf8(line)), qPrintable(message));
 }
 
 void TestFrmRep506::severalNetConcepts()

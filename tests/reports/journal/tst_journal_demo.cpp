@@ -135,7 +135,7 @@ void TestJournalDemo::solomon()
     QVERIFY(o[QStringLiteral("missing")].toInt() >= 1);
     // The closing message names the difference when the entry does not balance.
     const bool balanced = qRound64(o[QStringLiteral("debit")].toDouble() * 100) == qRound64(o[QStringLiteral("credit")].toDouble() * 100);
-    QCOMPARE(message.contains(QStringLiteral("<>  Abonos")), !balanced);
+    QCOMPARE(message.contains(QStringLiteral("Diferencia: ")), !balanced);
     qInfo().noquote() << message;
 }
 
@@ -155,7 +155,7 @@ void TestJournalDemo::dynamics()
     QVERIFY(o[QStringLiteral("accounts")].toBool());
     QCOMPARE(o[QStringLiteral("net")].toDouble(), o[QStringLiteral("sqlNet")].toDouble());
     const bool balanced = qRound64(o[QStringLiteral("debit")].toDouble() * 100) == qRound64(o[QStringLiteral("credit")].toDouble() * 100);
-    QCOMPARE(message.contains(QStringLiteral("<>  Abonos")), !balanced);
+    QCOMPARE(message.contains(QStringLiteral("Diferencia: ")), !balanced);
     qInfo().noquote() << message;
 }
 
