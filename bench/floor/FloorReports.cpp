@@ -35,6 +35,7 @@
 #include "Settlements.h"
 #include "frmRep_504.h"
 #include "frmRep_501.h"
+#include "frmRep_506.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -359,6 +360,13 @@ const QVector<FloorReport> &floorReports()
         {QStringLiteral("rep501"), QStringLiteral("póliza SOLOMON del último periodo cerrado del primer tipo"),
          [](const Press &press) {
              frmRep_501 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep506"), QStringLiteral("póliza DYNAMICS del último periodo cerrado del primer tipo"),
+         [](const Press &press) {
+             frmRep_506 w;
              waitOpen(w);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
