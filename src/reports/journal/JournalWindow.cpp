@@ -6,6 +6,8 @@
 #include "PeriodCascade.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
+#include "RunOutcome.h"
+#include "WorkbookRun.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
@@ -129,6 +131,33 @@ JournalWindow::Choice JournalWindow::choice() const
     c.exercise = m_cascade->exercise();
     c.period = m_cascade->firstPeriod();
     return c;
+}
+
+bool JournalWindow::entryFound(ReportRun &run, qint64 lines, qint64 omitted)
+{
+    const QString title = QStringLiteral("Póliza NO Generada");
+    if (gAbort) {
+        run.nothingProduced(AbortedBeforeOutputText(), title);
+        return false;
+    }
+    if (lines > 0)
+        return true;
+    run.nothingProduced(NothingFoundText()
+                            + (omitted > 0 ? QStringLiteral("\r\n\r\n") + QString(5, QLatin1Char(' ')) + QString::number(omitted)
+                                                 + QStringLiteral(" Movs del Periodo sin Línea")
+                                           : QString()),
+                        title);
+    return false;
+}
+
+void JournalWindow::deliverEntry(ReportRun &run, int lastRow, const QString &warning)
+{
+    const QString shown = gAbort ? QString() : warning;
+    QWidget *window = this;
+    DeliverWorkbook(run, fraRep->title().trimmed(), gAbort, lastRow, 2, [window, shown] {
+        if (!shown.isEmpty())
+            ShowRunMessage(window, shown, QStringLiteral("Póliza Generada"));
+    });
 }
 
 void JournalWindow::cmdDoReport_Click()

@@ -70,6 +70,11 @@ public:
 protected:
     void firstActivate() override;
     virtual void runReport(ReportRun &run) = 0;
+    // After the run's tables are built: false, with the log text of "Póliza NO Generada",
+    // when the build was aborted or found no line (omitted: movements that reach none).
+    bool entryFound(ReportRun &run, qint64 lines, qint64 omitted);
+    // The workbook handed over, then the closing warning when there is one.
+    void deliverEntry(ReportRun &run, int lastRow, const QString &warning);
 
 private:
     Options m_options;

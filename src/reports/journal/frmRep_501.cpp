@@ -19,7 +19,7 @@ using namespace journal;
 
 namespace {
 
-const QString kNotGenerated = QStringLiteral("Póliza NO Generada");
+const QString kNotGenerated = QStringLiteral("Póliza NO Generada");   // the missing-table refusal
 const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
 
 struct ContraTotal
@@ -205,13 +205,8 @@ void frmRep_501::runReport(ReportRun &run)
     Run st;
     st.choice = choice();
     st.typeName = JournalPeriodTypeName(st.choice.typeName);
-    run.nothingProduced(NothingFoundText(), kNotGenerated);
     const qint64 count = BuildTempTables(run, st);
-    if (gAbort) {
-        run.nothingProduced(AbortedBeforeOutputText(), kNotGenerated);
-        return;
-    }
-    if (count <= 0)
+    if (!entryFound(run, count, st.balance.omittedMovements))
         return;
     QDate start;
     GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
@@ -241,12 +236,7 @@ void frmRep_501::runReport(ReportRun &run)
 
     auto finish = [&] {
         gXlSheet = st.journalSheet;
-        const QString warning = gAbort ? QString() : st.balance.warningText();
-        QWidget *window = this;
-        DeliverWorkbook(run, ReportTitle().trimmed(), gAbort, st.journalRow, 2, [window, warning] {
-            if (!warning.isEmpty())
-                ShowRunMessage(window, warning, QStringLiteral("Póliza Generada"));
-        });
+        deliverEntry(run, st.journalRow, st.balance.warningText());
     };
     const QString conceptText = st.conceptText();
 

@@ -17,7 +17,6 @@
 using namespace journal;
 
 namespace {
-const QString kNotGenerated = QStringLiteral("Póliza NO Generada");
 const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
 } // namespace
 
@@ -226,20 +225,9 @@ void frmRep_506::runReport(ReportRun &run)
     Run st;
     st.choice = choice();
     st.typeName = JournalPeriodTypeName(st.choice.typeName);
-    run.nothingProduced(NothingFoundText(), kNotGenerated);
     const qint64 count = BuildTempTables(run, st);
-    if (gAbort) {
-        run.nothingProduced(AbortedBeforeOutputText(), kNotGenerated);
+    if (!entryFound(run, count, st.balance.omittedMovements))
         return;
-    }
-    if (count <= 0) {
-        if (st.balance.omittedMovements > 0)
-            run.nothingProduced(NothingFoundText() + QStringLiteral("\r\n\r\n") + QString(5, QLatin1Char(' '))
-                                    + QString::number(st.balance.omittedMovements)
-                                    + QStringLiteral(" Movs del Periodo sin Línea"),
-                                kNotGenerated);
-        return;
-    }
     QDate start;
     GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
 
@@ -254,7 +242,7 @@ void frmRep_506::runReport(ReportRun &run)
 
     auto finish = [&] {
         gXlSheet = st.mainSheet;
-        QString warning = gAbort ? QString() : st.balance.warningText();
+        QString warning = st.balance.warningText();
         const QString indent(5, QLatin1Char(' '));
         if (!gAbort && (st.netConcepts > 1 || st.salaryConcepts > 1)) {
             if (warning.isEmpty())
@@ -266,11 +254,7 @@ void frmRep_506::runReport(ReportRun &run)
                 warning += QStringLiteral("\r\n") + indent + QString::number(st.salaryConcepts)
                            + QStringLiteral(" Percepciones 1: ContraCta del Último");
         }
-        QWidget *window = this;
-        DeliverWorkbook(run, ReportTitle().trimmed(), gAbort, st.mainRow, 2, [window, warning] {
-            if (!warning.isEmpty())
-                ShowRunMessage(window, warning, QStringLiteral("Póliza Generada"));
-        });
+        deliverEntry(run, st.mainRow, warning);
     };
 
     run.setProgressMax(100);
