@@ -138,7 +138,13 @@ qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
                                        " into #Temp_MovsPOD FROM #Temp_MovsPODuno"
                                        " GROUP BY NumDepto,DscDepto,cuentacw,tipoconcepto,NumConcep,DscConcep,CCtaConcep"));
     // Lines of every kind count: a period with only global or per-employee deductions
-    // is a journal entry too. Movements that reach no line are counted for the message.
+    // is a journal entry too. Movements that reach no line are counted for the message;
+    // the period by its id, so that the movement table is read through its index.
+    qint64 periodId = 0;
+    {
+        sql::Recordset p = gCnn.OpenRecordset(QStringLiteral("SELECT idperiodo FROM #Temp_Periodo"));
+        periodId = p.Eof() ? 0 : p.Fields(0).toInt();
+    }
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM #Temp_MovsPOD)+(SELECT COUNT(*) FROM #Temp_MovsDG)+(SELECT COUNT(*) FROM #Temp_MovsDE)"
                        "+(SELECT COUNT(*) FROM #Temp_MovsPer32y38 WHERE importetotal<>0)+(SELECT COUNT(*) FROM #Temp_MovsPerN WHERE importetotal<>0),"
@@ -146,9 +152,8 @@ qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
                        "+(SELECT COUNT(*) FROM #Temp_MovsPerDE)-(SELECT COUNT(*) FROM #Temp_MovsDE)"
                        "+(SELECT COUNT(*) FROM ")
         + movs
-        + QStringLiteral(" as M INNER JOIN #Temp_Periodo as P ON M.idperiodo=P.idperiodo"
-                         " INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto WHERE M.importetotal<>0"
-                         " AND C.tipoconcepto IN ('P','O','D','N')"
+        + QStringLiteral(" as M INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto WHERE M.idperiodo=") + sql::number(periodId)
+        + QStringLiteral(" AND M.importetotal<>0 AND C.tipoconcepto IN ('P','O','D','N')"
                          " AND NOT ((C.tipoconcepto='N' AND C.numeroconcepto=0) OR (C.tipoconcepto='P' AND C.numeroconcepto IN (32,38))"
                          " OR (C.tipoconcepto='D' AND C.contabcuentacw IN ('G','E') AND C.especie=0)"
                          " OR (C.tipoconcepto IN ('P','O','D') AND C.contabcuentacw='D')))"));
