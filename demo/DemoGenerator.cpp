@@ -15,6 +15,7 @@
 #include "Settlements.h"
 #include "PensionPlan.h"
 #include "SavingsFund.h"
+#include "JournalAccounts.h"
 #include "StateTaxRate.h"
 #include "StandardCatalogues.h"
 
@@ -337,6 +338,7 @@ public:
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
         addCleanupMovements(m_co);
+        addJournalAccounts(m_co);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));
         m_fx.finish();

@@ -34,6 +34,8 @@
 #include "PeriodSpanRanges.h"
 #include "Settlements.h"
 #include "frmRep_504.h"
+#include "frmRep_501.h"
+#include "frmRep_506.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -352,6 +354,20 @@ const QVector<FloorReport> &floorReports()
              frmRep_209 w;
              waitOpen(w);
              w.cboPer[0]->setCurrentIndex(w.cboPer[1]->currentIndex());
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep501"), QStringLiteral("póliza SOLOMON del último periodo cerrado del primer tipo"),
+         [](const Press &press) {
+             frmRep_501 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep506"), QStringLiteral("póliza DYNAMICS del último periodo cerrado del primer tipo"),
+         [](const Press &press) {
+             frmRep_506 w;
+             waitOpen(w);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

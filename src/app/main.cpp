@@ -18,6 +18,7 @@
 #include "WorkPaperReports.h"
 #include "VacationTools.h"
 #include "MovementTools.h"
+#include "JournalReports.h"
 #include "frmMenu.h"
 
 int main(int argc, char *argv[])
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     RegisterProfitSharingWindows();
     RegisterEnvelopeWindows();
     RegisterStatementWindows();
+    RegisterJournalWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

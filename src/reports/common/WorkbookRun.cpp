@@ -23,14 +23,17 @@ void StartWorkbook(ReportRun &run)
     gXlSheet = gXlBook->worksheet(1);
 }
 
-void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow, int bannerColumn)
+void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow, int bannerColumn,
+                     std::function<void()> afterwards)
 {
-    run.deliver([title, aborted, lastRow, bannerColumn] {
+    run.deliver([title, aborted, lastRow, bannerColumn, afterwards] {
         gXlApp->setVisible(true);
         gXlSheet->select();
         if (aborted)
             WriteAbortedBanner(lastRow + 2, bannerColumn, 0, 0, QStringLiteral("Reporte ABORTADO"));
         XlHandOver::handOver(*gXlBook, title);
         release();
+        if (afterwards)
+            afterwards();
     });
 }

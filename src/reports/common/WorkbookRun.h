@@ -7,11 +7,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class ReportRun;
 
 // A new invisible workbook in gXlApp / gXlBook, gXlSheet its first sheet; a
 // failure of the run releases it.
 void StartWorkbook(ReportRun &run);
 // At the end of the run: the workbook saved and handed over under title.
-// The banner goes two rows below lastRow, in bannerColumn.
-void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow, int bannerColumn = 2);
+// The banner goes two rows below lastRow, in bannerColumn; then, once the
+// workbook is handed over, afterwards runs (a closing message).
+void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow, int bannerColumn = 2,
+                     std::function<void()> afterwards = {});

@@ -1,0 +1,11 @@
+#include "JournalReports.h"
+
+#include "ReportRegistry.h"
+#include "frmRep_501.h"
+#include "frmRep_506.h"
+
+void RegisterJournalWindows()
+{
+    RegisterReportWindow(QStringLiteral("frmRep_501"), [](QWidget *parent) { return new frmRep_501(parent); });
+    RegisterReportWindow(QStringLiteral("frmRep_506"), [](QWidget *parent) { return new frmRep_506(parent); });
+}

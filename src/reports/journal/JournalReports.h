@@ -1,0 +1,4 @@
+#pragma once
+
+// The journal-entry windows, registered with the report picker.
+void RegisterJournalWindows();

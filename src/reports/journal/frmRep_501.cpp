@@ -1,0 +1,373 @@
+#include "frmRep_501.h"
+
+#include "AccountDigits.h"
+#include "Catalogs.h"
+#include "RunOutcome.h"
+#include "ExcelCellHelpers.h"
+#include "ExcelSheetHelpers.h"
+#include "Globals.h"
+#include "JournalChecks.h"
+#include "ReportRun.h"
+#include "SqlText.h"
+#include "WorkbookRun.h"
+#include "XlGlobals.h"
+
+#include <QDate>
+#include <QHash>
+
+using namespace journal;
+
+namespace {
+
+const QString kNotGenerated = QStringLiteral("Póliza NO Generada");   // the missing-table refusal
+const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
+
+struct ContraTotal
+{
+    QString account;
+    Currency amount;
+    QString description;
+};
+
+} // namespace
+
+struct frmRep_501::Run
+{
+    Choice choice;
+    QString typeName;   // without the word "Periodo"
+    QDate endDate;
+    AccountDigitsTable tables[4];   // P, O, N, D
+    XlWorksheet *journalSheet = nullptr;
+    XlWorksheet *missingSheet = nullptr;
+    int journalRow = 1;
+    int missingRow = 1;
+    QList<qint32> contraOrder;
+    QHash<qint32, ContraTotal> contraTotals;
+    EntryBalance balance;
+
+    QString movements() const
+    {
+        return choice.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008");
+    }
+    QString conceptText() const
+    {
+        return typeName + QLatin1Char(' ') + QString::number(choice.period) + QLatin1Char(' ')
+               + QString::number(endDate.year()).rightJustified(4, QLatin1Char('0'));
+    }
+    QString departmentText(const QString &department) const
+    {
+        return typeName.left(3) + QLatin1Char(' ') + QString::number(choice.period) + QLatin1Char(' ')
+               + QString::number(endDate.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char(' ') + department;
+    }
+};
+
+frmRep_501::frmRep_501(QWidget *parent)
+    : JournalWindow({QStringLiteral("501"), ReportTitle(), true}, parent)
+{
+}
+
+QString frmRep_501::ReportTitle() { return QStringLiteral(" Póliza para SOLOMON "); }
+
+qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
+{
+    const QString movs = st.movements();
+    const QString inPeriod = QStringLiteral(" as M INNER JOIN #Temp_Periodo as P ON M.idperiodo=P.idperiodo) as SQ1");
+    run.createTempTable(QStringLiteral("EmpsDepto"),
+                        QStringLiteral("SELECT E.idempleado,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw INTO #Temp_EmpsDepto"
+                                       " FROM dbo.nom10001 as E INNER JOIN dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento"));
+    if (run.step(0))
+        return 0;
+    run.createTempTable(QStringLiteral("Periodo"),
+                        QStringLiteral("SELECT idperiodo into #Temp_Periodo FROM dbo.nom10002 WHERE idtipoperiodo=")
+                            + sql::number(qint64(st.choice.typeId)) + QStringLiteral(" And ejercicio=") + sql::number(qint64(st.choice.exercise))
+                            + QStringLiteral(" And numeroperiodo=") + sql::number(qint64(st.choice.period)));
+    // The net concept carries its contra account: the net-pay line's account.
+    run.createTempTable(QStringLiteral("ConcepN"),
+                        QStringLiteral("SELECT idconcepto as idcN,numeroconcepto as NumConcep,descripcion as DscConcep,"
+                                       "ISNULL(contracuentacw,'') as CCtaConcep into #Temp_ConcepN FROM dbo.nom10004"
+                                       " WHERE tipoconcepto='N' And numeroconcepto=0"));
+    run.createTempTable(QStringLiteral("MovsPerN"),
+                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerN FROM (SELECT M.idconcepto as idcM,M.importetotal FROM ") + movs
+                            + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepN as C ON SQ1.idcM=C.idcN"));
+    run.createTempTable(QStringLiteral("MovsN"),
+                        QStringLiteral("SELECT NumConcep,DscConcep,CCtaConcep,sum(importetotal) as Tot into #Temp_MovsN"
+                                       " FROM #Temp_MovsPerN GROUP BY NumConcep,DscConcep,CCtaConcep"));
+    run.createTempTable(QStringLiteral("Conceps32y38"),
+                        QStringLiteral("SELECT idconcepto as idcP,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw,contracuentacw"
+                                       " into #Temp_Conceps32y38 FROM dbo.nom10004 WHERE tipoconcepto='P' And numeroconcepto IN (32,38)"));
+    run.createTempTable(QStringLiteral("MovsPer32y38"),
+                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPer32y38 FROM (SELECT M.idconcepto as idcM,M.importetotal FROM ") + movs
+                            + inPeriod + QStringLiteral(" INNER JOIN #Temp_Conceps32y38 as C ON SQ1.idcM=C.idcP"));
+    run.createTempTable(QStringLiteral("Movs32y38"),
+                        QStringLiteral("SELECT NumConcep,DscConcep,cuentacw,contracuentacw,sum(importetotal) as Tot into #Temp_Movs32y38"
+                                       " FROM #Temp_MovsPer32y38 GROUP BY NumConcep,DscConcep,cuentacw,contracuentacw"));
+    if (run.step(0))
+        return 0;
+    run.createTempTable(QStringLiteral("ConcepsDG"),
+                        QStringLiteral("SELECT idconcepto as idcD,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw"
+                                       " into #Temp_ConcepsDG FROM dbo.nom10004 WHERE tipoconcepto='D' And contabcuentacw='G' And especie=0"));
+    run.createTempTable(QStringLiteral("MovsPerDG"),
+                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerDG FROM (SELECT M.idconcepto as idcM,M.importetotal FROM ") + movs
+                            + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepsDG as C ON SQ1.idcM=C.idcD WHERE SQ1.importetotal<>0"));
+    run.createTempTable(QStringLiteral("MovsDG"),
+                        QStringLiteral("SELECT NumConcep,DscConcep,cuentacw,sum(importetotal) as Tot into #Temp_MovsDG"
+                                       " FROM #Temp_MovsPerDG GROUP BY NumConcep,DscConcep,cuentacw"));
+    run.createTempTable(QStringLiteral("ConcepsDE"),
+                        QStringLiteral("SELECT idconcepto as idcD,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw"
+                                       " into #Temp_ConcepsDE FROM dbo.nom10004 WHERE tipoconcepto='D' And contabcuentacw='E' And especie=0"));
+    run.createTempTable(QStringLiteral("MovsPerDE"),
+                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerDE FROM (SELECT M.idconcepto as idcM,M.idempleado,M.importetotal FROM ")
+                            + movs + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepsDE as C ON SQ1.idcM=C.idcD WHERE SQ1.importetotal<>0"));
+    run.createTempTable(QStringLiteral("MovsDE"),
+                        QStringLiteral("SELECT M.*,E.codigoempleado into #Temp_MovsDE FROM #Temp_MovsPerDE as M INNER JOIN"
+                                       " dbo.nom10001 as E ON M.idempleado=E.idempleado"));
+    if (run.step(0))
+        return 0;
+    run.createTempTable(QStringLiteral("ConcepsPOD"),
+                        QStringLiteral("SELECT idconcepto as idcPOD,tipoconcepto,numeroconcepto as NumConcep,descripcion as DscConcep,"
+                                       "contracuentacw as CCtaConcep into #Temp_ConcepsPOD FROM dbo.nom10004"
+                                       " WHERE tipoconcepto IN ('P','O','D') And contabcuentacw='D'"));
+    run.createTempTable(QStringLiteral("MovsPerPOD"),
+                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerPOD FROM (SELECT M.idconcepto as idcM,M.idempleado,M.importetotal FROM ")
+                            + movs + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepsPOD as C ON SQ1.idcM=C.idcPOD WHERE SQ1.importetotal<>0"));
+    run.createTempTable(QStringLiteral("MovsPODuno"),
+                        QStringLiteral("SELECT M.*,D.NumDepto,D.DscDepto,D.cuentacw into #Temp_MovsPODuno FROM #Temp_MovsPerPOD as M INNER JOIN"
+                                       " #Temp_EmpsDepto as D ON M.idempleado=D.idempleado"));
+    run.createTempTable(QStringLiteral("MovsPOD"),
+                        QStringLiteral("SELECT NumDepto,DscDepto,cuentacw,tipoconcepto,NumConcep,DscConcep,CCtaConcep,sum(importetotal) as Tot"
+                                       " into #Temp_MovsPOD FROM #Temp_MovsPODuno"
+                                       " GROUP BY NumDepto,DscDepto,cuentacw,tipoconcepto,NumConcep,DscConcep,CCtaConcep"));
+    // Lines of every kind count: a period with only global or per-employee deductions
+    // is a journal entry too. Movements that reach no line are counted for the message;
+    // the period by its id, so that the movement table is read through its index.
+    qint64 periodId = 0;
+    {
+        sql::Recordset p = gCnn.OpenRecordset(QStringLiteral("SELECT idperiodo FROM #Temp_Periodo"));
+        periodId = p.Eof() ? 0 : p.Fields(0).toInt();
+    }
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM #Temp_MovsPOD)+(SELECT COUNT(*) FROM #Temp_MovsDG)+(SELECT COUNT(*) FROM #Temp_MovsDE)"
+                       "+(SELECT COUNT(*) FROM #Temp_MovsPer32y38 WHERE importetotal<>0)+(SELECT COUNT(*) FROM #Temp_MovsPerN WHERE importetotal<>0),"
+                       "(SELECT COUNT(*) FROM #Temp_MovsPerPOD)-(SELECT COUNT(*) FROM #Temp_MovsPODuno)"
+                       "+(SELECT COUNT(*) FROM #Temp_MovsPerDE)-(SELECT COUNT(*) FROM #Temp_MovsDE)"
+                       "+(SELECT COUNT(*) FROM ")
+        + movs
+        + QStringLiteral(" as M INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto WHERE M.idperiodo=") + sql::number(periodId)
+        + QStringLiteral(" AND M.importetotal<>0 AND C.tipoconcepto IN ('P','O','D','N')"
+                         " AND NOT ((C.tipoconcepto='N' AND C.numeroconcepto=0) OR (C.tipoconcepto='P' AND C.numeroconcepto IN (32,38))"
+                         " OR (C.tipoconcepto='D' AND C.contabcuentacw IN ('G','E') AND C.especie=0)"
+                         " OR (C.tipoconcepto IN ('P','O','D') AND C.contabcuentacw='D')))"));
+    st.balance.omittedMovements = rs.Fields(1).toInt();
+    return rs.Fields(0).toInt();
+}
+
+void frmRep_501::WriteSheetHeader(XlWorksheet *sheet, const Run &st)
+{
+    gXlSheet = sheet;
+    sheet->select();
+    sheet->cells().select();
+    gXlApp->selection().font().setSize(8);
+    gXlApp->selection().setRowHeight(12);
+    const struct { double width; bool text; const char *caption; } columns[9] = {
+        {12, false, "LEVEL0"}, {12, true, ""}, {15, true, "GJ"}, {15, true, "N"}, {15, true, ""},
+        {15, false, "H"}, {15, false, ""}, {20, true, ""}, {20, true, ""}};
+    for (int c = 0; c < 9; ++c)
+        FormatColumn(c + 1, columns[c].width, columns[c].text, c == 5 || c == 6 ? kAmountFormat : QString(), false, false, 0,
+                     false, QString::fromUtf8(columns[c].caption), 1);
+    sheet->cells(1, 5).setValue(XlValue(st.endDate.toString(QStringLiteral("yyyyMM"))));
+    sheet->pageSetup().printTitleRows = QStringLiteral("$1:$1");
+    sheet->pageSetup().printTitleColumns.clear();
+    sheet->cells(2, 1).select();
+    gXlApp->activeWindow().setFreezePanes(true);
+    SetNumberFormat(1, 1, QStringLiteral("@"), 1, 9);
+    SetFontBold(1, 1, 1, 9);
+    SetBottomBorder(1, 1, 1, 9, false, true);
+    sheet->cells(1, 1).select();
+}
+
+void frmRep_501::WriteJournalLine(Run &st, bool journal, const QString &account, qint32 dept, Currency amount,
+                                  const QString &text, const QString &conceptName, bool credit)
+{
+    XlWorksheet *sheet = journal ? st.journalSheet : st.missingSheet;
+    int &row = journal ? st.journalRow : st.missingRow;
+    ++row;
+    sheet->cells(row, 1).setValue(XlValue(QStringLiteral("LEVEL1")));
+    sheet->cells(row, 2).setValue(XlValue(account));
+    sheet->cells(row, 3).setValue(XlValue(dept > 0 ? QString::number(dept) : QString()));
+    sheet->cells(row, 4).setValue(XlValue(st.typeName.left(3) + QLatin1Char(' ') + QString::number(st.choice.period)));
+    sheet->cells(row, 5).setValue(XlValue(st.endDate.toString(QStringLiteral("dd/MM/yyyy"))));
+    sheet->cells(row, credit ? 7 : 6).setValue(XlValue(amount.toDouble()));
+    sheet->cells(row, 8).setValue(XlValue(text));
+    sheet->cells(row, 9).setValue(XlValue(conceptName));
+    if (journal)
+        st.balance.add(amount, credit);
+    else
+        ++st.balance.missingAccountLines;
+}
+
+void frmRep_501::runReport(ReportRun &run)
+{
+    Run st;
+    st.choice = choice();
+    st.typeName = JournalPeriodTypeName(st.choice.typeName);
+    const qint64 count = BuildTempTables(run, st);
+    if (!entryFound(run, count, st.balance.omittedMovements))
+        return;
+    QDate start;
+    GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
+    static const char *const kTables[4] = {"P", "O", "N", "D"};
+    for (int t = 0; t < 4; ++t) {
+        st.tables[t] = ReadAccountDigitsTable(QString::fromLatin1(kTables[t]), st.typeName);
+        if (t < 3 && !st.tables[t].found()) {
+            run.nothingProduced(QStringLiteral("\r\n Tabla '") + QLatin1String(kTables[t]) + QStringLiteral("' NO Encontrada:\r\n\r\n")
+                                    + QString(5, QLatin1Char(' ')) + QStringLiteral("' Con Digs Cta para Depto_Concep, Periodo '")
+                                    + st.typeName + QLatin1Char('\''),
+                                kNotGenerated);
+            return;
+        }
+    }
+    const AccountDigitsTable &tableP = st.tables[0], &tableO = st.tables[1], &tableN = st.tables[2], &tableD = st.tables[3];
+
+    StartWorkbook(run);
+    st.journalSheet = gXlBook->worksheet(1);
+    st.missingSheet = gXlBook->addWorksheet(nullptr, st.journalSheet);
+    const QString sheetName = st.typeName + QLatin1Char(' ') + QString::number(st.choice.period) + QLatin1Char(' ')
+                              + QString::number(st.choice.exercise).rightJustified(4, QLatin1Char('0'));
+    st.missingSheet->setName((QStringLiteral("SIN Cta (") + sheetName + QLatin1Char(')')).left(31));
+    WriteSheetHeader(st.missingSheet, st);
+    st.journalSheet->setName(sheetName.left(31));
+    WriteSheetHeader(st.journalSheet, st);
+    gXlSheet = st.journalSheet;
+
+    auto finish = [&] {
+        gXlSheet = st.journalSheet;
+        deliverEntry(run, st.journalRow, st.balance.warningText());
+    };
+    const QString conceptText = st.conceptText();
+
+    // 1: perceptions and obligations by department, debits.
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(
+            QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('P','O') ORDER BY NumDepto,tipoconcepto DESC,NumConcep"));
+        run.setProgressMax(100);
+        const int total = rs.RecordCount();
+        int done = 0;
+        sql::FieldReader f(rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (gAbort)
+                break;
+            const bool perception = f("tipoconcepto").text() == QLatin1String("P");
+            const qint32 conceptNo = qint32(f("NumConcep").toInt());
+            QString account = f("cuentacw").text();
+            const bool found = LookupAccountDigits(conceptNo, account, perception ? tableP : tableO);
+            const Currency amount = f("Tot").toCurrency();
+            WriteJournalLine(st, found, account, qint32(f("NumDepto").toInt()), amount, st.departmentText(f("DscDepto").text()),
+                             f("DscConcep").text(), false);
+            if (found && !perception) {
+                auto it = st.contraTotals.find(conceptNo);
+                if (it == st.contraTotals.end()) {
+                    st.contraOrder << conceptNo;
+                    it = st.contraTotals.insert(conceptNo, {f("CCtaConcep").text(), Currency(), f("DscConcep").text()});
+                }
+                it->amount = (it->amount + amount).rounded(2);
+            }
+            if (run.step(int(qint64(++done) * 100 / total)))
+                break;
+        }
+    }
+    if (gAbort)
+        return finish();
+
+    // 2: perceptions 38 (debit, its account) and 32 (credit, its contra account).
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Movs32y38 ORDER BY NumConcep DESC"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (run.step(0))
+                return finish();
+            const bool is38 = f("NumConcep").toInt() == 38;
+            WriteJournalLine(st, true, is38 ? f("cuentacw").text() : f("contracuentacw").text(), 0, f("Tot").toCurrency(),
+                             conceptText, f("DscConcep").text(), !is38);
+        }
+    }
+    ++st.missingRow;
+
+    // 3: global deductions, credits.
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsDG ORDER BY NumConcep"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (run.step(0))
+                return finish();
+            const QString account = f("cuentacw").text();
+            WriteJournalLine(st, !account.isEmpty(), account, 0, f("Tot").toCurrency(), conceptText, f("DscConcep").text(), true);
+        }
+    }
+    ++st.missingRow;
+
+    // 4: deductions by department, credits.
+    {
+        sql::Recordset rs =
+            gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('D') ORDER BY NumDepto,NumConcep"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (run.step(0))
+                return finish();
+            QString account = f("cuentacw").text();
+            const bool found = LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableD);
+            WriteJournalLine(st, found, account, qint32(f("NumDepto").toInt()), f("Tot").toCurrency(),
+                             st.departmentText(f("DscDepto").text()), f("DscConcep").text(), true);
+        }
+    }
+    ++st.missingRow;
+
+    // 5: deductions per employee, one credit per movement.
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsDE ORDER BY NumConcep,codigoempleado"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (run.step(0))
+                return finish();
+            const QString account = f("cuentacw").text();
+            const QString code = f("codigoempleado").text();
+            WriteJournalLine(st, !account.isEmpty(), account.left(4) + code, 0, f("importetotal").toCurrency(),
+                             QLatin1Char('[') + code + QStringLiteral("] ") + conceptText, f("DscConcep").text(), true);
+        }
+    }
+    if (gAbort)
+        return finish();
+
+    // 6: the obligations' contra accounts, credits.
+    for (qint32 conceptNo : std::as_const(st.contraOrder)) {
+        const ContraTotal &c = st.contraTotals[conceptNo];
+        WriteJournalLine(st, true, c.account, 0, c.amount, conceptText, c.description, true);
+    }
+
+    // 7: net pay, credit to the net concept's contra account completed with table N.
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsN ORDER BY NumConcep,DscConcep"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QString account = f("CCtaConcep").text();
+            const bool found = !account.isEmpty() && LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableN);
+            WriteJournalLine(st, found, account, 0, f("Tot").toCurrency(), conceptText, f("DscConcep").text(), true);
+        }
+    }
+
+    // Totals, and the batch row's control total: the credit sum.
+    gXlSheet = st.journalSheet;
+    const int n = st.journalRow;
+    SelectCells(n, 1);
+    const int t = n + 2;
+    st.journalSheet->cells(t, 5).setValue(XlValue(QStringLiteral("TOTALES")));
+    SetFontBold(t, 4, t, 7);
+    SetTopBorder(t, 4, t, 7, true);
+    st.journalSheet->cells(t, 6).setFormula(QStringLiteral("=SUM(") + CellAddress(2, 6) + QLatin1Char(':') + CellAddress(n, 6)
+                                            + QLatin1Char(')'));
+    st.journalSheet->cells(t, 7).setFormula(QStringLiteral("=SUM(") + CellAddress(2, 7) + QLatin1Char(':') + CellAddress(n, 7)
+                                            + QLatin1Char(')'));
+    SetNumberFormat(1, 7, QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)"));
+    st.journalSheet->cells(1, 7).setFormula(QLatin1Char('=') + CellAddress(t, 7));
+    SelectCells(t, 1);
+    finish();
+}

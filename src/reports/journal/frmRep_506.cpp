@@ -1,0 +1,324 @@
+#include "frmRep_506.h"
+
+#include "AccountStructure.h"
+#include "Catalogs.h"
+#include "ExcelCellHelpers.h"
+#include "ExcelSheetHelpers.h"
+#include "Globals.h"
+#include "JournalChecks.h"
+#include "ReportRun.h"
+#include "RunOutcome.h"
+#include "SqlText.h"
+#include "WorkbookRun.h"
+#include "XlGlobals.h"
+
+#include <QDate>
+
+using namespace journal;
+
+namespace {
+const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
+} // namespace
+
+struct frmRep_506::Line
+{
+    QString kind;          // "P", "D", "O" or empty (net pay)
+    qint64 number = 0;
+    QString name;
+    QString department;
+    QString account;
+    bool credit = false;
+    Currency amount;
+};
+
+struct frmRep_506::Run
+{
+    Choice choice;
+    QString typeName;
+    QDate endDate;
+    qint64 periodId = 0;
+    qint64 netConceptId = 0;
+    QString netContra;    // perception 1's contra account: the net pay's account
+    int netConcepts = 0, salaryConcepts = 0;
+    XlWorksheet *mainSheet = nullptr;
+    XlWorksheet *missingSheet = nullptr;
+    int mainRow = 1, missingRow = 1;
+    EntryBalance balance;
+
+    QString movements() const
+    {
+        return choice.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008");
+    }
+    QString reference(const Line &l) const
+    {
+        QString t = QStringLiteral("Nom ") + typeName.left(4) + QStringLiteral(" # ") + QString::number(choice.period)
+                    + QLatin1Char(' ') + QString::number(choice.exercise).rightJustified(4, QLatin1Char('0')) + QLatin1Char(' ');
+        if (!l.kind.isEmpty())
+            t += l.kind + QLatin1Char(' ');
+        if (l.number != 0)
+            t += QString::number(l.number) + QLatin1Char(' ');
+        return t + l.name.left(10) + QLatin1Char(' ') + l.department;
+    }
+};
+
+frmRep_506::frmRep_506(QWidget *parent) : JournalWindow({QStringLiteral("506"), ReportTitle(), false}, parent) {}
+
+QString frmRep_506::ReportTitle() { return QStringLiteral(" Póliza para DYNAMICS "); }
+
+qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
+{
+    const QString movs = st.movements();
+    run.createTempTable(QStringLiteral("EmpsDepto"),
+                        QStringLiteral("SELECT E.idempleado,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw as ctacwDepto,"
+                                       "D.csegmentonegocio as SegmencontDepto INTO #Temp_EmpsDepto FROM dbo.nom10001 as E"
+                                       " INNER JOIN dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento"));
+    if (run.step(0))
+        return 0;
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idperiodo FROM dbo.nom10002 WHERE idtipoperiodo=")
+                                               + sql::number(qint64(st.choice.typeId)) + QStringLiteral(" And ejercicio=")
+                                               + sql::number(qint64(st.choice.exercise)) + QStringLiteral(" And numeroperiodo=")
+                                               + sql::number(qint64(st.choice.period)));
+        st.periodId = rs.Eof() ? 0 : rs.Fields(0).toInt();
+    }
+    const QString period = sql::number(st.periodId);
+    for (const char *kind : {"P", "D"}) {
+        const QString k = QLatin1String(kind);
+        run.createTempTable(QStringLiteral("Conceps") + k + QLatin1Char('G'),
+                            QStringLiteral("SELECT idconcepto as idc,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw as ctacwConcep,"
+                                           "tipomovtocw as tipmovcwConcep into #Temp_Conceps") + k
+                                + QStringLiteral("G FROM dbo.nom10004 WHERE tipoconcepto='") + k
+                                + QStringLiteral("' And contabcuentacw='G' And cuentacw<>''"));
+        run.createTempTable(QStringLiteral("MovsPer") + k + QLatin1Char('G'),
+                            QStringLiteral("SELECT C.*,M.importetotal into #Temp_MovsPer") + k + QStringLiteral("G FROM ") + movs
+                                + QStringLiteral(" as M INNER JOIN #Temp_Conceps") + k
+                                + QStringLiteral("G as C ON M.idconcepto=C.idc WHERE M.idperiodo=") + period
+                                + QStringLiteral(" And M.importetotal<>0"));
+        run.createTempTable(QStringLiteral("Movs") + k + QLatin1Char('G'),
+                            QStringLiteral("SELECT NumConcep,DscConcep,ctacwConcep,tipmovcwConcep,sum(importetotal) as Tot into #Temp_Movs") + k
+                                + QStringLiteral("G FROM #Temp_MovsPer") + k
+                                + QStringLiteral("G GROUP BY NumConcep,DscConcep,ctacwConcep,tipmovcwConcep"));
+    }
+    if (run.step(0))
+        return 0;
+    run.createTempTable(QStringLiteral("ConcepsPO"),
+                        QStringLiteral("SELECT idconcepto as idcPO,tipoconcepto,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw as ctacwConcep,"
+                                       "tipomovtocw as tipmovcwConcep into #Temp_ConcepsPO FROM dbo.nom10004"
+                                       " WHERE tipoconcepto IN ('P','O') And contabcuentacw='D' And cuentacw<>''"));
+    run.createTempTable(QStringLiteral("MovsPerPO"),
+                        QStringLiteral("SELECT C.*,M.idempleado,M.importetotal into #Temp_MovsPerPO FROM ") + movs
+                            + QStringLiteral(" as M INNER JOIN #Temp_ConcepsPO as C ON M.idconcepto=C.idcPO WHERE M.idperiodo=") + period
+                            + QStringLiteral(" And M.importetotal<>0"));
+    run.createTempTable(QStringLiteral("MovsPOuno"),
+                        QStringLiteral("SELECT M.*,D.NumDepto,D.DscDepto,D.ctacwDepto,D.SegmencontDepto into #Temp_MovsPOuno FROM #Temp_MovsPerPO"
+                                       " as M INNER JOIN #Temp_EmpsDepto as D ON M.idempleado=D.idempleado"));
+    run.createTempTable(QStringLiteral("MovsPO"),
+                        QStringLiteral("SELECT NumDepto,DscDepto,ctacwDepto,tipmovcwConcep,SegmencontDepto,tipoconcepto,NumConcep,DscConcep,ctacwConcep,"
+                                       "sum(importetotal) as Tot into #Temp_MovsPO FROM #Temp_MovsPOuno GROUP BY NumDepto,DscDepto,ctacwDepto,"
+                                       "tipmovcwConcep,SegmencontDepto,tipoconcepto,NumConcep,DscConcep,ctacwConcep"));
+    if (run.step(0))
+        return 0;
+    // The net concept and perception 1 in a fixed order: the last of each kind serves,
+    // and more than one of either is reported.
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idconcepto,tipoconcepto,ISNULL(contracuentacw,'') FROM dbo.nom10004"
+                                                              " WHERE tipoconcepto='N' Or (tipoconcepto='P' And numeroconcepto=1)"
+                                                              " ORDER BY idconcepto"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (rs.Fields(1).text() == QLatin1String("N")) {
+                st.netConceptId = rs.Fields(0).toInt();
+                ++st.netConcepts;
+            } else {
+                st.netContra = rs.Fields(2).text().trimmed();
+                ++st.salaryConcepts;
+            }
+        }
+    }
+    // The account stays out of the SQL text: it is carried to the line here.
+    run.createTempTable(QStringLiteral("MovsNETO"),
+                        QStringLiteral("SELECT sum(importetotal) as Tot,count(*) as Movs into #Temp_MovsNETO FROM ") + movs
+                            + QStringLiteral(" WHERE idperiodo=") + period + QStringLiteral(" And importetotal<>0 And idconcepto=")
+                            + sql::number(st.netConceptId));
+    run.createTempTable(QStringLiteral("ConcepsOT"),
+                        QStringLiteral("SELECT idconcepto as idcO,numeroconcepto as NumConcep,descripcion as DscConcep,contracuentacw as ContraCta"
+                                       " into #Temp_ConcepsOT FROM dbo.nom10004 WHERE tipoconcepto='O' And contabcuentacw='D' And cuentacw<>''"));
+    run.createTempTable(QStringLiteral("MovsPerOT"),
+                        QStringLiteral("SELECT C.*,M.importetotal into #Temp_MovsPerOT FROM ") + movs
+                            + QStringLiteral(" as M INNER JOIN #Temp_ConcepsOT as C ON M.idconcepto=C.idcO WHERE M.idperiodo=") + period
+                            + QStringLiteral(" And M.importetotal<>0"));
+    run.createTempTable(QStringLiteral("MovsOT"),
+                        QStringLiteral("SELECT NumConcep,DscConcep,ContraCta,sum(importetotal) as Tot into #Temp_MovsOT"
+                                       " FROM #Temp_MovsPerOT GROUP BY NumConcep,DscConcep,ContraCta"));
+    // Movements that reach no line: concepts without account or in a mode this entry
+    // does not book, and department-mode movements of employees without a department.
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT (SELECT count(*) from #Temp_MovsPO)+(SELECT count(*) from #Temp_MovsPG)+(SELECT count(*) from #Temp_MovsDG)"
+                       "+(SELECT count(*) from #Temp_MovsOT),"
+                       "(SELECT COUNT(*) FROM #Temp_MovsPerPO)-(SELECT COUNT(*) FROM #Temp_MovsPOuno)+(SELECT COUNT(*) FROM ")
+        + movs
+        + QStringLiteral(" as M INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto WHERE M.idperiodo=") + period
+        + QStringLiteral(" AND M.importetotal<>0 AND C.tipoconcepto IN ('P','O','D','N') AND NOT (C.idconcepto=") + sql::number(st.netConceptId)
+        + QStringLiteral(" OR (C.tipoconcepto IN ('P','D') AND C.contabcuentacw='G' AND C.cuentacw<>'')"
+                         " OR (C.tipoconcepto IN ('P','O') AND C.contabcuentacw='D' AND C.cuentacw<>'')))"));
+    st.balance.omittedMovements = rs.Fields(1).toInt();
+    return rs.Fields(0).toInt();
+}
+
+void frmRep_506::WriteSheetHeader(const Run &st)
+{
+    const QString name = st.typeName + QLatin1Char(' ') + QString::number(st.choice.period) + QLatin1Char(' ')
+                         + QString::number(st.choice.exercise).rightJustified(4, QLatin1Char('0'));
+    struct Column { const char *title; double width; bool amount; };
+    static const Column columns[22] = {
+        {"INTERID", 10, false}, {"SEQ", 8, false}, {"FECHA", 12, false}, {"DOCORIGEN", 12, false},
+        {"REFERENCIA", 15, false}, {"CURNCYID", 12, false}, {"ACTNUMST", 15, false}, {"DEBITAMT", 15, true},
+        {"CRDTAMNT", 15, true}, {"REFDISTRIB", 15, false}, {"TIPOMONTO", 12, false}, {"DIMENSION", 12, false},
+        {"CODIGO 1", 10, false}, {"MONTO 1", 15, true}, {"REFERENCIA 1", 15, false}, {"CODIGO 2", 15, false},
+        {"MONTO 2", 15, false}, {"REFERENCIA 2", 15, false}, {"CODIGO 3", 15, false}, {"MONTO 3", 15, false},
+        {"REFERENCIA 3", 15, false}, {"REFERENCIA 3", 15, false}};
+    for (XlWorksheet *sheet : {st.mainSheet, st.missingSheet}) {
+        gXlSheet = sheet;
+        sheet->select();
+        sheet->cells().select();
+        gXlApp->selection().font().setSize(10);
+        gXlApp->selection().setRowHeight(12.75);
+        sheet->setName((sheet == st.mainSheet ? name : QStringLiteral("SIN Cta (") + name + QLatin1Char(')')).left(31));
+        sheet->cells(1, 1).select();
+        for (int c = 0; c < 22; ++c)
+            FormatColumn(c + 1, columns[c].width, !columns[c].amount, columns[c].amount ? kAmountFormat : QString(), false, false,
+                         0, false, QString::fromLatin1(columns[c].title), 1);
+        sheet->pageSetup().printTitleRows = QStringLiteral("$1:$1");
+        sheet->pageSetup().printTitleColumns.clear();
+        sheet->cells(2, 2).select();
+        gXlApp->activeWindow().setFreezePanes(true);
+        SetNumberFormat(1, 1, QStringLiteral("@"), 1, 22);
+        sheet->cells(1, 1).select();
+    }
+}
+
+void frmRep_506::WriteJournalLine(Run &st, bool main, const Line &l)
+{
+    XlWorksheet *sheet = main ? st.mainSheet : st.missingSheet;
+    int &row = main ? st.mainRow : st.missingRow;
+    ++row;
+    const QString reference = st.reference(l);
+    const Currency amount = l.amount.rounded(2);
+    sheet->cells(row, 1).setValue(XlValue(QStringLiteral("TRAVO")));
+    sheet->cells(row, 2).setValue(XlValue(QString::number(st.choice.period + 1000)));
+    sheet->cells(row, 3).setValue(XlValue(st.endDate.toString(QStringLiteral("dd/MM/yyyy"))));
+    sheet->cells(row, 4).setValue(XlValue(QStringLiteral("DG")));
+    sheet->cells(row, 5).setValue(XlValue(reference));
+    sheet->cells(row, 6).setValue(XlValue(QStringLiteral("MEX")));
+    sheet->cells(row, 7).setValue(XlValue(l.account));
+    sheet->cells(row, l.credit ? 9 : 8).setValue(XlValue(amount.toDouble()));
+    sheet->cells(row, 10).setValue(XlValue(reference));
+    for (int c = 11; c <= 22; ++c)
+        sheet->cells(row, c).setValue(XlValue(QString()));
+    if (main)
+        st.balance.add(amount, l.credit);
+    else
+        ++st.balance.missingAccountLines;
+}
+
+void frmRep_506::runReport(ReportRun &run)
+{
+    Run st;
+    st.choice = choice();
+    st.typeName = JournalPeriodTypeName(st.choice.typeName);
+    const qint64 count = BuildTempTables(run, st);
+    if (!entryFound(run, count, st.balance.omittedMovements))
+        return;
+    QDate start;
+    GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
+
+    StartWorkbook(run);
+    st.mainSheet = gXlBook->worksheet(1);
+    st.missingSheet = gXlBook->addWorksheet(nullptr, st.mainSheet);
+    WriteSheetHeader(st);
+    gXlSheet = st.mainSheet;
+    st.mainSheet->select();
+    const AccountStructure structure = ReadAccountStructure();
+    const int pos = structure.deptPos, len = structure.deptLen;
+
+    auto finish = [&] {
+        gXlSheet = st.mainSheet;
+        QString warning = st.balance.warningText();
+        const QString indent(5, QLatin1Char(' '));
+        if (!gAbort && (st.netConcepts > 1 || st.salaryConcepts > 1)) {
+            if (warning.isEmpty())
+                warning = QStringLiteral("\r\n Póliza Generada, Revise:\r\n");
+            if (st.netConcepts > 1)
+                warning += QStringLiteral("\r\n") + indent + QString::number(st.netConcepts)
+                           + QStringLiteral(" Conceptos de Neto: Usado el Último");
+            if (st.salaryConcepts > 1)
+                warning += QStringLiteral("\r\n") + indent + QString::number(st.salaryConcepts)
+                           + QStringLiteral(" Percepciones 1: ContraCta del Último");
+        }
+        deliverEntry(run, st.mainRow, warning);
+    };
+
+    run.setProgressMax(100);
+    qint64 written = 0;
+    auto progressed = [&] { return run.step(int(++written * 100 / count)); };
+
+    // Department lines.
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPO ORDER BY NumDepto,tipoconcepto DESC,NumConcep"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
+            Line l{f("tipoconcepto").text(), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), f("DscDepto").text().trimmed(),
+                   {}, f("tipmovcwConcep").text() == QLatin1String("T"), f("Tot").toCurrency()};
+            const QString conceptAccount = f("ctacwConcep").text().trimmed();
+            const QString dept = f("ctacwDepto").text().trimmed();
+            l.account = pos > 0 && len > 0 ? conceptAccount.left(pos - 1) + dept.mid(pos - 1, len) + conceptAccount.mid(pos - 1 + len) : dept;
+            const bool main = !dept.isEmpty();
+            WriteJournalLine(st, main, l);
+            XlWorksheet *sheet = main ? st.mainSheet : st.missingSheet;
+            const int row = main ? st.mainRow : st.missingRow;
+            sheet->cells(row, 11).setValue(XlValue(QStringLiteral("M")));
+            sheet->cells(row, 12).setValue(XlValue(l.account.startsWith(QLatin1Char('5')) ? QStringLiteral("CCP") : QStringLiteral("CCGO")));
+            sheet->cells(row, 13).setValue(XlValue(f("SegmencontDepto").text()));
+            sheet->cells(row, 14).setValue(XlValue(l.amount.rounded(2).toDouble()));
+            sheet->cells(row, 15).setValue(XlValue(sheet->cells(row, 10).value()));
+            if (progressed())
+                break;
+        }
+    }
+    if (gAbort)
+        return finish();
+    // Global perceptions, then global deductions.
+    for (const char *kind : {"P", "D"}) {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Movs") + QLatin1String(kind)
+                                               + QStringLiteral("G ORDER BY NumConcep"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
+            WriteJournalLine(st, true,
+                             {QLatin1String(kind), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
+                              f("ctacwConcep").text().trimmed(), f("tipmovcwConcep").text() == QLatin1String("T"), f("Tot").toCurrency()});
+            if (progressed())
+                break;
+        }
+    }
+    if (gAbort)
+        return finish();
+    // Net pay, credited to perception 1's contra account.
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsNETO WHERE Movs>0"));
+        if (!rs.Eof())
+            WriteJournalLine(st, true, {QString(), 0, QStringLiteral("NETO"), QString(), st.netContra, true, rs.Fields(0).toCurrency()});
+    }
+    // Obligation contra lines.
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsOT ORDER BY NumConcep"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
+            WriteJournalLine(st, true, {QStringLiteral("O"), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
+                                        f("ContraCta").text().trimmed(), true, f("Tot").toCurrency()});
+            if (progressed())
+                break;
+        }
+    }
+    gXlSheet = st.mainSheet;
+    SelectCells(st.mainRow, 1);
+    finish();
+}

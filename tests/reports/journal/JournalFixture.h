@@ -1,0 +1,51 @@
+#pragma once
+
+// A small company for the journal-entry windows, opened on gCnn: the period
+// type 1 "Periodo Semanal" (exercise 2025, working period 5, periods 1-52),
+// account structure 4-2-2 (employee part at 5, length 2; department part at 7,
+// length 2). Tests add concepts, accounts, user tables and movements.
+
+#include "Fixture.h"
+#include "Globals.h"
+
+#include <QTemporaryDir>
+
+struct JournalFixture
+{
+    QTemporaryDir dir;
+    demo::Fixture fixture{dir.path()};
+    demo::Company co;
+
+    explicit JournalFixture(const QString &structure = QStringLiteral("4-2-2"))
+    {
+        gAppPath = dir.path();
+        co = fixture.addCompany(QStringLiteral("ctPoliza"),
+                                {.nombre = QStringLiteral("Empresa Poliza SA"), .ejercicio = 2025,
+                                 .data = {{"estructuracuentacw", structure},
+                                          {"posicioncuentaempleado", 5},
+                                          {"longitudcuentaempleado", 2},
+                                          {"posicioncuentadepto", 7},
+                                          {"longitudcuentadepto", 2}}});
+        co.addPeriodType({.id = 1, .nombre = QStringLiteral("Periodo Semanal"), .dias = 7, .ejercicio = 2025,
+                          .periodoTrabajo = 5, .exercises = {2025}});
+    }
+
+    void open()
+    {
+        fixture.finish();
+        if (gCnn.State() == sql::ObjectState::Open)
+            gCnn.Close();
+        gCnn.Open(fixture.dataSource());
+        gCnn.SetDefaultDatabase(QStringLiteral("ctPoliza"));
+        gConnected = true;
+        gCompanyDb = QStringLiteral("ctPoliza");
+        gCompanyName = QStringLiteral("Empresa Poliza SA");
+    }
+
+    ~JournalFixture()
+    {
+        if (gCnn.State() == sql::ObjectState::Open)
+            gCnn.Close();
+        gConnected = false;
+    }
+};

@@ -1,0 +1,187 @@
+// The DYNAMICS journal-entry window driven by control name on a small company,
+// and the workbooks its runs hand over.
+
+#include <QtTest>
+
+#include "JournalFixture.h"
+#include "UiTestHooks.h"
+#include "WindowHarness.h"
+#include "WorkbookProbe.h"
+#include "frmRep_506.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Account structure 4-2-2 with the department part at 7, length 2 (JournalFixture).
+// Departments 10 Ventas (account 61000042, segment ADM), 20 Planta (no account, PLANTA).
+// Concepts (kind, number, mode, account, contra, side):
+//   P1 Sueldo base D 51000000 contra 21050001 debit; P2 Bono G 61100000 debit;
+//   P3 Vales G without account; O1 IMSS D 61500000 contra 21070000 debit;
+//   O2 Infonavit G 61600000 (an obligation in global mode); D1 ISR G 21060000 "T";
+//   D2 Cuota D 21080000 "T" (a deduction by department); N0 Neto.
+// Period 3: 001 (Ventas) P1 1000 P2 100 P3 40 O1 70 O2 20 D1 150 D2 10 N 900;
+//           002 (Planta) P1 500 O1 30 D1 50 N 450.
+struct DynamicsCompany : JournalFixture
+{
+    explicit DynamicsCompany(bool twoNetConcepts = false)
+    {
+        co.addDepartment({.id = 1, .numero = 10, .descripcion = QStringLiteral("Ventas"),
+                          .extra = {{"cuentacw", "61000042"}, {"csegmentonegocio", "ADM"}}});
+        co.addDepartment({.id = 2, .numero = 20, .descripcion = QStringLiteral("Planta"),
+                          .extra = {{"cuentacw", ""}, {"csegmentonegocio", "PLANTA"}}});
+        auto addConcept = [this](char kind, int number, const char *name, const char *mode, const char *account,
+                                 const char *contra, const char *side) {
+            return co.addConcept({.tipo = kind, .numero = number, .descripcion = QString::fromUtf8(name),
+                                  .extra = {{"cuentacw", QString::fromUtf8(account)}, {"contracuentacw", QString::fromUtf8(contra)},
+                                            {"contabcuentacw", QString::fromUtf8(mode)}, {"tipomovtocw", QString::fromUtf8(side)}}});
+        };
+        const int p1 = addConcept('P', 1, "Sueldo base", "D", "51000000", "21050001", "C");
+        const int p2 = addConcept('P', 2, "Bono", "G", "61100000", "", "t");
+        const int p3 = addConcept('P', 3, "Vales", "G", "", "", "C");
+        const int o1 = addConcept('O', 1, "IMSS", "D", "61500000", "21070000", "C");
+        const int o2 = addConcept('O', 2, "Infonavit", "G", "61600000", "21090000", "C");
+        const int d1 = addConcept('D', 1, "ISR", "G", "21060000", "", "T");
+        const int d2 = addConcept('D', 2, "Cuota", "D", "21080000", "", "T");
+        const int n0 = addConcept('N', 0, "Neto", "G", "", "", "T");
+        if (twoNetConcepts)
+            addConcept('N', 1, "Neto bis", "G", "", "", "T");
+        const int e1 = co.addEmployee({.codigo = QStringLiteral("001"), .idDepartamento = 1});
+        const int e2 = co.addEmployee({.codigo = QStringLiteral("002"), .idDepartamento = 2});
+        const int period = co.periodId(1, 2025, 3);
+        auto mov = [&](int emp, int conceptId, double amount) {
+            co.addMovement({.idEmpleado = emp, .idPeriodo = period, .idConcepto = conceptId, .importeTotal = amount});
+        };
+        mov(e1, p1, 1000), mov(e1, p2, 100), mov(e1, p3, 40), mov(e1, o1, 70), mov(e1, o2, 20), mov(e1, d1, 150),
+            mov(e1, d2, 10), mov(e1, n0, 900);
+        mov(e2, p1, 500), mov(e2, o1, 30), mov(e2, d1, 50), mov(e2, n0, 450);
+    }
+};
+
+QString row(const WorkbookProbe &p, int r, int last = 15)
+{
+    QStringList cells;
+    for (int c = 1; c <= last; ++c)
+        cells << p.text(r, c);
+    return cells.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestFrmRep506 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void importSheet();
+    void severalNetConcepts();
+    void onlyNetPay();
+};
+
+void TestFrmRep506::importSheet()
+{
+    DynamicsCompany f;
+    f.open();
+    frmRep_506 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(w.fraRep->objectName(), QStringLiteral("fraRep_506"));
+    QCOMPARE(w.fraRep->title(), QStringLiteral(" Póliza para DYNAMICS "));
+    QVERIFY(h.control(QStringLiteral("cmdExitRep_506")));
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+
+    QDate end;
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(
+            QStringLiteral("SELECT fechafin FROM nom10002 WHERE idtipoperiodo=1 AND ejercicio=2025 AND numeroperiodo=3"));
+        end = rs.Fields(0).toDate();
+    }
+    const QString lead = QStringLiteral("TRAVO|1003|%1|DG|").arg(end.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(probe.sheet->name(), QStringLiteral("Semanal 3 2025"));
+    QCOMPARE(probe.titles(1).join(QLatin1Char('|')),
+             QStringLiteral("INTERID|SEQ|FECHA|DOCORIGEN|REFERENCIA|CURNCYID|ACTNUMST|DEBITAMT|CRDTAMNT|REFDISTRIB|TIPOMONTO|"
+                            "DIMENSION|CODIGO 1|MONTO 1|REFERENCIA 1|CODIGO 2|MONTO 2|REFERENCIA 2|CODIGO 3|MONTO 3|"
+                            "REFERENCIA 3|REFERENCIA 3"));
+    const QString ref = QStringLiteral("Nom Sema # 3 2025 ");
+    const QStringList expected = {
+        // department lines: the department's characters 7-8 in the concept's account; "5..." is CCP
+        lead + ref + QStringLiteral("P 1 Sueldo bas Ventas|MEX|51000042|1000||") + ref
+            + QStringLiteral("P 1 Sueldo bas Ventas|M|CCP|ADM|1000|") + ref + QStringLiteral("P 1 Sueldo bas Ventas"),
+        lead + ref + QStringLiteral("O 1 IMSS Ventas|MEX|61500042|70||") + ref + QStringLiteral("O 1 IMSS Ventas|M|CCGO|ADM|70|")
+            + ref + QStringLiteral("O 1 IMSS Ventas"),
+        // global lines: "t" is no credit
+        lead + ref + QStringLiteral("P 2 Bono |MEX|61100000|100||") + ref + QStringLiteral("P 2 Bono |||||"),
+        lead + ref + QStringLiteral("D 1 ISR |MEX|21060000||200|") + ref + QStringLiteral("D 1 ISR |||||"),
+        // net pay to perception 1's contra account
+        lead + ref + QStringLiteral("NETO |MEX|21050001||1350|") + ref + QStringLiteral("NETO |||||"),
+        // obligation contra line: every department's movements, those set apart included
+        lead + ref + QStringLiteral("O 1 IMSS |MEX|21070000||100|") + ref + QStringLiteral("O 1 IMSS |||||"),
+    };
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(row(probe, 2 + i), expected[i]);
+    QCOMPARE(probe.lastRow(), 7);
+
+    // Planta has no account: its lines go apart, the account made with an empty department part.
+    probe.sheet = probe.app->activeWorkbook()->worksheet(2);
+    QCOMPARE(probe.sheet->name(), QStringLiteral("SIN Cta (Semanal 3 2025)"));
+    QCOMPARE(row(probe, 2, 9), lead + ref + QStringLiteral("P 1 Sueldo bas Planta|MEX|510000|500|"));
+    QCOMPARE(row(probe, 3, 9), lead + ref + QStringLiteral("O 1 IMSS Planta|MEX|615000|30|"));
+    QCOMPARE(probe.lastRow(), 3);
+
+    // Debits 1000 + 70 + 100 = 1170, credits 200 + 1350 + 100 = 1650; the Planta lines are
+    // apart; P3 (no account), O2 (global obligation) and D2 (deduction by department)
+    // reach no line.
+    QCOMPARE(hooks.windows().size(), 1);
+    const QString message = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    for (const char *line : {"Cargos:     1170.00", "Abonos:     1650.00", "Diferencia: -480.00", "2 Línea(s) en Hoja SIN Cta",
+                             "3 Movs del Periodo sin Línea"})
+        QVERIFY2(message.contains(QString::fromUtf8(line)), qPrintable(message));
+}
+
+void TestFrmRep506::severalNetConcepts()
+{
+    DynamicsCompany f(true);
+    f.open();
+    frmRep_506 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    // The net concept added last (the highest id) has no movement: no net line.
+    QCOMPARE(probe.text(6, 5), QStringLiteral("Nom Sema # 3 2025 O 1 IMSS "));
+    QCOMPARE(hooks.windows().size(), 1);
+    const QString message = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY2(message.contains(QStringLiteral("2 Conceptos de Neto")), qPrintable(message));
+}
+
+void TestFrmRep506::onlyNetPay()
+{
+    JournalFixture f;
+    const int n0 = f.co.addConcept({.tipo = 'N', .numero = 0, .descripcion = QStringLiteral("Neto")});
+    const int e1 = f.co.addEmployee({.codigo = QStringLiteral("001")});
+    f.co.addMovement({.idEmpleado = e1, .idPeriodo = f.co.periodId(1, 2025, 3), .idConcepto = n0, .importeTotal = 10});
+    f.open();
+    frmRep_506 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 0);
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle.trimmed(), QStringLiteral("Póliza NO Generada"));
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
+    QVERIFY(w.cmdDoReport->isVisible());
+}
+
+VIRELDO_TEST_MAIN(TestFrmRep506)
+#include "tst_frmrep506.moc"
