@@ -34,6 +34,8 @@
 #include "PeriodSpanRanges.h"
 #include "Settlements.h"
 #include "frmRep_504.h"
+#include "frmRep_510.h"
+#include "InstitutionPayroll.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,6 +252,15 @@ const QVector<FloorReport> &floorReports()
              w.lblPathValor->setText(out);
              press([&w] { w.cmdDoTransfers_Click(); });
              return QDir(out).filePath(w.lblFileNameBanco->text());
+         }},
+        {QStringLiteral("rep510"), QStringLiteral("nómina MIRELTA por conceptos, periodos cerrados del tipo propuesto, con resumen"),
+         [](const Press &press) {
+             demo::writeInstitutionPayrollDefaults(gAppPath);
+             frmRep_510 w;
+             waitOpen(w);
+             w.cmdUpdatePer->click();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
         {QStringLiteral("rep402"), QStringLiteral("acumulados ISR de los periodos cerrados, empleados vinculados por el tercer campo de texto"),
          [](const Press &press) {

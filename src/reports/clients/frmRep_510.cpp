@@ -143,9 +143,10 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
         SetTag(frame, QStringLiteral("1"));
         fraPDO.add(frame);
     }
+    // The check-all box stands before the list's caption, apart from "Resumen".
+    chkP_Sueldo = make<QCheckBox>(fraPDO[0], QStringLiteral("chkP_Sueldo"), tw(120, 240, 300, 300));
     lblP_Sueldo = label(fraPDO[0], QStringLiteral("lblP_Sueldo"), QStringLiteral("Perceps (Sueldo) <>"),
-                        tw(120, 260, 2300, 250));
-    chkP_Sueldo = make<QCheckBox>(fraPDO[0], QStringLiteral("chkP_Sueldo"), tw(2420, 240, 300, 300));
+                        tw(450, 260, 2250, 250));
     lblResumenP_Sueldo = label(fraPDO[0], QStringLiteral("lblResumenP_Sueldo"), QStringLiteral("Resumen"),
                                tw(2780, 260, 960, 250));
     chkResumenP_Sueldo = make<QCheckBox>(fraPDO[0], QStringLiteral("chkResumenP_Sueldo"), tw(3750, 240, 300, 300));
