@@ -1,5 +1,7 @@
 #include "InstitutionPayroll.h"
 
+#include "NetPay.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -25,41 +27,32 @@ void addInstitutionConcepts(Company &co)
          "m.idempleado%3=0 AND EXISTS (SELECT 1 FROM nom10002 p WHERE p.idperiodo=m.idperiodo AND p.numeroperiodo%2=0)"},
     };
     const int salary = co.conceptId('P', 1);
-    const int net = co.conceptId('N', 0);
     // Stamped receipts stay as they were issued.
     const QString unstamped = co.has(QStringLiteral("nom10043"))
                                   ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM nom10043 d WHERE d.IdEmpleado=m.idempleado"
                                                    " AND d.IdPeriodo=m.idperiodo)")
                                   : QString();
-    QStringList signedIds;
+    QList<QPair<int, int>> signedIds;
     for (const Extra &x : extras) {
         const int id = co.addConcept({.tipo = x.type, .numero = x.number, .descripcion = QString::fromUtf8(x.name)});
-        signedIds << QStringLiteral("WHEN %1 THEN %2").arg(id).arg(x.type == 'P' ? 1 : -1);
+        signedIds.append({id, x.type == 'P' ? 1 : -1});
+        // The condition holds "%" (modulo): it is appended, not passed through arg().
+        const QString taxed = x.type == 'P' ? QStringLiteral("ROUND(m.importetotal*%1/100.0,2)").arg(x.percent)
+                                            : QStringLiteral("0");
         for (const char *table : {"nom10007", "nom10008"})
             co.exec(QStringLiteral("INSERT INTO %1 (idperiodo,idempleado,idconcepto,idmovtopermanente,importetotal,valor,"
                                    "importe1,importe2,importe3,importe4,importetotalreportado,timestamp)"
-                                   " SELECT m.idperiodo,m.idempleado,%2,0,ROUND(m.importetotal*%3/100.0,2),0,0,0,0,0,0,m.timestamp"
-                                   " FROM %1 m WHERE m.idconcepto=%4 AND m.importetotal>0 AND %5")
+                                   " SELECT m.idperiodo,m.idempleado,%2,0,ROUND(m.importetotal*%3/100.0,2),0,%4,0,0,0,0,m.timestamp"
+                                   " FROM %1 m WHERE m.idconcepto=%5 AND m.importetotal>0 AND ")
                         .arg(QLatin1String(table))
                         .arg(id)
                         .arg(x.percent)
+                        .arg(taxed)
                         .arg(salary)
-                        .arg(QLatin1String(x.who))
-                    + unstamped);
+                    + QLatin1String(x.who) + unstamped);
     }
     // The net pay of each period takes the new perceptions and deductions in.
-    for (const char *table : {"nom10007", "nom10008"}) {
-        co.exec(QStringLiteral("CREATE TEMP TABLE institution_net AS SELECT idperiodo,idempleado,"
-                               "SUM(CASE idconcepto %2 ELSE 0 END*importetotal) AS t FROM %1 GROUP BY idperiodo,idempleado")
-                    .arg(QLatin1String(table), signedIds.join(QLatin1Char(' '))));
-        co.exec(QStringLiteral("UPDATE %1 SET importetotal=ROUND(importetotal+(SELECT n.t FROM institution_net n"
-                               " WHERE n.idperiodo=%1.idperiodo AND n.idempleado=%1.idempleado),2)"
-                               " WHERE idconcepto=%2 AND EXISTS (SELECT 1 FROM institution_net n"
-                               " WHERE n.idperiodo=%1.idperiodo AND n.idempleado=%1.idempleado AND n.t<>0)")
-                    .arg(QLatin1String(table))
-                    .arg(net));
-        co.exec(QStringLiteral("DROP TABLE institution_net"));
-    }
+    addToNetPay(co, signedIds);
 }
 
 void writeInstitutionPayrollDefaults(const QString &folder)

@@ -35,6 +35,7 @@
 #include "Settlements.h"
 #include "frmRep_504.h"
 #include "frmRep_510.h"
+#include "frmRep_514.h"
 #include "InstitutionPayroll.h"
 
 #include <QCheckBox>
@@ -259,6 +260,15 @@ const QVector<FloorReport> &floorReports()
              frmRep_510 w;
              waitOpen(w);
              w.cmdUpdatePer->click();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep514"), QStringLiteral("transferencias POLQUA del neto, periodo cerrado anterior al de trabajo, por nombre"),
+         [](const Press &press) {
+             frmRep_514 w;
+             waitOpen(w);
+             w.optPDO[0]->setChecked(true);   // perceptions and the net amount: the net is listed first
+             w.optOrden[1]->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
