@@ -15,6 +15,7 @@
 #include "Settlements.h"
 #include "PensionPlan.h"
 #include "InstitutionPayroll.h"
+#include "UnionTransfers.h"
 #include "SavingsFund.h"
 #include "StateTaxRate.h"
 #include "StandardCatalogues.h"
@@ -334,6 +335,7 @@ public:
         addSettlement(m_co, 1, workingPeriodId(1), QDate(kCurrentExercise, kWorkingMonth, kWorkingDay), 4, 6);
         addPensionPlan(m_co);
         addInstitutionConcepts(m_co);
+        addUnionTransfers(m_co);
         addRecalc2007(m_co, 1, staff2007());
         addSavingsFund(m_co, kPreviousExercise, kCurrentExercise);
         buildHistory(main, 4);
