@@ -14,6 +14,8 @@
 #include "SalaryChanges.h"
 #include "Settlements.h"
 #include "PensionPlan.h"
+#include "InstitutionPayroll.h"
+#include "UnionTransfers.h"
 #include "SavingsFund.h"
 #include "JournalAccounts.h"
 #include "StateTaxRate.h"
@@ -333,6 +335,8 @@ public:
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
         addSettlement(m_co, 1, workingPeriodId(1), QDate(kCurrentExercise, kWorkingMonth, kWorkingDay), 4, 6);
         addPensionPlan(m_co);
+        addInstitutionConcepts(m_co);
+        addUnionTransfers(m_co);
         addRecalc2007(m_co, 1, staff2007());
         addSavingsFund(m_co, kPreviousExercise, kCurrentExercise);
         buildHistory(main, 4);

@@ -1,5 +1,7 @@
 #include "PensionPlan.h"
 
+#include "NetPay.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,7 +16,6 @@ void addPensionPlan(Company &co)
     const int worker = co.addConcept({.tipo = 'D', .numero = kPensionWorker,
                                       .descripcion = QStringLiteral("Aportación trabajador plan de pensiones")});
     const int salary = co.conceptId('P', 1);
-    const int net = co.conceptId('N', 0);
     // The plan started after the last stamped receipts: those stay as they were issued.
     const QString unstamped = co.has(QStringLiteral("nom10043"))
                                   ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM nom10043 d WHERE d.IdEmpleado=m.idempleado"
@@ -33,20 +34,7 @@ void addPensionPlan(Company &co)
                         .arg(percent)
                         .arg(salary));
     // The worker's contribution comes out of the net pay of the same period.
-    for (const char *table : {"nom10007", "nom10008"}) {
-        co.exec(QStringLiteral("CREATE TEMP TABLE pension_worker AS SELECT idperiodo,idempleado,SUM(importetotal) AS t FROM %1"
-                               " WHERE idconcepto=%2 GROUP BY idperiodo,idempleado")
-                    .arg(QLatin1String(table))
-                    .arg(worker));
-        co.exec(QStringLiteral("CREATE UNIQUE INDEX temp.pension_worker_key ON pension_worker(idperiodo,idempleado)"));
-        co.exec(QStringLiteral("UPDATE %1 SET importetotal=ROUND(importetotal-(SELECT w.t FROM pension_worker w"
-                               " WHERE w.idperiodo=%1.idperiodo AND w.idempleado=%1.idempleado),2)"
-                               " WHERE idconcepto=%2 AND EXISTS (SELECT 1 FROM pension_worker w"
-                               " WHERE w.idperiodo=%1.idperiodo AND w.idempleado=%1.idempleado)")
-                    .arg(QLatin1String(table))
-                    .arg(net));
-        co.exec(QStringLiteral("DROP TABLE pension_worker"));
-    }
+    addToNetPay(co, {{worker, -1}});
 }
 
 void writePensionPlanDefaults(const QString &folder)

@@ -1,5 +1,6 @@
 #include "DemoGenerator.h"
 #include "Globals.h"
+#include "InstitutionPayroll.h"
 #include "PensionPlan.h"
 #include "SalaryChanges.h"
 #include "Settings.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
         }
         demo::writeSalaryNoticeDefaults(gAppPath);
         demo::writePensionPlanDefaults(gAppPath);
+        demo::writeInstitutionPayrollDefaults(gAppPath);
         if (!parser.isSet(out))
             return 0;
     }

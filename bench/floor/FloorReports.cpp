@@ -36,6 +36,9 @@
 #include "frmRep_504.h"
 #include "frmRep_501.h"
 #include "frmRep_506.h"
+#include "frmRep_510.h"
+#include "frmRep_514.h"
+#include "InstitutionPayroll.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -252,6 +255,24 @@ const QVector<FloorReport> &floorReports()
              w.lblPathValor->setText(out);
              press([&w] { w.cmdDoTransfers_Click(); });
              return QDir(out).filePath(w.lblFileNameBanco->text());
+         }},
+        {QStringLiteral("rep510"), QStringLiteral("nómina MIRELTA por conceptos, periodos cerrados del tipo propuesto, con resumen"),
+         [](const Press &press) {
+             demo::writeInstitutionPayrollDefaults(gAppPath);
+             frmRep_510 w;
+             waitOpen(w);
+             w.cmdUpdatePer->click();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep514"), QStringLiteral("transferencias POLQUA del neto, periodo cerrado anterior al de trabajo, por nombre"),
+         [](const Press &press) {
+             frmRep_514 w;
+             waitOpen(w);
+             w.optPDO[0]->setChecked(true);   // perceptions and the net amount: the net is listed first
+             w.optOrden[1]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
         {QStringLiteral("rep402"), QStringLiteral("acumulados ISR de los periodos cerrados, empleados vinculados por el tercer campo de texto"),
          [](const Press &press) {

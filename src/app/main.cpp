@@ -1,4 +1,5 @@
 #include "BankFiles.h"
+#include "ClientReports.h"
 #include "BonusReports.h"
 #include "DocumentReports.h"
 #include "EmployeeReports.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     RegisterEnvelopeWindows();
     RegisterStatementWindows();
     RegisterJournalWindows();
+    RegisterClientReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -48,9 +48,14 @@ QString PeriodRangeList::itemText(bool current, const QString &typeName, int fir
             name = (name.left(at) + name.mid(at + 7)).trimmed();
         name = name.left(3);
     }
-    QString text = (current ? QStringLiteral("v_") : QStringLiteral("h_")) + name + QStringLiteral(" (")
-                   + QString::number(first) + QStringLiteral(", ");
-    if (first < last)
+    QString text = (m_options.tablePrefix ? (current ? QStringLiteral("v_") : QStringLiteral("h_")) : QString()) + name
+                   + QStringLiteral(" (") + QString::number(first) + QStringLiteral(", ");
+    if (m_options.joinedDates)
+        text += firstDate.toString(m_options.dateFormat)
+                + (first != last ? QStringLiteral(" al ") + QString::number(last) + QStringLiteral(", ")
+                                 : QStringLiteral("__"))
+                + lastDate.toString(m_options.dateFormat);
+    else if (first < last)
         text += firstDate.toString(m_options.dateFormat) + QStringLiteral("  al  ") + QString::number(last)
                 + QStringLiteral(", ") + lastDate.toString(m_options.dateFormat);
     else
@@ -149,7 +154,7 @@ QList<PeriodRangeList::Range> PeriodRangeList::ranges() const
         const QListWidgetItem *item = m_list->item(i);
         const QString text = item->text();
         Range r;
-        r.current = text.startsWith(QLatin1Char('v'));
+        r.current = m_options.tablePrefix ? text.startsWith(QLatin1Char('v')) : item->data(Qt::UserRole).toInt() >= 1000;
         r.typeId = item->data(Qt::UserRole).toInt() - (r.current ? 1000 : 0);
         const QString code = text.right(n);
         r.first = code.left(3).toInt();

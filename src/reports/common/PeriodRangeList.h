@@ -39,6 +39,10 @@ public:
         // A one-period range shows the period's end date instead of its start.
         bool onePeriodShowsEnd = false;
         QString dateFormat = QStringLiteral("yyyy/MM/dd");
+        // "h_" or "v_" before the type's name; without it the item data alone tells.
+        bool tablePrefix = true;
+        // "1, d1 al 4, d2" and, for one period, "3, d1__d2" (its start and end).
+        bool joinedDates = false;
         // When given, each range carries this box's day count: "_061" after the code.
         QLineEdit *days = nullptr;
         // The refusal of another exercise, before "(2024 y 2025)".

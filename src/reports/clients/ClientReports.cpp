@@ -1,0 +1,11 @@
+#include "ClientReports.h"
+
+#include "ReportRegistry.h"
+#include "frmRep_510.h"
+#include "frmRep_514.h"
+
+void RegisterClientReportWindows()
+{
+    RegisterReportWindow(QStringLiteral("frmRep_510"), [](QWidget *parent) { return new frmRep_510(parent); });
+    RegisterReportWindow(QStringLiteral("frmRep_514"), [](QWidget *parent) { return new frmRep_514(parent); });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// "Transfers POLQUA": one concept of one period per employee with the
+// employee's bank data, and the commission, IVA and total to invoice as
+// formulas on two rate cells the user fills in, with totals and a summary.
+
+#include "Controls.h"
+#include "Form.h"
+
+class AnimationControl;
+class PeriodCascade;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+class frmRep_514 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_514(QWidget *parent = nullptr);
+    ~frmRep_514() override;
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_514_Click();
+    void optVigHis_Click(int index);
+    void optPDO_Click(int index);
+    void cboPer_Click();
+    void dtpFecha_Change();
+    void EnableReportButton();
+    PeriodCascade *cascade() const { return m_cascade; }
+
+    QGroupBox *fraRep_514;
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QGroupBox *fraHisVig;
+    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblPer;
+    QComboBox *cboPer;
+    QLabel *lblRangoPer;
+    QLabel *lblInfoPer;
+    QGroupBox *fraPDO;
+    ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
+    QLabel *lblConcepto;
+    QComboBox *cboConcepto;
+    QGroupBox *fraOrden;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QLabel *lblFechas;
+    QDateEdit *dtpFecha;
+    QLabel *lblFechaDsc;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_514;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+
+private:
+    void runReport(ReportRun &run);
+    qint64 BuildTempTables(ReportRun &run, bool closed);
+    void WriteSheetHeader(int order);
+
+    PeriodCascade *m_cascade = nullptr;
+};
