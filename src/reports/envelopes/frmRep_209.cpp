@@ -490,6 +490,8 @@ void frmRep_209::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
     run.execute([this](ReportRun &r) { runReport(r); });
+    // The end of the run enabled every option button, the preview one too.
+    ShowLogoControls();
 }
 
 void frmRep_209::runReport(ReportRun &run)
