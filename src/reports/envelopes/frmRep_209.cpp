@@ -5,6 +5,7 @@
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "LogoFlags.h"
 #include "MsgBox.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
@@ -26,7 +27,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -426,11 +426,7 @@ void frmRep_209::CheckAltXmlFolder()
 
 void frmRep_209::ShowLogoControls()
 {
-    const QString path = txtLogoJPG->text().trimmed();
-    const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
-    imgLogoJPG[0]->setVisible(exists);
-    imgLogoJPG[1]->setVisible(!exists);
-    cmdShowLogoJPG->setEnabled(exists);
+    ShowLogoFlags(txtLogoJPG, imgLogoJPG, cmdShowLogoJPG);
 }
 
 void frmRep_209::cmdShowLogoJPG_Click()
@@ -494,6 +490,8 @@ void frmRep_209::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
     run.execute([this](ReportRun &r) { runReport(r); });
+    // The end of the run enabled every option button, the preview one too.
+    ShowLogoControls();
 }
 
 void frmRep_209::runReport(ReportRun &run)

@@ -4,6 +4,7 @@
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "LogoFlags.h"
 #include "MsgBox.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
@@ -307,11 +308,7 @@ int frmRep_207::chosenOrder() const
 
 void frmRep_207::ShowLogoControls()
 {
-    const QString path = txtLogoJPG->text().trimmed();
-    const bool present = !path.isEmpty() && QFileInfo(path).isFile();
-    imgLogoJPG[0]->setVisible(present);
-    imgLogoJPG[1]->setVisible(!present);
-    cmdShowLogoJPG->setEnabled(present);
+    ShowLogoFlags(txtLogoJPG, imgLogoJPG, cmdShowLogoJPG);
 }
 
 void frmRep_207::CloseLogoPreview()

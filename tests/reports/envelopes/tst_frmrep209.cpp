@@ -72,6 +72,7 @@ private Q_SLOTS:
         QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0005"));
         QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
         QVERIFY(w.cmdDoReport->isVisible());
+        QVERIFY(!w.cmdShowLogoJPG->isEnabled());   // still no logo to show after the run
     }
 
     void nothingFound()
