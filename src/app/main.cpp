@@ -2,6 +2,7 @@
 #include "BonusReports.h"
 #include "DocumentReports.h"
 #include "EmployeeReports.h"
+#include "frmRep_206.h"
 #include "frmRep_209.h"
 #include "Globals.h"
 #include "ImssReports.h"
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     RegisterDocumentWindows();
     RegisterProfitSharingWindows();
     RegisterEnvelopeWindows();
+    RegisterEnvelope11Window();
     RegisterStatementWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
