@@ -109,7 +109,7 @@ frmRep_206::frmRep_206(QWidget *parent) : Form(parent)
     txtNumCscIni->setAlignment(Qt::AlignCenter);
     txtNumCscIni->setMaxLength(5);
     txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtNumCscIni));
-    chkDosPorEmp = make<QCheckBox>(f, QStringLiteral("chkDosPorEmp"), tw(2400, 2950, 2400, 300));
+    chkDosPorEmp = make<QCheckBox>(f, QStringLiteral("chkDosPorEmp"), tw(2250, 2950, 2650, 300));
     chkDosPorEmp->setText(QStringLiteral(" 2  Recibos Por Empleado"));
 
     lblLogoJPG = label(f, QStringLiteral("lblLogoJPG"), QStringLiteral("Logo (jpg)"), tw(120, 3480, 1000, 250));
