@@ -110,7 +110,7 @@ QString receipt11Xml(const Receipt11 &r)
 void addReceipts11Company(Fixture &fx, int idEmpresa, const QString &guid)
 {
     const QString db = QLatin1String(kReceipts11Company);
-    Company co = fx.addCompany(db, {.nombre = QStringLiteral("Comercializadora Laguna & Asociados, S.A. de C.V."),
+    Company co = fx.addCompany(db, {.nombre = QStringLiteral("Comercial Laguna & Asociados, S.A."),
                                     .idEmpresa = idEmpresa,
                                     .ejercicio = 2016,
                                     .guid = guid,

@@ -297,8 +297,12 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
     }
     m_position = B + W + 11;   // the block's last drawn row
     m_firstOfPage = !m_firstOfPage;
-    if (m_firstOfPage)
-        m_position = NextPageRow(m_pages, m_position + 1) - 1;   // second of its page: the next starts a page
-    else
+    if (m_firstOfPage) {
+        // Second of its page: the next envelope starts the next page. The break is also set by
+        // hand there, so that a program that measures rows a little differently still pages
+        // two envelopes a sheet.
+        m_position = NextPageRow(m_pages, m_position + 1) - 1;
+        m_out.hPageBreaks().add(m_out.rows(m_position + 1));
+    } else
         m_position += 3;
 }

@@ -109,35 +109,35 @@ frmRep_206::frmRep_206(QWidget *parent) : Form(parent)
     txtNumCscIni->setAlignment(Qt::AlignCenter);
     txtNumCscIni->setMaxLength(5);
     txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtNumCscIni));
-    chkDosPorEmp = make<QCheckBox>(f, QStringLiteral("chkDosPorEmp"), tw(2250, 2950, 2650, 300));
+    chkDosPorEmp = make<QCheckBox>(f, QStringLiteral("chkDosPorEmp"), tw(120, 3330, 3500, 300));
     chkDosPorEmp->setText(QStringLiteral(" 2  Recibos Por Empleado"));
 
-    lblLogoJPG = label(f, QStringLiteral("lblLogoJPG"), QStringLiteral("Logo (jpg)"), tw(120, 3480, 1000, 250));
-    txtLogoJPG = make<QLineEdit>(f, QStringLiteral("txtLogoJPG"), tw(1150, 3430, 2450, 330));
+    lblLogoJPG = label(f, QStringLiteral("lblLogoJPG"), QStringLiteral("Logo (jpg)"), tw(120, 3770, 1000, 250));
+    txtLogoJPG = make<QLineEdit>(f, QStringLiteral("txtLogoJPG"), tw(1150, 3720, 2450, 330));
     txtLogoJPG->setReadOnly(true);
     txtLogoJPG->setStyleSheet(QStringLiteral("color: #000080"));
-    cmdFindLogoJPG = make<QPushButton>(f, QStringLiteral("cmdFindLogoJPG"), tw(3650, 3430, 450, 330));
+    cmdFindLogoJPG = make<QPushButton>(f, QStringLiteral("cmdFindLogoJPG"), tw(3650, 3720, 450, 330));
     cmdFindLogoJPG->setText(QStringLiteral("..."));
     cmdFindLogoJPG->setToolTip(QStringLiteral("Seleccione Logo (JPG)"));
-    cmdShowLogoJPG = make<QPushButton>(f, QStringLiteral("cmdShowLogoJPG"), tw(4150, 3430, 500, 330));
+    cmdShowLogoJPG = make<QPushButton>(f, QStringLiteral("cmdShowLogoJPG"), tw(4150, 3720, 500, 330));
     cmdShowLogoJPG->setText(QStringLiteral("Ver"));
-    AddMarks(f, imgLogoJPG, tw(4700, 3450, 300, 280));
+    AddMarks(f, imgLogoJPG, tw(4700, 3740, 300, 280));
 
-    lblPathDefXML = label(f, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), tw(120, 3950, 4800, 450));
+    lblPathDefXML = label(f, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), tw(120, 4170, 4800, 450));
     lblPathDefXML->setWordWrap(true);
-    txtPathDefXML = make<QLineEdit>(f, QStringLiteral("txtPathDefXML"), tw(120, 4420, 4500, 330));
+    txtPathDefXML = make<QLineEdit>(f, QStringLiteral("txtPathDefXML"), tw(120, 4640, 4500, 330));
     txtPathDefXML->setReadOnly(true);
     txtPathDefXML->setFocusPolicy(Qt::NoFocus);
     txtPathDefXML->setStyleSheet(QStringLiteral("background: #e0e0e0"));
-    AddMarks(f, imgPathDefXML, tw(4700, 4440, 300, 280));
-    chkPathAltXML = make<QCheckBox>(f, QStringLiteral("chkPathAltXML"), tw(120, 4880, 2500, 300));
+    AddMarks(f, imgPathDefXML, tw(4700, 4660, 300, 280));
+    chkPathAltXML = make<QCheckBox>(f, QStringLiteral("chkPathAltXML"), tw(120, 5060, 2500, 300));
     chkPathAltXML->setText(QStringLiteral("Usar Ruta Alterna"));
-    txtPathAltXML = make<QLineEdit>(f, QStringLiteral("txtPathAltXML"), tw(120, 5250, 4000, 330));
-    cmdFindPathAltXML = make<QPushButton>(f, QStringLiteral("cmdFindPathAltXML"), tw(4150, 5250, 450, 330));
+    txtPathAltXML = make<QLineEdit>(f, QStringLiteral("txtPathAltXML"), tw(120, 5400, 4000, 330));
+    cmdFindPathAltXML = make<QPushButton>(f, QStringLiteral("cmdFindPathAltXML"), tw(4150, 5400, 450, 330));
     cmdFindPathAltXML->setText(QStringLiteral("..."));
     txtPathAltXML->hide();
     cmdFindPathAltXML->hide();
-    AddMarks(f, imgPathAltXML, tw(4700, 5270, 300, 280));
+    AddMarks(f, imgPathAltXML, tw(4700, 5420, 300, 280));
 
     BuildDepartmentRangeFrame(f, 5100, 150, 3700, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
     BuildCodeRangeFrame(f, 8900, 150, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 3700, 1250);

@@ -113,6 +113,8 @@ private Q_SLOTS:
 
         const int b = RowOf(probe, QStringLiteral("CFDI de Nómina 00003 (1/1)"));
         QVERIFY(b > 77);
+        // The third starts the second printed page, with a page break set there.
+        QVERIFY(std::find(probe.sheet->pageBreaks().begin(), probe.sheet->pageBreaks().end(), b) != probe.sheet->pageBreaks().end());
         auto at = [&](int blockRow, int col) { return probe.text(b + blockRow - 1, col); };
         QCOMPARE(at(4, 1), QStringLiteral("003"));
         QCOMPARE(at(4, 3), QStringLiteral("JUAN P&REZ \"EL CHATO\""));
