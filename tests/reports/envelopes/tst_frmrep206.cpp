@@ -162,6 +162,28 @@ print(json.dumps({'codes': codes}))
                  QJsonArray({QStringLiteral("?re=AAA010101AAA&rr=BEBJ850101XY1&tt=0000001334.500000&id=") + kUuid}));
     }
 
+    void twoCopiesShareTheNumber()
+    {
+        Fixture206 f;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("1")));
+        w.chkDosPorEmp->setChecked(true);
+        w.txtNumCscIni->setText(QStringLiteral("00120"));
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QStringList titles;
+        for (int r = 1; r <= probe.lastRow(); ++r)
+            if (probe.text(r, 9).contains(QStringLiteral(" (1/1)")))
+                titles << probe.text(r, 9);
+        QCOMPARE(titles, QStringList({"Recibo 00120 (1/1)", "Recibo 00120 (1/1)", "Recibo 00121 (1/1)", "Recibo 00121 (1/1)",
+                                      "CFDI de Nómina 00122 (1/1)", "CFDI de Nómina 00122 (1/1)"}));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00123"));
+    }
+
     void typedTextsOutsideTheListsKeepTheRunOff()
     {
         Fixture206 f;
