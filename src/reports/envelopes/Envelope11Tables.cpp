@@ -13,6 +13,13 @@ void Make(TempTableGuard &guard, const QString &shortName, const QString &statem
     guard.add(shortName);
 }
 
+// The employee tables are joined by employee id with the period's rows of large tables: without
+// an index each of those rows would scan the whole employee table.
+void Indexed(const QString &shortName, const QString &column)
+{
+    gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp11_%1 ON #Temp_%1(%2)").arg(shortName, column));
+}
+
 QString Overtime(const QString &mnemonic, qint64 typeId, const QString &incidences, qint32 periodId)
 {
     return QStringLiteral("SELECT M.idempleado,SUM(CAST(M.valor AS Int)) AS Horas%1,SUM(M.valor-CAST(M.valor AS Int)) AS Minutos%1"
@@ -62,6 +69,7 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
          QStringLiteral("SELECT E.*,ISNULL(FP.Descripcion,'') AS DscFormPag INTO #Temp_EmpsRango FROM #Temp_EmpsRango02 AS E LEFT OUTER JOIN"
                         " nomGenerales.dbo.SATCatFormasPago AS FP ON E.FormPag COLLATE SQL_Latin1_General_CP1_CI_AI=FP.ClaveFormaPago"
                         " COLLATE SQL_Latin1_General_CP1_CI_AI"));
+    Indexed(QStringLiteral("EmpsRango"), QStringLiteral("idempleado"));
     const QString salaries = QStringLiteral(
         "ISNULL(E2.basecotizacionimss,'') AS BaseCotIMSS,ISNULL(E2.sueldointegrado,0) AS SueldoF,ISNULL(E2.sueldovariable,0) AS SueldoV,"
         "ISNULL(E2.csueldomixto,0) AS SueldoM,ISNULL(E2.sueldodiario,0) AS SueldoDia,");
@@ -98,6 +106,7 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
     Make(guard, QStringLiteral("Emps04"),
          QStringLiteral("SELECT E.*,ISNULL(T.numerohoras,0) AS HorasDia,ISNULL(T.descripcion,'') AS DscTurno INTO #Temp_Emps04"
                         " FROM #Temp_Emps03 AS E LEFT OUTER JOIN dbo.nom10032 AS T ON E.idturno=T.idturno"));
+    Indexed(QStringLiteral("Emps04"), QStringLiteral("idempleado"));
     if (s.hasDocuments) {
         Make(guard, QStringLiteral("MaxIdDoc00"),
              QStringLiteral("SELECT D.IdEmpleado,D.IdPeriodo,Max(IdDocumento) AS MaxIdDoc INTO #Temp_MaxIdDoc00 FROM dbo.nom10043 AS D"
@@ -106,6 +115,7 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
         Make(guard, QStringLiteral("MaxIdDoc01"),
              QStringLiteral("SELECT D1.IdEmpleado,D1.IdPeriodo,D1.Estado,D1.UUID,D1.GUIDDocumentoDSL,D1.FechaEmision INTO #Temp_MaxIdDoc01"
                             " FROM dbo.nom10043 AS D1 INNER JOIN #Temp_MaxIdDoc00 AS D2 ON D1.IdDocumento=D2.MaxIdDoc"));
+        Indexed(QStringLiteral("MaxIdDoc01"), QStringLiteral("IdEmpleado"));
         Make(guard, QStringLiteral("Emps05"),
              QStringLiteral("SELECT E.*,ISNULL(D.Estado,0) AS EdoDoc,ISNULL(D.UUID,'') AS UUID,ISNULL(D.GUIDDocumentoDSL,'') AS UUIDDSL,"
                             "D.FechaEmision INTO #Temp_Emps05 FROM #Temp_Emps04 AS E LEFT OUTER JOIN #Temp_MaxIdDoc01 AS D"
@@ -118,6 +128,7 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
     Make(guard, QStringLiteral("Emps06"),
          QStringLiteral("SELECT E.*,ISNULL(RP.cregistroimss,'') AS RegPat INTO #Temp_Emps06 FROM #Temp_Emps05 AS E"
                         " LEFT OUTER JOIN dbo.nom10035 AS RP ON E.cidregistropatronal=RP.cidregistropatronal"));
+    Indexed(QStringLiteral("Emps06"), QStringLiteral("idempleado"));
 
     qint64 he2 = 0, he3 = 0;
     sql::Recordset types = gCnn.OpenRecordset(
@@ -136,6 +147,7 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
     Make(guard, QStringLiteral("Emps"),
          QStringLiteral("SELECT E.*,ISNULL(M.HorasHE3,0) AS HorasHE3,ISNULL(M.MinutosHE3,0) AS MinutosHE3 INTO #Temp_Emps"
                         " FROM #Temp_Emps07 AS E LEFT OUTER JOIN #Temp_MovsHE3 AS M ON E.idempleado=M.idempleado"));
+    Indexed(QStringLiteral("Emps"), QStringLiteral("idempleado"));
 
     const QString groupingKey = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"))
                                     ? QStringLiteral("ISNULL(ClaveAgrupadoraSAT,'')")
