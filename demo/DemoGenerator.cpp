@@ -10,6 +10,7 @@
 #include "Identifiers.h"
 #include "ReceiptFolder.h"
 #include "Receipts.h"
+#include "Receipts11.h"
 #include "VoucherCards.h"
 #include "SalaryChanges.h"
 #include "Settlements.h"
@@ -345,6 +346,7 @@ public:
         addJournalAccounts(m_co);
         buildCompany(old, 2);
         m_fx.addCompanyEntry(3, QString(), QStringLiteral("Empresa de capacitación (sin base de datos)"));
+        addReceipts11Company(m_fx, 5, m_rng.guid());
         m_fx.finish();
         return report();
     }

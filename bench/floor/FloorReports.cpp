@@ -30,6 +30,7 @@
 #include "frmRep_208.h"
 #include "frmRep_511.h"
 #include "XlModel.h"
+#include "frmRep_206.h"
 #include "frmRep_209.h"
 #include "PeriodSpanRanges.h"
 #include "Settlements.h"
@@ -366,6 +367,17 @@ const QVector<FloorReport> &floorReports()
              w.txtCodEmp->setText(QString::fromLatin1(demo::kSettlementCode));
              press([&w] { w.cmdDoReport_Click(); });
              gRepMode = QStringLiteral("0");
+             return QString();
+         }},
+        {QStringLiteral("rep206"), QStringLiteral("sobres XML 1.1 del periodo anterior al vigente, opciones por omisión"),
+         [](const Press &press) {
+             // The company's receipts are CFDI 4.0 in its document store: each one is fetched and
+             // looked into, and the envelope printed from the payroll tables.
+             gCompanyGuid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
+             gHasDocDb = !gCompanyGuid.isEmpty();
+             frmRep_206 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
         {QStringLiteral("rep209"), QStringLiteral("sobres XML 1.2 del último periodo cerrado, opciones por omisión"),

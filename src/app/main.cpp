@@ -3,6 +3,7 @@
 #include "BonusReports.h"
 #include "DocumentReports.h"
 #include "EmployeeReports.h"
+#include "frmRep_206.h"
 #include "frmRep_209.h"
 #include "Globals.h"
 #include "ImssReports.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     RegisterDocumentWindows();
     RegisterProfitSharingWindows();
     RegisterEnvelopeWindows();
+    RegisterEnvelope11Window();
     RegisterStatementWindows();
     RegisterJournalWindows();
     RegisterClientReportWindows();

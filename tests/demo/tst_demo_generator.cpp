@@ -2,6 +2,7 @@
 #include "Settlements.h"
 #include "TransferPayees.h"
 #include "DemoGenerator.h"
+#include "Receipts11.h"
 #include "Identifiers.h"
 #include "SqliteFile.h"
 
@@ -82,7 +83,8 @@ void TestDemoGenerator::writesTheInstance()
 {
     // Every company named in the general database has its file; one entry has none.
     const QStringList ruta = column(*m_general, "SELECT RutaEmpresa FROM NOM10000 ORDER BY IDEmpresa");
-    QCOMPARE(ruta, QStringList({demoinfo::kMainCompany, demoinfo::kOldCompany, QString(), demoinfo::kHistoryCompany}));
+    QCOMPARE(ruta, QStringList({demoinfo::kMainCompany, demoinfo::kOldCompany, QString(), demoinfo::kHistoryCompany,
+                              QLatin1String(demo::kReceipts11Company)}));
     for (const QString &r : ruta)
         if (!r.isEmpty())
             QVERIFY(QFile::exists(m_dir.filePath(r + ".db")));

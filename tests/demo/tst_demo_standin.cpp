@@ -72,8 +72,8 @@ void TestDemoStandIn::companiesAndTheirOptionalParts()
     for (; !rs.Eof(); rs.MoveNext())
         if (!rs.Fields("RutaEmpresa").text().trimmed().isEmpty())
             listed << rs.Fields("NombreEmpresa").text().trimmed();
-    QCOMPARE(listed, QStringList({"Metalúrgica del Bajío, S.A. de C.V.", "Metalúrgica del Bajío, S.A. de C.V. (2022-2023)",
-                                  "Servicios Administrativos Tapatíos, S.C."}));
+    QCOMPARE(listed, QStringList({"Comercial Laguna & Asociados, S.A.", "Metalúrgica del Bajío, S.A. de C.V.",
+                                  "Metalúrgica del Bajío, S.A. de C.V. (2022-2023)", "Servicios Administrativos Tapatíos, S.C."}));
 
     gCnn.SetDefaultDatabase(QLatin1String(demoinfo::kMainCompany));
     QVERIFY(ColumnExists("dbo", "nom10000", "GUIDDSL"));

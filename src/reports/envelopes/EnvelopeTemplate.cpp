@@ -9,9 +9,13 @@ namespace {
 const QString kAmountBlankZero = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kAmount = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);#,##0.00_ ");
 
+} // namespace
+
+namespace envelopecells {
+
 XlRange Area(XlWorksheet &ws, int r1, int c1, int r2, int c2) { return ws.range(ws.cells(r1, c1), ws.cells(r2, c2)); }
 
-void Merged(XlWorksheet &ws, int row, int c1, int c2, int align, const QString &text = QString(), int r2 = 0)
+void Merged(XlWorksheet &ws, int row, int c1, int c2, int align, const QString &text, int r2)
 {
     XlRange r = Area(ws, row, c1, r2 ? r2 : row, c2);
     if (c2 > c1 || (r2 && r2 > row))
@@ -49,15 +53,21 @@ void Grey(XlWorksheet &ws, int r1, int c1, int r2, int c2)
     r.interior().setPattern(Xl::Solid);
 }
 
-} // namespace
+} // namespace envelopecells
+
+using namespace envelopecells;
 
 void PrepareEnvelopeWorkbook(XlWorkbook &book)
+{
+    PrepareEnvelopeWorkbook(book, {4, 4, 22, 9, 9, 9, 4, 4, 22, 10, 11});
+}
+
+void PrepareEnvelopeWorkbook(XlWorkbook &book, const QList<double> &widths)
 {
     while (book.worksheetsCount() > 2)
         book.deleteWorksheet(book.worksheet(book.worksheetsCount()));
     while (book.worksheetsCount() < 2)
         book.addWorksheet(nullptr, book.worksheet(book.worksheetsCount()));
-    static const double widths[] = {4, 4, 22, 9, 9, 9, 4, 4, 22, 10, 11};
     for (int i = 1; i <= 2; ++i) {
         XlWorksheet &ws = *book.worksheet(i);
         XlRange all = ws.cells();
@@ -70,7 +80,7 @@ void PrepareEnvelopeWorkbook(XlWorkbook &book)
         ps.topMargin = ps.bottomMargin = ps.leftMargin = ps.rightMargin = 0.8 / 2.54 * 72;
         ps.zoom = 84;
         ws.setName(i == 1 ? QStringLiteral("Sobre Recibo") : QStringLiteral("Sobre Recibo (Formato)"));
-        for (int c = 1; c <= 11; ++c) {
+        for (int c = 1; c <= int(widths.size()); ++c) {
             ws.columns(c).setColumnWidth(widths[c - 1]);
             ws.columns(c).setNumberFormat(QStringLiteral("@"));
         }

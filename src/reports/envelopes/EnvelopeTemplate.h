@@ -3,8 +3,10 @@
 // The envelope workbook: the output sheet "Sobre Recibo" and the format sheet
 // "Sobre Recibo (Formato)" holding one drawn envelope, copied for every receipt.
 
+#include <QList>
 #include <QString>
 
+class XlRange;
 class XlWorkbook;
 class XlWorksheet;
 
@@ -14,6 +16,18 @@ inline int EnvelopeBlockRows(int n) { return n + 26; }
 
 // Exactly two sheets, named and formatted alike.
 void PrepareEnvelopeWorkbook(XlWorkbook &book);
+// The same with the widths of columns A, B, ... (each column text-formatted).
+void PrepareEnvelopeWorkbook(XlWorkbook &book, const QList<double> &widths);
+
+// Drawing helpers of the envelope blocks. Merged: merged (when wider or taller than one cell),
+// aligned, centred vertically, `text` written into its first cell. Box: thin black outline, the
+// inside lines drawn or removed. Grey: solid grey 15.
+namespace envelopecells {
+XlRange Area(XlWorksheet &ws, int r1, int c1, int r2, int c2);
+void Merged(XlWorksheet &ws, int row, int c1, int c2, int align, const QString &text = QString(), int r2 = 0);
+void Box(XlWorksheet &ws, int r1, int c1, int r2, int c2, bool insideH, bool insideV);
+void Grey(XlWorksheet &ws, int r1, int c1, int r2, int c2);
+} // namespace envelopecells
 
 struct EnvelopeTemplateInputs
 {

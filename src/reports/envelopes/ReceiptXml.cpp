@@ -76,8 +76,10 @@ constexpr TextSlot kSlots11[] = {
 };
 static_assert(std::size(kSlots11) == 37);
 
+} // namespace
+
 // &amp; &lt; &gt; &quot; &apos; and numeric references; anything else stays as written.
-QString DecodeEntities(const QString &text)
+QString DecodeXmlEntities(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
@@ -116,6 +118,8 @@ QString DecodeEntities(const QString &text)
     }
     return out;
 }
+
+namespace {
 
 QString ShortestNumber(const QString &text)
 {
@@ -199,7 +203,7 @@ void ParseReceiptXml(const QString &text, ReceiptXmlValues11 &values)
         const qsizetype end = text.indexOf(QLatin1Char('"'), from);
         if (end < 0)
             continue;
-        values[n] = DecodeEntities(text.mid(from, end - from));
+        values[n] = DecodeXmlEntities(text.mid(from, end - from));
     }
 }
 

@@ -29,6 +29,9 @@ bool ParseReceiptXml(const QString &xml, ReceiptXmlValues12 &values);
 // loaders hand it over. Values are entity-decoded.
 void ParseReceiptXml(const QString &text, ReceiptXmlValues11 &values);
 
+// &amp; &lt; &gt; &quot; &apos; and numeric references decoded; anything else stays as written.
+QString DecodeXmlEntities(const QString &text);
+
 // The XML's text with every attribute in double quotes and entities kept escaped, as a DOM
 // writes a loaded document out. Empty when the text is not well-formed.
 QString XmlAsWritten(const QString &xml);

@@ -1,0 +1,140 @@
+#pragma once
+
+// Envelopes of payroll receipts 1.1 ("Sobre Recibo XML 1.1"): one period's temporary tables,
+// the receipt of one employee row, the 37-row template block, its writer and the run.
+
+#include "Currency.h"
+#include "EnvelopeDefaults.h"
+#include "ReceiptXml.h"
+#include "XlPageModel.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class TempTableGuard;
+class XlWorkbook;
+class XlWorksheet;
+namespace sql { class Recordset; }
+
+// ---------------------------------------------------------------- temporary tables
+
+struct Envelope11Selection
+{
+    QString codeFrom, codeTo;          // compared as text with codigoempleado
+    qint32 periodTypeId = 0;
+    bool historic = true;
+    int exercise = 0, period = 0;
+    bool departmentRange = true;       // false: every department (the company has none listed)
+    int firstDepartment = 0, lastDepartment = 0;
+    int order = 1;                     // 1..5; 5 orders and filters by an extra numeric field
+    int cenField = 1;                  // 1..5
+    qint64 cenLower = 0, cenUpper = 0; // 0 upper: 999999
+    bool hasDocuments = false;         // the company database holds dbo.nom10043
+};
+
+struct Envelope11Tables
+{
+    qint64 movements = 0;              // rows of #Temp_Movs
+    qint32 periodId = 0;               // 0 when the period has no row (nothing matches)
+    double daysPaid = 0, sevenths = 0;
+};
+
+// #Temp_Emps and #Temp_Movs through up to 19 tables, each noted in `guard` once made.
+Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTableGuard &guard);
+
+// ---------------------------------------------------------------- one receipt
+
+struct Envelope11Context
+{
+    QString issuerRfc, periodTypeName;
+    qint64 periodNumber = 0;
+    QDate periodStart, periodEnd;
+    double daysPaid = 0, sevenths = 0;
+    const SATCatalogList *regimes = nullptr, *paymentForms = nullptr;
+    bool hasDocumentStore = false, useAltRoot = false;
+    QString root, companyGuid;         // folder source: the chosen root
+};
+
+struct Envelope11Receipt
+{
+    ReceiptXmlValues11 texts;          // labelled
+    ReceiptConceptArrays concepts;
+    Currency net;
+    bool xmlRead = false;
+    int documentState = 0;             // 4: cancelled
+};
+
+// The receipt of the current row of #Temp_Emps: from its stamped XML when it can be read, else
+// from the payroll tables.
+Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &row, const Envelope11Context &cx);
+
+// The 1.1 complement's perception and deduction elements, found as text ("<nomina:Percepcion "
+// ... "/>"). A deduction's amount is its taxed plus its exempt part, as for perceptions; lines
+// whose amount is 0 are left out.
+void LoadXmlConcepts11(const QString &text, ReceiptConceptArrays &concepts);
+
+// "||version|UUID|FechaTimbrado|selloCFD|noCertificadoSAT||" of the labelled texts.
+QString StampOriginalString10(const ReceiptXmlValues11 &v);
+
+// ---------------------------------------------------------------- workbook
+
+// Column widths of the 1.1 envelope sheets (A to J).
+void PrepareEnvelope11Workbook(XlWorkbook &book);
+
+struct Envelope11TemplateInputs
+{
+    int conceptRows = 14;
+    QString companyName, issuerRegime, issuerRfc, placeOfIssue, logoPath;
+};
+
+// Draws the block (rows 1 to n + 23) on the format sheet.
+void WriteEnvelope11Template(XlWorksheet &sheet, const Envelope11TemplateInputs &in);
+
+class Envelope11Writer
+{
+public:
+    Envelope11Writer(XlWorksheet &output, XlWorksheet &format, int conceptRows);
+    // One block of the receipt, below the envelopes already written.
+    void write(int block, int blocks, const Envelope11Receipt &r, const QString &consecutive);
+    int outputPosition() const { return m_position; }
+
+private:
+    XlWorksheet &m_out, &m_format;
+    int m_n;
+    XlPageWalker m_pages;
+    int m_position = 0;
+    bool m_firstOfPage = true;
+    QString m_sums[4], m_inKind[4];    // D, E, F, J
+};
+
+// ---------------------------------------------------------------- run
+
+struct Envelope11RunOptions
+{
+    Envelope11Selection selection;
+    QString periodTypeName;
+    QDate periodStart, periodEnd;
+    bool twoCopies = false;
+    qint32 consecutive = 1;
+    bool useAltRoot = false;
+    QString altRoot, defaultRoot, logoPath, companyName, companyGuid;
+    bool hasDocumentStore = false;
+};
+
+struct Envelope11RunResult
+{
+    qint64 movements = 0;
+    int receipts = 0, envelopes = 0, fromXml = 0;
+    qint32 nextConsecutive = 1;
+    bool aborted = false;       // by the user, or "No" after a failed block
+    int lastRow = 0;
+};
+
+// `step` is called before each pass (receipts done, their count); true stops the run.
+// `retry` is asked when writing a block fails (the error's text): true writes it again,
+// false ends the run with what was written.
+Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11RunOptions &o, TempTableGuard &guard,
+                                            const std::function<bool(int done, int count)> &step = {},
+                                            const std::function<bool(const QString &error)> &retry = {});

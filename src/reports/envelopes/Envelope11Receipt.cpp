@@ -1,0 +1,195 @@
+#include "Envelope11.h"
+
+#include "EnvelopeTexts.h"
+#include "Globals.h"
+#include "ReceiptXmlSources.h"
+#include "SqlText.h"
+
+namespace {
+
+QDate OrRefDate(const QDate &d) { return d.isValid() ? d : gRefDate; }
+QString Slashed(const QDate &d) { return OrRefDate(d).toString(QStringLiteral("yyyy/MM/dd")); }
+QString Yymmdd(const QDate &d) { return OrRefDate(d).toString(QStringLiteral("yyMMdd")); }
+
+QString WithDescription(const QString &entry, const SATCatalogList *list)
+{
+    const QString code = entry.trimmed();
+    const std::optional<QString> d = list ? list->describe(code) : std::nullopt;
+    return d ? code + QLatin1Char(' ') + *d : entry;
+}
+
+// The value of `name="..."` inside one element's text; empty when missing.
+QString AttributeOf(const QString &element, const QString &name)
+{
+    const QString needle = name + QStringLiteral("=\"");
+    const qsizetype p = element.indexOf(needle);
+    if (p < 0)
+        return QString();
+    const qsizetype from = p + needle.size();
+    const qsizetype end = element.indexOf(QLatin1Char('"'), from);
+    return end < 0 ? QString() : DecodeXmlEntities(element.mid(from, end - from));
+}
+
+void LoadMovements(qint32 employeeId, ReceiptConceptArrays &c, Currency &net)
+{
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2 FROM #Temp_Movs"
+                       " WHERE idempleado=") +
+        sql::number(qint64(employeeId)) + QStringLiteral(" ORDER BY numeroconcepto"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString type = rs.Fields(0).text().trimmed().toUpper();
+        const QString key = QStringLiteral("%1").arg(rs.Fields(1).toInt(), 3, 10, QLatin1Char('0'));
+        const QString description = rs.Fields(2).text();
+        const QString inKind = rs.Fields(3).toBool() ? QStringLiteral("*") : QString();
+        const QString satKey = rs.Fields(4).text();
+        const Currency total = rs.Fields(5).toCurrency();
+        if (type == QLatin1String("N"))
+            net = total;
+        else if (type == QLatin1String("P"))
+            c.perceptions.push_back({key, description, inKind, satKey, rs.Fields(6).toCurrency(), rs.Fields(7).toCurrency(), total});
+        else if (type == QLatin1String("D"))
+            c.deductions.push_back({key, description, inKind, satKey, total});
+    }
+}
+
+} // namespace
+
+void LoadXmlConcepts11(const QString &text, ReceiptConceptArrays &concepts)
+{
+    for (const QString kind : {QStringLiteral("Percepcion"), QStringLiteral("Deduccion")}) {
+        const QString tag = QStringLiteral("<nomina:") + kind + QLatin1Char(' ');
+        const bool perception = kind == QLatin1String("Percepcion");
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype p1 = text.indexOf(tag, from);
+            if (p1 < 0)
+                break;
+            const qsizetype p2 = text.indexOf(QStringLiteral("/>"), p1);
+            if (p2 <= p1)
+                break;
+            const QString element = text.mid(p1, p2 - p1);
+            from = p2 + 2;
+            const QString satKey = AttributeOf(element, QStringLiteral("Tipo") + kind);
+            const QString key = AttributeOf(element, QStringLiteral("Clave"));
+            const QString description = AttributeOf(element, QStringLiteral("Concepto"));
+            const Currency taxed = LeadingAmount(AttributeOf(element, QStringLiteral("ImporteGravado")));
+            const Currency exempt = LeadingAmount(AttributeOf(element, QStringLiteral("ImporteExento")));
+            // Both parts make the amount of a deduction too: the stamped receipt's deductions
+            // total is their sum.
+            const Currency total = taxed + exempt;
+            if (total == Currency())
+                continue;
+            if (perception)
+                concepts.perceptions.push_back({key, description, QString(), satKey, taxed, exempt, total});
+            else
+                concepts.deductions.push_back({key, description, QString(), satKey, total});
+        }
+    }
+}
+
+QString StampOriginalString10(const ReceiptXmlValues11 &v)
+{
+    return QStringLiteral("||") + v[32] + QLatin1Char('|') + v[29] + QLatin1Char('|') + v[31] + QLatin1Char('|') + v[27] +
+           QLatin1Char('|') + v[30] + QStringLiteral("||");
+}
+
+Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelope11Context &cx)
+{
+    auto t = [&](const char *name) { return rs.Fields(QLatin1String(name)).text(); };
+    auto d = [&](const char *name) { return rs.Fields(QLatin1String(name)).toDouble(); };
+    auto c = [&](const char *name) { return rs.Fields(QLatin1String(name)).toCurrency(); };
+    auto day = [&](const char *name) { return rs.Fields(QLatin1String(name)).toDate(); };
+
+    Envelope11Receipt r;
+    ReceiptXmlValues11 &v = r.texts;
+    r.documentState = int(rs.Fields(QStringLiteral("EdoDoc")).toInt());
+    const QString uuid = t("UUID").trimmed(), key = t("UUIDDSL").trimmed();
+    const QString baseCot = t("BaseCotIMSS").toUpper();
+    const int salaryType = SalaryTypePosition(baseCot);
+    const Currency integrated = salaryType == 1 ? c("SueldoF") : salaryType == 2 ? c("SueldoV") : salaryType == 3 ? c("SueldoM") : Currency();
+
+    QString xml;
+    if (!key.isEmpty() && !uuid.isEmpty()) {
+        const bool found = !cx.useAltRoot && cx.hasDocumentStore ? LoadXmlTextFromADD(cx.companyGuid, key, xml)
+                                                                 : LoadXmlTextFromFolder(cx.root, cx.companyGuid, key, xml);
+        if (found) {
+            ParseReceiptXml(xml, v);
+            r.xmlRead = !v[kXmlSealIndex].isEmpty();
+            if (cx.hasDocumentStore) {
+                v[12] = QString::number(cx.periodNumber);
+                v[20] = SalaryTypeWord(baseCot);
+            }
+            // The complement has no net of its own: the CFDI's total is the amount paid.
+            v[36] = v[37];
+        }
+    }
+    const QString cfdiTotal = v[37];
+    const double daysWorked = d("DiasTrab") + d("DiasSept");
+    v[37] = PlainNumber(daysWorked);
+    v[38] = PlainNumber(d("Faltas"));
+    v[21] = PlainNumber(d("HorasDia"));
+    v[15] = OvertimeHoursText(d("HorasHE2"), d("MinutosHE2"));
+    v[22] = OvertimeHoursText(d("HorasHE3"), d("MinutosHE3"));
+
+    if (!r.xmlRead) {
+        const QDate born = day("FecNac");
+        v[1] = t("RegPat");
+        v[3] = cx.issuerRfc;
+        v[4] = t("CodEmp");
+        v[5] = t("NomLarg");
+        v[6] = t("rfc").trimmed() + Yymmdd(born) + t("homoclave");
+        v[7] = t("NumSegSoc");
+        v[8] = (t("RegEmp").trimmed() + QLatin1Char(' ') + t("DscRegEmp").trimmed()).trimmed();
+        v[9] = t("curpi").trimmed() + Yymmdd(born) + t("curpf");
+        v[10] = (t("FormPag").trimmed() + QLatin1Char(' ') + t("DscFormPag").trimmed()).trimmed();
+        v[11] = t("DscDepto");
+        v[12] = QString::number(cx.periodNumber);
+        v[13] = cx.periodTypeName;
+        v[14] = PlainNumber(cx.daysPaid + cx.sevenths);
+        v[16] = t("DscPuesto").toUpper();
+        v[17] = Slashed(cx.periodStart);
+        v[18] = Slashed(cx.periodEnd);
+        v[19] = Slashed(t("EdoEmp") == QLatin1String("R") ? day("FecR") : day("FecA"));
+        v[20] = SalaryTypeWord(baseCot);
+        v[23] = t("DscTurno").trimmed();
+        v[24] = integrated.toString(4);
+        const QDateTime issued = rs.Fields(QStringLiteral("FechaEmision")).toDateTime();
+        v[26] = issued.isValid() && issued.date() != gRefDate ? issued.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                              : QStringLiteral(" ? ? ?");
+        v[29] = uuid;
+    } else {
+        v[8] = WithDescription(v[8], cx.regimes);
+        v[10] = WithDescription(v[10], cx.paymentForms);
+    }
+
+    v[1] = QStringLiteral("Reg Pat: ") + FormatAtMask(v[1], QStringLiteral("@@@-@@@@@-@@-@"));
+    v[3] = QStringLiteral("RFC: ") + v[3];
+    v[6] = QStringLiteral("RFC: ") + v[6];
+    v[7] = QStringLiteral("Afil IMSS: ") + FormatAtMask(v[7], QStringLiteral("@@-@@-@@-@@@@-@"));
+    v[8] = QStringLiteral("Reg Fis: ") + v[8];
+    v[9] = QStringLiteral("CURP: ") + v[9];
+    v[10] = (QStringLiteral("MP: ") + v[10]).left(27);
+    v[11] = QStringLiteral("Depto: ") + v[11];
+    v[12] = QStringLiteral("Periodo: #") + v[12];
+    v[14] = QStringLiteral("Días: ") + v[14];
+    v[15] = QStringLiteral("HE2: ") + v[15];
+    v[16] = QStringLiteral("Puesto: ") + v[16];
+    v[19] = QStringLiteral("Fec Ult Ing: ") + v[19];
+    v[20] = QStringLiteral("Tipo Salario: ") + v[20];
+    v[21] = QStringLiteral("Hrs x Día: ") + v[21];
+    v[22] = QStringLiteral("HE3: ") + v[22];
+    v[23] = QStringLiteral("Jornada: ") + v[23];
+    v[24] = QStringLiteral("SD: ") + AmountText(c("SueldoDia")) + QString(5, QLatin1Char(' ')) + QStringLiteral("SDI: ") +
+            AmountText(LeadingAmount(v[24]));
+    v[26] = QStringLiteral("Fecha y Hora Emisión: ") + v[26];
+    v[37] = QStringLiteral("DT: ") + v[37];
+    v[38] = QStringLiteral("Fal: ") + v[38];
+
+    if (r.xmlRead) {
+        LoadXmlConcepts11(xml, r.concepts);
+        r.net = LeadingAmount(cfdiTotal);
+    } else {
+        LoadMovements(qint32(rs.Fields(QStringLiteral("idempleado")).toInt()), r.concepts, r.net);
+    }
+    return r;
+}

@@ -1,0 +1,120 @@
+#include "Envelope11.h"
+
+#include "EnvelopeTemplate.h"
+#include "Globals.h"
+#include "XlModel.h"
+
+namespace {
+
+QString OrderKey(int order)
+{
+    switch (order) {
+    case 2: return QStringLiteral("ApePat,ApeMat,Nombre");
+    case 3: return QStringLiteral("NumDepto,CodEmp");
+    case 4: return QStringLiteral("NumDepto,ApePat,ApeMat,Nombre");
+    case 5: return QStringLiteral("ValCEN,CodEmp");
+    default: return QStringLiteral("CodEmp");
+    }
+}
+
+constexpr int kConceptRows = 14;
+
+} // namespace
+
+Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11RunOptions &o, TempTableGuard &guard,
+                                            const std::function<bool(int, int)> &step,
+                                            const std::function<bool(const QString &)> &retry)
+{
+    Envelope11RunResult result;
+    result.nextConsecutive = o.consecutive;
+    const Envelope11Tables tables = BuildEnvelope11TempTables(o.selection, guard);
+    result.movements = tables.movements;
+    if (tables.movements <= 0)
+        return result;
+
+    PrepareEnvelope11Workbook(book);
+    XlWorksheet &out = *book.worksheet(1);
+    XlWorksheet &format = *book.worksheet(2);
+
+    QString issuerRfc, place, regime;
+    sql::Recordset company = gCnn.OpenRecordset(QStringLiteral(
+        "SELECT ISNULL(E.rfc,'') AS RfcCia,ISNULL(E.homoclave,'') AS HomCia,E.fechaconstitucion AS FecConstCia,ISNULL(E.localidad,'') AS LocalCia,"
+        "ISNULL(RF.Descripcion,'') AS DscRegFisCia FROM dbo.nom10000 AS E LEFT OUTER JOIN nomGenerales.dbo.SATCatRegimenFiscal AS RF"
+        " ON E.RegimenFiscal COLLATE SQL_Latin1_General_CP1_CI_AI=RF.ClaveRegimenFiscal COLLATE SQL_Latin1_General_CP1_CI_AI"));
+    if (!company.Eof()) {
+        QDate founded = company.Fields(QStringLiteral("FecConstCia")).toDate();
+        if (!founded.isValid()) founded = gRefDate;
+        issuerRfc = company.Fields(QStringLiteral("RfcCia")).text().trimmed() + founded.toString(QStringLiteral("yyMMdd")) +
+                    company.Fields(QStringLiteral("HomCia")).text();
+        place = company.Fields(QStringLiteral("LocalCia")).text().trimmed();
+        regime = company.Fields(QStringLiteral("DscRegFisCia")).text().trimmed();
+    }
+
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + OrderKey(o.selection.order));
+    const int count = rs.RecordCount();
+    if (count <= 0)
+        return result;
+
+    const SATCatalogList regimes = LoadSATCatalog(SATCatalog::RegimeTypes);
+    const SATCatalogList forms = LoadSATCatalog(SATCatalog::PaymentForms);
+    Envelope11Context cx;
+    cx.issuerRfc = issuerRfc;
+    cx.periodTypeName = o.periodTypeName;
+    cx.periodNumber = o.selection.period;
+    cx.periodStart = o.periodStart;
+    cx.periodEnd = o.periodEnd;
+    cx.daysPaid = tables.daysPaid;
+    cx.sevenths = tables.sevenths;
+    cx.regimes = &regimes;
+    cx.paymentForms = &forms;
+    cx.hasDocumentStore = o.hasDocumentStore;
+    cx.useAltRoot = o.useAltRoot;
+    cx.root = (o.useAltRoot ? o.altRoot : o.defaultRoot).trimmed();
+    cx.companyGuid = o.companyGuid;
+
+    WriteEnvelope11Template(format, {.conceptRows = kConceptRows, .companyName = o.companyName, .issuerRegime = regime,
+                                     .issuerRfc = issuerRfc, .placeOfIssue = place, .logoPath = o.logoPath});
+    Envelope11Writer writer(out, format, kConceptRows);
+
+    qint32 consecutive = o.consecutive;
+    const int copies = o.twoCopies ? 2 : 1;
+    for (; !rs.Eof() && !result.aborted; rs.MoveNext()) {
+        int k = 0;
+        for (int copy = 0; copy < copies && !result.aborted; ++copy) {
+            if (step && step(result.receipts, count)) {
+                result.aborted = true;
+                break;
+            }
+            const Envelope11Receipt r = BuildEnvelope11Receipt(rs, cx);
+            if (r.xmlRead && copy == 0)
+                ++result.fromXml;
+            const int lines = int(std::max(r.concepts.perceptions.size(), r.concepts.deductions.size()));
+            k = (lines + kConceptRows - 1) / kConceptRows;
+            const QString number = QStringLiteral("%1").arg(consecutive, 5, 10, QLatin1Char('0'));
+            for (int b = 1; b <= k && !result.aborted; ++b) {
+                for (;;) {
+                    try {
+                        writer.write(b, k, r, number);
+                        ++result.envelopes;
+                        break;
+                    } catch (const std::exception &e) {
+                        // "No" ends the run with the envelopes written so far.
+                        if (!retry || !retry(QString::fromUtf8(e.what()))) {
+                            result.aborted = true;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (result.aborted)
+            break;
+        if (k > 0)
+            ++consecutive;
+        ++result.receipts;
+    }
+    result.nextConsecutive = consecutive;
+    result.lastRow = writer.outputPosition();
+    out.cells(1, 1).select();
+    return result;
+}

@@ -1,0 +1,122 @@
+// The 1.1 envelopes on the demo's company with 1.1 receipts, run from the window with its
+// default options and read back with openpyxl: every stamped receipt checked against its own
+// XML file (deductions, net, QR code decoded by zbarimg).
+
+#include "DemoCompany.h"
+#include "Receipts11.h"
+#include "UiTestHooks.h"
+#include "WindowHarness.h"
+#include "WorkbookProbe.h"
+#include "frmRep_206.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestEnvelopes11Demo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultRun()
+    {
+        QTemporaryDir dir;
+        OpenDemoCompany(dir.path());
+        gCompanyDb = QLatin1String(demo::kReceipts11Company);
+        gCnn.SetDefaultDatabase(gCompanyDb);
+        gCompanyName = gCnn.OpenRecordset(QStringLiteral("SELECT NombreEmpresa FROM nomGenerales.dbo.NOM10000 WHERE RutaEmpresa='") +
+                                          gCompanyDb + QLatin1Char('\''))
+                           .Fields(0)
+                           .text();
+        gCompanyGuid = gCnn.OpenRecordset(QStringLiteral("SELECT GUIDDSL FROM dbo.nom10000")).Fields(0).text();
+        gHasDocDb = false;
+        gSqlInstance = QStringLiteral("sqlite:") + dir.path();
+
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(w.imgPathDefXML[0]->isVisible());
+        QVERIFY(w.cmdDoReport->isEnabled());
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(hooks.windows().size(), 0);
+        QCOMPARE(probe.handedOver.size(), 1);
+
+        const QJsonObject res = RunPythonJson(R"(
+import glob, json, os, re, subprocess, sys, tempfile, zipfile
+import xml.etree.ElementTree as ET
+import openpyxl
+book, root = sys.argv[1:3]
+ws = openpyxl.load_workbook(book)['Sobre Recibo']
+pattern = re.compile(r'^(\*\*CANCELADO\*\*   )?(CFDI de Nómina|Recibo) (\d{5}) \((\d+)/(\d+)\)$')
+titles = [(c.row, c.value) for c in ws['I'] if isinstance(c.value, str) and pattern.match(c.value)]
+N = '{http://www.sat.gob.mx/nomina}'
+ns = {'cfdi': 'http://www.sat.gob.mx/cfd/3', 'tfd': 'http://www.sat.gob.mx/TimbreFiscalDigital'}
+receipts = {}
+for f in glob.glob(os.path.join(root, '*', 'docs', '*', '*.xml')):
+    x = ET.parse(f).getroot()
+    receipts[x.find('.//tfd:TimbreFiscalDigital', ns).get('UUID')] = x
+def qr(x):
+    tfd = x.find('.//tfd:TimbreFiscalDigital', ns)
+    return ('?re=' + x.find('cfdi:Emisor', ns).get('rfc') + '&rr=' + x.find('cfdi:Receptor', ns).get('rfc')
+            + '&tt=' + '%017.6f' % float(x.get('total')) + '&id=' + tfd.get('UUID'))
+out = {'titles': len(titles), 'cfdi': 0, 'recibo': 0, 'cancelled': 0, 'checked': 0, 'bad': [], 'numbers': []}
+for row, title in titles:
+    m = pattern.match(title)
+    out['numbers'].append(m.group(3))
+    out['cancelled'] += 1 if m.group(1) else 0
+    if m.group(2) == 'Recibo':
+        out['recibo'] += 1
+        continue
+    out['cfdi'] += 1
+    uuid = ws.cell(row + 29, 9).value
+    x = receipts.get(uuid)
+    if x is None:
+        out['bad'].append('no xml ' + str(uuid)); continue
+    deductions = [float(d.get('ImporteGravado')) + float(d.get('ImporteExento')) for d in x.iter(N + 'Deduccion')]
+    deductions = [v for v in deductions if v != 0]
+    printed = [ws.cell(row + 8 + i, 10).value for i in range(14)]
+    printed = [v for v in printed if v is not None]
+    if [round(v, 2) for v in printed] != [round(v, 2) for v in deductions]:
+        out['bad'].append('deductions %s %s %s' % (uuid, printed, deductions))
+    if abs(ws.cell(row + 23, 10).value - float(x.get('total'))) > 0.005:
+        out['bad'].append('net ' + uuid)
+    if ws.cell(row + 22, 10).value != '=SUM(J%d:J%d)' % (row + 8, row + 21):
+        out['bad'].append('total formula ' + uuid)
+    if ws.cell(row + 3, 1).value != x.find('.//' + N + 'Nomina').get('NumEmpleado'):
+        out['bad'].append('code ' + uuid)
+    out['checked'] += 1
+z = zipfile.ZipFile(book)
+tmp = tempfile.mkdtemp()
+decoded = set()
+for n in z.namelist():
+    if n.startswith('xl/media/'):
+        f = os.path.join(tmp, os.path.basename(n)); open(f, 'wb').write(z.read(n))
+        decoded.add(subprocess.run(['zbarimg', '--raw', '-q', f], capture_output=True, text=True).stdout.strip())
+printed_uuids = [ws.cell(r + 29, 9).value for r, t in titles if 'CFDI' in t]
+out['qr_ok'] = sum(1 for u in printed_uuids if u in receipts and qr(receipts[u]) in decoded)
+print(json.dumps(out))
+)",
+                                              {probe.handedOver.last(), dir.path() + QStringLiteral("/Compac/Index")});
+        QVERIFY(!res.isEmpty());
+        QCOMPARE(res.value("bad").toArray(), QJsonArray());
+        // Eight weekly employees: one never stamped (from the payroll tables), one whose latest
+        // receipt was cancelled; all with one envelope, numbered from 00001.
+        QCOMPARE(res.value("titles").toInt(), 8);
+        QCOMPARE(res.value("cfdi").toInt(), 7);
+        QCOMPARE(res.value("recibo").toInt(), 1);
+        QCOMPARE(res.value("cancelled").toInt(), 1);
+        QCOMPARE(res.value("checked").toInt(), 7);
+        QCOMPARE(res.value("qr_ok").toInt(), 7);
+        QCOMPARE(res.value("numbers").toArray().first().toString(), QStringLiteral("00001"));
+        QCOMPARE(res.value("numbers").toArray().last().toString(), QStringLiteral("00008"));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00009"));
+    }
+};
+
+VIRELDO_TEST_MAIN(TestEnvelopes11Demo)
+#include "tst_envelopes11_demo.moc"

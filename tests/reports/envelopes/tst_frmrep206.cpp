@@ -1,0 +1,271 @@
+// The 1.1 envelope window driven by control name on a small company: one receipt from its
+// stamped 1.1 XML in the company's folder tree, the others from the payroll tables.
+
+#include "ClippedControls.h"
+#include "DemoCompany.h"
+#include "Envelope11.h"
+#include "EnvelopeFixture.h"
+#include "ReceiptFolder.h"
+#include "TempTables.h"
+#include "UiTestHooks.h"
+#include "WindowHarness.h"
+#include "WorkbookProbe.h"
+#include "frmRep_206.h"
+#include "Receipt11Sample.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+const QString kKey = QStringLiteral("5a6b7c8d-1111-4222-8333-944455566677");
+const QString kUuid = QStringLiteral("6F1A2B3C-4D5E-4F60-8172-93A4B5C6D7E8");
+
+
+// The envelope fixture, with employee "3" stamped in period 1 and the XML in the folder tree.
+struct Fixture206 : EnvelopeFixture
+{
+    Fixture206()
+    {
+        company.insert(QStringLiteral("nom10043"), {{"IdEmpleado", e3}, {"IdPeriodo", p1}, {"TipoDocumento", 0}, {"Estado", 3},
+                                                    {"UUID", kUuid}, {"GUIDDocumentoDSL", kKey},
+                                                    {"FechaEmision", QDateTime(QDate(2025, 1, 16), QTime(9, 0))}});
+        demo::writeReceiptFile(dir.path(), kGuid, kKey, QStringLiteral("Zavala"), QString::fromUtf8(kReceiptXml));
+        open();
+        gSqlInstance = fixture.dataSource();
+        gCompanyGuid = kGuid;
+        gHasDocDb = false;
+    }
+};
+
+int RowOf(const WorkbookProbe &probe, const QString &title)
+{
+    for (int r = 1; r <= probe.lastRow(); ++r)
+        if (probe.text(r, 9) == title)
+            return r;
+    return 0;
+}
+
+} // namespace
+
+class TestFrmRep206 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void envelopesOfThePeriod()
+    {
+        Fixture206 f;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(w.optVigHis[1]->isChecked());
+        QVERIFY(w.optOrden[0]->isChecked());
+        QVERIFY(!w.fraCEN->isVisible());
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00001"));
+        QCOMPARE(w.lblPathDefXML->text(), QStringLiteral("Ruta Carpeta  (") + kGuid + QStringLiteral(")  con XMLs"));
+        QVERIFY(w.imgPathDefXML[0]->isVisible());   // the company's folder is under the default root
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("1")));
+        w.optOrden[4]->setChecked(true);
+        QVERIFY(w.fraCEN->isVisible());
+        w.chkPathAltXML->setChecked(true);
+        QVERIFY_NOTHING_CLIPPED(&w);
+        w.chkPathAltXML->setChecked(false);
+        w.optOrden[0]->setChecked(true);
+
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(hooks.windows().size(), 0);
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(probe.sheet->name(), QStringLiteral("Sobre Recibo"));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Movs")));
+        // Codes in text order "1", "10", "3"; each receipt with lines takes one number.
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00004"));
+
+        // "1": its latest document (the highest id) has no UUID: printed from the payroll tables.
+        QCOMPARE(probe.text(1, 9), QStringLiteral("Recibo 00001 (1/1)"));
+        QCOMPARE(probe.shade(1, 9), 3);
+        QCOMPARE(probe.text(4, 1), QStringLiteral("1"));
+        QCOMPARE(probe.text(9, 2), QStringLiteral("001"));   // concept keys stay text with their zeros
+        QCOMPARE(probe.text(9, 3), QStringLiteral("Sueldo"));
+        QCOMPARE(probe.text(9, 9), QStringLiteral("ISR"));
+        QCOMPARE(probe.text(6, 6), QStringLiteral("Días: 15"));
+        // Incidences 2.5 and 1.25 (h.mm): 3 whole hours and 75 minutes, 4.25 hours, one decimal.
+        QCOMPARE(probe.text(6, 7), QStringLiteral("HE2: 4.3"));
+        QCOMPARE(probe.formula(23, 4), QStringLiteral("=SUM(D9:D22)"));
+        QCOMPARE(probe.formula(23, 10), QStringLiteral("=SUM(J9:J22)"));
+        QCOMPARE(probe.text(24, 10), QStringLiteral("90"));
+        QCOMPARE(probe.text(28, 3), QStringLiteral("||||||||"));   // the stamp's original string without a stamp
+        QCOMPARE(probe.text(36, 4), QString());                    // no printed-CFDI notice without the XML
+        // Two envelopes a page: the second right after the three rows that follow the first.
+        QCOMPARE(probe.text(41, 9), QStringLiteral("Recibo 00002 (1/1)"));
+
+        const int b = RowOf(probe, QStringLiteral("CFDI de Nómina 00003 (1/1)"));
+        QVERIFY(b > 77);
+        // The third starts the second printed page, with a page break set there.
+        QVERIFY(std::find(probe.sheet->pageBreaks().begin(), probe.sheet->pageBreaks().end(), b) != probe.sheet->pageBreaks().end());
+        auto at = [&](int blockRow, int col) { return probe.text(b + blockRow - 1, col); };
+        QCOMPARE(at(4, 1), QStringLiteral("003"));
+        QCOMPARE(at(4, 3), QStringLiteral("JUAN P&REZ \"EL CHATO\""));
+        QCOMPARE(at(4, 9), QStringLiteral("RFC: BEBJ850101XY1"));
+        QCOMPARE(at(4, 10), QStringLiteral("Afil IMSS: 12-34-56-7890-1"));
+        QCOMPARE(at(6, 1), QStringLiteral("Depto: Ventas & Cobranza"));
+        QCOMPARE(at(6, 4), QStringLiteral("Periodo: #1 Quincenal"));
+        QCOMPARE(at(2, 10), QStringLiteral("Reg Pat: Y54-12345-10-9"));
+        // Deductions: taxed plus exempt, a zero sum left out.
+        QCOMPARE(at(9, 9), QStringLiteral("ISR"));
+        QCOMPARE(at(9, 10), QStringLiteral("65.5"));
+        QCOMPARE(at(10, 8), QStringLiteral("045"));
+        QCOMPARE(at(10, 10), QStringLiteral("100"));
+        QCOMPARE(at(11, 9), QString());
+        QCOMPARE(at(10, 6), QStringLiteral("100"));   // 50 taxed + 50 exempt
+        QCOMPARE(at(23, 6), QStringLiteral("1500"));
+        QCOMPARE(at(23, 10), QStringLiteral("165.5"));
+        // The net is the CFDI's total (1500 - 165.50), not the payroll extension's own figure.
+        QCOMPARE(at(24, 10), QStringLiteral("1334.5"));
+        QVERIFY(at(25, 4).contains(QStringLiteral("TRESCIENTOS TREINTA Y CUATRO PESOS")));
+        QCOMPARE(at(27, 3), QStringLiteral("SELLOSAT=="));
+        // Stamp 1.0: ||version|UUID|FechaTimbrado|selloCFD|noCertificadoSAT||
+        QCOMPARE(at(28, 3), QStringLiteral("||1.0|") + kUuid + QStringLiteral("|2025-01-16T09:05:00|SELLOCFD==|00001000000203285333||"));
+        QCOMPARE(at(29, 1), QStringLiteral("Versión del Comprobante: 3.2    Versión del Complemento: 1.1"));
+        QCOMPARE(at(29, 9), QStringLiteral("00001000000301234567"));
+        QCOMPARE(at(30, 9), kUuid);
+        QCOMPARE(at(36, 4), QStringLiteral("Este documento es una representación impresa de un CFDI"));
+
+        // The QR of a CFDI 3.2: ?re=<issuer>&rr=<receiver>&tt=<10 digits>.<6 decimals>&id=<UUID>.
+        // The pictures of the saved workbook, each decoded by zbarimg.
+        const QJsonObject res = RunPythonJson(R"(
+import json, os, subprocess, sys, tempfile, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+tmp = tempfile.mkdtemp()
+codes = []
+for n in sorted(z.namelist()):
+    if n.startswith('xl/media/'):
+        f = os.path.join(tmp, os.path.basename(n)); open(f, 'wb').write(z.read(n))
+        codes.append(subprocess.run(['zbarimg', '--raw', '-q', f], capture_output=True, text=True).stdout.strip())
+print(json.dumps({'codes': codes}))
+)",
+                                              {probe.handedOver.last()});
+        // Only the stamped receipt has a UUID, so only it has a QR code.
+        QCOMPARE(res.value("codes").toArray(),
+                 QJsonArray({QStringLiteral("?re=AAA010101AAA&rr=BEBJ850101XY1&tt=0000001334.500000&id=") + kUuid}));
+    }
+
+    void twoCopiesShareTheNumber()
+    {
+        Fixture206 f;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("1")));
+        w.chkDosPorEmp->setChecked(true);
+        w.txtNumCscIni->setText(QStringLiteral("00120"));
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QStringList titles;
+        for (int r = 1; r <= probe.lastRow(); ++r)
+            if (probe.text(r, 9).contains(QStringLiteral(" (1/1)")))
+                titles << probe.text(r, 9);
+        QCOMPARE(titles, QStringList({"Recibo 00120 (1/1)", "Recibo 00120 (1/1)", "Recibo 00121 (1/1)", "Recibo 00121 (1/1)",
+                                      "CFDI de Nómina 00122 (1/1)", "CFDI de Nómina 00122 (1/1)"}));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00123"));
+    }
+
+    void typedTextsOutsideTheListsKeepTheRunOff()
+    {
+        Fixture206 f;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(w.cmdDoReport->isEnabled());
+        const struct { const char *control; int index; QString text; } cases[] = {
+            {"cboPer", -1, QString()}, {"cboPer", -1, QStringLiteral("99")},
+            {"cboDep", 0, QString()},  {"cboDep", 1, QStringLiteral("7")},
+        };
+        for (const auto &c : cases) {
+            QComboBox *box = QString::fromLatin1(c.control) == QLatin1String("cboPer") ? w.cboPer : w.cboDep[c.index];
+            const QString before = box->currentText();
+            box->setEditText(c.text);
+            QVERIFY2(!w.cmdDoReport->isEnabled(), c.control);
+            box->setEditText(before);
+            QVERIFY(w.cmdDoReport->isEnabled());
+        }
+        w.txtNumCscIni->setText(QStringLiteral("0"));
+        QVERIFY(!w.cmdDoReport->isEnabled());
+    }
+
+    void nothingFound()
+    {
+        Fixture206 f;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("5")));
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY(probe.handedOver.isEmpty());
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
+                 QStringLiteral("\n NO Hay Movimientos:\n\n          En Criterio Seleccionado"));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Movs")));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00001"));
+    }
+
+    void codeBoundsAreQuoted()
+    {
+        Fixture206 f;
+        Envelope11Selection s;
+        s.codeFrom = QStringLiteral("1' OR 1=1 --");
+        s.codeTo = QStringLiteral("2");
+        s.periodTypeId = 2;
+        s.exercise = 2025;
+        s.period = 1;
+        s.departmentRange = false;
+        TempTableGuard guard;
+        const Envelope11Tables t = BuildEnvelope11TempTables(s, guard);
+        // Only codes between the two texts: "10" (its text sorts after "1' ...").
+        QCOMPARE(CountTableRows(QStringLiteral("#Temp_Emps")), qint64(1));
+        QCOMPARE(t.movements, qint64(1));
+    }
+
+    void defaultsKeptOnExit()
+    {
+        Fixture206 f;
+        {
+            frmRep_206 w;
+            WindowHarness h(&w);
+            QVERIFY(h.open());
+            QVERIFY(!w.defaultsChanged());
+            w.chkDosPorEmp->setChecked(true);
+            w.AcceptLogoFile(QStringLiteral("/Datos/Logos/Empresa.JPG"));
+            QVERIFY(w.defaultsChanged());
+            QVERIFY(h.click("cmdExitRep_206"));
+        }
+        QFile file(frmRep_206::DefaultsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("/Datos/Logos/Empresa.JPG\r\n\r\n0\r\n1\r\n"));
+        frmRep_206 again;
+        WindowHarness h(&again);
+        QVERIFY(h.open());
+        QVERIFY(again.chkDosPorEmp->isChecked());
+        QVERIFY(again.imgLogoJPG[1]->isVisible());   // the file does not exist
+    }
+};
+
+VIRELDO_TEST_MAIN(TestFrmRep206)
+#include "tst_frmrep206.moc"
