@@ -2,6 +2,10 @@
 
 #include "Fixture.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace demo {
 
 int addCleanupMovements(Company &co)
@@ -19,18 +23,39 @@ int addCleanupMovements(Company &co)
         return 0;
     const qint64 idTipo = type.columnInt(0), ejercicio = type.columnInt(1), working = type.columnInt(2);
     const int award = co.conceptId('P', 12);
-    // Employees paid in the closed periods of that exercise, a few per period.
+    // Employees paid in the closed periods of that exercise, a few per period. The demo's
+    // indexes come only when it is finished, so the movements are read once and matched here
+    // rather than with a correlated query over the whole table.
+    QSet<qint64> netConcepts;
+    for (Statement n = db.prepare(QStringLiteral("SELECT idconcepto FROM nom10004 WHERE tipoconcepto='N'")); n.next();)
+        netConcepts.insert(n.columnInt(0));
     Statement paid = db.prepare(QStringLiteral(
-        "SELECT P.idperiodo,M.idempleado FROM nom10002 P JOIN nom10007 M ON M.idperiodo=P.idperiodo"
-        " JOIN nom10004 C ON C.idconcepto=M.idconcepto AND C.tipoconcepto='N'"
-        " WHERE P.idtipoperiodo=%1 AND P.ejercicio=%2 AND P.numeroperiodo<%3 AND P.numeroperiodo IN (1,2,3)"
-        " AND NOT EXISTS (SELECT 1 FROM nom10007 X WHERE X.idperiodo=P.idperiodo AND X.idempleado=M.idempleado"
-        " AND X.idconcepto=%4)"
-        " ORDER BY P.numeroperiodo,M.idempleado").arg(idTipo).arg(ejercicio).arg(working).arg(award));
+        "SELECT P.numeroperiodo,P.idperiodo,M.idempleado,M.idconcepto FROM nom10002 P"
+        " JOIN nom10007 M ON M.idperiodo=P.idperiodo"
+        " WHERE P.idtipoperiodo=%1 AND P.ejercicio=%2 AND P.numeroperiodo<%3 AND P.numeroperiodo IN (1,2,3)")
+                                    .arg(idTipo)
+                                    .arg(ejercicio)
+                                    .arg(working));
+    struct Paid { qint64 number, period, employee; };
+    QList<Paid> netPaid;
+    QSet<QPair<qint64, qint64>> awarded;
+    while (paid.next()) {
+        const Paid p{paid.columnInt(0), paid.columnInt(1), paid.columnInt(2)};
+        const qint64 conceptId = paid.columnInt(3);
+        if (conceptId == award)
+            awarded.insert({p.period, p.employee});
+        else if (netConcepts.contains(conceptId))
+            netPaid.append(p);
+    }
+    std::stable_sort(netPaid.begin(), netPaid.end(), [](const Paid &a, const Paid &b) {
+        return a.number != b.number ? a.number < b.number : a.employee < b.employee;
+    });
     QList<QPair<int, int>> rows;
     QHash<int, int> perPeriod;
-    while (paid.next()) {
-        const int per = int(paid.columnInt(0)), emp = int(paid.columnInt(1));
+    for (const Paid &p : netPaid) {
+        const int per = int(p.period), emp = int(p.employee);
+        if (awarded.contains({p.period, p.employee}))
+            continue;
         if (perPeriod[per] < 4 && (emp + per) % 3 == 0) {
             ++perPeriod[per];
             rows.append({per, emp});
