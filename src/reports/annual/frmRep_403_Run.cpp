@@ -273,8 +273,8 @@ void frmRep_403::runReport(ReportRun &run)
             case 5: e.absences = fieldAmount(rs, "Tot"); break;
             default: break;
             }
-            if (run.step(++read))
-                break;
+            // An abort asked here ends the run before the next employee: this one is written whole.
+            run.step(++read);
         }
 
         if (st.order == 2 && e.deptId != prevDept) {
@@ -379,10 +379,6 @@ void frmRep_403::runReport(ReportRun &run)
                 SetCellShading(r, 1, 40, r, 3);
                 SetCellShading(r + 1, 2, 40, row, 2);
             }
-        }
-        if (gAbort) {
-            aborted = true;
-            break;
         }
     }
     rs.Close();

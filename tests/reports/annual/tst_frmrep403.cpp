@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void annualTaxAgainstThePublishedTariff();
     void departmentsLinkingAndConcept44();
     void nothingFound();
+    void abortedAfterTheFirstEmployee();
 };
 
 void TestFrmRep403::defaultsAndRangeList()
@@ -371,6 +373,38 @@ void TestFrmRep403::nothingFound()
     QCOMPARE(hooks.windows().size(), 1);
     QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsRango")));
+    QVERIFY(w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep403::abortedAfterTheFirstEmployee()
+{
+    AnnualFixture f(tariffRows());
+    addCases(f);
+    f.open();
+    frmRep_403 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    pickYear(h, w, 2024);
+    QVERIFY(h.click("cmdUpdatePer"));
+    // The abort is asked while the first employee's rows are read.
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    gAbort = false;
+    QVERIFY(hooks.windows().isEmpty());
+    QCOMPARE(p.handedOver.size(), 1);
+    // 001 whole, nobody after it, no totals or legend, the banner two rows below.
+    QCOMPARE(p.text(5, 1), QStringLiteral("001"));
+    QCOMPARE(number(p, 5, 18), handTax(8952.50));
+    QCOMPARE(findRow(p.sheet, 1, QStringLiteral("002")), 0);
+    QCOMPARE(findRow(p.sheet, 2, QStringLiteral("Total")), 0);
+    QCOMPARE(p.lastRow(), 7);
+    QCOMPARE(p.text(7, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsMovs")));
     QVERIFY(w.cmdDoReport->isEnabled());
 }
 
