@@ -92,36 +92,11 @@ frmRep_403::DataSet frmRep_403::BuildTempTables(ReportRun &run, const Run &st)
     if (cboEmpsVincu->currentIndex() > 0) {
         BuildLinkedEmpsTemp(cboEmpsVincu, run.tables(), out.linked);
         if (out.linked) {
-            // The kept employee of a linked value is chosen among the report's own
-            // employees: one outside the range would take the others' movements
-            // out of the report with him.
-            sql::Recordset rs = gCnn.OpenRecordset(
-                QStringLiteral("SELECT V.FldCE,V.IdEmp FROM #Temp_EmpsVincu AS V INNER JOIN #Temp_EmpsRango AS E"
-                               " ON V.IdEmp=E.idempleado ORDER BY V.FldCE,V.NumEdoEmp,V.FecAlta DESC"));
-            QString value;
-            qint64 keeper = 0;
-            bool first = true;
-            QList<QPair<qint64, qint64>> pairs;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QString v = rs.Fields(0).text();
-                const qint64 id = rs.Fields(1).toInt();
-                if (first || v != value) {
-                    keeper = id;
-                    value = v;
-                    first = false;
-                } else {
-                    pairs.append({keeper, id});
-                    out.linkedTo[keeper].append(id);
-                }
-            }
-            rs.Close();
+            const QList<QPair<qint64, qint64>> pairs = LinkedPairsWithin(QStringLiteral("#Temp_EmpsRango"));
+            for (const auto &p : pairs)
+                out.linkedTo[p.first].append(p.second);
             if (!pairs.isEmpty()) {
-                // Re-booked through a map of the report's employees in one pass.
-                run.createTempTable(QStringLiteral("EmpsVincuMap"),
-                                    QStringLiteral("SELECT idempleado,idempleado AS IdKeep INTO #Temp_EmpsVincuMap FROM #Temp_EmpsRango"));
-                for (const auto &p : pairs)
-                    gCnn.Execute(QStringLiteral("UPDATE #Temp_EmpsVincuMap SET IdKeep=") + QString::number(p.first)
-                                 + QStringLiteral(" WHERE idempleado=") + QString::number(p.second));
+                BuildLinkedMap(run.tables(), QStringLiteral("#Temp_EmpsRango"), pairs);
                 run.createTempTable(QStringLiteral("MovsPersK"),
                                     QStringLiteral("SELECT K.IdKeep AS idempleado,M.idconcepto,M.importetotal,M.importe1,M.importe2"
                                                    " INTO #Temp_MovsPersK FROM #Temp_MovsPers AS M INNER JOIN #Temp_EmpsVincuMap AS K"
