@@ -7,6 +7,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Linked.h"
+#include "LinkedReview.h"
 #include "PeriodCascade.h"
 #include "PeriodRangeList.h"
 #include "RangeEditor.h"
@@ -33,7 +34,6 @@ using namespace windowbuilding;
 namespace {
 
 const QString kFrameTitle = QStringLiteral(" Cálculo Anual ");
-const QString kViewerTitle = QStringLiteral(" Empleados Vinculados con Campo  (  ) ");
 
 } // namespace
 
@@ -84,17 +84,7 @@ frmRep_403::frmRep_403(QWidget *parent) : Form(parent)
     cmdShowEmpsVincu->setEnabled(false);
 
     // The review takes the main frame's place while it is open.
-    fraShowEmpsVincu = make<QGroupBox>(this, QStringLiteral("fraShowEmpsVincu"), tw(60, 0, 6340, 6180));
-    fraShowEmpsVincu->setTitle(kViewerTitle);
-    lstShowEmpsVincu = make<QListWidget>(fraShowEmpsVincu, QStringLiteral("lstShowEmpsVincu"), tw(100, 300, 6140, 5200));
-    lblMessage = label(fraShowEmpsVincu, QStringLiteral("lblMessage"), QString(), tw(670, 1500, 5000, 2055));
-    lblMessage->setStyleSheet(QStringLiteral("color: blue"));
-    lblMessage->setVisible(false);
-    cmdExitShowEmpsVincu = make<QPushButton>(fraShowEmpsVincu, QStringLiteral("cmdExitShowEmpsVincu"),
-                                             tw(4840, 5600, 1400, 450));
-    cmdExitShowEmpsVincu->setText(QStringLiteral("Salir"));
-    SetTag(cmdExitShowEmpsVincu, QStringLiteral("1"));
-    fraShowEmpsVincu->setVisible(false);
+    BuildLinkedReviewFrame(this, {fraShowEmpsVincu, lstShowEmpsVincu, lblMessage, cmdExitShowEmpsVincu});
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
     cmdExitRep_403 = BuildExitButton(this, QStringLiteral("cmdExitRep_403"));
@@ -169,27 +159,18 @@ void frmRep_403::cboEmpsVincu_Click() { cmdShowEmpsVincu->setEnabled(cboEmpsVinc
 
 void frmRep_403::cmdShowEmpsVincu_Click()
 {
-    fraRep_403_00->setVisible(false);
-    Form::SetCancel(cmdExitRep_403, false);
-    // The run and exit buttons stand outside the main frame: off while the review is open.
-    cmdDoReport->setEnabled(false);
-    cmdExitRep_403->setEnabled(false);
-    QString caption = fraShowEmpsVincu->title();
-    caption = caption.left(caption.indexOf(QLatin1Char('(')) + 1) + cboEmpsVincu->currentText() + QStringLiteral(") ");
-    fraShowEmpsVincu->setTitle(caption);
-    fraShowEmpsVincu->setVisible(true);
-    Form::SetCancel(cmdExitShowEmpsVincu, true);
-    ReviewLinkedEmployees(cboEmpsVincu, lstShowEmpsVincu, lblMessage);
+    OpenLinkedReview(reviewSwitch(), cboEmpsVincu, lstShowEmpsVincu, lblMessage);
 }
 
 void frmRep_403::cmdExitShowEmpsVincu_Click()
 {
-    Form::SetCancel(cmdExitShowEmpsVincu, false);
-    fraShowEmpsVincu->setVisible(false);
-    fraRep_403_00->setVisible(true);
-    cmdExitRep_403->setEnabled(true);
-    Form::SetCancel(cmdExitRep_403, true);
+    CloseLinkedReview(reviewSwitch());
     EnableReportButton();
+}
+
+LinkedReviewSwitch frmRep_403::reviewSwitch() const
+{
+    return {fraRep_403_00, cmdExitRep_403, cmdDoReport, fraShowEmpsVincu, cmdExitShowEmpsVincu};
 }
 
 void frmRep_403::EnableReportButton()

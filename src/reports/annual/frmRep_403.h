@@ -12,6 +12,7 @@
 
 class AnimationControl;
 class CodeRangeEditor;
+struct LinkedReviewSwitch;
 class PeriodCascade;
 class PeriodRangeList;
 class QCheckBox;
@@ -96,6 +97,7 @@ public:
 
 private:
     void runReport(ReportRun &run);
+    LinkedReviewSwitch reviewSwitch() const;
     DataSet BuildTempTables(ReportRun &run, const Run &st);
     void WriteSheetHeader(const Run &st, const QStringList &differenceTitles);
 
