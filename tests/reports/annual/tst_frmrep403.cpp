@@ -120,6 +120,7 @@ private Q_SLOTS:
     void departmentsLinkingAndConcept44();
     void nothingFound();
     void abortedAfterTheFirstEmployee();
+    void currentPeriodRange();
 };
 
 void TestFrmRep403::defaultsAndRangeList()
@@ -406,6 +407,29 @@ void TestFrmRep403::abortedAfterTheFirstEmployee()
     QCOMPARE(p.text(7, 2), QStringLiteral("....Reporte ABORTADO...."));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsMovs")));
     QVERIFY(w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep403::currentPeriodRange()
+{
+    AnnualFixture f(tariffRows());
+    const int e = f.employee(QStringLiteral("001"));
+    // Fortnight 5 of 2025 is the working one (current movements); 2 is closed.
+    f.co.addMovement({.idEmpleado = e, .idPeriodo = f.co.periodId(2, 2025, 5), .idConcepto = f.sueldo, .importeTotal = 7000,
+                      .importe1 = 7000});
+    f.co.addMovement({.idEmpleado = e, .idPeriodo = f.co.periodId(2, 2025, 2), .idConcepto = f.sueldo, .importeTotal = 900,
+                      .importe1 = 900});
+    f.open();
+    frmRep_403 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optVigHis", 0));
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(w.lstPers->item(0)->text().startsWith(QStringLiteral("v_Quincenal (5, ")));
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(number(p, 5, 8), 7000.0);
+    QCOMPARE(number(p, 5, 18), handTax(7000));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep403)
