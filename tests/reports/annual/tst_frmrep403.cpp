@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "AnnualFixture.h"
+#include "AnnualTariffs.h"
 #include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "PeriodRangeList.h"
@@ -115,6 +116,8 @@ class TestFrmRep403 : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void defaultTariff_data();
+    void defaultTariff();
     void defaultsAndRangeList();
     void annualTaxAgainstThePublishedTariff();
     void departmentsLinkingAndConcept44();
@@ -122,6 +125,34 @@ private Q_SLOTS:
     void abortedAfterTheFirstEmployee();
     void currentPeriodRange();
 };
+
+void TestFrmRep403::defaultTariff_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("exercise");
+    QTest::addColumn<int>("chosen");
+    const QStringList years{"ISRAnual2022", "ISRAnual2023"};
+    QTest::newRow("the exercise's year") << years << 2023 << 1;
+    QTest::newRow("two years back") << years << 2025 << 1;
+    QTest::newRow("the year before, not the older") << years << 2023 + 1 << 1;
+    QTest::newRow("the last that names it") << QStringList{"A 2023", "B 2023", "C"} << 2023 << 1;
+    QTest::newRow("no year: the first") << QStringList{"Anual", "Otra"} << 2023 << 0;
+    QTest::newRow("a later year is never chosen") << QStringList{"Anual", "ISRAnual2026"} << 2025 << 0;
+    QTest::newRow("the marker, any case, first wins") << QStringList{"ISRAnual2023", "xTVigISRAnual", "TVIGISRANUAL b"} << 2023 << 1;
+    QTest::newRow("empty") << QStringList{} << 2023 << -1;
+}
+
+void TestFrmRep403::defaultTariff()
+{
+    QFETCH(QStringList, items);
+    QFETCH(int, exercise);
+    QFETCH(int, chosen);
+    QComboBox combo;
+    combo.addItems(items);
+    combo.setCurrentIndex(-1);
+    SelectDefaultISRTable(&combo, exercise, QStringLiteral("TVIGISRANUAL"));
+    QCOMPARE(combo.currentIndex(), chosen);
+}
 
 void TestFrmRep403::defaultsAndRangeList()
 {
