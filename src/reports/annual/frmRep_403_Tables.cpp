@@ -66,13 +66,15 @@ frmRep_403::DataSet frmRep_403::BuildTempTables(ReportRun &run, const Run &st)
                             QStringLiteral("SELECT idperiodo INTO #Temp_Periodos") + t + QStringLiteral(" FROM dbo.nom10002")
                                 + periodCondition(st.ranges, k == 0, st.exercise));
         // Summed by employee and concept at once: the groups add these up again,
-        // and every movement row not copied is time.
+        // and every movement row not copied is time. Grouped concept first, so that
+        // no index on the employee tempts the planner to read every movement of
+        // every employee instead of the chosen periods' through the period index.
         run.createTempTable(QStringLiteral("MovsPers") + t,
                             QStringLiteral("SELECT M.idempleado,M.idconcepto,SUM(M.importetotal) AS importetotal,"
                                            "SUM(M.importe1) AS importe1,SUM(M.importe2) AS importe2 INTO #Temp_MovsPers")
                                 + t + QStringLiteral(" FROM ") + movTables[k] + QStringLiteral(" AS M INNER JOIN #Temp_Periodos") + t
                                 + QStringLiteral(" AS P ON M.idperiodo=P.idperiodo INNER JOIN #Temp_EmpsRango AS E"
-                                                 " ON M.idempleado=E.idempleado GROUP BY M.idempleado,M.idconcepto"));
+                                                 " ON M.idempleado=E.idempleado GROUP BY M.idconcepto,M.idempleado"));
         run.createTempTable(QStringLiteral("IncidsPers") + t,
                             QStringLiteral("SELECT I.idempleado,SUM(I.valor) AS valor INTO #Temp_IncidsPers") + t
                                 + QStringLiteral(" FROM ") + incTables[k]
