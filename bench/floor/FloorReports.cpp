@@ -19,6 +19,7 @@
 #include "frmRep_306.h"
 #include "frmRep_401.h"
 #include "frmRep_402.h"
+#include "frmRep_403.h"
 #include "frmRep_502.h"
 #include "frmRep_406.h"
 #include "frmRep_503.h"
@@ -280,6 +281,18 @@ const QVector<FloorReport> &floorReports()
              gRepMode = QStringLiteral("0");
              frmRep_402 w;
              waitOpen(w);
+             w.ranges()->addRange();
+             w.cboEmpsVincu->setCurrentIndex(3);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep403"), QStringLiteral("cálculo anual 2024, semanal y quincenal, empleados vinculados por el tercer campo de texto"),
+         [](const Press &press) {
+             frmRep_403 w;
+             waitOpen(w);
+             w.cboYear->setCurrentIndex(w.cboYear->findText(QStringLiteral("2024")));
+             w.ranges()->addRange();
+             w.cboTipPer->setCurrentIndex(0);
              w.ranges()->addRange();
              w.cboEmpsVincu->setCurrentIndex(3);
              press([&w] { w.cmdDoReport_Click(); });

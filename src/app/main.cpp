@@ -13,6 +13,7 @@
 #include "VoucherCardReports.h"
 #include "AttendanceReports.h"
 #include "AccumulatedReports.h"
+#include "AnnualReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "TaxReports.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     RegisterWorkPaperWindows();
     RegisterAttendanceReportWindows();
     RegisterAccumulatedReportWindows();
+    RegisterAnnualReportWindows();
     RegisterPayrollRegisterWindows();
     RegisterVacationToolWindows();
     RegisterMovementToolWindows();

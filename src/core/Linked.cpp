@@ -113,3 +113,37 @@ void GetLinkedEmployees(qint32 employeeId, QVector<qint32> &ids)
         ids[i] = static_cast<qint32>(rs.Fields(0).toInt());
     rs.Close();
 }
+
+QList<QPair<qint64, qint64>> LinkedPairsWithin(const QString &employeesTable)
+{
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT V.FldCE,V.IdEmp FROM #Temp_EmpsVincu AS V INNER JOIN ")
+                                           + employeesTable
+                                           + QStringLiteral(" AS E ON V.IdEmp=E.idempleado ORDER BY V.FldCE,V.NumEdoEmp,V.FecAlta DESC"));
+    QString value;
+    qint64 keeper = 0;
+    bool first = true;
+    QList<QPair<qint64, qint64>> pairs;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString v = rs.Fields(0).text();
+        const qint64 id = rs.Fields(1).toInt();
+        if (first || v != value) {
+            keeper = id;
+            value = v;
+            first = false;
+        } else {
+            pairs.append({keeper, id});
+        }
+    }
+    rs.Close();
+    return pairs;
+}
+
+void BuildLinkedMap(TempTableGuard &tables, const QString &employeesTable, const QList<QPair<qint64, qint64>> &pairs)
+{
+    DropTempTables(QStringLiteral("EmpsVincuMap"), QString(), false, false);
+    gCnn.Execute(QStringLiteral("SELECT idempleado,idempleado AS IdKeep INTO #Temp_EmpsVincuMap FROM ") + employeesTable);
+    tables.add(QStringLiteral("EmpsVincuMap"));
+    for (const auto &p : pairs)
+        gCnn.Execute(QStringLiteral("UPDATE #Temp_EmpsVincuMap SET IdKeep=") + QString::number(p.first)
+                     + QStringLiteral(" WHERE idempleado=") + QString::number(p.second));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -22,3 +24,13 @@ void ReviewLinkedEmployees(const QComboBox *combo, QListWidget *list, QLabel *st
 // The other members of the employee's group at [1]..[n], in the order the group
 // is kept under (status A, R, B, other; latest hire first). [0] is 0.
 void GetLinkedEmployees(qint32 employeeId, QVector<qint32> &ids);
+
+// After BuildLinkedEmpsTemp: for each shared value, the kept employee chosen
+// among the report's own employees (employeesTable holds their idempleado;
+// status A, R, B, other, latest hire first) paired with each other one of them.
+// One kept outside the report would take the others' movements out of it.
+QList<QPair<qint64, qint64>> LinkedPairsWithin(const QString &employeesTable);
+
+// #Temp_EmpsVincuMap: every employee of employeesTable with the id its movements
+// are booked under (IdKeep), noted in tables; re-booking through it takes one pass.
+void BuildLinkedMap(TempTableGuard &tables, const QString &employeesTable, const QList<QPair<qint64, qint64>> &pairs);

@@ -6,6 +6,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Linked.h"
+#include "LinkedReview.h"
 #include "PeriodCascade.h"
 #include "PeriodRangeList.h"
 #include "RangeEditor.h"
@@ -32,7 +33,6 @@ using namespace windowbuilding;
 namespace {
 
 const QString kFrameTitle = QStringLiteral(" Acumulados de Emps ");
-const QString kViewerTitle = QStringLiteral(" Empleados Vinculados con Campo  (  ) ");
 const QStringList kOrderGroups = {QString(), QStringLiteral("Depto"), QStringLiteral("Puesto"),
                                   QStringLiteral("Reg Patronal"), QStringLiteral("Tipo Prestación")};
 
@@ -92,17 +92,7 @@ frmRep_402::frmRep_402(QWidget *parent) : Form(parent)
     lblFacNoDedExe->setVisible(false);
 
     // The viewer takes the main frame's place while it is open.
-    fraShowEmpsVincu = make<QGroupBox>(this, QStringLiteral("fraShowEmpsVincu"), tw(60, 0, 6340, 6180));
-    fraShowEmpsVincu->setTitle(kViewerTitle);
-    lstShowEmpsVincu = make<QListWidget>(fraShowEmpsVincu, QStringLiteral("lstShowEmpsVincu"), tw(100, 300, 6140, 5200));
-    lblMessage = label(fraShowEmpsVincu, QStringLiteral("lblMessage"), QString(), tw(670, 1500, 5000, 2055));
-    lblMessage->setStyleSheet(QStringLiteral("color: blue"));
-    lblMessage->setVisible(false);
-    cmdExitShowEmpsVincu = make<QPushButton>(fraShowEmpsVincu, QStringLiteral("cmdExitShowEmpsVincu"),
-                                             tw(4840, 5600, 1400, 450));
-    cmdExitShowEmpsVincu->setText(QStringLiteral("Salir"));
-    SetTag(cmdExitShowEmpsVincu, QStringLiteral("1"));
-    fraShowEmpsVincu->setVisible(false);
+    BuildLinkedReviewFrame(this, {fraShowEmpsVincu, lstShowEmpsVincu, lblMessage, cmdExitShowEmpsVincu});
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
     cmdExitRep_402 = BuildExitButton(this, QStringLiteral("cmdExitRep_402"));
@@ -229,27 +219,18 @@ void frmRep_402::cboEmpsVincu_Click() { cmdShowEmpsVincu->setEnabled(cboEmpsVinc
 
 void frmRep_402::cmdShowEmpsVincu_Click()
 {
-    fraRep_402_00->setVisible(false);
-    Form::SetCancel(cmdExitRep_402, false);
-    // The run and exit buttons stand outside the main frame: off while the viewer is open.
-    cmdDoReport->setEnabled(false);
-    cmdExitRep_402->setEnabled(false);
-    QString caption = fraShowEmpsVincu->title();
-    caption = caption.left(caption.indexOf(QLatin1Char('(')) + 1) + cboEmpsVincu->currentText() + QStringLiteral(") ");
-    fraShowEmpsVincu->setTitle(caption);
-    fraShowEmpsVincu->setVisible(true);
-    Form::SetCancel(cmdExitShowEmpsVincu, true);
-    ReviewLinkedEmployees(cboEmpsVincu, lstShowEmpsVincu, lblMessage);
+    OpenLinkedReview(reviewSwitch(), cboEmpsVincu, lstShowEmpsVincu, lblMessage);
 }
 
 void frmRep_402::cmdExitShowEmpsVincu_Click()
 {
-    Form::SetCancel(cmdExitShowEmpsVincu, false);
-    fraShowEmpsVincu->setVisible(false);
-    fraRep_402_00->setVisible(true);
-    cmdExitRep_402->setEnabled(true);
-    Form::SetCancel(cmdExitRep_402, true);
+    CloseLinkedReview(reviewSwitch());
     EnableReportButton();
+}
+
+LinkedReviewSwitch frmRep_402::reviewSwitch() const
+{
+    return {fraRep_402_00, cmdExitRep_402, cmdDoReport, fraShowEmpsVincu, cmdExitShowEmpsVincu};
 }
 
 void frmRep_402::EnableReportButton()

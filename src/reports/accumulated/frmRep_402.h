@@ -13,6 +13,7 @@
 
 class AnimationControl;
 class CodeRangeEditor;
+struct LinkedReviewSwitch;
 class PeriodCascade;
 class PeriodRangeList;
 class QCheckBox;
@@ -113,6 +114,7 @@ public:
 
 private:
     void runReport(ReportRun &run);
+    LinkedReviewSwitch reviewSwitch() const;
     qint64 BuildTempTables(ReportRun &run, const Run &st, bool &linked);
     void WriteSheetHeader(const Run &st);
     void WriteEmployeeData(Run &st, const EmpRecord &e);

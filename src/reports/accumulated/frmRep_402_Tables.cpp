@@ -156,35 +156,9 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
     if (cboEmpsVincu->currentIndex() > 0) {
         BuildLinkedEmpsTemp(cboEmpsVincu, run.tables(), linked);
         if (linked) {
-            // The one who stands for a linked value is chosen among the report's
-            // employees: one outside it would take the others' movements out of
-            // the report with him.
-            sql::Recordset rs = gCnn.OpenRecordset(
-                QStringLiteral("SELECT V.FldCE,V.IdEmp FROM #Temp_EmpsVincu AS V INNER JOIN #Temp_EmpsRango AS E"
-                               " ON V.IdEmp=E.idempleado ORDER BY V.FldCE,V.NumEdoEmp,V.FecAlta DESC"));
-            QString value;
-            qint64 keeper = 0;
-            bool first = true;
-            QList<QPair<qint64, qint64>> pairs;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QString v = rs.Fields(0).text();
-                const qint64 id = rs.Fields(1).toInt();
-                if (first || v != value) {
-                    keeper = id;
-                    value = v;
-                    first = false;
-                } else {
-                    pairs.append({keeper, id});
-                }
-            }
-            rs.Close();
             // Re-booked through a map of the report's employees, summed in one pass:
             // an UPDATE of every movement per linked employee reads them all each time.
-            run.createTempTable(QStringLiteral("EmpsVincuMap"),
-                                QStringLiteral("SELECT idempleado,idempleado AS IdKeep INTO #Temp_EmpsVincuMap FROM #Temp_EmpsRango"));
-            for (const auto &p : pairs)
-                gCnn.Execute(QStringLiteral("UPDATE #Temp_EmpsVincuMap SET IdKeep=") + QString::number(p.first)
-                             + QStringLiteral(" WHERE idempleado=") + QString::number(p.second));
+            BuildLinkedMap(run.tables(), QStringLiteral("#Temp_EmpsRango"), LinkedPairsWithin(QStringLiteral("#Temp_EmpsRango")));
             source = QStringLiteral(" FROM (SELECT K.IdKeep AS idempleado,A.TipConcep,A.NumConcep,A.DscConcep,A.CveAgrSAT,"
                                     "A.TipCveSAT,A.importetotal,A.importe1")
                      + (st.isr ? QStringLiteral(",A.importe2") : QString())
