@@ -187,22 +187,33 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
                      + QStringLiteral(" WHERE M.importetotal<>0") + group;
         return s.join(QStringLiteral(" UNION ALL "));
     };
+    // Whether the optional columns that need the longer look-ups are shown: the first and
+    // last period worked, the days and the salaries; without them those look-ups read nothing.
+    auto optional = [this](int first, int last) {
+        for (int k = first; k <= last; ++k)
+            if (lstCampOps->item(k)->checkState() == Qt::Checked)
+                return true;
+        return false;
+    };
+    const QString none = QStringLiteral(" AND (1=0)");
     // First and last period with any movement (extraordinary periods left out).
     run.createTempTable(QStringLiteral("EmpPer00"),
                         movements(QStringLiteral("DISTINCT M.idempleado AS IdEmp,P.NumPer"), QString(), QStringLiteral(" INTO #Temp_EmpPer00"),
-                                  QStringLiteral(" AND P.IdTipPer<>") + QString::number(m_extraTipPer)));
+                                  QStringLiteral(" AND P.IdTipPer<>") + QString::number(m_extraTipPer)
+                                      + (optional(9, 10) ? QString() : none)));
     run.createTempTable(QStringLiteral("EmpPer"),
                         QStringLiteral("SELECT IdEmp,MIN(NumPer) AS NumPerIni,MAX(NumPer) AS NumPerFin INTO #Temp_EmpPer FROM #Temp_EmpPer00 GROUP BY IdEmp"));
-    run.createTempTable(QStringLiteral("MovsPers"),
-                        movements(QStringLiteral("M.idempleado AS IdEmp,C.TipConcep,C.NumConcep,ISNULL(M.importetotal,0) AS ImporteTotal,ISNULL(M.valor,0) AS Valor"),
-                                  QStringLiteral(" INNER JOIN #Temp_Conceptos AS C ON M.idconcepto=C.IdConcep"),
-                                  QStringLiteral(" INTO #Temp_MovsPers"), QString()));
     DoEvents();
     if (gAbort)
         return 0;
+    // Sums per employee and concept, straight from the movements of both tables.
     run.createTempTable(QStringLiteral("MovsConcep00"),
                         QStringLiteral("SELECT IdEmp,TipConcep,NumConcep,ISNULL(SUM(ImporteTotal),0) AS Tot,ISNULL(SUM(Valor),0) AS Valor"
-                                       " INTO #Temp_MovsConcep00 FROM #Temp_MovsPers GROUP BY IdEmp,TipConcep,NumConcep"));
+                                       " INTO #Temp_MovsConcep00 FROM (")
+                            + movements(QStringLiteral("M.idempleado AS IdEmp,C.TipConcep,C.NumConcep,ISNULL(M.importetotal,0) AS ImporteTotal,"
+                                                       "ISNULL(M.valor,0) AS Valor"),
+                                        QStringLiteral(" INNER JOIN #Temp_Conceptos AS C ON M.idconcepto=C.IdConcep"), QString(), QString())
+                            + QStringLiteral(") AS U GROUP BY IdEmp,TipConcep,NumConcep"));
 
     // One record per employee. A classification value listed twice must not double the employee.
     QString cenColumns, cenJoins;
@@ -251,13 +262,15 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
         "ISNULL(SUM(X.cdiaspagados),0) AS DiasPag,ISNULL(SUM(X.cdiascotizados),0) AS DiasCoti,ISNULL(SUM(X.cdiasausencia),0) AS DiasAuse,"
         "ISNULL(SUM(X.cdiasincapacidades),0) AS DiasIncap,ISNULL(SUM(X.cdiasvacaciones),0) AS DiasVaca FROM dbo.nom10034 AS X"
         " INNER JOIN #Temp_Periodos AS XP ON (X.cidperiodo=XP.IdPer) INNER JOIN #Temp_EmpsRango AS XE ON (X.idempleado=XE.IdEmp)"
+        " WHERE (1=1)") + (optional(11, 16) ? QString() : none) + QStringLiteral(
         " GROUP BY X.idempleado) AS DI ON (T1.IdEmp=DI.idempleado)"
         " LEFT OUTER JOIN (SELECT Y.idempleado,ISNULL(Y.sueldodiario,0) AS SueldoDia,Y.fechasueldodiario AS FecSueldoDia,"
         "ISNULL(Y.sueldovariable,0) AS SueldoVble,Y.fechasueldovariable AS FecSueldoVble,ISNULL(Y.sueldointegrado,0) AS SueldoInteg,"
         "Y.fechasueldointegrado AS FecSueldoInteg,ISNULL(Y.csueldomixto,0) AS SueldoMix,Y.cfechasueldomixto AS FecSueldoMix,"
         "ISNULL(Y.basecotizacionimss,'') AS BaseCotIMSS,YP.NomTipPer,YP.NumPer,YP.FecIniPer,YP.FecFinPer,"
         "ROW_NUMBER() OVER(PARTITION BY Y.idempleado ORDER BY YP.FecFinPer DESC,YP.IdPer DESC) AS NumCsc FROM dbo.nom10034 AS Y"
-        " INNER JOIN #Temp_Periodos AS YP ON (Y.cidperiodo=YP.IdPer) INNER JOIN #Temp_EmpsRango AS YE ON (Y.idempleado=YE.IdEmp)) AS S"
+        " INNER JOIN #Temp_Periodos AS YP ON (Y.cidperiodo=YP.IdPer) INNER JOIN #Temp_EmpsRango AS YE ON (Y.idempleado=YE.IdEmp)"
+        " WHERE (1=1)") + (optional(17, 21) ? QString() : none) + QStringLiteral(") AS S"
         " ON (T1.IdEmp=S.idempleado) AND (S.NumCsc=1)") + deptRange;
     run.createTempTable(QStringLiteral("Emps"), emps);
     gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps(IdEmp)"));

@@ -345,7 +345,7 @@ void TestFrmRep309::singlePeriodStampsAndEmployeeColumns()
     WindowHarness h(&w);
     QVERIFY(h.open());
     QVERIFY(h.checkItem("lstPDO", itemOf(conceptList(h, 0), 1), true, 0));
-    for (int k : {3, 26, 27, 33})   // extra field 1, RFC, birth date, validity
+    for (int k : {3, 9, 10, 26, 27, 33})   // extra field 1, first and last period, RFC, birth date, validity
         QVERIFY(h.checkItem("lstCampOps", k, true));
     QVERIFY(h.select("cboPer", QStringLiteral("3"), 0));
     QVERIFY(h.select("cboPer", QStringLiteral("3"), 1));
@@ -369,6 +369,11 @@ void TestFrmRep309::singlePeriodStampsAndEmployeeColumns()
     const int level = findColumn(probe, 5, QStringLiteral("Nivel"));
     QVERIFY(level > 0);
     QCOMPARE(probe.text(ana, level), QStringLiteral(" Alto"));
+    // The first and last period with movements, within the listed range.
+    const int firstPeriod = findColumn(probe, 5, QStringLiteral("Periodo Ini"));
+    QVERIFY(firstPeriod > 0);
+    QCOMPARE(number(probe, ana, firstPeriod), 3.0);
+    QCOMPARE(number(probe, ana, firstPeriod + 1), 3.0);
     // Stamps: status text and fill, the document type, the UUID, the emission time.
     QCOMPARE(probe.text(ana, status), QStringLiteral("Sellado"));
     QCOMPARE(probe.shade(ana, status), 10);
