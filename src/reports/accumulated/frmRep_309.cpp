@@ -42,7 +42,9 @@ const QString kFrameTitle = QStringLiteral(" Acumulados Tabular ");
 const QStringList kOrderGroups = {QString(), QStringLiteral("Depto"), QStringLiteral("Puesto"),
                                   QStringLiteral("Reg Patronal"), QStringLiteral("Tipo Prestación"),
                                   QStringLiteral("CampoExtNum")};
-const QString kMarker = QString(2, QChar(17));
+// The quantity marker: two of the character of code 17, drawn as its code-page-437
+// glyph, which every font here has.
+const QString kMarker = QString(2, QChar(0x25C4));
 
 constexpr int kOptionalCount = 35;
 
@@ -110,14 +112,14 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 3200, 2300, 360));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
-    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 5000, 1550));
+    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 5350, 1550));
 
-    BuildCodeRangeFrame(f, 5250, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4950, 1250);
-    BuildDepartmentRangeFrame(f, 5250, 1560, 4950, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5250, 2960, 1500, 300));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(6800, 2900, 3400, 330));
-    lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5250, 3330, 4900, 260));
-    lstCampOps = make<QListWidget>(f, QStringLiteral("lstCampOps"), tw(5250, 3600, 4950, 1600));
+    BuildCodeRangeFrame(f, 5550, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4650, 1250);
+    BuildDepartmentRangeFrame(f, 5550, 1560, 4650, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
+    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5550, 2960, 1500, 300));
+    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(7100, 2900, 3100, 330));
+    lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5550, 3330, 4600, 260));
+    lstCampOps = make<QListWidget>(f, QStringLiteral("lstCampOps"), tw(5550, 3600, 4650, 1600));
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(100, 5300, 10100, 2750));
     fraOrden->setTitle(QStringLiteral("Orden"));
@@ -164,10 +166,10 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     lstCombinas = make<QListWidget>(fraCombinado, QStringLiteral("lstCombinas"), tw(120, 880, 5220, 1100));
     fraColumnas = make<QGroupBox>(fraCombinado, QStringLiteral("fraColumnas"), tw(60, 2050, 5360, 6000));
     lblCombinaSel = label(fraColumnas, QStringLiteral("lblCombinaSel"), QString(), tw(120, 200, 5100, 260));
-    lblColumnas = label(fraColumnas, QStringLiteral("lblColumnas"), QStringLiteral("Columnas <>"), tw(120, 480, 1300, 260));
+    lblColumnas = label(fraColumnas, QStringLiteral("lblColumnas"), QStringLiteral("Columnas <>"), tw(120, 480, 1500, 260));
     const QStringList types = {QStringLiteral("Percep"), QStringLiteral("Deduc"), QStringLiteral("Oblig")};
     for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraColumnas, QString(), tw(1450 + i * 1080, 460, 1060, 300));
+        auto *o = make<QRadioButton>(fraColumnas, QString(), tw(1700 + i * 1080, 460, 1060, 300));
         o->setText(types[i]);
         optPDO.add(o);
     }

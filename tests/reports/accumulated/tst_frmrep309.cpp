@@ -126,7 +126,7 @@ void TestFrmRep309::bothModesAndRunButton()
         QCOMPARE(w.lstCampOps->count(), 35);
         QCOMPARE(w.lstCampOps->item(34)->text(), QStringLiteral("Estado Empleado"));
         QCOMPARE(w.lblCampOps->text(), QStringLiteral("Campos Opcionales <0>"));
-        QCOMPARE(w.cmdValorPDO[0]->text(), QString(2, QChar(17)) + QStringLiteral(" Valor"));
+        QCOMPARE(w.cmdValorPDO[0]->text(), QString(2, QChar(0x25C4)) + QStringLiteral(" Valor"));
 
         QVERIFY(h.click("cmdUpdatePer"));
         QCOMPARE(w.lstPers->count(), 1);
@@ -185,7 +185,7 @@ void TestFrmRep309::defaultsFileRoundTrip()
         QVERIFY(h.checkItem("lstPDO", itemOf(p, 12345), true, 0));
         p->setCurrentRow(itemOf(p, 5));   // marked for its quantity, not checked
         QVERIFY(h.click("cmdValorPDO", 0));
-        QCOMPARE(p->item(itemOf(p, 5))->text(), QStringLiteral("5    ") + QString(2, QChar(17)) + QStringLiteral("Horas: Horas extra"));
+        QCOMPARE(p->item(itemOf(p, 5))->text(), QStringLiteral("5    ") + QString(2, QChar(0x25C4)) + QStringLiteral("Horas: Horas extra"));
         QVERIFY(h.checkItem("lstCampOps", 8, true));
         QVERIFY(h.checkItem("lstCampOps", 34, true));
         QVERIFY(w.defaultsChanged());
@@ -317,6 +317,21 @@ void TestFrmRep309::runSumsByOrder()
             QVERIFY(probe.formula(g, col[0]).startsWith(QStringLiteral("=SUM(")));
         }
     }
+
+    // A current-period range next to the closed one: each range reads its own table,
+    // whatever the choice is when the report runs.
+    QVERIFY(h.click("optVigHis", 0));
+    QVERIFY(h.click("cmdUpdatePer"));
+    QCOMPARE(w.lstPers->count(), 2);
+    QVERIFY(h.click("optVigHis", 1));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+    const int ana = findRow(probe, 1, QStringLiteral("001"), 7);
+    QVERIFY(ana > 0);
+    QCOMPARE(number(probe, ana, findColumn(probe, 4, QStringLiteral("P_1"))), f.sum(f.ana, 'P', 1, 1, 5));
+    QVERIFY(findColumn(probe, 5, QStringLiteral("Tipo Periodo")) > 0);   // two ranges show the period type
 }
 
 void TestFrmRep309::singlePeriodStampsAndEmployeeColumns()
