@@ -2,6 +2,7 @@
 #include "Globals.h"
 #include "InstitutionPayroll.h"
 #include "PensionPlan.h"
+#include "Tabular309.h"
 #include "SalaryChanges.h"
 #include "Settings.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
         demo::writeSalaryNoticeDefaults(gAppPath);
         demo::writePensionPlanDefaults(gAppPath);
         demo::writeInstitutionPayrollDefaults(gAppPath);
+        demo::writeTabularDefaults(gAppPath);
         if (!parser.isSet(out))
             return 0;
     }

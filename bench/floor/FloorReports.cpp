@@ -41,6 +41,8 @@
 #include "frmRep_510.h"
 #include "frmRep_514.h"
 #include "InstitutionPayroll.h"
+#include "frmRep_309.h"
+#include "Tabular309.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,6 +297,17 @@ const QVector<FloorReport> &floorReports()
              w.cboTipPer->setCurrentIndex(0);
              w.ranges()->addRange();
              w.cboEmpsVincu->setCurrentIndex(3);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep309"), QStringLiteral("acumulados tabular de los periodos cerrados, conceptos y campos de la demo, por departamento"),
+         [](const Press &press) {
+             demo::writeTabularDefaults(gAppPath);
+             gRepMode = QStringLiteral("0");
+             frmRep_309 w;
+             waitOpen(w);
+             w.ranges()->addRange();
+             w.optOrden[1]->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -1,0 +1,550 @@
+// The accumulated tabular window driven by control name on a small company:
+// both modes, the defaults file, the sums of the run against the fixture's own
+// movements, the stamp columns, and the combination editor.
+
+#include <QtTest>
+
+#include <cmath>
+
+
+#include "ClippedControls.h"
+#include "Combinations.h"
+#include "MsgBox.h"
+#include "Tabular309Fixture.h"
+#include "TextFile.h"
+#include "WindowHarness.h"
+#include "WorkbookProbe.h"
+#include "frmRep_309.h"
+#include "frmRep_309_Run.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+void addMovements(Tabular309Fixture &f)
+{
+    f.movement(f.ana, 1, 'P', 1, 1000, 15);
+    f.movement(f.ana, 2, 'P', 1, 1000, 15);
+    f.movement(f.ana, 2, 'P', 5, 300, 6);
+    f.movement(f.ana, 4, 'P', 12345, 5000);
+    f.movement(f.ana, 1, 'D', 1, 150);
+    f.movement(f.ana, 1, 'O', 1, 80);
+    f.movement(f.ana, 5, 'P', 1, 999, 15);   // the working period: not among the closed ones
+    f.movement(f.beto, 3, 'P', 1, 800, 15);
+    f.movement(f.beto, 3, 'D', 1, 100);
+    f.movement(f.carla, 1, 'P', 1, 1200, 15);
+    f.movement(f.carla, 4, 'P', 5, 200.125, 4);
+    f.movement(f.carla, 4, 'O', 1, 90);
+}
+
+int findRow(const WorkbookProbe &p, int col, const QString &text, int from = 1)
+{
+    for (int r = from; r <= p.lastRow(); ++r)
+        if (p.text(r, col) == text)
+            return r;
+    return 0;
+}
+
+int findColumn(const WorkbookProbe &p, int row, const QString &text)
+{
+    for (int c = 1; c <= p.lastColumn(); ++c)
+        if (p.text(row, c) == text)
+            return c;
+    return 0;
+}
+
+// What the windows shown during a run said (the log window's text on a failure).
+QString shown(const UiHookScope &hooks)
+{
+    QStringList texts;
+    for (const auto &w : hooks.windows())
+        texts << w.title + QStringLiteral(": ") + QStringList(w.controls.values()).join(QLatin1Char(' '));
+    return texts.join(QLatin1Char('\n'));
+}
+
+double number(const WorkbookProbe &p, int row, int col)
+{
+    const XlValue v = p.sheet->computedValue(row, col);
+    return v.isNumber() ? v.number() : 0;
+}
+
+QListWidget *conceptList(WindowHarness &h, int type) { return h.get<QListWidget>(QStringLiteral("lstPDO"), type); }
+
+int itemOf(QListWidget *list, int number)
+{
+    for (int r = 0; r < list->count(); ++r)
+        if (list->item(r)->data(frmRep_309::kNumberRole).toInt() == number)
+            return r;
+    return -1;
+}
+
+// Amounts are rounded to cents half to even before they are added (10.125 -> 10.12).
+double rounded(double v) { return std::nearbyint(v * 100.0) / 100.0; }
+
+} // namespace
+
+class TestFrmRep309 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void bothModesAndRunButton();
+    void defaultsFileRoundTrip();
+    void runSumsByOrder();
+    void singlePeriodStampsAndEmployeeColumns();
+    void combinationEditorAndCombinedRun();
+    void longGroupListUsesSumIf();
+    void yearsBetween();
+};
+
+void TestFrmRep309::bothModesAndRunButton()
+{
+    Tabular309Fixture f;
+    f.open();
+    {
+        gRepMode = QStringLiteral("0");
+        frmRep_309 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY_NOTHING_CLIPPED(&w);
+        QCOMPARE(w.fraRep_309->title(), QStringLiteral(" Acumulados Tabular "));
+        QVERIFY(!w.fraPDO->isHidden());
+        QVERIFY(w.fraCombinado->isHidden());
+        QVERIFY(!w.cmdDoReport->isEnabled());
+        // A concept number past four digits is shown and kept whole.
+        QListWidget *p = conceptList(h, 0);
+        QCOMPARE(p->count(), 3);
+        const int big = itemOf(p, 12345);
+        QVERIFY(big >= 0);
+        QVERIFY(p->item(big)->text().startsWith(QStringLiteral("12345 Bono anual")));
+        QCOMPARE(w.lstCampOps->count(), 35);
+        QCOMPARE(w.lstCampOps->item(34)->text(), QStringLiteral("Estado Empleado"));
+        QCOMPARE(w.lblCampOps->text(), QStringLiteral("Campos Opcionales <0>"));
+        QCOMPARE(w.cmdValorPDO[0]->text(), QString(2, QChar(0x25C4)) + QStringLiteral(" Valor"));
+
+        QVERIFY(h.click("cmdUpdatePer"));
+        QCOMPARE(w.lstPers->count(), 1);
+        QVERIFY(!w.cmdDoReport->isEnabled());   // no concept checked yet
+        QVERIFY(h.checkItem("lstPDO", 0, true, 0));
+        QVERIFY(w.cmdDoReport->isEnabled());
+        QCOMPARE(w.lblPDO[0]->text(), QStringLiteral("Percepciones <1>"));
+        w.lstPers->setCurrentRow(0);
+        QVERIFY(h.click("cmdDelPer"));
+        QVERIFY(!w.cmdDoReport->isEnabled());
+
+        // "Solo Totales" shows only the group words.
+        QVERIFY(h.click("chkSoloTots"));
+        QCOMPARE(w.optOrden[0]->text(), QString());
+        QCOMPARE(w.optOrden[1]->text(), QStringLiteral("Depto"));
+        QVERIFY(h.click("chkSoloTots"));
+        QCOMPARE(w.optOrden[1]->text(), QStringLiteral("Depto -- Código"));
+        // The extra-field filter only with its order.
+        QVERIFY(w.fraCEN->isHidden());
+        QVERIFY(h.click("optOrden", 5));
+        QVERIFY(!w.fraCEN->isHidden());
+        QVERIFY(h.click("cmdExitRep_309"));
+    }
+    {
+        gRepMode = QStringLiteral("1");
+        frmRep_309 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY_NOTHING_CLIPPED(&w);
+        QCOMPARE(w.fraRep_309->title(), QStringLiteral(" Acumulados Tabular Combinado "));
+        QVERIFY(w.fraPDO->isHidden());
+        QVERIFY(!w.fraCombinado->isHidden());
+        QVERIFY(w.fraColumnas->isHidden());
+        QCOMPARE(w.chkSoloConcepImpte->text(), QStringLiteral("Solo Columnas con Importe"));
+        // The combined mode made its table.
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM qzt.Combinaciones"));
+        QCOMPARE(rs.Fields(0).toInt(), 0);
+    }
+}
+
+void TestFrmRep309::defaultsFileRoundTrip()
+{
+    Tabular309Fixture f;
+    f.open();
+    gRepMode = QStringLiteral("0");
+    QString path;
+    {
+        frmRep_309 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        path = w.defaultsPath();
+        // A missing file is made with four empty lines.
+        QCOMPARE(files::readLines(path).lines, QStringList(4, QString()));
+        QListWidget *p = conceptList(h, 0);
+        QVERIFY(h.checkItem("lstPDO", itemOf(p, 1), true, 0));
+        QVERIFY(h.checkItem("lstPDO", itemOf(p, 12345), true, 0));
+        p->setCurrentRow(itemOf(p, 5));   // marked for its quantity, not checked
+        QVERIFY(h.click("cmdValorPDO", 0));
+        QCOMPARE(p->item(itemOf(p, 5))->text(), QStringLiteral("5    ") + QString(2, QChar(0x25C4)) + QStringLiteral("Horas: Horas extra"));
+        QVERIFY(h.checkItem("lstCampOps", 8, true));
+        QVERIFY(h.checkItem("lstCampOps", 34, true));
+        QVERIFY(w.defaultsChanged());
+        QVERIFY(h.click("cmdExitRep_309"));
+    }
+    const QStringList lines = files::readLines(path).lines;
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("0001,12345,\\\\0005,"));
+    QCOMPARE(lines[1], QStringLiteral("\\\\"));
+    QCOMPARE(lines[2], QStringLiteral("\\\\"));
+    QCOMPARE(lines[3], QStringLiteral("00000000100000000000000000000000001"));
+    {
+        frmRep_309 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QListWidget *p = conceptList(h, 0);
+        QCOMPARE(p->item(itemOf(p, 1))->checkState(), Qt::Checked);
+        QCOMPARE(p->item(itemOf(p, 12345))->checkState(), Qt::Checked);
+        QCOMPARE(p->item(itemOf(p, 5))->checkState(), Qt::Unchecked);
+        QVERIFY(p->item(itemOf(p, 5))->data(frmRep_309::kQuantityRole).toBool());
+        QCOMPARE(w.lstCampOps->item(8)->checkState(), Qt::Checked);
+        QCOMPARE(w.lstCampOps->item(34)->checkState(), Qt::Checked);
+        QCOMPARE(w.lstCampOps->item(9)->checkState(), Qt::Unchecked);
+        QVERIFY(!w.defaultsChanged());
+    }
+    // The combined mode keeps its own one-line file.
+    gRepMode = QStringLiteral("1");
+    {
+        frmRep_309 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QCOMPARE(files::readLines(w.defaultsPath()).lines, QStringList{QString()});
+    }
+    QCOMPARE(files::readLines(path).lines, lines);
+}
+
+void TestFrmRep309::runSumsByOrder()
+{
+    Tabular309Fixture f;
+    addMovements(f);
+    f.open();
+    gRepMode = QStringLiteral("0");
+    frmRep_309 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    for (int t = 0; t < 3; ++t)
+        QVERIFY(h.click("chkPDO", t));
+    QListWidget *p = conceptList(h, 0);
+    p->setCurrentRow(itemOf(p, 1));
+    QVERIFY(h.click("cmdValorPDO", 0));
+    QVERIFY(h.click("cmdUpdatePer"));   // Histórico, periods 1 to 4
+
+    struct Case
+    {
+        int order;
+        QString from;   // code range start (an apostrophe must not break the statement)
+    };
+    const QList<Case> cases = {{0, QString()}, {1, QString()}, {0, QStringLiteral("0'")}};
+    for (const Case &c : cases) {
+        QVERIFY(h.click("optOrden", c.order));
+        if (!c.from.isEmpty()) {
+            QVERIFY(h.click("chkRangoEmps"));
+            QVERIFY(h.click("cmdCodInFi", 0));
+            QVERIFY(h.type("txtCodIniFin", c.from));
+            QVERIFY(h.key(Qt::Key_Return));
+            WindowHarness::pump();
+            QVERIFY(h.click("cmdCodInFi", 1));
+            QVERIFY(h.type("txtCodIniFin", QStringLiteral("9")));
+            QVERIFY(h.key(Qt::Key_Return));
+            WindowHarness::pump();
+            QCOMPARE(w.cmdCodInFi[0]->text(), c.from);
+        }
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY2(probe.handedOver.size() == 1, qPrintable(shown(hooks)));
+        QVERIFY(probe.sheet);
+        // Quantity columns add a header row: titles in 5, "Importe" and legends in 6.
+        QCOMPARE(probe.text(4, 1), QString());
+        const QString keys[5] = {QStringLiteral("P_1"), QStringLiteral("P_5"), QStringLiteral("P_12345"),
+                                 QStringLiteral("D_1"), QStringLiteral("O_1")};
+        int col[5];
+        for (int k = 0; k < 5; ++k) {
+            col[k] = findColumn(probe, 4, keys[k]);
+            QVERIFY2(col[k] > 0, qPrintable(keys[k]));
+        }
+        QCOMPARE(probe.text(6, col[0]), QStringLiteral("Importe"));
+        QCOMPARE(probe.text(6, col[0] + 1), QStringLiteral("Días"));
+        QCOMPARE(col[1], col[0] + 2);
+        const int totalP = findColumn(probe, 5, QStringLiteral("Total Percepciones"));
+        const int net = findColumn(probe, 5, QStringLiteral("NETO"));
+        QVERIFY(totalP > 0 && net == totalP + 2);
+        QVERIFY(probe.formula(8, 1).isEmpty());
+        const int emps[3] = {f.ana, f.beto, f.carla};
+        const char *codes[3] = {"001", "002", "003"};
+        const char types[5] = {'P', 'P', 'P', 'D', 'O'};
+        const int numbers[5] = {1, 5, 12345, 1, 1};
+        double global[5] = {};
+        int rows = 0;
+        for (int e = 0; e < 3; ++e) {
+            const int r = findRow(probe, 1, QString::fromLatin1(codes[e]), 7);
+            QVERIFY2(r > 0, codes[e]);
+            ++rows;
+            double p = 0, d = 0;
+            for (int k = 0; k < 5; ++k) {
+                const double want = rounded(f.sum(emps[e], types[k], numbers[k], 1, 4));
+                QCOMPARE(number(probe, r, col[k]), want);
+                global[k] += want;
+                if (types[k] == 'P')
+                    p += want;
+                else if (types[k] == 'D')
+                    d += want;
+            }
+            QCOMPARE(number(probe, r, col[0] + 1), f.sum(emps[e], 'P', 1, 1, 4, true));
+            QCOMPARE(number(probe, r, totalP), p);
+            QCOMPARE(number(probe, r, net), p - d);
+        }
+        QCOMPARE(rows, 3);
+        const int g = findRow(probe, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total Global"));
+        QVERIFY(g > 0);
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(number(probe, g, col[k]), global[k]);
+        QCOMPARE(number(probe, g, 1), 3.0);
+        if (c.order == 1) {
+            // Grouped by department: the global row adds the group rows.
+            QVERIFY(probe.formula(g, col[0]).startsWith(QStringLiteral("=+")));
+            QVERIFY(findRow(probe, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total 10_Administración")) > 0);
+        } else {
+            QVERIFY(probe.formula(g, col[0]).startsWith(QStringLiteral("=SUM(")));
+        }
+    }
+
+    // A current-period range next to the closed one: each range reads its own table,
+    // whatever the choice is when the report runs.
+    QVERIFY(h.click("optVigHis", 0));
+    QVERIFY(h.click("cmdUpdatePer"));
+    QCOMPARE(w.lstPers->count(), 2);
+    QVERIFY(h.click("optVigHis", 1));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+    const int ana = findRow(probe, 1, QStringLiteral("001"), 7);
+    QVERIFY(ana > 0);
+    QCOMPARE(number(probe, ana, findColumn(probe, 4, QStringLiteral("P_1"))), f.sum(f.ana, 'P', 1, 1, 5));
+    QVERIFY(findColumn(probe, 5, QStringLiteral("Tipo Periodo")) > 0);   // two ranges show the period type
+}
+
+void TestFrmRep309::singlePeriodStampsAndEmployeeColumns()
+{
+    Tabular309Fixture f;
+    addMovements(f);
+    const int period3 = f.co.periodId(2, 2025, 3);
+    auto doc = [&](int emp, int status, int type, const char *uuid) {
+        f.co.insert(QStringLiteral("nom10043"), {{"IdEmpleado", emp}, {"IdPeriodo", period3}, {"TipoDocumento", type},
+                                                 {"Estado", status}, {"UUID", QString::fromLatin1(uuid)},
+                                                 {"FechaEmision", QDateTime(QDate(2025, 2, 16), QTime(14, 5, 9))}});
+    };
+    doc(f.ana, 3, 9, "UUID-ANA");
+    doc(f.beto, 4, 1, "OLD");
+    doc(f.beto, 1, 2, "");   // the latest document counts
+    // A classification listed twice must not double an employee.
+    f.co.addClasifCEN(1, 0, QStringLiteral("Nivel"));
+    f.co.addClasifCEN(1, 7, QStringLiteral("Alto"));
+    f.co.addClasifCEN(1, 7, QStringLiteral("Alto bis"));
+    f.co.exec(QStringLiteral("UPDATE nom10001 SET ccampoextranumerico1=7"));
+    f.movement(f.carla, 3, 'P', 1, 500, 15);
+    f.movement(f.ana, 3, 'P', 1, 700, 15);
+    f.open();
+    gRepMode = QStringLiteral("0");
+    frmRep_309 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.checkItem("lstPDO", itemOf(conceptList(h, 0), 1), true, 0));
+    for (int k : {3, 9, 10, 26, 27, 33})   // extra field 1, first and last period, RFC, birth date, validity
+        QVERIFY(h.checkItem("lstCampOps", k, true));
+    QVERIFY(h.select("cboPer", QStringLiteral("3"), 0));
+    QVERIFY(h.select("cboPer", QStringLiteral("3"), 1));
+    QVERIFY(h.click("cmdUpdatePer"));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+    const int status = findColumn(probe, 5, QStringLiteral("Status Sobre-Recibo"));
+    QVERIFY(status > 0);
+    QCOMPARE(probe.text(4, status), QStringLiteral("TIMBRADO"));
+    QCOMPARE(probe.lastColumn(), status + 3);   // the stamps come last
+    const int rfc = findColumn(probe, 5, QStringLiteral("RFC"));
+    const int vig = findColumn(probe, 4, QStringLiteral("Vigencia"));
+    QVERIFY(rfc > 0 && vig > 0);
+    const int ana = findRow(probe, 1, QStringLiteral("001"));
+    const int beto = findRow(probe, 1, QStringLiteral("002"));
+    const int carla = findRow(probe, 1, QStringLiteral("003"));
+    QVERIFY(ana > 0 && beto > 0 && carla > 0);
+    QCOMPARE(findRow(probe, 1, QStringLiteral("001"), ana + 1), 0);   // once, not per classification row
+    const int level = findColumn(probe, 5, QStringLiteral("Nivel"));
+    QVERIFY(level > 0);
+    QCOMPARE(probe.text(ana, level), QStringLiteral(" Alto"));
+    // The first and last period with movements, within the listed range.
+    const int firstPeriod = findColumn(probe, 5, QStringLiteral("Periodo Ini"));
+    QVERIFY(firstPeriod > 0);
+    QCOMPARE(number(probe, ana, firstPeriod), 3.0);
+    QCOMPARE(number(probe, ana, firstPeriod + 1), 3.0);
+    // Stamps: status text and fill, the document type, the UUID, the emission time.
+    QCOMPARE(probe.text(ana, status), QStringLiteral("Sellado"));
+    QCOMPARE(probe.shade(ana, status), 10);
+    QCOMPARE(probe.text(ana, status + 1), QStringLiteral("Pago Normal"));
+    QCOMPARE(probe.text(ana, status + 2), QStringLiteral("UUID-ANA"));
+    QCOMPARE(probe.text(ana, status + 3), QStringLiteral("2025/02/16  02:05:09 PM"));
+    QCOMPARE(probe.text(beto, status), QStringLiteral("Sin Sellar"));
+    QCOMPARE(probe.shade(beto, status), 45);
+    QCOMPARE(probe.text(beto, status + 1), QStringLiteral("Reingreso"));
+    QCOMPARE(probe.text(carla, status), QStringLiteral("No Aplica"));
+    QCOMPARE(probe.shade(carla, status), 3);
+    QCOMPARE(probe.text(carla, status + 1), QString());
+    // The RFC: letters, birth date, homoclave; none without a birth date, and marked.
+    QCOMPARE(probe.text(ana, rfc), QStringLiteral("PELA850317AB1"));
+    QVERIFY(probe.shade(ana, rfc) != 45);
+    QCOMPARE(probe.text(beto, rfc), QStringLiteral("RUBEXY2"));
+    QCOMPARE(probe.shade(beto, rfc), 45);
+    // Validity in period 3 (Feb 1-15): a leave before the re-entry does not end it.
+    QCOMPARE(probe.dateOrText(carla, vig), QStringLiteral("2025-02-01"));
+    QCOMPARE(probe.dateOrText(carla, vig + 1), QStringLiteral("2025-02-15"));
+    QCOMPARE(number(probe, carla, vig + 2), 15.0);
+    QCOMPARE(number(probe, beto, vig + 2), 15.0);
+}
+
+void TestFrmRep309::combinationEditorAndCombinedRun()
+{
+    Tabular309Fixture f;
+    addMovements(f);
+    for (int n = 100; n < 140; ++n)   // 43 perceptions in all
+        f.addConceptRow('P', n, "Extra", "");
+    f.open();
+    gRepMode = QStringLiteral("1");
+    frmRep_309 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.type("txtDscCombina", QStringLiteral("resumen o'neil")));
+    QVERIFY(h.click("cmdUpdateCombina"));
+    QCOMPARE(w.lstCombinas->count(), 1);
+    QCOMPARE(w.lstCombinas->item(0)->text(), QStringLiteral("0001  RESUMEN O'NEIL"));
+    QCOMPARE(w.selectedCombination(), 1);
+    QVERIFY(!w.fraColumnas->isHidden());
+    QVERIFY(!w.cmdDoReport->isEnabled());   // no column yet
+    QVERIFY(h.click("optPDO", 0));
+    QVERIFY(h.type("txtDscColumna", QStringLiteral("sueldos")));
+    QVERIFY(h.click("cmdUpdateColumna"));
+    QCOMPARE(w.lstColumnas->count(), 1);
+    QCOMPARE(w.lstColumnas->item(0)->text(), QStringLiteral("001  P  SUELDOS"));
+    QCOMPARE(w.lstColumnas->currentRow(), 0);
+    QListWidget *p = conceptList(h, 0);
+    QVERIFY(!p->isHidden());
+    // Each check is stored at once.
+    QVERIFY(h.checkItem("lstPDO", itemOf(p, 1), true, 0));
+    QVERIFY(h.checkItem("lstPDO", itemOf(p, 5), true, 0));
+    auto stored = [] {
+        sql::Recordset rs = gCnn.OpenRecordset(
+            QStringLiteral("SELECT CadeConceps FROM qzt.Combinaciones WHERE NumComb=1 AND NumColum=1 AND TipoConcep='P'"));
+        return rs.Eof() ? QString() : rs.Fields(0).text();
+    };
+    QCOMPARE(stored(), QStringLiteral("0001\\0005\\"));
+    QCOMPARE(w.lblNumConceps->text(), QStringLiteral("1,5"));
+    // A column holds 40 concepts; the 41st check is refused and nothing is lost.
+    {
+        UiHookScope hooks;
+        for (int n = 100; n < 138; ++n)
+            QVERIFY(h.checkItem("lstPDO", itemOf(p, n), true, 0));
+        QCOMPARE(combinations::ConceptNumbers(stored()).size(), 40);
+        hooks.answerNextBox(vbOK);
+        QVERIFY(h.checkItem("lstPDO", itemOf(p, 138), true, 0));
+        QCOMPARE(hooks.boxes().size(), 1);
+        QCOMPARE(p->item(itemOf(p, 138))->checkState(), Qt::Unchecked);
+        QCOMPARE(combinations::ConceptNumbers(stored()).size(), 40);
+        for (int n = 100; n < 138; ++n)
+            QVERIFY(h.checkItem("lstPDO", itemOf(p, n), false, 0));
+    }
+    QCOMPARE(stored(), QStringLiteral("0001\\0005\\"));
+    // A deduction column with a "*" title takes its one concept's description.
+    QVERIFY(h.click("optPDO", 1));
+    w.lstColumnas->setCurrentRow(-1);
+    w.txtNumColumna->clear();
+    w.txtDscColumna->clear();
+    QVERIFY(h.type("txtDscColumna", QStringLiteral("*")));
+    QVERIFY(h.click("cmdUpdateColumna"));
+    QCOMPARE(w.lstColumnas->count(), 2);
+    QVERIFY(h.checkItem("lstPDO", 0, true, 1));
+    QVERIFY(w.cmdDoReport->isEnabled() == false);   // no range yet
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(w.cmdDoReport->isEnabled());
+
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+    QVERIFY(probe.text(2, 1).contains(QStringLiteral(" <<0001  RESUMEN O'NEIL>>")));
+    const int sueldos = findColumn(probe, 5, QStringLiteral("SUELDOS"));
+    QVERIFY(sueldos > 0);
+    QCOMPARE(probe.text(4, sueldos), QStringLiteral("P_1,5"));
+    QCOMPARE(probe.text(5, sueldos + 1), QStringLiteral("ISR"));
+    for (const auto &[emp, code] : {std::pair{f.ana, "001"}, std::pair{f.beto, "002"}, std::pair{f.carla, "003"}}) {
+        const int r = findRow(probe, 1, QString::fromLatin1(code), 7);
+        QVERIFY(r > 0);
+        QCOMPARE(number(probe, r, sueldos), rounded(f.sum(emp, 'P', 1, 1, 4)) + rounded(f.sum(emp, 'P', 5, 1, 4)));
+        QCOMPARE(number(probe, r, sueldos + 1), f.sum(emp, 'D', 1, 1, 4));
+    }
+
+    // Deleting asks first; No keeps the combination.
+    {
+        UiHookScope hooks;
+        w.lstCombinas->setCurrentRow(0);
+        hooks.answerNextBox(vbNo);
+        QVERIFY(h.click("cmdDelCombina"));
+        QCOMPARE(w.lstCombinas->count(), 1);
+        hooks.answerNextBox(vbYes);
+        QVERIFY(h.click("cmdDelCombina"));
+        QCOMPARE(w.lstCombinas->count(), 0);
+    }
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM qzt.Combinaciones"));
+    QCOMPARE(rs.Fields(0).toInt(), 0);
+    rs.Close();
+    // New numbers take the smallest free one.
+    QCOMPARE(combinations::AddCombination(QStringLiteral("A")), 1);
+    QCOMPARE(combinations::AddCombination(QStringLiteral("B")), 2);
+    combinations::DeleteCombination(1);
+    QCOMPARE(combinations::AddCombination(QStringLiteral("C")), 1);
+}
+
+void TestFrmRep309::longGroupListUsesSumIf()
+{
+    QList<int> rows;
+    for (int r = 10; rows.size() < 5; r += 7)
+        rows << r;
+    QCOMPARE(GroupRowsFormula309(rows, 4, 30), QStringLiteral("=+D10+D17+D24+D31+D38"));
+    rows.clear();
+    for (int r = 10; rows.size() < 3000; r += 7)
+        rows << r;
+    const QString f = GroupRowsFormula309(rows, 800, 900);
+    QVERIFY(f.size() <= 8192);
+    QCOMPARE(f, QStringLiteral("=SUMIF(AHP10:AHP%1,\"S\",ADT10:ADT%1)").arg(rows.last()));
+}
+
+void TestFrmRep309::yearsBetween()
+{
+    struct Case
+    {
+        QDate from, to;
+        double years;
+    };
+    const QList<Case> cases = {
+        {QDate(1985, 3, 17), QDate(2025, 3, 17), 40.0},
+        {QDate(1985, 3, 17), QDate(2025, 3, 16), 39 + 364 / 365.0},
+        {QDate(2000, 2, 29), QDate(2025, 2, 28), 25.0},   // a leap-day birthday counts on Feb 28
+        {QDate(2025, 1, 1), QDate(2024, 1, 1), 0.0},
+        {QDate(), QDate(2024, 1, 1), 0.0},
+    };
+    for (const Case &c : cases)
+        QVERIFY2(std::abs(YearsBetween309(c.from, c.to) - c.years) < 0.0001, qPrintable(c.from.toString()));
+}
+
+VIRELDO_TEST_MAIN(TestFrmRep309)
+#include "tst_frmrep309.moc"
