@@ -11,6 +11,7 @@
 #include "VoucherCardReports.h"
 #include "AttendanceReports.h"
 #include "AccumulatedReports.h"
+#include "DimReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "TaxReports.h"
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     RegisterProfitSharingWindows();
     RegisterEnvelopeWindows();
     RegisterStatementWindows();
+    RegisterDimReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

@@ -38,6 +38,8 @@ public:
         bool shortName = false;
         // A one-period range shows the period's end date instead of its start.
         bool onePeriodShowsEnd = false;
+        // Each item starts with "h_" (closed periods) or "v_" (the working period).
+        bool modePrefix = true;
         QString dateFormat = QStringLiteral("yyyy/MM/dd");
         // When given, each range carries this box's day count: "_061" after the code.
         QLineEdit *days = nullptr;
