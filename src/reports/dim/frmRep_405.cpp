@@ -76,22 +76,22 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     SetTag(cboEntFed, QStringLiteral("1"));
     chkSoloTots = make<QCheckBox>(f, QStringLiteral("chkSoloTots"), tw(3650, 5420, 1500, 290));
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
-    chkConcep44 = make<QCheckBox>(f, QStringLiteral("chkConcep44"), tw(120, 5830, 5100, 290));
+    chkConcep44 = make<QCheckBox>(f, QStringLiteral("chkConcep44"), tw(120, 5830, 5150, 290));
     chkConcep44->setText(QStringLiteral("Considerar Concepto 44 como ISR del Ejercicio Actual"));
-    chkCompensar = make<QCheckBox>(f, QStringLiteral("chkCompensar"), tw(120, 6180, 5100, 290));
+    chkCompensar = make<QCheckBox>(f, QStringLiteral("chkCompensar"), tw(120, 6180, 5150, 290));
     chkCompensar->setText(QStringLiteral("Compensar Diferencia a Favor en Sig Ejercicio"));
 
     lblPercepsDIM = label(f, QStringLiteral("lblPercepsDIM"), QStringLiteral("Percepciones DIM"), tw(5300, 260, 2300, 260));
     SetTag(lblPercepsDIM, QStringLiteral("1"));
-    lstPercepsDIM = make<QListWidget>(f, QStringLiteral("lstPercepsDIM"), tw(5300, 540, 2700, 2350));
-    lblPercepSel.add(label(f, QString(), QString(), tw(8100, 540, 2100, 500)));
-    lblPercepSel.add(label(f, QString(), QString(), tw(8100, 1100, 2100, 1750)));
+    lstPercepsDIM = make<QListWidget>(f, QStringLiteral("lstPercepsDIM"), tw(5300, 540, 4900, 2000));
+    lblPercepSel.add(label(f, QString(), QString(), tw(5300, 2580, 4900, 260)));
+    lblPercepSel.add(label(f, QString(), QString(), tw(5300, 2850, 4900, 520)));
     for (QLabel *l : lblPercepSel) {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     lblPercepSel[0]->setStyleSheet(QStringLiteral("font-weight: bold"));
-    lstPerceps = make<QListWidget>(f, QStringLiteral("lstPerceps"), tw(5300, 2950, 4900, 2400));
+    lstPerceps = make<QListWidget>(f, QStringLiteral("lstPerceps"), tw(5300, 3400, 4900, 1950));
     BuildCodeRangeFrame(f, 5300, 5450, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4900,
                         1250);
 
