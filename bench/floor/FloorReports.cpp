@@ -34,6 +34,8 @@
 #include "PeriodSpanRanges.h"
 #include "Settlements.h"
 #include "frmRep_504.h"
+#include "frmRep_405.h"
+#include "DimAnnual.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -334,6 +336,15 @@ const QVector<FloorReport> &floorReports()
              w.txtFileToLoad->setText(input);
              press([&w] { w.cmdDoReport_Click(); });
              return vacload::AnnotatedCopyPath(input);
+         }},
+        {QStringLiteral("rep405"), QStringLiteral("DIM de los periodos cerrados del tipo por omisión, asignación de conceptos de la demo"),
+         [](const Press &press) {
+             demo::writeDimDefaults(gAppPath);
+             frmRep_405 w;
+             waitOpen(w);
+             w.ranges()->addRange();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
         {QStringLiteral("rep504f"), QStringLiteral("carta finiquito del empleado dado de baja, periodo vigente"),
          [](const Press &press) {

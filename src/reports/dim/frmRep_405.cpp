@@ -19,6 +19,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,6 +97,27 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     BuildCodeRangeFrame(f, 5300, 5450, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4900,
                         1250);
 
+    // The certificate options, hidden while a run is busy.
+    fraConstansR = make<QGroupBox>(this, QStringLiteral("fraConstansR"), tw(2640, 6990, 6000, 760));
+    cmdDoConstansR = make<QPushButton>(fraConstansR, QStringLiteral("cmdDoConstansR"), tw(100, 200, 2150, 450));
+    cmdDoConstansR->setText(QStringLiteral("Constancias Retención"));
+    SetTag(cmdDoConstansR, QStringLiteral("0"));
+    chkLeyenda = make<QCheckBox>(fraConstansR, QStringLiteral("chkLeyenda"), tw(2300, 280, 1530, 290));
+    chkLeyenda->setText(QStringLiteral("Con Leyenda"));
+    lblFolPresent = label(fraConstansR, QStringLiteral("lblFolPresent"), QStringLiteral("Folio"), tw(3860, 80, 740, 250));
+    txtFolPresent = make<QLineEdit>(fraConstansR, QStringLiteral("txtFolPresent"), tw(3860, 340, 740, 330));
+    lblFecPresent = label(fraConstansR, QStringLiteral("lblFecPresent"), QStringLiteral("Fecha Presentación"),
+                          tw(4650, 80, 1300, 250));
+    dtpFecPresent = make<QDateEdit>(fraConstansR, QStringLiteral("dtpFecPresent"), tw(4650, 340, 1300, 330));
+    dtpFecPresent->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    for (QWidget *w : {static_cast<QWidget *>(cmdDoConstansR), static_cast<QWidget *>(chkLeyenda)})
+        w->setEnabled(false);
+    lblFolPresent->setEnabled(false);
+    lblFecPresent->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(lblFolPresent), static_cast<QWidget *>(txtFolPresent),
+                       static_cast<QWidget *>(lblFecPresent), static_cast<QWidget *>(dtpFecPresent)})
+        w->hide();
+
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
     cmdExitRep_405 = BuildExitButton(this, QStringLiteral("cmdExitRep_405"));
     Form::SetCancel(cmdExitRep_405, true);
@@ -126,6 +149,8 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(cmdExitRep_405, &QPushButton::clicked, this, [this] { cmdExitRep_405_Click(); });
     connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
+    connect(cmdDoConstansR, &QPushButton::clicked, this, [this] { cmdDoConstansR_Click(); });
+    connect(chkLeyenda, &QCheckBox::toggled, this, [this] { chkLeyenda_Click(); });
     connect(cboTablaISPT, &QComboBox::currentIndexChanged, this, [this] { EnableReportButton(); });
     connect(cboEntFed, &QComboBox::currentIndexChanged, this, [this] { m_bDefaultsChanged = true; });
     connect(lstPercepsDIM, &QListWidget::currentRowChanged, this, [this] { lstPercepsDIM_Click(); });
@@ -157,6 +182,8 @@ void frmRep_405::firstActivate()
     chkSoloTots->setChecked(false);
     if (lstPercepsDIM->count() > 0)
         lstPercepsDIM->setCurrentRow(0);
+    chkLeyenda->setChecked(false);
+    dtpFecPresent->setDate(QDate::currentDate());
     chkConcep44->setChecked(true);
     EnableReportButton();
     DoEvents();
@@ -263,6 +290,20 @@ void frmRep_405::EnableReportButton()
 {
     const bool ok = firstActivationDone() && !m_ranges->isEmpty() && cboTablaISPT->currentIndex() >= 0;
     cmdDoReport->setEnabled(ok);
+    const bool cert = ok && !chkSoloTots->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(fraConstansR), static_cast<QWidget *>(cmdDoConstansR),
+                       static_cast<QWidget *>(chkLeyenda), static_cast<QWidget *>(lblFecPresent),
+                       static_cast<QWidget *>(dtpFecPresent), static_cast<QWidget *>(lblFolPresent),
+                       static_cast<QWidget *>(txtFolPresent)})
+        w->setEnabled(cert);
+}
+
+void frmRep_405::chkLeyenda_Click()
+{
+    const bool on = chkLeyenda->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(lblFecPresent), static_cast<QWidget *>(dtpFecPresent),
+                       static_cast<QWidget *>(lblFolPresent), static_cast<QWidget *>(txtFolPresent)})
+        w->setVisible(on);
 }
 
 void frmRep_405::lstPercepsDIM_Click()
@@ -311,14 +352,21 @@ void frmRep_405::lstPerceps_ItemCheck(QListWidgetItem *item)
            vbOKOnly | vbExclamation, QStringLiteral("Error en Asignación"));
 }
 
-void frmRep_405::cmdDoReport_Click()
+void frmRep_405::cmdDoReport_Click() { startRun(false); }
+
+void frmRep_405::cmdDoConstansR_Click() { startRun(true); }
+
+void frmRep_405::startRun(bool certificates)
 {
+    m_bConstancias = certificates;
     if (m_bDefaultsChanged)
         SaveDefaults();
     m_incomplete.clear();
     m_notFound.clear();
+    fraConstansR->hide();
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
     const bool ran = run.execute([this](ReportRun &r) { runReport(r); });
+    fraConstansR->show();
     if (!ran || (m_incomplete.isEmpty() && m_notFound.isEmpty()))
         return;
     QString text;

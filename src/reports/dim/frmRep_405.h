@@ -15,6 +15,7 @@ class PeriodCascade;
 class PeriodRangeList;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,8 @@ public:
     ~frmRep_405() override;
 
     void cmdDoReport_Click();
+    void cmdDoConstansR_Click();
+    void chkLeyenda_Click();
     void cmdAbortar_Click();
     void cmdExitRep_405_Click();
     void chkSoloTots_Click();
@@ -79,6 +82,13 @@ public:
     QCheckBox *chkSoloTots;
     QCheckBox *chkConcep44;
     QCheckBox *chkCompensar;
+    QGroupBox *fraConstansR;
+    QPushButton *cmdDoConstansR;
+    QCheckBox *chkLeyenda;
+    QLabel *lblFolPresent;
+    QLineEdit *txtFolPresent;
+    QLabel *lblFecPresent;
+    QDateEdit *dtpFecPresent;
     QPushButton *cmdDoReport;
     QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_405;
@@ -102,6 +112,7 @@ private:
     void FillISRTables();
     void SelectDefaultISRTable();
     void runReport(ReportRun &run);
+    void startRun(bool certificates);
 
     PeriodCascade *m_cascade = nullptr;
     PeriodRangeList *m_ranges = nullptr;
@@ -111,4 +122,5 @@ private:
     QStringList m_notFound;
     bool m_bSettingChecks = false;
     bool m_bDefaultsChanged = false;
+    bool m_bConstancias = false;
 };

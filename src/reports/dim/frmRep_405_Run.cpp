@@ -4,6 +4,7 @@
 #include "frmRep_405.h"
 
 #include "Database.h"
+#include "DimCertificate.h"
 #include "DimRules.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -15,12 +16,15 @@
 #include "RunOutcome.h"
 #include "Schema.h"
 #include "TariffTable.h"
+#include "WordRun.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlTypes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QHash>
 #include <QListWidget>
 #include <QPushButton>
@@ -355,16 +359,25 @@ void frmRep_405::runReport(ReportRun &run)
         }
     }
 
-    StartWorkbook(run);
-    WriteSheetHeader(st);
-    st.dimSheet = gXlBook->worksheet(2);
-    st.workSheet = gXlBook->worksheet(1);
-    gXlSheet = st.workSheet;
+    dim::Employer employer;
+    bool firstCertificate = true;
+    if (m_bConstancias) {
+        // US Letter, 0.5 cm margins: 120 columns of Courier New 8.
+        StartWordDocument(run, {.widthCm = 21.59, .heightCm = 27.94, .topCm = 0.5, .bottomCm = 0.5, .leftCm = 0.5,
+                                .rightCm = 0.5});
+        employer = dim::LoadEmployerData();
+    } else {
+        StartWorkbook(run);
+        WriteSheetHeader(st);
+        st.dimSheet = gXlBook->worksheet(2);
+        st.workSheet = gXlBook->worksheet(1);
+        gXlSheet = st.workSheet;
+    }
 
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsConP ORDER BY codigoempleado,idempleado"));
     QString noteText;
     short noteColour = 0;
-    if (st.totalsOnly)
+    if (st.totalsOnly && !m_bConstancias)
         ShowCellWaitNote(9, 3, true, noteText, noteColour, kWaitNote);
     const TariffTable tariff = LoadTariffTable(st.tariffNumber, {.decimals = 2});
     const auto tariffTax = [&tariff](Currency amount) { return TariffTax(tariff, amount, 2); };
@@ -417,7 +430,14 @@ void frmRep_405::runReport(ReportRun &run)
             const dim::AnnualTax tax = dim::ComputeAnnualTax(e, year, sums, st.compensate, tariffTax);
             for (int k = 1; k <= dim::kIsrItems; ++k)
                 isrTotals[k] += tax.items[k];
-            if (!st.totalsOnly) {
+            if (m_bConstancias) {
+                dim::WriteEmployeeCertificate({.employee = &e, .year = year, .sums = &sums, .tax = &tax,
+                                               .exercise = st.exercise, .entity = st.entity, .compensate = st.compensate,
+                                               .employer = &employer, .companyName = gCompanyName,
+                                               .legend = chkLeyenda->isChecked(), .presented = dtpFecPresent->date(),
+                                               .folio = txtFolPresent->text()},
+                                              firstCertificate);
+            } else if (!st.totalsOnly) {
                 const int r = ++st.row;
                 SetNumberFormat(r, 2, QStringLiteral("@"), r, 11);
                 SetFontBold(r, 1, r, 3);
@@ -480,6 +500,12 @@ void frmRep_405::runReport(ReportRun &run)
         }
     }
     rs.Close();
+    if (m_bConstancias) {
+        // The certificates typed so far stay; no totals, no abort mark.
+        run.tables().drop(QStringLiteral("Emps"), QStringLiteral("Index_Tmp_idemp"));
+        DeliverWordDocument(run, QStringLiteral("Constancias Retención %1").arg(st.exercise));
+        return;
+    }
     if (!wasAborted) {
         SelectCells(st.row, 1);
         if (st.totalsOnly)

@@ -7,6 +7,7 @@
 
 #include "ClippedControls.h"
 #include "DimFixture.h"
+#include "DocxProbe.h"
 #include "DimRules.h"
 #include "TextFile.h"
 #include "WindowHarness.h"
@@ -15,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -172,6 +175,7 @@ private Q_SLOTS:
     void nothingFoundAndQuotedBounds();
     void companyWithoutSatColumns();
     void employeeDataNotUnique();
+    void certificates();
 };
 
 void TestFrmRep405::rules_data()
@@ -627,6 +631,168 @@ void TestFrmRep405::employeeDataNotUnique()
     QCOMPARE(findRow(p.sheet, 2, QStringLiteral("006")), 0);
     QCOMPARE(w.notFound(), QStringList{QStringLiteral("006")});
     QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("006")));
+}
+
+namespace {
+
+QString fit(const QString &s, int n) { return s.left(n).leftJustified(n, QLatin1Char(' ')); }
+QString rightIn(const QString &s, int n) { return (QString(n, QLatin1Char(' ')) + s).right(n); }
+QString sp(int n) { return QString(n, QLatin1Char(' ')); }
+// A two-column amount line: label 1 in 1-47, amount 1 in 48-58, two blanks, label 2 in 61-109, amount 2 in 110-120.
+QString twoColumns(const QString &l1, const QString &a1, const QString &l2, const QString &a2)
+{
+    return fit(l1, 47) + rightIn(a1, 11) + sp(2) + fit(l2, 49) + rightIn(a2, 11);
+}
+int lineStarting(const QStringList &lines, const QString &start, int from = 0)
+{
+    for (int i = from; i < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void TestFrmRep405::certificates()
+{
+    DimFixture f;
+    addEmployees(f);
+    f.open();
+    frmRep_405 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    // No range yet: no certificates either; "Solo Totales" keeps them off.
+    QVERIFY(!w.cmdDoConstansR->isEnabled());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(w.cmdDoConstansR->isEnabled());
+    QVERIFY(h.click("chkSoloTots"));
+    QVERIFY(!w.cmdDoConstansR->isEnabled() && w.cmdDoReport->isEnabled());
+    QVERIFY(h.click("chkSoloTots"));
+    QVERIFY(!w.txtFolPresent->isVisible());
+    QVERIFY(h.click("chkLeyenda"));
+    QVERIFY(w.txtFolPresent->isVisible() && w.dtpFecPresent->isVisible());
+    w.txtFolPresent->setText(QStringLiteral(" ABC123 "));
+    w.dtpFecPresent->setDate(QDate(2026, 3, 31));
+    QVERIFY(h.click("chkRangoEmps"));
+    QVERIFY(h.click("cmdCodInFi", 1));
+    QVERIFY(h.type("txtCodIniFin", QStringLiteral("002")));
+    QVERIFY(h.key(Qt::Key_Return));
+    WindowHarness::pump();
+    UiHookScope hooks;
+    DocxProbe probe;
+    QVERIFY2(probe.run(h, QStringLiteral("cmdDoConstansR")), qPrintable(probe.error));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QVERIFY(w.fraConstansR->isVisible());
+    QCOMPARE(probe.fonts(), (QSet<QString>{QStringLiteral("Courier New 8")}));
+    const QJsonObject sec = probe.section();
+    const double pointsPerCm = 72.0 / 2.54;
+    for (const auto &[name, cm] : QList<QPair<const char *, double>>{{"width", 21.59}, {"height", 27.94}, {"top", 0.5},
+                                                                     {"left", 0.5}, {"right", 0.5}, {"bottom", 0.5}})
+        QVERIFY2(qAbs(sec[QLatin1String(name)].toDouble() - cm * pointsPerCm) < 0.1, name);
+
+    const QStringList lines = probe.lines();
+    QCOMPARE(lines.count(QStringLiteral("<page>")), 3);   // two employees, two pages each
+    QStringList pages;
+    int longest = 0;
+    for (const QString &l : lines)
+        if (!l.startsWith(QStringLiteral("Se declara")))
+            longest = std::max(longest, int(l.size()));
+    QCOMPARE(longest, 120);
+
+    // Page headers.
+    const QString title = sp(23) + QStringLiteral("CONSTANCIA DE SUELDOS, SALARIOS, CONCEPTOS ASIMILADOS Y SUBSIDIO AL EMPLEO");
+    QCOMPARE(lines[0], title);
+    auto header2 = [](int page) {
+        return fit(sp(5) + QStringLiteral("37P%1A6").arg(page) + sp(33) + QStringLiteral("(INCLUYE INGRESOS POR ACCIONES)"),
+                   113)
+               + QStringLiteral("Pag %1/2").arg(page);
+    };
+    QCOMPARE(lines[1], header2(1));
+    QCOMPARE(lines[2], sp(105) + QStringLiteral("PELA-900517-AB1"));
+    const int page2 = lines.indexOf(QStringLiteral("<page>"));
+    QCOMPARE(lines[page2 + 1], title);
+    QCOMPARE(lines[page2 + 2], header2(2));
+
+    // Section 1 of ANA.
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("Periodo que ampara"))],
+             QStringLiteral("Periodo que ampara la constancia     01  2025   12  2025     "
+                            "Esta constancia deberá ser conservada por el trabajador"));
+    const int box1 = lineStarting(lines, sp(5) + QStringLiteral("1"));
+    QCOMPARE(lines[box1], fit(sp(5) + QStringLiteral("1") + sp(32) + QStringLiteral("DATOS DEL TRABAJADOR O ASIMILADOS A SALARIOS"), 119)
+                              + QStringLiteral("_"));
+    QCOMPARE(lines[box1 - 1], sp(119) + QStringLiteral("_"));
+    QCOMPARE(lines[box1 + 1], fit(QStringLiteral("Registro Federal de Contribuyentes"), 45) + QStringLiteral("PELA-900517-AB1"));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("Apellido Paterno"))],
+             fit(QStringLiteral("Apellido Paterno, Materno, Nombre"), 45) + QStringLiteral("PÉREZ LÓPEZ ANA SOFÍA"));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("Si el patrón"))],
+             fit(QStringLiteral("Si el patrón realizó Cálculo Anual"), 53) + QStringLiteral("SI") + sp(5)
+                 + fit(QStringLiteral("(A) Del Ejercicio que declara / (B) 1991 Actualizada"), 59) + QStringLiteral("A"));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("El trabajador es"))],
+             fit(QStringLiteral("El trabajador es sindicalizado"), 53) + QStringLiteral("SI") + sp(5)
+                 + fit(QStringLiteral("Area Geográfica del salario Mínimo"), 59) + QStringLiteral("B"));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("Calculada conforme disposiciones vigentes Ejercicio"))].right(6),
+             QStringLiteral("1.0000"));
+    // Section 2: the annual tax of the published tariff; amount lines round half to even.
+    const double anaTax = annualIsr(150000.50 + 4000 + 1500);
+    auto grouped = [](double v) { return QLocale(QLocale::English).toString(qint64(std::nearbyint(v))); };
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("A. Total"))],
+             fit(QStringLiteral("A. Total de Sueldos, Salarios y Conceptos Asimilados (N+O+X+f+j1+k1)"), 109)
+                 + rightIn(QStringLiteral("159,000"), 11));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("E. Impuesto"))],
+             twoColumns(QStringLiteral("E. Impuesto conforme a la Tarifa Anual"), grouped(anaTax),
+                        QStringLiteral("K. Impuesto sobre ingresos NO Acumulables"), QString()));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("G. Monto"))],
+             twoColumns(QStringLiteral("G. Monto del Subsidio NO Acreditable"), QStringLiteral("0"),
+                        QStringLiteral("M. Impto Retenido durante el Ejer (W+e+g+l1+m1)"), QStringLiteral("18,999")));
+    // Section 4 without a separation payment: labels only.
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("X. Monto"))],
+             twoColumns(QStringLiteral("X. Monto total pagado"), QString(),
+                        QStringLiteral("b. Ingresos acumulables (ult sueldo mens ordin)"), QString()));
+    // Section 6: the mask rounds half away from zero (150,000.50 prints 150,001).
+    QCOMPARE(lines[lineStarting(lines, sp(98) + QStringLiteral("GRAVADO"))], sp(94) + QStringLiteral("    GRAVADO    ") + QStringLiteral("     EXENTO"));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("h.  Sueldos"))],
+             fit(QStringLiteral("h.  Sueldos y Salarios, Rayas y Jornales"), 90) + rightIn(QStringLiteral("150,001"), 15)
+                 + rightIn(QStringLiteral("0"), 15));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("i.  Gratificación"))],
+             fit(QStringLiteral("i.  Gratificación Anual"), 90) + rightIn(QStringLiteral("4,000"), 15)
+                 + rightIn(QStringLiteral("2,000"), 15));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("j1. Suma"))],
+             fit(QStringLiteral("j1. Suma del ingreso gravado por sueldos y salarios"), 105) + sp(4)
+                 + rightIn(QStringLiteral("155,501"), 11));
+    // Retainer box and signatures.
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("Apellido y Nombre"))],
+             fit(QStringLiteral("Apellido y Nombre ó Razón Social"), 35) + QStringLiteral("Declaraciones SA"));
+    const QString signature = lines[lineStarting(lines, sp(9) + QStringLiteral("FIRMA DEL"))];
+    // Three cells of 40, each text centred: Int((40 - length) / 2) blanks before it.
+    QCOMPARE(signature, sp(9) + QStringLiteral("FIRMA DEL RETENEDOR O") + sp(10) + sp(7)
+                            + QStringLiteral("SELLO (EN CASO DE TENERLO)") + sp(7) + sp(9)
+                            + QStringLiteral("FIRMA DE RECIBIDO POR") + sp(10));
+    const int legendAna = lineStarting(lines, QStringLiteral("Se declara"));
+    QVERIFY(lines[legendAna].endsWith(QStringLiteral("con fecha 31/03/2026 y a la que le correspondió el número de folio ó de "
+                                                     "operación ABC123.")));
+
+    // BETO: second certificate from page 3; left in February, separation payment, no calculation.
+    const int page3 = lines.indexOf(QStringLiteral("<page>"), page2 + 1);
+    QCOMPARE(lines[page3 + 3], sp(105) + QStringLiteral("RUBE-991230-XY2"));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("Periodo que ampara"), page3)],
+             QStringLiteral("Periodo que ampara la constancia     01  2025   02  2025     "
+                            "Esta constancia deberá ser conservada por el trabajador"));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("Si el patrón"), page3)].mid(53, 2), QStringLiteral("NO"));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("X. Monto"), page3)],
+             twoColumns(QStringLiteral("X. Monto total pagado"), QStringLiteral("50,000"),
+                        QStringLiteral("b. Ingresos acumulables (ult sueldo mens ordin)"), QStringLiteral("10,000")));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("Y. N"), page3)],
+             twoColumns(QStringLiteral("Y. Número de años de servicio del trabajador"), QStringLiteral("9"),
+                        QStringLiteral("c. Impuesto corresp al ult sueldo mensual ordin"), QString()));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("a. Ingresos"), page3)],
+             twoColumns(QStringLiteral("a. Ingresos gravados"), QStringLiteral("20,000"), QStringLiteral("e. Impuesto retenido"),
+                        QStringLiteral("4,000")));
+    QCOMPARE(lines[lineStarting(lines, QStringLiteral("l1. Impuesto"), page3)].right(11), rightIn(QStringLiteral("1,200"), 11));
+    QVERIFY(lines[lineStarting(lines, QStringLiteral("Se declara"), page3)].endsWith(
+        QStringLiteral("ABC123. Así mismo, NO se realizó el cálculo anual en los términos que establece la ley de ISR.")));
+    // Bold italics on the amounts.
+    QVERIFY(probe.emphasized().contains(rightIn(grouped(anaTax), 11)));
+    QVERIFY(probe.emphasized().contains(rightIn(QStringLiteral("150,001"), 11)));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep405)
