@@ -130,11 +130,29 @@ Golden addEmployees(DimFixture &f)
     return g;
 }
 
-struct Outcome
+// The golden company opened in the window, with the default range listed.
+struct GoldenWindow
 {
-    QStringList records;
-    std::unique_ptr<XlApplication> app;
-    XlWorksheet *work = nullptr;
+    DimFixture f;
+    std::unique_ptr<frmRep_405> window;
+    std::unique_ptr<WindowHarness> harness;
+
+    explicit GoldenWindow(const demo::Omissions &omit = {}, const std::function<void(DimFixture &)> &damage = {})
+        : f(omit)
+    {
+        addEmployees(f);
+        if (damage)
+            damage(f);
+        f.open();
+        window = std::make_unique<frmRep_405>();
+        harness = std::make_unique<WindowHarness>(window.get());
+    }
+    ~GoldenWindow()
+    {
+        harness.reset();
+        window.reset();
+    }
+    bool ready() { return harness->open() && harness->click(QStringLiteral("cmdUpdatePer")); }
 };
 
 int findRow(XlWorksheet *s, int col, const QString &text)
@@ -385,13 +403,10 @@ void TestFrmRep405::listsAndButtons()
 
 void TestFrmRep405::goldenRecordsAndSheet()
 {
-    DimFixture f;
-    addEmployees(f);
-    f.open();
-    frmRep_405 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.click("cmdUpdatePer"));
+    GoldenWindow g;
+    QVERIFY(g.ready());
+    frmRep_405 &w = *g.window;
+    WindowHarness &h = *g.harness;
     UiHookScope hooks;
     WorkbookProbe p;
     QVERIFY(p.run(h));
@@ -515,16 +530,13 @@ void TestFrmRep405::goldenRecordsAndSheet()
 
 void TestFrmRep405::compensationWithoutConcept44()
 {
-    DimFixture f;
-    const Golden g = addEmployees(f);
-    Q_UNUSED(g);
-    f.open();
-    frmRep_405 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.click("cmdUpdatePer"));
+    GoldenWindow g;
+    QVERIFY(g.ready());
+    frmRep_405 &w = *g.window;
+    WindowHarness &h = *g.harness;
     QVERIFY(h.click("chkConcep44"));
     QVERIFY(h.click("chkCompensar"));
+    QVERIFY(!w.chkConcep44->isChecked() && w.chkCompensar->isChecked());
     QVERIFY(h.click("chkRangoEmps"));
     QVERIFY(h.click("cmdCodInFi", 1));
     QVERIFY(h.type("txtCodIniFin", QStringLiteral("001")));
@@ -548,13 +560,10 @@ void TestFrmRep405::compensationWithoutConcept44()
 
 void TestFrmRep405::totalsOnlyAndCodeRange()
 {
-    DimFixture f;
-    addEmployees(f);
-    f.open();
-    frmRep_405 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.click("cmdUpdatePer"));
+    GoldenWindow g;
+    QVERIFY(g.ready());
+    frmRep_405 &w = *g.window;
+    WindowHarness &h = *g.harness;
     QVERIFY(h.click("chkSoloTots"));
     QVERIFY(w.cmdDoReport->isEnabled());
     UiHookScope hooks;
@@ -570,13 +579,10 @@ void TestFrmRep405::totalsOnlyAndCodeRange()
 
 void TestFrmRep405::nothingFoundAndQuotedBounds()
 {
-    DimFixture f;
-    addEmployees(f);
-    f.open();
-    frmRep_405 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.click("cmdUpdatePer"));
+    GoldenWindow g;
+    QVERIFY(g.ready());
+    frmRep_405 &w = *g.window;
+    WindowHarness &h = *g.harness;
     // A quote in a bound is a character of the code, not SQL.
     QVERIFY(h.click("chkRangoEmps"));
     QVERIFY(h.click("cmdCodInFi", 0));
@@ -595,13 +601,9 @@ void TestFrmRep405::nothingFoundAndQuotedBounds()
 
 void TestFrmRep405::companyWithoutSatColumns()
 {
-    DimFixture f({{QStringLiteral("nom10004.ClaveAgrupadoraSAT"), QStringLiteral("nom10004.TipoClaveSAT")}});
-    addEmployees(f);
-    f.open();
-    frmRep_405 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.click("cmdUpdatePer"));
+    GoldenWindow g({{QStringLiteral("nom10004.ClaveAgrupadoraSAT"), QStringLiteral("nom10004.TipoClaveSAT")}});
+    QVERIFY(g.ready());
+    WindowHarness &h = *g.harness;
     UiHookScope hooks;
     WorkbookProbe p;
     QVERIFY(p.run(h));
@@ -612,17 +614,15 @@ void TestFrmRep405::companyWithoutSatColumns()
 
 void TestFrmRep405::employeeDataNotUnique()
 {
-    DimFixture f;
-    addEmployees(f);
     // A damaged employee table holding FELIX twice.
-    f.co.exec(QStringLiteral("CREATE TABLE n1 AS SELECT * FROM nom10001; DROP TABLE nom10001;"
-                             " ALTER TABLE n1 RENAME TO nom10001;"
-                             " INSERT INTO nom10001 SELECT * FROM nom10001 WHERE codigoempleado='006'"));
-    f.open();
-    frmRep_405 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.click("cmdUpdatePer"));
+    GoldenWindow g({}, [](DimFixture &f) {
+        f.co.exec(QStringLiteral("CREATE TABLE n1 AS SELECT * FROM nom10001; DROP TABLE nom10001;"
+                                 " ALTER TABLE n1 RENAME TO nom10001;"
+                                 " INSERT INTO nom10001 SELECT * FROM nom10001 WHERE codigoempleado='006'"));
+    });
+    QVERIFY(g.ready());
+    frmRep_405 &w = *g.window;
+    WindowHarness &h = *g.harness;
     UiHookScope hooks;
     WorkbookProbe p;
     QVERIFY(p.run(h));
@@ -655,11 +655,9 @@ int lineStarting(const QStringList &lines, const QString &start, int from = 0)
 
 void TestFrmRep405::certificates()
 {
-    DimFixture f;
-    addEmployees(f);
-    f.open();
-    frmRep_405 w;
-    WindowHarness h(&w);
+    GoldenWindow g;
+    frmRep_405 &w = *g.window;
+    WindowHarness &h = *g.harness;
     QVERIFY(h.open());
     // No range yet: no certificates either; "Solo Totales" keeps them off.
     QVERIFY(!w.cmdDoConstansR->isEnabled());
