@@ -98,8 +98,8 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
                         1250);
 
     // The certificate options, hidden while a run is busy.
-    fraConstansR = make<QGroupBox>(this, QStringLiteral("fraConstansR"), tw(2640, 6990, 6000, 760));
-    cmdDoConstansR = make<QPushButton>(fraConstansR, QStringLiteral("cmdDoConstansR"), tw(100, 200, 2150, 450));
+    fraConstansR = make<QGroupBox>(this, QStringLiteral("fraConstansR"), tw(2640, 6990, 6000, 700));
+    cmdDoConstansR = make<QPushButton>(fraConstansR, QStringLiteral("cmdDoConstansR"), tw(100, 180, 2150, 450));
     cmdDoConstansR->setText(QStringLiteral("Constancias Retención"));
     SetTag(cmdDoConstansR, QStringLiteral("0"));
     chkLeyenda = make<QCheckBox>(fraConstansR, QStringLiteral("chkLeyenda"), tw(2300, 280, 1530, 290));
