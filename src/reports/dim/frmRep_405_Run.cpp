@@ -306,9 +306,12 @@ void frmRep_405::runReport(ReportRun &run)
                                                            + conditions.join(QStringLiteral(" Or ")));
     run.createTempTable(
         QStringLiteral("MovsPersHis"),
-        QStringLiteral("SELECT SQ.* INTO #Temp_MovsPersHis FROM (SELECT M.idperiodo,M.idempleado,M.idconcepto as idcM,"
-                       "M.importetotal,M.importe1,M.importe2 FROM dbo.nom10007 as M INNER JOIN #Temp_EmpsRango as E ON "
-                       "M.idempleado=E.idempleado) as SQ INNER JOIN #Temp_PeriodosHis as P ON SQ.idperiodo=P.idperiodo"));
+        // Summed per employee and concept at once: every later step only adds these up further.
+        QStringLiteral("SELECT SQ.idempleado,SQ.idcM,SUM(SQ.importetotal) as importetotal,SUM(SQ.importe1) as importe1,"
+                       "SUM(SQ.importe2) as importe2 INTO #Temp_MovsPersHis FROM (SELECT M.idperiodo,M.idempleado,"
+                       "M.idconcepto as idcM,M.importetotal,M.importe1,M.importe2 FROM dbo.nom10007 as M INNER JOIN "
+                       "#Temp_EmpsRango as E ON M.idempleado=E.idempleado) as SQ INNER JOIN #Temp_PeriodosHis as P ON "
+                       "SQ.idperiodo=P.idperiodo GROUP BY SQ.idempleado,SQ.idcM"));
     if (aborted())
         return;
     run.createTempTable(QStringLiteral("MovsConPuno"),
