@@ -17,6 +17,7 @@
 #include "PensionPlan.h"
 #include "InstitutionPayroll.h"
 #include "UnionTransfers.h"
+#include "DimAnnual.h"
 #include "SavingsFund.h"
 #include "JournalAccounts.h"
 #include "StateTaxRate.h"
@@ -338,6 +339,7 @@ public:
         addPensionPlan(m_co);
         addInstitutionConcepts(m_co);
         addUnionTransfers(m_co);
+        addDimSeparation(m_co, kCurrentExercise);
         addRecalc2007(m_co, 1, staff2007());
         addSavingsFund(m_co, kPreviousExercise, kCurrentExercise);
         buildHistory(main, 4);

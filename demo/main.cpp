@@ -3,6 +3,7 @@
 #include "InstitutionPayroll.h"
 #include "PensionPlan.h"
 #include "Tabular309.h"
+#include "DimAnnual.h"
 #include "SalaryChanges.h"
 #include "Settings.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         demo::writePensionPlanDefaults(gAppPath);
         demo::writeInstitutionPayrollDefaults(gAppPath);
         demo::writeTabularDefaults(gAppPath);
+        demo::writeDimDefaults(gAppPath);
         if (!parser.isSet(out))
             return 0;
     }

@@ -43,6 +43,8 @@
 #include "InstitutionPayroll.h"
 #include "frmRep_309.h"
 #include "Tabular309.h"
+#include "frmRep_405.h"
+#include "DimAnnual.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -384,6 +386,15 @@ const QVector<FloorReport> &floorReports()
              w.txtFileToLoad->setText(input);
              press([&w] { w.cmdDoReport_Click(); });
              return vacload::AnnotatedCopyPath(input);
+         }},
+        {QStringLiteral("rep405"), QStringLiteral("DIM de los periodos cerrados del tipo por omisión, asignación de conceptos de la demo"),
+         [](const Press &press) {
+             demo::writeDimDefaults(gAppPath);
+             frmRep_405 w;
+             waitOpen(w);
+             w.ranges()->addRange();
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
          }},
         {QStringLiteral("rep504f"), QStringLiteral("carta finiquito del empleado dado de baja, periodo vigente"),
          [](const Press &press) {

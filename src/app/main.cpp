@@ -14,6 +14,7 @@
 #include "AttendanceReports.h"
 #include "AccumulatedReports.h"
 #include "AnnualReports.h"
+#include "DimReports.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "TaxReports.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     RegisterStatementWindows();
     RegisterJournalWindows();
     RegisterClientReportWindows();
+    RegisterDimReportWindows();
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();

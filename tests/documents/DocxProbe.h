@@ -23,11 +23,12 @@ struct DocxProbe
     DocxProbe(const DocxProbe &) = delete;
     DocxProbe &operator=(const DocxProbe &) = delete;
 
-    bool run(WindowHarness &h)
+    // Presses the window's run button (another one when named).
+    bool run(WindowHarness &h, const QString &button = QStringLiteral("cmdDoReport"))
     {
         handedOver.clear();
         doc = {};
-        if (!h.click(QStringLiteral("cmdDoReport")))
+        if (!h.click(button))
             return false;
         if (!handedOver.isEmpty()) {
             const PyResult r = runPython(QString::fromUtf8(kDumpDocx), {handedOver.last()});

@@ -154,7 +154,7 @@ QList<PeriodRangeList::Range> PeriodRangeList::ranges() const
         const QListWidgetItem *item = m_list->item(i);
         const QString text = item->text();
         Range r;
-        r.current = m_options.tablePrefix ? text.startsWith(QLatin1Char('v')) : item->data(Qt::UserRole).toInt() >= 1000;
+        r.current = item->data(Qt::UserRole).toInt() >= 1000;
         r.typeId = item->data(Qt::UserRole).toInt() - (r.current ? 1000 : 0);
         const QString code = text.right(n);
         r.first = code.left(3).toInt();
