@@ -25,8 +25,8 @@ QString addDimSeparation(Company &co, int exercise)
 {
     const int indem = co.addConcept({.tipo = 'P', .numero = kIndemnizacion, .descripcion = QStringLiteral("Indemnización"),
                                      .claveSat = QStringLiteral("025"), .tipoClaveSat = QStringLiteral("P")});
-    const int prima = co.addConcept({.tipo = 'P', .numero = kPrimaAntiguedad,
-                                     .descripcion = QStringLiteral("Prima de antigüedad"),
+    const int prima = co.addConcept({.tipo = 'P', .numero = kSeparationSeniority,
+                                     .descripcion = QStringLiteral("Prima de antigüedad por separación"),
                                      .claveSat = QStringLiteral("022"), .tipoClaveSat = QStringLiteral("P")});
     const int isr = co.conceptId('D', 44);
     Statement who = co.file().prepare(

@@ -11,7 +11,7 @@
 
 namespace demo {
 
-inline constexpr int kIndemnizacion = 26, kPrimaAntiguedad = 27;
+inline constexpr int kIndemnizacion = 26, kSeparationSeniority = 27;
 
 // After the payroll: the first weekly employee who left during the exercise after at
 // least a year of service is paid his separation in his last closed period. Returns
