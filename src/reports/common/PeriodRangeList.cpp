@@ -48,7 +48,8 @@ QString PeriodRangeList::itemText(bool current, const QString &typeName, int fir
             name = (name.left(at) + name.mid(at + 7)).trimmed();
         name = name.left(3);
     }
-    QString text = (current ? QStringLiteral("v_") : QStringLiteral("h_")) + name + QStringLiteral(" (")
+    QString text = (!m_options.modePrefix ? QString() : current ? QStringLiteral("v_") : QStringLiteral("h_")) + name
+                   + QStringLiteral(" (")
                    + QString::number(first) + QStringLiteral(", ");
     if (first < last)
         text += firstDate.toString(m_options.dateFormat) + QStringLiteral("  al  ") + QString::number(last)
@@ -149,7 +150,7 @@ QList<PeriodRangeList::Range> PeriodRangeList::ranges() const
         const QListWidgetItem *item = m_list->item(i);
         const QString text = item->text();
         Range r;
-        r.current = text.startsWith(QLatin1Char('v'));
+        r.current = m_options.modePrefix && text.startsWith(QLatin1Char('v'));
         r.typeId = item->data(Qt::UserRole).toInt() - (r.current ? 1000 : 0);
         const QString code = text.right(n);
         r.first = code.left(3).toInt();

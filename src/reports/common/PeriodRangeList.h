@@ -39,6 +39,8 @@ public:
         // A one-period range shows the period's end date instead of its start.
         bool onePeriodShowsEnd = false;
         QString dateFormat = QStringLiteral("yyyy/MM/dd");
+        // "h_" or "v_" before the name; without it every range is a closed-period one.
+        bool modePrefix = true;
         // When given, each range carries this box's day count: "_061" after the code.
         QLineEdit *days = nullptr;
         // The refusal of another exercise, before "(2024 y 2025)".
