@@ -101,6 +101,8 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     Form::SetCancel(cmdExitRep_505, true);
     BuildCompanyFrame(this, fraCompany, lblCompany);
     cmdDoReport->setEnabled(false);
+    // Enabled once a period type with periods is chosen.
+    cmdUpdatePer->setEnabled(false);
 
     // Codes take any character; the editor trims and upper-cases them.
     m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_505, txtCodIniFin,
