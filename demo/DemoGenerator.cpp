@@ -14,6 +14,7 @@
 #include "SalaryChanges.h"
 #include "Settlements.h"
 #include "PensionPlan.h"
+#include "VoucherReceipts.h"
 #include "SavingsFund.h"
 #include "StateTaxRate.h"
 #include "StandardCatalogues.h"
@@ -332,6 +333,7 @@ public:
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
         addSettlement(m_co, 1, workingPeriodId(1), QDate(kCurrentExercise, kWorkingMonth, kWorkingDay), 4, 6);
         addPensionPlan(m_co);
+        addVoucherReceipts(m_co);
         addRecalc2007(m_co, 1, staff2007());
         addSavingsFund(m_co, kPreviousExercise, kCurrentExercise);
         buildHistory(main, 4);

@@ -1,6 +1,7 @@
 #include "DemoGenerator.h"
 #include "Globals.h"
 #include "PensionPlan.h"
+#include "VoucherReceipts.h"
 #include "SalaryChanges.h"
 #include "Settings.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
         }
         demo::writeSalaryNoticeDefaults(gAppPath);
         demo::writePensionPlanDefaults(gAppPath);
+        demo::writeVoucherReceiptDefaults(gAppPath);
         if (!parser.isSet(out))
             return 0;
     }
