@@ -51,6 +51,11 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     BuildCodeRangeFrame(f, 5100, 300, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
     fraRango = range;
     fraRango->setObjectName(QStringLiteral("fraRango"));
+    // This window's own captions of the range frame.
+    const QStringList rangeCaptions = {QStringLiteral("Rango  Emps"), QStringLiteral("Código Empleado Ini"),
+                                       QStringLiteral("Código Empleado Fin")};
+    for (int i = 0; i < 3; ++i)
+        lblInfoRangoEmps[i]->setText(rangeCaptions[i]);
     lblCodEmp = label(f, QStringLiteral("lblCodEmp"), QStringLiteral("Código Empleado"), tw(5100, 300, 2500, 250));
     txtCodEmp = make<QLineEdit>(f, QStringLiteral("txtCodEmp"), tw(5100, 560, 2500, 340));
     txtCodEmp->setMaxLength(30);

@@ -83,6 +83,11 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     BuildCodeRangeFrame(f, 5100, 240, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
     fraRango = range;
     fraRango->setObjectName(QStringLiteral("fraRango"));
+    // This window's own captions of the range frame.
+    const QStringList rangeCaptions = {QStringLiteral("Rango  Emps"), QStringLiteral("Código Empleado Ini"),
+                                       QStringLiteral("Código Empleado Fin")};
+    for (int i = 0; i < 3; ++i)
+        lblInfoRangoEmps[i]->setText(rangeCaptions[i]);
     lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto   (Vales)"), tw(5100, 1650, 4950, 250));
     cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5100, 1900, 4950, 330));
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 2400, 4950, 1150));

@@ -153,6 +153,10 @@ void TestFrmRep505::windowAndRanges()
     QVERIFY(h.select("cboPerExt", QStringLiteral("3")));
     QCOMPARE(w.lblInfoPerExt->text(), QStringLiteral("Ext  3  (2025-03-01  a  2025-03-31)"));
     QVERIFY(!w.chkRangoEmps->isChecked());
+    QCOMPARE(w.lblInfoRangoEmps[0]->text() + QLatin1Char('|') + w.lblInfoRangoEmps[1]->text() + QLatin1Char('|')
+                 + w.lblInfoRangoEmps[2]->text(),
+             QStringLiteral("Rango  Emps|Código Empleado Ini|Código Empleado Fin"));
+    QCOMPARE(w.lblConcepto->text(), QStringLiteral("Concepto   (Vales)"));
     QVERIFY(w.cmdCodInFi[0]->text().isEmpty() && w.cmdCodInFi[1]->text().isEmpty());
 
     // Ranges: one item per type in type order, the same type replaced in place.
