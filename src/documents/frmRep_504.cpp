@@ -5,6 +5,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
+#include "PeriodRow.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -166,16 +167,12 @@ frmRep_504::Period frmRep_504::chosenPeriod() const
     p.number = m_cascade->firstPeriod();
     p.historic = optVigHis[1]->isChecked();
     p.start = p.end = gRefDate;
-    if (!m_cascade->hasType() || gCnn.State() != sql::ObjectState::Open)
+    if (!m_cascade->hasType())
         return p;
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10002 WHERE idtipoperiodo=") + sql::number(qint64(p.typeId))
-        + QStringLiteral(" And ejercicio=") + sql::number(qint64(p.exercise)) + QStringLiteral(" And numeroperiodo=")
-        + sql::number(qint64(p.number)));
-    if (!rs.Eof()) {
-        p.start = DateOrRef(rs.Fields(0));
-        p.end = DateOrRef(rs.Fields(1));
-    }
+    const PeriodRow row = ReadPeriodRow(p.typeId, p.exercise, p.number);
+    p.id = row.id;
+    p.start = row.start;
+    p.end = row.end;
     return p;
 }
 

@@ -6,6 +6,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
+#include "PeriodRow.h"
 #include "PeriodRangeList.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
@@ -182,18 +183,13 @@ void frmRep_505::optVigHis_Click(int index)
 void frmRep_505::cboPerExt_Click()
 {
     QString info = cboTipPerExt->currentText().left(3);
-    if (m_extCascade->hasType() && m_extCascade->realPeriods() && gCnn.State() == sql::ObjectState::Open) {
-        sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10002 WHERE idtipoperiodo=")
-            + sql::number(qint64(m_extCascade->periodTypeId())) + QStringLiteral(" And ejercicio=")
-            + sql::number(qint64(m_extCascade->exercise())) + QStringLiteral(" And numeroperiodo=")
-            + sql::number(qint64(m_extCascade->firstPeriod())));
-        if (!rs.Eof()) {
-            const QDate start = DateOrRef(rs.Fields(0));
-            const QDate end = DateOrRef(rs.Fields(1));
-            info += QStringLiteral("  ") + cboPerExt->currentText() + QStringLiteral("  (") + start.toString(u"yyyy-MM-dd");
-            if (end != start)
-                info += QStringLiteral("  a  ") + end.toString(u"yyyy-MM-dd");
+    if (m_extCascade->hasType() && m_extCascade->realPeriods()) {
+        const PeriodRow p =
+            ReadPeriodRow(m_extCascade->periodTypeId(), m_extCascade->exercise(), m_extCascade->firstPeriod());
+        if (p.id != 0) {
+            info += QStringLiteral("  ") + cboPerExt->currentText() + QStringLiteral("  (") + p.start.toString(u"yyyy-MM-dd");
+            if (p.end != p.start)
+                info += QStringLiteral("  a  ") + p.end.toString(u"yyyy-MM-dd");
             info += QLatin1Char(')');
         }
     }

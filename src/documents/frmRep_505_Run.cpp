@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "PeriodRangeList.h"
+#include "PeriodRow.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
@@ -87,16 +88,8 @@ void frmRep_505::runReport(ReportRun &run)
         if (optOrden[i]->isChecked())
             order = orders[i];
 
-    qint64 periodId = 0;
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT idperiodo FROM dbo.nom10002 WHERE idtipoperiodo=")
-            + sql::number(qint64(m_extCascade->periodTypeId())) + QStringLiteral(" And ejercicio=")
-            + sql::number(qint64(m_extCascade->exercise())) + QStringLiteral(" And numeroperiodo=")
-            + sql::number(qint64(m_extCascade->firstPeriod())));
-        if (!rs.Eof())
-            periodId = rs.Fields(0).toInt();
-    }
+    const qint64 periodId =
+        ReadPeriodRow(m_extCascade->periodTypeId(), m_extCascade->exercise(), m_extCascade->firstPeriod()).id;
     run.createTempTable(QStringLiteral("EmpsRango"),
                         QStringLiteral("SELECT idtipoperiodo,idempleado,codigoempleado,nombrelargo INTO #Temp_EmpsRango"
                                        " FROM dbo.nom10001 WHERE idtipoperiodo IN (")
