@@ -3,8 +3,7 @@
 // Grocery vouchers handed out with the profit-sharing payroll: one movement of
 // the voucher concept (P 32, paid in kind, so the net pay is unchanged) in the
 // first extraordinary period of the current exercise for every employee paid
-// in an ordinary period ending in that month; and the voucher window's
-// remembered concept.
+// in it; and the voucher window's remembered concept.
 
 #include "Fixture.h"
 
