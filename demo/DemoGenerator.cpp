@@ -18,6 +18,7 @@
 #include "InstitutionPayroll.h"
 #include "UnionTransfers.h"
 #include "DimAnnual.h"
+#include "VoucherReceipts.h"
 #include "SavingsFund.h"
 #include "JournalAccounts.h"
 #include "StateTaxRate.h"
@@ -340,6 +341,7 @@ public:
         addInstitutionConcepts(m_co);
         addUnionTransfers(m_co);
         addDimSeparation(m_co, kCurrentExercise);
+        addVoucherReceipts(m_co);
         addRecalc2007(m_co, 1, staff2007());
         addSavingsFund(m_co, kPreviousExercise, kCurrentExercise);
         buildHistory(main, 4);

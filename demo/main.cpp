@@ -4,6 +4,7 @@
 #include "PensionPlan.h"
 #include "Tabular309.h"
 #include "DimAnnual.h"
+#include "VoucherReceipts.h"
 #include "SalaryChanges.h"
 #include "Settings.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
         demo::writeInstitutionPayrollDefaults(gAppPath);
         demo::writeTabularDefaults(gAppPath);
         demo::writeDimDefaults(gAppPath);
+        demo::writeVoucherReceiptDefaults(gAppPath);
         if (!parser.isSet(out))
             return 0;
     }

@@ -45,6 +45,9 @@
 #include "Tabular309.h"
 #include "frmRep_405.h"
 #include "DimAnnual.h"
+#include "frmRep_505.h"
+#include "VoucherReceipts.h"
+#include "platform/word/HandOver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -416,6 +419,19 @@ const QVector<FloorReport> &floorReports()
              waitOpen(w);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
+         }},
+        {QStringLiteral("rep505"), QStringLiteral("recibos de vales del periodo extraordinario propuesto, rango propuesto del primer tipo"),
+         [](const Press &press) {
+             demo::writeVoucherReceiptDefaults(gAppPath);
+             QString document;
+             word::setDocumentOpener([&document](const QString &path) { document = path; });
+             frmRep_505 w;
+             waitOpen(w);
+             w.cmdUpdatePer->click();
+             press([&w] { w.cmdDoReport_Click(); });
+             word::setDocumentOpener({});
+             // The .docx is the output: its floor is the same bytes written again.
+             return document;
          }},
         {QStringLiteral("rep209"), QStringLiteral("sobres XML 1.2 del último periodo cerrado, opciones por omisión"),
          [](const Press &press) {

@@ -5,6 +5,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
+#include "PeriodRow.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -51,6 +52,11 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     BuildCodeRangeFrame(f, 5100, 300, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
     fraRango = range;
     fraRango->setObjectName(QStringLiteral("fraRango"));
+    // This window's own captions of the range frame.
+    const QStringList rangeCaptions = {QStringLiteral("Rango  Emps"), QStringLiteral("Código Empleado Ini"),
+                                       QStringLiteral("Código Empleado Fin")};
+    for (int i = 0; i < 3; ++i)
+        lblInfoRangoEmps[i]->setText(rangeCaptions[i]);
     lblCodEmp = label(f, QStringLiteral("lblCodEmp"), QStringLiteral("Código Empleado"), tw(5100, 300, 2500, 250));
     txtCodEmp = make<QLineEdit>(f, QStringLiteral("txtCodEmp"), tw(5100, 560, 2500, 340));
     txtCodEmp->setMaxLength(30);
@@ -161,16 +167,12 @@ frmRep_504::Period frmRep_504::chosenPeriod() const
     p.number = m_cascade->firstPeriod();
     p.historic = optVigHis[1]->isChecked();
     p.start = p.end = gRefDate;
-    if (!m_cascade->hasType() || gCnn.State() != sql::ObjectState::Open)
+    if (!m_cascade->hasType())
         return p;
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10002 WHERE idtipoperiodo=") + sql::number(qint64(p.typeId))
-        + QStringLiteral(" And ejercicio=") + sql::number(qint64(p.exercise)) + QStringLiteral(" And numeroperiodo=")
-        + sql::number(qint64(p.number)));
-    if (!rs.Eof()) {
-        p.start = DateOrRef(rs.Fields(0));
-        p.end = DateOrRef(rs.Fields(1));
-    }
+    const PeriodRow row = ReadPeriodRow(p.typeId, p.exercise, p.number);
+    p.id = row.id;
+    p.start = row.start;
+    p.end = row.end;
     return p;
 }
 

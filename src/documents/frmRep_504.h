@@ -81,6 +81,7 @@ private:
     // The chosen period as the runs read it.
     struct Period
     {
+        qint64 id = 0;   // idperiodo, 0 when the period does not exist
         qint32 typeId = 0;
         QString typeName;
         int exercise = 0;

@@ -115,14 +115,7 @@ void frmRep_504::runSeverance(ReportRun &run)
     run.createTempTable(QStringLiteral("Emps"),
                         QStringLiteral("SELECT E.*,P.numeropuesto as NumPuesto,P.descripcion as DscPuesto INTO #Temp_Emps"
                                        " FROM #Temp_EmpsRango as E LEFT OUTER JOIN dbo.nom10006 as P ON E.idpuesto=P.idpuesto"));
-    qint64 periodId = 0;
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idperiodo FROM dbo.nom10002 WHERE idtipoperiodo=") + typeId
-                                               + QStringLiteral(" And ejercicio=") + sql::number(qint64(p.exercise))
-                                               + QStringLiteral(" And numeroperiodo=") + sql::number(qint64(p.number)));
-        if (!rs.Eof())
-            periodId = rs.Fields(0).toInt();
-    }
+    const qint64 periodId = p.id;
     run.createTempTable(QStringLiteral("Conceptos"),
                         QStringLiteral("SELECT idconcepto as idcc,numeroconcepto,tipoconcepto,descripcion as DscConcepto"
                                        " INTO #Temp_Conceptos FROM dbo.nom10004"

@@ -108,6 +108,9 @@ void TestFrmRep504::modes()
     QCOMPARE(w.optVigHis[severance ? 0 : 1]->isChecked(), true);
     QCOMPARE(w.cboPer->currentText(), severance ? QStringLiteral("12") : QStringLiteral("11"));
     QCOMPARE(w.fraRango->isVisible(), !severance);
+    QCOMPARE(w.lblInfoRangoEmps[0]->text() + QLatin1Char('|') + w.lblInfoRangoEmps[1]->text() + QLatin1Char('|')
+                 + w.lblInfoRangoEmps[2]->text(),
+             QStringLiteral("Rango  Emps|Código Empleado Ini|Código Empleado Fin"));
     QCOMPARE(w.txtCodEmp->isVisible(), severance);
     QCOMPARE(w.lblCodEmp->isVisible(), severance);
     QCOMPARE(w.lblInfoPer->text(), severance ? QStringLiteral("Sem  12  (2025-03-19  a  2025-03-25)")

@@ -1,7 +1,7 @@
-// The time-clock cards and the settlement letter on the generated demo
-// company with the window's defaults, read back by readers we did not write:
-// python-docx for the cards, openpyxl for the letter, the company database
-// through Python's sqlite3 for what they should hold.
+// The time-clock cards, the settlement letter and the voucher receipts on the
+// generated demo company with the windows' defaults, read back by readers we
+// did not write: python-docx for the cards and receipts, openpyxl for the
+// letter, the company database through Python's sqlite3 for what they should hold.
 
 #include <QtTest>
 
@@ -10,13 +10,16 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "Settlements.h"
+#include "VoucherReceipts.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 #include "frmRep_504.h"
+#include "frmRep_505.h"
 
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -78,6 +81,30 @@ print(json.dumps({"net": "{:,.2f}".format(net), "lines": lines, "letterNet": "{:
                   "sentence": ws["A12"].value, "employee": ws["A7"].value}))
 )PY";
 
+// argv: company database, extraordinary type id, exercise, extraordinary period
+// number, ordinary type id, first and last ordinary period, concept number.
+// Prints, in code order, each voucher movement's code and amount as the
+// receipt shows them ("$ " and #,##0.00), and the range text of the receipts.
+const char *kVouchers = R"PY(
+import json, sqlite3, sys
+from decimal import Decimal, ROUND_HALF_EVEN
+db = sys.argv[1]
+ext, ejer, num, tipo, first, last, concept = map(int, sys.argv[2:9])
+con = sqlite3.connect(db)
+per = con.execute("SELECT idperiodo FROM nom10002 WHERE idtipoperiodo=? AND ejercicio=? AND numeroperiodo=?",
+                  (ext, ejer, num)).fetchone()[0]
+rows = con.execute("SELECT e.codigoempleado, m.importetotal FROM nom10007 m JOIN nom10001 e ON e.idempleado=m.idempleado "
+                   "JOIN nom10004 c ON c.idconcepto=m.idconcepto WHERE m.idperiodo=? AND e.idtipoperiodo=? "
+                   "AND c.tipoconcepto='P' AND c.numeroconcepto=?", (per, tipo, concept)).fetchall()
+rows.sort(key=lambda r: r[0])
+amounts = ["$ " + "{:,.2f}".format(Decimal(str(a)).quantize(Decimal("0.01"), ROUND_HALF_EVEN)) for _, a in rows]
+d = lambda n, col: con.execute("SELECT " + col + " FROM nom10002 WHERE idtipoperiodo=? AND ejercicio=? AND numeroperiodo=?",
+                               (tipo, ejer, n)).fetchone()[0][:10].split("-")
+s, e = d(first, "fechainicio"), d(last, "fechafin")
+rng = "%d_%s/%s/%s al %d_%s/%s/%s" % (first, s[2], s[1], s[0], last, e[2], e[1], e[0])
+print(json.dumps({"codes": [r[0] for r in rows], "amounts": amounts, "range": rng}))
+)PY";
+
 } // namespace
 
 class TestFrmRep504Demo : public QObject
@@ -88,6 +115,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void cardsWithTheDefaults();
     void settlementOfTheLeaver();
+    void receiptsWithTheDefaults();
 
 private:
     QTemporaryDir m_dir;
@@ -147,6 +175,47 @@ void TestFrmRep504Demo::settlementOfTheLeaver()
     QVERIFY(got[QStringLiteral("sentence")].toString().contains(QStringLiteral("LA CANTIDAD DE $")
                                                                  + got[QStringLiteral("net")].toString() + QStringLiteral(" (* ")));
     QCOMPARE(got[QStringLiteral("employee")].toString(), QStringLiteral("No. Emp. ") + QString::fromLatin1(demo::kSettlementCode));
+}
+
+// The voucher window with its defaults and the range it proposes: one receipt
+// per voucher movement of the listed type, both copies at their columns.
+void TestFrmRep504Demo::receiptsWithTheDefaults()
+{
+    demo::writeVoucherReceiptDefaults(gAppPath);
+    frmRep_505 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(w.cmdDoReport->isEnabled());
+    DocxProbe probe;
+    QVERIFY2(probe.run(h), qPrintable(probe.error));
+    QCOMPARE(probe.handedOver.size(), 1);
+    const QString item = w.lstPers->item(0)->text();
+    const QJsonObject want = RunPythonJson(
+        kVouchers, {m_db, QString::number(w.extCascade()->periodTypeId()), QString::number(w.extCascade()->exercise()),
+                    w.cboPerExt->currentText(), QString::number(w.lstPers->item(0)->data(Qt::UserRole).toInt()),
+                    QString::number(item.right(7).left(3).toInt()), QString::number(item.right(3).toInt()),
+                    QString::number(demo::kVoucherConcept)});
+    const QJsonArray codes = want[QStringLiteral("codes")].toArray();
+    const QJsonArray amounts = want[QStringLiteral("amounts")].toArray();
+    QVERIFY(codes.size() > 10);
+    QStringList expected;
+    for (int i = 0; i < codes.size(); ++i)
+        expected << codes[i].toString() << codes[i].toString() << amounts[i].toString() << amounts[i].toString();
+    QCOMPARE(probe.emphasized(), expected);
+    QCOMPARE(probe.lines().count(QStringLiteral("<page>")), codes.size() - 1);
+    // The first receipt: the range on the 8th paragraph, the employee on the
+    // 11th and the amount on the 13th, each from column 19 and from column 89.
+    const QStringList lines = probe.lines();
+    const QString range = want[QStringLiteral("range")].toString();
+    const QString code = codes[0].toString() + QStringLiteral("  ");
+    const QString amount = amounts[0].toString();
+    QCOMPARE(lines[7].indexOf(range), 18);
+    QCOMPARE(lines[7].indexOf(range, 19), 88);
+    QCOMPARE(lines[10].indexOf(code), 18);
+    QCOMPARE(lines[10].indexOf(code, 19), 88);
+    QCOMPARE(lines[12].indexOf(amount), 18);
+    QCOMPARE(lines[12].indexOf(amount, 19), 88);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep504Demo)

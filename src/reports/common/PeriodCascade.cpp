@@ -20,7 +20,7 @@ PeriodCascade::PeriodCascade(const Controls &controls, Options options, QObject 
 void PeriodCascade::load()
 {
     int lastIndex = 0;
-    FillTipPerCombo(m_c.tipPer, m_types, lastIndex, m_options.withoutExtraordinary, false);
+    FillTipPerCombo(m_c.tipPer, m_types, lastIndex, m_options.withoutExtraordinary, m_options.onlyExtraordinary);
     m_exercise = m_typeExercise = GetCurrentEjercicio();
     int position = 0;
     FillYearCombo(m_c.year, m_exercise, position, 6, 3);

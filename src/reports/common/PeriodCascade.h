@@ -33,6 +33,8 @@ public:
         bool typeResetsExercise = true;
         // The type list leaves out the extraordinary period types.
         bool withoutExtraordinary = false;
+        // The type list holds only the extraordinary period types.
+        bool onlyExtraordinary = false;
         // The message of a typed period that is not listed.
         QString invalidMiddle = QStringLiteral("  es Inválido.  Debe estar en el Rango: (");
     };

@@ -1,0 +1,271 @@
+#include "frmRep_505.h"
+
+#include "AnimationControl.h"
+#include "FieldDate.h"
+#include "FixedWidth.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodCascade.h"
+#include "PeriodRow.h"
+#include "PeriodRangeList.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "SelectionFrames.h"
+#include "SignedConcepts.h"
+#include "SqlText.h"
+#include "TextFile.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+using namespace windowbuilding;
+
+QString frmRep_505::ReportTitle() { return QStringLiteral(" Recibo de Vales "); }
+QString frmRep_505::DefaultsFileName() { return QStringLiteral("Defs_505.Key"); }
+
+frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_505"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_505 = make<QGroupBox>(this, QStringLiteral("fraRep_505"), tw(120, 60, 10200, 6090));
+    SetTag(fraRep_505, QStringLiteral("1"));
+    QWidget *f = fraRep_505;
+
+    // The extraordinary period: the usual type and mode selector under its own names.
+    BuildTypeModeSelector(f, 120, 240, {lblTipPerExt, cboTipPerExt, lblEjerPerTrabajoExt, fraHisVig, optVigHis, lblEjer,
+                                        cboYear});
+    lblTipPerExt->setObjectName(QStringLiteral("lblTipPerExt"));
+    lblTipPerExt->setText(QStringLiteral("Periodo Extraordinario"));
+    cboTipPerExt->setObjectName(QStringLiteral("cboTipPerExt"));
+    lblEjerPerTrabajoExt->setObjectName(QStringLiteral("lblEjerPerTrabajoExt"));
+    lblPerExt = label(fraHisVig, QStringLiteral("lblPerExt"), QStringLiteral("Periodo"), tw(120, 750, 1050, 250));
+    cboPerExt = make<QComboBox>(fraHisVig, QStringLiteral("cboPerExt"), tw(120, 1000, 1050, 330));
+    lblRangoPerExt = label(fraHisVig, QStringLiteral("lblRangoPerExt"), QString(), tw(1300, 1030, 1500, 250));
+    lblInfoPerExt = label(f, QStringLiteral("lblInfoPerExt"), QString(), tw(120, 2880, 4800, 250));
+    for (QWidget *w : std::initializer_list<QWidget *>{cboTipPerExt, fraHisVig, lblPerExt, lblRangoPerExt})
+        SetTag(w, QStringLiteral("1"));
+
+    // The ordinary period ranges.
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 3230, 3200, 250));
+    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 3470, 3600, 330));
+    const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
+    for (int i = 0; i < 2; ++i) {
+        lblPer.add(label(f, QString(), perCaptions[i], tw(120 + i * 1150, 3880, 1050, 250)));
+        cboPer.add(make<QComboBox>(f, QString(), tw(120 + i * 1150, 4130, 1050, 330)));
+    }
+    lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2550, 3880, 2100, 250)));
+    lblRangoPer.add(label(f, QString(), QString(), tw(2550, 4160, 2100, 250)));
+    cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 4580, 2300, 360));
+    cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
+    cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 4580, 2300, 360));
+    cmdDelPer->setText(QStringLiteral("Quitar Rango"));
+    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 5020, 4800, 960));
+    for (QWidget *w : std::initializer_list<QWidget *>{lblTipPer, cboTipPer, lblPer[0], lblPer[1], lblRangoPer[0],
+                                                       lblRangoPer[1]})
+        SetTag(w, QStringLiteral("1"));
+
+    QGroupBox *range = nullptr;
+    BuildCodeRangeFrame(f, 5100, 240, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    fraRango = range;
+    fraRango->setObjectName(QStringLiteral("fraRango"));
+    // This window's own captions of the range frame.
+    const QStringList rangeCaptions = {QStringLiteral("Rango  Emps"), QStringLiteral("Código Empleado Ini"),
+                                       QStringLiteral("Código Empleado Fin")};
+    for (int i = 0; i < 3; ++i)
+        lblInfoRangoEmps[i]->setText(rangeCaptions[i]);
+    lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto   (Vales)"), tw(5100, 1650, 4950, 250));
+    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5100, 1900, 4950, 330));
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 2400, 4950, 1150));
+    fraOrden->setTitle(QStringLiteral("Orden"));
+    SetTag(fraOrden, QStringLiteral("1"));
+    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Per-Código"), QStringLiteral("Nombre"),
+                                QStringLiteral("Per-Nombre")};
+    for (int i = 0; i < 4; ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + (i % 2) * 2400, 330 + (i / 2) * 380, 2300, 300));
+        o->setText(orders[i]);
+        optOrden.add(o);
+    }
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_505 = BuildExitButton(this, QStringLiteral("cmdExitRep_505"));
+    Form::SetCancel(cmdExitRep_505, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdDoReport->setEnabled(false);
+    // Enabled once a period type with periods is chosen.
+    cmdUpdatePer->setEnabled(false);
+
+    // Codes take any character; the editor trims and upper-cases them.
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_505, txtCodIniFin,
+                                      [](int &) {});
+    m_codeRange->setParent(this);
+    // Both choices share the exercise box: a new exercise refills both and empties the ranges.
+    m_extCascade = new PeriodCascade({cboTipPerExt, cboYear, cboPerExt, nullptr, lblEjerPerTrabajoExt, lblRangoPerExt},
+                                     {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                      .onlyExtraordinary = true},
+                                     this);
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], nullptr, lblRangoPer[1]},
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                   .withoutExtraordinary = true},
+                                  this);
+    connect(m_extCascade, &PeriodCascade::periodsChanged, this, [this] {
+        cboPerExt_Click();
+        EnableReportButton();
+    });
+    connect(cboPerExt, &QComboBox::currentIndexChanged, this, [this] { cboPerExt_Click(); });
+    connect(m_cascade, &PeriodCascade::periodsChanged, this,
+            [this] { cmdUpdatePer->setEnabled(m_cascade->hasType() && m_cascade->realPeriods()); });
+    m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer,
+                                   {.exercise = PeriodRangeList::ExercisePolicy::EmptyOnChange, .shortName = true,
+                                    .onePeriodShowsEnd = true, .tablePrefix = false},
+                                   this);
+    connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
+    connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] { cboConcepto_Click(); });
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_505, &QPushButton::clicked, this, [this] { cmdExitRep_505_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optVigHis_Click(i);
+        });
+
+    // Load
+    fraRep_505->setTitle(ReportTitle());
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_505::~frmRep_505() = default;
+
+void frmRep_505::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    m_cascade->load();
+    m_extCascade->load();
+    m_cascade->selectType(0);
+    m_extCascade->selectType(cboTipPerExt->count() - 1);
+    optVigHis[1]->setChecked(true);
+    optOrden[0]->setChecked(true);
+    LoadDefaults();
+    m_ranges->clear();
+    EnableReportButton();
+    DoEvents();
+}
+
+// Every switch starts again on the exercise of the extraordinary type, without ranges.
+void frmRep_505::optVigHis_Click(int index)
+{
+    m_extCascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+    m_ranges->clear();
+    EnableReportButton();
+}
+
+void frmRep_505::cboPerExt_Click()
+{
+    QString info = cboTipPerExt->currentText().left(3);
+    if (m_extCascade->hasType() && m_extCascade->realPeriods()) {
+        const PeriodRow p =
+            ReadPeriodRow(m_extCascade->periodTypeId(), m_extCascade->exercise(), m_extCascade->firstPeriod());
+        if (p.id != 0) {
+            info += QStringLiteral("  ") + cboPerExt->currentText() + QStringLiteral("  (") + p.start.toString(u"yyyy-MM-dd");
+            if (p.end != p.start)
+                info += QStringLiteral("  a  ") + p.end.toString(u"yyyy-MM-dd");
+            info += QLatin1Char(')');
+        }
+    }
+    lblInfoPerExt->setText(info);
+}
+
+// A run needs a range, a real extraordinary period and a voucher concept.
+void frmRep_505::EnableReportButton()
+{
+    cmdDoReport->setEnabled(!m_ranges->isEmpty() && m_extCascade->hasType() && m_extCascade->realPeriods()
+                            && cboPerExt->itemText(0).toInt() > 0 && cboConcepto->currentIndex() >= 0);
+}
+
+void frmRep_505::LoadDefaults()
+{
+    HourglassScope busy;
+    const QString path = AppFile(DefaultsFileName());
+    if (!QFileInfo::exists(path))
+        files::writeLines(path, {QString()});
+    const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
+    const double remembered = read.ok && !read.lines.isEmpty() ? fixedwidth::NumericValue(read.lines.first()) : 0.0;
+    nConceptNum = qint32(std::nearbyint(remembered));
+    int mark = -1;
+    {
+        const QSignalBlocker blocker(cboConcepto);
+        cboConcepto->clear();
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idconcepto,numeroconcepto,descripcion FROM dbo.nom10004"
+                                                              " WHERE tipoconcepto='P' ORDER BY numeroconcepto"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qint64 number = rs.Fields(1).toInt();
+            cboConcepto->addItem(ConceptComboText(number, rs.Fields(2).text()), rs.Fields(0).toInt());
+            if (number == nConceptNum && mark < 0)
+                mark = cboConcepto->count() - 1;
+        }
+        rs.Close();
+    }
+    if (mark < 0) {
+        if (cboConcepto->count() > 0)
+            cboConcepto->setCurrentIndex(0);
+        nConceptNum = 0;
+    } else {
+        cboConcepto->setCurrentIndex(mark);
+    }
+    // Selecting from code runs the click as a user's choice does.
+    cboConcepto_Click();
+}
+
+void frmRep_505::cboConcepto_Click()
+{
+    if (cboConcepto->currentIndex() < 0)
+        return;
+    nConceptNum = qint32(std::nearbyint(fixedwidth::NumericValue(cboConcepto->currentText().left(4))));
+    bDefsChanged = true;
+    EnableReportButton();
+}
+
+bool frmRep_505::SaveDefaults()
+{
+    bDefsChanged = false;
+    return files::writeLines(AppFile(DefaultsFileName()), {QString::number(nConceptNum)});
+}
+
+void frmRep_505::cmdDoReport_Click()
+{
+    if (!cmdDoReport->isEnabled())
+        return;
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_505::cmdAbortar_Click() { AskAbort(fraRep_505->title()); }
+
+void frmRep_505::cmdExitRep_505_Click()
+{
+    if (bDefsChanged)
+        SaveDefaults();
+    StoreChildPos(gPosPicker, this);
+    accept();
+}
