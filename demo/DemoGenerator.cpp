@@ -16,6 +16,7 @@
 #include "PensionPlan.h"
 #include "InstitutionPayroll.h"
 #include "UnionTransfers.h"
+#include "ContractModel.h"
 #include "SavingsFund.h"
 #include "JournalAccounts.h"
 #include "StateTaxRate.h"
@@ -341,6 +342,7 @@ public:
         addSavingsFund(m_co, kPreviousExercise, kCurrentExercise);
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
+        writeContractModel(m_o.folder);
         addCleanupMovements(m_co);
         addJournalAccounts(m_co);
         buildCompany(old, 2);
