@@ -115,7 +115,7 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     txtEtiquet->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
     QFont fixed(QStringLiteral("Consolas"));
     fixed.setStyleHint(QFont::Monospace);
-    fixed.setPointSize(8);
+    fixed.setPointSize(7);
     txtEtiquet->setFont(fixed);
 
     BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
