@@ -127,8 +127,14 @@ QString EmployeeCurp(const ContractEmployee &e)
 
 QString CompanyRfc(const ContractCompany &c)
 {
-    // A legal entity has three letters, a person four: the letters as stored, never padded.
-    const QString letters = c.rfc.trimmed().toUpper().left(4).trimmed();
+    // A legal entity has three letters, a person four: the letters as stored (the column
+    // may hold the date after them), never padded.
+    QString letters;
+    for (const QChar ch : c.rfc.trimmed().toUpper().left(4)) {
+        if (!ch.isLetter() && ch != QLatin1Char('&'))
+            break;
+        letters += ch;
+    }
     if (letters.isEmpty() || !c.constitution.isValid())
         return {};
     return letters + yymmdd(c.constitution) + c.homoclave.trimmed();

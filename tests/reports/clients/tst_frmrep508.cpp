@@ -203,6 +203,10 @@ void TestFrmRep508::tagValues()
     v = ContractTagValues(e, c);
     QCOMPARE(v[21], QStringLiteral("31 de Agosto del 2024"));
     QCOMPARE(v[25], QStringLiteral("28 de Febrero del 2025"));
+    // A column that holds the letters with the date after them gives the letters alone.
+    c.rfc = QStringLiteral("MBA980312");
+    c.constitution = QDate(1998, 3, 12);
+    QCOMPARE(CompanyRfc(c), QStringLiteral("MBA980312X1Y"));
     // No constitution date: no company RFC.
     c.constitution = QDate();
     QCOMPARE(CompanyRfc(c), QString());
