@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -358,6 +359,27 @@ void TestFrmRep508::windowRunsContracts()
     QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
     QVERIFY(QFileInfo(full).size() > 0);
     QCOMPARE(QDir(out).entryList({QStringLiteral("_*.txt")}).size(), 2);
+
+    // An abort after the first contract: that one finished, the rest not started, the log says so.
+    hooks.reset();
+    hooks.answerNextBox(vbYes);
+    QFile::remove(marked);
+    auto abortAfterFirst = connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    QVERIFY(h.click("cmdDoReport"));
+    WindowHarness::pump();
+    disconnect(abortAfterFirst);
+    gAbort = false;
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
+    QVERIFY(!gBitacoInfo);
+    const QString shown = hooks.windows().value(0).controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY(shown.contains(QStringLiteral("     Proceso ABORTADO")));
+    QVERIFY(shown.endsWith(QStringLiteral("101_SOVE900517AB1\n")) || shown.endsWith(QStringLiteral("101_SOVE900517AB1\r\n"))
+            || shown.trimmed().endsWith(QStringLiteral("101_SOVE900517AB1")));
+    QVERIFY(!QFileInfo::exists(marked));
+    QVERIFY(w.cmdDoReport->isVisible());
 
     // A code range bound with an apostrophe is a value, not SQL; nothing qualifies.
     w.chkRangoEmps->setChecked(true);
