@@ -376,8 +376,8 @@ void TestFrmRep508::windowRunsContracts()
     QVERIFY(!gBitacoInfo);
     const QString shown = hooks.windows().value(0).controls.value(QStringLiteral("txtBitaco"));
     QVERIFY(shown.contains(QStringLiteral("     Proceso ABORTADO")));
-    QVERIFY(shown.endsWith(QStringLiteral("101_SOVE900517AB1\n")) || shown.endsWith(QStringLiteral("101_SOVE900517AB1\r\n"))
-            || shown.trimmed().endsWith(QStringLiteral("101_SOVE900517AB1")));
+    QVERIFY(shown.trimmed().endsWith(QStringLiteral("101_SOVE900517AB1")));
+    QVERIFY(!shown.contains(QStringLiteral("102_")));
     QVERIFY(!QFileInfo::exists(marked));
     QVERIFY(w.cmdDoReport->isVisible());
 
