@@ -19,6 +19,7 @@
 #include "UnionTransfers.h"
 #include "DimAnnual.h"
 #include "VoucherReceipts.h"
+#include "ContractModel.h"
 #include "SavingsFund.h"
 #include "JournalAccounts.h"
 #include "StateTaxRate.h"
@@ -346,6 +347,7 @@ public:
         addSavingsFund(m_co, kPreviousExercise, kCurrentExercise);
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
+        writeContractModel(m_o.folder);
         addCleanupMovements(m_co);
         addJournalAccounts(m_co);
         buildCompany(old, 2);

@@ -40,6 +40,8 @@
 #include "frmRep_506.h"
 #include "frmRep_510.h"
 #include "frmRep_514.h"
+#include "frmRep_508.h"
+#include "ContractModel.h"
 #include "InstitutionPayroll.h"
 #include "frmRep_309.h"
 #include "Tabular309.h"
@@ -55,6 +57,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -273,6 +276,32 @@ const QVector<FloorReport> &floorReports()
              w.cmdUpdatePer->click();
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
+         }},
+        {QStringLiteral("rep508"), QStringLiteral("contratos POLQUA de la planta 1, las primeras 50 altas activas, modelo del demo"),
+         [](const Press &press) {
+             const QString model = demo::writeContractModel(gAppPath);
+             const QString out = QDir(gAppPath).filePath(QStringLiteral("Contratos/Empleados"));
+             QDir(out).removeRecursively();
+             QDir().mkpath(out);
+             sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
+                 "SELECT fechaalta FROM dbo.nom10001 WHERE ccampoextranumerico4=1 AND estadoempleado='A' ORDER BY fechaalta"));
+             const QDate from = rs.Eof() ? QDate() : rs.Fields(0).toDate();
+             QDate to = from;
+             for (int i = 0; i < 50 && !rs.Eof(); ++i, rs.MoveNext())
+                 to = rs.Fields(0).toDate();
+             rs.Close();
+             frmRep_508 w;
+             waitOpen(w);
+             w.txtPathDocsWord[0]->setText(QFileInfo(model).absolutePath());
+             w.txtPathDocsWord[1]->setText(out);
+             w.cboDocWordModelo->setCurrentIndex(0);
+             w.cboPlanta->setCurrentIndex(w.cboPlanta->findText(QStringLiteral("1_"), Qt::MatchStartsWith));
+             w.dtpFecha[1]->setDate(to);
+             w.dtpFecha[0]->setDate(from);
+             press([&w] { w.cmdDoReport_Click(); });
+             // The floor writes one of the contracts: the others cost as much each.
+             const QStringList written = QDir(out).entryList({QStringLiteral("*.docx")}, QDir::Files, QDir::Name);
+             return written.isEmpty() ? QString() : QDir(out).filePath(written.first());
          }},
         {QStringLiteral("rep514"), QStringLiteral("transferencias POLQUA del neto, periodo cerrado anterior al de trabajo, por nombre"),
          [](const Press &press) {

@@ -1,0 +1,337 @@
+// The contract run: the selection, one filled copy of the model per employee, the run log.
+
+#include "frmRep_508.h"
+
+#include "ContractTags.h"
+#include "Database.h"
+#include "Globals.h"
+#include "MsgBox.h"
+#include "ReportRun.h"
+#include "RunOutcome.h"
+#include "Schema.h"
+#include "SqlText.h"
+#include "TextFile.h"
+#include "core/word/WordGlobals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+struct ContractRow
+{
+    ContractEmployee e;
+    QString baseName; // CodEmp_RFC, safe as a file name
+};
+
+// Codes and RFCs come from the database: they must name a file in the folder, never a path.
+QString fileNameSafe(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*')
+            || c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>')
+            || c == QLatin1Char('|') || c.unicode() < 32)
+            c = QLatin1Char('_');
+    if (out.startsWith(QLatin1Char('.')))
+        out.replace(0, 1, QLatin1Char('_'));
+    return out;
+}
+
+// Fills one tag of the document: a value everywhere at once, an empty value as "XX"
+// one place at a time so that the places are counted. Returns what was written.
+QString ReplaceTag(word::Document &doc, const QString &value, const QString &tag, int &xxCount, int &xxTagCount)
+{
+    const QString find = QLatin1Char('#') + tag + QLatin1Char('#');
+    const QString text = value.trimmed().toUpper();
+    if (!text.isEmpty()) {
+        doc.Content().Find().Execute(find, text, word::wdReplaceAll);
+        return text;
+    }
+    int places = 0;
+    while (doc.Content().Find().Execute(find, QStringLiteral("XX"), word::wdReplaceOne))
+        ++places;
+    xxCount += places;
+    if (places > 0)
+        ++xxTagCount;
+    return QStringLiteral("XX");
+}
+
+void quitWord()
+{
+    if (gWordApp)
+        gWordApp->Quit();
+    gWordDoc.reset();
+    gWordApp.reset();
+}
+
+} // namespace
+
+qint64 frmRep_508::BuildTempTables(ReportRun &run, const QDate &from, const QDate &to, const QString &codeFrom,
+                                   const QString &codeTo)
+{
+    const qint64 plant = cboPlanta->currentText().section(QLatin1Char('_'), 0, 0).toLongLong();
+    const QString type = cboTipoCo->currentText().left(2);
+    QString typeCondition;
+    if (cboTipoCo->currentIndex() == 1)
+        typeCondition = QStringLiteral(" AND (ISNULL(T1.tipocontrato,'')='')");
+    else if (cboTipoCo->currentIndex() > 1)
+        typeCondition = QStringLiteral(" AND (ISNULL(T1.tipocontrato,'')=") + sql::quoteText(type) + QLatin1Char(')');
+    const QString clabe = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10001"), QStringLiteral("ClabeInterbancaria"))
+                              ? QStringLiteral("ISNULL(T1.ClabeInterbancaria,'')")
+                              : QStringLiteral("''");
+    // A value classified twice must not give an employee twice.
+    auto cenJoin = [](int n) {
+        const QString a = QStringLiteral("C") + QString::number(n);
+        return QStringLiteral(" LEFT OUTER JOIN (SELECT ValCampExtN,MIN(DscCampExtN) AS DscCampExtN FROM qzt.ClasifCEN"
+                              " WHERE NumCampExtN=")
+               + QString::number(n) + QStringLiteral(" AND ValCampExtN>0 GROUP BY ValCampExtN) AS ") + a
+               + QStringLiteral(" ON (ISNULL(T1.ccampoextranumerico") + QString::number(n) + QStringLiteral(",0)=") + a
+               + QStringLiteral(".ValCampExtN)");
+    };
+    QString cenTexts, cenJoins;
+    for (int n = 1; n <= 5; ++n) {
+        cenTexts += QStringLiteral(",ISNULL(C%1.DscCampExtN,'') AS CEN%1Txt").arg(n);
+        cenJoins += cenJoin(n);
+    }
+    run.createTempTable(
+        QStringLiteral("CoEmps"),
+        QStringLiteral(
+            "SELECT ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombre,'') AS Nombre,ISNULL(T1.apellidopaterno,'') AS ApePat,"
+            "ISNULL(T1.apellidomaterno,'') AS ApeMat,ISNULL(T1.rfc,'') AS RFC,ISNULL(T1.homoclave,'') AS HomCve,"
+            "T1.fechanacimiento AS FecNac,ISNULL(T1.estadocivil,'') AS EdoCivil,ISNULL(T1.lugarnacimiento,'') AS LugNac,"
+            "T1.fechaalta AS FecA,T1.fechareingreso AS FecR,ISNULL(T1.estadoempleado,'') AS StatusEmp,ISNULL(T1.sexo,'') AS Sexo,"
+            "ISNULL(T1.direccion,'') AS DirEmp,ISNULL(T1.poblacion,'') AS PobEmp,ISNULL(T1.estado,'') AS EdoEmp,"
+            "CAST(ISNULL(T1.codigopostal,'') AS VARCHAR) AS CPEmp,ISNULL(T1.numerosegurosocial,'') AS NSS,"
+            "ISNULL(T1.curpi,'') AS CURPi,ISNULL(T1.curpf,'') AS CURPf,ISNULL(T1.sueldodiario,0) AS SDia,"
+            "ISNULL(T1.expediente,'') AS Exped,ISNULL(T1.campoextra1,'') AS CET1,ISNULL(T1.campoextra2,'') AS CET2,"
+            "ISNULL(T1.campoextra3,'') AS CET3,ISNULL(T1.ccampoextranumerico1,0) AS CEN1,ISNULL(T1.ccampoextranumerico2,0) AS CEN2,"
+            "ISNULL(T1.ccampoextranumerico3,0) AS CEN3,ISNULL(T1.ccampoextranumerico4,0) AS CEN4,"
+            "ISNULL(T1.ccampoextranumerico5,0) AS CEN5,")
+            + clabe
+            + QStringLiteral(
+                " AS CLABE,ISNULL(T1.cuentapagoelectronico,'') AS CtaPagElect,ISNULL(RP.cregistroimss,'') AS RegPat,"
+                "ISNULL(PU.descripcion,'') AS DscPuesto,ISNULL(TP.nombretipoperiodo,'') AS NomTipPer,"
+                "ISNULL(EF.Descripcion,'') AS DscEdoEmp")
+            + cenTexts
+            + QStringLiteral(
+                " INTO #Temp_CoEmps FROM dbo.nom10001 AS T1"
+                " LEFT OUTER JOIN dbo.nom10035 AS RP ON (T1.cidregistropatronal=RP.cidregistropatronal)"
+                " LEFT OUTER JOIN dbo.nom10006 AS PU ON (T1.idpuesto=PU.idpuesto)"
+                " LEFT OUTER JOIN dbo.nom10023 AS TP ON (T1.idtipoperiodo=TP.idtipoperiodo)"
+                " LEFT OUTER JOIN nomGenerales.dbo.SATCatEntidadFederativa AS EF"
+                " ON T1.estado COLLATE SQL_Latin1_General_CP1_CI_AI=EF.ClaveEstado COLLATE SQL_Latin1_General_CP1_CI_AI")
+            + cenJoins + QStringLiteral(" WHERE (T1.ccampoextranumerico4=") + sql::number(plant) + QLatin1Char(')')
+            + CodeRangeCondition(QStringLiteral("T1.codigoempleado"), codeFrom, codeTo)
+            + QStringLiteral(" AND ((T1.estadoempleado='A' AND T1.fechaalta>=") + sql::dateEscape(from)
+            + QStringLiteral(" AND T1.fechaalta<=") + sql::dateEscape(to)
+            + QStringLiteral(") OR (T1.estadoempleado='R' AND T1.fechareingreso>=") + sql::dateEscape(from)
+            + QStringLiteral(" AND T1.fechareingreso<=") + sql::dateEscape(to) + QStringLiteral("))") + typeCondition);
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_CoEmps"));
+    const qint64 count = rs.Eof() ? 0 : rs.Fields(0).toInt();
+    rs.Close();
+    return count;
+}
+
+ContractCompany frmRep_508::readCompany() const
+{
+    ContractCompany c;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT TOP 1 ISNULL(rfc,''),ISNULL(homoclave,''),fechaconstitucion,ISNULL(nombrerepresentante,''),"
+                       "ISNULL(appaternorepresentante,''),ISNULL(apmaternorepresentante,'') FROM dbo.nom10000"));
+    if (!rs.Eof()) {
+        c.rfc = rs.Fields(0).text();
+        c.homoclave = rs.Fields(1).text();
+        c.constitution = rs.Fields(2).isNull() ? QDate() : rs.Fields(2).toDate();
+        c.repNombre = rs.Fields(3).text();
+        c.repApPaterno = rs.Fields(4).text();
+        c.repApMaterno = rs.Fields(5).text();
+    }
+    rs.Close();
+    c.name = gCompanyName;
+    c.plantAddress = txtDomPlanta->text();
+    c.plantLocality = txtLocPlanta->text();
+    return c;
+}
+
+QString frmRep_508::WriteRunLog(const QString &body, const QString &folder, const QString &codeFrom,
+                                const QString &codeTo) const
+{
+    // Two runs in one second keep both logs.
+    const QString stamp = QStringLiteral("_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString name = stamp;
+    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".txt"))); ++n)
+        name = stamp + QLatin1Char('_') + QString::number(n);
+    const QDate from = dtpFecha[0]->date(), to = dtpFecha[1]->date();
+    QStringList lines;
+    QString dates = QStringLiteral("Fechas: ") + from.toString(QStringLiteral("yyyy/MM/dd"));
+    if (to > from)
+        dates += QStringLiteral(" - ") + to.toString(QStringLiteral("yyyy/MM/dd"));
+    lines << dates;
+    if (chkRangoEmps->isChecked())
+        lines << QStringLiteral("Empleados: ") + codeFrom + QStringLiteral(" - ") + codeTo;
+    lines << QStringLiteral("Modelo: ") + cboDocWordModelo->currentText() << QString();
+    if (!body.isEmpty())
+        lines << body.chopped(2).split(QStringLiteral("\r\n"));
+    lines << QString();
+    QString error;
+    if (!files::writeLines(QDir(folder).filePath(name + QStringLiteral(".txt")), lines, files::Encoding::Cp1252, false,
+                           &error))
+        throw std::runtime_error(error.toStdString());
+    return name;
+}
+
+void frmRep_508::runReport(ReportRun &r)
+{
+    const QDate from = dtpFecha[0]->date(), to = dtpFecha[1]->date();
+    const QString codeFrom = cmdCodInFi[0]->text();
+    const QString codeTo = cmdCodInFi[1]->text().isEmpty() ? OpenUpperBound() : cmdCodInFi[1]->text();
+    const QString notTitle = QStringLiteral("Contratos NO Generados");
+    const qint64 selected = BuildTempTables(r, from, to, codeFrom, codeTo);
+    if (selected <= 0) {
+        r.nothingProduced(ReportRun::abortRequested()
+                              ? AbortedBeforeOutputText()
+                              : QStringLiteral("\r\n NO Hay Empleados:\r\n\r\n          En Criterio Seleccionado"),
+                          notTitle);
+        return;
+    }
+    const QString modelPath =
+        QDir(txtPathDocsWord[0]->text().trimmed()).filePath(cboDocWordModelo->currentData().toString());
+    const QString folder = txtPathDocsWord[1]->text().trimmed();
+    if (!QFileInfo(modelPath).isFile()) {
+        r.nothingProduced(QStringLiteral("\r\n Contrato Modelo no encontrado:\r\n\r\n     ") + modelPath, notTitle);
+        return;
+    }
+    const ContractCompany company = readCompany();
+
+    std::vector<ContractRow> rows;
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_CoEmps WHERE CodEmp<>'' ORDER BY CodEmp"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ContractRow row;
+        ContractEmployee &e = row.e;
+        auto t = [&rs](const char *name) { return rs.Fields(QLatin1String(name)).text(); };
+        auto d = [&rs](const char *name) {
+            const sql::Field f = rs.Fields(QLatin1String(name));
+            return f.isNull() ? QDate() : f.toDate();
+        };
+        e.codEmp = t("CodEmp").trimmed();
+        e.nombre = t("Nombre");
+        e.apePat = t("ApePat");
+        e.apeMat = t("ApeMat");
+        e.rfc = t("RFC");
+        e.homCve = t("HomCve");
+        e.sexo = t("Sexo");
+        e.edoCivil = t("EdoCivil");
+        e.statusEmp = t("StatusEmp");
+        e.lugNac = t("LugNac");
+        e.curpI = t("CURPi");
+        e.curpF = t("CURPf");
+        e.dirEmp = t("DirEmp");
+        e.pobEmp = t("PobEmp");
+        e.edoEmp = t("EdoEmp");
+        e.dscEdoEmp = t("DscEdoEmp");
+        e.cpEmp = t("CPEmp");
+        e.nss = t("NSS");
+        e.exped = t("Exped");
+        e.dscPuesto = t("DscPuesto");
+        for (int k = 0; k < 3; ++k)
+            e.cet[k] = rs.Fields(QStringLiteral("CET%1").arg(k + 1)).text();
+        for (int k = 0; k < 5; ++k) {
+            e.cen[k] = qint32(rs.Fields(QStringLiteral("CEN%1").arg(k + 1)).toInt());
+            e.cenTxt[k] = rs.Fields(QStringLiteral("CEN%1Txt").arg(k + 1)).text();
+        }
+        e.clabe = t("CLABE");
+        e.ctaPagElect = t("CtaPagElect");
+        e.nomTipPer = t("NomTipPer");
+        e.regPat = t("RegPat");
+        e.fecNac = d("FecNac");
+        e.fecA = d("FecA");
+        e.fecR = d("FecR");
+        e.sDia = rs.Fields(QStringLiteral("SDia")).toCurrency();
+        const QString rfc = EmployeeRfc(e).trimmed();
+        row.baseName = fileNameSafe(e.codEmp + QLatin1Char('_') + (rfc.isEmpty() ? QStringLiteral("XX") : rfc));
+        rows.push_back(std::move(row));
+    }
+    rs.Close();
+
+    // Contracts of an earlier run are not replaced without the user's word.
+    QStringList existing;
+    for (const ContractRow &row : rows)
+        for (const QString &name : {row.baseName + QStringLiteral(".docx"), row.baseName + QStringLiteral("_XX.docx")})
+            if (QFileInfo::exists(QDir(folder).filePath(name)))
+                existing << name;
+    if (!existing.isEmpty()) {
+        const QString shown = existing.mid(0, 5).join(QStringLiteral("\r\n")) +
+                              (existing.size() > 5 ? QStringLiteral("\r\n...") : QString());
+        if (MsgBox(QStringLiteral("Ya existen ") + QString::number(existing.size()) + QStringLiteral(" contratos en ")
+                       + folder + QStringLiteral(":\r\n") + shown + QStringLiteral("\r\n¿ Desea Reemplazarlos ?"),
+                   vbYesNo | vbQuestion | vbDefaultButton2, fraRep_508->title())
+            != vbYes) {
+            r.nothingProduced(QStringLiteral("\r\n Contratos existentes NO Reemplazados:\r\n\r\n     ") + folder, notTitle);
+            return;
+        }
+    }
+
+    r.onFailure([] { quitWord(); });
+    gWordApp = std::make_shared<word::Application>();
+    gWordApp->setVisible(true);
+    const auto &tags = ContractTags();
+    QString body;
+    bool aborted = false;
+    int done = 0;
+    r.setProgressMax(int(rows.size()));
+    for (const ContractRow &row : rows) {
+        if (ReportRun::abortRequested()) {
+            aborted = true;
+            break;
+        }
+        lblDoingReport->setText(QStringLiteral("Contrato: ") + row.baseName + QStringLiteral(".docx"));
+        const QString target = QDir(folder).filePath(row.baseName + QStringLiteral(".docx"));
+        if (QFileInfo::exists(target) && !QFile::remove(target))
+            throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
+        if (!QFile::copy(modelPath, target))
+            throw std::runtime_error(("No se pudo copiar el modelo a " + target).toStdString());
+        gWordDoc = gWordApp->Documents().Open(target);
+        gWordDoc->Activate();
+        const auto values = ContractTagValues(row.e, company);
+        int xxCount = 0, xxTagCount = 0;
+        for (int k = 0; k < kContractTagCount; ++k)
+            ReplaceTag(*gWordDoc, values[size_t(k)], QLatin1String(tags[size_t(k)].name), xxCount, xxTagCount);
+        gWordDoc->Save();
+        gWordDoc->Close();
+        gWordDoc.reset();
+        body += row.baseName;
+        if (xxCount > 0) {
+            body += QStringLiteral("_XX   (") + QString::number(xxCount) + QLatin1Char(')');
+            if (xxCount > xxTagCount)
+                body += QStringLiteral("   [") + QString::number(xxTagCount) + QLatin1Char(']');
+            const QString marked = QDir(folder).filePath(row.baseName + QStringLiteral("_XX.docx"));
+            if (QFileInfo::exists(marked) && !QFile::remove(marked))
+                throw std::runtime_error(("No se pudo reemplazar " + marked).toStdString());
+            if (!QFile::rename(target, marked))
+                throw std::runtime_error(("No se pudo renombrar " + target).toStdString());
+        }
+        body += QStringLiteral("\r\n");
+        ++done;
+        r.step(done);
+    }
+    quitWord();
+    const QString logName = WriteRunLog(body, folder, codeFrom, codeTo);
+    QString text = logName + QStringLiteral("\r\n\r\n");
+    if (aborted)
+        text += QStringLiteral("     Proceso ABORTADO\r\n\r\n");
+    text += QDir::toNativeSeparators(QDir(folder).absolutePath()) + QDir::separator() + QStringLiteral("\r\n\r\n") + body;
+    r.deliver([this, text, aborted] {
+        gBitacoInfo = !aborted;
+        ShowRunMessage(this, text, QStringLiteral("Contratos Generados"));
+    });
+}

@@ -1,0 +1,407 @@
+// The contract window: the literal tag replacement of our Word layer wherever a
+// model's formatting splits a tag, the tag values of one employee, and the window
+// driven by control name on a small company, its contracts read back with python-docx.
+
+#include <QtTest>
+
+#include "ClientFixture.h"
+#include "ClippedControls.h"
+#include "ContractTags.h"
+#include "CoreFixture.h"
+#include "DemoCompany.h"
+#include "MsgBox.h"
+#include "WindowHarness.h"
+#include "frmRep_508.h"
+#include "platform/word/Application.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// A .docx whose one paragraph is typed in pieces, every other piece in bold,
+// so that each piece is a run of its own.
+QString writeModel(const QString &path, const QStringList &paragraphs)
+{
+    word::Application app;
+    auto doc = app.Documents().Add();
+    for (const QString &p : paragraphs) {
+        const QStringList pieces = p.split(QLatin1Char('|'));
+        for (int i = 0; i < pieces.size(); ++i) {
+            doc->Selection().Font().setBold(i % 2 == 1);
+            doc->Selection().TypeText(pieces[i]);
+        }
+        doc->Selection().Font().setBold(false);
+        doc->Selection().TypeParagraph();
+    }
+    doc->SaveAs(path);
+    doc->Close();
+    return path;
+}
+
+// Paragraph texts of a .docx as python-docx reads them, and the names of its run texts.
+const char *kReadDocx = R"PY(
+import json, sys, docx
+out = {}
+for path in sys.argv[1:]:
+    d = docx.Document(path)
+    out[path] = [p.text for p in d.paragraphs]
+print(json.dumps(out))
+)PY";
+
+QStringList paragraphsOf(const QJsonObject &o, const QString &path)
+{
+    QStringList out;
+    for (const QJsonValue &v : o.value(path).toArray())
+        out << v.toString();
+    return out;
+}
+
+} // namespace
+
+class TestFrmRep508 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void replacementAcrossRuns_data();
+    void replacementAcrossRuns();
+    void tagValues();
+    void dateRules_data();
+    void dateRules();
+    void windowRunsContracts();
+};
+
+void TestFrmRep508::replacementAcrossRuns_data()
+{
+    QTest::addColumn<QString>("paragraph"); // "|" separates runs
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("one");          // replace one place at a time, counting
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("within one run") << "Sr. #nombre# firma" << "#nombre#" << "ANA PEREZ" << false << "Sr. ANA PEREZ firma" << 1;
+    QTest::newRow("split over three runs") << "Sr. #nom|bre|# firma" << "#nombre#" << "ANA PEREZ" << false
+                                           << "Sr. ANA PEREZ firma" << 1;
+    QTest::newRow("markers in runs of their own") << "#|rfc|#" << "#rfc#" << "PE 900517" << false << "PE 900517" << 1;
+    QTest::newRow("twice, split differently") << "#rfc|# y #|rfc#" << "#rfc#" << "X1" << false << "X1 y X1" << 1;
+    QTest::newRow("longer than 255 characters") << "a #dom|icilio# b" << "#domicilio#" << QString(300, QLatin1Char('C'))
+                                                << false << "a " + QString(300, QLatin1Char('C')) + " b" << 1;
+    QTest::newRow("caret codes are plain text") << "#puesto#" << "#puesto#" << "A^pB^t^&C^^" << false << "A^pB^t^&C^^"
+                                                << 1;
+    QTest::newRow("a value holding its own tag") << "#cet1# #cet1#" << "#cet1#" << "#CET1#" << false << "#CET1# #CET1#"
+                                                 << 1;
+    QTest::newRow("XX counted place by place") << "#cen1|# #c|en1# #cen1#" << "#cen1#" << "XX" << true << "XX XX XX" << 3;
+    QTest::newRow("a tag the model lacks") << "sin etiquetas" << "#cen2#" << "XX" << true << "sin etiquetas" << 0;
+}
+
+void TestFrmRep508::replacementAcrossRuns()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QString, find);
+    QFETCH(QString, value);
+    QFETCH(bool, one);
+    QFETCH(QString, expected);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    const QString path = writeModel(dir.filePath(QStringLiteral("m.docx")), {paragraph});
+    word::Application app;
+    auto doc = app.Documents().Open(path);
+    int n = 0;
+    if (one) {
+        while (n < 10 && doc->Content().Find().Execute(find, value, word::wdReplaceOne))
+            ++n;
+    } else {
+        n = doc->Content().Find().Execute(find, value, word::wdReplaceAll) ? 1 : 0;
+    }
+    QCOMPARE(n, count);
+    doc->Save();
+    doc->Close();
+    const QJsonObject read = RunPythonJson(kReadDocx, {path});
+    QCOMPARE(paragraphsOf(read, path).value(0), expected);
+}
+
+void TestFrmRep508::tagValues()
+{
+    // Tag list: the marker padded to 22 characters, then the description.
+    const QStringList lines = ContractTagListText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 36);
+    QCOMPARE(lines[0], QStringLiteral("#nombre#              Nombre Completo Empleado"));
+
+    ContractEmployee e;
+    e.nombre = QStringLiteral("maría ");
+    e.apePat = QStringLiteral("LÓPEZ");
+    e.apeMat = QStringLiteral("RUIZ");
+    e.rfc = QStringLiteral("lorm");
+    e.homCve = QStringLiteral("AB1");
+    e.curpI = QStringLiteral("LORM");
+    e.curpF = QStringLiteral("MJCRRN09");
+    e.sexo = QStringLiteral("F");
+    e.edoCivil = QStringLiteral("C");
+    e.statusEmp = QStringLiteral("A");
+    e.fecNac = QDate(1990, 3, 15);
+    e.fecA = QDate(2015, 3, 14);
+    e.dirEmp = QStringLiteral("Calle 1");
+    e.pobEmp = QStringLiteral("León");
+    e.edoEmp = QStringLiteral("GUA");
+    e.dscEdoEmp = QStringLiteral("Guanajuato");
+    e.sDia = Currency::fromTenThousandths(11150500); // 1,115.05
+    e.cen[3] = 0;
+    ContractCompany c;
+    c.rfc = QStringLiteral("ABC");
+    c.homoclave = QStringLiteral("X1Y");
+    c.constitution = QDate(2001, 2, 3);
+    auto v = ContractTagValues(e, c);
+    QCOMPARE(v[0], QStringLiteral("maría LÓPEZ RUIZ"));
+    QCOMPARE(v[1], QStringLiteral("LORM900315AB1"));
+    QCOMPARE(v[2], QStringLiteral("LORM900315MJCRRN09"));
+    QCOMPARE(v[4], QStringLiteral("FEMENINO"));
+    QCOMPARE(v[5], QStringLiteral("24")); // one day before the 25th birthday
+    QCOMPARE(v[6], QStringLiteral("CASADA"));
+    QCOMPARE(v[8], QStringLiteral("MEXICANA")); // JC: Jalisco
+    QCOMPARE(v[9], QStringLiteral("Calle 1 León Guanajuato")); // no postal code, no " CP "
+    QCOMPARE(v[11], QStringLiteral("$1,115.05"));
+    QCOMPARE(v[12], QStringLiteral("(UN MIL CIENTO QUINCE PESOS 05/100 M.N.)"));
+    QCOMPARE(v[19], QStringLiteral("0")); // a numeric field without description: its number
+    QCOMPARE(v[21], QStringLiteral("14 de Marzo del 2015"));
+    QCOMPARE(v[22], QStringLiteral("14"));
+    QCOMPARE(v[23], QStringLiteral("Marzo"));
+    QCOMPARE(v[24], QStringLiteral("2015"));
+    QCOMPARE(v[25], QStringLiteral("14 de Septiembre del 2015"));
+    // A legal entity's three letters stay together: 12 characters.
+    QCOMPARE(v[33], QStringLiteral("ABC010203X1Y"));
+    QCOMPARE(v[35], QString());
+
+    // Nothing is made up for a legal document: an empty sex or marital status, a
+    // missing birth date give no value (the run writes "XX").
+    e.sexo.clear();
+    e.edoCivil.clear();
+    e.fecNac = QDate();
+    e.curpF = QStringLiteral("HNEXXX01");
+    v = ContractTagValues(e, c);
+    QCOMPARE(v[1], QString());
+    QCOMPARE(v[2], QString());
+    QCOMPARE(v[4], QString());
+    QCOMPARE(v[5], QString());
+    QCOMPARE(v[6], QString());
+    QCOMPARE(v[8], QStringLiteral("EXTRANJERO"));
+    e.edoCivil = QStringLiteral("U");
+    e.sexo = QStringLiteral("MF"); // not one code
+    v = ContractTagValues(e, c);
+    QCOMPARE(v[6], QStringLiteral("UNION LIBRE"));
+    QCOMPARE(v[4], QString());
+    // A re-hired employee's dates come from the re-entry.
+    e.statusEmp = QStringLiteral("R");
+    e.fecR = QDate(2024, 8, 31);
+    v = ContractTagValues(e, c);
+    QCOMPARE(v[21], QStringLiteral("31 de Agosto del 2024"));
+    QCOMPARE(v[25], QStringLiteral("28 de Febrero del 2025"));
+    // A column that holds the letters with the date after them gives the letters alone.
+    c.rfc = QStringLiteral("MBA980312");
+    c.constitution = QDate(1998, 3, 12);
+    QCOMPARE(CompanyRfc(c), QStringLiteral("MBA980312X1Y"));
+    // No constitution date: no company RFC.
+    c.constitution = QDate();
+    QCOMPARE(CompanyRfc(c), QString());
+}
+
+void TestFrmRep508::dateRules_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("sixMonths");
+    QTest::newRow("15 March") << QDate(2023, 3, 15) << QDate(2023, 9, 15);
+    QTest::newRow("15 January") << QDate(2023, 1, 15) << QDate(2023, 7, 15);
+    QTest::newRow("31 August") << QDate(2023, 8, 31) << QDate(2024, 2, 29);
+    QTest::newRow("30 August, common year") << QDate(2022, 8, 30) << QDate(2023, 2, 28);
+    QTest::newRow("30 April, month end") << QDate(2023, 4, 30) << QDate(2023, 10, 31);
+    QTest::newRow("28 February, month end") << QDate(2023, 2, 28) << QDate(2023, 8, 31);
+    QTest::newRow("31 July") << QDate(2023, 7, 31) << QDate(2024, 1, 31);
+}
+
+void TestFrmRep508::dateRules()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, sixMonths);
+    QCOMPARE(AddMonthsClamped(start, 6), sixMonths);
+    // Completed years: the birthday itself counts, the day before does not.
+    QCOMPARE(WholeYearsBetween(QDate(1990, 3, 15), QDate(2015, 3, 14)), 24);
+    QCOMPARE(WholeYearsBetween(QDate(1990, 3, 15), QDate(2015, 3, 15)), 25);
+}
+
+void TestFrmRep508::windowRunsContracts()
+{
+    ClientFixture f;
+    const QDate day(2025, 3, 10);
+    f.co.addClasifCEN(4, 3, QStringLiteral("Planta Norte"));
+    f.co.addClasifCEN(4, 3, QStringLiteral("Planta Norte")); // classified twice: one plant, no employee twice
+    f.co.addClasifCEN(4, 13, QStringLiteral("Planta Sur"));
+    f.co.setCompanyData({{"rfc", "ABC"}, {"homoclave", "X1Y"}, {"fechaconstitucion", QDateTime(QDate(2001, 2, 3), QTime())},
+                         {"nombrerepresentante", "LUIS"}, {"appaternorepresentante", "MORA"},
+                         {"apmaternorepresentante", "GIL"}});
+    auto hire = [&f](const char *code, char status, QDate alta, QDate reingreso, int plant, demo::Values extra) {
+        extra.append({QStringLiteral("ccampoextranumerico4"), plant});
+        return f.co.addEmployee({.codigo = QString::fromLatin1(code), .status = status, .fechaAlta = alta,
+                                 .fechaReingreso = reingreso, .nombre = QStringLiteral("ELENA"),
+                                 .apellidoPaterno = QStringLiteral("SOTO"), .apellidoMaterno = QStringLiteral("VEGA"),
+                                 .fechaNacimiento = QDate(1990, 5, 17), .sexo = 'F', .idTipoPeriodo = 2,
+                                 .extra = extra});
+    };
+    const demo::Values complete = {{"rfc", "SOVE"}, {"homoclave", "AB1"}, {"curpi", "SOVE"}, {"curpf", "MGTRGL01"},
+                             {"estadocivil", "S"}, {"lugarnacimiento", "León"}, {"direccion", "Calle 5"},
+                             {"poblacion", "León"}, {"codigopostal", "37000"}, {"numerosegurosocial", "12345678901"},
+                             {"campoextra1", "A"}, {"campoextra2", "B"}, {"campoextra3", "C"}, {"Expediente", "MADRE"},
+                             {"cuentapagoelectronico", "0012345678"}, {"ClabeInterbancaria", "012180001234567891"}};
+    hire("101", 'A', day, {}, 3, complete);
+    // No marital status and no place of birth: two empty tags, one of them twice in the model.
+    demo::Values partial;
+    for (const auto &[column, value] : complete)
+        if (column != QLatin1String("estadocivil") && column != QLatin1String("lugarnacimiento"))
+            partial.append({column, value});
+    partial.append({QStringLiteral("estadocivil"), QString()});
+    hire("102", 'R', QDate(2010, 1, 4), day, 3, partial);
+    hire("103", 'A', day, {}, 13, complete);            // another plant
+    hire("104", 'A', day.addDays(-1), {}, 3, complete); // before the range
+    hire("105", 'B', day, {}, 3, complete);             // discharged
+    f.open();
+    QTemporaryDir files;
+    QDir(files.path()).mkpath(QStringLiteral("Modelos"));
+    QDir(files.path()).mkpath(QStringLiteral("Salida"));
+    const QString models = files.filePath(QStringLiteral("Modelos"));
+    const QString out = files.filePath(QStringLiteral("Salida"));
+    writeModel(models + QStringLiteral("/A Otro.docx"), {QStringLiteral("otro #nombre#")});
+    writeModel(models + QStringLiteral("/Contrato Planta.docx"),
+               {QStringLiteral("#nom|bre# (#rfc#), #estadocivil#, #lugar|nacimiento#, #lugarnacimiento#."),
+                QStringLiteral("#fechainicial# al #fechafinal6m#; #razsoc#, #rfccia#, #replegal#; #domplanta#, #mpioplanta#.")});
+    // Remembered: the model by its name, the plant with its address.
+    QFile defs(QDir(gAppPath).filePath(frmRep_508::DefaultsFileName()));
+    QVERIFY(defs.open(QIODevice::WriteOnly));
+    defs.write((QStringList{models, QStringLiteral("Contrato Planta.docx"), out,
+                            QStringLiteral("\\3_\\Av. Norte 5__Apodaca/3_/"), QStringLiteral("3_"), QStringLiteral("**")}
+                    .join(QStringLiteral("\r\n"))
+                + QStringLiteral("\r\n"))
+                   .toUtf8());
+    defs.close();
+
+    frmRep_508 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY_NOTHING_CLIPPED(&w);
+    QCOMPARE(w.fraRep_508->title(), QStringLiteral(" Contratos POLQUA "));
+    QCOMPARE(w.txtEtiquet->toPlainText().count(QLatin1Char('\n')), 36);
+    QCOMPARE(w.cboPlanta->count(), 2);
+    QCOMPARE(w.cboPlanta->itemText(0), QStringLiteral("3_Planta Norte"));
+    QCOMPARE(w.cboPlanta->currentText(), QStringLiteral("3_Planta Norte"));
+    QCOMPARE(w.txtDomPlanta->text(), QStringLiteral("Av. Norte 5"));
+    QCOMPARE(w.txtLocPlanta->text(), QStringLiteral("Apodaca"));
+    // The model by its name, though it is the second of the folder.
+    QCOMPARE(w.cboDocWordModelo->count(), 2);
+    QCOMPARE(w.cboDocWordModelo->currentText(), QStringLiteral("Contrato Planta"));
+    QCOMPARE(w.cboTipoCo->itemText(0), QStringLiteral("**    TODOS"));
+    QVERIFY(w.cmdDoReport->isEnabled());
+    // Dates: the changed bound wins.
+    w.dtpFecha[1]->setDate(day);
+    w.dtpFecha[0]->setDate(day);
+    QCOMPARE(w.dtpFecha[1]->date(), day);
+    w.dtpFecha[1]->setDate(day.addDays(-5));
+    QCOMPARE(w.dtpFecha[0]->date(), day.addDays(-5));
+    w.dtpFecha[0]->setDate(day);
+    w.dtpFecha[1]->setDate(day);
+
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    WindowHarness::pump();
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
+    const QString full = out + QStringLiteral("/101_SOVE900517AB1.docx");
+    const QString marked = out + QStringLiteral("/102_SOVE900517AB1_XX.docx");
+    QVERIFY(QFileInfo::exists(full));
+    QVERIFY(QFileInfo::exists(marked));
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/102_SOVE900517AB1.docx")));
+    QCOMPARE(QDir(out).entryList({QStringLiteral("*.docx")}).size(), 2);
+    const QStringList logs = QDir(out).entryList({QStringLiteral("_*.txt")});
+    QCOMPARE(logs.size(), 1);
+    QFile log(out + QLatin1Char('/') + logs[0]);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLatin1(log.readAll()),
+             QStringLiteral("Fechas: 2025/03/10\r\nModelo: Contrato Planta\r\n\r\n101_SOVE900517AB1\r\n"
+                            "102_SOVE900517AB1_XX   (3)   [2]\r\n\r\n"));
+    const QJsonObject read = RunPythonJson(kReadDocx, {full, marked});
+    QCOMPARE(paragraphsOf(read, full).mid(0, 2),
+             QStringList({QStringLiteral("ELENA SOTO VEGA (SOVE900517AB1), SOLTERA, LEÓN, LEÓN."),
+                          QStringLiteral("10 DE MARZO DEL 2025 al 10 DE SEPTIEMBRE DEL 2025; INSTITUTO SA, ABC010203X1Y, "
+                                         "LUIS MORA GIL; AV. NORTE 5, APODACA.")}));
+    QCOMPARE(paragraphsOf(read, marked).value(0), QStringLiteral("ELENA SOTO VEGA (SOVE900517AB1), XX, XX, XX."));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_CoEmps")));
+
+    // A second run asks before the contracts are replaced; No leaves them and writes no log.
+    hooks.reset();
+    hooks.answerNextBox(vbNo);
+    QFile::resize(full, 0);
+    QVERIFY(h.click("cmdDoReport"));
+    WindowHarness::pump();
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY(hooks.boxes()[0].text.contains(QStringLiteral("¿ Desea Reemplazarlos ?")));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos NO Generados"));
+    QCOMPARE(QFileInfo(full).size(), 0);
+    QCOMPARE(QDir(out).entryList({QStringLiteral("_*.txt")}).size(), 1);
+    // Yes replaces them, and the log of the same second keeps its own name.
+    hooks.reset();
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoReport"));
+    WindowHarness::pump();
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
+    QVERIFY(QFileInfo(full).size() > 0);
+    QCOMPARE(QDir(out).entryList({QStringLiteral("_*.txt")}).size(), 2);
+
+    // An abort after the first contract: that one finished, the rest not started, the log says so.
+    hooks.reset();
+    hooks.answerNextBox(vbYes);
+    QFile::remove(marked);
+    auto abortAfterFirst = connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [](int value) {
+        if (value > 0)
+            gAbort = true;
+    });
+    QVERIFY(h.click("cmdDoReport"));
+    WindowHarness::pump();
+    disconnect(abortAfterFirst);
+    gAbort = false;
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
+    QVERIFY(!gBitacoInfo);
+    const QString shown = hooks.windows().value(0).controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY(shown.contains(QStringLiteral("     Proceso ABORTADO")));
+    QVERIFY(shown.trimmed().endsWith(QStringLiteral("101_SOVE900517AB1")));
+    QVERIFY(!shown.contains(QStringLiteral("102_")));
+    QVERIFY(!QFileInfo::exists(marked));
+    QVERIFY(w.cmdDoReport->isVisible());
+
+    // A code range bound with an apostrophe is a value, not SQL; nothing qualifies.
+    w.chkRangoEmps->setChecked(true);
+    w.cmdCodInFi[0]->setText(QStringLiteral("1'0"));
+    w.cmdCodInFi[1]->setText(QStringLiteral("1'0"));
+    hooks.reset();
+    QVERIFY(h.click("cmdDoReport"));
+    WindowHarness::pump();
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos NO Generados"));
+    QCOMPARE(hooks.windows().value(0).controls.value(QStringLiteral("txtBitaco")),
+             QStringLiteral("\n NO Hay Empleados:\n\n          En Criterio Seleccionado"));
+
+    // The exit remembers the model by its file name.
+    QVERIFY(h.select("cboDocWordModelo", QStringLiteral("A Otro")));
+    QVERIFY(h.click("cmdExitRep_508"));
+    QFile saved(QDir(gAppPath).filePath(frmRep_508::DefaultsFileName()));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(saved.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(1), QStringLiteral("A Otro.docx"));
+    QCOMPARE(lines.value(2), out);
+    QCOMPARE(lines.value(4), QStringLiteral("3_"));
+}
+
+VIRELDO_TEST_MAIN(TestFrmRep508)
+#include "tst_frmrep508.moc"
