@@ -36,6 +36,7 @@
 #include "frmRep_504.h"
 #include "frmRep_501.h"
 #include "frmRep_506.h"
+#include "frmRep_513.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -367,6 +368,13 @@ const QVector<FloorReport> &floorReports()
         {QStringLiteral("rep506"), QStringLiteral("póliza DYNAMICS del último periodo cerrado del primer tipo"),
          [](const Press &press) {
              frmRep_506 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep513"), QStringLiteral("póliza DAVRIK del último periodo cerrado del tipo por omisión"),
+         [](const Press &press) {
+             frmRep_513 w;
              waitOpen(w);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
