@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "ClippedControls.h"
 #include "JournalFixture.h"
 #include "UiTestHooks.h"
 #include "WindowHarness.h"
@@ -171,6 +172,7 @@ void TestFrmRep513::entrySheet()
     const QString info = QStringLiteral("Sem 3  ") + start.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" a ")
                          + end.toString(QStringLiteral("yyyy/MM/dd"));
     QCOMPARE(h.text(QStringLiteral("lblInfoPer")), info);
+    QVERIFY_NOTHING_CLIPPED(&w);
     UiHookScope hooks;
     WorkbookProbe probe;
     QVERIFY(probe.run(h));
