@@ -39,17 +39,11 @@ struct DavrikCompany : JournalFixture
         if (proration)
             co.addNumericTable(7, QStringLiteral(" prorrateoPoliza "), {{10, 11, 1, 50.0}, {10, 12, 2, 50.0}, {20, 21, 3, 90.0}},
                                {"NumeroDepto", "Cuenta", "Segmento", "Porcentaje"});
-        auto addConcept = [this](char kind, int number, const char *name, const char *mode, const char *account,
-                                 const char *contra, const char *side) {
-            return co.addConcept({.tipo = kind, .numero = number, .descripcion = QString::fromUtf8(name),
-                                  .extra = {{"cuentacw", QString::fromUtf8(account)}, {"contracuentacw", QString::fromUtf8(contra)},
-                                            {"contabcuentacw", QString::fromUtf8(mode)}, {"tipomovtocw", QString::fromUtf8(side)}}});
-        };
-        const int p1 = addConcept('P', 1, "Sueldo", "D", "51000000", "21050000", "C");
-        const int p2 = addConcept('P', 2, "Bono", "E", "61100000", "21050000", "C");
-        const int p3 = addConcept('P', 3, "Vales", "G", "", "", "C");
-        const int p4 = addConcept('P', 4, "Prima", "", "61200000", "21050000", "C");
-        const int d1 = addConcept('D', 1, "ISR", "G", "21060000", "", "T");
+        const int p1 = addAccountConcept('P', 1, "Sueldo", "D", "51000000", "21050000", "C");
+        const int p2 = addAccountConcept('P', 2, "Bono", "E", "61100000", "21050000", "C");
+        const int p3 = addAccountConcept('P', 3, "Vales", "G", "", "", "C");
+        const int p4 = addAccountConcept('P', 4, "Prima", "", "61200000", "21050000", "C");
+        const int d1 = addAccountConcept('D', 1, "ISR", "G", "21060000", "", "T");
         const int e1 = co.addEmployee({.codigo = QStringLiteral("001"), .nombre = QStringLiteral("ANA"), .apellidoPaterno = QStringLiteral("RUIZ"),
                                        .apellidoMaterno = QStringLiteral("MORA"), .idDepartamento = 1,
                                        .extra = {{"cuentacw", "12345678"}}});
