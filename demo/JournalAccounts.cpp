@@ -14,6 +14,17 @@ void addJournalAccounts(Company &co)
     // The housing-credit deduction still waits for its account: its lines go to the
     // missing-account sheets.
     co.exec(QStringLiteral("UPDATE nom10004 SET cuentacw='',contracuentacw='' WHERE tipoconcepto='D' AND numeroconcepto=59"));
+    // Proration lines for the departments that the standard table leaves out (it splits
+    // 10 and books 20 whole): each booked whole on its own sub-account and segment.
+    Statement rows = co.file().prepare(QStringLiteral(
+        "SELECT COALESCE(MAX(numerorenglon),-1)+1 FROM nom10029 WHERE numerotabla=40"));
+    int row = rows.next() ? int(rows.columnInt(0)) : 0;
+    for (int dept = 30; dept <= 100; dept += 10, ++row) {
+        const QList<QVariant> cells = {dept, dept / 10, dept <= 30 ? 100 : dept <= 70 ? 200 : 300, 100.0};
+        for (int c = 0; c < cells.size(); ++c)
+            co.insert(QStringLiteral("nom10029"),
+                      {{"numerotabla", 40}, {"numerorenglon", row}, {"numerocolumna", c}, {"valor", cells[c]}});
+    }
 }
 
 } // namespace demo

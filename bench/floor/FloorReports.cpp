@@ -50,6 +50,7 @@
 #include "frmRep_505.h"
 #include "VoucherReceipts.h"
 #include "platform/word/HandOver.h"
+#include "frmRep_513.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -482,6 +483,13 @@ const QVector<FloorReport> &floorReports()
         {QStringLiteral("rep506"), QStringLiteral("póliza DYNAMICS del último periodo cerrado del primer tipo"),
          [](const Press &press) {
              frmRep_506 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep513"), QStringLiteral("póliza DAVRIK del último periodo cerrado del tipo por omisión"),
+         [](const Press &press) {
+             frmRep_513 w;
              waitOpen(w);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();

@@ -39,9 +39,10 @@ QString JournalPeriodTypeName(const QString &name)
 JournalWindow::JournalWindow(const Options &options, QWidget *parent) : Form(parent), m_options(options)
 {
     setObjectName(QStringLiteral("frmRep_") + options.number);
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800 - kLift));
+    const int lift = kLift - options.extraHeight;
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800 - lift));
 
-    fraRep = make<QGroupBox>(this, QStringLiteral("fraRep_") + options.number, tw(120, 60, 10200, 6090 - kLift - 100));
+    fraRep = make<QGroupBox>(this, QStringLiteral("fraRep_") + options.number, tw(120, 60, 10200, 6090 - lift - 100));
     SetTag(fraRep, QStringLiteral("1"));
     QWidget *f = fraRep;
     // Exercise with the two modes at the left, the period type in the middle, the period at the right.
@@ -74,15 +75,14 @@ JournalWindow::JournalWindow(const Options &options, QWidget *parent) : Form(par
     BuildCompanyFrame(this, fraCompany, lblCompany);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport,
                                                        cmdExitRep, fraCompany})
-        w->move(w->x(), w->y() - TwipsToPixels(kLift));
+        w->move(w->x(), w->y() - TwipsToPixels(lift));
     // Enter in cboPer goes on to "Generar Póliza".
     setTabOrder(cboPer, cmdDoReport);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods()); });
-    connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .invalidMiddle = options.invalidMiddle}, this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { updateRunButton(); });
+    connect(this, &Form::firstActivated, this, [this] { updateRunButton(); });
     if (options.newExerciseResetsType)
         connect(m_cascade, &PeriodCascade::exercisePicked, this, [this] { m_cascade->selectType(0); });
 
@@ -110,11 +110,20 @@ void JournalWindow::firstActivate()
     PlaceForm(gPosPicker, this, true, false);
     HourglassScope busy;
     DoEvents();
+    beforePeriodTypes();
     m_cascade->load();
-    m_cascade->selectType(0);
+    if (m_options.secondTypeFirst)
+        m_cascade->selectDefaultType();
+    else
+        m_cascade->selectType(0);
     optVigHis[1]->setChecked(true);
     m_cascade->fillPeriods();
     DoEvents();
+}
+
+void JournalWindow::updateRunButton()
+{
+    cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods() && runAllowed());
 }
 
 void JournalWindow::optVigHis_Click(int index)
@@ -150,13 +159,14 @@ bool JournalWindow::entryFound(ReportRun &run, qint64 lines, qint64 omitted)
     return false;
 }
 
-void JournalWindow::deliverEntry(ReportRun &run, int lastRow, const QString &warning)
+void JournalWindow::deliverEntry(ReportRun &run, int lastRow, const QString &warning, const QString &title)
 {
     const QString shown = gAbort ? QString() : warning;
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("Póliza Generada") : title;
     QWidget *window = this;
-    DeliverWorkbook(run, fraRep->title().trimmed(), gAbort, lastRow, 2, [window, shown] {
+    DeliverWorkbook(run, fraRep->title().trimmed(), gAbort, lastRow, 2, [window, shown, shownTitle] {
         if (!shown.isEmpty())
-            ShowRunMessage(window, shown, QStringLiteral("Póliza Generada"));
+            ShowRunMessage(window, shown, shownTitle);
     });
 }
 

@@ -25,6 +25,9 @@ public:
         QString number;            // "501": fraRep_501, cmdExitRep_501
         QString frameCaption;      // " Póliza para SOLOMON "
         bool newExerciseResetsType = false;
+        int extraHeight = 0;       // twips added under the period columns
+        bool secondTypeFirst = false;  // first activation: the second type when there are two or more
+        QString invalidMiddle = QStringLiteral("  es Inválido.  Debe estar en el Rango: (");
     };
 
     JournalWindow(const Options &options, QWidget *parent);
@@ -70,11 +73,16 @@ public:
 protected:
     void firstActivate() override;
     virtual void runReport(ReportRun &run) = 0;
+    // First activation, before the period types are read.
+    virtual void beforePeriodTypes() {}
+    // Besides real periods, what the run button needs.
+    virtual bool runAllowed() const { return true; }
+    void updateRunButton();
     // After the run's tables are built: false, with the log text of "Póliza NO Generada",
     // when the build was aborted or found no line (omitted: movements that reach none).
     bool entryFound(ReportRun &run, qint64 lines, qint64 omitted);
     // The workbook handed over, then the closing warning when there is one.
-    void deliverEntry(ReportRun &run, int lastRow, const QString &warning);
+    void deliverEntry(ReportRun &run, int lastRow, const QString &warning, const QString &title = QString());
 
 private:
     Options m_options;

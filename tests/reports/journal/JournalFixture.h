@@ -30,6 +30,15 @@ struct JournalFixture
                           .periodoTrabajo = 5, .exercises = {2025}});
     }
 
+    // A concept with its accounting: mode ("E", "D", "G"), account, contra account and side ("T" credit).
+    int addAccountConcept(char kind, int number, const char *name, const char *mode, const char *account, const char *contra,
+                          const char *side)
+    {
+        return co.addConcept({.tipo = kind, .numero = number, .descripcion = QString::fromUtf8(name),
+                              .extra = {{"cuentacw", QString::fromUtf8(account)}, {"contracuentacw", QString::fromUtf8(contra)},
+                                        {"contabcuentacw", QString::fromUtf8(mode)}, {"tipomovtocw", QString::fromUtf8(side)}}});
+    }
+
     void open()
     {
         fixture.finish();

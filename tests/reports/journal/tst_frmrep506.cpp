@@ -33,22 +33,16 @@ struct DynamicsCompany : JournalFixture
                           .extra = {{"cuentacw", "61000042"}, {"csegmentonegocio", "ADM"}}});
         co.addDepartment({.id = 2, .numero = 20, .descripcion = QStringLiteral("Planta"),
                           .extra = {{"cuentacw", ""}, {"csegmentonegocio", "PLANTA"}}});
-        auto addConcept = [this](char kind, int number, const char *name, const char *mode, const char *account,
-                                 const char *contra, const char *side) {
-            return co.addConcept({.tipo = kind, .numero = number, .descripcion = QString::fromUtf8(name),
-                                  .extra = {{"cuentacw", QString::fromUtf8(account)}, {"contracuentacw", QString::fromUtf8(contra)},
-                                            {"contabcuentacw", QString::fromUtf8(mode)}, {"tipomovtocw", QString::fromUtf8(side)}}});
-        };
-        const int p1 = addConcept('P', 1, "Sueldo base", "D", "51000000", "21050001", "C");
-        const int p2 = addConcept('P', 2, "Bono", "G", "61100000", "", "t");
-        const int p3 = addConcept('P', 3, "Vales", "G", "", "", "C");
-        const int o1 = addConcept('O', 1, "IMSS", "D", "61500000", "21070000", "C");
-        const int o2 = addConcept('O', 2, "Infonavit", "G", "61600000", "21090000", "C");
-        const int d1 = addConcept('D', 1, "ISR", "G", "21060000", "", "T");
-        const int d2 = addConcept('D', 2, "Cuota", "D", "21080000", "", "T");
-        const int n0 = addConcept('N', 0, "Neto", "G", "", "", "T");
+        const int p1 = addAccountConcept('P', 1, "Sueldo base", "D", "51000000", "21050001", "C");
+        const int p2 = addAccountConcept('P', 2, "Bono", "G", "61100000", "", "t");
+        const int p3 = addAccountConcept('P', 3, "Vales", "G", "", "", "C");
+        const int o1 = addAccountConcept('O', 1, "IMSS", "D", "61500000", "21070000", "C");
+        const int o2 = addAccountConcept('O', 2, "Infonavit", "G", "61600000", "21090000", "C");
+        const int d1 = addAccountConcept('D', 1, "ISR", "G", "21060000", "", "T");
+        const int d2 = addAccountConcept('D', 2, "Cuota", "D", "21080000", "", "T");
+        const int n0 = addAccountConcept('N', 0, "Neto", "G", "", "", "T");
         if (twoNetConcepts)
-            addConcept('N', 1, "Neto bis", "G", "", "", "T");
+            addAccountConcept('N', 1, "Neto bis", "G", "", "", "T");
         const int e1 = co.addEmployee({.codigo = QStringLiteral("001"), .idDepartamento = 1});
         const int e2 = co.addEmployee({.codigo = QStringLiteral("002"), .idDepartamento = 2});
         const int period = co.periodId(1, 2025, 3);

@@ -10,8 +10,10 @@
 #include "WorkbookProbe.h"
 #include "frmRep_501.h"
 #include "frmRep_506.h"
+#include "frmRep_513.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -68,6 +70,66 @@ out["sqlNet"] = sqlite3.connect(db).execute(net_sql, (type_id, exercise, period)
 print(json.dumps(out))
 )PY";
 
+// DAVRIK: the department lines of each concept against the period's department sums
+// prorated here from the user table (each share rounded half to even by itself), and
+// the contra lines of each kind against the lines whose contra account passed.
+const char *const kDavrik = R"PY(
+import json, re, sqlite3, sys
+from decimal import Decimal, ROUND_HALF_EVEN
+from openpyxl import load_workbook
+book, db, type_id, exercise, period = sys.argv[1], sys.argv[2], int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+ws = load_workbook(book, data_only=True).worksheets[0]
+out = {"sheet": ws.title, "info": ws.cell(3, 1).value, "dateLabel": ws.cell(4, 1).value,
+       "titles": [ws.cell(5, c).value for c in range(1, 10)]}
+cents = lambda x: Decimal(str(x or 0)).quantize(Decimal("0.01"))
+dep, lines_of, contra_of, orange, debit, credit, lines = {}, {}, {}, 0, Decimal(0), Decimal(0), 0
+r = 6
+while ws.cell(r, 2).value is not None or ws.cell(r, 6).value is not None:
+    err, amount = ws.cell(r, 1).value, cents(ws.cell(r, 3).value) + cents(ws.cell(r, 4).value)
+    debit += cents(ws.cell(r, 3).value)
+    credit += cents(ws.cell(r, 4).value)
+    concept, info = ws.cell(r, 6).value, ws.cell(r, 9).value or ""
+    if err:
+        orange += 1
+    m = re.match(r"([PDO]) \((.*)\)$", concept)
+    if m and not info:
+        contra_of[m.group(1)] = contra_of.get(m.group(1), Decimal(0)) + amount
+    else:
+        kind, number = concept.split(" ")[0], int(concept.split(" ")[1])
+        if not (err and "ContraCta" in err):
+            lines_of[kind] = lines_of.get(kind, Decimal(0)) + amount
+        if info.startswith("*Dep*"):
+            dep[(kind, number)] = dep.get((kind, number), Decimal(0)) + amount
+    lines += 1
+    r += 1
+con = sqlite3.connect(db)
+table = con.execute("SELECT numerotabla FROM nom10027 WHERE UPPER(TRIM(descripcion))='PRORRATEOPOLIZA'").fetchone()[0]
+cells = {}
+for row, col, val in con.execute("SELECT numerorenglon,numerocolumna,valor FROM nom10029 WHERE numerotabla=?", (table,)):
+    cells.setdefault(row, {})[col] = val
+shares = {}
+for row in cells.values():
+    if all(c in row for c in range(4)):
+        shares.setdefault(int(row[0] or 0), []).append(Decimal(str(row[3] or 0)))
+expected = {}
+for kind, number, depto, total in con.execute(
+        "SELECT C.tipoconcepto,C.numeroconcepto,IFNULL(D.numerodepartamento,0),ROUND(SUM(M.importetotal),4) FROM nom10007 M"
+        " JOIN nom10002 P ON M.idperiodo=P.idperiodo JOIN nom10004 C ON M.idconcepto=C.idconcepto"
+        " LEFT JOIN nom10001 E ON E.idempleado=M.idempleado LEFT JOIN nom10003 D ON D.iddepartamento=E.iddepartamento"
+        " WHERE P.idtipoperiodo=? AND P.ejercicio=? AND P.numeroperiodo=? AND M.importetotal<>0 AND C.contabcuentacw='D'"
+        " AND C.tipoconcepto IN ('P','D','O') AND (TRIM(C.cuentacw)<>'' OR TRIM(C.contracuentacw)<>'')"
+        " GROUP BY 1,2,3", (type_id, exercise, period)):
+    amount = Decimal(str(total))
+    for pct in shares.get(int(depto), []):
+        share = (amount * pct / 100).quantize(Decimal("0.01"), rounding=ROUND_HALF_EVEN)
+        expected[(kind, number)] = expected.get((kind, number), Decimal(0)) + share
+    expected.setdefault((kind, number), Decimal(0))
+out.update(lines=lines, orange=orange, balanced=debit == credit, depConcepts=len(expected),
+           depMismatch=[f"{k}: sheet {dep.get(k)} expected {v}" for k, v in expected.items() if dep.get(k, Decimal(0)) != v],
+           contraMismatch=[f"{k}: contra {contra_of.get(k, 0)} lines {v}" for k, v in lines_of.items() if contra_of.get(k, Decimal(0)) != v])
+print(json.dumps(out))
+)PY";
+
 } // namespace
 
 class TestJournalDemo : public QObject
@@ -77,6 +139,7 @@ private Q_SLOTS:
     void initTestCase();
     void solomon();
     void dynamics();
+    void davrik();
 
 private:
     // Runs the window with its defaults; the read-back of its workbook and the closing message.
@@ -156,6 +219,32 @@ void TestJournalDemo::dynamics()
     QCOMPARE(o[QStringLiteral("net")].toDouble(), o[QStringLiteral("sqlNet")].toDouble());
     const bool balanced = qRound64(o[QStringLiteral("debit")].toDouble() * 100) == qRound64(o[QStringLiteral("credit")].toDouble() * 100);
     QCOMPARE(message.contains(QStringLiteral("Diferencia: ")), !balanced);
+    qInfo().noquote() << message;
+}
+
+void TestJournalDemo::davrik()
+{
+    frmRep_513 w;
+    QString message;
+    const QJsonObject o = run(w, kDavrik, message);
+    QVERIFY(!o.isEmpty());
+    QVERIFY(w.TabProrraNum() > 0);
+    const QString info = w.lblInfoPer->text();
+    QCOMPARE(o[QStringLiteral("sheet")].toString(), QString(info).replace(QLatin1Char('/'), QLatin1Char('-')).left(31).trimmed());
+    QCOMPARE(o[QStringLiteral("info")].toString(), info);
+    QCOMPARE(o[QStringLiteral("dateLabel")].toString(), QStringLiteral("FECHA POLIZA: "));
+    QCOMPARE(o[QStringLiteral("titles")].toArray()[0].toString(), QStringLiteral("Bitácora"));
+    QCOMPARE(o[QStringLiteral("titles")].toArray()[8].toString(), QStringLiteral("Info"));
+    QVERIFY(o[QStringLiteral("lines")].toInt() > 20);
+    // Department-mode concepts are in the entry, prorated as the user table says.
+    QVERIFY(o[QStringLiteral("depConcepts")].toInt() > 0);
+    QCOMPARE(o[QStringLiteral("depMismatch")].toArray(), QJsonArray());
+    // Each kind's contra lines carry exactly the lines whose contra account passed.
+    QCOMPARE(o[QStringLiteral("contraMismatch")].toArray(), QJsonArray());
+    // The closing message counts the orange lines and names an unbalanced entry.
+    const int orange = o[QStringLiteral("orange")].toInt();
+    QCOMPARE(message.contains(QStringLiteral("(%1) Movs NARANJA").arg(orange)), orange > 0);
+    QCOMPARE(message.contains(QStringLiteral("Diferencia: ")), !o[QStringLiteral("balanced")].toBool());
     qInfo().noquote() << message;
 }
 
