@@ -175,15 +175,7 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
 
     const int B = m_position + 1;
     const int rows = EnvelopeBlockRows(n);
-    m_out.copyArea(m_format, {1, 1, rows, Xl::MaxCols}, B, 1);
-    for (const XlPicture &p : std::vector<XlPicture>(m_format.pictures())) {
-        if (p.row > rows) continue;
-        XlPicture &copy = m_out.addPicture(p.data, p.path, p.row + B - 1, p.col);
-        copy.xOffset = p.xOffset;
-        copy.yOffset = p.yOffset;
-        copy.xScale = p.xScale;
-        copy.yScale = p.yScale;
-    }
+    CopyEnvelopeBlock(m_out, m_format, rows, B);
     auto cell = [&](int blockRow, int col) { return m_out.cells(B + blockRow - 1, col); };
     auto text = [&](int blockRow, int col, const QString &t) { cell(blockRow, col).setValue(XlValue(t)); };
 

@@ -221,3 +221,17 @@ void WriteEnvelopeTemplate(XlWorksheet &ws, const EnvelopeTemplateInputs &in)
     Area(ws, T + 13, 4, T + 14, 6).setWrapText(true);
     ws.cells(T + 13, 4).font().setSize(7);
 }
+
+void CopyEnvelopeBlock(XlWorksheet &out, XlWorksheet &format, int rows, int row)
+{
+    out.copyArea(format, {1, 1, rows, Xl::MaxCols}, row, 1);
+    // a copy: adding to the output may move the template's own list when both are one sheet
+    for (const XlPicture &p : std::vector<XlPicture>(format.pictures())) {
+        if (p.row > rows) continue;
+        XlPicture &copy = out.addPicture(p.data, p.path, p.row + row - 1, p.col);
+        copy.xOffset = p.xOffset;
+        copy.yOffset = p.yOffset;
+        copy.xScale = p.xScale;
+        copy.yScale = p.yScale;
+    }
+}

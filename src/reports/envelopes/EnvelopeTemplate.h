@@ -41,3 +41,5 @@ struct EnvelopeTemplateInputs
 
 // Draws the block from row 1 of the format sheet. A logo that cannot be read is left out.
 void WriteEnvelopeTemplate(XlWorksheet &sheet, const EnvelopeTemplateInputs &in);
+// Copies the template's first `rows` rows to `row` of `out`, its pictures (the logo) with them.
+void CopyEnvelopeBlock(XlWorksheet &out, XlWorksheet &format, int rows, int row);
