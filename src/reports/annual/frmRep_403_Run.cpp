@@ -211,7 +211,7 @@ void frmRep_403::runReport(ReportRun &run)
         st.rangeTexts << lstPers->item(i)->text().chopped(std::min<qsizetype>(8, lstPers->item(i)->text().size()));
 
     run.nothingProduced(NothingFoundText());
-    const DataSet data = BuildTempTables(run, st);
+    const DataSet data = BuildAnnualDataSet(run, st, cboEmpsVincu);
     if (gAbort) {
         run.nothingProduced(AbortedBeforeOutputText());
         return;

@@ -1,8 +1,6 @@
-// The annual data set: per employee of the range, one row per concept group with
-// the group's sums over the chosen period ranges (#Temp_EmpsMovs), linked
-// employees' movements booked under the one kept for their group.
+// Linked employees' movements are booked under the one kept for their group.
 
-#include "frmRep_403_Run.h"
+#include "AnnualDataSet.h"
 
 #include "Database.h"
 #include "FormBehaviour.h"
@@ -39,10 +37,10 @@ bool checkPoint()
 
 } // namespace
 
-frmRep_403::DataSet frmRep_403::BuildTempTables(ReportRun &run, const Run &st)
+AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QComboBox *linkedChoice)
 {
     HourglassScope busy;
-    DataSet out;
+    AnnualDataSet out;
     const bool sat = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"))
                      && ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("TipoClaveSAT"));
     // A NULL afore number is an ordinary employee: only '1' leaves one out.
@@ -91,8 +89,8 @@ frmRep_403::DataSet frmRep_403::BuildTempTables(ReportRun &run, const Run &st)
                         QStringLiteral("SELECT * INTO #Temp_MovsPers FROM #Temp_MovsPersVig") + kUnion + QStringLiteral("MovsPersHis"));
 
     QString movements = QStringLiteral("#Temp_MovsPers");
-    if (cboEmpsVincu->currentIndex() > 0) {
-        BuildLinkedEmpsTemp(cboEmpsVincu, run.tables(), out.linked);
+    if (linkedChoice->currentIndex() > 0) {
+        BuildLinkedEmpsTemp(linkedChoice, run.tables(), out.linked);
         if (out.linked) {
             const QList<QPair<qint64, qint64>> pairs = LinkedPairsWithin(QStringLiteral("#Temp_EmpsRango"));
             for (const auto &p : pairs)
