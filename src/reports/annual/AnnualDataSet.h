@@ -20,7 +20,15 @@ struct AnnualSelection
     int exercise = 0;
     QList<PeriodRangeList::Range> ranges;
     bool concept44 = true;
+    // The pre-calculation's rows also carry the stored daily salary, employee type
+    // and salary zone (sueldodiario, tipoempleado, zonasalario; a missing type or
+    // zone reads as empty) in place of SueldoD.
+    bool salaryColumns = false;
 };
+
+// The days left of the exercise by period type, as "/3_015/4_030": each range with
+// a day count above 0, the current-period ranges first, each in list order.
+QString RemainingDaysList(const QList<PeriodRangeList::Range> &ranges);
 
 // The outcome: rows of #Temp_EmpsMovs, the linked groups (kept employee -> the
 // others of the report, in the order they are kept under), the concept texts of
@@ -32,6 +40,7 @@ struct AnnualDataSet
     QHash<qint64, QList<qint64>> linkedTo;
     QString conceptTexts[6];
     QString titles[3];
+    QString daysList;        // RemainingDaysList of the selection's ranges
 };
 
 // Builds the temporary tables through run; linkedChoice is the window's

@@ -3,11 +3,18 @@
 
 #include <QtTest>
 
+#include "AnnualDataSet.h"
 #include "AnnualFixture.h"
+#include "AnimationControl.h"
 #include "AnnualTariffs.h"
 #include "PreCalcTax.h"
+#include "ReportRun.h"
+#include "RunOutcome.h"
+#include "frmRep_403.h"
 
 #include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
 
 using namespace precalc;
 
@@ -17,6 +24,8 @@ class TestPreCalcTables : public QObject
 private Q_SLOTS:
     void loadedFromCompany();
     void companyWithoutTables();
+    void remainingDaysList();
+    void salaryColumns();
 };
 
 namespace {
@@ -83,6 +92,55 @@ void TestPreCalcTables::companyWithoutTables()
     QCOMPARE(annual.count(), 2);
     QCOMPARE(daily.count(), 0);
     QCOMPARE(subsidy.count(), 0);
+}
+
+void TestPreCalcTables::remainingDaysList()
+{
+    using R = PeriodRangeList::Range;
+    const QList<R> ranges = {R{false, 2, 1, 20, 61, {}}, R{true, 3, 21, 21, 15, {}}, R{false, 1, 1, 50, 0, {}},
+                             R{true, 13, 1, 2, 7, {}}};
+    // Current-period ranges first, then the closed ones; none without days.
+    QCOMPARE(RemainingDaysList(ranges), QStringLiteral("/3_015/13_007/2_061"));
+    QCOMPARE(RemainingDays(RemainingDaysList(ranges), 3), 15);
+    QCOMPARE(RemainingDays(RemainingDaysList(ranges), 1), 0);
+    QCOMPARE(RemainingDaysList({}), QString());
+}
+
+void TestPreCalcTables::salaryColumns()
+{
+    AnnualFixture f({{0.01, 0.0, 1.92}});
+    const int a = f.employee(QStringLiteral("001"), {.sueldoDiario = 345.67, .tipoEmpleado = 'S', .zonaSalario = 'A'});
+    const int b = f.employee(QStringLiteral("002"));
+    f.movement(a, f.sueldo, 5000, 5000);
+    f.movement(b, f.sueldo, 4000, 4000);
+    f.open();
+    // A payroll that never filled the type or the zone of an employee.
+    gCnn.Execute(QStringLiteral("UPDATE dbo.nom10001 SET tipoempleado=NULL,zonasalario=NULL,sueldodiario=NULL"
+                                " WHERE codigoempleado='002'"));
+
+    AnnualSelection st;
+    st.codeTo = OpenUpperBound();
+    st.exercise = 2024;
+    st.ranges = {PeriodRangeList::Range{false, 2, 1, 24, 5, {}}};
+    st.salaryColumns = true;
+    frmRep_403 w;
+    QStringList rows;
+    AnnualDataSet data;
+    ReportRun run({w.cmdDoReport, w.anmDoReport, w.prgDoingReport});
+    QVERIFY(run.execute([&](ReportRun &r) {
+        data = BuildAnnualDataSet(r, st, w.cboEmpsVincu);
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
+            "SELECT codigoempleado,sueldodiario,tipoempleado,zonasalario,Tot FROM #Temp_EmpsMovs WHERE numcol=1"
+            " ORDER BY codigoempleado"));
+        for (; !rs.Eof(); rs.MoveNext())
+            rows << QStringList{rs.Fields(0).text(), QString::number(rs.Fields(1).toDouble()), rs.Fields(2).text(),
+                                rs.Fields(3).text(), QString::number(rs.Fields(4).toDouble())}
+                        .join(QLatin1Char('|'));
+        rs.Close();
+        r.deliver([] {});
+    }));
+    QCOMPARE(rows, (QStringList{"001|345.67|S|A|5000", "002|0|||4000"}));
+    QCOMPARE(data.daysList, QStringLiteral("/2_005"));
 }
 
 VIRELDO_TEST_MAIN(TestPreCalcTables)
