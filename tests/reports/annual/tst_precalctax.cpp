@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "AnnualFormulas.h"
 #include "AnnualTariffs.h"
 #include "PreCalcTax.h"
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void remainingDays();
     void projection_data();
     void projection();
+    void projectedFormula_data();
+    void projectedFormula();
 };
 
 void TestPreCalcTax::tableLists_data()
@@ -322,6 +325,36 @@ void TestPreCalcTax::projection()
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(got[i], Currency::fromUnits(expected[i]));
     QCOMPARE(p.exempt + p.taxable, p.bonus);
+}
+
+void TestPreCalcTax::projectedFormula_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QList<int>>("projected");
+    QTest::addColumn<QString>("formula");
+    // Actual perceptions go in whole (plus a cent, half to even), the tax and the
+    // subsidy paid with the cents they were read with.
+    QTest::newRow("perceptions with salary and bonus") << "123456.49" << true << QList<int>{15000, 7500}
+                                                       << "=123456+15000+7500";
+    QTest::newRow("half a unit goes to even") << "57.49" << true << QList<int>{0} << "=58+0";
+    QTest::newRow("already whole") << "1000.00" << true << QList<int>{250} << "=1000+250";
+    QTest::newRow("subsidy paid") << "-1234.50" << false << QList<int>{-300} << "=-1234.5+-300";
+    QTest::newRow("tax withheld") << "8765.43" << false << QList<int>{333} << "=8765.43+333";
+}
+
+void TestPreCalcTax::projectedFormula()
+{
+    QFETCH(QString, actual);
+    QFETCH(bool, whole);
+    QFETCH(QList<int>, projected);
+    Currency a = *Currency::parse(actual);
+    if (whole)
+        a = WholeActual(a);
+    QList<Currency> amounts;
+    for (int p : projected)
+        amounts << Currency::fromUnits(p);
+    QTEST(ProjectedFormula(a, amounts), "formula");
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestPreCalcTax)
