@@ -19,6 +19,32 @@ void FillISRTables(QComboBox *combo, const QString &likePattern)
     combo->setCurrentIndex(-1);
 }
 
+int PreCalcTableList(const QString &description)
+{
+    const QString upper = description.toUpper();
+    if (upper.contains(QLatin1String("ISRANUAL")))
+        return 0;
+    return upper.contains(QLatin1String("ISRDIA")) ? 1 : 2;
+}
+
+void FillPreCalcTables(QComboBox *annual, QComboBox *dailyTax, QComboBox *dailySubsidy)
+{
+    QComboBox *lists[3] = {annual, dailyTax, dailySubsidy};
+    SilentFill f0(annual), f1(dailyTax), f2(dailySubsidy);
+    for (QComboBox *c : lists)
+        c->clear();
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE (descripcion like '%ISRAnual%') Or"
+                       " (descripcion like '%ISRDia') Or (descripcion like '%SubEmpDia') ORDER BY descripcion"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString text = rs.Fields(1).text();
+        lists[PreCalcTableList(text)]->addItem(text, qint64(rs.Fields(0).toInt()));
+    }
+    rs.Close();
+    for (QComboBox *c : lists)
+        c->setCurrentIndex(-1);
+}
+
 void SelectDefaultISRTable(QComboBox *combo, int exercise, const QString &marker)
 {
     const int n = combo->count();

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+struct AnnualDataSet;
 class AnimationControl;
 class CodeRangeEditor;
 struct LinkedReviewSwitch;
@@ -93,12 +94,11 @@ protected:
 public:
     // The run's pieces (frmRep_403_Run.h).
     struct Run;
-    struct DataSet;
+    using DataSet = AnnualDataSet;
 
 private:
     void runReport(ReportRun &run);
     LinkedReviewSwitch reviewSwitch() const;
-    DataSet BuildTempTables(ReportRun &run, const Run &st);
     void WriteSheetHeader(const Run &st, const QStringList &differenceTitles);
 
     PeriodCascade *m_cascade = nullptr;

@@ -4,6 +4,7 @@
 
 #include "frmRep_403_Run.h"
 
+#include "AnnualFormulas.h"
 #include "Database.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -46,15 +47,6 @@ void put(int row, int col, const QString &text)
         gXlSheet->cells(row, col).setValue(XlValue(text));
 }
 void put(int row, int col, Currency amount) { gXlSheet->cells(row, col).setValue(XlValue(amount.toDouble())); }
-
-// An amount as formula text: plain decimals, "." as the point, no trailing zeros.
-QString formulaNumber(Currency amount)
-{
-    QString t = QString::number(amount.toDouble(), 'f', 4);
-    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
-        t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
 
 // The evaluated value of a cell, rounded half to even to cents.
 Currency evaluated(int row, int col)
@@ -211,7 +203,7 @@ void frmRep_403::runReport(ReportRun &run)
         st.rangeTexts << lstPers->item(i)->text().chopped(std::min<qsizetype>(8, lstPers->item(i)->text().size()));
 
     run.nothingProduced(NothingFoundText());
-    const DataSet data = BuildTempTables(run, st);
+    const DataSet data = BuildAnnualDataSet(run, st, cboEmpsVincu);
     if (gAbort) {
         run.nothingProduced(AbortedBeforeOutputText());
         return;
@@ -297,7 +289,7 @@ void frmRep_403::runReport(ReportRun &run)
         const qint64 days = d.start.daysTo(d.end) + 1;
         if (days > 0)
             gXlSheet->cells(r, 6).setFormula(QLatin1Char('=') + QString::number(days) + QLatin1Char('-')
-                                             + formulaNumber(e.absences.rounded(1)));
+                                             + FormulaNumber(e.absences.rounded(1)));
         if (e.afore == QLatin1String("2")) {
             SetCellShading(r, 4, 3);
             d.calculate = false;

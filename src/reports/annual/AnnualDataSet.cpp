@@ -1,8 +1,6 @@
-// The annual data set: per employee of the range, one row per concept group with
-// the group's sums over the chosen period ranges (#Temp_EmpsMovs), linked
-// employees' movements booked under the one kept for their group.
+// Linked employees' movements are booked under the one kept for their group.
 
-#include "frmRep_403_Run.h"
+#include "AnnualDataSet.h"
 
 #include "Database.h"
 #include "FormBehaviour.h"
@@ -14,6 +12,8 @@
 #include "TempTables.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,10 +39,22 @@ bool checkPoint()
 
 } // namespace
 
-frmRep_403::DataSet frmRep_403::BuildTempTables(ReportRun &run, const Run &st)
+QString RemainingDaysList(const QList<PeriodRangeList::Range> &ranges)
+{
+    QString out;
+    for (const bool current : {true, false})
+        for (const PeriodRangeList::Range &r : ranges)
+            if (r.current == current && r.days > 0)
+                out += QLatin1Char('/') + QString::number(r.typeId) + QLatin1Char('_')
+                       + QStringLiteral("%1").arg(std::min(r.days, 999), 3, 10, QLatin1Char('0'));
+    return out;
+}
+
+AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QComboBox *linkedChoice)
 {
     HourglassScope busy;
-    DataSet out;
+    AnnualDataSet out;
+    out.daysList = RemainingDaysList(st.ranges);
     const bool sat = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"))
                      && ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("TipoClaveSAT"));
     // A NULL afore number is an ordinary employee: only '1' leaves one out.
@@ -91,8 +103,8 @@ frmRep_403::DataSet frmRep_403::BuildTempTables(ReportRun &run, const Run &st)
                         QStringLiteral("SELECT * INTO #Temp_MovsPers FROM #Temp_MovsPersVig") + kUnion + QStringLiteral("MovsPersHis"));
 
     QString movements = QStringLiteral("#Temp_MovsPers");
-    if (cboEmpsVincu->currentIndex() > 0) {
-        BuildLinkedEmpsTemp(cboEmpsVincu, run.tables(), out.linked);
+    if (linkedChoice->currentIndex() > 0) {
+        BuildLinkedEmpsTemp(linkedChoice, run.tables(), out.linked);
         if (out.linked) {
             const QList<QPair<qint64, qint64>> pairs = LinkedPairsWithin(QStringLiteral("#Temp_EmpsRango"));
             for (const auto &p : pairs)
@@ -171,8 +183,11 @@ frmRep_403::DataSet frmRep_403::BuildTempTables(ReportRun &run, const Run &st)
     run.createTempTable(
         QStringLiteral("Emps00"),
         QStringLiteral("SELECT SQ.*,P.nombretipoperiodo INTO #Temp_Emps00 FROM (SELECT E.idempleado,E.codigoempleado,"
-                       "E.iddepartamento,E.idtipoperiodo,E.nombrelargo,E.estadoempleado,ISNULL(E.sueldodiario,0) AS SueldoD,"
-                       "E.fechaalta,E.fechabaja,E.fechareingreso,E.fechanacimiento,ISNULL(E.rfc,'') AS RFC,ISNULL(E.homoclave,'')"
+                       "E.iddepartamento,E.idtipoperiodo,E.nombrelargo,E.estadoempleado,")
+            + (st.salaryColumns ? QStringLiteral("ISNULL(E.sueldodiario,0) AS sueldodiario,ISNULL(E.tipoempleado,'') AS tipoempleado,"
+                                                 "ISNULL(E.zonasalario,'') AS zonasalario,")
+                                : QStringLiteral("ISNULL(E.sueldodiario,0) AS SueldoD,"))
+            + QStringLiteral("E.fechaalta,E.fechabaja,E.fechareingreso,E.fechanacimiento,ISNULL(E.rfc,'') AS RFC,ISNULL(E.homoclave,'')"
                        " AS HomoCve,ISNULL(E.curpi,'') AS curpi,ISNULL(E.curpf,'') AS curpf,ISNULL(E.numeroafore,'') AS NumAfore,"
                        "ISNULL(E.cidregistropatronal,0) AS IdRegPat,D.numerodepartamento,D.descripcion AS DscDepto FROM dbo.nom10001"
                        " AS E INNER JOIN #Temp_EmpsRango AS R ON E.idempleado=R.idempleado LEFT OUTER JOIN dbo.nom10003 AS D ON"
