@@ -468,7 +468,15 @@ private:
         }
         if (sheet->protectContents()) {
             const QByteArray pw = sheet->protectPassword().toUtf8();
-            worksheet_protect(ws, pw.isEmpty() ? nullptr : pw.constData(), nullptr);
+            const XlSheetProtection &p = sheet->protection();
+            lxw_protection o{};
+            o.objects = p.drawingObjects;
+            o.scenarios = p.scenarios;
+            o.format_cells = p.allowFormattingCells;
+            o.format_columns = p.allowFormattingColumns;
+            o.insert_rows = p.allowInsertingRows;
+            o.delete_rows = p.allowDeletingRows;
+            worksheet_protect(ws, pw.isEmpty() ? nullptr : pw.constData(), &o);
         }
     }
 
