@@ -337,8 +337,8 @@ private:
 // and what the user may still do on the protected sheet.
 struct XlSheetProtection
 {
-    bool drawingObjects = false;
-    bool scenarios = false;
+    bool drawingObjects = true;
+    bool scenarios = true;
     bool allowFormattingCells = false;
     bool allowFormattingColumns = false;
     bool allowInsertingRows = false;

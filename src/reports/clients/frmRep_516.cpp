@@ -81,7 +81,7 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
 
     fraWeekDays = make<QGroupBox>(f, QStringLiteral("fraWeekDays"), tw(120, 3250, 3500, 2000));
     lblWeekDays = label(fraWeekDays, QStringLiteral("lblWeekDays"), QStringLiteral("Lun  Mar  Mie  Jue   Vie  Sab  Dom"),
-                        tw(450, 200, 3000, 250));
+                        tw(400, 200, 3080, 250));
     SetTag(lblWeekDays, QStringLiteral("1"));
     for (int row = 0; row < 4; ++row) {
         auto *o = make<QRadioButton>(fraWeekDays, QString(), tw(100, 480 + row * 360, 320, 300));
@@ -148,6 +148,10 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
                                    .invalidMiddle = QStringLiteral("  es Inválido.  Rango: (")},
                                   this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
+        // "Futuro" starts at the first period after the working one.
+        if (m_cascade->mode() == PeriodCascade::Mode::Futuro && cboPer->count() > 0 && cboPer->currentIndex() != 0) {
+            cboPer->setCurrentIndex(0);
+        }
         cboPer_Click();
         EnableReportButton();
     });
