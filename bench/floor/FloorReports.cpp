@@ -41,6 +41,7 @@
 #include "frmRep_510.h"
 #include "frmRep_514.h"
 #include "frmRep_516.h"
+#include "AttendanceModel.h"
 #include "frmRep_508.h"
 #include "ContractModel.h"
 #include "InstitutionPayroll.h"
@@ -316,8 +317,11 @@ const QVector<FloorReport> &floorReports()
          }},
         {QStringLiteral("rep516"), QStringLiteral("lista de asistencia DAVRIK en el modelo del demo, por depto y código, un libro"),
          [](const Press &press) {
-             frmRep_516 w;   // the demo's defaults name its model
+             const QString model = demo::writeAttendanceModel(gAppPath);
+             frmRep_516 w;
              waitOpen(w);
+             w.optOrden[2]->setChecked(true);
+             w.txtModelSheet->setText(model);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
