@@ -20,6 +20,7 @@
 #include "DimAnnual.h"
 #include "VoucherReceipts.h"
 #include "ContractModel.h"
+#include "AttendanceModel.h"
 #include "SavingsFund.h"
 #include "JournalAccounts.h"
 #include "StateTaxRate.h"
@@ -348,6 +349,7 @@ public:
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
         writeContractModel(m_o.folder);
+        writeAttendanceModel(m_o.folder);
         addCleanupMovements(m_co);
         addJournalAccounts(m_co);
         buildCompany(old, 2);

@@ -40,6 +40,8 @@
 #include "frmRep_506.h"
 #include "frmRep_510.h"
 #include "frmRep_514.h"
+#include "frmRep_516.h"
+#include "AttendanceModel.h"
 #include "frmRep_508.h"
 #include "ContractModel.h"
 #include "InstitutionPayroll.h"
@@ -310,6 +312,16 @@ const QVector<FloorReport> &floorReports()
              waitOpen(w);
              w.optPDO[0]->setChecked(true);   // perceptions and the net amount: the net is listed first
              w.optOrden[1]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep516"), QStringLiteral("lista de asistencia DAVRIK en el modelo del demo, por depto y código, un libro"),
+         [](const Press &press) {
+             const QString model = demo::writeAttendanceModel(gAppPath);
+             frmRep_516 w;
+             waitOpen(w);
+             w.optOrden[2]->setChecked(true);
+             w.txtModelSheet->setText(model);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -291,6 +291,13 @@ void XlWorksheet::protect(const QString &password)
 {
     m_protected = true;
     m_password = password;
+    m_protection = {};
+}
+
+void XlWorksheet::protect(const QString &password, const XlSheetProtection &options)
+{
+    protect(password);
+    m_protection = options;
 }
 
 void XlWorksheet::unprotect(const QString &password)

@@ -333,6 +333,18 @@ private:
     XlWorksheet *m_ws;
 };
 
+// The options of Worksheet.Protect beyond the password: what stays protected
+// and what the user may still do on the protected sheet.
+struct XlSheetProtection
+{
+    bool drawingObjects = true;
+    bool scenarios = true;
+    bool allowFormattingCells = false;
+    bool allowFormattingColumns = false;
+    bool allowInsertingRows = false;
+    bool allowDeletingRows = false;
+};
+
 class XlWorksheet
 {
 public:
@@ -356,6 +368,8 @@ public:
     const XlPageSetup &pageSetup() const { return m_page; }
     XlHPageBreaks hPageBreaks() { return XlHPageBreaks(this); }
     void protect(const QString &password = QString());
+    void protect(const QString &password, const XlSheetProtection &options);
+    const XlSheetProtection &protection() const { return m_protection; }
     void unprotect(const QString &password = QString());
     bool protectContents() const { return m_protected; }
     XlPicture &addPicture(const QString &path, int row, int col);
@@ -429,6 +443,7 @@ private:
     XlPageSetup m_page;
     bool m_protected = false;
     QString m_password;
+    XlSheetProtection m_protection;
     XlArea m_selection{1, 1, 1, 1};
     int m_activeRow = 1, m_activeCol = 1;
     int m_freezeRow = 0, m_freezeCol = 0;

@@ -126,6 +126,7 @@ private:
     std::vector<XlSheetPictureLayout> m_pictureLayouts;
     std::vector<lxw_format *> m_formats;   // by style id; made when first used
     std::vector<bool> m_made;
+    lxw_format *m_plain = nullptr;
 
     // libxlsxwriter copies every text it is given (cells, formulas, results, comments, names,
     // headers, formats), so a text need only live for the call.
@@ -153,6 +154,18 @@ private:
         if (s.underline == Xl::UnderlineSingle) format_set_underline(f, LXW_UNDERLINE_SINGLE);
         else if (s.underline == Xl::UnderlineDouble) format_set_underline(f, LXW_UNDERLINE_DOUBLE);
         if (!s.fontColorAuto) format_set_font_color(f, lxwColor(s.fontColor));
+    }
+
+    lxw_format *plainFormat()
+    {
+        if (!m_plain) m_plain = workbook_add_format(m_wb);
+        return m_plain;
+    }
+
+    static bool columnStyled(const XlWorksheet *sheet, int c)
+    {
+        const auto it = sheet->columnData().find(c);
+        return it != sheet->columnData().end() && it->second.hasStyle;
     }
 
     lxw_format *format(uint32_t id)
@@ -311,6 +324,9 @@ private:
         const lxw_row_t row = lxw_row_t(r - 1);
         const lxw_col_t col = lxw_col_t(c - 1);
         lxw_format *f = format(cell.style);
+        // A cell of the default style keeps it under a styled column or sheet: written
+        // without a format, libxlsxwriter would give it the column's.
+        if (!f && (sheet->hasSheetStyle() || columnStyled(sheet, c))) f = plainFormat();
         const auto check = [&](lxw_error e, const QString &) { if (e != LXW_NO_ERROR) this->check(e, xlCellAddress(r, c)); };
         const QString where;
         if (const XlFormula *formula = cell.formula()) {
@@ -468,7 +484,16 @@ private:
         }
         if (sheet->protectContents()) {
             const QByteArray pw = sheet->protectPassword().toUtf8();
-            worksheet_protect(ws, pw.isEmpty() ? nullptr : pw.constData(), nullptr);
+            const XlSheetProtection &p = sheet->protection();
+            lxw_protection o{};
+            // libxlsxwriter's objects and scenarios flags turn that protection off.
+            o.objects = !p.drawingObjects;
+            o.scenarios = !p.scenarios;
+            o.format_cells = p.allowFormattingCells;
+            o.format_columns = p.allowFormattingColumns;
+            o.insert_rows = p.allowInsertingRows;
+            o.delete_rows = p.allowDeletingRows;
+            worksheet_protect(ws, pw.isEmpty() ? nullptr : pw.constData(), &o);
         }
     }
 

@@ -23,6 +23,20 @@ void StartWorkbook(ReportRun &run)
     gXlSheet = gXlBook->worksheet(1);
 }
 
+void StartWorkbookFromModel(ReportRun &run, const QString &modelPath)
+{
+    run.onFailure(release);
+    gXlApp = std::make_unique<XlApplication>();
+    gXlApp->setVisible(false);
+    gXlBook = gXlApp->openWorkbook(modelPath);
+    gXlBook->setPath(QString());
+    gXlBook->touch();
+    gXlSheet = gXlBook->worksheet(1);
+    gXlSheet->activate();
+}
+
+void ReleaseWorkbook() { release(); }
+
 void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow, int bannerColumn,
                      std::function<void()> afterwards)
 {

@@ -1,0 +1,389 @@
+#include "frmRep_516.h"
+
+#include "AnimationControl.h"
+#include "Catalogs.h"
+#include "DateText.h"
+#include "ExtraFieldsFrame.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodCascade.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "Schema.h"
+#include "ShellDialogs.h"
+#include "TextFile.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace windowbuilding;
+
+namespace {
+constexpr int kDefaultsLines = 4;
+const char *const kOrderCaptions[6] = {"Código", "Nombre", "Depto -- Cod", "Depto -- Nombre", "ExtNum -- Cod",
+                                       "ExtNum -- Nombre"};
+} // namespace
+
+QString frmRep_516::DefaultsFileName() { return QStringLiteral("Defs_516.Key"); }
+
+QString frmRep_516::SheetLockWord() { return QStringLiteral("PlumbixQarted"); }
+
+frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frmRep_516"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+
+    fraRep_516 = make<QGroupBox>(this, QStringLiteral("fraRep_516"), tw(120, 60, 10200, 6090));
+    SetTag(fraRep_516, QStringLiteral("1"));
+    QWidget *f = fraRep_516;
+
+    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3500, 560));
+    SetTag(fraHisVig, QStringLiteral("1"));
+    const QStringList modes = {QStringLiteral("Histórico"), QStringLiteral("Vigente"), QStringLiteral("Futuro")};
+    const int modeLeft[3] = {60, 1300, 2400}, modeWidth[3] = {1200, 1050, 1050};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(modeLeft[i], 200, modeWidth[i], 300));
+        o->setText(modes[i]);
+        SetTag(o, QStringLiteral("1"));
+        optHisVigFut.add(o);
+    }
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 880, 3500, 250));
+    SetTag(lblTipPer, QStringLiteral("1"));
+    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 1120, 3500, 330));
+    SetTag(cboTipPer, QStringLiteral("1"));
+    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 1500, 3500, 250));
+    SetTag(lblEjerPerTrabajo, QStringLiteral("1"));
+    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 1850, 900, 250));
+    SetTag(lblEjer, QStringLiteral("1"));
+    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(1050, 1800, 1100, 330));
+    SetTag(cboYear, QStringLiteral("1"));
+    lblPer = label(f, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 2230, 950, 250));
+    SetTag(lblPer, QStringLiteral("1"));
+    cboPer = make<QComboBox>(f, QStringLiteral("cboPer"), tw(120, 2470, 950, 330));
+    SetTag(cboPer, QStringLiteral("1"));
+    lblRangoPer = label(f, QStringLiteral("lblRangoPer"), QString(), tw(1150, 2500, 2400, 250));
+    SetTag(lblRangoPer, QStringLiteral("1"));
+    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(120, 2900, 3500, 250));
+    SetTag(lblInfoPer, QStringLiteral("1"));
+
+    fraWeekDays = make<QGroupBox>(f, QStringLiteral("fraWeekDays"), tw(120, 3250, 3500, 2000));
+    lblWeekDays = label(fraWeekDays, QStringLiteral("lblWeekDays"), QStringLiteral("Lun  Mar  Mie  Jue   Vie  Sab  Dom"),
+                        tw(400, 200, 3080, 250));
+    SetTag(lblWeekDays, QStringLiteral("1"));
+    for (int row = 0; row < 4; ++row) {
+        auto *o = make<QRadioButton>(fraWeekDays, QString(), tw(100, 480 + row * 360, 320, 300));
+        SetTag(o, QStringLiteral("1"));
+        o->hide();
+        optWeek.add(o);
+    }
+    for (int cell = 0; cell < 28; ++cell) {
+        auto *l = label(fraWeekDays, QString(), QString(), tw(450 + (cell % 7) * 420, 480 + (cell / 7) * 360, 380, 300));
+        l->setAlignment(Qt::AlignCenter);
+        lblDay.add(l);
+    }
+
+    fraOrder = make<QGroupBox>(f, QStringLiteral("fraOrder"), tw(3900, 240, 6150, 2650));
+    fraOrder->setTitle(QStringLiteral("Orden"));
+    SetTag(fraOrder, QStringLiteral("1"));
+    for (int i = 0; i < 6; ++i) {
+        auto *o = make<QRadioButton>(fraOrder, QString(), tw(120, 300 + i * 370, 2000, 330));
+        o->setText(QString::fromUtf8(kOrderCaptions[i]));
+        SetTag(o, QStringLiteral("1"));
+        optOrden.add(o);
+    }
+    fraCEN = BuildExtraFieldsFrame(fraOrder, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
+                                   txtCENInFi, cmdCNEClasif);
+    fraCEN->move(TwipsToPixels(2200), fraCEN->y());
+
+    fraSheetX = make<QGroupBox>(f, QStringLiteral("fraSheetX"), tw(3900, 2950, 6150, 1150));
+    SetTag(fraSheetX, QStringLiteral("1"));
+    fraSheetX->hide();
+    chkSheetX = make<QCheckBox>(fraSheetX, QStringLiteral("chkSheetX"), tw(120, 230, 4000, 300));
+    chkSheetX->setText(QStringLiteral("Hoja X"));
+    SetTag(chkSheetX, QStringLiteral("1"));
+    lblPathSheet = label(fraSheetX, QStringLiteral("lblPathSheet"), QStringLiteral("Ruta Hojas Excel"),
+                         tw(120, 640, 1500, 250));
+    SetTag(lblPathSheet, QStringLiteral("1"));
+    txtPathSheet = make<QLineEdit>(fraSheetX, QStringLiteral("txtPathSheet"), tw(1650, 600, 3850, 330));
+    SetTag(txtPathSheet, QStringLiteral("1"));
+    cmdTreeSheet = make<QPushButton>(fraSheetX, QStringLiteral("cmdTreeSheet"), tw(5550, 600, 480, 330));
+    cmdTreeSheet->setText(QStringLiteral("..."));
+    SetTag(cmdTreeSheet, QStringLiteral("1"));
+
+    lblModelSheet = label(f, QStringLiteral("lblModelSheet"), QStringLiteral("Hoja Modelo (Excel)"),
+                          tw(3900, 4250, 2500, 250));
+    SetTag(lblModelSheet, QStringLiteral("1"));
+    txtModelSheet = make<QLineEdit>(f, QStringLiteral("txtModelSheet"), tw(3900, 4500, 5600, 330));
+    SetTag(txtModelSheet, QStringLiteral("1"));
+    cmdFindModelSheet = make<QPushButton>(f, QStringLiteral("cmdFindModelSheet"), tw(9550, 4500, 480, 330));
+    cmdFindModelSheet->setText(QStringLiteral("..."));
+    SetTag(cmdFindModelSheet, QStringLiteral("1"));
+
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    cmdExitRep_516 = BuildExitButton(this, QStringLiteral("cmdExitRep_516"));
+    SetTag(cmdExitRep_516, QStringLiteral("1"));
+    Form::SetCancel(cmdExitRep_516, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdDoReport->setEnabled(false);
+    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_516, txtCENInFi);
+
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
+                                  {.historicoClosedOnly = true,
+                                   .typeResetsExercise = true,
+                                   .withoutExtraordinary = true,
+                                   .onlyExtraordinary = false,
+                                   .invalidMiddle = QStringLiteral("  es Inválido.  Rango: (")},
+                                  this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
+        // "Futuro" starts at the first period after the working one.
+        if (m_cascade->mode() == PeriodCascade::Mode::Futuro && cboPer->count() > 0 && cboPer->currentIndex() != 0) {
+            cboPer->setCurrentIndex(0);
+        }
+        cboPer_Click();
+        EnableReportButton();
+    });
+    connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { cboPer_Click(); });
+    connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep_516, &QPushButton::clicked, this, [this] { cmdExitRep_516_Click(); });
+    connect(cmdFindModelSheet, &QPushButton::clicked, this, [this] { cmdFindModelSheet_Click(); });
+    connect(cmdTreeSheet, &QPushButton::clicked, this, [this] { cmdTreeSheet_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(optHisVigFut[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optHisVigFut_Click(i);
+        });
+    for (int i = 0; i < 6; ++i)
+        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optOrden_Click(i);
+        });
+    connect(chkSheetX, &QCheckBox::toggled, this, [this](bool on) {
+        lblPathSheet->setVisible(on);
+        txtPathSheet->setVisible(on);
+        cmdTreeSheet->setVisible(on);
+        if (!m_loading)
+            m_changed = true;
+    });
+    for (QLineEdit *e : {txtModelSheet, txtPathSheet})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!m_loading)
+                m_changed = true;
+        });
+    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] {
+        ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
+        optOrden_Click(m_order - 1);
+    });
+    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] {
+        ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_numNames);
+        optOrden_Click(m_order - 1);
+    });
+    lblPathSheet->hide();
+    txtPathSheet->hide();
+    cmdTreeSheet->hide();
+
+    // Load
+    fraRep_516->setTitle(QStringLiteral(" Lista Asistencia DAVRIK "));
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    DoEvents();
+}
+
+frmRep_516::~frmRep_516() = default;
+
+void frmRep_516::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    m_cascade->load();
+    m_cascade->selectType(cboTipPer->count() - 1);
+    optHisVigFut[2]->setChecked(true);
+    FillCENCombo(cboCENNum, m_numNames);
+    cboCENNum->setCurrentIndex(0);
+    ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
+    LoadDefaults();
+    EnableReportButton();
+    DoEvents();
+}
+
+void frmRep_516::optHisVigFut_Click(int index)
+{
+    cboYear->setEnabled(index == 0);
+    m_cascade->setMode(index == 0   ? PeriodCascade::Mode::Historico
+                       : index == 1 ? PeriodCascade::Mode::Vigente
+                                    : PeriodCascade::Mode::Futuro);
+}
+
+void frmRep_516::optOrden_Click(int index)
+{
+    if (index < 0 || index > 5)
+        return;
+    const QString group = index < 2 ? QString() : index < 4 ? QStringLiteral("Depto") : lblCENDsc->text();
+    chkSheetX->setText(QStringLiteral("Hoja X  ") + group);
+    fraCEN->setVisible(index >= 4);
+    fraSheetX->setVisible(index >= 2);
+    if (index < 2)
+        chkSheetX->setChecked(false);
+    if (!m_loading && m_order != index + 1)
+        m_changed = true;
+    m_order = index + 1;
+}
+
+void frmRep_516::cboPer_Click()
+{
+    QDate start, end;
+    QString info;
+    if (m_cascade->hasType() && m_cascade->realPeriods() && cboPer->currentIndex() >= 0) {
+        const int number = m_cascade->firstPeriod();
+        GetPeriodDates(m_cascade->periodTypeId(), number, number, start, end, m_cascade->exercise());
+        if (start.isValid() && end.isValid() && start != gRefDate)
+            info = cboTipPer->currentText().left(3) + QLatin1Char(' ') + cboPer->currentText() + QStringLiteral("  ")
+                   + start.toString(u"yyyy/MM/dd") + QStringLiteral("  a  ") + end.toString(u"yyyy/MM/dd");
+        else
+            start = end = QDate();
+    }
+    lblInfoPer->setText(info);
+    setPeriodDates(start, end);
+}
+
+void frmRep_516::setPeriodDates(const QDate &start, const QDate &end)
+{
+    m_start = start;
+    m_end = end;
+    FillDayGrid();
+}
+
+void frmRep_516::FillDayGrid()
+{
+    optWeek[0]->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        optWeek[i]->hide();
+    for (int i = 0; i < 28; ++i) {
+        lblDay[i]->setText(QString());
+        SetTag(lblDay[i], QString());
+    }
+    if (!m_start.isValid() || !m_end.isValid())
+        return;
+    // Cells from the Monday of the period's first week; what does not fit in four rows is cut.
+    int pos = m_start.dayOfWeek();
+    QDate day = m_start;
+    for (qint64 n = m_start.daysTo(m_end) + 1; n > 0; --n) {
+        lblDay[pos - 1]->setText(QString::number(day.day()));
+        SetTag(lblDay[pos - 1], FormatDateText(day, false, true, true));
+        if (pos == 28) {
+            ++pos;
+            break;
+        }
+        ++pos;
+        day = day.addDays(1);
+    }
+    optWeek[0]->show();
+    optWeek[1]->setVisible(pos > 8);
+    optWeek[2]->setVisible(pos > 15);
+    optWeek[3]->setVisible(pos > 22);
+}
+
+int frmRep_516::chosenWeek() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (optWeek[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void frmRep_516::cmdFindModelSheet_Click()
+{
+    const QString current = txtModelSheet->text().trimmed();
+    const QString start = current.isEmpty() ? QString() : QFileInfo(QDir::fromNativeSeparators(current)).absolutePath();
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, lblModelSheet->text(), start, QStringLiteral("Excel (*.xlsx)")).trimmed();
+    if (chosen.isEmpty()) {
+        txtModelSheet->setFocus();
+        return;
+    }
+    // Paths keep their case: a lower-cased path names another file where names are case-sensitive.
+    if (chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        txtModelSheet->setText(QDir::toNativeSeparators(chosen));
+    else
+        ShowLogWindow(this, QStringLiteral("\r\n\r\n          Seleccione Archivo Excel"), QStringLiteral("Archivo Inválido"));
+    txtModelSheet->setFocus();
+}
+
+void frmRep_516::cmdTreeSheet_Click()
+{
+    txtPathSheet->setText(ShowFolderChooser(this, lblPathSheet->text(), txtPathSheet->text()));
+    cmdTreeSheet->setFocus();
+}
+
+void frmRep_516::EnableReportButton()
+{
+    cmdDoReport->setEnabled(firstActivationDone() && m_cascade->hasType() && m_cascade->realPeriods());
+}
+
+void frmRep_516::LoadDefaults()
+{
+    HourglassScope busy;
+    m_loading = true;
+    const QString path = AppFile(DefaultsFileName());
+    if (!QFileInfo::exists(path))
+        files::writeLines(path, QStringList(kDefaultsLines, QString()));
+    QStringList lines = files::readLines(path, files::Encoding::Cp1252, kDefaultsLines).lines;
+    for (QString &l : lines)
+        l = l.trimmed();
+    int order = lines.size() >= 1 && !lines[0].isEmpty() ? lines[0].left(1).toInt() : 1;
+    if (order < 1 || order > 6)
+        order = 1;
+    optOrden[order - 1]->setChecked(true);
+    optOrden_Click(order - 1);
+    // The paths are kept as typed: where file names are case-sensitive another case is another file.
+    txtModelSheet->setText(lines.value(1));
+    txtPathSheet->setText(lines.value(2));
+    chkSheetX->setChecked(order > 2 && lines.value(3).startsWith(QLatin1Char('1')));
+    lblPathSheet->setVisible(chkSheetX->isChecked());
+    txtPathSheet->setVisible(chkSheetX->isChecked());
+    cmdTreeSheet->setVisible(chkSheetX->isChecked());
+    m_loading = false;
+    m_changed = false;
+}
+
+bool frmRep_516::SaveDefaults()
+{
+    const QStringList lines = {QString::number(m_order), txtModelSheet->text().trimmed(), txtPathSheet->text().trimmed(),
+                               chkSheetX->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+    m_changed = false;
+    return files::writeLines(AppFile(DefaultsFileName()), lines);
+}
+
+void frmRep_516::cmdDoReport_Click()
+{
+    if (!CheckInputs())
+        return;
+    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
+    run.execute([this](ReportRun &r) { runReport(r); });
+}
+
+void frmRep_516::cmdAbortar_Click() { AskAbort(fraRep_516->title()); }
+
+void frmRep_516::cmdExitRep_516_Click()
+{
+    if (m_changed)
+        SaveDefaults();
+    StoreChildPos(gPosPicker, this);
+    accept();
+}

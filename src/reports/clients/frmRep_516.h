@@ -1,0 +1,117 @@
+#pragma once
+
+// "Lista Asist DAVRIK": the active employees of a period type written into the
+// user's own attendance workbook for one week of a period, in one open workbook
+// or in one protected workbook per department or extra-field value saved into a
+// folder.
+
+#include "Controls.h"
+#include "Form.h"
+
+#include <QDate>
+#include <QStringList>
+
+class AnimationControl;
+class CodeRangeEditor;
+class PeriodCascade;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ReportRun;
+
+class frmRep_516 : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmRep_516(QWidget *parent = nullptr);
+    ~frmRep_516() override;
+
+    static QString DefaultsFileName();   // "Defs_516.Key" in the program folder
+    // The sheet protection of the saved workbooks keeps the layout from being
+    // changed by mistake; the password is fixed by the client's procedure and
+    // is not a secret.
+    static QString SheetLockWord();
+
+    void cmdDoReport_Click();
+    void cmdAbortar_Click();
+    void cmdExitRep_516_Click();
+    void optHisVigFut_Click(int index);
+    void optOrden_Click(int index);
+    void cboPer_Click();
+    void cmdFindModelSheet_Click();
+    void cmdTreeSheet_Click();
+    void FillDayGrid();
+    void EnableReportButton();
+    int orderNumber() const { return m_order; }
+    int chosenWeek() const;
+    PeriodCascade *cascade() const { return m_cascade; }
+
+    QGroupBox *fraRep_516;
+    QGroupBox *fraHisVig;
+    ControlArray<QRadioButton> optHisVigFut{QStringLiteral("optHisVigFut")};
+    QLabel *lblTipPer;
+    QComboBox *cboTipPer;
+    QLabel *lblEjerPerTrabajo;
+    QLabel *lblEjer;
+    QComboBox *cboYear;
+    QLabel *lblPer;
+    QComboBox *cboPer;
+    QLabel *lblRangoPer;
+    QLabel *lblInfoPer;
+    QGroupBox *fraWeekDays;
+    QLabel *lblWeekDays;
+    ControlArray<QLabel> lblDay{QStringLiteral("lblDay")};
+    ControlArray<QRadioButton> optWeek{QStringLiteral("optWeek")};
+    QGroupBox *fraOrder;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+    QGroupBox *fraSheetX;
+    QCheckBox *chkSheetX;
+    QLabel *lblPathSheet;
+    QLineEdit *txtPathSheet;
+    QPushButton *cmdTreeSheet;
+    QLabel *lblModelSheet;
+    QLineEdit *txtModelSheet;
+    QPushButton *cmdFindModelSheet;
+    QGroupBox *fraCEN;
+    QLabel *lblCENNum;
+    QComboBox *cboCENNum;
+    QLabel *lblCENDsc;
+    QLabel *lblCENRango;
+    QCheckBox *chkRangoCEN;
+    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
+    QLineEdit *txtCENInFi;
+    QPushButton *cmdCNEClasif;
+    QPushButton *cmdDoReport;
+    QPushButton *cmdAbortar;
+    QPushButton *cmdExitRep_516;
+    QProgressBar *prgDoingReport;
+    AnimationControl *anmDoReport;
+    QLabel *lblDoingReport;
+    QGroupBox *fraCompany;
+    QLabel *lblCompany;
+
+protected:
+    void firstActivate() override;
+
+private:
+    void LoadDefaults();
+    bool SaveDefaults();
+    bool CheckInputs();
+    void runReport(ReportRun &run);
+    qint64 BuildTempTables(ReportRun &run);
+    void OpenModelWorkbook(int week);
+    void setPeriodDates(const QDate &start, const QDate &end);
+
+    PeriodCascade *m_cascade = nullptr;
+    CodeRangeEditor *m_cenRange = nullptr;
+    QStringList m_numNames;
+    QDate m_start, m_end;
+    int m_order = 1;
+    bool m_changed = false;
+    bool m_loading = false;
+};

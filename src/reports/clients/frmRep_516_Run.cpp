@@ -1,0 +1,289 @@
+// The run of the attendance list: the active employees of the period type,
+// each one a copy of the model's template row, in one open workbook or in one
+// protected workbook per department or extra-field value saved into a folder.
+
+#include "frmRep_516.h"
+
+#include "Database.h"
+#include "DateText.h"
+#include "ExcelCellHelpers.h"
+#include "ExcelSheetHelpers.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "LeadingNumber.h"
+#include "PeriodCascade.h"
+#include "ReportRun.h"
+#include "RunOutcome.h"
+#include "Schema.h"
+#include "ShellDialogs.h"
+#include "ShellServices.h"
+#include "WorkbookRun.h"
+#include "XlGlobals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <limits>
+
+namespace {
+
+constexpr int kHeaderRow = 8;     // the week's dates; the template row is the next one
+constexpr int kFirstSum = 7;      // G to Q are added up per group
+constexpr int kLastSum = 17;
+
+void put(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
+
+// A bound of the extra-field range as the window shows it; what does not fit a
+// 32-bit value is no bound the table can hold.
+qint32 boundValue(const QString &caption)
+{
+    const qint64 v = LeadingNumberText(caption, false).left(10).toLongLong();
+    return qint32(std::min<qint64>(v, std::numeric_limits<qint32>::max()));
+}
+
+struct Group
+{
+    qint32 key = -1;
+    QString description;
+};
+
+} // namespace
+
+bool frmRep_516::CheckInputs()
+{
+    const QString missing = QStringLiteral("\r\n\r\n  Inexistente o inaccesible");
+    const QString model = txtModelSheet->text().trimmed();
+    QString title = lblModelSheet->text();
+    QString message = model + (model.isEmpty() ? QStringLiteral("\r\n  Omitido") : missing);
+    bool ok = !model.isEmpty() && QFileInfo(model).isFile();
+    if (ok && chkSheetX->isChecked()) {
+        const QString folder = txtPathSheet->text().trimmed();
+        title = lblPathSheet->text();
+        message = folder + (folder.isEmpty() ? QStringLiteral("\r\n  Omitida") : missing);
+        ok = !folder.isEmpty() && QFileInfo(folder).isDir();
+    }
+    if (ok) {
+        QString lockFile;
+        if (!IsFileLocked(model, &lockFile))
+            return true;
+        // The model is what is open elsewhere, so its label titles the message.
+        title = lblModelSheet->text();
+        message = QStringLiteral(" Archivo: \r\n\r\n ") + model + QStringLiteral("\r\n\r\n ESTÁ ABIERTO. CIERRELO")
+                  + LockFileNote(lockFile);
+    }
+    ShowLogWindow(this, QStringLiteral("\r\n  ") + message, title);
+    return false;
+}
+
+qint64 frmRep_516::BuildTempTables(ReportRun &run)
+{
+    HourglassScope busy;
+    const int order = m_order;
+    const QString n = QString::number(cboCENNum->currentIndex() + 1);
+    const QString field = QStringLiteral("T1.ccampoextranumerico") + n;
+    QString value = QStringLiteral("0 AS ValCEN,");
+    QString range;
+    if (order >= 5) {
+        const qint32 lower = chkRangoCEN->isChecked() ? boundValue(cmdCENInFi[0]->text()) : 0;
+        qint32 upper = chkRangoCEN->isChecked() ? boundValue(cmdCENInFi[1]->text()) : 0;
+        if (upper == 0)
+            upper = 999999;
+        value = QStringLiteral("CAST(ISNULL(") + field + QStringLiteral(",0) AS INT) AS ValCEN,");
+        range = QStringLiteral(" AND (ISNULL(") + field + QStringLiteral(",0)>=") + QString::number(lower)
+                + QStringLiteral(") AND (ISNULL(") + field + QStringLiteral(",0)<=") + QString::number(upper)
+                + QLatin1Char(')');
+    }
+    run.createTempTable(
+        QStringLiteral("Emps00"),
+        QStringLiteral("SELECT ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombrelargo,'') AS NomLargEmp,") + value
+            + QStringLiteral("ISNULL(T2.numerodepartamento,0) AS NumDepto,ISNULL(T2.descripcion,'') AS DscDepto,"
+                             "ISNULL(T3.descripcion,'') AS DscTurno INTO #Temp_Emps00 FROM dbo.nom10001 AS T1"
+                             " LEFT OUTER JOIN dbo.nom10003 AS T2 ON (T1.iddepartamento=T2.iddepartamento)"
+                             " LEFT OUTER JOIN dbo.nom10032 AS T3 ON (T1.idturno=T3.idturno)"
+                             " WHERE (T1.estadoempleado<>'B') AND (T1.idtipoperiodo=")
+            + QString::number(m_cascade->periodTypeId()) + QLatin1Char(')') + range);
+    if (order >= 5 && TableExists(QStringLiteral("qzt"), QStringLiteral("ClasifCEN"))) {
+        // One description per value: a value classified twice must not list its employees twice.
+        run.createTempTable(
+            QStringLiteral("Emps"),
+            QStringLiteral("SELECT T1.*,CAST(ISNULL(T2.Dsc,'*Sin Clasificar*') AS VARCHAR(80)) AS DscCEN INTO #Temp_Emps"
+                           " FROM #Temp_Emps00 AS T1 LEFT OUTER JOIN (SELECT ValCampExtN,MIN(DscCampExtN) AS Dsc"
+                           " FROM qzt.ClasifCEN WHERE NumCampExtN=")
+                + n + QStringLiteral(" AND ValCampExtN>0 GROUP BY ValCampExtN) AS T2 ON (T1.ValCEN=T2.ValCampExtN)"));
+    } else {
+        run.createTempTable(QStringLiteral("Emps"),
+                            QStringLiteral("SELECT *,CAST('") + (order >= 5 ? QStringLiteral("*Sin Clasificar*") : QString())
+                                + QStringLiteral("' AS VARCHAR(80)) AS DscCEN INTO #Temp_Emps FROM #Temp_Emps00"));
+    }
+    return CountTableRows(QStringLiteral("#Temp_Emps"));
+}
+
+void frmRep_516::OpenModelWorkbook(int week)
+{
+    const QString typeName = cboTipPer->currentText().toUpper();
+    put(5, 1, QStringLiteral("TIEMPO EXTRA - NÓMINA ") + typeName);
+    QString first, last;
+    for (int cell = 7 * week, col = kFirstSum; cell < 7 * week + 7; ++cell, ++col) {
+        const QString d = Tag(lblDay[cell]);
+        if (col <= 12)   // Monday to Saturday; Sunday only closes the header line
+            put(kHeaderRow, col, d);
+        if (first.isEmpty())
+            first = d;
+        if (!d.isEmpty())
+            last = d;
+    }
+    const QString weekSuffix = optWeek[1]->isHidden() ? QString() : QLatin1Char('-') + QString::number(week + 1);
+    put(2, 5,
+        typeName + QLatin1Char(' ') + cboPer->currentText() + QStringLiteral(" DEL ")
+            + QStringLiteral("%1").arg(m_cascade->exercise(), 4, 10, QLatin1Char('0')) + weekSuffix + QStringLiteral(" DEL ")
+            + first.toUpper() + QStringLiteral(" AL ") + last.toUpper());
+    put(3, 5, QString());
+}
+
+void frmRep_516::runReport(ReportRun &run)
+{
+    const QString model = QDir::fromNativeSeparators(txtModelSheet->text().trimmed());
+    const bool perGroup = chkSheetX->isChecked() && m_order >= 3;
+    const bool byValue = m_order >= 5;
+    const int week = chosenWeek();
+    run.nothingProduced(NothingFoundText());
+    const qint64 count = BuildTempTables(run);
+    if (count <= 0)
+        return;
+
+    const QString folderText = txtPathSheet->text();
+    QString folder = QDir::fromNativeSeparators(folderText.trimmed());
+    const QString prefix = cboTipPer->currentText().left(3) + QLatin1Char('_') + cboPer->currentText() + QLatin1Char('_')
+                           + QStringLiteral("%1").arg(m_cascade->exercise(), 4, 10, QLatin1Char('0'))
+                           + (optWeek[1]->isHidden() ? QString() : QLatin1Char('-') + QString::number(week + 1));
+    QString written, notWritten;
+    bool open = false;
+    int row = kHeaderRow;
+
+    // A group's workbook: group line, count and sums, protection, saved into the folder.
+    auto finish = [&](const Group &g) {
+        put(3, 5, QString::number(g.key) + QLatin1Char(' ') + g.description.trimmed());
+        gXlSheet->cells(row + 2, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
+                                               + CellAddress(row + 1, 1) + QLatin1Char(')'));
+        for (int c = kFirstSum; c <= kLastSum; ++c)
+            gXlSheet->cells(row + 2, c).setFormula(QStringLiteral("=SUM(") + CellAddress(kHeaderRow + 1, c) + QLatin1Char(':')
+                                                   + CellAddress(row + 1, c) + QLatin1Char(')'));
+        QString name = g.description;
+        name.remove(QLatin1Char('"'));
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        ReplaceSpecialChars(name, QStringLiteral("#%&{}\\<>*¿?/$!¡':@+|=."), QString(22, QLatin1Char(' ')));
+        const QString file = prefix + QLatin1Char('_') + QString::number(g.key) + QLatin1Char('_') + name.trimmed();
+
+        XlRange all = gXlSheet->cells();
+        all.setLocked(false);
+        all.setFormulaHidden(false);
+        XlRange block = gXlSheet->range(gXlSheet->cells(kHeaderRow + 1, 1), gXlSheet->cells(row, 6));
+        block.setLocked(true);
+        block.setFormulaHidden(false);
+        gXlSheet->protect(SheetLockWord(), {.drawingObjects = true,
+                                            .scenarios = true,
+                                            .allowFormattingCells = true,
+                                            .allowFormattingColumns = true,
+                                            .allowInsertingRows = true,
+                                            .allowDeletingRows = true});
+        SelectCells(kHeaderRow + 1, 2);
+        const QString fileName = file + QStringLiteral(".xlsx");
+        if (!AskReplaceFile(folder, fileName, QStringLiteral("Hojas Excel"))) {
+            notWritten += fileName + QStringLiteral(" (Archivo existente NO Reemplazado)\r\n");
+        } else {
+            try {
+                gXlBook->saveAs(QDir(folder).filePath(fileName));
+                written += fileName + QStringLiteral("\r\n");
+            } catch (const XlException &e) {
+                notWritten += fileName + QStringLiteral(" (") + e.message() + QStringLiteral(")\r\n");
+            }
+        }
+        gXlApp->closeWorkbook(gXlBook);
+        ReleaseWorkbook();
+        open = false;
+    };
+
+    if (!perGroup) {
+        StartWorkbookFromModel(run, model);
+        OpenModelWorkbook(week);
+        open = true;
+    }
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN FROM #Temp_Emps ORDER BY ")
+        + QLatin1String(m_order == 1   ? "CodEmp"
+                        : m_order == 2 ? "NomLargEmp"
+                        : m_order == 3 ? "NumDepto,CodEmp"
+                        : m_order == 4 ? "NumDepto,NomLargEmp"
+                        : m_order == 5 ? "ValCEN,CodEmp"
+                                       : "ValCEN,NomLargEmp"));
+    run.setProgressMax(int(std::min<qint64>(count, INT_MAX)));
+    Group group;
+    int done = 0;
+    bool aborted = false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (gAbort) {
+            aborted = true;
+            break;
+        }
+        const qint32 value = rs.Fields(2).toInt();
+        const qint32 depto = rs.Fields(3).toInt();
+        if (perGroup) {
+            const qint32 key = byValue ? value : depto;
+            if (!open || key != group.key) {
+                if (open)
+                    finish(group);
+                group = {key, (byValue ? rs.Fields(6) : rs.Fields(4)).text().trimmed()};
+                StartWorkbookFromModel(run, model);
+                OpenModelWorkbook(week);
+                open = true;
+                row = kHeaderRow;
+            }
+        }
+        ++row;
+        CopyInsertRow(row, row + 1);
+        put(row, 1, rs.Fields(0).text());
+        put(row, 2, rs.Fields(1).text().trimmed());
+        put(row, 5, rs.Fields(4).text().trimmed());
+        put(row, 6, rs.Fields(5).text().trimmed());
+        if (run.step(++done)) {
+            aborted = true;
+            break;
+        }
+    }
+    rs.Close();
+    aborted = aborted || gAbort;
+    if (!aborted) {
+        if (perGroup && open) {
+            finish(group);
+        } else if (!perGroup) {
+            gXlSheet->cells(row + 1, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
+                                                   + CellAddress(row, 1) + QLatin1Char(')'));
+            SelectCells(kHeaderRow + 1, 2);
+        }
+    }
+
+    QString closing;
+    if (!written.isEmpty() || !notWritten.isEmpty()) {
+        closing = QStringLiteral("\r\n") + (aborted ? QStringLiteral("     Proceso ABORTADO") : QString())
+                  + QStringLiteral("\r\nEn Ruta:\r\n     ") + folderText;
+        if (!written.isEmpty())
+            closing += QStringLiteral("     \r\n\r\n     Archivos Generados\r\n") + written;
+        if (!notWritten.isEmpty())
+            closing += QStringLiteral("     \r\n\r\n     Archivos NO Generados\r\n") + notWritten;
+    }
+    QWidget *caller = this;
+    auto showClosing = [caller, closing] {
+        if (!closing.isEmpty())
+            ShowLogWindow(caller, closing, QStringLiteral("Hojas Excel"));
+    };
+    if (open)
+        DeliverWorkbook(run, gXlSheet->name(), aborted, row, 2, showClosing);
+    else
+        run.deliver(showClosing);
+}

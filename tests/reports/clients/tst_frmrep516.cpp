@@ -1,0 +1,337 @@
+// The attendance list window driven by control name on a small company: the
+// period and its day grid, the order options and the defaults file, the input
+// checks, one workbook made from the model, and one protected workbook per
+// department saved into a folder and read back with openpyxl.
+
+#include <QtTest>
+
+#include "ClientFixture.h"
+#include "ClippedControls.h"
+#include "CoreFixture.h"
+#include "DemoCompany.h"
+#include "MsgBox.h"
+#include "WindowHarness.h"
+#include "WorkbookProbe.h"
+#include "frmRep_516.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The user's model: header cells, a template employee row 9 with a number in
+// each of G to Q and a text in C, and a closing line under it.
+QString writeModel(const QString &folder)
+{
+    XlApplication app;
+    XlWorkbook *book = app.addWorkbook();
+    XlWorksheet *ws = book->worksheet(1);
+    ws->cells(1, 1).setValue(XlValue(QStringLiteral("LISTA DE ASISTENCIA")));
+    ws->cells(7, 1).setValue(XlValue(QStringLiteral("Código")));
+    ws->cells(9, 3).setValue(XlValue(QStringLiteral("firma")));
+    for (int c = 7; c <= 17; ++c)
+        ws->cells(9, c).setValue(XlValue(1.0));
+    ws->cells(10, 2).setValue(XlValue(QStringLiteral("Elaboró")));
+    return book->saveAs(QDir(folder).filePath(QStringLiteral("Modelo Asistencia.xlsx")));
+}
+
+// The text the log window showed last, with its line ends as one character.
+QString logText(const UiHookScope &hooks)
+{
+    QString t = hooks.windows().isEmpty() ? QString() : hooks.windows().last().controls.value(QStringLiteral("txtBitaco"));
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+QString lines(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+// Legacy sheet-protection hash of the file format (ECMA-376 Part 1, 18.3.1.85
+// "password"): the characters from the last, each rotated left within 15 bits,
+// XORed, then XOR the length and 0xCE4B; four upper-case hex digits.
+const char *kReadBack = R"PY(
+import json, sys, openpyxl
+def legacy_hash(pw):
+    h = 0
+    for ch in reversed(pw):
+        h = ((h >> 14) & 1) | ((h << 1) & 0x7fff)
+        h ^= ord(ch)
+    h = ((h >> 14) & 1) | ((h << 1) & 0x7fff)
+    h ^= len(pw) ^ 0xCE4B
+    return '%04X' % h
+out = {}
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+p = ws.protection
+out['sheet'] = bool(p.sheet)
+out['hashOk'] = (p.password or '').upper() == legacy_hash(sys.argv[2])
+for k in ('objects', 'scenarios', 'formatCells', 'formatColumns', 'insertRows', 'deleteRows', 'formatRows', 'insertColumns'):
+    out[k] = bool(getattr(p, k))
+cells = ['A5', 'E2', 'E3', 'G8', 'L8', 'M8', 'B9', 'B10', 'C9', 'C10', 'E9', 'B11', 'C11', 'G11', 'A12', 'G12', 'Q12', 'B12']
+out['v'] = {c: ws[c].value for c in cells}
+out['locked'] = {c: bool(ws[c].protection.locked) for c in ('A9', 'F10', 'C10', 'G9', 'C11', 'B12')}
+print(json.dumps(out))
+)PY";
+
+void chooseHojaX(WindowHarness &h, frmRep_516 &w, const QString &folder)
+{
+    QVERIFY(h.click("optOrden", 2));
+    if (!w.chkSheetX->isChecked())
+        QVERIFY(h.click("chkSheetX"));
+    w.txtPathSheet->setText(folder);
+}
+
+} // namespace
+
+class TestFrmRep516 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void periodGridAndOrders();
+    void defaultsKeepThePathsAsTyped();
+    void checksBeforeTheRun();
+    void oneWorkbookFromTheModel();
+    void oneProtectedWorkbookPerDepartment();
+};
+
+void TestFrmRep516::periodGridAndOrders()
+{
+    ClientFixture f;
+    f.open();
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY_NOTHING_CLIPPED(&w);
+    QCOMPARE(w.fraRep_516->title(), QStringLiteral(" Lista Asistencia DAVRIK "));
+    // The last type, "Futuro": its first period after the working one.
+    QVERIFY(w.optHisVigFut[2]->isChecked());
+    QCOMPARE(w.cboTipPer->currentIndex(), 1);
+    QCOMPARE(w.cboPer->currentText(), QStringLiteral("6"));
+    QCOMPARE(w.lblInfoPer->text(), QStringLiteral("Qui 6  2025/03/16  a  2025/03/31"));
+    // 16 March 2025 is a Sunday: the grid starts in the last cell of the first row
+    // and the 16 days reach the third row; the fourth row is empty.
+    for (int cell : {0, 5})
+        QCOMPARE(Tag(w.lblDay[cell]), QString());
+    QCOMPARE(Tag(w.lblDay[6]), QStringLiteral("16-Mar-25"));
+    QCOMPARE(w.lblDay[6]->text(), QStringLiteral("16"));
+    QCOMPARE(Tag(w.lblDay[21]), QStringLiteral("31-Mar-25"));
+    QCOMPARE(Tag(w.lblDay[22]), QString());
+    QVERIFY(!w.optWeek[0]->isHidden() && !w.optWeek[1]->isHidden() && !w.optWeek[2]->isHidden());
+    QVERIFY(!w.optWeek[3]->isHidden());   // pos 23 > 22: the row after the last day counts
+    QVERIFY(w.optWeek[0]->isChecked());
+
+    // Orders: "Código" hides the group option, departments show it, the extra field shows its frame.
+    QVERIFY(h.click("optOrden", 0));
+    QVERIFY(w.fraSheetX->isHidden());
+    QVERIFY(h.click("optOrden", 3));
+    QVERIFY(!w.fraSheetX->isHidden());
+    QCOMPARE(w.chkSheetX->text(), QStringLiteral("Hoja X  Depto"));
+    QVERIFY(w.fraCEN->isHidden());
+    if (!w.chkSheetX->isChecked())
+        QVERIFY(h.click("chkSheetX"));
+    QVERIFY(!w.txtPathSheet->isHidden());
+    QVERIFY(h.click("optOrden", 4));
+    QVERIFY(!w.fraCEN->isHidden());
+    QCOMPARE(w.chkSheetX->text(), QStringLiteral("Hoja X  Plaza"));
+    QVERIFY(w.chkSheetX->isChecked());
+    QVERIFY(h.click("optOrden", 1));
+    QVERIFY(!w.chkSheetX->isChecked());
+    QVERIFY(h.click("cmdExitRep_516"));
+}
+
+void TestFrmRep516::defaultsKeepThePathsAsTyped()
+{
+    ClientFixture f;
+    f.open();
+    const QString file = QDir(f.dir.path()).filePath(frmRep_516::DefaultsFileName());
+    {
+        frmRep_516 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        // A missing file is made with four empty lines and the defaults apply.
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(w.optOrden[0]->isChecked());
+        QVERIFY(h.click("optOrden", 3));
+        if (!w.chkSheetX->isChecked())
+            QVERIFY(h.click("chkSheetX"));
+        w.txtModelSheet->setText(QStringLiteral("/Datos/Modelos/Asistencia DAVRIK.xlsx"));
+        w.txtPathSheet->setText(QStringLiteral("/Datos/Hojas/Semana"));
+        QVERIFY(h.click("cmdExitRep_516"));
+    }
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(w.optOrden[3]->isChecked());
+    QVERIFY(w.chkSheetX->isChecked());
+    // Where file names are case-sensitive, a lower-cased path would name another file.
+    QCOMPARE(w.txtModelSheet->text(), QStringLiteral("/Datos/Modelos/Asistencia DAVRIK.xlsx"));
+    QCOMPARE(w.txtPathSheet->text(), QStringLiteral("/Datos/Hojas/Semana"));
+}
+
+void TestFrmRep516::checksBeforeTheRun()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    struct Case
+    {
+        const char *what;
+        QString model;
+        bool perGroup;
+        QString folder;
+        QString title;
+        QString text;
+    };
+    const QString missingFolder = QDir(f.dir.path()).filePath(QStringLiteral("no-such-folder"));
+    const QList<Case> cases = {
+        {"empty model", QString(), false, QString(), QStringLiteral("Hoja Modelo (Excel)"), QStringLiteral("\r\n  \r\n  Omitido")},
+        {"missing model", model + QStringLiteral("x"), false, QString(), QStringLiteral("Hoja Modelo (Excel)"),
+         QStringLiteral("\r\n  ") + model + QStringLiteral("x\r\n\r\n  Inexistente o inaccesible")},
+        {"empty folder", model, true, QString(), QStringLiteral("Ruta Hojas Excel"), QStringLiteral("\r\n  \r\n  Omitida")},
+        {"missing folder", model, true, missingFolder, QStringLiteral("Ruta Hojas Excel"),
+         QStringLiteral("\r\n  ") + missingFolder + QStringLiteral("\r\n\r\n  Inexistente o inaccesible")},
+    };
+    for (const Case &c : cases) {
+        if (c.perGroup)
+            chooseHojaX(h, w, c.folder);
+        else
+            QVERIFY(h.click("optOrden", 0));
+        w.txtModelSheet->setText(c.model);
+        UiHookScope hooks;
+        QVERIFY2(h.click("cmdDoReport"), c.what);
+        QCOMPARE(gBitacoTitle, c.title);
+        QCOMPARE(logText(hooks), lines(c.text));
+    }
+    // A model open in another program: the message names the model under the model's label,
+    // also in the per-group mode.
+    QFile lock(QDir(f.dir.path()).filePath(QStringLiteral(".~lock.Modelo Asistencia.xlsx#")));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    chooseHojaX(h, w, f.dir.path());
+    w.txtModelSheet->setText(model);
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Hoja Modelo (Excel)"));
+    QVERIFY(logText(hooks).contains(QStringLiteral(" ESTÁ ABIERTO. CIERRELO")));
+}
+
+void TestFrmRep516::oneWorkbookFromTheModel()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    const QByteArray modelBytes = [&] {
+        QFile m(model);
+        return m.open(QIODevice::ReadOnly) ? m.readAll() : QByteArray();
+    }();
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optOrden", 1));   // by name
+    QVERIFY(h.click("optWeek", 1));
+    w.txtModelSheet->setText(model);
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(hooks.boxes().size(), 0);
+    QCOMPARE(p.text(1, 1), QStringLiteral("LISTA DE ASISTENCIA"));
+    QCOMPARE(p.text(5, 1), QStringLiteral("TIEMPO EXTRA - NÓMINA QUINCENAL"));
+    // Week 2 of a period over three grid rows: the suffix, Monday to Saturday in G to L, Sunday closing the line.
+    QCOMPARE(p.text(2, 5), QStringLiteral("QUINCENAL 6 DEL 2025-2 DEL 17-MAR-25 AL 23-MAR-25"));
+    QCOMPARE(p.text(8, 7), QStringLiteral("17-Mar-25"));
+    QCOMPARE(p.text(8, 12), QStringLiteral("22-Mar-25"));
+    QCOMPARE(p.text(8, 13), QString());
+    // Four employees by name, each a copy of the template row, then an unfilled copy and the count.
+    const QStringList names = {QStringLiteral("ANA PEREZ"), QStringLiteral("BETO RUIZ"), QStringLiteral("CARLA DIAZ"),
+                               QStringLiteral("DORA LUNA")};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(p.text(9 + i, 2), names[i]);
+        QCOMPARE(p.text(9 + i, 3), QStringLiteral("firma"));
+        QCOMPARE(p.text(9 + i, 17), QStringLiteral("1"));
+    }
+    QCOMPARE(p.text(9, 5), QStringLiteral("Administración"));
+    QCOMPARE(p.text(10, 5), QStringLiteral("Docentes"));
+    QCOMPARE(p.text(13, 2), QString());
+    QCOMPARE(p.text(13, 3), QStringLiteral("firma"));
+    QCOMPARE(p.sheet->cells(13, 1).formula(), QStringLiteral("=COUNTA(A9:A12)"));
+    QCOMPARE(p.text(14, 2), QStringLiteral("Elaboró"));
+    QVERIFY(!p.sheet->protectContents());
+    // The model itself is only read.
+    QFile m(model);
+    QVERIFY(m.open(QIODevice::ReadOnly));
+    QCOMPARE(m.readAll(), modelBytes);
+}
+
+void TestFrmRep516::oneProtectedWorkbookPerDepartment()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    QTemporaryDir out;
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    chooseHojaX(h, w, out.path());
+    QVERIFY(h.click("optWeek", 1));
+    w.txtModelSheet->setText(model);
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
+    const QString admin = QStringLiteral("Qui_6_2025-2_10_Administración.xlsx");
+    const QString teachers = QStringLiteral("Qui_6_2025-2_20_Docentes.xlsx");
+    QCOMPARE(logText(hooks), lines(QStringLiteral("\r\n\r\nEn Ruta:\r\n     ") + out.path()
+                              + QStringLiteral("     \r\n\r\n     Archivos Generados\r\n") + admin + QStringLiteral("\r\n")
+                              + teachers + QStringLiteral("\r\n")));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 2);
+
+    const QJsonObject r = RunPythonJson(kReadBack, {QDir(out.path()).filePath(admin), frmRep_516::SheetLockWord()});
+    QVERIFY(r.value(QStringLiteral("sheet")).toBool());
+    QVERIFY(r.value(QStringLiteral("hashOk")).toBool());
+    // Drawing objects and scenarios protected; formatting cells and columns, inserting and
+    // deleting rows allowed; rows formatting and column insertion stay protected.
+    const QJsonObject want{{"objects", true},      {"scenarios", true},   {"formatCells", false}, {"formatColumns", false},
+                           {"insertRows", false},  {"deleteRows", false}, {"formatRows", true},   {"insertColumns", true}};
+    for (auto it = want.begin(); it != want.end(); ++it)
+        QVERIFY2(r.value(it.key()) == it.value(), qPrintable(it.key()));
+    const QJsonObject v = r.value(QStringLiteral("v")).toObject();
+    QCOMPARE(v.value(QStringLiteral("A5")).toString(), QStringLiteral("TIEMPO EXTRA - NÓMINA QUINCENAL"));
+    QCOMPARE(v.value(QStringLiteral("E3")).toString(), QStringLiteral("10 Administración"));
+    QCOMPARE(v.value(QStringLiteral("G8")).toString(), QStringLiteral("17-Mar-25"));
+    QCOMPARE(v.value(QStringLiteral("B9")).toString(), QStringLiteral("ANA PEREZ"));
+    QCOMPARE(v.value(QStringLiteral("B10")).toString(), QStringLiteral("DORA LUNA"));
+    QCOMPARE(v.value(QStringLiteral("C10")).toString(), QStringLiteral("firma"));
+    QVERIFY(v.value(QStringLiteral("B11")).isNull());
+    QCOMPARE(v.value(QStringLiteral("C11")).toString(), QStringLiteral("firma"));
+    QCOMPARE(v.value(QStringLiteral("A12")).toString(), QStringLiteral("=COUNTA(A9:A11)"));
+    QCOMPARE(v.value(QStringLiteral("G12")).toString(), QStringLiteral("=SUM(G9:G11)"));
+    QCOMPARE(v.value(QStringLiteral("Q12")).toString(), QStringLiteral("=SUM(Q9:Q11)"));
+    QCOMPARE(v.value(QStringLiteral("B12")).toString(), QStringLiteral("Elaboró"));
+    const QJsonObject locked = r.value(QStringLiteral("locked")).toObject();
+    QVERIFY(locked.value(QStringLiteral("A9")).toBool());
+    QVERIFY(locked.value(QStringLiteral("F10")).toBool());
+    QVERIFY(!locked.value(QStringLiteral("G9")).toBool());
+    QVERIFY(locked.value(QStringLiteral("C10")).toBool());
+    QVERIFY(!locked.value(QStringLiteral("C11")).toBool());
+    QVERIFY(!locked.value(QStringLiteral("B12")).toBool());
+
+    // A second run asks before replacing; "No" leaves the files and lists them as not written.
+    const QDateTime before = QFileInfo(QDir(out.path()).filePath(admin)).lastModified();
+    hooks.reset();
+    hooks.answerNextBox(vbNo);
+    hooks.answerNextBox(vbNo);
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(hooks.boxes().size(), 2);
+    QVERIFY(hooks.boxes()[0].text.contains(QStringLiteral("¿ Desea Reemplazarlo ?")));
+    QVERIFY(logText(hooks).contains(QStringLiteral("Archivos NO Generados\n") + admin));
+    QVERIFY(!logText(hooks).contains(QStringLiteral("Archivos Generados")));
+    QCOMPARE(QFileInfo(QDir(out.path()).filePath(admin)).lastModified(), before);
+}
+
+VIRELDO_TEST_MAIN(TestFrmRep516)
+#include "tst_frmrep516.moc"
