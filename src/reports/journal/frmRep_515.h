@@ -43,7 +43,6 @@ protected:
 
 private:
     struct Run;
-    bool periodDates(QDate &start, QDate &end) const;
     qint64 BuildTempTables(ReportRun &run, Run &st);
     void WriteSheetHeader(const QString &info);
     void WriteJournalLine(Run &st);
