@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +69,15 @@ struct frmRep_515::Run
     QString rfc, entity, uuid, uuidList;
     qint64 uuids = 0;
     QList<Contra> contras;
+    QHash<QString, QString> descriptions;   // the catalogue's answer per account, asked once
+
+    QString description(const QString &account)
+    {
+        auto it = descriptions.constFind(account);
+        if (it == descriptions.constEnd())
+            it = descriptions.insert(account, GetAccountDescription(account));
+        return *it;
+    }
 
     void accumulate(const QString &account, Currency amount, bool credit, const QString &ref)
     {
@@ -355,7 +365,7 @@ void frmRep_515::WriteJournalLine(Run &st)
         gXlSheet->cells(r, 1).setValue(XlValue(c.account));
         gXlSheet->cells(r, 2).setValue(XlValue(c.account));
         gXlSheet->cells(r, credit ? 4 : 3).setValue(XlValue(amount.toDouble()));
-        const QString description = GetAccountDescription(c.account);
+        const QString description = st.description(c.account);
         gXlSheet->cells(r, 7).setValue(XlValue(description.isEmpty() ? QStringLiteral("Sueldos por Pagar") : description));
         SetCellComment(r, 7, c.refs.join(QLatin1Char(',')));
         writeLineTail(r, st.dateText, st.rfc, st.uuid, st.uuids, st.uuidList, st.entity);
@@ -437,7 +447,7 @@ void frmRep_515::runReport(ReportRun &run)
         gXlSheet->cells(r, 1).setValue(XlValue(account));
         gXlSheet->cells(r, 2).setValue(XlValue(account));
         gXlSheet->cells(r, credit ? 4 : 3).setValue(XlValue(importe.toDouble()));
-        const QString description = GetAccountDescription(account);
+        const QString description = st.description(account);
         gXlSheet->cells(r, 7).setValue(XlValue(description.isEmpty() ? f("DscCon").text().trimmed() : description));
         SetCellComment(r, 7, kind + QString::number(number));
         writeLineTail(r, st.dateText, st.rfc, st.uuid, st.uuids, st.uuidList, st.entity);
