@@ -53,6 +53,7 @@
 #include "VoucherReceipts.h"
 #include "platform/word/HandOver.h"
 #include "frmRep_513.h"
+#include "frmRep_515.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -502,6 +503,13 @@ const QVector<FloorReport> &floorReports()
         {QStringLiteral("rep513"), QStringLiteral("póliza DAVRIK del último periodo cerrado del tipo por omisión"),
          [](const Press &press) {
              frmRep_513 w;
+             waitOpen(w);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep515"), QStringLiteral("póliza SAP del periodo anterior al de trabajo del tipo por omisión"),
+         [](const Press &press) {
+             frmRep_515 w;
              waitOpen(w);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();

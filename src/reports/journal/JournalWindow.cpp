@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
+#include "SqlText.h"
 #include "RunButtons.h"
 #include "RunOutcome.h"
 #include "WorkbookRun.h"
@@ -14,6 +15,7 @@
 #include "WindowPlacement.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -140,6 +142,31 @@ JournalWindow::Choice JournalWindow::choice() const
     c.exercise = m_cascade->exercise();
     c.period = m_cascade->firstPeriod();
     return c;
+}
+
+bool JournalWindow::periodDates(QDate &start, QDate &end) const
+{
+    if (cboPer->currentIndex() < 0 || !m_cascade->hasType())
+        return false;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10002 WHERE (idtipoperiodo=") + sql::number(qint64(m_cascade->periodTypeId()))
+        + QStringLiteral(") AND (ejercicio=") + sql::number(qint64(m_cascade->exercise())) + QStringLiteral(") AND (numeroperiodo=")
+        + sql::number(qint64(cboPer->currentText().trimmed().toInt())) + QLatin1Char(')'));
+    if (rs.Eof())
+        return false;
+    start = rs.Fields(0).toDate();
+    end = rs.Fields(1).toDate();
+    return true;
+}
+
+QString JournalWindow::periodInfo(const QString &prefix) const
+{
+    QDate start, end;
+    if (!periodDates(start, end))
+        return prefix;
+    const QString format = QStringLiteral("yyyy/MM/dd");
+    return prefix + QLatin1Char(' ') + cboPer->currentText().trimmed() + QStringLiteral("  ") + start.toString(format) + QStringLiteral(" a ")
+           + end.toString(format);
 }
 
 bool JournalWindow::entryFound(ReportRun &run, qint64 lines, qint64 omitted)

@@ -9,6 +9,7 @@
 class AnimationControl;
 class PeriodCascade;
 class QComboBox;
+class QDate;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -50,6 +51,10 @@ public:
         int period = 0;
     };
     Choice choice() const;
+    // The chosen period's start and end; false when it has no row.
+    bool periodDates(QDate &start, QDate &end) const;
+    // lblInfoPer: prefix, the period and its dates ("Sem 3  2025/01/13 a 2025/01/19"); only prefix without dates.
+    QString periodInfo(const QString &prefix) const;
 
     QGroupBox *fraRep;
     QLabel *lblEjer;

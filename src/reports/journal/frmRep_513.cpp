@@ -170,36 +170,12 @@ int frmRep_513::CheckProrationTable()
     return passed == 4 ? n : 0;
 }
 
-bool frmRep_513::periodDates(QDate &start, QDate &end) const
-{
-    if (cboPer->currentIndex() < 0 || !cascade()->hasType())
-        return false;
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10002 WHERE (idtipoperiodo=") + sql::number(qint64(cascade()->periodTypeId()))
-        + QStringLiteral(") AND (ejercicio=") + sql::number(qint64(cascade()->exercise())) + QStringLiteral(") AND (numeroperiodo=")
-        + sql::number(qint64(cboPer->currentText().trimmed().toInt())) + QLatin1Char(')'));
-    if (rs.Eof())
-        return false;
-    start = rs.Fields(0).toDate();
-    end = rs.Fields(1).toDate();
-    return true;
-}
-
 void frmRep_513::ShowPeriodInfo()
 {
-    if (!cascade()->hasType()) {
+    if (!cascade()->hasType())
         lblInfoPer->clear();
-        return;
-    }
-    const QString prefix = JournalPeriodTypeName(cascade()->periodTypeName()).left(3);
-    QDate start, end;
-    if (!periodDates(start, end)) {
-        lblInfoPer->setText(prefix);
-        return;
-    }
-    const QString format = QStringLiteral("yyyy/MM/dd");
-    lblInfoPer->setText(prefix + QLatin1Char(' ') + cboPer->currentText().trimmed() + QStringLiteral("  ") + start.toString(format)
-                        + QStringLiteral(" a ") + end.toString(format));
+    else
+        lblInfoPer->setText(periodInfo(JournalPeriodTypeName(cascade()->periodTypeName()).left(3)));
 }
 
 qint64 frmRep_513::BuildTempTables(ReportRun &run, Run &st)

@@ -36,7 +36,6 @@ protected:
 
 private:
     struct Run;
-    bool periodDates(QDate &start, QDate &end) const;
     qint64 BuildTempTables(ReportRun &run, Run &st);
     void WriteSheetHeader(const Run &st);
     void WriteJournalLine(Run &st, const QString &err, const QString &account, const QString &segment, Currency amount,

@@ -11,6 +11,7 @@
 #include "frmRep_501.h"
 #include "frmRep_506.h"
 #include "frmRep_513.h"
+#include "frmRep_515.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -130,6 +131,44 @@ out.update(lines=lines, orange=orange, balanced=debit == credit, depConcepts=len
 print(json.dumps(out))
 )PY";
 
+// The SAP entry: blocks closed by the thin bottom border; in every block the
+// debits equal the credits. The employees of the period that have movements with
+// an account, counted by the database, are the blocks.
+const char *const kSap = R"PY(
+import json, sqlite3, sys
+from openpyxl import load_workbook
+book, db, net_sql, type_id, exercise, period = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+wb = load_workbook(book)
+ws = wb.worksheets[0]
+out = {"sheets": len(wb.worksheets), "sheet": ws.title, "titles": [ws.cell(1, c).value or "" for c in range(1, 19)],
+       "amountFormat": ws.cell(2, 3).number_format}
+blocks, unbalanced, lines, uncommented, open_rows = 0, [], 0, 0, 0
+debit = credit = 0
+for r in range(2, ws.max_row + 1):
+    if ws.cell(r, 1).value is None and ws.cell(r, 3).value is None and ws.cell(r, 4).value is None and ws.cell(r, 7).value is None:
+        continue
+    lines += 1
+    open_rows += 1
+    if ws.cell(r, 7).comment is None:
+        uncommented += 1
+    debit += round((ws.cell(r, 3).value or 0) * 100)
+    credit += round((ws.cell(r, 4).value or 0) * 100)
+    if ws.cell(r, 1).border.bottom.style == "thin" and ws.cell(r, 18).border.bottom.style == "thin":
+        blocks += 1
+        if debit != credit:
+            unbalanced.append(r)
+        debit = credit = open_rows = 0
+out.update({"blocks": blocks, "unbalanced": unbalanced, "lines": lines, "uncommented": uncommented, "openRows": open_rows})
+con = sqlite3.connect(db)
+out["employees"] = con.execute(
+    "SELECT COUNT(DISTINCT M.idempleado) FROM nom10007 M JOIN nom10002 P ON M.idperiodo=P.idperiodo"
+    " JOIN nom10004 C ON M.idconcepto=C.idconcepto JOIN nom10001 E ON E.idempleado=M.idempleado"
+    " WHERE P.idtipoperiodo=? AND P.ejercicio=? AND P.numeroperiodo=? AND C.tipoconcepto IN ('P','D','O')"
+    " AND M.importetotal<>0 AND (TRIM(IFNULL(C.cuentacw,''))<>'' OR TRIM(IFNULL(C.contracuentacw,''))<>'')",
+    (type_id, exercise, period)).fetchone()[0]
+print(json.dumps(out))
+)PY";
+
 } // namespace
 
 class TestJournalDemo : public QObject
@@ -140,6 +179,7 @@ private Q_SLOTS:
     void solomon();
     void dynamics();
     void davrik();
+    void sap();
 
 private:
     // Runs the window with its defaults; the read-back of its workbook and the closing message.
@@ -245,6 +285,28 @@ void TestJournalDemo::davrik()
     const int orange = o[QStringLiteral("orange")].toInt();
     QCOMPARE(message.contains(QStringLiteral("(%1) Movs NARANJA").arg(orange)), orange > 0);
     QCOMPARE(message.contains(QStringLiteral("Diferencia: ")), !o[QStringLiteral("balanced")].toBool());
+    qInfo().noquote() << message;
+}
+
+void TestJournalDemo::sap()
+{
+    frmRep_515 w;
+    QString message;
+    const QJsonObject o = run(w, kSap, message);
+    QVERIFY(!o.isEmpty());
+    QCOMPARE(o[QStringLiteral("sheets")].toInt(), 1);
+    QCOMPARE(o[QStringLiteral("sheet")].toString(), QString(w.lblInfoPer->text()).replace(QLatin1Char('/'), QLatin1Char('-')).left(31).trimmed());
+    QCOMPARE(o[QStringLiteral("titles")].toArray()[0].toString(), QStringLiteral("Cuenta de mayor/Código SN"));
+    QCOMPARE(o[QStringLiteral("titles")].toArray()[17].toString(), QStringLiteral("COMPAÑIA"));
+    QCOMPARE(o[QStringLiteral("amountFormat")].toString(), QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ "));
+    // One balanced block per employee with movements to post, every line commented.
+    QVERIFY(o[QStringLiteral("lines")].toInt() > 20);
+    QVERIFY(o[QStringLiteral("blocks")].toInt() > 1);
+    QCOMPARE(o[QStringLiteral("blocks")].toInt(), o[QStringLiteral("employees")].toInt());
+    QCOMPARE(o[QStringLiteral("openRows")].toInt(), 0);
+    QCOMPARE(o[QStringLiteral("unbalanced")].toArray(), QJsonArray());
+    QCOMPARE(o[QStringLiteral("uncommented")].toInt(), 0);
+    QVERIFY(!message.contains(QStringLiteral("Diferencia: ")));
     qInfo().noquote() << message;
 }
 
