@@ -139,10 +139,10 @@ Dates WriteEmployeeDates(int &row, int exercise, qint64 id, const QString &code,
     return d;
 }
 
-// One sheet: fonts, name, title block and the columns of a column specification
-// ("05Cod|30Empleado|...": two digits of width and the title).
+// One sheet: fonts, name, title block and its columns, listed as "05Cod|30Empleado|...":
+// two digits of width, then the title.
 void FormatSheet(XlWorksheet *sheet, double fontSize, double rowHeight, const QString &name, const QString &title,
-                 const QString &subtitle, const QString &spec, const QString &textColumns, const QString &centred,
+                 const QString &subtitle, const QString &columns, const QString &textColumns, const QString &centred,
                  const std::function<QString(int)> &format)
 {
     gXlSheet = sheet;
@@ -152,7 +152,7 @@ void FormatSheet(XlWorksheet *sheet, double fontSize, double rowHeight, const QS
     gXlApp->selection().setRowHeight(rowHeight);
     SelectCells(1, 1);
     gXlSheet->setName(name);
-    const QStringList items = spec.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const QStringList items = columns.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     for (int c = 1; c <= items.size(); ++c) {
         const QString key = QStringLiteral("%1|").arg(c, 2, 10, QLatin1Char('0'));
         FormatColumn(c, items[c - 1].left(2).toInt(), textColumns.contains(key), format(c), false, centred.contains(key), 0,
