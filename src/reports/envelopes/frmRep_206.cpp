@@ -1,5 +1,6 @@
 #include "frmRep_206.h"
 
+#include "AltXmlFolder.h"
 #include "AnimationControl.h"
 #include "Envelope11.h"
 #include "EnvelopeDefaults.h"
@@ -243,36 +244,8 @@ frmRep_206::frmRep_206(QWidget *parent) : Form(parent)
         cmdCloseLogoJPG->raise();
     });
     connect(cmdCloseLogoJPG, &QPushButton::clicked, this, [this] { CloseLogoPreview(); });
-    connect(chkPathAltXML, &QCheckBox::toggled, this, [this](bool on) {
-        txtPathAltXML->setVisible(on);
-        cmdFindPathAltXML->setVisible(on);
-        imgPathAltXML[0]->hide();
-        imgPathAltXML[1]->hide();
-        DoEvents();
-        CheckAltXmlFolder();
-        mDefsChanged = true;
-    });
-    connect(cmdFindPathAltXML, &QPushButton::clicked, this, [this] {
-        const QString folder =
-            ShowFolderChooser(this, QStringLiteral("Ruta Alterna Carpeta  'INDEX'  con XMLs"), txtPathAltXML->text());
-        if (folder != txtPathAltXML->text()) {
-            txtPathAltXML->setText(folder);
-            m_altRootOnEntry = folder;
-            mDefsChanged = true;
-            CheckAltXmlFolder();
-        }
-    });
-    connect(txtPathAltXML, &QLineEdit::editingFinished, this, [this] {
-        QString t = txtPathAltXML->text().trimmed();
-        if (t.endsWith(QLatin1Char('\\')) || t.endsWith(QLatin1Char('/')))
-            t.chop(1);
-        txtPathAltXML->setText(t);
-        if (t != m_altRootOnEntry) {
-            m_altRootOnEntry = t;
-            mDefsChanged = true;
-            CheckAltXmlFolder();
-        }
-    });
+    ConnectAltXmlFolder(this, {chkPathAltXML, txtPathAltXML, cmdFindPathAltXML, {imgPathAltXML[0], imgPathAltXML[1]}},
+                        m_altRootOnEntry, [this] { mDefsChanged = true; }, [this] { CheckAltXmlFolder(); });
 
     fraRep_206->setTitle(ReportTitle());
     lblCompany->setText(gCompanyName);

@@ -1,5 +1,6 @@
 #include "frmRep_209.h"
 
+#include "AltXmlFolder.h"
 #include "AnimationControl.h"
 #include "EnvelopeRun.h"
 #include "ExtraFieldsFrame.h"
@@ -275,35 +276,8 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
         txtLogoJPG->setFocus();
         ShowLogoControls();
     });
-    connect(chkPathAltXML, &QCheckBox::toggled, this, [this](bool on) {
-        txtPathAltXML->setVisible(on);
-        cmdFindPathAltXML->setVisible(on);
-        imgPathAltXML[0]->hide();
-        imgPathAltXML[1]->hide();
-        DoEvents();
-        CheckAltXmlFolder();
-        m_defaultsChanged = true;
-    });
-    connect(cmdFindPathAltXML, &QPushButton::clicked, this, [this] {
-        const QString folder =
-            ShowFolderChooser(this, QStringLiteral("Ruta Alterna Carpeta  'INDEX'  con XMLs"), txtPathAltXML->text());
-        if (folder != txtPathAltXML->text()) {
-            txtPathAltXML->setText(folder);
-            m_defaultsChanged = true;
-            CheckAltXmlFolder();
-        }
-    });
-    connect(txtPathAltXML, &QLineEdit::editingFinished, this, [this] {
-        QString t = txtPathAltXML->text().trimmed();
-        if (t.endsWith(QLatin1Char('\\')) || t.endsWith(QLatin1Char('/')))
-            t.chop(1);
-        txtPathAltXML->setText(t);
-        if (t != m_altRootOnEntry) {
-            m_altRootOnEntry = t;
-            m_defaultsChanged = true;
-            CheckAltXmlFolder();
-        }
-    });
+    ConnectAltXmlFolder(this, {chkPathAltXML, txtPathAltXML, cmdFindPathAltXML, {imgPathAltXML[0], imgPathAltXML[1]}},
+                        m_altRootOnEntry, [this] { m_defaultsChanged = true; }, [this] { CheckAltXmlFolder(); });
 
     fraRep_209->setTitle(ReportTitle());
     lblCompany->setText(gCompanyName);
