@@ -234,7 +234,9 @@ private:
             if (required) throw m_zip.bad(QStringLiteral("falta %1").arg(part));
             return doc;
         }
-        const auto res = doc.load_buffer(data.constData(), size_t(data.size()));
+        // a text of blanks only is the cell's value, not layout between elements
+        const auto res = doc.load_buffer(data.constData(), size_t(data.size()),
+                                         pugi::parse_default | pugi::parse_ws_pcdata_single);
         if (!res) throw m_zip.bad(QStringLiteral("%1: %2").arg(part, QString::fromUtf8(res.description())));
         return doc;
     }

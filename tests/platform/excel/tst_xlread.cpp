@@ -39,8 +39,9 @@ files = {
 <Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
 </Relationships>""",
 "xl/sharedStrings.xml": """<?xml version="1.0" encoding="UTF-8"?>
-<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="3" uniqueCount="3">
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="4" uniqueCount="4">
 <si><t>Clave</t></si><si><t>Días</t></si><si><r><rPr><b/></rPr><t>Pérez</t></r><r><t xml:space="preserve"> Juan</t></r></si>
+<si><t xml:space="preserve">  </t></si>
 </sst>""",
 "xl/styles.xml": """<?xml version="1.0" encoding="UTF-8"?>
 <styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
@@ -61,7 +62,8 @@ files = {
 <sheetViews><sheetView workbookViewId="0"><pane ySplit="2" xSplit="1" topLeftCell="B3" state="frozen"/></sheetView></sheetViews>
 <cols><col min="1" max="1" width="20.7109375" customWidth="1"/><col min="3" max="4" width="12.7109375" customWidth="1" style="3"/></cols>
 <sheetData>
-<row r="1" ht="24.75" customHeight="1"><c r="A1" s="1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="inlineStr"><is><t>Desde</t></is></c></row>
+<row r="1" ht="24.75" customHeight="1"><c r="A1" s="1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="inlineStr"><is><t>Desde</t></is></c>
+<c r="H1" t="s"><v>3</v></c><c r="I1" t="inlineStr"><is><t xml:space="preserve"> </t></is></c></row>
 <row r="3"><c r="A3" t="s"><v>2</v></c><c r="B3"><v>5</v></c><c r="C3" s="2"><v>45306</v></c><c r="D3" s="3"><f>B3*2</f><v>10</v></c><c r="E3" t="b"><v>1</v></c></row>
 <row r="4"><c r="A4"><v>7</v></c><c r="B4"><v>3</v></c><c r="D4" s="3"><f t="shared" ref="D4:D6" si="0">B4*2+$B$3</f><v>11</v></c></row>
 <row r="5"><c r="B5"><v>4</v></c><c r="D5" s="3"><f t="shared" si="0"/><v>13</v></c></row>
@@ -133,6 +135,8 @@ private Q_SLOTS:
         QTest::newRow("accents") << "B1" << "Días";
         QTest::newRow("inline") << "C1" << "Desde";
         QTest::newRow("rich runs joined") << "A3" << "Pérez Juan";
+        QTest::newRow("blank-only shared string") << "H1" << "  ";
+        QTest::newRow("blank-only inline string") << "I1" << " ";
         QTest::newRow("number") << "B3" << "5";
         QTest::newRow("date format") << "C3" << "2024/01/15";
         QTest::newRow("formula") << "D3" << "10.00";
