@@ -79,15 +79,8 @@ void setConceptText(QListWidgetItem *item, bool combinedMode)
     const QString description = item->data(frmRep_309::kDescriptionRole).toString();
     const QString legend = item->data(frmRep_309::kLegendRole).toString();
     const bool marked = !combinedMode && item->data(frmRep_309::kQuantityRole).toBool();
-    QString text = number + QLatin1Char(' ') + (marked ? kMarker + legend + QStringLiteral(": ") : QString()) + description;
-    // Long descriptions are cut to the list's width; the whole one shows as a tip.
-    if (QListWidget *list = item->listWidget()) {
-        const QStyle *style = list->style();
-        const int room = list->width() - 2 * list->frameWidth() - style->pixelMetric(QStyle::PM_ScrollBarExtent)
-                         - style->pixelMetric(QStyle::PM_IndicatorWidth) - 16;
-        text = QFontMetrics(list->font()).elidedText(text, Qt::ElideRight, room);
-    }
-    item->setText(text);
+    const QString text = number + QLatin1Char(' ') + (marked ? kMarker + legend + QStringLiteral(": ") : QString()) + description;
+    SetFittedItemText(item, text);
     item->setToolTip(combinedMode ? description : description + QStringLiteral("  (") + legend + QLatin1Char(')'));
 }
 

@@ -524,7 +524,8 @@ void frmRep_510::LoadDefaults()
         };
         if (rs.Fields(1).text().trimmed() == QLatin1String("P")) {
             perceptionKeys << key;
-            auto *item = new QListWidgetItem(text, lstP_Sueldo);
+            auto *item = new QListWidgetItem(lstP_Sueldo);
+            SetFittedItemText(item, text);
             item->setData(Qt::UserRole, id);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(lineKeys(lines[1]).contains(key) ? Qt::Checked : Qt::Unchecked);
@@ -582,7 +583,7 @@ bool frmRep_510::SaveDefaults()
     QString line;
     for (int i = 0; i < lstP_Sueldo->count(); ++i)
         if (lstP_Sueldo->item(i)->checkState() == Qt::Checked)
-            line += itemKey(lstP_Sueldo->item(i)->text());
+            line += itemKey(FullItemText(lstP_Sueldo->item(i)));
     lines << line;
     for (int k = 0; k < 3; ++k) {
         line.clear();

@@ -6,6 +6,7 @@
 #include "frmRep_510.h"
 
 #include "Catalogs.h"
+#include "CheckList.h"
 #include "Database.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -340,7 +341,7 @@ qint64 frmRep_510::BuildTempTables(ReportRun &run, Run &st)
         if (item->checkState() != Qt::Checked)
             continue;
         ids << idOf(item->data(Qt::UserRole));
-        const QString k = keyOf(QStringLiteral("P"), item->text());
+        const QString k = keyOf(QStringLiteral("P"), FullItemText(item));
         st.keys[0][2] += k;
         st.keys[1][1] += k;
         st.keys[2][1] += k;
@@ -466,7 +467,7 @@ void frmRep_510::BuildColumns(Run &st)
         t->clear();
     for (int i = 0; i < lstP_Sueldo->count(); ++i)
         if (lstP_Sueldo->item(i)->checkState() == Qt::Checked)
-            st.salary << entryOf(lstP_Sueldo->item(i)->text(), lstP_Sueldo->item(i)->data(Qt::UserRole), QStringLiteral("P"));
+            st.salary << entryOf(FullItemText(lstP_Sueldo->item(i)), lstP_Sueldo->item(i)->data(Qt::UserRole), QStringLiteral("P"));
     st.aSalary.size(1);
     if (st.kind == 1) {
         st.subsidy << entryOf(cboSubsEmpleo->currentText(), cboSubsEmpleo->currentData(), QStringLiteral("D"));

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
+
+constexpr int kFullTextRole = Qt::UserRole + 40;
 
 // Keeps the pressed item's box state from before the view handles the press
 // (a press on the box never reaches itemPressed).
@@ -47,4 +50,24 @@ void ShowTickedCount(QLabel *label, const QListWidget *list)
         ticked += list->item(i)->checkState() == Qt::Checked ? 1 : 0;
     const QString caption = label->text();
     label->setText(caption.left(caption.indexOf(QLatin1Char('<')) + 1) + QString::number(ticked) + QLatin1Char('>'));
+}
+
+void SetFittedItemText(QListWidgetItem *item, const QString &text)
+{
+    QString shown = text;
+    if (QListWidget *list = item->listWidget()) {
+        const QStyle *style = list->style();
+        const int room = list->width() - 2 * list->frameWidth() - style->pixelMetric(QStyle::PM_ScrollBarExtent)
+                         - style->pixelMetric(QStyle::PM_IndicatorWidth) - 16;
+        shown = QFontMetrics(list->font()).elidedText(text, Qt::ElideRight, room);
+    }
+    item->setText(shown);
+    item->setData(kFullTextRole, text);
+    item->setToolTip(text);
+}
+
+QString FullItemText(const QListWidgetItem *item)
+{
+    const QVariant full = item->data(kFullTextRole);
+    return full.isValid() ? full.toString() : item->text();
 }
