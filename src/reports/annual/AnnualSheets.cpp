@@ -11,8 +11,10 @@
 #include "FieldDate.h"
 #include "Globals.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "SheetTotals.h"
 #include "TariffTable.h"
+#include "WorkbookRun.h"
 #include "XlGlobals.h"
 
 #include <climits>
@@ -128,6 +130,20 @@ AnnualEmployee readEmployee(const sql::Recordset &rs, bool salaryColumns)
 }
 
 } // namespace
+
+std::optional<AnnualDataSet> StartAnnualRun(ReportRun &run, const AnnualSelection &selection, QComboBox *linkedChoice)
+{
+    run.nothingProduced(NothingFoundText());
+    AnnualDataSet data = BuildAnnualDataSet(run, selection, linkedChoice);
+    if (gAbort) {
+        run.nothingProduced(AbortedBeforeOutputText());
+        return std::nullopt;
+    }
+    if (data.rows <= 0)
+        return std::nullopt;
+    StartWorkbook(run);
+    return data;
+}
 
 Currency EvaluatedCell(int row, int col, int decimals)
 {

@@ -13,8 +13,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+class QComboBox;
 struct TariffTable;
+
+// The data set of the selection, and a new workbook for it; nothing when the data
+// set is empty or the run was aborted while it was built (the run then says so).
+std::optional<AnnualDataSet> StartAnnualRun(ReportRun &run, const AnnualSelection &selection, QComboBox *linkedChoice);
 
 // One employee of #Temp_EmpsMovs with the amounts of its concept groups.
 struct AnnualEmployee

@@ -50,16 +50,10 @@ void frmRep_403::runReport(ReportRun &run)
     for (int i = 0; i < lstPers->count(); ++i)
         st.rangeTexts << lstPers->item(i)->text().chopped(std::min<qsizetype>(8, lstPers->item(i)->text().size()));
 
-    run.nothingProduced(NothingFoundText());
-    const DataSet data = BuildAnnualDataSet(run, st, cboEmpsVincu);
-    if (gAbort) {
-        run.nothingProduced(AbortedBeforeOutputText());
+    const std::optional<DataSet> started = StartAnnualRun(run, st, cboEmpsVincu);
+    if (!started)
         return;
-    }
-    if (data.rows <= 0)
-        return;
-
-    StartWorkbook(run);
+    const DataSet &data = *started;
     WriteSheetHeader(st, {QString(), data.titles[1], data.titles[2]});
     SetCellComment(4, 7, GetEspecieConcepts());
     const TariffTable tariff = LoadTariffTable(st.tableNumber, {.decimals = 2});

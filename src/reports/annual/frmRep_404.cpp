@@ -98,7 +98,7 @@ frmRep_404::frmRep_404(QWidget *parent) : Form(parent)
     for (int i = 0; i < 3; ++i) {
         auto *l = label(f, QString(), lists[i], tw(6400, 1890 + i * 380, 1050, 260));
         lblTablaISPT.add(l);
-        auto *c = make<QComboBox>(f, QString(), tw(7450, 1850 + i * 380, 2600, 330));
+        auto *c = make<QComboBox>(f, QString(), tw(7550, 1850 + i * 380, 2500, 330));
         SetTag(c, QStringLiteral("1"));
         cboTablaISPT.add(c);
     }

@@ -71,16 +71,10 @@ void frmRep_404::runReport(ReportRun &run)
         tableText[i] = cboTablaISPT[i]->currentText();
     }
 
-    run.nothingProduced(NothingFoundText());
-    const AnnualDataSet data = BuildAnnualDataSet(run, st, cboEmpsVincu);
-    if (gAbort) {
-        run.nothingProduced(AbortedBeforeOutputText());
+    const std::optional<AnnualDataSet> started = StartAnnualRun(run, st, cboEmpsVincu);
+    if (!started)
         return;
-    }
-    if (data.rows <= 0)
-        return;
-
-    StartWorkbook(run);
+    const AnnualDataSet &data = *started;
     const QString year = QStringLiteral("%1").arg(st.exercise, 4, 10, QLatin1Char('0'));
     const QString bonusName = withBonus ? QStringLiteral("Ag Lib ") : QString();
     QString tail = withBonus ? QStringLiteral(" [Aguinaldo Libre]") : QString();

@@ -28,18 +28,7 @@
 
 namespace {
 
-struct LawRow
-{
-    double lower, fee, rate;
-};
-// LISR art. 152 annual tariff in force from 2023 (annex 8 of the miscellaneous
-// resolution, DOF 12 Jan 2023): lower limit, fixed fee, percent on the excess.
-const LawRow kAnnual[] = {
-    {0.01, 0.00, 1.92},           {8952.50, 171.88, 6.40},        {75984.56, 4461.94, 10.88},
-    {133536.08, 10723.55, 16.00}, {155229.81, 14194.54, 17.92},   {185852.58, 19682.13, 21.36},
-    {374837.89, 60049.40, 23.52}, {590796.00, 110842.74, 30.00},  {1127926.85, 271981.99, 32.00},
-    {1503902.47, 392294.17, 34.00}, {4511707.38, 1414947.85, 35.00}};
-// The daily tariff of the same annex.
+// The daily ISR tariff of annex 8 (in force from 2023): lower limit, fee, percent.
 const LawRow kDaily[] = {
     {0.01, 0.00, 1.92},       {24.55, 0.47, 6.40},      {208.30, 12.23, 10.88},  {366.06, 29.40, 16.00},
     {425.53, 38.91, 17.92},   {509.47, 53.95, 21.36},   {1027.53, 164.61, 23.52}, {1619.52, 303.85, 30.00},
@@ -52,59 +41,18 @@ const LawRow kSubsidy[] = {{0.01, 13.39, 0},   {58.20, 13.38, 0},  {87.29, 13.38
 // General minimum wage 2024 (CONASAMI): the northern border zone and the rest.
 constexpr double kBorder2024 = 374.89, kGeneral2024 = 248.93;
 
-template<size_t N>
-QList<QList<QVariant>> rows(const LawRow (&table)[N], bool rate = true)
-{
-    QList<QList<QVariant>> out;
-    for (const LawRow &r : table)
-        out << (rate ? QList<QVariant>{r.lower, r.fee, r.rate} : QList<QVariant>{r.lower, r.fee});
-    return out;
-}
-
-template<size_t N>
-const LawRow *bracket(const LawRow (&table)[N], double amount)
-{
-    const LawRow *hit = nullptr;
-    for (const LawRow &r : table)
-        if (r.lower <= amount)
-            hit = &r;
-    return hit;
-}
-
-// By hand: fee plus the percent of the excess over the bracket's lower limit.
-double annualTax(double income)
-{
-    const LawRow *r = bracket(kAnnual, income);
-    return r ? std::round((r->fee + (income - r->lower) * r->rate / 100.0) * 100.0) / 100.0 : 0;
-}
 double dailyTax(double salary)
 {
-    const LawRow *r = bracket(kDaily, salary);
+    const LawRow *r = LawBracket(kDaily, salary);
     return r ? std::round((r->fee + (salary - r->lower) * r->rate / 100.0) * 10000.0) / 10000.0 : 0;
 }
 double dailySubsidy(double salary)
 {
-    const LawRow *r = bracket(kSubsidy, salary);
+    const LawRow *r = LawBracket(kSubsidy, salary);
     return r ? r->fee : 0;
 }
 // A whole amount, ties to even.
 double whole(double v) { return std::nearbyint(v); }
-
-double number(const WorkbookProbe &p, int row, int col)
-{
-    const XlValue v = p.sheet->computedValue(row, col);
-    return v.isNumber() ? v.number() : 0;
-}
-
-int findRow(XlWorksheet *s, int col, const QString &text)
-{
-    for (int r = 1; r <= s->usedArea().r2; ++r) {
-        const XlValue v = s->computedValue(r, col);
-        if (!v.isEmpty() && v.toString() == text)
-            return r;
-    }
-    return 0;
-}
 
 void typeInto(WindowHarness &h, QWidget *w, QComboBox *combo, const QString &text)
 {
@@ -119,11 +67,11 @@ void typeInto(WindowHarness &h, QWidget *w, QComboBox *combo, const QString &tex
 // The fixture's company with the daily tariffs, bonus days and minimum wages.
 void addTables(AnnualFixture &f, bool subsidy = true)
 {
-    f.co.addNumericTable(20, QStringLiteral("T2024ISRDia"), rows(kDaily));
-    f.co.addNumericTable(21, QStringLiteral("T2025ISRDia"), rows(kDaily));
+    f.co.addNumericTable(20, QStringLiteral("T2024ISRDia"), LawCells(kDaily));
+    f.co.addNumericTable(21, QStringLiteral("T2025ISRDia"), LawCells(kDaily));
     if (subsidy) {
-        f.co.addNumericTable(22, QStringLiteral("T2023SubEmpDia"), rows(kSubsidy, false));
-        f.co.addNumericTable(23, QStringLiteral("TVIGSubEmpDia"), rows(kSubsidy, false));
+        f.co.addNumericTable(22, QStringLiteral("T2023SubEmpDia"), LawCells(kSubsidy, false));
+        f.co.addNumericTable(23, QStringLiteral("TVIGSubEmpDia"), LawCells(kSubsidy, false));
     }
     const QVariant none;
     QList<QList<QVariant>> benefits;
@@ -303,7 +251,7 @@ void TestFrmRep404::withoutASubsidyTable()
 
 void TestFrmRep404::projectionAgainstThePublishedTariffs()
 {
-    AnnualFixture f(rows(kAnnual));
+    AnnualFixture f(LawCells(kArt152));
     addTables(f);
     struct Case
     {
@@ -364,7 +312,7 @@ void TestFrmRep404::projectionAgainstThePublishedTariffs()
         QCOMPARE(number(p, r, 11), c.paid + Xs);
         QCOMPARE(number(p, r, 19), c.credited + Xc);
         QCOMPARE(number(p, r, 20), c.daily);
-        const double tax = annualTax(c.taxed + P);
+        const double tax = handTax(c.taxed + P);
         QCOMPARE(number(p, r, 18), tax);
         const double x = tax + c.credited + Xc;
         QCOMPARE(number(p, r, 12), x > 0 ? x : 0.0);
@@ -408,7 +356,7 @@ void TestFrmRep404::projectionAgainstThePublishedTariffs()
 
 void TestFrmRep404::bonusAndRaisedSalary()
 {
-    AnnualFixture f(rows(kAnnual));
+    AnnualFixture f(LawCells(kArt152));
     addTables(f);
     // Type S in the general zone with a bonus above 30 minimum wages; type C on
     // the border with one below them; an unknown type and zone.
@@ -456,7 +404,7 @@ void TestFrmRep404::bonusAndRaisedSalary()
         QCOMPARE(number(p, r, 9), 2000 + E);
         // What is paid splits into taxed and exempt.
         QCOMPARE(number(p, r, 7), number(p, r, 8) + number(p, r, 9));
-        QCOMPARE(number(p, r, 18), annualTax(28000 + P + T));
+        QCOMPARE(number(p, r, 18), handTax(28000 + P + T));
     }
     const int r2 = findRow(p.sheet, 1, QStringLiteral("002"));
     QCOMPARE(p.formula(r2, 9), QStringLiteral("=2000+%1").arg(whole(20 * 110.0)));
