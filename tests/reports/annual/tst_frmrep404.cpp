@@ -7,9 +7,11 @@
 #include <QtTest>
 
 #include "AnnualFixture.h"
+#include "AnnualReports.h"
 #include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "PeriodRangeList.h"
+#include "ReportRegistry.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 #include "frmRep_404.h"
@@ -99,12 +101,27 @@ class TestFrmRep404 : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void pickerOpensIt();
     void defaultsAndRangeList();
     void typedFields();
     void withoutASubsidyTable();
     void projectionAgainstThePublishedTariffs();
     void bonusAndRaisedSalary();
+    void linkedEmployeesByDepartment();
+    void nothingFound();
 };
+
+void TestFrmRep404::pickerOpensIt()
+{
+    RegisterAnnualReportWindows();
+    const PickerEntry *entry = FindPickerEntry(51);
+    QVERIFY(entry);
+    QCOMPARE(entry->caption, QStringLiteral("Pre-Cálculo Anual"));
+    QVERIFY(IsReportWindowRegistered(entry->formName));
+    std::unique_ptr<QDialog> w(CreateReportWindow(entry->formName, nullptr));
+    QCOMPARE(w->objectName(), QStringLiteral("frmRep_404"));
+    ClearReportWindows();
+}
 
 void TestFrmRep404::defaultsAndRangeList()
 {
@@ -408,6 +425,62 @@ void TestFrmRep404::bonusAndRaisedSalary()
     }
     const int r2 = findRow(p.sheet, 1, QStringLiteral("002"));
     QCOMPARE(p.formula(r2, 9), QStringLiteral("=2000+%1").arg(whole(20 * 110.0)));
+}
+
+void TestFrmRep404::linkedEmployeesByDepartment()
+{
+    AnnualFixture f(LawCells(kArt152));
+    addTables(f);
+    // 020 shares 004's linking value; 004 (the latest hire among the active) is kept.
+    const int kept = f.employee(QStringLiteral("004"), {.fechaAlta = QDate(2021, 1, 1), .sueldoDiario = 400,
+                                                         .extra = {{"campoextra3", "V1"}}});
+    f.movement(kept, f.sueldo, 30000, 30000);
+    const int other = f.employee(QStringLiteral("020"), {.fechaAlta = QDate(2019, 1, 1), .idDepartamento = 2,
+                                                          .sueldoDiario = 900, .extra = {{"campoextra3", "V1"}}});
+    f.movement(other, f.sueldo, 5000, 5000);
+    f.open();
+    frmRep_404 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    chooseRange(h, w);
+    QVERIFY(h.click("optOrden", 1));
+    QVERIFY(h.selectIndex("cboEmpsVincu", 3));
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    QVERIFY2(p.text(3, 1).endsWith(QStringLiteral("  [Orden: Depto-Código]")), qPrintable(p.text(3, 1)));
+    QCOMPARE(p.text(6, 2), QStringLiteral("Administración"));
+    // The kept employee's income includes 020's; only its own salary is projected.
+    const int r = findRow(p.sheet, 1, QStringLiteral("004"));
+    QCOMPARE(r, 7);
+    QCOMPARE(number(p, r, 8), 35000 + whole(400.0 * 61));
+    QCOMPARE(p.text(r + 1, 1), QStringLiteral("020"));
+    QCOMPARE(p.formula(r + 1, 7), QString());
+    QCOMPARE(p.text(r + 1, 20), QString());
+    QCOMPARE(p.shade(r + 1, 2), 40);
+    const int sub = findRow(p.sheet, 2, QStringLiteral("10_Administración"));
+    QCOMPARE(sub, r + 2);
+    QCOMPARE(p.formula(sub, 7), QStringLiteral("=SUM(G7:G%1)").arg(r + 1));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsVincu")));
+}
+
+void TestFrmRep404::nothingFound()
+{
+    AnnualFixture f(LawCells(kArt152));
+    addTables(f);
+    f.open();
+    frmRep_404 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QVERIFY(p.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsRango")));
+    QVERIFY(w.cmdDoReport->isEnabled());
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep404)
