@@ -20,6 +20,7 @@
 #include "frmRep_401.h"
 #include "frmRep_402.h"
 #include "frmRep_403.h"
+#include "frmRep_404.h"
 #include "frmRep_502.h"
 #include "frmRep_406.h"
 #include "frmRep_503.h"
@@ -345,6 +346,15 @@ const QVector<FloorReport> &floorReports()
              w.cboTipPer->setCurrentIndex(0);
              w.ranges()->addRange();
              w.cboEmpsVincu->setCurrentIndex(3);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
+        {QStringLiteral("rep404"), QStringLiteral("pre-cálculo anual del ejercicio actual, quincenas cerradas y los días por venir, aguinaldo libre"),
+         [](const Press &press) {
+             frmRep_404 w;
+             waitOpen(w);
+             w.ranges()->addRange();
+             w.chkAguiLibre->setChecked(true);
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -9,8 +9,71 @@
 
 #include "Fixture.h"
 #include "Globals.h"
+#include "WorkbookProbe.h"
 
 #include <QTemporaryDir>
+
+#include <cmath>
+
+// A tariff row as published: lower limit, fixed fee, percent on the excess.
+struct LawRow
+{
+    double lower, fee, rate;
+};
+// LISR art. 152 annual tariff in force from 2023 (DOF 12 Jan 2023, annex 8 of the
+// miscellaneous resolution).
+inline constexpr LawRow kArt152[] = {
+    {0.01, 0.00, 1.92},           {8952.50, 171.88, 6.40},        {75984.56, 4461.94, 10.88},
+    {133536.08, 10723.55, 16.00}, {155229.81, 14194.54, 17.92},   {185852.58, 19682.13, 21.36},
+    {374837.89, 60049.40, 23.52}, {590796.00, 110842.74, 30.00},  {1127926.85, 271981.99, 32.00},
+    {1503902.47, 392294.17, 34.00}, {4511707.38, 1414947.85, 35.00}};
+
+// The rows as numeric-table cells (the rate column left out for a subsidy table).
+template<size_t N>
+QList<QList<QVariant>> LawCells(const LawRow (&table)[N], bool rate = true)
+{
+    QList<QList<QVariant>> out;
+    for (const LawRow &r : table)
+        out << (rate ? QList<QVariant>{r.lower, r.fee, r.rate} : QList<QVariant>{r.lower, r.fee});
+    return out;
+}
+
+// The bracket whose lower limit the amount reaches; none below the first.
+template<size_t N>
+const LawRow *LawBracket(const LawRow (&table)[N], double amount)
+{
+    const LawRow *hit = nullptr;
+    for (const LawRow &r : table)
+        if (r.lower <= amount)
+            hit = &r;
+    return hit;
+}
+
+// By hand: the bracket's fee plus the percent of the excess, to the cent (no case
+// of these tests lands on half a cent).
+inline double handTax(double income)
+{
+    const LawRow *hit = LawBracket(kArt152, income);
+    return hit ? std::round((hit->fee + (income - hit->lower) * hit->rate / 100.0) * 100.0) / 100.0 : 0;
+}
+
+// A cell's evaluated number (0 when it holds none).
+inline double number(const WorkbookProbe &p, int row, int col)
+{
+    const XlValue v = p.sheet->computedValue(row, col);
+    return v.isNumber() ? v.number() : 0;
+}
+
+// The first row whose cell in col shows text; 0 when none.
+inline int findRow(XlWorksheet *s, int col, const QString &text)
+{
+    for (int r = 1; r <= s->usedArea().r2; ++r) {
+        const XlValue v = s->computedValue(r, col);
+        if (!v.isEmpty() && v.toString() == text)
+            return r;
+    }
+    return 0;
+}
 
 struct AnnualFixture
 {

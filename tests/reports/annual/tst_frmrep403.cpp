@@ -26,54 +26,7 @@
 
 namespace {
 
-// LISR art. 152 annual tariff in force from 2023 (DOF 12 Jan 2023, annex 8 of the
-// miscellaneous resolution): lower limit, fixed fee, percent on the excess.
-struct LawRow
-{
-    double lower, fee, rate;
-};
-const LawRow kArt152[] = {
-    {0.01, 0.00, 1.92},           {8952.50, 171.88, 6.40},        {75984.56, 4461.94, 10.88},
-    {133536.08, 10723.55, 16.00}, {155229.81, 14194.54, 17.92},   {185852.58, 19682.13, 21.36},
-    {374837.89, 60049.40, 23.52}, {590796.00, 110842.74, 30.00},  {1127926.85, 271981.99, 32.00},
-    {1503902.47, 392294.17, 34.00}, {4511707.38, 1414947.85, 35.00}};
-
-QList<QList<QVariant>> tariffRows()
-{
-    QList<QList<QVariant>> rows;
-    for (const LawRow &r : kArt152)
-        rows << QList<QVariant>{r.lower, r.fee, r.rate};
-    return rows;
-}
-
-// By hand: the bracket whose lower limit the income reaches, its fee plus the
-// percent of the excess, to the cent (no case here lands on half a cent).
-double handTax(double income)
-{
-    const LawRow *hit = nullptr;
-    for (const LawRow &r : kArt152)
-        if (r.lower <= income)
-            hit = &r;
-    if (!hit)
-        return 0;
-    return std::round((hit->fee + (income - hit->lower) * hit->rate / 100.0) * 100.0) / 100.0;
-}
-
-double number(const WorkbookProbe &p, int row, int col)
-{
-    const XlValue v = p.sheet->computedValue(row, col);
-    return v.isNumber() ? v.number() : 0;
-}
-
-int findRow(XlWorksheet *s, int col, const QString &text)
-{
-    for (int r = 1; r <= s->usedArea().r2; ++r) {
-        const XlValue v = s->computedValue(r, col);
-        if (!v.isEmpty() && v.toString() == text)
-            return r;
-    }
-    return 0;
-}
+QList<QList<QVariant>> tariffRows() { return LawCells(kArt152); }
 
 void pickYear(WindowHarness &h, frmRep_403 &w, int year)
 {
