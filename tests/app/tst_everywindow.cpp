@@ -1,0 +1,142 @@
+// Every picker button on the generated demo company, as a clerk trying the
+// program would: the window opens with nothing cut, "Generar Reporte" with the
+// default options ends with the window usable again, and whatever it says to
+// the user is said in Spanish. Each window's own tests check its results; this
+// one catches what only shows when all of them live in one program.
+
+#include <QtTest>
+
+#include "AllWindows.h"
+#include "ClippedControls.h"
+#include "DemoCompany.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "ReportRegistry.h"
+#include "ReportRun.h"
+#include "WindowHarness.h"
+#include "XlHandOver.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestEveryWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir demoDir, outDir;
+    int handedOver = 0;
+
+    // Words of a message that was not written for this program's users.
+    static QString english(const QString &text)
+    {
+        static const QRegularExpression words(
+            QStringLiteral("\\b(the|cannot|could not|failed|unable|not found|no such|invalid|denied|permission|"
+                           "file|error occurred|unknown)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto m = words.match(text);
+        return m.hasMatch() ? m.captured(0) : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(demoDir.isValid() && outDir.isValid());
+        OpenDemoCompany(demoDir.path());
+        RegisterAllReportWindows();
+        XlHandOver::setProgramFolder(outDir.path());
+        XlHandOver::setOpener([this](const QString &, XlWorkbook &) { ++handedOver; });
+    }
+    void cleanupTestCase()
+    {
+        XlHandOver::setOpener({});
+        XlHandOver::setProgramFolder(QString());
+        ClearReportWindows();
+    }
+
+    void defaultRun_data()
+    {
+        QTest::addColumn<int>("button");
+        for (const PickerEntry &e : PickerCatalogue())
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(e.index).arg(e.caption))) << e.index;
+    }
+    // Twice, closing the window in between: what a run leaves behind (temporary
+    // tables, stored defaults) must not trouble the next one.
+    void defaultRun()
+    {
+        QFETCH(int, button);
+        const PickerEntry *entry = FindPickerEntry(button);
+        QVERIFY(entry);
+        QVERIFY2(IsReportWindowRegistered(entry->formName), qPrintable(entry->formName + " no abre ninguna ventana"));
+        for (int pass = 1; pass <= 2; ++pass) {
+            openAndRun(*entry, pass);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+private:
+    void openAndRun(const PickerEntry &entry, int pass)
+    {
+        if (!entry.mode.isEmpty())
+            gRepMode = entry.mode;
+        UiHookScope hooks;
+        QPointer<QDialog> window = CreateReportWindow(entry.formName, nullptr);
+        QVERIFY(window);
+        // Gone even when a check fails: a window left open keeps its temporary tables.
+        const std::unique_ptr<QDialog, void (*)(QDialog *)> owner(window, [](QDialog *w) { delete w; });
+        WindowHarness h(window);
+        QVERIFY(h.open());
+        QVERIFY_NOTHING_CLIPPED(window);
+
+        handedOver = 0;
+        // The report's run button; the transfer window's, and the first step (review only) of the movement tool's.
+        QString runName = QStringLiteral("cmdDoReport");
+        int runIndex = -1;
+        if (h.control(QStringLiteral("cmdDoTransfers")))
+            runName = QStringLiteral("cmdDoTransfers");
+        else if (h.control(QStringLiteral("cmdDoProcess"), 0))
+            runName = QStringLiteral("cmdDoProcess"), runIndex = 0;
+        auto *run = h.control(runName, runIndex);
+        const auto ready = [&] { return run && run->isVisible() && run->isEnabled(); };
+        // A window that waits for a choice gets the first one a clerk would make: the shown
+        // period range added to its list, the shown concept to its list.
+        for (const char *add : {"cmdUpdatePer", "cmdUpdateConcep"}) {
+            QWidget *b = h.control(QString::fromLatin1(add));
+            if (!ready() && b && b->isVisible() && b->isEnabled())
+                QVERIFY(h.click(QString::fromLatin1(add)));
+        }
+        const bool ran = ready();
+        if (ran) {
+            QVERIFY(h.click(runName, runIndex));
+            WindowHarness::pump();
+            QVERIFY2(window, "la ventana se cerró al generar el reporte");
+            QVERIFY2(window->isEnabled(), "la ventana quedó deshabilitada");
+            if (auto *abort = h.control(QStringLiteral("cmdAbortar")))
+                QVERIFY2(!abort->isVisible(), "\"Abortar\" sigue a la vista");
+        }
+
+        QStringList said;
+        for (const UiTestHooks::ShownBox &b : hooks.boxes()) {
+            said << b.text.simplified();
+            const QString word = english(b.title + QLatin1Char(' ') + b.text + QLatin1Char(' ') + b.buttons.join(' '));
+            QVERIFY2(word.isEmpty(), qPrintable(QStringLiteral("mensaje en inglés (\"%1\"): %2").arg(word, b.text)));
+        }
+        for (const UiTestHooks::ShownWindow &w : hooks.windows()) {
+            const QString texts = QStringList(w.controls.values()).join(' ').simplified();
+            said << QStringLiteral("[%1 %2: %3]").arg(w.name, w.title, texts);
+            const QString word = english(w.title + QLatin1Char(' ') + texts);
+            QVERIFY2(word.isEmpty(), qPrintable(QStringLiteral("ventana en inglés (\"%1\"): %2").arg(word, texts)));
+            QVERIFY2(w.title != RunFailedTitle(), qPrintable(QStringLiteral("la corrida %1 falló: %2").arg(pass).arg(texts)));
+        }
+        const char *state = ran ? "generado" : !run ? "sin botón de generar" : !run->isVisible() ? "oculto" : "deshabilitado";
+        qInfo().noquote() << entry.formName << pass << state << "libros:" << handedOver
+                          << said.join(QStringLiteral(" | ")).left(400);
+    }
+};
+
+VIRELDO_TEST_MAIN(TestEveryWindow)
+#include "tst_everywindow.moc"
