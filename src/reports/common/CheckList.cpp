@@ -15,13 +15,18 @@ constexpr int kFullTextRole = Qt::UserRole + 40;
 class PressedState : public QObject
 {
 public:
-    PressedState(QListWidget *list) : QObject(list), m_list(list) { list->viewport()->installEventFilter(this); }
+    PressedState(QListWidget *list) : QObject(list), m_list(list), m_viewport(list->viewport())
+    {
+        m_viewport->installEventFilter(this);
+    }
     Qt::CheckState state = Qt::Unchecked;
 
 protected:
+    // The viewport is kept from the start: while the list is being destroyed its
+    // viewport still sends events, and the list is no longer a list to ask.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::MouseButtonPress && watched == m_viewport) {
             if (QListWidgetItem *item = m_list->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
                 state = item->checkState();
         }
@@ -30,6 +35,7 @@ protected:
 
 private:
     QListWidget *m_list;
+    QObject *m_viewport;
 };
 
 } // namespace
