@@ -30,6 +30,7 @@
 #include <QRadioButton>
 
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -209,63 +210,73 @@ void frmRep_516::runReport(ReportRun &run)
         open = false;
     };
 
-    if (!perGroup) {
-        StartWorkbookFromModel(run, model);
-        OpenModelWorkbook(week);
-        open = true;
-    }
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN FROM #Temp_Emps ORDER BY ")
-        + QLatin1String(m_order == 1   ? "CodEmp"
-                        : m_order == 2 ? "NomLargEmp"
-                        : m_order == 3 ? "NumDepto,CodEmp"
-                        : m_order == 4 ? "NumDepto,NomLargEmp"
-                        : m_order == 5 ? "ValCEN,CodEmp"
-                                       : "ValCEN,NomLargEmp"));
-    run.setProgressMax(int(std::min<qint64>(count, INT_MAX)));
     Group group;
     int done = 0;
     bool aborted = false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (gAbort) {
-            aborted = true;
-            break;
+    try {
+        if (!perGroup) {
+            StartWorkbookFromModel(run, model);
+            OpenModelWorkbook(week);
+            open = true;
         }
-        const qint32 value = rs.Fields(2).toInt();
-        const qint32 depto = rs.Fields(3).toInt();
-        if (perGroup) {
-            const qint32 key = byValue ? value : depto;
-            if (!open || key != group.key) {
-                if (open)
-                    finish(group);
-                group = {key, (byValue ? rs.Fields(6) : rs.Fields(4)).text().trimmed()};
-                StartWorkbookFromModel(run, model);
-                OpenModelWorkbook(week);
-                open = true;
-                row = kHeaderRow;
+        sql::Recordset rs = gCnn.OpenRecordset(
+            QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN FROM #Temp_Emps ORDER BY ")
+            + QLatin1String(m_order == 1   ? "CodEmp"
+                            : m_order == 2 ? "NomLargEmp"
+                            : m_order == 3 ? "NumDepto,CodEmp"
+                            : m_order == 4 ? "NumDepto,NomLargEmp"
+                            : m_order == 5 ? "ValCEN,CodEmp"
+                                           : "ValCEN,NomLargEmp"));
+        run.setProgressMax(int(std::min<qint64>(count, INT_MAX)));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (gAbort) {
+                aborted = true;
+                break;
+            }
+            const qint32 value = rs.Fields(2).toInt();
+            const qint32 depto = rs.Fields(3).toInt();
+            if (perGroup) {
+                const qint32 key = byValue ? value : depto;
+                if (!open || key != group.key) {
+                    if (open)
+                        finish(group);
+                    group = {key, (byValue ? rs.Fields(6) : rs.Fields(4)).text().trimmed()};
+                    StartWorkbookFromModel(run, model);
+                    OpenModelWorkbook(week);
+                    open = true;
+                    row = kHeaderRow;
+                }
+            }
+            ++row;
+            CopyInsertRow(row, row + 1);
+            put(row, 1, rs.Fields(0).text());
+            put(row, 2, rs.Fields(1).text().trimmed());
+            put(row, 5, rs.Fields(4).text().trimmed());
+            put(row, 6, rs.Fields(5).text().trimmed());
+            if (run.step(++done)) {
+                aborted = true;
+                break;
             }
         }
-        ++row;
-        CopyInsertRow(row, row + 1);
-        put(row, 1, rs.Fields(0).text());
-        put(row, 2, rs.Fields(1).text().trimmed());
-        put(row, 5, rs.Fields(4).text().trimmed());
-        put(row, 6, rs.Fields(5).text().trimmed());
-        if (run.step(++done)) {
-            aborted = true;
-            break;
+        rs.Close();
+        aborted = aborted || gAbort;
+        if (!aborted) {
+            if (perGroup && open) {
+                finish(group);
+            } else if (!perGroup) {
+                gXlSheet->cells(row + 1, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
+                                                       + CellAddress(row, 1) + QLatin1Char(')'));
+                SelectCells(kHeaderRow + 1, 2);
+            }
         }
-    }
-    rs.Close();
-    aborted = aborted || gAbort;
-    if (!aborted) {
-        if (perGroup && open) {
-            finish(group);
-        } else if (!perGroup) {
-            gXlSheet->cells(row + 1, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
-                                                   + CellAddress(row, 1) + QLatin1Char(')'));
-            SelectCells(kHeaderRow + 1, 2);
-        }
+    } catch (const std::exception &e) {
+        if (written.isEmpty())
+            throw;
+        // The workbooks saved before the failure stay in the folder: say which.
+        throw std::runtime_error(std::string(e.what())
+                                 + (QStringLiteral("\r\n\r\nEn Ruta:\r\n     ") + folderText
+                                    + QStringLiteral("\r\n\r\n     Archivos Generados\r\n") + written)
+                                       .toStdString());
     }
 
     QString closing;

@@ -1,7 +1,8 @@
 // The attendance list window driven by control name on a small company: the
 // period and its day grid, the order options and the defaults file, the input
-// checks, one workbook made from the model, and one protected workbook per
-// department saved into a folder and read back with openpyxl.
+// checks, one workbook made from the model, one protected workbook per
+// department or per extra-field value saved into a folder and read back with
+// openpyxl, and runs that are aborted or fail half-way.
 
 #include <QtTest>
 
@@ -18,8 +19,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -75,9 +78,24 @@ out['locked'] = {c: bool(ws[c].protection.locked) for c in ('A9', 'F10', 'C10', 
 print(json.dumps(out))
 )PY";
 
-void chooseHojaX(WindowHarness &h, frmRep_516 &w, const QString &folder)
+// Every workbook of a folder, by name: the group line E3, the names from row 9
+// on, the count formula two rows below the last name, and the protection.
+const char *kGroupBooks = R"PY(
+import json, sys, os, openpyxl
+out = {}
+for name in sorted(os.listdir(sys.argv[1])):
+    ws = openpyxl.load_workbook(os.path.join(sys.argv[1], name)).worksheets[0]
+    names, r = [], 9
+    while ws.cell(r, 2).value:
+        names.append(ws.cell(r, 2).value)
+        r += 1
+    out[name] = {"E3": ws["E3"].value, "names": names, "count": ws.cell(r + 1, 1).value, "protected": bool(ws.protection.sheet)}
+print(json.dumps(out))
+)PY";
+
+void chooseHojaX(WindowHarness &h, frmRep_516 &w, const QString &folder, int order = 2)
 {
-    QVERIFY(h.click("optOrden", 2));
+    QVERIFY(h.click("optOrden", order));
     if (!w.chkSheetX->isChecked())
         QVERIFY(h.click("chkSheetX"));
     w.txtPathSheet->setText(folder);
@@ -94,6 +112,9 @@ private Q_SLOTS:
     void checksBeforeTheRun();
     void oneWorkbookFromTheModel();
     void oneProtectedWorkbookPerDepartment();
+    void oneWorkbookPerExtraFieldValue();
+    void abortedRuns();
+    void failureHalfWay();
 };
 
 void TestFrmRep516::periodGridAndOrders()
@@ -331,6 +352,188 @@ void TestFrmRep516::oneProtectedWorkbookPerDepartment()
     QVERIFY(logText(hooks).contains(QStringLiteral("Archivos NO Generados\n") + admin));
     QVERIFY(!logText(hooks).contains(QStringLiteral("Archivos Generados")));
     QCOMPARE(QFileInfo(QDir(out.path()).filePath(admin)).lastModified(), before);
+}
+
+// Orders 5 and 6 in "Hoja X": a workbook per value of the chosen numeric field,
+// values without a classification (0 included) named "*Sin Clasificar*", the
+// rows of a group by code or by name, and the value range choosing the groups.
+void TestFrmRep516::oneWorkbookPerExtraFieldValue()
+{
+    ClientFixture f;
+    // Code 000 sorts first by code and last by name within "Base".
+    f.co.addEmployee({.codigo = QStringLiteral("000"), .idTipoPeriodo = 2, .idDepartamento = 1, .idPuesto = 1,
+                      .extra = {{"nombrelargo", QStringLiteral("ZOE ARCE")}, {"ccampoextranumerico1", 7}}});
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    const QString prefix = QStringLiteral("Qui_6_2025-2_");
+    const QString unclassified0 = prefix + QStringLiteral("0_Sin_Clasificar.xlsx");
+    const QString base = prefix + QStringLiteral("7_Base.xlsx");
+    const QString unclassified8 = prefix + QStringLiteral("8_Sin_Clasificar.xlsx");
+    struct Case
+    {
+        const char *what;
+        int order;       // optOrden index
+        QString from, to; // the value range; none when both are empty
+        QStringList files; // in the order of the groups
+        QStringList baseNames;
+    };
+    const QList<Case> cases = {
+        {"by value and code", 4, {}, {}, {unclassified0, base, unclassified8},
+         {"ZOE ARCE", "ANA PEREZ", "CARLA DIAZ"}},
+        {"by value and name", 5, {}, {}, {unclassified0, base, unclassified8},
+         {"ANA PEREZ", "CARLA DIAZ", "ZOE ARCE"}},
+        {"values 7 to 8", 4, QStringLiteral("7"), QStringLiteral("8"), {base, unclassified8},
+         {"ZOE ARCE", "ANA PEREZ", "CARLA DIAZ"}},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir out;
+        frmRep_516 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        chooseHojaX(h, w, out.path(), c.order);
+        QCOMPARE(w.cboCENNum->currentIndex(), 0);   // field 1, "Plaza"
+        QVERIFY(h.click("optWeek", 1));
+        w.txtModelSheet->setText(model);
+        if (!c.from.isEmpty()) {
+            w.chkRangoCEN->setChecked(true);
+            w.cmdCENInFi[0]->setText(c.from);
+            w.cmdCENInFi[1]->setText(c.to);
+        }
+        UiHookScope hooks;
+        QVERIFY2(h.click("cmdDoReport"), c.what);
+        QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
+        QVERIFY2(logText(hooks).endsWith(QStringLiteral("Archivos Generados\n") + c.files.join(QLatin1Char('\n'))
+                                         + QLatin1Char('\n')),
+                 c.what);
+        const QJsonObject books = RunPythonJson(kGroupBooks, {out.path()});
+        QStringList sorted = c.files;
+        sorted.sort();
+        QCOMPARE(books.keys(), sorted);
+        const QJsonObject b = books.value(base).toObject();
+        QCOMPARE(b.value(QStringLiteral("E3")).toString(), QStringLiteral("7 Base"));
+        QStringList names;
+        for (const QJsonValue &v : b.value(QStringLiteral("names")).toArray())
+            names << v.toString();
+        QCOMPARE(names, c.baseNames);
+        QCOMPARE(b.value(QStringLiteral("count")).toString(), QStringLiteral("=COUNTA(A9:A12)"));
+        QVERIFY(b.value(QStringLiteral("protected")).toBool());
+        const QJsonObject eight = books.value(unclassified8).toObject();
+        QCOMPARE(eight.value(QStringLiteral("E3")).toString(), QStringLiteral("8 *Sin Clasificar*"));
+        QCOMPARE(eight.value(QStringLiteral("names")).toArray().size(), 1);
+        QCOMPARE(eight.value(QStringLiteral("names")).toArray().first().toString(), QStringLiteral("BETO RUIZ"));
+        if (c.files.contains(unclassified0))
+            QCOMPARE(books.value(unclassified0).toObject().value(QStringLiteral("E3")).toString(),
+                     QStringLiteral("0 *Sin Clasificar*"));
+    }
+}
+
+namespace {
+
+// Asks for the abort (and answers its question Yes) once the first employee is written.
+void abortAtFirstEmployee(QObject *context, frmRep_516 &w, WindowHarness &h, UiHookScope &hooks, bool &asked)
+{
+    QObject::connect(w.prgDoingReport, &QProgressBar::valueChanged, context, [&w, &h, &hooks, &asked](int value) {
+        if (value == 1 && !asked) {
+            asked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+}
+
+// The run is over: its tables dropped and the window ready for another run.
+bool windowUsableAgain(const frmRep_516 &w)
+{
+    return CoreFixture::tableGone(QStringLiteral("#Temp_Emps")) && CoreFixture::tableGone(QStringLiteral("#Temp_Emps00"))
+           && w.cmdDoReport->isVisible() && w.cmdDoReport->isEnabled() && w.fraOrder->isEnabled()
+           && w.cmdAbortar->isHidden();
+}
+
+} // namespace
+
+// An abort seen after the first employee: in one workbook the sheet is handed over marked
+// "Reporte ABORTADO" without a message; per group the unfinished group is not saved, and with
+// no group saved yet there is no message either.
+void TestFrmRep516::abortedRuns()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    for (const bool perGroup : {false, true}) {
+        QTemporaryDir out;
+        frmRep_516 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        if (perGroup)
+            chooseHojaX(h, w, out.path());
+        else
+            QVERIFY(h.click("optOrden", 0));
+        w.txtModelSheet->setText(model);
+        UiHookScope hooks;
+        bool asked = false;
+        abortAtFirstEmployee(this, w, h, hooks, asked);
+        WorkbookProbe p;
+        QVERIFY(p.run(h));
+        gAbort = false;
+        QVERIFY(asked);
+        QVERIFY(hooks.windows().isEmpty());
+        QCOMPARE(p.handedOver.size(), 1);
+        // Code order and department order both start with ANA (001, department 10).
+        QCOMPARE(p.text(9, 2), QStringLiteral("ANA PEREZ"));
+        QCOMPARE(p.text(10, 2), QString());
+        QCOMPARE(p.text(11, 2), QStringLiteral("....Reporte ABORTADO...."));
+        QCOMPARE(p.sheet->cells(10, 1).formula(), QString());
+        QVERIFY(!p.sheet->protectContents());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        QVERIFY(windowUsableAgain(w));
+    }
+}
+
+// The model goes away while the run works: the group finished before is saved whole, the
+// next one cannot be made; the run ends in the log window naming the model and the saved
+// workbook, nothing half-made is saved or handed over, and the next run works.
+void TestFrmRep516::failureHalfWay()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    const QString away = model + QStringLiteral(".aparte");
+    QTemporaryDir out;
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    chooseHojaX(h, w, out.path());
+    QVERIFY(h.click("optWeek", 1));
+    w.txtModelSheet->setText(model);
+    auto moveModel = connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 1)
+            QFile::rename(model, away);
+    });
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    disconnect(moveModel);
+    QVERIFY(p.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString admin = QStringLiteral("Qui_6_2025-2_10_Administración.xlsx");
+    QVERIFY2(logText(hooks).contains(QFileInfo(model).fileName()), qPrintable(logText(hooks)));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("Archivos Generados\n") + admin), qPrintable(logText(hooks)));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{admin});
+    const QJsonObject books = RunPythonJson(kGroupBooks, {out.path()});
+    const QJsonObject a = books.value(admin).toObject();
+    QCOMPARE(a.value(QStringLiteral("names")).toArray().size(), 2);
+    QCOMPARE(a.value(QStringLiteral("count")).toString(), QStringLiteral("=COUNTA(A9:A11)"));
+    QVERIFY(a.value(QStringLiteral("protected")).toBool());
+    QVERIFY(windowUsableAgain(w));
+
+    // With the model back, the next run makes both workbooks (replacing the first).
+    QVERIFY(QFile::rename(away, model));
+    hooks.reset();
+    hooks.answerNextBox(vbYes);
+    QVERIFY(p.run(h));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep516)
