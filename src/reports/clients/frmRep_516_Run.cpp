@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,9 +167,24 @@ void frmRep_516::runReport(ReportRun &run)
     QString written, notWritten;
     bool open = false;
     int row = kHeaderRow;
+    // Each workbook gets all its copies of the template row at once (one insert per employee
+    // would move the rows below, and every formula, once per employee); lastCopy is the last one.
+    int lastCopy = kHeaderRow + 1;
+    auto startBlock = [&](qint64 size) {
+        row = kHeaderRow;
+        lastCopy = kHeaderRow + 1 + int(size);
+        CopyInsertRows(kHeaderRow + 1, kHeaderRow + 2, int(size));
+    };
+    // Only the copy below the last employee stays, as when the rows come one by one.
+    auto dropUnusedCopies = [&] {
+        if (lastCopy > row + 1)
+            gXlSheet->rows(QStringLiteral("%1:%2").arg(row + 2).arg(lastCopy)).remove();
+        lastCopy = row + 1;
+    };
 
     // A group's workbook: group line, count and sums, protection, saved into the folder.
     auto finish = [&](const Group &g) {
+        dropUnusedCopies();
         put(3, 5, QString::number(g.key) + QLatin1Char(' ') + g.description.trimmed());
         gXlSheet->cells(row + 2, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
                                                + CellAddress(row + 1, 1) + QLatin1Char(')'));
@@ -214,10 +230,19 @@ void frmRep_516::runReport(ReportRun &run)
     int done = 0;
     bool aborted = false;
     try {
-        if (!perGroup) {
+        QHash<qint32, qint64> groupSizes;
+        if (perGroup) {
+            const QString key = byValue ? QStringLiteral("ValCEN") : QStringLiteral("NumDepto");
+            sql::Recordset sizes = gCnn.OpenRecordset(QStringLiteral("SELECT ") + key
+                                                      + QStringLiteral(",COUNT(*) FROM #Temp_Emps GROUP BY ") + key);
+            for (; !sizes.Eof(); sizes.MoveNext())
+                groupSizes.insert(sizes.Fields(0).toInt(), sizes.Fields(1).toInt());
+            sizes.Close();
+        } else {
             StartWorkbookFromModel(run, model);
             OpenModelWorkbook(week);
             open = true;
+            startBlock(count);
         }
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN FROM #Temp_Emps ORDER BY ")
@@ -244,11 +269,10 @@ void frmRep_516::runReport(ReportRun &run)
                     StartWorkbookFromModel(run, model);
                     OpenModelWorkbook(week);
                     open = true;
-                    row = kHeaderRow;
+                    startBlock(groupSizes.value(key, 1));
                 }
             }
             ++row;
-            CopyInsertRow(row, row + 1);
             put(row, 1, rs.Fields(0).text());
             put(row, 2, rs.Fields(1).text().trimmed());
             put(row, 5, rs.Fields(4).text().trimmed());
@@ -293,8 +317,10 @@ void frmRep_516::runReport(ReportRun &run)
         if (!closing.isEmpty())
             ShowLogWindow(caller, closing, QStringLiteral("Hojas Excel"));
     };
-    if (open)
+    if (open) {
+        dropUnusedCopies();
         DeliverWorkbook(run, gXlSheet->name(), aborted, row, 2, showClosing);
+    }
     else
         run.deliver(showClosing);
 }

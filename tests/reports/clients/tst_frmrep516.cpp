@@ -482,6 +482,10 @@ void TestFrmRep516::abortedRuns()
         QCOMPARE(p.text(9, 2), QStringLiteral("ANA PEREZ"));
         QCOMPARE(p.text(10, 2), QString());
         QCOMPARE(p.text(11, 2), QStringLiteral("....Reporte ABORTADO...."));
+        // One copy of the template row under the employee, then the model's closing line (under the banner).
+        QCOMPARE(p.text(10, 3), QStringLiteral("firma"));
+        QCOMPARE(p.text(11, 3), QString());
+        QCOMPARE(p.text(12, 3), QString());
         QCOMPARE(p.sheet->cells(10, 1).formula(), QString());
         QVERIFY(!p.sheet->protectContents());
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
