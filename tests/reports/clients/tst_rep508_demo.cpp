@@ -81,6 +81,7 @@ void TestRep508Demo::demoCompany()
     QCOMPARE(w.cboDocWordModelo->currentText(), QStringLiteral("Contrato Eventual"));
     QVERIFY(w.cboPlanta->currentText().startsWith(QStringLiteral("1_")));
     QVERIFY(!w.txtDomPlanta->text().isEmpty());
+    QCOMPARE(w.txtDomPlanta->cursorPosition(), 0);   // the address shown from its start
     QCOMPARE(w.dtpFecha[0]->date(), QDate::currentDate());
     QVERIFY(w.cmdDoReport->isEnabled());
     UiHookScope hooks;
