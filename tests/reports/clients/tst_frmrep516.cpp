@@ -101,6 +101,14 @@ void chooseHojaX(WindowHarness &h, frmRep_516 &w, const QString &folder, int ord
     w.txtPathSheet->setText(folder);
 }
 
+// "Hoja X" into folder in the given order, week 2, the model at model.
+void readyHojaX(WindowHarness &h, frmRep_516 &w, const QString &folder, const QString &model, int order = 2)
+{
+    chooseHojaX(h, w, folder, order);
+    QVERIFY(h.click("optWeek", 1));
+    w.txtModelSheet->setText(model);
+}
+
 } // namespace
 
 class TestFrmRep516 : public QObject
@@ -298,9 +306,7 @@ void TestFrmRep516::oneProtectedWorkbookPerDepartment()
     frmRep_516 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
-    chooseHojaX(h, w, out.path());
-    QVERIFY(h.click("optWeek", 1));
-    w.txtModelSheet->setText(model);
+    readyHojaX(h, w, out.path(), model);
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
@@ -390,10 +396,8 @@ void TestFrmRep516::oneWorkbookPerExtraFieldValue()
         frmRep_516 w;
         WindowHarness h(&w);
         QVERIFY(h.open());
-        chooseHojaX(h, w, out.path(), c.order);
+        readyHojaX(h, w, out.path(), model, c.order);
         QCOMPARE(w.cboCENNum->currentIndex(), 0);   // field 1, "Plaza"
-        QVERIFY(h.click("optWeek", 1));
-        w.txtModelSheet->setText(model);
         if (!c.from.isEmpty()) {
             w.chkRangoCEN->setChecked(true);
             w.cmdCENInFi[0]->setText(c.from);
@@ -506,9 +510,7 @@ void TestFrmRep516::failureHalfWay()
     frmRep_516 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
-    chooseHojaX(h, w, out.path());
-    QVERIFY(h.click("optWeek", 1));
-    w.txtModelSheet->setText(model);
+    readyHojaX(h, w, out.path(), model);
     auto moveModel = connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
         if (value == 1)
             QFile::rename(model, away);
