@@ -60,6 +60,7 @@ private Q_SLOTS:
 void TestRep508Demo::demoCompany()
 {
     QTemporaryDir dir;
+    const QDate madeOn = QDate::currentDate();   // the day of the demo's newest hires
     const QString db = OpenDemoCompany(dir.path());
     const QString models = dir.filePath(QStringLiteral("Contratos/Modelos"));
     QVERIFY(QFileInfo::exists(models + QStringLiteral("/Contrato Eventual.docx")));
@@ -77,6 +78,8 @@ void TestRep508Demo::demoCompany()
     frmRep_508 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
+    if (QDate::currentDate() != madeOn)
+        QSKIP("midnight passed while the demo was made: its hires are of yesterday");
     // As it opens: the demo's model and folders, plant 1 and its stored address, today's hires.
     QCOMPARE(w.cboDocWordModelo->currentText(), QStringLiteral("Contrato Eventual"));
     QVERIFY(w.cboPlanta->currentText().startsWith(QStringLiteral("1_")));
