@@ -313,9 +313,12 @@ void frmRep_516::runReport(ReportRun &run)
             closing += QStringLiteral("     \r\n\r\n     Archivos NO Generados\r\n") + notWritten;
     }
     QWidget *caller = this;
-    auto showClosing = [caller, closing] {
-        if (!closing.isEmpty())
-            ShowLogWindow(caller, closing, QStringLiteral("Hojas Excel"));
+    auto showClosing = [caller, closing, aborted] {
+        if (closing.isEmpty())
+            return;
+        // Informational after a complete run, an error after an abort.
+        gBitacoInfo = !aborted;
+        ShowLogWindow(caller, closing, QStringLiteral("Hojas Excel"));
     };
     if (open) {
         dropUnusedCopies();

@@ -13,6 +13,7 @@
 #include "MsgBox.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
+#include "frmBitaco.h"
 #include "frmRep_516.h"
 
 #include <QCheckBox>
@@ -308,8 +309,14 @@ void TestFrmRep516::oneProtectedWorkbookPerDepartment()
     QVERIFY(h.open());
     readyHojaX(h, w, out.path(), model);
     UiHookScope hooks;
+    bool informational = false;
+    hooks.driveNextModal([&](WindowHarness &log) {
+        informational = qobject_cast<frmBitaco *>(log.window())->isInformational();
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
+    QVERIFY(informational);   // a complete run: the list in the informational style
     const QString admin = QStringLiteral("Qui_6_2025-2_10_Administración.xlsx");
     const QString teachers = QStringLiteral("Qui_6_2025-2_20_Docentes.xlsx");
     QCOMPARE(logText(hooks), lines(QStringLiteral("\r\n\r\nEn Ruta:\r\n     ") + out.path()
