@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include "ClippedControls.h"
 #include "DemoCompany.h"
 #include "TestMain.h"
 #include "WindowHarness.h"
@@ -81,6 +82,7 @@ void TestRep508Demo::demoCompany()
     if (QDate::currentDate() != madeOn)
         QSKIP("midnight passed while the demo was made: its hires are of yesterday");
     // As it opens: the demo's model and folders, plant 1 and its stored address, today's hires.
+    QVERIFY_NOTHING_CLIPPED(&w);
     QCOMPARE(w.cboDocWordModelo->currentText(), QStringLiteral("Contrato Eventual"));
     QVERIFY(w.cboPlanta->currentText().startsWith(QStringLiteral("1_")));
     QVERIFY(!w.txtDomPlanta->text().isEmpty());
