@@ -16,10 +16,15 @@
 #include "frmBitaco.h"
 #include "frmRep_516.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +129,7 @@ private Q_SLOTS:
     void oneWorkbookPerExtraFieldValue();
     void abortedRuns();
     void failureHalfWay();
+    void abortedAfterAGroupWasSaved();
 };
 
 void TestFrmRep516::periodGridAndOrders()
@@ -547,6 +553,64 @@ void TestFrmRep516::failureHalfWay()
     QVERIFY(p.run(h));
     QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
+
+// An abort asked while the first department's workbook is being saved (its replace
+// question is answered Yes meanwhile): that workbook is saved whole, the next one is handed
+// over unsaved with the abort banner, and the closing list says "Proceso ABORTADO" in the
+// error style. The boxes are real here, answered as a user would by a timer.
+void TestFrmRep516::abortedAfterAGroupWasSaved()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    QTemporaryDir out;
+    const QString admin = QStringLiteral("Qui_6_2025-2_10_Administración.xlsx");
+    QFile old(QDir(out.path()).filePath(admin));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    readyHojaX(h, w, out.path(), model);
+    QString closing;
+    bool informational = true, replaceAsked = false;
+    QTimer user;
+    user.setInterval(5);
+    connect(&user, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            replaceAsked = box->text().contains(QStringLiteral("¿ Desea Reemplazarlo ?"));
+            gAbort = true;   // the abort button, pressed while the question was up
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("Sí"))
+                    b->click();
+        } else if (auto *log = qobject_cast<frmBitaco *>(modal)) {
+            closing = log->findChild<QPlainTextEdit *>(QStringLiteral("txtBitaco"))->toPlainText();
+            informational = log->isInformational();
+            log->accept();
+        }
+    });
+    user.start();
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    user.stop();
+    gAbort = false;
+    QVERIFY(replaceAsked);
+    QCOMPARE(closing, lines(QStringLiteral("\r\n     Proceso ABORTADO\r\nEn Ruta:\r\n     ") + out.path()
+                            + QStringLiteral("     \r\n\r\n     Archivos Generados\r\n") + admin + QStringLiteral("\r\n")));
+    QVERIFY(!informational);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{admin});
+    const QJsonObject a = RunPythonJson(kGroupBooks, {out.path()}).value(admin).toObject();
+    QCOMPARE(a.value(QStringLiteral("names")).toArray().size(), 2);
+    QVERIFY(a.value(QStringLiteral("protected")).toBool());
+    // The second department, BETO first, handed over with the banner and not saved.
+    QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(p.text(9, 2), QStringLiteral("BETO RUIZ"));
+    QCOMPARE(p.text(10, 3), QStringLiteral("firma"));
+    QCOMPARE(p.text(11, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QVERIFY(!p.sheet->protectContents());
+    QVERIFY(windowUsableAgain(w));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep516)
