@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
@@ -55,11 +56,18 @@ QString writeAttendanceModel(const QString &folder)
     if (workbook_close(wb) != LXW_NO_ERROR)
         return {};
 
-    // The window's defaults: order "Depto -- Cod" in one workbook, with this model.
-    QFile defs(QDir(folder).filePath(QStringLiteral("Defs_516.Key")));
-    if (!defs.exists() && defs.open(QIODevice::WriteOnly))
-        defs.write((QStringLiteral("3\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n0\r\n")).toLocal8Bit());
+    writeAttendanceDefaults(folder, path);
     return path;
+}
+
+void writeAttendanceDefaults(const QString &programFolder, const QString &modelPath)
+{
+    // Order "Depto -- Cod" in one workbook, with this model.
+    QFile defs(QDir(programFolder).filePath(QStringLiteral("Defs_516.Key")));
+    if (!defs.exists() && defs.open(QIODevice::WriteOnly))
+        defs.write((QStringLiteral("3\r\n") + QDir::toNativeSeparators(QFileInfo(modelPath).absoluteFilePath())
+                    + QStringLiteral("\r\n\r\n0\r\n"))
+                       .toLocal8Bit());
 }
 
 } // namespace demo

@@ -12,5 +12,7 @@ namespace demo {
 // Writes "<folder>/Modelos Excel/Asistencia DAVRIK.xlsx" and, when there is
 // none yet, "<folder>/Defs_516.Key" with that model; returns the model's path.
 QString writeAttendanceModel(const QString &folder);
+// "<programFolder>/Defs_516.Key" naming the model at modelPath, unless there is one.
+void writeAttendanceDefaults(const QString &programFolder, const QString &modelPath);
 
 } // namespace demo

@@ -336,7 +336,9 @@ public:
                         {{1, "Periodo Quincenal", 15, "04", 45}, {2, "Periodo Catorcenal", 14, "03", 15}},
                         7000};
         buildCompany(main, 1);
-        addCardRegistrationHires(m_co, m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate(), 2, 4, 6);
+        const QDate hiredOn = m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate();
+        addCardRegistrationHires(m_co, hiredOn, 2, 4, 6);
+        placeNewHiresInPlants(m_co, hiredOn.addDays(-3));
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
         addSettlement(m_co, 1, workingPeriodId(1), QDate(kCurrentExercise, kWorkingMonth, kWorkingDay), 4, 6);
         addPensionPlan(m_co);
@@ -349,6 +351,7 @@ public:
         buildHistory(main, 4);
         writeVacationSample(m_co, m_o.folder);
         writeContractModel(m_o.folder);
+        writeContractDefaults(m_o.folder, m_o.folder);
         writeAttendanceModel(m_o.folder);
         addCleanupMovements(m_co);
         addJournalAccounts(m_co);
@@ -470,7 +473,7 @@ private:
             {1, {"Escolaridad", "Primaria", "Secundaria", "Preparatoria", "Licenciatura", "Posgrado"}},
             {2, {"Talla de uniforme", "Chica", "Mediana", "Grande", "Extra grande"}},
             {3, {"Número de hijos"}},
-            {4, {"Nivel de puesto", "Operativo", "Técnico", "Gerencial"}},
+            {4, plantNames()},
             {5, {"Grupo de bono", "Bono A", "Bono B"}}, // 0: no group
         };
         for (const auto &[field, names] : numeric)

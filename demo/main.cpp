@@ -3,6 +3,7 @@
 #include "InstitutionPayroll.h"
 #include "PensionPlan.h"
 #include "Tabular309.h"
+#include "ContractModel.h"
 #include "DimAnnual.h"
 #include "VoucherReceipts.h"
 #include "SalaryChanges.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
         demo::writeTabularDefaults(gAppPath);
         demo::writeDimDefaults(gAppPath);
         demo::writeVoucherReceiptDefaults(gAppPath);
+        demo::writeClientModelDefaults(gAppPath, parser.value(source).trimmed());
         if (!parser.isSet(out))
             return 0;
     }

@@ -317,11 +317,13 @@ const QVector<FloorReport> &floorReports()
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
-        {QStringLiteral("rep516"), QStringLiteral("lista de asistencia DAVRIK en el modelo del demo, por depto y código, un libro"),
+        {QStringLiteral("rep516"), QStringLiteral("lista de asistencia DAVRIK en el modelo del demo, semanal, por depto y código, un libro"),
          [](const Press &press) {
              const QString model = demo::writeAttendanceModel(gAppPath);
              frmRep_516 w;
              waitOpen(w);
+             // The weekly payroll holds most of the staff.
+             w.cboTipPer->setCurrentIndex(w.cboTipPer->findText(QStringLiteral("Semanal"), Qt::MatchContains));
              w.optOrden[2]->setChecked(true);
              w.txtModelSheet->setText(model);
              press([&w] { w.cmdDoReport_Click(); });

@@ -4,6 +4,7 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,22 @@ void TestDemoCli::writesTheFolder()
     QVERIFY(QFile::exists(folder + "/ctMetalurgicaBajio.db"));
     QVERIFY(out.contains("nom10007"));
     QVERIFY(out.contains("Generated in"));
+
+    // Settings beside the demo: the contract and attendance windows open on the demo's
+    // models wherever the program is started from.
+    QCOMPARE(run({"--settings", dir.filePath("bin/Vireldo.set"), "--source", "sqlite:demo"}, &out), 0);
+    auto lines = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")) : QStringList();
+    };
+    const QStringList contracts = lines(dir.filePath("bin/Defs_508.Key"));
+    QVERIFY(QDir::isAbsolutePath(contracts.value(0)));
+    QVERIFY(QFileInfo(contracts.value(0) + QLatin1Char('/') + contracts.value(1)).isFile());
+    QVERIFY(QFileInfo(contracts.value(2)).isDir());
+    QCOMPARE(contracts.value(4), QStringLiteral("1_"));
+    const QStringList attendance = lines(dir.filePath("bin/Defs_516.Key"));
+    QVERIFY(QDir::isAbsolutePath(attendance.value(1)));
+    QVERIFY(QFileInfo(attendance.value(1)).isFile());
 }
 
 void TestDemoCli::writesSettingsTheProgramReads()

@@ -378,7 +378,9 @@ void TestDemoGenerator::sharedServiceQueriesFindTheirRows()
     QCOMPARE(column(main(), "SELECT ejercicio||'/'||periodotrabajo FROM nom10023 WHERE idtipoperiodo=2"), QStringList({"2025/47"}));
     QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10003 WHERE iddepartamento>0 AND descripcion<>''"), 10);
     QCOMPARE(column(main(), "SELECT descripcion FROM nom10004 WHERE tipoconcepto='P' AND especie=1"), QStringList({"Despensa en vales"}));
-    QCOMPARE(column(main(), "SELECT COUNT(*) FROM nom10001 WHERE ccampoextranumerico4 BETWEEN 1 AND 3"), QStringList({"300"}));
+    // Field 4 is the plant: the staff and the newest hires each work in one of the three.
+    QCOMPARE(column(main(), "SELECT COUNT(*) FROM nom10001 WHERE ccampoextranumerico4 BETWEEN 1 AND 3"),
+             QStringList({QString::number(300 + kCardRegistrationHires)}));
     // SAT joins: one key in lower case still matches without regard to case, one bank key is missing.
     main().exec(QStringLiteral("ATTACH '%1' AS gen").arg(m_dir.filePath("nomGenerales.db")));
     QVERIFY(count(main(), "SELECT COUNT(*) FROM nom10001 WHERE estado<>upper(estado) COLLATE BINARY") > 0);

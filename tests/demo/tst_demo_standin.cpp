@@ -144,7 +144,7 @@ void TestDemoStandIn::extraFieldNamesAndValues()
     QStringList num, tex;
     LoadCENFieldNames(num, false);
     LoadCENFieldNames(tex, true);
-    QCOMPARE(num.mid(1), QStringList({"Escolaridad", "Talla de uniforme", "Número de hijos", "Nivel de puesto", "Grupo de bono"}));
+    QCOMPARE(num.mid(1), QStringList({"Escolaridad", "Talla de uniforme", "Número de hijos", "Planta", "Grupo de bono"}));
     QCOMPARE(tex.mid(1), QStringList({"Tarjeta de vales", "Centro de costos", "Vínculo"}));
     QString description;
     GetCENDescription(1, 4, description, true);

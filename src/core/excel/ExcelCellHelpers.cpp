@@ -174,10 +174,12 @@ void AppendCellComment(int row, int col, const QString &text)
     c.setText(c.text() + separator + text);
 }
 
-void CopyInsertRow(int sourceRow, int destinationRow)
+void CopyInsertRow(int sourceRow, int destinationRow) { CopyInsertRows(sourceRow, destinationRow, 1); }
+
+void CopyInsertRows(int sourceRow, int destinationRow, int count)
 {
     selectText(QStringLiteral("%1:%1").arg(sourceRow)).copy();
-    selectText(QStringLiteral("%1:%1").arg(destinationRow)).insert(Xl::ShiftDown);
+    selectText(QStringLiteral("%1:%2").arg(destinationRow).arg(destinationRow + count - 1)).insert(Xl::ShiftDown);
     gXlApp->setCutCopyMode(false);
 }
 

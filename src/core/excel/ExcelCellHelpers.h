@@ -33,6 +33,8 @@ void SetFontColor(int startRow, int startCol, int colorIndex, int endRow = 0, in
 void SetCellComment(int row, int col, const QString &text);
 void AppendCellComment(int row, int col, const QString &text);
 void CopyInsertRow(int sourceRow, int destinationRow);
+// The same, count copies of the row inserted at once from destinationRow on.
+void CopyInsertRows(int sourceRow, int destinationRow, int count);
 // savedText and savedColor are the caller's: filled when on, used to restore when off.
 void ShowCellWaitNote(int row, int col, bool on, QString &savedText, short &savedColor, const QString &note);
 void WriteAbortedBanner(int row, int col, int endRow, int endCol, const QString &text);           // rule Z

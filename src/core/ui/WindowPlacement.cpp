@@ -78,7 +78,9 @@ void SetFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
     QWidget *window = runButton->window();
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
     for (QWidget *c : controls) {
-        const double tag = TagNumber(Tag(c));
+        // A Tag holding other text (a day cell's date) is no busy code, even when it starts with one.
+        const QString text = Tag(c).trimmed();
+        const double tag = text.size() == 1 ? TagNumber(text) : 0;
         if (tag == 1)
             c->setEnabled(!busy);
         else if (tag == 2)

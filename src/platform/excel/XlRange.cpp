@@ -480,9 +480,12 @@ void XlRange::insert(int shift)
         if (!(from.c1 == 1 && from.c2 == Xl::MaxCols))
             throw XlException(QStringLiteral("Para insertar lo copiado, copie filas completas"));
         const int count = from.rows();
-        m_ws->insertRows(m_a.r1, count);
-        if (src == m_ws && from.r1 >= m_a.r1) { from.r1 += count; from.r2 += count; }
-        m_ws->copyArea(*src, from, m_a.r1, 1);
+        // A selection that holds a whole number of copies gets them all, as in Excel.
+        const int copies = m_a.rows() % count == 0 ? m_a.rows() / count : 1;
+        m_ws->insertRows(m_a.r1, count * copies);
+        if (src == m_ws && from.r1 >= m_a.r1) { from.r1 += count * copies; from.r2 += count * copies; }
+        for (int k = 0; k < copies; ++k)
+            m_ws->copyArea(*src, from, m_a.r1 + k * count, 1);
         app->setClipboard(src, from);
         return;
     }

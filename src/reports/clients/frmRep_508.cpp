@@ -273,6 +273,9 @@ void frmRep_508::cboPlanta_Click()
     const auto [address, locality] = storedAddress(m_plantStore, plantKey(cboPlanta->currentText()));
     txtDomPlanta->setText(chosen ? address : QString());
     txtLocPlanta->setText(chosen ? locality : QString());
+    // A long address shows from its start.
+    txtDomPlanta->setCursorPosition(0);
+    txtLocPlanta->setCursorPosition(0);
     txtDomPlanta->setEnabled(chosen);
     txtLocPlanta->setEnabled(chosen);
     m_changed = true;

@@ -24,12 +24,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -165,9 +167,24 @@ void frmRep_516::runReport(ReportRun &run)
     QString written, notWritten;
     bool open = false;
     int row = kHeaderRow;
+    // Each workbook gets all its copies of the template row at once (one insert per employee
+    // would move the rows below, and every formula, once per employee); lastCopy is the last one.
+    int lastCopy = kHeaderRow + 1;
+    auto startBlock = [&](qint64 size) {
+        row = kHeaderRow;
+        lastCopy = kHeaderRow + 1 + int(size);
+        CopyInsertRows(kHeaderRow + 1, kHeaderRow + 2, int(size));
+    };
+    // Only the copy below the last employee stays, as when the rows come one by one.
+    auto dropUnusedCopies = [&] {
+        if (lastCopy > row + 1)
+            gXlSheet->rows(QStringLiteral("%1:%2").arg(row + 2).arg(lastCopy)).remove();
+        lastCopy = row + 1;
+    };
 
     // A group's workbook: group line, count and sums, protection, saved into the folder.
     auto finish = [&](const Group &g) {
+        dropUnusedCopies();
         put(3, 5, QString::number(g.key) + QLatin1Char(' ') + g.description.trimmed());
         gXlSheet->cells(row + 2, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
                                                + CellAddress(row + 1, 1) + QLatin1Char(')'));
@@ -209,63 +226,81 @@ void frmRep_516::runReport(ReportRun &run)
         open = false;
     };
 
-    if (!perGroup) {
-        StartWorkbookFromModel(run, model);
-        OpenModelWorkbook(week);
-        open = true;
-    }
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN FROM #Temp_Emps ORDER BY ")
-        + QLatin1String(m_order == 1   ? "CodEmp"
-                        : m_order == 2 ? "NomLargEmp"
-                        : m_order == 3 ? "NumDepto,CodEmp"
-                        : m_order == 4 ? "NumDepto,NomLargEmp"
-                        : m_order == 5 ? "ValCEN,CodEmp"
-                                       : "ValCEN,NomLargEmp"));
-    run.setProgressMax(int(std::min<qint64>(count, INT_MAX)));
     Group group;
     int done = 0;
     bool aborted = false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (gAbort) {
-            aborted = true;
-            break;
-        }
-        const qint32 value = rs.Fields(2).toInt();
-        const qint32 depto = rs.Fields(3).toInt();
+    try {
+        QHash<qint32, qint64> groupSizes;
         if (perGroup) {
-            const qint32 key = byValue ? value : depto;
-            if (!open || key != group.key) {
-                if (open)
-                    finish(group);
-                group = {key, (byValue ? rs.Fields(6) : rs.Fields(4)).text().trimmed()};
-                StartWorkbookFromModel(run, model);
-                OpenModelWorkbook(week);
-                open = true;
-                row = kHeaderRow;
+            const QString key = byValue ? QStringLiteral("ValCEN") : QStringLiteral("NumDepto");
+            sql::Recordset sizes = gCnn.OpenRecordset(QStringLiteral("SELECT ") + key
+                                                      + QStringLiteral(",COUNT(*) FROM #Temp_Emps GROUP BY ") + key);
+            for (; !sizes.Eof(); sizes.MoveNext())
+                groupSizes.insert(sizes.Fields(0).toInt(), sizes.Fields(1).toInt());
+            sizes.Close();
+        } else {
+            StartWorkbookFromModel(run, model);
+            OpenModelWorkbook(week);
+            open = true;
+            startBlock(count);
+        }
+        sql::Recordset rs = gCnn.OpenRecordset(
+            QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN FROM #Temp_Emps ORDER BY ")
+            + QLatin1String(m_order == 1   ? "CodEmp"
+                            : m_order == 2 ? "NomLargEmp"
+                            : m_order == 3 ? "NumDepto,CodEmp"
+                            : m_order == 4 ? "NumDepto,NomLargEmp"
+                            : m_order == 5 ? "ValCEN,CodEmp"
+                                           : "ValCEN,NomLargEmp"));
+        run.setProgressMax(int(std::min<qint64>(count, INT_MAX)));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (gAbort) {
+                aborted = true;
+                break;
+            }
+            const qint32 value = rs.Fields(2).toInt();
+            const qint32 depto = rs.Fields(3).toInt();
+            if (perGroup) {
+                const qint32 key = byValue ? value : depto;
+                if (!open || key != group.key) {
+                    if (open)
+                        finish(group);
+                    group = {key, (byValue ? rs.Fields(6) : rs.Fields(4)).text().trimmed()};
+                    StartWorkbookFromModel(run, model);
+                    OpenModelWorkbook(week);
+                    open = true;
+                    startBlock(groupSizes.value(key, 1));
+                }
+            }
+            ++row;
+            put(row, 1, rs.Fields(0).text());
+            put(row, 2, rs.Fields(1).text().trimmed());
+            put(row, 5, rs.Fields(4).text().trimmed());
+            put(row, 6, rs.Fields(5).text().trimmed());
+            if (run.step(++done)) {
+                aborted = true;
+                break;
             }
         }
-        ++row;
-        CopyInsertRow(row, row + 1);
-        put(row, 1, rs.Fields(0).text());
-        put(row, 2, rs.Fields(1).text().trimmed());
-        put(row, 5, rs.Fields(4).text().trimmed());
-        put(row, 6, rs.Fields(5).text().trimmed());
-        if (run.step(++done)) {
-            aborted = true;
-            break;
+        rs.Close();
+        aborted = aborted || gAbort;
+        if (!aborted) {
+            if (perGroup && open) {
+                finish(group);
+            } else if (!perGroup) {
+                gXlSheet->cells(row + 1, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
+                                                       + CellAddress(row, 1) + QLatin1Char(')'));
+                SelectCells(kHeaderRow + 1, 2);
+            }
         }
-    }
-    rs.Close();
-    aborted = aborted || gAbort;
-    if (!aborted) {
-        if (perGroup && open) {
-            finish(group);
-        } else if (!perGroup) {
-            gXlSheet->cells(row + 1, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
-                                                   + CellAddress(row, 1) + QLatin1Char(')'));
-            SelectCells(kHeaderRow + 1, 2);
-        }
+    } catch (const std::exception &e) {
+        if (written.isEmpty())
+            throw;
+        // The workbooks saved before the failure stay in the folder: say which.
+        throw std::runtime_error(std::string(e.what())
+                                 + (QStringLiteral("\r\n\r\nEn Ruta:\r\n     ") + folderText
+                                    + QStringLiteral("\r\n\r\n     Archivos Generados\r\n") + written)
+                                       .toStdString());
     }
 
     QString closing;
@@ -278,12 +313,17 @@ void frmRep_516::runReport(ReportRun &run)
             closing += QStringLiteral("     \r\n\r\n     Archivos NO Generados\r\n") + notWritten;
     }
     QWidget *caller = this;
-    auto showClosing = [caller, closing] {
-        if (!closing.isEmpty())
-            ShowLogWindow(caller, closing, QStringLiteral("Hojas Excel"));
+    auto showClosing = [caller, closing, aborted] {
+        if (closing.isEmpty())
+            return;
+        // Informational after a complete run, an error after an abort.
+        gBitacoInfo = !aborted;
+        ShowLogWindow(caller, closing, QStringLiteral("Hojas Excel"));
     };
-    if (open)
+    if (open) {
+        dropUnusedCopies();
         DeliverWorkbook(run, gXlSheet->name(), aborted, row, 2, showClosing);
+    }
     else
         run.deliver(showClosing);
 }

@@ -283,6 +283,13 @@ private Q_SLOTS:
         CopyInsertRow(3, 40000);
         QCOMPARE(at("B40000").formula(), QStringLiteral("=SUM(B39998:B39999)"));
         QVERIFY_THROWS_EXCEPTION(XlException, CopyInsertRow(0, 5));
+        // Three copies at once: rows 8 to 10, what was below moves down by three.
+        CopyInsertRows(3, 8, 3);
+        QVERIFY(!gXlApp->cutCopyMode());
+        QCOMPARE(selected(), QStringLiteral("8:10"));
+        for (int r = 8; r <= 10; ++r)
+            QCOMPARE(gXlSheet->cells(r, 2).formula(), QStringLiteral("=SUM(B%1:B%2)").arg(r - 2).arg(r - 1));
+        QCOMPARE(at("B14").formula(), QStringLiteral("=B3"));
     }
 
     void helpersNeedTheActiveSheet()

@@ -58,6 +58,13 @@ public:
         lblSeven = new QLabel("siete", this);
         lblSeven->setObjectName("lblSeven");
         SetTag(lblSeven, "7");
+        // A day cell keeps its date text in the Tag: no busy code, though it starts with one.
+        lblDates[0] = new QLabel("1", this);
+        SetTag(lblDates[0], "01-Dic-25");
+        lblDates[1] = new QLabel("2", this);
+        SetTag(lblDates[1], "02-Dic-25");
+        lblDates[2] = new QLabel("3", this);
+        SetTag(lblDates[2], "03-Dic-25");
         lblNone = new QLabel("sin tag", this);
         lblNone->setObjectName("lblNone");
         int y = 0;
@@ -74,6 +81,7 @@ public:
     QProgressBar *prg;
     AnimationControl *anm;
     QLabel *lblOptions, *lblSeven, *lblNone;
+    QLabel *lblDates[3];
 };
 
 } // namespace
@@ -256,6 +264,8 @@ void TestWindowPlacement::setFormBusySwitchesByTag()
     QVERIFY(!w.lblOptions->isVisible());
     QVERIFY(w.lblSeven->isVisible());
     QVERIFY(w.lblNone->isVisible());
+    for (QLabel *day : w.lblDates)
+        QVERIFY(day->isVisible() && day->isEnabled());
     QVERIFY(h.click("cmdAbortar"));
     QVERIFY(!h.click("cmdExitRep_999"));
 
@@ -274,6 +284,8 @@ void TestWindowPlacement::setFormBusySwitchesByTag()
     // Untouched in both directions.
     QVERIFY(!w.lblSeven->isVisible());
     QVERIFY(!w.lblNone->isEnabled());
+    for (QLabel *day : w.lblDates)
+        QVERIFY(day->isVisible() && day->isEnabled());
     // Restored purely from the Tags: Tag 2 switches visibility, not enabled.
     QVERIFY(!w.cmdAbortar->isEnabled());
 }

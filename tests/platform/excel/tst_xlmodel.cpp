@@ -289,6 +289,17 @@ private Q_SLOTS:
         QCOMPARE(ws->range("C2").formula(), QStringLiteral("=B2*2"));
         QCOMPARE(ws->range("C4").formula(), QStringLiteral("=B4*2"));
         QCOMPARE(ws->range("D4").formula(), QStringLiteral("=$B$4+B4"));
+        // a copied row inserted into three selected rows: three copies, the rest moves down by three
+        ws->rows(4).copy();
+        ws->rows("8:10").insert();
+        app->setCutCopyMode(false);
+        for (int r = 8; r <= 10; ++r) {
+            QCOMPARE(ws->cells(r, 3).formula(), QStringLiteral("=B%1*2").arg(r));
+            QCOMPARE(ws->cells(r, 1).value().text(), QStringLiteral("Empleado"));
+        }
+        QCOMPARE(ws->range("C7").formula(), QStringLiteral("=B7*2"));   // above: not moved
+        QVERIFY(ws->range("C11").formula().isEmpty());
+        QCOMPARE(ws->range("E15").formula(), QStringLiteral("=SUM(C1:C6)"));   // its range lies above: kept
     }
 
     void filledFormulasMoveOnTheirOwn()

@@ -1,7 +1,8 @@
 // The attendance list window driven by control name on a small company: the
 // period and its day grid, the order options and the defaults file, the input
-// checks, one workbook made from the model, and one protected workbook per
-// department saved into a folder and read back with openpyxl.
+// checks, one workbook made from the model, one protected workbook per
+// department or per extra-field value saved into a folder and read back with
+// openpyxl, and runs that are aborted or fail half-way.
 
 #include <QtTest>
 
@@ -12,14 +13,22 @@
 #include "MsgBox.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
+#include "frmBitaco.h"
 #include "frmRep_516.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -75,12 +84,35 @@ out['locked'] = {c: bool(ws[c].protection.locked) for c in ('A9', 'F10', 'C10', 
 print(json.dumps(out))
 )PY";
 
-void chooseHojaX(WindowHarness &h, frmRep_516 &w, const QString &folder)
+// Every workbook of a folder, by name: the group line E3, the names from row 9
+// on, the count formula two rows below the last name, and the protection.
+const char *kGroupBooks = R"PY(
+import json, sys, os, openpyxl
+out = {}
+for name in sorted(os.listdir(sys.argv[1])):
+    ws = openpyxl.load_workbook(os.path.join(sys.argv[1], name)).worksheets[0]
+    names, r = [], 9
+    while ws.cell(r, 2).value:
+        names.append(ws.cell(r, 2).value)
+        r += 1
+    out[name] = {"E3": ws["E3"].value, "names": names, "count": ws.cell(r + 1, 1).value, "protected": bool(ws.protection.sheet)}
+print(json.dumps(out))
+)PY";
+
+void chooseHojaX(WindowHarness &h, frmRep_516 &w, const QString &folder, int order = 2)
 {
-    QVERIFY(h.click("optOrden", 2));
+    QVERIFY(h.click("optOrden", order));
     if (!w.chkSheetX->isChecked())
         QVERIFY(h.click("chkSheetX"));
     w.txtPathSheet->setText(folder);
+}
+
+// "Hoja X" into folder in the given order, week 2, the model at model.
+void readyHojaX(WindowHarness &h, frmRep_516 &w, const QString &folder, const QString &model, int order = 2)
+{
+    chooseHojaX(h, w, folder, order);
+    QVERIFY(h.click("optWeek", 1));
+    w.txtModelSheet->setText(model);
 }
 
 } // namespace
@@ -94,6 +126,10 @@ private Q_SLOTS:
     void checksBeforeTheRun();
     void oneWorkbookFromTheModel();
     void oneProtectedWorkbookPerDepartment();
+    void oneWorkbookPerExtraFieldValue();
+    void abortedRuns();
+    void failureHalfWay();
+    void abortedAfterAGroupWasSaved();
 };
 
 void TestFrmRep516::periodGridAndOrders()
@@ -277,12 +313,16 @@ void TestFrmRep516::oneProtectedWorkbookPerDepartment()
     frmRep_516 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
-    chooseHojaX(h, w, out.path());
-    QVERIFY(h.click("optWeek", 1));
-    w.txtModelSheet->setText(model);
+    readyHojaX(h, w, out.path(), model);
     UiHookScope hooks;
+    bool informational = false;
+    hooks.driveNextModal([&](WindowHarness &log) {
+        informational = qobject_cast<frmBitaco *>(log.window())->isInformational();
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
+    QVERIFY(informational);   // a complete run: the list in the informational style
     const QString admin = QStringLiteral("Qui_6_2025-2_10_Administración.xlsx");
     const QString teachers = QStringLiteral("Qui_6_2025-2_20_Docentes.xlsx");
     QCOMPARE(logText(hooks), lines(QStringLiteral("\r\n\r\nEn Ruta:\r\n     ") + out.path()
@@ -331,6 +371,246 @@ void TestFrmRep516::oneProtectedWorkbookPerDepartment()
     QVERIFY(logText(hooks).contains(QStringLiteral("Archivos NO Generados\n") + admin));
     QVERIFY(!logText(hooks).contains(QStringLiteral("Archivos Generados")));
     QCOMPARE(QFileInfo(QDir(out.path()).filePath(admin)).lastModified(), before);
+}
+
+// Orders 5 and 6 in "Hoja X": a workbook per value of the chosen numeric field,
+// values without a classification (0 included) named "*Sin Clasificar*", the
+// rows of a group by code or by name, and the value range choosing the groups.
+void TestFrmRep516::oneWorkbookPerExtraFieldValue()
+{
+    ClientFixture f;
+    // Code 000 sorts first by code and last by name within "Base".
+    f.co.addEmployee({.codigo = QStringLiteral("000"), .idTipoPeriodo = 2, .idDepartamento = 1, .idPuesto = 1,
+                      .extra = {{"nombrelargo", QStringLiteral("ZOE ARCE")}, {"ccampoextranumerico1", 7}}});
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    const QString prefix = QStringLiteral("Qui_6_2025-2_");
+    const QString unclassified0 = prefix + QStringLiteral("0_Sin_Clasificar.xlsx");
+    const QString base = prefix + QStringLiteral("7_Base.xlsx");
+    const QString unclassified8 = prefix + QStringLiteral("8_Sin_Clasificar.xlsx");
+    struct Case
+    {
+        const char *what;
+        int order;       // optOrden index
+        QString from, to; // the value range; none when both are empty
+        QStringList files; // in the order of the groups
+        QStringList baseNames;
+    };
+    const QList<Case> cases = {
+        {"by value and code", 4, {}, {}, {unclassified0, base, unclassified8},
+         {"ZOE ARCE", "ANA PEREZ", "CARLA DIAZ"}},
+        {"by value and name", 5, {}, {}, {unclassified0, base, unclassified8},
+         {"ANA PEREZ", "CARLA DIAZ", "ZOE ARCE"}},
+        {"values 7 to 8", 4, QStringLiteral("7"), QStringLiteral("8"), {base, unclassified8},
+         {"ZOE ARCE", "ANA PEREZ", "CARLA DIAZ"}},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir out;
+        frmRep_516 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        readyHojaX(h, w, out.path(), model, c.order);
+        QCOMPARE(w.cboCENNum->currentIndex(), 0);   // field 1, "Plaza"
+        if (!c.from.isEmpty()) {
+            w.chkRangoCEN->setChecked(true);
+            w.cmdCENInFi[0]->setText(c.from);
+            w.cmdCENInFi[1]->setText(c.to);
+        }
+        UiHookScope hooks;
+        QVERIFY2(h.click("cmdDoReport"), c.what);
+        QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
+        QVERIFY2(logText(hooks).endsWith(QStringLiteral("Archivos Generados\n") + c.files.join(QLatin1Char('\n'))
+                                         + QLatin1Char('\n')),
+                 c.what);
+        const QJsonObject books = RunPythonJson(kGroupBooks, {out.path()});
+        QStringList sorted = c.files;
+        sorted.sort();
+        QCOMPARE(books.keys(), sorted);
+        const QJsonObject b = books.value(base).toObject();
+        QCOMPARE(b.value(QStringLiteral("E3")).toString(), QStringLiteral("7 Base"));
+        QStringList names;
+        for (const QJsonValue &v : b.value(QStringLiteral("names")).toArray())
+            names << v.toString();
+        QCOMPARE(names, c.baseNames);
+        QCOMPARE(b.value(QStringLiteral("count")).toString(), QStringLiteral("=COUNTA(A9:A12)"));
+        QVERIFY(b.value(QStringLiteral("protected")).toBool());
+        const QJsonObject eight = books.value(unclassified8).toObject();
+        QCOMPARE(eight.value(QStringLiteral("E3")).toString(), QStringLiteral("8 *Sin Clasificar*"));
+        QCOMPARE(eight.value(QStringLiteral("names")).toArray().size(), 1);
+        QCOMPARE(eight.value(QStringLiteral("names")).toArray().first().toString(), QStringLiteral("BETO RUIZ"));
+        if (c.files.contains(unclassified0))
+            QCOMPARE(books.value(unclassified0).toObject().value(QStringLiteral("E3")).toString(),
+                     QStringLiteral("0 *Sin Clasificar*"));
+    }
+}
+
+namespace {
+
+// Asks for the abort (and answers its question Yes) once the first employee is written.
+void abortAtFirstEmployee(QObject *context, frmRep_516 &w, WindowHarness &h, UiHookScope &hooks, bool &asked)
+{
+    QObject::connect(w.prgDoingReport, &QProgressBar::valueChanged, context, [&w, &h, &hooks, &asked](int value) {
+        if (value == 1 && !asked) {
+            asked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+}
+
+// The run is over: its tables dropped and the window ready for another run.
+bool windowUsableAgain(const frmRep_516 &w)
+{
+    return CoreFixture::tableGone(QStringLiteral("#Temp_Emps")) && CoreFixture::tableGone(QStringLiteral("#Temp_Emps00"))
+           && w.cmdDoReport->isVisible() && w.cmdDoReport->isEnabled() && w.fraOrder->isEnabled()
+           && w.cmdAbortar->isHidden();
+}
+
+} // namespace
+
+// An abort seen after the first employee: in one workbook the sheet is handed over marked
+// "Reporte ABORTADO" without a message; per group the unfinished group is not saved, and with
+// no group saved yet there is no message either.
+void TestFrmRep516::abortedRuns()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    for (const bool perGroup : {false, true}) {
+        QTemporaryDir out;
+        frmRep_516 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        if (perGroup)
+            chooseHojaX(h, w, out.path());
+        else
+            QVERIFY(h.click("optOrden", 0));
+        w.txtModelSheet->setText(model);
+        UiHookScope hooks;
+        bool asked = false;
+        abortAtFirstEmployee(this, w, h, hooks, asked);
+        WorkbookProbe p;
+        QVERIFY(p.run(h));
+        gAbort = false;
+        QVERIFY(asked);
+        QVERIFY(hooks.windows().isEmpty());
+        QCOMPARE(p.handedOver.size(), 1);
+        // Code order and department order both start with ANA (001, department 10).
+        QCOMPARE(p.text(9, 2), QStringLiteral("ANA PEREZ"));
+        QCOMPARE(p.text(10, 2), QString());
+        QCOMPARE(p.text(11, 2), QStringLiteral("....Reporte ABORTADO...."));
+        // One copy of the template row under the employee, then the model's closing line (under the banner).
+        QCOMPARE(p.text(10, 3), QStringLiteral("firma"));
+        QCOMPARE(p.text(11, 3), QString());
+        QCOMPARE(p.text(12, 3), QString());
+        QCOMPARE(p.sheet->cells(10, 1).formula(), QString());
+        QVERIFY(!p.sheet->protectContents());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        QVERIFY(windowUsableAgain(w));
+    }
+}
+
+// The model goes away while the run works: the group finished before is saved whole, the
+// next one cannot be made; the run ends in the log window naming the model and the saved
+// workbook, nothing half-made is saved or handed over, and the next run works.
+void TestFrmRep516::failureHalfWay()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    const QString away = model + QStringLiteral(".aparte");
+    QTemporaryDir out;
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    readyHojaX(h, w, out.path(), model);
+    auto moveModel = connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 1)
+            QFile::rename(model, away);
+    });
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    disconnect(moveModel);
+    QVERIFY(p.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString admin = QStringLiteral("Qui_6_2025-2_10_Administración.xlsx");
+    QVERIFY2(logText(hooks).contains(QFileInfo(model).fileName()), qPrintable(logText(hooks)));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("Archivos Generados\n") + admin), qPrintable(logText(hooks)));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{admin});
+    const QJsonObject books = RunPythonJson(kGroupBooks, {out.path()});
+    const QJsonObject a = books.value(admin).toObject();
+    QCOMPARE(a.value(QStringLiteral("names")).toArray().size(), 2);
+    QCOMPARE(a.value(QStringLiteral("count")).toString(), QStringLiteral("=COUNTA(A9:A11)"));
+    QVERIFY(a.value(QStringLiteral("protected")).toBool());
+    QVERIFY(windowUsableAgain(w));
+
+    // With the model back, the next run makes both workbooks (replacing the first).
+    QVERIFY(QFile::rename(away, model));
+    hooks.reset();
+    hooks.answerNextBox(vbYes);
+    QVERIFY(p.run(h));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
+
+// An abort asked while the first department's workbook is being saved (its replace
+// question is answered Yes meanwhile): that workbook is saved whole, the next one is handed
+// over unsaved with the abort banner, and the closing list says "Proceso ABORTADO" in the
+// error style. The boxes are real here, answered as a user would by a timer.
+void TestFrmRep516::abortedAfterAGroupWasSaved()
+{
+    ClientFixture f;
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    QTemporaryDir out;
+    const QString admin = QStringLiteral("Qui_6_2025-2_10_Administración.xlsx");
+    QFile old(QDir(out.path()).filePath(admin));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    readyHojaX(h, w, out.path(), model);
+    QString closing;
+    bool informational = true, replaceAsked = false;
+    QTimer user;
+    user.setInterval(5);
+    connect(&user, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            replaceAsked = box->text().contains(QStringLiteral("¿ Desea Reemplazarlo ?"));
+            gAbort = true;   // the abort button, pressed while the question was up
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("Sí"))
+                    b->click();
+        } else if (auto *log = qobject_cast<frmBitaco *>(modal)) {
+            closing = log->findChild<QPlainTextEdit *>(QStringLiteral("txtBitaco"))->toPlainText();
+            informational = log->isInformational();
+            log->accept();
+        }
+    });
+    user.start();
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    user.stop();
+    gAbort = false;
+    QVERIFY(replaceAsked);
+    QCOMPARE(closing, lines(QStringLiteral("\r\n     Proceso ABORTADO\r\nEn Ruta:\r\n     ") + out.path()
+                            + QStringLiteral("     \r\n\r\n     Archivos Generados\r\n") + admin + QStringLiteral("\r\n")));
+    QVERIFY(!informational);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{admin});
+    const QJsonObject a = RunPythonJson(kGroupBooks, {out.path()}).value(admin).toObject();
+    QCOMPARE(a.value(QStringLiteral("names")).toArray().size(), 2);
+    QVERIFY(a.value(QStringLiteral("protected")).toBool());
+    // The second department, BETO first, handed over with the banner and not saved.
+    QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(p.text(9, 2), QStringLiteral("BETO RUIZ"));
+    QCOMPARE(p.text(10, 3), QStringLiteral("firma"));
+    QCOMPARE(p.text(11, 2), QStringLiteral("....Reporte ABORTADO...."));
+    QVERIFY(!p.sheet->protectContents());
+    QVERIFY(windowUsableAgain(w));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep516)

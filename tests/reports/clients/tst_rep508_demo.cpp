@@ -1,9 +1,11 @@
-// The contract window on the generated demo company: its contract model, the
-// plant "1" of numeric field 4 and the hires of a few days, the contracts read
+// The contract window on the generated demo company: first as it opens (the
+// demo's defaults: its model, plant 1 with its address, the hires of today),
+// then with the hires of a few days and an address typed; the contracts read
 // back with python-docx and checked against the employees read with sqlite3.
 
 #include <QtTest>
 
+#include "ClippedControls.h"
 #include "DemoCompany.h"
 #include "TestMain.h"
 #include "WindowHarness.h"
@@ -20,7 +22,7 @@ namespace {
 
 const char *kCheck = R"PY(
 import json, sys, sqlite3, os, re, docx
-db, folder, start, end = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+db, folder, start, end, address = sys.argv[1:6]
 con = sqlite3.connect(db)
 exp = {}
 for code, n, p, m in con.execute("""SELECT codigoempleado, nombre, apellidopaterno, apellidomaterno FROM nom10001
@@ -41,7 +43,7 @@ for name in sorted(os.listdir(folder)):
         out["problems"].append(name + ": a tag left")
     if exp[code] not in text:
         out["problems"].append(name + ": no " + exp[code])
-    if "AV. DE LA INDUSTRIA 200" not in text or ("_XX" in name) != ("XX" in re.sub(r"\w*XX\w*", lambda w: w.group(0) if w.group(0) == "XX" else "", text)):
+    if address not in text or ("_XX" in name) != ("XX" in re.sub(r"\w*XX\w*", lambda w: w.group(0) if w.group(0) == "XX" else "", text)):
         out["problems"].append(name + ": plant address or XX mark")
 out["logs"] = [n for n in os.listdir(folder) if n.startswith("_") and n.endswith(".txt")]
 print(json.dumps(out))
@@ -59,11 +61,41 @@ private Q_SLOTS:
 void TestRep508Demo::demoCompany()
 {
     QTemporaryDir dir;
+    const QDate madeOn = QDate::currentDate();   // the day of the demo's newest hires
     const QString db = OpenDemoCompany(dir.path());
     const QString models = dir.filePath(QStringLiteral("Contratos/Modelos"));
-    const QString out = dir.filePath(QStringLiteral("Contratos/Empleados"));
     QVERIFY(QFileInfo::exists(models + QStringLiteral("/Contrato Eventual.docx")));
-    // The first hire dates of plant 1's active staff.
+    auto check = [&](const QString &out, const QDate &from, const QDate &to, const QString &address) {
+        const QJsonObject r =
+            RunPythonJson(kCheck, {db, out, from.toString(Qt::ISODate), to.toString(Qt::ISODate), address.toUpper()});
+        QVERIFY2(!r.isEmpty(), "the read-back script failed");
+        QVERIFY2(r.value(QStringLiteral("problems")).toArray().isEmpty(),
+                 qPrintable(QJsonDocument(r.value(QStringLiteral("problems")).toArray()).toJson()));
+        QVERIFY(r.value(QStringLiteral("files")).toInt() >= 5);
+        QCOMPARE(r.value(QStringLiteral("files")).toInt(), r.value(QStringLiteral("expected")).toInt());
+        QCOMPARE(r.value(QStringLiteral("logs")).toArray().size(), 1);
+    };
+
+    frmRep_508 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    if (QDate::currentDate() != madeOn)
+        QSKIP("midnight passed while the demo was made: its hires are of yesterday");
+    // As it opens: the demo's model and folders, plant 1 and its stored address, today's hires.
+    QVERIFY_NOTHING_CLIPPED(&w);
+    QCOMPARE(w.cboDocWordModelo->currentText(), QStringLiteral("Contrato Eventual"));
+    QVERIFY(w.cboPlanta->currentText().startsWith(QStringLiteral("1_")));
+    QVERIFY(!w.txtDomPlanta->text().isEmpty());
+    QCOMPARE(w.txtDomPlanta->cursorPosition(), 0);   // the address shown from its start
+    QCOMPARE(w.dtpFecha[0]->date(), QDate::currentDate());
+    QVERIFY(w.cmdDoReport->isEnabled());
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    WindowHarness::pump();
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
+    check(w.txtPathDocsWord[1]->text(), w.dtpFecha[0]->date(), w.dtpFecha[1]->date(), w.txtDomPlanta->text());
+
+    // The first hire dates of plant 1's active staff, into a folder of their own.
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
         "SELECT fechaalta FROM dbo.nom10001 WHERE ccampoextranumerico4=1 AND estadoempleado='A' ORDER BY fechaalta"));
     QVERIFY(!rs.Eof());
@@ -72,30 +104,28 @@ void TestRep508Demo::demoCompany()
         rs.MoveNext();
     const QDate to = rs.Eof() ? from : rs.Fields(0).toDate();
     rs.Close();
-
-    frmRep_508 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
+    const QString out = dir.filePath(QStringLiteral("Contratos/Rango"));
+    QVERIFY(QDir().mkpath(out));
+    w.activateWindow();   // back from the log window
+    WindowHarness::pump();
+    for (QLineEdit *e : {w.txtPathDocsWord[0], w.txtPathDocsWord[1]})
+        e->clear();
     QVERIFY(h.type("txtPathDocsWord", models, 0));
     QVERIFY(h.type("txtPathDocsWord", out, 1));
     QVERIFY(h.select("cboDocWordModelo", QStringLiteral("Contrato Eventual")));
     QVERIFY(h.selectIndex("cboPlanta", w.cboPlanta->findText(QStringLiteral("1_"), Qt::MatchStartsWith)));
+    w.txtDomPlanta->clear();
+    w.txtLocPlanta->clear();
     QVERIFY(h.type("txtDomPlanta", QStringLiteral("Av. de la Industria 200")));
     QVERIFY(h.type("txtLocPlanta", QStringLiteral("León")));
     w.dtpFecha[1]->setDate(to);
     w.dtpFecha[0]->setDate(from);
     QVERIFY(w.cmdDoReport->isEnabled());
-    UiHookScope hooks;
+    hooks.reset();
     QVERIFY(h.click("cmdDoReport"));
     WindowHarness::pump();
     QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
-    const QJsonObject r = RunPythonJson(kCheck, {db, out, from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
-    QVERIFY2(!r.isEmpty(), "the read-back script failed");
-    QVERIFY2(r.value(QStringLiteral("problems")).toArray().isEmpty(),
-             qPrintable(QJsonDocument(r.value(QStringLiteral("problems")).toArray()).toJson()));
-    QVERIFY(r.value(QStringLiteral("files")).toInt() >= 5);
-    QCOMPARE(r.value(QStringLiteral("files")).toInt(), r.value(QStringLiteral("expected")).toInt());
-    QCOMPARE(r.value(QStringLiteral("logs")).toArray().size(), 1);
+    check(out, from, to, QStringLiteral("Av. de la Industria 200"));
 }
 
 VIRELDO_TEST_MAIN(TestRep508Demo)

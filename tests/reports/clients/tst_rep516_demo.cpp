@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "DemoCompany.h"
+#include "Controls.h"
 #include "PeriodCascade.h"
 #include "TestMain.h"
 #include "WindowHarness.h"
@@ -13,6 +14,7 @@
 #include "frmRep_516.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +72,10 @@ void TestRep516Demo::demoCompany()
     QCOMPARE(r.value(QStringLiteral("header")).toString(), QStringLiteral("Código"));
     QVERIFY(r.value(QStringLiteral("a5")).toString().startsWith(QStringLiteral("TIEMPO EXTRA - NÓMINA ")));
     QVERIFY(r.value(QStringLiteral("e2")).toString().contains(QStringLiteral(" AL ")));
+    // After the run every day of the grid still shows (a date text such as "02-Dic-25" is no busy code).
+    for (int cell = 0; cell < 28; ++cell)
+        if (!Tag(w.lblDay[cell]).isEmpty())
+            QVERIFY2(w.lblDay[cell]->isVisible(), qPrintable(Tag(w.lblDay[cell])));
 }
 
 VIRELDO_TEST_MAIN(TestRep516Demo)
