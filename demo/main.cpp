@@ -1,12 +1,6 @@
 #include "DemoGenerator.h"
 #include "Globals.h"
-#include "InstitutionPayroll.h"
-#include "PensionPlan.h"
-#include "Tabular309.h"
-#include "ContractModel.h"
-#include "DimAnnual.h"
-#include "VoucherReceipts.h"
-#include "SalaryChanges.h"
+#include "ProgramDefaults.h"
 #include "Settings.h"
 
 #include <QCommandLineParser>
@@ -52,13 +46,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "vireldo-demo: %s\n", qPrintable(error));
             return 1;
         }
-        demo::writeSalaryNoticeDefaults(gAppPath);
-        demo::writePensionPlanDefaults(gAppPath);
-        demo::writeInstitutionPayrollDefaults(gAppPath);
-        demo::writeTabularDefaults(gAppPath);
-        demo::writeDimDefaults(gAppPath);
-        demo::writeVoucherReceiptDefaults(gAppPath);
-        demo::writeClientModelDefaults(gAppPath, parser.value(source).trimmed());
+        demo::writeProgramDefaults(gAppPath, parser.value(source).trimmed());
         if (!parser.isSet(out))
             return 0;
     }

@@ -11,6 +11,7 @@
 #include "DemoCompany.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "ProgramDefaults.h"
 #include "ReportRegistry.h"
 #include "ReportRun.h"
 #include "WindowHarness.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     {
         QVERIFY(demoDir.isValid() && outDir.isValid());
         OpenDemoCompany(demoDir.path());
+        // The program folder is the demo's, with the defaults the demo settings give a newcomer.
+        demo::writeProgramDefaults(demoDir.path(), QStringLiteral("sqlite:") + demoDir.path());
         RegisterAllReportWindows();
         XlHandOver::setProgramFolder(outDir.path());
         XlHandOver::setOpener([this](const QString &, XlWorkbook &) { ++handedOver; });
