@@ -29,17 +29,17 @@ QString addDimSeparation(Company &co, int exercise)
                                      .descripcion = QStringLiteral("Prima de antigüedad por separación"),
                                      .claveSat = QStringLiteral("022"), .tipoClaveSat = QStringLiteral("P")});
     const int isr = co.conceptId('D', 44);
+    // Joined and grouped rather than a correlated look-up per employee: the demo's
+    // indexes come only at the end, and each look-up would scan the movement table.
     Statement who = co.file().prepare(
-        QStringLiteral("SELECT e.idempleado,e.codigoempleado,e.fechaalta,e.fechabaja,e.sueldodiario,"
-                       " (SELECT MAX(m.idperiodo) FROM nom10007 m JOIN nom10002 p ON p.idperiodo=m.idperiodo"
-                       "  WHERE m.idempleado=e.idempleado AND p.ejercicio=%1) FROM nom10001 e"
+        QStringLiteral("SELECT e.idempleado,e.codigoempleado,e.fechaalta,e.fechabaja,e.sueldodiario,MAX(m.idperiodo)"
+                       " FROM nom10001 e JOIN nom10007 m ON m.idempleado=e.idempleado"
+                       " JOIN nom10002 p ON p.idperiodo=m.idperiodo AND p.ejercicio=%1"
                        " WHERE e.estadoempleado='B' AND e.idtipoperiodo=2 AND e.fechabaja>='%1-01-01'"
                        " AND e.fechabaja<='%1-12-31' AND julianday(e.fechabaja)-julianday(e.fechaalta)>=365"
-                       " ORDER BY e.codigoempleado")
+                       " GROUP BY e.idempleado ORDER BY e.codigoempleado")
             .arg(exercise));
     while (who.next()) {
-        if (who.columnIsNull(5))
-            continue;
         const int id = int(who.columnInt(0));
         const QDate hired = QDateTime::fromString(who.columnText(2).left(10), QStringLiteral("yyyy-MM-dd")).date();
         const QDate left = QDateTime::fromString(who.columnText(3).left(10), QStringLiteral("yyyy-MM-dd")).date();

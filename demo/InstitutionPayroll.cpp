@@ -1,6 +1,7 @@
 #include "InstitutionPayroll.h"
 
 #include "NetPay.h"
+#include "Stamped.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,10 +29,8 @@ void addInstitutionConcepts(Company &co)
     };
     const int salary = co.conceptId('P', 1);
     // Stamped receipts stay as they were issued.
-    const QString unstamped = co.has(QStringLiteral("nom10043"))
-                                  ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM nom10043 d WHERE d.IdEmpleado=m.idempleado"
-                                                   " AND d.IdPeriodo=m.idperiodo)")
-                                  : QString();
+    const StampedPairs stamped(co);
+    const QString unstamped = stamped.leftOut();
     QList<QPair<int, int>> signedIds;
     for (const Extra &x : extras) {
         const int id = co.addConcept({.tipo = x.type, .numero = x.number, .descripcion = QString::fromUtf8(x.name)});

@@ -1,6 +1,7 @@
 #include "PensionPlan.h"
 
 #include "NetPay.h"
+#include "Stamped.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +18,8 @@ void addPensionPlan(Company &co)
                                       .descripcion = QStringLiteral("Aportación trabajador plan de pensiones")});
     const int salary = co.conceptId('P', 1);
     // The plan started after the last stamped receipts: those stay as they were issued.
-    const QString unstamped = co.has(QStringLiteral("nom10043"))
-                                  ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM nom10043 d WHERE d.IdEmpleado=m.idempleado"
-                                                   " AND d.IdPeriodo=m.idperiodo)")
-                                  : QString();
+    const StampedPairs stamped(co);
+    const QString unstamped = stamped.leftOut();
     for (const char *table : {"nom10007", "nom10008"})
         for (const auto &[conceptId, percent] : {std::pair{company, 5}, std::pair{extra, 1}, std::pair{worker, 2}})
             co.exec((QStringLiteral("INSERT INTO %1 (idperiodo,idempleado,idconcepto,idmovtopermanente,importetotal,valor,"

@@ -14,6 +14,11 @@ void addBimesterSalaryChanges(Company &co, const QDate &upTo)
                            " AND tipoempleado = 'S' AND basecotizacionimss = 'F' AND idempleado % 2 = 0"));
     // The bimester dates, then per employee still employed on the date a salary
     // of 5 to 15 % above the integrated one (the variable pay of the bimester).
+    // The days already in the history are looked up in an indexed copy: the demo's
+    // indexes come only at the end, and each look-up would scan the history.
+    co.exec(QStringLiteral("CREATE TEMP TABLE salary_days (idempleado INT, dia TEXT, tiposueldo TEXT COLLATE NOCASE)"));
+    co.exec(QStringLiteral("INSERT INTO salary_days SELECT DISTINCT idempleado, substr(fecha, 1, 10), tiposueldo FROM nom10019"));
+    co.exec(QStringLiteral("CREATE INDEX temp.salary_days_key ON salary_days(idempleado, dia)"));
     co.exec(QStringLiteral(
                 "WITH RECURSIVE bim(d) AS (SELECT '2024-03-01' UNION ALL SELECT date(d, '+2 months') FROM bim"
                 " WHERE date(d, '+2 months') <= '%1')"
@@ -26,9 +31,10 @@ void addBimesterSalaryChanges(Company &co, const QDate &upTo)
                 " AND substr(E.fechaalta, 1, 10) < bim.d"
                 " AND (E.fechabaja IS NULL OR substr(E.fechabaja, 1, 10) > bim.d"
                 " OR (E.fechareingreso IS NOT NULL AND substr(E.fechareingreso, 1, 10) < bim.d))"
-                " AND NOT EXISTS (SELECT 1 FROM nom10019 AS H WHERE H.idempleado = E.idempleado"
-                " AND substr(H.fecha, 1, 10) = bim.d AND H.tiposueldo = E.basecotizacionimss)")
+                " AND NOT EXISTS (SELECT 1 FROM temp.salary_days AS H WHERE H.idempleado = E.idempleado"
+                " AND H.dia = bim.d AND H.tiposueldo = E.basecotizacionimss)")
                 .arg(last));
+    co.exec(QStringLiteral("DROP TABLE temp.salary_days"));
     // The newest change is the salary in force.
     const QString newest = QStringLiteral(
         "(SELECT %1 FROM nom10019 AS H WHERE H.idempleado = nom10001.idempleado AND H.tiposueldo = '%2'"

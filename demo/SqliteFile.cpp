@@ -219,7 +219,7 @@ QVariant SqliteFile::scalar(const QString &sql)
 
 void SqliteFile::setBulkMode()
 {
-    exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536"));
+    exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536; PRAGMA mmap_size=2000000000"));
 }
 
 void SqliteFile::begin()

@@ -90,7 +90,8 @@ public:
     std::optional<qint64> scalarInt(const QString &sql);
     QVariant scalar(const QString &sql);
 
-    // Journal off and no syncing: the fastest way to fill a file nobody reads yet.
+    // Journal off and no syncing: the fastest way to fill a file nobody reads yet. Reads are
+    // memory-mapped: the demo's later steps scan its movement table many times over.
     void setBulkMode();
     void begin();
     void commit();

@@ -2,6 +2,8 @@
 #include "Settlements.h"
 #include "TransferPayees.h"
 #include "DemoGenerator.h"
+#include "InstitutionPayroll.h"
+#include "PensionPlan.h"
 #include "Receipts11.h"
 #include "Identifiers.h"
 #include "SqliteFile.h"
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void storedLayoutsNameExistingConcepts();
     void olderCompanyLacksOptionalColumns();
     void earlierExercisesKeepTheirProfitSharing();
+    void laterConceptsLeaveStampedPeriodsAlone_data();
+    void laterConceptsLeaveStampedPeriodsAlone();
     void sameSeedSameDataOtherSeedOther();
 
 private:
@@ -537,6 +541,33 @@ void TestDemoGenerator::earlierExercisesKeepTheirProfitSharing()
     QCOMPARE(column(main(), "SELECT DISTINCT p.ejercicio FROM nom10007 m JOIN nom10002 p USING(idperiodo) JOIN nom10004 c "
                             "USING(idconcepto) WHERE c.ClaveAgrupadoraSAT='003' ORDER BY 1"),
              QStringList({"2024", "2025"}));
+}
+
+void TestDemoGenerator::laterConceptsLeaveStampedPeriodsAlone_data()
+{
+    QTest::addColumn<QString>("concepts"); // (tipoconcepto, numeroconcepto) pairs added after the stamping
+    const QString pension = QStringLiteral("('O',%1),('O',%2),('D',%3)").arg(kPensionCompany).arg(kPensionExtra).arg(kPensionWorker);
+    const QString institution = QStringLiteral("('P',%1),('P',%2),('D',%3),('D',%4)")
+                                    .arg(kMaterialDidactico).arg(kPrimaAntiguedad).arg(kGuarderia).arg(kFondoPrestamos);
+    QTest::newRow("pension plan") << pension;
+    QTest::newRow("institution concepts") << institution;
+}
+
+void TestDemoGenerator::laterConceptsLeaveStampedPeriodsAlone()
+{
+    // A stamped receipt is what was paid: concepts added to the payroll afterwards
+    // reach the same employees' other periods, never a period with a receipt.
+    QFETCH(QString, concepts);
+    // Stamped receipts are of closed periods: their movements are the historic ones.
+    auto added = [&](const char *inStamped) {
+        return count(main(), QStringLiteral("SELECT COUNT(*) FROM nom10007 m JOIN nom10004 c USING(idconcepto)"
+                                            " WHERE (c.tipoconcepto, c.numeroconcepto) IN (VALUES %1) AND m.idempleado IN"
+                                            " (SELECT IdEmpleado FROM nom10043) AND %2 EXISTS (SELECT 1 FROM nom10043 d"
+                                            " WHERE d.IdEmpleado=m.idempleado AND d.IdPeriodo=m.idperiodo)")
+                                 .arg(concepts, QLatin1String(inStamped)));
+    };
+    QCOMPARE(added(""), 0);
+    QVERIFY(added("NOT") > 0);
 }
 
 void TestDemoGenerator::sameSeedSameDataOtherSeedOther()
