@@ -140,6 +140,8 @@ qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
     // Lines of every kind count: a period with only global or per-employee deductions
     // is a journal entry too. Movements that reach no line are counted for the message;
     // the period by its id, so that the movement table is read through its index.
+    // Global and per-employee deductions in kind are not among them: they are outside
+    // the net pay, and the entry leaves them out on purpose.
     qint64 periodId = 0;
     {
         sql::Recordset p = gCnn.OpenRecordset(QStringLiteral("SELECT idperiodo FROM #Temp_Periodo"));
@@ -155,7 +157,7 @@ qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
         + QStringLiteral(" as M INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto WHERE M.idperiodo=") + sql::number(periodId)
         + QStringLiteral(" AND M.importetotal<>0 AND C.tipoconcepto IN ('P','O','D','N')"
                          " AND NOT ((C.tipoconcepto='N' AND C.numeroconcepto=0) OR (C.tipoconcepto='P' AND C.numeroconcepto IN (32,38))"
-                         " OR (C.tipoconcepto='D' AND C.contabcuentacw IN ('G','E') AND C.especie=0)"
+                         " OR (C.tipoconcepto='D' AND C.contabcuentacw IN ('G','E'))"
                          " OR (C.tipoconcepto IN ('P','O','D') AND C.contabcuentacw='D')))"));
     st.balance.omittedMovements = rs.Fields(1).toInt();
     return rs.Fields(0).toInt();

@@ -24,9 +24,9 @@ namespace {
 //   P1 Sueldo 'D', P5 Bono 'G' (no line takes it), P32 'G' contra 21320000,
 //   P38 'G' account 51380000, O1 IMSS 'D' contra 21070001, D1 ISR 'G' 21060001,
 //   D2 Sindicato 'G' without account, D3 Préstamo 'E' 11400000, D4 Fonacot 'D',
-//   N0 Neto contra 21050000.
+//   D5 Subsidio acreditado 'G' in kind 21050005 (outside the net pay), N0 Neto contra 21050000.
 // Tables P {1: 11}, O {1: 21}, N {0: 99}, D {7: 5} (D4 not listed), for Semanal.
-// Period 3 (closed): 001 P1 1000 P38 10 P32 0 O1 100 D1 150 D2 30 D3 50 N 780;
+// Period 3 (closed): 001 P1 1000 P38 10 P32 0 O1 100 D1 150 D2 30 D3 50 D5 25 N 780;
 //   002 P1 2000 P5 60 O1 200 D1 300 D4 40 N 1720; 003 P1 500 N 500.
 struct SolomonCompany : JournalFixture
 {
@@ -48,6 +48,8 @@ struct SolomonCompany : JournalFixture
         const int d2 = addConcept('D', 2, "Sindicato", "G", "", "");
         const int d3 = addConcept('D', 3, "Préstamo", "E", "11400000", "");
         const int d4 = addConcept('D', 4, "Fonacot", "D", "", "");
+        const int d5 = co.addConcept({.tipo = 'D', .numero = 5, .descripcion = QStringLiteral("Subsidio acreditado"), .especie = true,
+                                      .extra = {{"cuentacw", "21050005"}, {"contabcuentacw", "G"}}});
         const int n0 = addConcept('N', 0, "Neto", "G", "", "21050000");
         const int e1 = co.addEmployee({.codigo = QStringLiteral("001"), .idDepartamento = 1});
         const int e2 = co.addEmployee({.codigo = QStringLiteral("002"), .idDepartamento = 2});
@@ -57,7 +59,7 @@ struct SolomonCompany : JournalFixture
             co.addMovement({.idEmpleado = emp, .idPeriodo = period, .idConcepto = conceptId, .importeTotal = amount});
         };
         mov(e1, p1, 1000), mov(e1, p38, 10), mov(e1, p32, 0), mov(e1, o1, 100), mov(e1, d1, 150), mov(e1, d2, 30),
-            mov(e1, d3, 50), mov(e1, n0, 780);
+            mov(e1, d3, 50), mov(e1, d5, 25), mov(e1, n0, 780);
         mov(e2, p1, 2000), mov(e2, p5, 60), mov(e2, o1, 200), mov(e2, d1, 300), mov(e2, d4, 40), mov(e2, n0, 1720);
         mov(e3, p1, 500), mov(e3, n0, 500);
         if (!withTables)
@@ -201,7 +203,8 @@ void TestFrmRep501::journalAndMissingAccountSheets()
     QCOMPARE(probe.lastRow(), 5);
 
     // The entry does not balance: debits 3310, credits 3800; two lines lack their account;
-    // P5 (global perception) and 003's department-mode salary reach no line.
+    // P5 (global perception) and 003's department-mode salary reach no line; the deduction
+    // in kind is left out on purpose and not counted.
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
     QCOMPARE(hooks.windows()[0].title.trimmed(), QStringLiteral("Póliza Generada"));
