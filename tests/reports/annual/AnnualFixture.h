@@ -7,9 +7,13 @@
 // incidence types FAL (absence) and VAC, and the annual tariffs "ISRAnual2023"
 // and "ISRAnual2024", whose rows the test gives.
 
+#include "CoreFixture.h"
 #include "Fixture.h"
 #include "Globals.h"
+#include "WindowHarness.h"
 #include "WorkbookProbe.h"
+
+#include <QtTest>
 
 #include <QTemporaryDir>
 
@@ -73,6 +77,24 @@ inline int findRow(XlWorksheet *s, int col, const QString &text)
             return r;
     }
     return 0;
+}
+
+// A run over a range without movements: the log window says so, no workbook is
+// handed over, the temporary tables are gone and the window can run again.
+template<class Window>
+void expectNothingFound(Window &w)
+{
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QVERIFY(p.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
+    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsRango")));
+    QVERIFY(w.cmdDoReport->isEnabled());
 }
 
 struct AnnualFixture

@@ -470,17 +470,7 @@ void TestFrmRep404::nothingFound()
     addTables(f);
     f.open();
     frmRep_404 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.click("cmdUpdatePer"));
-    UiHookScope hooks;
-    WorkbookProbe p;
-    QVERIFY(p.run(h));
-    QVERIFY(p.handedOver.isEmpty());
-    QCOMPARE(hooks.windows().size(), 1);
-    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
-    QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsRango")));
-    QVERIFY(w.cmdDoReport->isEnabled());
+    expectNothingFound(w);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep404)
