@@ -311,8 +311,7 @@ void frmRep_406::runReport(ReportRun &run)
     WriteSheetHeader(st);
     gXlSheet->cells(3, 15).setValue(XlValue(st.total.toDouble()));
     const QDate jan1(year, 1, 1), dec31(year, 12, 31);
-    const QString j3 = CellAddress(3, 10, true), m3 = CellAddress(3, 13, true), n3 = CellAddress(3, 14, true),
-                  q3 = CellAddress(3, 17, true);
+    const QString m3 = CellAddress(3, 13, true), n3 = CellAddress(3, 14, true);
     Currency maxSind, maxConf;
     int rowMaxSind = 0, rowMaxConf = 0;
     const int passes = st.option == 1 ? 2 : 1;
@@ -353,8 +352,6 @@ void frmRep_406::runReport(ReportRun &run)
             }
             if (write) {
                 ++row;
-                const QString r = QString::number(row);
-                auto at = [&r](char col) { return QLatin1Char(col) + r; };
                 gXlSheet->cells(row, 1).setValue(XlValue(e.code));
                 gXlSheet->cells(row, 2).setValue(XlValue(e.name));
                 gXlSheet->cells(row, 3).setValue(XlValue(e.type == QLatin1String("C") ? QStringLiteral("Conf") : QStringLiteral("Sind")));
@@ -367,14 +364,15 @@ void frmRep_406::runReport(ReportRun &run)
                 gXlSheet->cells(row, 6).setValue(XlValue(e.base.toDouble()));
                 gXlSheet->cells(row, 7).setValue(XlValue(days));
                 gXlSheet->cells(row, 8).setValue(XlValue(absences));
-                gXlSheet->cells(row, 9).setFormula(QLatin1Char('=') + at('G') + QLatin1Char('-') + at('H'));
-                gXlSheet->cells(row, 10).setFormula(QStringLiteral("=IF(") + at('F') + QLatin1Char('>') + j3 + QLatin1Char(',') + j3
-                                                    + QLatin1Char(',') + at('F') + QLatin1Char(')'));
+                // The same R1C1 text on every row is read once: thousands of rows
+                // would otherwise parse the same formulas again and again.
+                gXlSheet->cells(row, 9).setFormulaR1C1(QStringLiteral("=RC[-2]-RC[-1]"));
+                gXlSheet->cells(row, 10).setFormulaR1C1(QStringLiteral("=IF(RC[-4]>R3C10,R3C10,RC[-4])"));
                 gXlSheet->cells(row, 11).setValue(XlValue(e.calcPtu == 0 ? QStringLiteral("No") : QStringLiteral("Si")));
                 gXlSheet->cells(row, 12).setValue(XlValue(e.contractText));
-                gXlSheet->cells(row, 15).setFormula(QLatin1Char('=') + at('M') + QLatin1Char('+') + at('N'));
+                gXlSheet->cells(row, 15).setFormulaR1C1(QStringLiteral("=RC[-2]+RC[-1]"));
                 gXlSheet->cells(row, 16).setValue(XlValue(e.daily.toDouble()));
-                gXlSheet->cells(row, 17).setFormula(QLatin1Char('=') + at('P') + QLatin1Char('*') + q3);
+                gXlSheet->cells(row, 17).setFormulaR1C1(QStringLiteral("=RC[-1]*R3C17"));
                 const QString own = FullRfc(e.rfc, e.birth, e.homoclave);
                 for (int k = 0; k < 3; ++k) {
                     gXlSheet->cells(row, 18 + k).setValue(XlValue(e.previous[k].toDouble()));
@@ -387,14 +385,11 @@ void frmRep_406::runReport(ReportRun &run)
                         }
                     }
                 }
-                const QString prev = at('R') + QLatin1Char(':') + at('T');
-                gXlSheet->cells(row, 21).setFormula(QStringLiteral("=IF(COUNTIF(") + prev + QStringLiteral(",\">0\")>0,SUM(") + prev
-                                                    + QStringLiteral(")/COUNTIF(") + prev + QStringLiteral(",\">0\"),0)"));
-                gXlSheet->cells(row, 22).setFormula(QStringLiteral("=IF(") + at('Q') + QLatin1Char('>') + at('U') + QLatin1Char(',')
-                                                    + at('Q') + QLatin1Char(',') + at('U') + QLatin1Char(')'));
-                gXlSheet->cells(row, 23).setFormula(QStringLiteral("=IF(") + at('O') + QLatin1Char('>') + at('V') + QLatin1Char(',')
-                                                    + at('V') + QLatin1Char(',') + at('O') + QLatin1Char(')'));
-                gXlSheet->cells(row, 24).setFormula(QLatin1Char('=') + at('O') + QLatin1Char('-') + at('W'));
+                gXlSheet->cells(row, 21).setFormulaR1C1(
+                    QStringLiteral("=IF(COUNTIF(RC[-3]:RC[-1],\">0\")>0,SUM(RC[-3]:RC[-1])/COUNTIF(RC[-3]:RC[-1],\">0\"),0)"));
+                gXlSheet->cells(row, 22).setFormulaR1C1(QStringLiteral("=IF(RC[-5]>RC[-1],RC[-5],RC[-1])"));
+                gXlSheet->cells(row, 23).setFormulaR1C1(QStringLiteral("=IF(RC[-8]>RC[-1],RC[-1],RC[-8])"));
+                gXlSheet->cells(row, 24).setFormulaR1C1(QStringLiteral("=RC[-9]-RC[-1]"));
                 gXlSheet->cells(row, 25).setValue(XlValue(e.id));
                 if (e.type == QLatin1String("S") && e.base > maxSind) {
                     maxSind = e.base;
