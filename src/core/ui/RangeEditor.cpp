@@ -175,6 +175,21 @@ void KeyDigitsOnly(int &key)
     key = 0;
 }
 
+KeyAsciiFilter NumberBoxKeys(QLineEdit *box, bool point)
+{
+    return [box, point](int &key) {
+        if (key == 13) {
+            SendTabKey();
+            key = 0;
+        } else if (key == '.') {
+            if (!point || box->text().contains(QLatin1Char('.')))
+                key = 0;
+        } else if (key != 8 && (key < '0' || key > '9')) {
+            key = 0;
+        }
+    };
+}
+
 CodeRangeEditor::CodeRangeEditor(QCheckBox *rangeCheck, QAbstractButton *fromButton, QAbstractButton *toButton,
                                  QAbstractButton *exitButton, QLineEdit *editBox, KeyAsciiFilter keyFilter)
     : QObject(editBox), m_check(rangeCheck), m_from(fromButton), m_to(toButton), m_exit(exitButton), m_edit(editBox)

@@ -33,6 +33,9 @@ void FilterKeyAscii(int &key, bool digitsAllowed, bool lettersAllowed, bool dotA
                     bool toUpper);
 // Digits and Backspace pass; Enter queues a Tab and passes; the rest becomes 0.
 void KeyDigitsOnly(int &key);
+// A number box's keys: digits and Backspace pass, the dot once in `box` when
+// `point`; Enter queues a Tab and is swallowed; the rest becomes 0.
+KeyAsciiFilter NumberBoxKeys(QLineEdit *box, bool point);
 
 // The handlers of one range, wired to its controls: the check box runs mode
 // 1, the bound buttons mode 2, the edit box selects its text on focus, filters

@@ -39,22 +39,6 @@ namespace {
 
 const QString kFrameTitle = QStringLiteral(" Pre-Cálculo Anual ");
 
-// Enter moves on; digits and Backspace pass, and "." once when allowed.
-KeyAsciiFilter numberKeys(QLineEdit *box, bool point)
-{
-    return [box, point](int &key) {
-        if (key == 13) {
-            SendTabKey();
-            key = 0;
-        } else if (key == '.') {
-            if (!point || box->text().contains(QLatin1Char('.')))
-                key = 0;
-        } else if (key != 8 && (key < '0' || key > '9')) {
-            key = 0;
-        }
-    };
-}
-
 // The number a text starts with, as "###0" or "###0.00".
 QString numberText(const QString &text, int decimals)
 {
@@ -85,7 +69,7 @@ frmRep_404::frmRep_404(QWidget *parent) : Form(parent)
     txtDias->setMaxLength(3);
     txtDias->setAlignment(Qt::AlignRight);
     txtDias->installEventFilter(this);
-    InstallKeyAsciiFilter(txtDias, numberKeys(txtDias, false));
+    InstallKeyAsciiFilter(txtDias, NumberBoxKeys(txtDias, false));
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 6100, 1850));
     chkConcep44 = make<QCheckBox>(f, QStringLiteral("chkConcep44"), tw(120, 5600, 6080, 330));
     chkConcep44->setText(QStringLiteral("Considerar Concepto 44 como ISR del Ejer Actual"));
@@ -127,7 +111,7 @@ frmRep_404::frmRep_404(QWidget *parent) : Form(parent)
     txtSueldoPctge->setStyleSheet(QStringLiteral("background-color: #e0e0e0;"));
     txtSueldoPctge->setVisible(false);
     txtSueldoPctge->installEventFilter(this);
-    InstallKeyAsciiFilter(txtSueldoPctge, numberKeys(txtSueldoPctge, true));
+    InstallKeyAsciiFilter(txtSueldoPctge, NumberBoxKeys(txtSueldoPctge, true));
     lblPctge = label(f, QStringLiteral("lblPctge"), QStringLiteral("%"), tw(9050, 5040, 300, 260));
     lblPctge->setVisible(false);
     chkAguiLibre = make<QCheckBox>(f, QStringLiteral("chkAguiLibre"), tw(6400, 5420, 3000, 330));

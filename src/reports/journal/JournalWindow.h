@@ -49,6 +49,11 @@ public:
         QString typeName;
         int exercise = 0;
         int period = 0;
+        // The period's movement table: closed periods' or the working period's.
+        QString movements() const
+        {
+            return historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008");
+        }
     };
     Choice choice() const;
     // The chosen period's start and end; false when it has no row.

@@ -45,10 +45,6 @@ struct frmRep_501::Run
     QHash<qint32, ContraTotal> contraTotals;
     EntryBalance balance;
 
-    QString movements() const
-    {
-        return choice.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008");
-    }
     QString conceptText() const
     {
         return typeName + QLatin1Char(' ') + QString::number(choice.period) + QLatin1Char(' ')
@@ -70,7 +66,7 @@ QString frmRep_501::ReportTitle() { return QStringLiteral(" Póliza para SOLOMON
 
 qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
 {
-    const QString movs = st.movements();
+    const QString movs = st.choice.movements();
     const QString inPeriod = QStringLiteral(" as M INNER JOIN #Temp_Periodo as P ON M.idperiodo=P.idperiodo) as SQ1");
     run.createTempTable(QStringLiteral("EmpsDepto"),
                         QStringLiteral("SELECT E.idempleado,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw INTO #Temp_EmpsDepto"

@@ -45,10 +45,6 @@ struct frmRep_506::Run
     int mainRow = 1, missingRow = 1;
     EntryBalance balance;
 
-    QString movements() const
-    {
-        return choice.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008");
-    }
     QString reference(const Line &l) const
     {
         QString t = QStringLiteral("Nom ") + typeName.left(4) + QStringLiteral(" # ") + QString::number(choice.period)
@@ -67,7 +63,7 @@ QString frmRep_506::ReportTitle() { return QStringLiteral(" Póliza para DYNAMIC
 
 qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
 {
-    const QString movs = st.movements();
+    const QString movs = st.choice.movements();
     run.createTempTable(QStringLiteral("EmpsDepto"),
                         QStringLiteral("SELECT E.idempleado,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw as ctacwDepto,"
                                        "D.csegmentonegocio as SegmencontDepto INTO #Temp_EmpsDepto FROM dbo.nom10001 as E"

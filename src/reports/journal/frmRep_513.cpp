@@ -92,10 +92,6 @@ struct frmRep_513::Run
             it->concepts << conceptNumber;
     }
 
-    QString movements() const
-    {
-        return choice.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008");
-    }
 };
 
 frmRep_513::frmRep_513(QWidget *parent)
@@ -212,7 +208,7 @@ qint64 frmRep_513::BuildTempTables(ReportRun &run, Run &st)
         return 0;
     run.createTempTable(QStringLiteral("MovsPDO01"),
                         QStringLiteral("SELECT T1.idempleado AS IDEmp,ISNULL(T1.importetotal,0) AS Importe,T2.IDConcep INTO #Temp_MovsPDO01 FROM ")
-                            + st.movements()
+                            + st.choice.movements()
                             + QStringLiteral(" AS T1 INNER JOIN #Temp_ConcepPDO AS T2 ON (T1.idconcepto=T2.IDConcep)"
                                              " WHERE (T1.importetotal<>0) AND (T1.idperiodo=") + period + QLatin1Char(')'));
     run.createTempTable(QStringLiteral("MovsPDO02"),

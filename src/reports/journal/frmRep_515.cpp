@@ -275,7 +275,7 @@ qint64 frmRep_515::BuildTempTables(ReportRun &run, Run &st)
     run.createTempTable(QStringLiteral("MovsPDO01"),
                         QStringLiteral("SELECT ISNULL(T3.iddepartamento,0) AS IDDepto,T1.idempleado AS IDEmp,T1.idconcepto AS IDConcep,"
                                        "T2.tipoconcepto AS TipConcep,ISNULL(T1.importetotal,0) AS Importe INTO #Temp_MovsPDO01 FROM ")
-                            + (st.choice.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
+                            + st.choice.movements()
                             + QStringLiteral(" AS T1 INNER JOIN dbo.nom10004 AS T2 ON (T1.idconcepto=T2.idconcepto) AND (T2.tipoconcepto IN ('P','D','O'))"
                                              " INNER JOIN dbo.nom10001 AS T3 ON (T1.idempleado=T3.idempleado)")
                             + (st.deptId > 0 ? QStringLiteral(" AND (T3.iddepartamento=") + sql::number(st.deptId) + QLatin1Char(')') : QString())

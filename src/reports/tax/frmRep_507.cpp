@@ -4,6 +4,7 @@
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "RangeEditor.h"
 #include "Schema.h"
 #include "WindowBuilding.h"
 
@@ -50,17 +51,7 @@ frmRep_507::frmRep_507(QWidget *parent)
     SetTag(lblPctgSubAcr, QStringLiteral("1"));
     QWidget::setTabOrder(cboYear, txtPctgSub);
     QWidget::setTabOrder(txtPctgSub, cboMonth);
-    InstallKeyAsciiFilter(txtPctgSub, [this](int &key) {
-        if (key == 13) {
-            key = 0;
-            SendTabKey();
-        } else if (key == '.') {
-            if (txtPctgSub->text().contains(QLatin1Char('.')))
-                key = 0;
-        } else if (key != 8 && (key < '0' || key > '9')) {
-            key = 0;
-        }
-    });
+    InstallKeyAsciiFilter(txtPctgSub, NumberBoxKeys(txtPctgSub, true));
     txtPctgSub->installEventFilter(this);
 }
 

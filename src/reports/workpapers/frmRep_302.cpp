@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "MsgBox.h"
 #include "PeriodSpanRanges.h"
+#include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "SpanWindow.h"
@@ -53,17 +54,7 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
     txtPctgeImpEst = make<QLineEdit>(f, QStringLiteral("txtPctgeImpEst"), tw(6400, 3400, 1200, 330));
     txtPctgeImpEst->setAlignment(Qt::AlignRight);
     txtPctgeImpEst->installEventFilter(this);
-    InstallKeyAsciiFilter(txtPctgeImpEst, [this](int &key) {
-        if (key == 13) {
-            SendTabKey();
-            key = 0;
-        } else if (key == '.') {
-            if (txtPctgeImpEst->text().contains(QLatin1Char('.')))
-                key = 0;
-        } else if (key != 8 && (key < '0' || key > '9')) {
-            key = 0;
-        }
-    });
+    InstallKeyAsciiFilter(txtPctgeImpEst, NumberBoxKeys(txtPctgeImpEst, true));
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4300, 9930, 800));
     fraOrden->setTitle(QStringLiteral("Orden"));
