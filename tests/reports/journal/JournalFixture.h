@@ -7,6 +7,10 @@
 
 #include "Fixture.h"
 #include "Globals.h"
+#include "WindowHarness.h"
+#include "WorkbookProbe.h"
+
+#include <QtTest>
 
 #include <QTemporaryDir>
 
@@ -58,3 +62,21 @@ struct JournalFixture
         gConnected = false;
     }
 };
+
+// Runs the window on a period of the shown type expecting no entry: no workbook and one log
+// window titled "Póliza NO Generada", whose text lands in `message`.
+template<class Window>
+void runWithoutEntry(Window &w, const QString &period, QString &message)
+{
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), period));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle.trimmed(), QStringLiteral("Póliza NO Generada"));
+    QCOMPARE(hooks.windows()[0].title.trimmed(), QStringLiteral("Póliza NO Generada"));
+    message = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+}

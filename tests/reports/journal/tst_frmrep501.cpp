@@ -222,16 +222,10 @@ void TestFrmRep501::missingDigitsTable()
     f.co.addNumericTable(42, QStringLiteral("O"), {{1, 21}}, {"CONCEPTO", "Cta QUINCENAL"});
     f.open();
     frmRep_501 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
-    UiHookScope hooks;
-    WorkbookProbe probe;
-    QVERIFY(probe.run(h));
-    QCOMPARE(probe.handedOver.size(), 0);
-    QCOMPARE(hooks.windows().size(), 1);
-    QCOMPARE(gBitacoTitle.trimmed(), QStringLiteral("Póliza NO Generada"));
-    const QString message = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    QString message;
+    runWithoutEntry(w, QStringLiteral("3"), message);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(message.contains(QStringLiteral(" Tabla 'O' NO Encontrada:")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("' Con Digs Cta para Depto_Concep, Periodo 'Semanal'")), qPrintable(message));
     // The run's tables are gone and the window can run again.
@@ -244,16 +238,9 @@ void TestFrmRep501::nothingInThePeriod()
     SolomonCompany f;
     f.open();
     frmRep_501 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("2")));
-    UiHookScope hooks;
-    WorkbookProbe probe;
-    QVERIFY(probe.run(h));
-    QCOMPARE(probe.handedOver.size(), 0);
-    QCOMPARE(hooks.windows().size(), 1);
-    QCOMPARE(gBitacoTitle.trimmed(), QStringLiteral("Póliza NO Generada"));
-    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
+    QString message;
+    runWithoutEntry(w, QStringLiteral("2"), message);
+    QVERIFY(message.contains(QStringLiteral("NO Hay Movimientos")));
 }
 
 void TestFrmRep501::abortedWhileWriting()

@@ -164,16 +164,9 @@ void TestFrmRep506::onlyNetPay()
     f.co.addMovement({.idEmpleado = e1, .idPeriodo = f.co.periodId(1, 2025, 3), .idConcepto = n0, .importeTotal = 10});
     f.open();
     frmRep_506 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
-    UiHookScope hooks;
-    WorkbookProbe probe;
-    QVERIFY(probe.run(h));
-    QCOMPARE(probe.handedOver.size(), 0);
-    QCOMPARE(hooks.windows().size(), 1);
-    QCOMPARE(gBitacoTitle.trimmed(), QStringLiteral("Póliza NO Generada"));
-    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
+    QString message;
+    runWithoutEntry(w, QStringLiteral("3"), message);
+    QVERIFY(message.contains(QStringLiteral("NO Hay Movimientos")));
     QVERIFY(w.cmdDoReport->isVisible());
 }
 

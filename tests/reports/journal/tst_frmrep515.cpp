@@ -272,16 +272,9 @@ void TestFrmRep515::nothingToPost()
     SapCompany f;
     f.open();
     frmRep_515 w;
-    WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("4")));
-    UiHookScope hooks;
-    WorkbookProbe probe;
-    QVERIFY(probe.run(h));
-    QVERIFY(probe.handedOver.isEmpty());
-    QCOMPARE(hooks.windows().size(), 1);
-    QCOMPARE(hooks.windows()[0].title.trimmed(), QStringLiteral("Póliza NO Generada"));
-    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("NO Hay Movimientos")));
+    QString message;
+    runWithoutEntry(w, QStringLiteral("4"), message);
+    QVERIFY(message.contains(QStringLiteral("NO Hay Movimientos")));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep515)
