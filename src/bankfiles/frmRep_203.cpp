@@ -11,6 +11,7 @@
 #include "RunButtons.h"
 #include "ShellDialogs.h"
 #include "SignedConcepts.h"
+#include "TextFile.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -601,7 +602,27 @@ void frmRep_203::cmdDoTransfers_Click()
 {
     const QString folder = lblPathValor->text().trimmed();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        ShowLogWindow(this, QStringLiteral("\r\n ") + folder, QStringLiteral("Ruta Iválida/Inaccesible"));
+        ShowLogWindow(this, QStringLiteral("\r\n ") + folder, QStringLiteral("Ruta Inválida/Inaccesible"));
+        DoEvents();
+        return;
+    }
+    // The typed name (where the bank takes one) and the name made of the panel must
+    // both name a file of the folder: a pasted "../x" would write elsewhere.
+    QLineEdit *typed = nullptr;
+    switch (chosenBank()) {
+    case CashWin: typed = txtNomArCashWin; break;
+    case BBVA: typed = txtNomArBBVA; break;
+    case Santander: typed = txtNomArSantan; break;
+    case JPMorgan: typed = txtFileNameJPM; break;
+    default: break;
+    }
+    QString problem = typed ? files::fileNameProblem(typed->text()) : QString();
+    if (problem.isEmpty())
+        problem = files::fileNameProblem(lblFileNameBanco->text());
+    if (!problem.isEmpty()) {
+        ShowLogWindow(this, QStringLiteral("\r\n ") + problem + QStringLiteral(":\r\n\r\n     ")
+                                + (typed ? typed->text() : lblFileNameBanco->text()),
+                      QStringLiteral("Nombre de Archivo Inválido"));
         DoEvents();
         return;
     }

@@ -14,6 +14,8 @@
 #include "frmRep_203.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -343,7 +345,16 @@ void TestFrmRep203::runsThatWriteNothing_data()
     QTest::newRow("no movement of the concepts") << "vales" << "Transferencias NO Generadas" << " NO Hay Movimientos:";
     QTest::newRow("nobody the bank accepts") << "santander-none" << "Transferencias NO Generadas"
                                              << " NO Hay Transferencias:";
-    QTest::newRow("a folder that does not exist") << "folder" << "Ruta Iválida/Inaccesible" << "no-such-folder";
+    QTest::newRow("a folder that does not exist") << "folder" << "Ruta Inválida/Inaccesible" << "no-such-folder";
+    // A file name must name a file of the chosen folder, typed or pasted (Ctrl+V passes the key filters).
+    const QString badName = QStringLiteral("Nombre de Archivo Inválido");
+    QTest::newRow("BBVA name typed as ../fuera") << "type 2 txtNomArBBVA ../fuera" << badName << "../fuera";
+    QTest::newRow("BBVA name left empty") << "type 2 txtNomArBBVA " << badName << "vacío";
+    QTest::newRow("Cash Win name pasted") << "paste 1 txtNomArCashWin ../fuera" << badName << "../fuera";
+    QTest::newRow("Santander name pasted with a backslash") << "paste 5 txtNomArSantan ..\\fuera" << badName
+                                                            << "..\\fuera";
+    QTest::newRow("JP Morgan name pasted") << "paste 7 txtFileNameJPM ../FUERA" << badName << "../FUERA";
+    QTest::newRow("BanRegio account pasted") << "paste 6 txtCtaEmpBanRegio ../x" << badName << "N0000../x.txt";
 }
 
 void TestFrmRep203::runsThatWriteNothing()
@@ -365,15 +376,38 @@ void TestFrmRep203::runsThatWriteNothing()
         w.lblPathValor->setText(f.out.path());
         QVERIFY(h.click("chkBancoPagoElect"));
         QVERIFY(h.type("txtBancoPagoElect", QStringLiteral("12")));
-    } else {
+    } else if (setup == QLatin1String("folder")) {
         QVERIFY(addConcept(h, 0, QStringLiteral("1   Sueldo"), QStringLiteral("+")));
         w.lblPathValor->setText(QStringLiteral("  ") + f.out.filePath(QStringLiteral("no-such-folder")) + sp(2));
+    } else {
+        // "type|paste bank box text"
+        const QStringList how = setup.split(QLatin1Char(' '));
+        QVERIFY(addConcept(h, 0, QStringLiteral("1   Sueldo"), QStringLiteral("+")));
+        QVERIFY(h.click("optBanco", how[1].toInt()));
+        w.lblPathValor->setText(f.out.path());
+        const QString text = how.value(3);
+        if (how[0] == QLatin1String("type") && text.isEmpty()) {
+            QVERIFY(h.focus(how[2]));
+            QVERIFY(h.key(Qt::Key_A, Qt::ControlModifier));
+            QVERIFY(h.key(Qt::Key_Delete));
+            QCOMPARE(h.text(how[2]), QString());
+        } else if (how[0] == QLatin1String("type")) {
+            QVERIFY(h.type(how[2], text));
+        } else {
+            QVERIFY(h.focus(how[2]));
+            QVERIFY(h.key(Qt::Key_A, Qt::ControlModifier));
+            QGuiApplication::clipboard()->setText(text);
+            QVERIFY(h.key(Qt::Key_V, Qt::ControlModifier));
+            QCOMPARE(h.text(how[2]), text);
+        }
     }
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoTransfers"));
     QCOMPARE(gBitacoTitle, title);
     QVERIFY2(logText(hooks).contains(text), qPrintable(logText(hooks)));
     QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(!QFileInfo::exists(f.out.filePath(QStringLiteral("../FUERA.txt"))));
+    QVERIFY(!QFileInfo::exists(f.out.filePath(QStringLiteral("../FUERA.csv"))));
     QCOMPARE(files::readLines(f.defaultsFile()).lines.size(), 8);   // no run stored
     QVERIFY(w.cmdDoTransfers->isVisible());
 }
