@@ -4,6 +4,7 @@
 // write nothing.
 
 #include "BankFiles.h"
+#include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "DateText.h"
 #include "MsgBox.h"
@@ -24,6 +25,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -141,6 +144,8 @@ private Q_SLOTS:
     void runsThatWriteNothing_data();
     void runsThatWriteNothing();
     void existingFileIsReplacedOnlyWhenAllowed();
+    void destinationThatCannotBeWritten();
+    void banamexCompanyNameShowsWhole();
     void bankFilterNamesKeysThatAreNoNumber();
     void periodsAndExercise();
     void lastBankAndFileNumberRemembered();
@@ -432,6 +437,54 @@ void TestFrmRep203::existingFileIsReplacedOnlyWhenAllowed()
     QVERIFY(h.click("cmdDoTransfers"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     QCOMPARE(readBytes(path).size(), 5 * 167);
+}
+
+void TestFrmRep203::destinationThatCannotBeWritten()
+{
+    Fixture f;
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    // A folder with the file's name: the reason is told in Spanish, nothing is remembered.
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0000002.pag"));
+    QVERIFY(QDir().mkpath(path));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoTransfers"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
+                                     + QStringLiteral(": es una carpeta, no un archivo")),
+             qPrintable(logText(hooks)));
+    QCOMPARE(files::readLines(f.defaultsFile()).lines.size(), 8);
+    QVERIFY(w.cmdDoTransfers->isVisible() && w.cmdDoTransfers->isEnabled());
+}
+
+// The box holds 36 characters: a company name of that length shows whole, its first letter too.
+void TestFrmRep203::banamexCompanyNameShowsWhole()
+{
+    Fixture f;
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optBanco", 4));
+    QCOMPARE(w.txtNomEmpBnmx->maxLength(), 36);
+    for (const QString &name : {QStringLiteral("Metalúrgica del Bajío, S.A. de C.V."),
+                                QStringLiteral("INDUSTRIAS METALURGICAS DEL BAJIO SA"),
+                                QStringLiteral("COMERCIALIZADORA MEXICANA DE MAQUINA")}) {
+        QVERIFY(name.size() <= 36);
+        w.txtNomEmpBnmx->setText(name);
+        w.txtNomEmpBnmx->setCursorPosition(name.size());
+        // What the box can show: its width less frame and margins.
+        QStyleOptionFrame option;
+        option.initFrom(w.txtNomEmpBnmx);
+        option.lineWidth = w.txtNomEmpBnmx->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, w.txtNomEmpBnmx);
+        const QRect inside = w.txtNomEmpBnmx->style()->subElementRect(QStyle::SE_LineEditContents, &option, w.txtNomEmpBnmx);
+        const int room = inside.width() - 4;   // the line edit's own margin of 2 a side
+        QVERIFY2(w.txtNomEmpBnmx->fontMetrics().horizontalAdvance(name) <= room,
+                 qPrintable(QStringLiteral("%1 needs %2 px, the box shows %3").arg(name).arg(
+                     w.txtNomEmpBnmx->fontMetrics().horizontalAdvance(name)).arg(room)));
+    }
+    QVERIFY_NOTHING_CLIPPED(&w);
+   
 }
 
 void TestFrmRep203::bankFilterNamesKeysThatAreNoNumber()

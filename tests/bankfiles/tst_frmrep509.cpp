@@ -422,7 +422,9 @@ void TestFrmRep509::failureEndsInTheLogAndTheWindowRunsAgain()
     hooks.answerNextBox(vbYes);
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
-    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo")), qPrintable(logText(hooks)));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
+                                     + QStringLiteral(": es una carpeta, no un archivo")),
+             qPrintable(logText(hooks)));
     QVERIFY(f.handedOver.isEmpty());
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps01")));
