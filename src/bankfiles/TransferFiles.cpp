@@ -1,9 +1,9 @@
 #include "TransferFiles.h"
 
+#include "CodePage.h"
 #include "DateText.h"
 #include "FixedWidth.h"
 #include "Globals.h"
-#include "CodePage.h"
 #include "TextFile.h"
 
 #include <QDir>
