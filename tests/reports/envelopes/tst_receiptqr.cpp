@@ -83,15 +83,21 @@ private Q_SLOTS:
         const QString text = ReceiptQrText(QStringLiteral("4.0"), kUuid, QStringLiteral("EMP010101AB1"),
                                            QStringLiteral("PEGJ800101XY2"), *Currency::parse(u"8123.40"),
                                            QStringLiteral("abcdefgh==12345678"));
-        const QByteArray png = QrCodePng(text.toUtf8());
-        QVERIFY(!png.isEmpty());
-        const QString path = dir.filePath(QStringLiteral("qr.png"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(png);
-        f.close();
-        QCOMPARE(Decode(path), text);
+        const QString older = ReceiptQrText(QStringLiteral("3.2"), kUuid, QStringLiteral("EMP010101AB1"),
+                                            QStringLiteral("PEGJ800101XY2"), *Currency::parse(u"99.5"), QString());
+        // The same text twice in a row, then another and back: each picture is its own text's.
+        for (const QString &t : {text, text, older, text}) {
+            const QByteArray png = QrCodePng(t.toUtf8());
+            QVERIFY(!png.isEmpty());
+            const QString path = dir.filePath(QStringLiteral("qr.png"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(png);
+            f.close();
+            QCOMPARE(Decode(path), t);
+        }
         QVERIFY(QrCodeImage(QByteArray()).isNull());
+        QVERIFY(QrCodePng(QByteArray()).isEmpty());
     }
 
     void pictureOfASavedWorkbook()
