@@ -95,6 +95,10 @@ private Q_SLOTS:
             f.write(png);
             f.close();
             QCOMPARE(Decode(path), t);
+            // A one-bit palette picture (IHDR: bit depth 1, colour type 3) holding the code's pixels.
+            QCOMPARE(png.mid(24, 2), QByteArray("\x01\x03", 2));
+            const QImage read = QImage::fromData(png, "PNG");
+            QCOMPARE(read.convertToFormat(QImage::Format_RGB32), QrCodeImage(t.toUtf8()).convertToFormat(QImage::Format_RGB32));
         }
         QVERIFY(QrCodeImage(QByteArray()).isNull());
         QVERIFY(QrCodePng(QByteArray()).isEmpty());
