@@ -15,7 +15,8 @@ int addCleanupMovements(Company &co)
                    .claveSat = QStringLiteral("038"), .tipoClaveSat = QStringLiteral("P")});
     co.addConcept({.tipo = 'P', .numero = 42, .descripcion = QStringLiteral("Ingreso mixto"),
                    .claveSat = QStringLiteral("042"), .tipoClaveSat = QStringLiteral("P")});
-    co.addConcept({.tipo = 'P', .numero = 41, .descripcion = QStringLiteral("Ajuste ingreso mixto"),
+    // 41 is the institution payroll's seniority premium; the tool finds the pair by its SAT keys.
+    co.addConcept({.tipo = 'P', .numero = 43, .descripcion = QStringLiteral("Ajuste ingreso mixto"),
                    .claveSat = QStringLiteral("041"), .tipoClaveSat = QStringLiteral("P")});
     Statement type = db.prepare(QStringLiteral(
         "SELECT idtipoperiodo,ejercicio,periodotrabajo FROM nom10023 ORDER BY idtipoperiodo LIMIT 1 OFFSET 1"));

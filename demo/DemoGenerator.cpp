@@ -233,6 +233,9 @@ struct Emp
     int loanCount = 0, loanApplied = 0;
     QDate loanStart;
     std::map<int, QDate> vacationStart; // per exercise, a Monday
+    // The overtime of the week being paid: its Monday, its double minutes and its days.
+    QDate overtimeWeek;
+    int overtimeWeekMinutes = 0, overtimeWeekDays = 0;
     QString rfc, curp, nss, clabe, banco, cp, puestoName, deptName;
 
     std::vector<std::pair<QDate, QDate>> spans; // employment stretches, filled by setSpans()
@@ -377,7 +380,9 @@ private:
                                          .ejercicio = kCurrentExercise,
                                          .guid = guid,
                                          .omit = spec.omit,
-                                         .data = {{"rfc", companyRfc.left(9)},
+                                         // The payroll keeps a company's RFC in three columns: the letters,
+                                         // the constitution date and the homoclave.
+                                         .data = {{"rfc", companyRfc.left(companyRfc.size() - 9)},
                                                   {"homoclave", companyRfc.right(3)},
                                                   {"fechaconstitucion", spec.constitucion},
                                                   {"direccion", spec.direccion},
@@ -754,7 +759,7 @@ private:
                                     {.nombre = spec.nombre + QStringLiteral(" (2022-2023)"),
                                      .idEmpresa = idEmpresa,
                                      .ejercicio = 2023,
-                                     .data = {{"rfc", rfc.left(9)}, {"homoclave", rfc.right(3)}, {"localidad", spec.localidad},
+                                     .data = {{"rfc", rfc.left(rfc.size() - 9)}, {"homoclave", rfc.right(3)}, {"localidad", spec.localidad},
                                               {"CodigoPostal", spec.cp}, {"fechaconstitucion", spec.constitucion}}});
         for (const TypeDef &t : spec.types) {
             if (t.dias) {
@@ -1042,7 +1047,31 @@ private:
         const qint64 sdi = sdiOf(e, sd, p.inicio);
         const qint64 uma = cents(umaOn(p.fin));
         std::vector<Inc> incs;
-        int fal = 0, inc = 0, vac = 0, heMin2 = 0, heMin3 = 0;
+        int fal = 0, inc = 0, vac = 0, heMin2 = 0, heMin3 = 0, heExempt2 = 0;
+        // A day's overtime: double up to nine hours a week, triple past them (LFT art. 68).
+        // IMSS leaves out the overtime within the legal limits, three hours a day on three
+        // days a week (LFT art. 66, LSS art. 27 fr. IX).
+        auto overtime = [&](const QDate &day, int minutes) {
+            const QDate monday = day.addDays(1 - day.dayOfWeek());
+            if (monday != e.overtimeWeek) {
+                e.overtimeWeek = monday;
+                e.overtimeWeekMinutes = e.overtimeWeekDays = 0;
+            }
+            const int dbl = qMin(minutes, qMax(0, 9 * 60 - e.overtimeWeekMinutes));
+            const int tpl = minutes - dbl;
+            e.overtimeWeekMinutes += dbl;
+            if (++e.overtimeWeekDays <= 3)
+                heExempt2 += qMin(dbl, 3 * 60);
+            auto hoursMinutes = [](int m) { return m / 60 + (m % 60) / 100.0; };
+            if (dbl) {
+                heMin2 += dbl;
+                incs.push_back({iHE2, day, hoursMinutes(dbl)});
+            }
+            if (tpl) {
+                heMin3 += tpl;
+                incs.push_back({iHE3, day, hoursMinutes(tpl)});
+            }
+        };
         bool late = false;
         const QDate vacStart = e.vacationStart[p.ejercicio];
         int disability = m_rng.chance(0.004) ? m_rng.range(2, 6) : 0;
@@ -1076,12 +1105,9 @@ private:
                 }
             } else if (e.operations && m_rng.chance(0.04)) {
                 static const std::vector<int> choices{90, 120, 150, 180, 195, 240};
-                const int minutes = m_rng.pick(choices);
-                heMin2 += minutes;
-                incs.push_back({iHE2, day, minutes / 60 + (minutes % 60) / 100.0});
+                overtime(day, m_rng.pick(choices));
             } else if (e.operations && m_rng.chance(0.005)) {
-                heMin3 += 60;
-                incs.push_back({iHE3, day, 1});
+                overtime(day, 60);
             } else if (m_rng.chance(0.01)) {
                 late = true;
                 incs.push_back({iR, day, 0.15});
@@ -1110,7 +1136,8 @@ private:
         if (heMin2) {
             const qint64 a = sd * heMin2 * 2 / 480;
             const qint64 ex = qMin(a / 2, uma * 5 * weeks);
-            lines.push_back({.c = cHE2, .total = a, .i1 = a - ex, .i2 = ex, .i3 = a, .i4 = a, .valor = heMin2 / 60.0});
+            const qint64 imssExempt = sd * heExempt2 * 2 / 480;
+            lines.push_back({.c = cHE2, .total = a, .i1 = a - ex, .i2 = ex, .i3 = a - imssExempt, .i4 = a, .valor = heMin2 / 60.0});
         }
         if (heMin3) {
             const qint64 a = sd * heMin3 * 3 / 480;

@@ -149,11 +149,11 @@ void addNumericTables(Company &co, const QList<int> &tariffExercises)
     }
     co.addNumericTable(40, QStringLiteral("PRORRATEOPOLIZA"), {{10, 1, 100, 60.0}, {10, 2, 200, 40.0}, {20, 1, 100, 100.0}},
                        {"NUMERODEPTO", "CUENTA", "SEGMENTO", "PORCENTAJE"});
-    // Account digits: concept number, then one column per ordinary period type, named
-    // so that it ends with the type's name without the word "Periodo".
+    // Account digits: concept number, then one column per period type (the extraordinary
+    // ones too, for the bonus and profit-sharing periods), named so that it ends with the
+    // type's name without the word "Periodo".
     QStringList cols{"CONCEPTO"};
-    Statement types = co.file().prepare(QStringLiteral(
-        "SELECT nombretipoperiodo FROM nom10023 WHERE nombretipoperiodo NOT LIKE '%extraordinario%' ORDER BY idtipoperiodo"));
+    Statement types = co.file().prepare(QStringLiteral("SELECT nombretipoperiodo FROM nom10023 ORDER BY idtipoperiodo"));
     while (types.next())
         cols << QStringLiteral("Cta ") + types.columnText(0).remove(QStringLiteral("Periodo"), Qt::CaseInsensitive).trimmed().toUpper();
     int tn = 41;

@@ -262,3 +262,13 @@ Currency ValueForDate(const QDate &date, const UMATable &table)
             return table.values[i];
     return Currency();
 }
+
+int MissingUMAYear(const QDate &date, const UMATable &table)
+{
+    // Each year's UMA is in force from February 1st; January still takes the year before's.
+    const int needed = date.month() == 1 ? date.year() - 1 : date.year();
+    for (int i = 1; i <= table.lastEntry(); ++i)
+        if (table.dates[i] <= date)
+            return table.dates[i].year() >= needed ? 0 : needed;
+    return needed;
+}

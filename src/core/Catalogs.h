@@ -73,3 +73,6 @@ struct UMATable {
 // False when the company has no 'UMA' table (the table is left as it was).
 bool LoadUMATable(UMATable &table);
 Currency ValueForDate(const QDate &date, const UMATable &table);
+// The year whose UMA a date needs when the table has no value of that year (the newest
+// value would be an older year's), else 0.
+int MissingUMAYear(const QDate &date, const UMATable &table);

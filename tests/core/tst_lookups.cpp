@@ -323,6 +323,13 @@ private Q_SLOTS:
         QCOMPARE(ValueForDate(QDate(2023, 1, 31), uma), Currency::parse(u"96.22").value());
         QCOMPARE(ValueForDate(QDate(2023, 2, 1), uma), Currency::parse(u"103.74").value());
         QCOMPARE(ValueForDate(QDate(2021, 12, 31), uma), Currency());
+        // A year's UMA is in force from February 1st to January 31st of the next year: a
+        // date past the table's last year is not given the last value as if it were its own.
+        const struct { QDate date; int missing; } years[] = {
+            {QDate(2023, 2, 1), 0}, {QDate(2024, 1, 31), 0}, {QDate(2024, 2, 1), 2024},
+            {QDate(2026, 12, 14), 2026}, {QDate(2022, 1, 31), 2021}, {QDate(2022, 2, 1), 0}};
+        for (const auto &y : years)
+            QVERIFY2(MissingUMAYear(y.date, uma) == y.missing, qPrintable(y.date.toString(Qt::ISODate)));
 
         CoreFixture g;
         g.open();
@@ -330,6 +337,7 @@ private Q_SLOTS:
         QVERIFY(!LoadUMATable(none)); // reported to the caller
         QCOMPARE(none.lastEntry(), 0);
         QCOMPARE(ValueForDate(QDate(2023, 1, 1), none), Currency());
+        QCOMPARE(MissingUMAYear(QDate(2023, 1, 1), none), 2022);
     }
 
     void linkedEmployees()

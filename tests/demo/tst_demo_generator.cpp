@@ -9,9 +9,14 @@
 #include "SqliteFile.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace demo;
 
@@ -65,6 +70,9 @@ private Q_SLOTS:
     void laterConceptsLeaveStampedPeriodsAlone_data();
     void laterConceptsLeaveStampedPeriodsAlone();
     void sameSeedSameDataOtherSeedOther();
+    void overtimeFollowsTheLaw();
+    void conceptNumbersAreUnique();
+    void umaCoversTheYearsOfThePeriods();
 
 private:
     SqliteFile &main() { return *m_main; }
@@ -321,8 +329,21 @@ void TestDemoGenerator::identifiersPassTheirChecks()
                            "AND bancopagoelectronico<>'999'"),
                  0);
     }
-    const QString rfc = main().scalar("SELECT rfc||homoclave FROM nom10000").toString();
-    QVERIFY2(ids::isValidRfc(rfc), qPrintable(rfc));
+    // A company's RFC is kept as the payroll keeps it: three letters, the constitution date
+    // and the homoclave, 12 characters once joined.
+    for (SqliteFile *f : {m_main.get(), m_old.get(), m_hist.get()}) {
+        QCOMPARE(f->scalar("SELECT LENGTH(rfc) FROM nom10000").toInt(), 3);
+        const QString rfc = f->scalar("SELECT rfc || substr(fechaconstitucion,3,2) || substr(fechaconstitucion,6,2) || "
+                                      "substr(fechaconstitucion,9,2) || homoclave FROM nom10000").toString();
+        QVERIFY2(ids::isValidRfc(rfc) && rfc.size() == 12, qPrintable(rfc));
+    }
+    // The legal representative: the name, and the RFC and CURP in the columns where the
+    // annual return's certificates read them (the payroll's surname columns).
+    QCOMPARE(main().scalar("SELECT nombrerepresentante FROM nom10000").toString(), QStringLiteral("Carlos Alberto Ruiz Téllez"));
+    const QString repRfc = main().scalar("SELECT appaternorepresentante FROM nom10000").toString();
+    QVERIFY2(ids::isValidRfc(repRfc) && repRfc.size() == 13, qPrintable(repRfc));
+    const QString repCurp = main().scalar("SELECT apmaternorepresentante FROM nom10000").toString();
+    QVERIFY2(ids::isValidCurp(repCurp), qPrintable(repCurp));
 }
 
 void TestDemoGenerator::valueDomainsAreCovered_data()
@@ -586,6 +607,109 @@ void TestDemoGenerator::sameSeedSameDataOtherSeedOther()
     generateDemo({.folder = again.path(), .seed = 1});
     SqliteFile a2(QDir(again.path()).filePath(QStringLiteral("%1.db").arg(demoinfo::kMainCompany)));
     QCOMPARE(a2.scalar("SELECT COUNT(*) FROM nom10001").toString(), QString::number(300 + kCardRegistrationHires + kTransferPayees + kSettlementEmployees));
+}
+
+// Overtime as the Federal Labour Law pays it and the IMSS counts it: double up to nine
+// hours a week, triple only past them (LFT arts. 67, 68); the double hours within three a
+// day on three days a week are left out of the contribution base (LSS art. 27 fr. IX), so
+// the IMSS-taxable part of concept 4 (importe3) is its amount less theirs.
+void TestDemoGenerator::overtimeFollowsTheLaw()
+{
+    struct Day { qint64 employee, period; QDate date; int dbl = 0, tpl = 0; };
+    QList<Day> days;
+    Statement st = main().prepare(QStringLiteral(
+        "SELECT i.idempleado, i.idperiodo, substr(i.fecha,1,10), t.mnemonico, i.valor FROM "
+        "(SELECT idempleado, idperiodo, idtipoincidencia, fecha, valor FROM nom10009 UNION ALL "
+        "SELECT idempleado, idperiodo, idtipoincidencia, fecha, valor FROM nom10010) i "
+        "JOIN nom10022 t USING(idtipoincidencia) WHERE t.mnemonico IN ('HE2','HE3') ORDER BY 1, 3, 4"));
+    while (st.next()) {
+        const QDate date = QDate::fromString(st.columnText(2), Qt::ISODate);
+        if (days.isEmpty() || days.last().employee != st.columnInt(0) || days.last().date != date)
+            days.append({st.columnInt(0), st.columnInt(1), date});
+        // Hours and minutes as hundredths: 2.30 is two hours and a half.
+        const double v = st.columnDouble(4);
+        const int minutes = int(v) * 60 + int(std::lround((v - int(v)) * 100));
+        (st.columnText(3) == QLatin1String("HE2") ? days.last().dbl : days.last().tpl) += minutes;
+    }
+    QVERIFY(days.size() > 100);
+    QHash<QPair<qint64, qint64>, QPair<int, int>> perPeriod;   // (employee, period): double minutes, exempt minutes
+    qint64 employee = -1;
+    QDate week;
+    int weekDouble = 0, weekDays = 0, tripleDays = 0;
+    for (const Day &d : days) {
+        const QDate monday = d.date.addDays(1 - d.date.dayOfWeek());
+        if (d.employee != employee || monday != week) {
+            employee = d.employee;
+            week = monday;
+            weekDouble = weekDays = 0;
+        }
+        weekDouble += d.dbl;
+        ++weekDays;
+        const QByteArray where = QStringLiteral("%1 %2").arg(d.employee).arg(d.date.toString(Qt::ISODate)).toUtf8();
+        QVERIFY2(weekDouble <= 9 * 60, where.constData());
+        if (d.tpl) {
+            QVERIFY2(weekDouble == 9 * 60, where.constData());
+            ++tripleDays;
+        }
+        QPair<int, int> &p = perPeriod[{d.employee, d.period}];
+        p.first += d.dbl;
+        if (weekDays <= 3)
+            p.second += qMin(d.dbl, 3 * 60);
+    }
+    QVERIFY(tripleDays > 0);
+    Statement mov = main().prepare(QStringLiteral(
+        "SELECT m.idempleado, m.idperiodo, m.importetotal, m.importe3, m.valor FROM "
+        "(SELECT idempleado, idperiodo, idconcepto, importetotal, importe3, valor FROM nom10007 UNION ALL "
+        "SELECT idempleado, idperiodo, idconcepto, importetotal, importe3, valor FROM nom10008) m "
+        "JOIN nom10004 c USING(idconcepto) WHERE c.tipoconcepto='P' AND c.numeroconcepto=4"));
+    int movements = 0, partlyTaxed = 0;
+    double exemptTotal = 0;
+    while (mov.next()) {
+        ++movements;
+        const QPair<int, int> p = perPeriod.value({mov.columnInt(0), mov.columnInt(1)});
+        QVERIFY(p.first > 0);
+        QCOMPARE(qRound(mov.columnDouble(4) * 60), p.first);
+        const double total = mov.columnDouble(2), exempt = total - mov.columnDouble(3);
+        QVERIFY2(std::abs(exempt - total * p.second / p.first) <= 0.02,
+                 qPrintable(QStringLiteral("%1/%2: %3 of %4").arg(mov.columnInt(0)).arg(mov.columnInt(1)).arg(exempt).arg(total)));
+        exemptTotal += exempt;
+        partlyTaxed += exempt > 0 && exempt < total;
+    }
+    QCOMPARE(movements, int(std::count_if(perPeriod.cbegin(), perPeriod.cend(), [](const QPair<int, int> &p) { return p.first > 0; })));
+    QVERIFY(exemptTotal > 0);
+    QVERIFY(partlyTaxed > 0);
+}
+
+// A concept is found by its type and number (sheets, defaults files, the DIM's lists).
+void TestDemoGenerator::conceptNumbersAreUnique()
+{
+    for (SqliteFile *f : {m_main.get(), m_old.get(), m_hist.get()})
+        QCOMPARE(count(*f, "SELECT COUNT(*) FROM (SELECT tipoconcepto, numeroconcepto FROM nom10004 GROUP BY 1, 2 HAVING COUNT(*)>1)"), 0);
+}
+
+// Every period's dates have the UMA of their year (in force from February 1st, so January
+// takes the year before's), up to the published 2026 value of 117.31.
+void TestDemoGenerator::umaCoversTheYearsOfThePeriods()
+{
+    const QString uma = QStringLiteral(
+        "SELECT substr(c0.fecha,1,10), c1.valor FROM nom10029 c0 JOIN nom10029 c1 ON c1.numerotabla=c0.numerotabla AND "
+        "c1.numerorenglon=c0.numerorenglon AND c1.numerocolumna=1 JOIN nom10027 t ON t.numerotabla=c0.numerotabla "
+        "WHERE t.descripcion='UMA' AND c0.numerocolumna=0");
+    for (SqliteFile *f : {m_main.get(), m_old.get(), m_hist.get()}) {
+        QSet<int> years;
+        for (Statement st = f->prepare(uma); st.next();)
+            years.insert(QDate::fromString(st.columnText(0), Qt::ISODate).year());
+        QVERIFY(years.contains(2026));
+        // The UMA began on 28 January 2016; the 2007 fortnights had minimum wages instead.
+        for (const QString &end : column(*f, "SELECT DISTINCT substr(fechafin,1,10) FROM nom10002 WHERE fechafin>='2016-02-01'")) {
+            const QDate d = QDate::fromString(end, Qt::ISODate);
+            const int needed = d.month() == 1 ? d.year() - 1 : d.year();
+            QVERIFY2(years.contains(needed), qPrintable(end));
+        }
+    }
+    Statement st = main().prepare(uma + QStringLiteral(" AND c0.fecha='2026-02-01 00:00:00'"));
+    QVERIFY(st.next());
+    QCOMPARE(st.columnText(1), QStringLiteral("117.31"));
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestDemoGenerator)

@@ -170,8 +170,9 @@ void TestDemoStandIn::inKindConceptsFactorAndUma()
     QCOMPARE(GetFactorNoDeducExento(), Currency::fromUnits(47));
     UMATable uma;
     QVERIFY(LoadUMATable(uma));
-    QCOMPARE(uma.dates[1], QDate(2025, 2, 1));
-    QCOMPARE(uma.values[1], Currency::parse(u"113.14").value());
+    QCOMPARE(uma.dates[1], QDate(2026, 2, 1));
+    QCOMPARE(uma.values[1], Currency::parse(u"117.31").value());
+    QCOMPARE(ValueForDate(QDate(2026, 1, 31), uma), Currency::parse(u"113.14").value());
     QCOMPARE(ValueForDate(QDate(2024, 6, 1), uma), Currency::parse(u"108.57").value());
 }
 

@@ -416,6 +416,7 @@ void TestFixture::standardCataloguesInOneCall()
     Company co = f.addCompany(QStringLiteral("ctEmpresa1"));
     co.addPeriodType({.id = 1, .nombre = QStringLiteral("Periodo Quincenal"), .dias = 15});
     co.addPeriodType({.id = 2, .nombre = QStringLiteral("Periodo Semanal"), .dias = 7});
+    co.addPeriodType({.id = 3, .nombre = QStringLiteral("Periodo Extraordinario"), .dias = 0, .exercises = {}});
     addStandardCatalogues(co);
     SqliteFile &db = co.file();
     QCOMPARE(count(db, "SELECT COUNT(*) FROM nom10004 WHERE tipoconcepto='N'"), 1);
@@ -425,10 +426,13 @@ void TestFixture::standardCataloguesInOneCall()
              QStringLiteral("H"));
     QCOMPARE(count(db, "SELECT COUNT(*) FROM nom10012 WHERE idtipoacumulado=22 AND tipo='3'"), 5);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM nom10012 m JOIN nom10004 c USING(idconcepto) WHERE m.idtipoacumulado=1 AND c.especie=1"), 0);
-    // The account-digit tables get one column per ordinary period type, named after it.
-    QCOMPARE(text(db, "SELECT group_concat(descripcion, '|') FROM (SELECT c.descripcion FROM nom10028 c JOIN nom10027 t "
-                      "USING(numerotabla) WHERE t.descripcion='P' ORDER BY numerocolumna)"),
-             QStringLiteral("CONCEPTO|Cta QUINCENAL|Cta SEMANAL"));
+    // The account-digit tables get one column per period type, the extraordinary one too
+    // (the journal entry of a bonus period looks for it), named after it.
+    for (const char *table : {"P", "O", "N", "D"})
+        QCOMPARE(text(db, QStringLiteral("SELECT group_concat(descripcion, '|') FROM (SELECT c.descripcion FROM nom10028 c JOIN "
+                                         "nom10027 t USING(numerotabla) WHERE t.descripcion='%1' ORDER BY numerocolumna)")
+                              .arg(QLatin1String(table))),
+                 QStringLiteral("CONCEPTO|Cta QUINCENAL|Cta SEMANAL|Cta EXTRAORDINARIO"));
     QCOMPARE(count(db, "SELECT COUNT(*) FROM nom10028 c JOIN nom10027 t USING(numerotabla) WHERE t.descripcion='PRORRATEOPOLIZA' "
                        "AND c.descripcion IN ('NUMERODEPTO','CUENTA','SEGMENTO','PORCENTAJE')"),
              4);

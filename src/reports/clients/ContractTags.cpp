@@ -108,6 +108,21 @@ const QStringList &monthNames()
     return names;
 }
 
+// The payroll's surname columns of the legal representative may hold the RFC and the CURP
+// (where the annual return's certificates read them): a person's key is no surname.
+bool isPersonKey(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 13 && t.size() != 18)
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if (i < 4 ? !t[i].isLetter() : !t[i].isDigit())
+            return false;
+    return true;
+}
+
+QString surname(const QString &text) { return isPersonKey(text) ? QString() : text; }
+
 } // namespace
 
 QString EmployeeRfc(const ContractEmployee &e)
@@ -208,6 +223,6 @@ std::array<QString, kContractTagCount> ContractTagValues(const ContractEmployee 
     v[32] = e.regPat.trimmed();
     v[33] = CompanyRfc(c);
     v[34] = c.name;
-    v[35] = joinedTrimmed({c.repNombre, c.repApPaterno, c.repApMaterno});
+    v[35] = joinedTrimmed({c.repNombre, surname(c.repApPaterno), surname(c.repApMaterno)});
     return v;
 }

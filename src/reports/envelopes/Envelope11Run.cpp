@@ -1,5 +1,6 @@
 #include "Envelope11.h"
 
+#include "EnvelopeComposition.h"
 #include "EnvelopeTemplate.h"
 #include "Globals.h"
 #include "XlModel.h"
@@ -44,8 +45,8 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
     if (!company.Eof()) {
         QDate founded = company.Fields(QStringLiteral("FecConstCia")).toDate();
         if (!founded.isValid()) founded = gRefDate;
-        issuerRfc = company.Fields(QStringLiteral("RfcCia")).text().trimmed() + founded.toString(QStringLiteral("yyMMdd")) +
-                    company.Fields(QStringLiteral("HomCia")).text();
+        issuerRfc = IssuerRfc(company.Fields(QStringLiteral("RfcCia")).text(), founded,
+                         company.Fields(QStringLiteral("HomCia")).text());
         place = company.Fields(QStringLiteral("LocalCia")).text().trimmed();
         regime = company.Fields(QStringLiteral("DscRegFisCia")).text().trimmed();
     }

@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "EnvelopeTexts.h"
 
+#include <algorithm>
+
 namespace {
 
 // The "no date" value prints as the date it stands for, as the payroll data gives it.
@@ -28,6 +30,19 @@ Currency SalaryOfType(const EnvelopeReceiptRow &row)
 }
 
 } // namespace
+
+QString IssuerRfc(const QString &rfc, const QDate &founded, const QString &homoclave)
+{
+    const QString letters = rfc.trimmed();
+    qsizetype n = 0;
+    while (n < letters.size() && !letters[n].isDigit())
+        ++n;
+    const QString date = letters.mid(n, 6);
+    const bool dated = date.size() == 6 && std::all_of(date.cbegin(), date.cend(), [](QChar c) { return c.isDigit(); });
+    if (!dated)
+        return letters + founded.toString(QStringLiteral("yyMMdd")) + homoclave;
+    return letters.size() > n + 6 ? letters : letters + homoclave;
+}
 
 EnvelopeReceiptRow ReadEnvelopeReceiptRow(const sql::Recordset &rs)
 {

@@ -23,6 +23,11 @@ struct EnvelopeReceiptRow
     Currency sueldoDia, sueldoF, sueldoV, sueldoM, sueldoBL;
 };
 
+// The issuer's RFC from the company's columns: the letters, the foundation date as yymmdd and
+// the homoclave. When the letters column already holds the date (12 characters make a
+// company's RFC, 13 a person's) nothing is added twice.
+QString IssuerRfc(const QString &rfc, const QDate &founded, const QString &homoclave);
+
 // Reads the current row of the receipts query.
 EnvelopeReceiptRow ReadEnvelopeReceiptRow(const sql::Recordset &rs);
 

@@ -50,8 +50,8 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
     if (!company.Eof()) {
         QDate founded = company.Fields(QStringLiteral("FecConstCia")).toDate();
         if (!founded.isValid()) founded = gRefDate;
-        cx.issuerRfc = company.Fields(QStringLiteral("RfcCia")).text().trimmed() + founded.toString(QStringLiteral("yyMMdd")) +
-                       company.Fields(QStringLiteral("HomCia")).text();
+        cx.issuerRfc = IssuerRfc(company.Fields(QStringLiteral("RfcCia")).text(), founded,
+                         company.Fields(QStringLiteral("HomCia")).text());
         regimeKey = company.Fields(QStringLiteral("CveRegFisCia")).text().trimmed();
         regimeDescription = company.Fields(QStringLiteral("DscRegFisCia")).text().trimmed();
         postalCode = company.Fields(QStringLiteral("CPEmisor")).text().trimmed();

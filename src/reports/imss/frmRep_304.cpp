@@ -5,6 +5,7 @@
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "MsgBox.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -69,6 +70,8 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
     txtNumGuia->setMaxLength(5);
     lblUMA = label(f, QStringLiteral("lblUMA"), QStringLiteral("UMA"), tw(4660, 300, 1500, 255));
     txtUMA = make<QLineEdit>(f, QStringLiteral("txtUMA"), tw(4660, 560, 1500, 330));
+    lblFaltaUMA = label(f, QStringLiteral("lblFaltaUMA"), QString(), tw(6300, 600, 3660, 255));
+    lblFaltaUMA->setStyleSheet(QStringLiteral("color: #FF0000"));
     for (QWidget *w : std::initializer_list<QWidget *>{cboRegPat, lblRegPat, lblNumGuia, lblUMA})
         SetTag(w, QStringLiteral("1"));
 
@@ -244,7 +247,13 @@ void frmRep_304::EnableReportButton()
                             && fixedwidth::NumericValue(txtUMA->text()) > 0);
 }
 
-void frmRep_304::ShowUMAForDate(const QDate &date) { txtUMA->setText(ValueForDate(date, m_uma).toString(2)); }
+void frmRep_304::ShowUMAForDate(const QDate &date)
+{
+    // Past the table's last year its newest value would be last year's: better none, and say which.
+    const int missing = MissingUMAYear(date, m_uma);
+    txtUMA->setText((missing ? Currency() : ValueForDate(date, m_uma)).toString(2));
+    lblFaltaUMA->setText(missing ? QStringLiteral("Falta la UMA de %1").arg(missing) : QString());
+}
 
 QDate frmRep_304::ApplicationDate() const
 {
@@ -351,6 +360,14 @@ void frmRep_304::cmdTree_Click()
 
 void frmRep_304::cmdDoReport_Click()
 {
+    // The dates are put in order when a date box is left; a run started from the box itself
+    // would otherwise look for changes in an empty range.
+    if (optTipSal[1]->isChecked() && dtpFecha[1]->date() < dtpFecha[0]->date()) {
+        MsgBox(QStringLiteral("Fecha Final  ") + dtpFecha[1]->date().toString(QStringLiteral("yyyy-MM-dd"))
+                   + QStringLiteral("  es Menor a la Inicial  ") + dtpFecha[0]->date().toString(QStringLiteral("yyyy-MM-dd")),
+               vbOKOnly | vbExclamation, QStringLiteral("Periodo Incorrecto"));
+        return;
+    }
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
     run.execute([this](ReportRun &r) { runReport(r); });
     EnableReportButton();

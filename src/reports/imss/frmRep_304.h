@@ -55,6 +55,7 @@ public:
     QLineEdit *txtNumGuia;
     QLabel *lblUMA;
     QLineEdit *txtUMA;
+    QLabel *lblFaltaUMA;   // names the year whose UMA the table lacks
     QGroupBox *fraTipSal;
     ControlArray<QRadioButton> optTipSal{QStringLiteral("optTipSal")};
     QComboBox *cboYear;

@@ -4,6 +4,7 @@
 #include "Catalogs.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "MsgBox.h"
 #include "PeriodSpanRanges.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -145,6 +146,17 @@ int frmRep_301::chosenOrder() const
 
 void frmRep_301::cmdDoReport_Click()
 {
+    // The bimester's salary applies from the next bimester's first day; without that year's
+    // UMA the cap would be an older year's.
+    const QDate applies = GetBimesterBounds().last.addDays(1);
+    UMATable table;
+    LoadUMATable(table);
+    if (const int missing = MissingUMAYear(applies, table)) {
+        MsgBox(QStringLiteral("Falta la UMA de %1 en la tabla 'UMA' de la empresa:  el Sdi Mixto se topa a 25 UMA").arg(missing),
+               vbOKOnly | vbExclamation, fraRep_301->title());
+        return;
+    }
+    m_uma = ValueForDate(applies, table);
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
     run.execute([this](ReportRun &r) { runReport(r); });
 }

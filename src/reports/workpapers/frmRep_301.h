@@ -78,4 +78,5 @@ private:
     int chosenOrder() const;
 
     PeriodSpanRanges *m_spans = nullptr;
+    Currency m_uma;   // in force when the bimester's salary applies: the mixed SDI's cap is 25 of it
 };

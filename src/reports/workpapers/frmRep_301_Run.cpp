@@ -55,6 +55,8 @@ struct frmRep_301::Run
     int exercise = 0;
     QList<PeriodSpanRanges::Range> ranges;
     int benefitKey = 0;
+    Currency uma;
+    QString cap;   // 25 UMA, as the mixed SDI's formula writes it
 
     QHash<qint64, EmployeeMovs> movs;
     QHash<qint64, EmployeeDays> days;
@@ -76,6 +78,8 @@ void frmRep_301::runReport(ReportRun &run)
     st.exercise = m_spans->exercise();
     st.ranges = m_spans->ranges();
     st.benefitKey = BenefitKey(cboTipPrest);
+    st.uma = m_uma;
+    st.cap = (m_uma * 25).toString(2);
     run.nothingProduced(kNothingFound);
     if (st.ranges.isEmpty())
         return;
@@ -214,7 +218,8 @@ void frmRep_301::runReport(ReportRun &run)
             gXlSheet->cells(r, 15).setFormula(QStringLiteral("=IF(") + CellAddress(r, 14) + QStringLiteral("=0,0,") + CellAddress(r, 13)
                                               + QLatin1Char('/') + CellAddress(r, 14) + QLatin1Char(')'));
             gXlSheet->cells(r, 16).setValue(XlValue(SdiFijo(st.cuts.value(id), st.changes.value(id)).toDouble()));
-            gXlSheet->cells(r, 17).setFormula(QLatin1Char('=') + CellAddress(r, 15) + QLatin1Char('+') + CellAddress(r, 16));
+            gXlSheet->cells(r, 17).setFormula(QStringLiteral("=MIN(") + CellAddress(r, 15) + QLatin1Char('+') + CellAddress(r, 16)
+                                              + QLatin1Char(',') + st.cap + QLatin1Char(')'));
             gXlSheet->cells(r, 18).setValue(XlValue(status.status));
             gXlSheet->cells(r, 19).setValue(XlValue(field("NomTipPer").text()));
             gXlSheet->cells(r, 20).setValue(XlValue(field("RegPat").text()));
@@ -282,6 +287,9 @@ void frmRep_301::WriteSheetHeader(const Run &st)
         const QString caption = def.caption ? QString::fromUtf8(def.caption) : GroupCaption(c - 2);
         gXlSheet->cells(4, c).setValue(XlValue(caption));
     }
+    // The IMSS contribution base is capped at 25 UMA (LSS art. 28), as the salary notices are.
+    gXlSheet->cells(4, 17).addComment(QStringLiteral("Tope: 25 UMA (LSS art. 28) = 25 x ") + st.uma.toString(2) + QStringLiteral(" = ")
+                                      + st.cap);
     gXlSheet->pageSetup().printTitleRows = QStringLiteral("$1:$5");
     gXlSheet->pageSetup().printTitleColumns.clear();
     gXlSheet->cells(6, 3).select();

@@ -157,10 +157,11 @@ int frmRep_302::chosenOrder() const
 
 void frmRep_302::cmdDoReport_Click()
 {
-    // A rate beyond any state's is a typing slip; the sheet would be wrong throughout.
+    // A rate beyond any state's is a typing slip, and so is none: a field emptied reads (and,
+    // once left, shows) 0.00, and every tax due of the sheet would be 0.
     const Currency rate = statetax::LeadingAmount(txtPctgeImpEst->text());
-    if (rate > Currency::fromUnits(statetax::kMaxRatePercent)) {
-        MsgBox(QStringLiteral("% Imp Est  ") + statetax::RateText(rate) + QStringLiteral("  fuera de Rango: (0 - ")
+    if (rate <= Currency() || rate > Currency::fromUnits(statetax::kMaxRatePercent)) {
+        MsgBox(QStringLiteral("% Imp Est  ") + statetax::RateText(rate) + QStringLiteral("  fuera de Rango: (0.01 - ")
                    + QString::number(statetax::kMaxRatePercent) + QStringLiteral(")"),
                vbOKOnly | vbExclamation, fraRep_302->title());
         txtPctgeImpEst->setFocus();

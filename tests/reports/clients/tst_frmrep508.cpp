@@ -179,6 +179,18 @@ void TestFrmRep508::tagValues()
     // A legal entity's three letters stay together: 12 characters.
     QCOMPARE(v[33], QStringLiteral("ABC010203X1Y"));
     QCOMPARE(v[35], QString());
+    // The representative: name and surnames; where the payroll's surname columns hold the
+    // RFC (13 characters) and the CURP (18), as the annual return's certificates read them,
+    // the name stands alone.
+    c.repNombre = QStringLiteral("Luis");
+    c.repApPaterno = QStringLiteral("Mora");
+    c.repApMaterno = QStringLiteral("Gil");
+    QCOMPARE(ContractTagValues(e, c)[35], QStringLiteral("Luis Mora Gil"));
+    c.repNombre = QStringLiteral("Carlos Alberto Ruiz Téllez");
+    c.repApPaterno = QStringLiteral("RUTC710914AB1");
+    c.repApMaterno = QStringLiteral(" RUTC710914HGTZLR05 ");
+    QCOMPARE(ContractTagValues(e, c)[35], QStringLiteral("Carlos Alberto Ruiz Téllez"));
+    c.repNombre = c.repApPaterno = c.repApMaterno = QString();
 
     // Nothing is made up for a legal document: an empty sex or marital status, a
     // missing birth date give no value (the run writes "XX").

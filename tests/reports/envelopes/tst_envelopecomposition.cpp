@@ -161,6 +161,30 @@ private Q_SLOTS:
         v[36] = QStringLiteral("8000");
         QCOMPARE(ReceiptNetAmount(v), Currency::fromUnits(8000));
     }
+
+    // An RFC is four letters (three for a company), the date as yymmdd and a three-character
+    // homoclave: 13 characters for a person, 12 for a company. The date is added only when
+    // the letters column does not hold it already.
+    void issuerRfc_data()
+    {
+        QTest::addColumn<QString>("rfc");
+        QTest::addColumn<QString>("homoclave");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("company letters") << "MBA" << "K75" << "MBA980312K75";
+        QTest::newRow("company letters and date") << "MBA980312" << "K75" << "MBA980312K75";
+        QTest::newRow("company, whole") << " MBA980312K75 " << "K75" << "MBA980312K75";
+        QTest::newRow("person letters") << "RUTC" << "AB1" << "RUTC980312AB1";
+        QTest::newRow("person letters and date") << "RUTC980312" << "AB1" << "RUTC980312AB1";
+        QTest::newRow("person, whole") << "RUTC980312AB1" << "AB1" << "RUTC980312AB1";
+        QTest::newRow("empty") << "" << "" << "980312";
+    }
+    void issuerRfc()
+    {
+        QFETCH(QString, rfc);
+        QFETCH(QString, homoclave);
+        QFETCH(QString, expected);
+        QCOMPARE(IssuerRfc(rfc, QDate(1998, 3, 12), homoclave), expected);
+    }
 };
 
 VIRELDO_TEST_MAIN(TestEnvelopeComposition)

@@ -125,6 +125,8 @@ bool openForRun(WindowHarness &h, frmRep_304 &w, const Fixture &f, int kind, int
     w.txtNumGuia->setText(QStringLiteral("00417"));
     w.optTipSal[kind]->setChecked(true);
     if (kind == 0) {
+        // Through another year, so that the UMA shown is the application date's, not today's.
+        w.cboYear->setCurrentIndex(w.cboYear->findText(QStringLiteral("2024")));
         w.cboYear->setCurrentIndex(w.cboYear->findText(QStringLiteral("2025")));
         w.optBim[0]->setChecked(true);
     } else {
@@ -162,6 +164,7 @@ private Q_SLOTS:
     void suaFileOfABimester();
     void idseFileOfARange();
     void workbookOfARange();
+    void reversedRangeIsRefused();
     void nothingToPublish_data();
     void nothingToPublish();
     void existingFileIsReplacedOnlyWhenAllowed();
@@ -195,8 +198,19 @@ void TestFrmRep304::opensWithDefaults()
         QCOMPARE(h.text("cboRegPat"), QStringLiteral("A0287654102"));
         QCOMPARE(h.text("cboYear"), QStringLiteral("2025"));
         QCOMPARE(h.text("lblBim"), QStringLiteral("Bim: Ene-Feb,2025  (Fec Apl: 2025-03-01)"));
-        // The UMA of today.
-        QCOMPARE(h.text("txtUMA"), QStringLiteral("113.14"));
+        // The UMA of today. A year's UMA is in force from February 1st; the table ends
+        // with 2025's, so a later year is named rather than given 2025's value.
+        const QDate today = QDate::currentDate();
+        const int needed = today.month() == 1 ? today.year() - 1 : today.year();
+        if (needed > 2025) {
+            QCOMPARE(h.text("txtUMA"), QStringLiteral("0.00"));
+            QCOMPARE(h.text("lblFaltaUMA"), QStringLiteral("Falta la UMA de %1").arg(needed));
+            w.txtUMA->clear();
+            QVERIFY(h.type("txtUMA", QStringLiteral("113.14")));
+        } else {
+            QCOMPARE(h.text("txtUMA"), QStringLiteral("113.14"));
+            QCOMPARE(h.text("lblFaltaUMA"), QString());
+        }
         QCOMPARE(h.text("txtNumGuia"), QStringLiteral("00000"));
         QVERIFY(w.optTipSal[0]->isChecked());
         QVERIFY(w.optFormato[2]->isChecked());
@@ -259,6 +273,16 @@ void TestFrmRep304::bimesterAndDates()
     QCOMPARE(h.text("lblBim"), QStringLiteral("Bim: Nov-Dic,2024  (Fec Apl: 2025-01-01)"));
     QCOMPARE(w.ApplicationDate(), QDate(2025, 1, 1));
     QCOMPARE(h.text("txtUMA"), QStringLiteral("108.57"));   // the 2025 UMA starts in February
+    QCOMPARE(h.text("lblFaltaUMA"), QString());
+    // Bimester 1 of 2026 applies on 2026-03-01: the table has no 2026 value, and says so
+    // instead of giving 2025's.
+    QVERIFY(h.click("optBim", 0));
+    QVERIFY(h.select("cboYear", QStringLiteral("2026")));
+    QCOMPARE(h.text("lblBim"), QStringLiteral("Bim: Ene-Feb,2026  (Fec Apl: 2026-03-01)"));
+    QCOMPARE(h.text("txtUMA"), QStringLiteral("0.00"));
+    QCOMPARE(h.text("lblFaltaUMA"), QStringLiteral("Falta la UMA de 2026"));
+    QVERIFY(h.select("cboYear", QStringLiteral("2024")));
+    QCOMPARE(h.text("lblFaltaUMA"), QString());
     QVERIFY(h.click("optBim", 2));
     QCOMPARE(h.text("lblBim"), QStringLiteral("Bim: May-Jun,2024  (Fec Apl: 2024-07-01)"));
     // A new year recomputes the selected bimester without a new click.
@@ -273,6 +297,7 @@ void TestFrmRep304::bimesterAndDates()
     w.dtpFecha[1]->setDate(QDate(2024, 3, 31));
     w.dtpFecha[0]->setDate(QDate(2024, 1, 15));
     QCOMPARE(h.text("txtUMA"), QStringLiteral("0.00"));   // the table has no UMA for that day
+    QCOMPARE(h.text("lblFaltaUMA"), QStringLiteral("Falta la UMA de 2023"));
     w.dtpFecha[0]->setDate(QDate(2024, 4, 10));
     QCOMPARE(h.text("txtUMA"), QStringLiteral("108.57"));
     QVERIFY(h.focus("dtpFecha", 0));
@@ -462,6 +487,25 @@ void TestFrmRep304::workbookOfARange()
     QCOMPARE(s->computedValue(11, 4).toDouble(), 6.0);
 }
 
+// Dates put in reverse and the run started from the date box itself, before the box
+// could put them in order: the range is named as reversed, nothing runs.
+void TestFrmRep304::reversedRangeIsRefused()
+{
+    Fixture f;
+    frmRep_304 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f, 1, 2));
+    w.dtpFecha[1]->setDate(QDate(2024, 12, 31));
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(hooks.windows().size(), 0);
+    QCOMPARE(f.handedOver.size(), 0);
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes()[0].text, QStringLiteral("Fecha Final  2024-12-31  es Menor a la Inicial  2025-01-01"));
+    QCOMPARE(hooks.boxes()[0].title, QStringLiteral("Periodo Incorrecto"));
+    QVERIFY(w.cmdDoReport->isEnabled());
+}
+
 void TestFrmRep304::nothingToPublish_data()
 {
     QTest::addColumn<int>("registration");   // combo index
@@ -496,6 +540,7 @@ void TestFrmRep304::nothingToPublish()
     QVERIFY(openForRun(h, w, f, 0, 1));
     w.cboRegPat->setCurrentIndex(registration);
     QVERIFY(h.select("cboYear", QString::number(year)));
+    w.txtUMA->setText(QStringLiteral("113.14"));   // the table has none for 2026
     const QByteArray defaultsBefore = readBytes(f.defaultsFile());
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoReport"));

@@ -3,7 +3,8 @@
 // A small company for the monthly and bimonthly working papers, opened on gCnn.
 //   Current exercise 2025. Period types 1 Semanal (52 weeks of 2025, flags left NULL:
 //   tests set them) and 2 Quincenal (24 fortnights of 2025, month and bimester flags set).
-//   Registrations 1 E6212345104, 2 A0287654102; benefit tables 1 Ley, 2 Confianza.
+//   Registrations 1 E6212345104, 2 A0287654102; benefit tables 1 Ley, 2 Confianza;
+//   UMA 108.57 from 2024-02-01 and 113.14 from 2025-02-01.
 //   Concepts: P1 Sueldo, P4 Horas extras, P7 Incentivos, P38 Fondo de ahorro, P10004 Otra,
 //   accumulation 22 (IMSS variable, tipo 3) holding P4, P7, P38 and P10004.
 // Employees (fortnightly unless said): 001 ANA, 002 BETO, 003 CARLA (left 2025-01-20),
@@ -37,6 +38,8 @@ struct WorkPaperFixture
         co.addRegistration({.id = 2, .registro = QStringLiteral("A0287654102")});
         co.addBenefitTable(1, QStringLiteral("Ley"), {{}});
         co.addBenefitTable(2, QStringLiteral("Confianza"), {{}});
+        // The published UMA of 2024 and 2025, each in force from February 1st.
+        co.addNumericTable(3, QStringLiteral("UMA"), {{QDate(2024, 2, 1), 108.57}, {QDate(2025, 2, 1), 113.14}});
         sueldo = co.addConcept({.tipo = 'P', .numero = 1, .descripcion = QStringLiteral("Sueldo")});
         extras = co.addConcept({.tipo = 'P', .numero = 4, .descripcion = QStringLiteral("Horas extras")});
         incentivos = co.addConcept({.tipo = 'P', .numero = 7, .descripcion = QStringLiteral("Incentivos")});

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void reversedRangeRefused();
     void benefitTypeMovesTheOrder();
     void workedDays();
+    void mixedSdiCappedAt25Uma();
     void bimesterDaysByRegistration();
     void nothingFound();
     void everythingRoundsToZero();
@@ -301,7 +302,7 @@ void TestFrmRep301::workedDays()
     QCOMPARE(probe.row(6, 21).section(QLatin1Char('|'), 17), QStringLiteral("A|Periodo Quincenal|A0287654102|Ley"));
     // 003 has no cotized day: no variable salary rather than a division error.
     QCOMPARE(probe.row(7, 17), QStringLiteral("003|CARLA DIAZ|0|300|0|0|0|0|0|0|0|0|=SUM(C7:L7)>300|=0-0>0|"
-                                              "=IF(N7=0,0,M7/N7)>0|610|=O7+P7>610"));
+                                              "=IF(N7=0,0,M7/N7)>0|610|=MIN(O7+P7,2828.50)>610"));
     QCOMPARE(probe.text(7, 18), QStringLiteral("B"));
     // 002 (all round to zero), 004 (nothing) and 005 (weekly) have no row; totals follow at once.
     QCOMPARE(probe.row(8, 13), QStringLiteral("||=SUM(C6:C7)>100.26|=SUM(D6:D7)>300|=SUM(E6:E7)>200|=SUM(F6:F7)>0|"
@@ -314,6 +315,48 @@ void TestFrmRep301::workedDays()
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsSDI")));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
     QVERIFY(w.cmdDoReport->isVisible());
+}
+
+// The IMSS contribution base is capped at 25 UMA (LSS art. 28): the UMA in force on the
+// first day of the next bimester, when the bimester's salary applies.
+void TestFrmRep301::mixedSdiCappedAt25Uma()
+{
+    WorkPaperFixture f;
+    addBimesterOne(f);
+    // 001: 350.26 / 57 variable plus a fixed 2,822.36 is 2,828.5049, over 25 x 113.14 = 2,828.50;
+    // 003: a fixed salary of exactly the cap, no days, stays as it is.
+    f.co.exec(QStringLiteral("UPDATE nom10034 SET sueldointegrado=2822.36 WHERE idempleado=%1 AND sueldointegrado=530.75").arg(f.e1));
+    f.co.exec(QStringLiteral("UPDATE nom10034 SET sueldointegrado=2828.50 WHERE idempleado=%1").arg(f.e3));
+    f.open();
+    frmRep_301 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.click("optOrden", 0));
+    {
+        UiHookScope hooks;
+        PeriodProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(hooks.boxes().size(), 0);
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(probe.formula(6, 17), QStringLiteral("=MIN(O6+P6,2828.50)"));
+        QVERIFY(2822.36 + 350.26 / 57 > 2828.50);
+        QCOMPARE(probe.sheet->computedValue(6, 17).number(), 2828.50);
+        QCOMPARE(probe.sheet->computedValue(7, 17).number(), 2828.50);
+        const auto comment = probe.sheet->cells(4, 17).comment();
+        QVERIFY(comment.has_value());
+        QCOMPARE(comment->text(), QStringLiteral("Tope: 25 UMA (LSS art. 28) = 25 x 113.14 = 2828.50"));
+    }
+    // Without 2025's UMA the cap would be 2024's: the run is refused and names the year.
+    gCnn.Execute(QStringLiteral("DELETE FROM dbo.nom10029 WHERE numerotabla=3 AND fecha>={d'2025-01-01'}"));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 0);
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes()[0].text,
+             QStringLiteral("Falta la UMA de 2025 en la tabla 'UMA' de la empresa:  el Sdi Mixto se topa a 25 UMA"));
 }
 
 // The "Bimestre" basis counts the calendar days of the bimester in which the history

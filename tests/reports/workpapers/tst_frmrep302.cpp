@@ -153,16 +153,31 @@ void TestFrmRep302::rateField()
     QCOMPARE(w.txtPctgeImpEst->text(), QStringLiteral("2.5"));   // one point, digits only
     QVERIFY(h.focus("cboMonth"));
     QCOMPARE(w.txtPctgeImpEst->text(), QStringLiteral("2.50"));
-    // A rate no state charges is refused before anything runs.
-    w.txtPctgeImpEst->setText(QStringLiteral("25"));
+    // A rate no state charges, or none (an emptied field reads as 0 %), is refused before
+    // anything runs.
     QVERIFY(openFebruary(h, 0));
+    const struct { const char *typed, *message; } refused[] = {
+        {"25", "% Imp Est  25.00  fuera de Rango: (0.01 - 10)"},
+        {"", "% Imp Est  0.00  fuera de Rango: (0.01 - 10)"},
+        {".", "% Imp Est  0.00  fuera de Rango: (0.01 - 10)"},
+        {"0", "% Imp Est  0.00  fuera de Rango: (0.01 - 10)"}};
+    for (const auto &r : refused) {
+        w.txtPctgeImpEst->setText(QString::fromUtf8(r.typed));
+        UiHookScope hooks;
+        PeriodProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY(probe.handedOver.isEmpty());
+        QCOMPARE(hooks.windows().size(), 0);
+        QCOMPARE(hooks.boxes().size(), 1);
+        QCOMPARE(hooks.boxes()[0].text, QString::fromUtf8(r.message));
+    }
+    // The lowest rate a state could charge runs.
+    w.txtPctgeImpEst->setText(QStringLiteral("0.01"));
     UiHookScope hooks;
     PeriodProbe probe;
     QVERIFY(probe.run(h));
-    QVERIFY(probe.handedOver.isEmpty());
-    QCOMPARE(hooks.windows().size(), 0);
-    QCOMPARE(hooks.boxes().size(), 1);
-    QCOMPARE(hooks.boxes()[0].text, QStringLiteral("% Imp Est  25.00  fuera de Rango: (0 - 10)"));
+    QCOMPARE(hooks.boxes().size(), 0);
+    QCOMPARE(probe.handedOver.size(), 1);
 }
 
 // The tax due is the base times the state's rate; the exempt part the erogations

@@ -28,9 +28,15 @@ namespace {
 const char *kVariable = R"PY(
 import json, sys, sqlite3, openpyxl
 book, db, tipo, ejer, first, last = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+applies = sys.argv[7]
 v = openpyxl.load_workbook(book, data_only=True).worksheets[0]
 f = openpyxl.load_workbook(book).worksheets[0]
 con = sqlite3.connect(db)
+# The mixed SDI is capped at 25 UMA (LSS art. 28), the UMA in force when the salary applies.
+uma = con.execute("""SELECT v.valor FROM nom10027 t JOIN nom10029 d ON d.numerotabla = t.numerotabla AND d.numerocolumna = 0
+        JOIN nom10029 v ON v.numerotabla = t.numerotabla AND v.numerorenglon = d.numerorenglon AND v.numerocolumna = 1
+        WHERE t.descripcion = 'UMA' AND substr(d.fecha, 1, 10) <= ? ORDER BY d.fecha DESC LIMIT 1""", (applies,)).fetchone()[0]
+cap = round(25 * uma, 2)
 expected = {}
 for code, amount in con.execute("""SELECT e.codigoempleado, m.importe3 FROM nom10007 m
         JOIN nom10002 p ON p.idperiodo = m.idperiodo JOIN nom10004 c ON c.idconcepto = m.idconcepto
@@ -54,7 +60,9 @@ for r in range(6, f.max_row + 1):
     if abs(m - sum(v.cell(r, c).value or 0 for c in range(3, 13))) > 0.005: out["problems"].append("%s sum" % a)
     if abs(m - expected.get(a, -1)) > 0.005: out["problems"].append("%s perceptions %r" % (a, m))
     if abs(o - (m / n if n else 0)) > 1e-9: out["problems"].append("%s variable" % a)
-    if abs(q - (o + p)) > 1e-9: out["problems"].append("%s mixed" % a)
+    if abs(q - min(o + p, cap)) > 1e-9: out["problems"].append("%s mixed" % a)
+    if q > cap + 1e-9: out["problems"].append("%s over the cap" % a)
+    out["capped"] = out.get("capped", 0) + (o + p > cap)
     if not (0 <= n <= 62): out["problems"].append("%s days %r" % (a, n))
 print(json.dumps(out))
 )PY";
@@ -145,7 +153,8 @@ void TestWorkPapersDemo::variablePerceptionsWithDefaults()
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
-    const QJsonObject seen = RunPythonJson(kVariable, QStringList{probe.handedOver[0]} + rangeArgs(m_db, w.spans()));
+    const QJsonObject seen = RunPythonJson(kVariable, QStringList{probe.handedOver[0]} + rangeArgs(m_db, w.spans())
+                                                          + QStringList{w.GetBimesterBounds().last.addDays(1).toString(Qt::ISODate)});
     QCOMPARE(seen["sheet"].toString(), QStringLiteral("Percep Vble IMSS"));
     QVERIFY(seen["a2"].toString().startsWith(QStringLiteral("Percepción Vble IMSS (Días Trabajados): Semanal (1, 2025/01/01  al  ")));
     QCOMPARE(seen["problems"].toArray(), QJsonArray());
