@@ -2,7 +2,9 @@
 
 #include "CodePage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace files {
@@ -43,19 +45,38 @@ bool writeLines(const QString &path, const QStringList &lines, Encoding encoding
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = writeFailureText(path, f.error());
         return false;
     }
     if (ownerOnly)
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.write(data) != data.size() || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = writeFailureText(path, f.error());
         return false;
     }
     if (ownerOnly)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+QString writeFailureText(const QString &path, QFileDevice::FileError error)
+{
+    const QFileInfo file(path);
+    const QString folderPath = QDir::toNativeSeparators(file.absolutePath());
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("la carpeta \"%1\" no existe").arg(folderPath);
+    if (!folder.isDir())
+        return QStringLiteral("\"%1\" no es una carpeta").arg(folderPath);
+    if (file.isDir())
+        return QStringLiteral("en su lugar hay una carpeta del mismo nombre (\"%1\")")
+            .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    if (error == QFileDevice::ResourceError)
+        return QStringLiteral("no hay espacio en el disco de \"%1\"").arg(folderPath);
+    if (!folder.isWritable() || (file.exists() && !file.isWritable()))
+        return QStringLiteral("no hay permiso para escribir en \"%1\"").arg(folderPath);
+    return QStringLiteral("no se pudo escribir \"%1\"").arg(QDir::toNativeSeparators(file.absoluteFilePath()));
 }
 
 } // namespace files

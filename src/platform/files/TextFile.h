@@ -22,9 +22,14 @@ ReadResult readLines(const QString &path, Encoding encoding = Encoding::Cp1252,
 
 // Writes every line followed by CR LF, replacing the file. With `ownerOnly`
 // the file is readable and writable by its owner alone (where the system knows
-// permissions). Returns false with `error` set when the file cannot be written.
+// permissions). Returns false with `error` set when the file cannot be written:
+// the reason in Spanish (writeFailureText), never the system's own text.
 bool writeLines(const QString &path, const QStringList &lines,
                 Encoding encoding = Encoding::Cp1252, bool ownerOnly = false,
                 QString *error = nullptr);
+
+// Why `path` could not be written, in Spanish, for the user: a missing folder,
+// a folder in the file's place, no permission, a full disk.
+QString writeFailureText(const QString &path, QFileDevice::FileError error);
 
 } // namespace files

@@ -1,6 +1,7 @@
 #include "CodePage.h"
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,11 +126,26 @@ private Q_SLOTS:
 #endif
     }
 
+    // The reason is told in Spanish, never in the system's words ("Not a directory").
     void unwritableFolderFails()
     {
-        QString error;
-        QVERIFY(!writeLines("/nonexistent-folder/x.txt", {"a"}, Encoding::Cp1252, false, &error));
-        QVERIFY(!error.isEmpty());
+        QTemporaryDir dir;
+        QFile plain(dir.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY(QDir(dir.path()).mkdir("Defs.Key"));
+        const struct {
+            QString path, reason;
+        } cases[] = {
+            {dir.filePath("missing/x.txt"), "no existe"},
+            {dir.filePath("plain/x.txt"), "no es una carpeta"},
+            {dir.filePath("Defs.Key"), "hay una carpeta del mismo nombre"},
+        };
+        for (const auto &c : cases) {
+            QString error;
+            QVERIFY(!writeLines(c.path, {"a"}, Encoding::Cp1252, false, &error));
+            QVERIFY2(error.contains(c.reason), qPrintable(error));
+        }
     }
 };
 
