@@ -121,7 +121,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
                                      this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], nullptr, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
-                                   .withoutExtraordinary = true},
+                                   .withoutExtraordinary = true, .opening = PeriodCascade::Opening::WholeList},
                                   this);
     connect(m_extCascade, &PeriodCascade::periodsChanged, this, [this] {
         cboPerExt_Click();
