@@ -15,6 +15,7 @@
 #include "SignedConcepts.h"
 #include "SqlText.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -249,7 +250,11 @@ void frmRep_505::cboConcepto_Click()
 bool frmRep_505::SaveDefaults()
 {
     bDefsChanged = false;
-    return files::writeLines(AppFile(DefaultsFileName()), {QString::number(nConceptNum)});
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), {QString::number(nConceptNum)}, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_505->title().trimmed());
+    return false;
 }
 
 void frmRep_505::cmdDoReport_Click()
