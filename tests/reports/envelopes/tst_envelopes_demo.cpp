@@ -126,7 +126,8 @@ import json, re, sqlite3, subprocess, sys, zipfile, os, tempfile
 import xml.etree.ElementTree as ET
 import openpyxl
 book, folder, company, guid = sys.argv[1:5]
-ws = openpyxl.load_workbook(book)['Sobre Recibo']
+# Values as saved (the formulas' computed values), read once: the sheet is large.
+ws = openpyxl.load_workbook(book, data_only=True)['Sobre Recibo']
 titles = [c.value for c in ws['J'] if isinstance(c.value, str) and re.match(r'^(\*\*CANCELADO\*\*   )?(CFDI|Recibo)   \d{4} \(\d+/\d+\)$', c.value)]
 db = sqlite3.connect(os.path.join(folder, company + '.db'))
 keys = dict(db.execute("SELECT UUID, GUIDDocumentoDSL FROM nom10043 WHERE LENGTH(UUID)>0"))
@@ -153,7 +154,7 @@ for n in images:
     else: bad += 1
 # Each receipt adds up: perceptions less deductions (both without the lines paid in kind) is the
 # net to pay, on the last block of the receipt (earlier blocks point to it).
-vs = openpyxl.load_workbook(book, data_only=True)['Sobre Recibo']
+vs = ws
 sums = wrong = 0
 for row in vs.iter_rows(min_col=1, max_col=11):
     if row[0].value == 'Total Percepciones':
