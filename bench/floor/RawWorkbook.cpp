@@ -257,6 +257,84 @@ void readComments(zip_t *zip, const std::string &sheetPath, RawSheet &sheet)
     }
 }
 
+// "../media/image1.png" seen from "xl/drawings" gives "xl/media/image1.png".
+std::string resolve(std::string folder, std::string target)
+{
+    if (target.rfind("/", 0) == 0)
+        return target.substr(1);
+    while (target.rfind("../", 0) == 0) {
+        target = target.substr(3);
+        folder = folder.substr(0, folder.rfind('/'));
+    }
+    return folder + "/" + target;
+}
+
+std::map<std::string, std::string> relationships(zip_t *zip, const std::string &part, const char *typeEnd)
+{
+    const size_t slash = part.rfind('/');
+    const std::string folder = part.substr(0, slash);
+    pugi::xml_document rels;
+    load(rels, readEntry(zip, folder + "/_rels" + part.substr(slash) + ".rels"));
+    std::map<std::string, std::string> out;
+    const size_t n = std::strlen(typeEnd);
+    for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
+        const std::string type = r.attribute("Type").value();
+        if (type.size() >= n && type.compare(type.size() - n, n, typeEnd) == 0)
+            out[r.attribute("Id").value()] = resolve(folder, r.attribute("Target").value());
+    }
+    return out;
+}
+
+// Width of a PNG in pixels (its IHDR), 0 for another kind of file.
+unsigned pngWidth(const std::string &data)
+{
+    if (data.size() < 24 || data.compare(1, 3, "PNG") != 0)
+        return 0;
+    const auto *b = reinterpret_cast<const unsigned char *>(data.data()) + 16;
+    return (unsigned(b[0]) << 24) | (unsigned(b[1]) << 16) | (unsigned(b[2]) << 8) | unsigned(b[3]);
+}
+unsigned pngHeight(const std::string &data)
+{
+    if (data.size() < 24 || data.compare(1, 3, "PNG") != 0)
+        return 0;
+    const auto *b = reinterpret_cast<const unsigned char *>(data.data()) + 20;
+    return (unsigned(b[0]) << 24) | (unsigned(b[1]) << 16) | (unsigned(b[2]) << 8) | unsigned(b[3]);
+}
+
+// The pictures of the sheet's drawing part, each media file read once.
+void readPictures(zip_t *zip, const std::string &sheetPath, RawSheet &sheet, RawWorkbook &book,
+                  std::map<std::string, size_t> &mediaIndex)
+{
+    for (const auto &[id, drawingPath] : relationships(zip, sheetPath, "/drawing")) {
+        pugi::xml_document doc;
+        load(doc, readEntry(zip, drawingPath));
+        const std::map<std::string, std::string> images = relationships(zip, drawingPath, "/image");
+        for (pugi::xml_node anchor : doc.first_child().children()) {
+            pugi::xml_node pic = anchor.child("xdr:pic");
+            if (!pic)
+                continue;
+            const auto found = images.find(pic.child("xdr:blipFill").child("a:blip").attribute("r:embed").value());
+            if (found == images.end())
+                continue;
+            auto [at, added] = mediaIndex.try_emplace(found->second, book.media.size());
+            if (added)
+                book.media.push_back(readEntry(zip, found->second));
+            const std::string &data = book.media[at->second];
+            RawPicture p;
+            p.media = at->second;
+            p.row = anchor.child("xdr:from").child("xdr:row").text().as_int();
+            p.col = anchor.child("xdr:from").child("xdr:col").text().as_int();
+            const pugi::xml_node ext = pic.child("xdr:spPr").child("a:xfrm").child("a:ext");
+            // EMU: 9525 to a pixel at 96 dpi.
+            if (const unsigned w = pngWidth(data))
+                p.xScale = ext.attribute("cx").as_double() / 9525.0 / w;
+            if (const unsigned h = pngHeight(data))
+                p.yScale = ext.attribute("cy").as_double() / 9525.0 / h;
+            sheet.pictures.push_back(p);
+        }
+    }
+}
+
 lxw_format *makeFormat(lxw_workbook *wb, const RawFormat &f)
 {
     lxw_format *x = workbook_add_format(wb);
@@ -306,6 +384,14 @@ void check(lxw_error e, const char *what)
 
 } // namespace
 
+qint64 RawWorkbook::pictureCount() const
+{
+    qint64 n = 0;
+    for (const RawSheet &s : sheets)
+        n += qint64(s.pictures.size());
+    return n;
+}
+
 qint64 RawWorkbook::cellCount() const
 {
     qint64 n = 0;
@@ -326,6 +412,7 @@ RawWorkbook readRawWorkbook(const QString &path)
         load(styles, readEntry(zip, "xl/styles.xml"));
         readStyles(styles, book);
         load(strings, readEntry(zip, "xl/sharedStrings.xml"));
+        std::map<std::string, size_t> mediaIndex;
         std::vector<std::string> shared;
         for (pugi::xml_node si : strings.child("sst").children("si"))
             shared.push_back(textOf(si));
@@ -343,6 +430,7 @@ RawWorkbook readRawWorkbook(const QString &path)
             load(doc, readEntry(zip, "xl/" + target));
             readSheet(doc, shared, sheet);
             readComments(zip, "xl/" + target, sheet);
+            readPictures(zip, "xl/" + target, sheet, book, mediaIndex);
             book.sheets.push_back(std::move(sheet));
         }
     } catch (...) {
@@ -446,6 +534,19 @@ void writeRawWorkbook(const RawWorkbook &book, const QString &path)
             }
         }
         startRow(1 << 20);
+        // At A1 with their size, as the program's writer hands them over: libxlsxwriter finds
+        // a lower anchor by adding up the heights of every row above it, for each picture,
+        // which no program writing thousands of pictures can afford. The anchors the program
+        // then sets in the drawing part are its own cost, not the floor's.
+        for (const RawPicture &p : s.pictures) {
+            lxw_image_options o{};
+            o.x_scale = p.xScale;
+            o.y_scale = p.yScale;
+            const std::string &data = book.media[p.media];
+            check(worksheet_insert_image_buffer_opt(ws, 0, 0, reinterpret_cast<const unsigned char *>(data.data()),
+                                                    data.size(), &o),
+                  "picture");
+        }
     }
     check(workbook_close(wb), "save");
 }

@@ -70,6 +70,14 @@ struct RawComment
     std::string author;
 };
 
+// A picture as the drawing part anchors it, with its bytes in RawWorkbook::media.
+struct RawPicture
+{
+    int row = 0, col = 0;        // from 0
+    double xScale = 1, yScale = 1;
+    size_t media = 0;
+};
+
 struct RawSheet
 {
     std::string name;
@@ -78,6 +86,7 @@ struct RawSheet
     std::vector<RawColumns> columns;
     std::vector<RawMerge> merges;
     std::vector<RawComment> comments;
+    std::vector<RawPicture> pictures;
     double defaultRowHeight = -1;   // the sheet's own default height of rows; -1 = Excel's
     bool unusedRowsHidden = false;
 };
@@ -86,7 +95,9 @@ struct RawWorkbook
 {
     std::vector<RawFormat> formats;   // by cellXfs index
     std::vector<RawSheet> sheets;
+    std::vector<std::string> media;   // picture files, as stored in the package
     qint64 cellCount() const;
+    qint64 pictureCount() const;
 };
 
 // Throws std::runtime_error when the file cannot be read.

@@ -11,6 +11,7 @@
 #include "StatementReplay.h"
 
 #include "DemoGenerator.h"
+#include "ReceiptQr.h"
 #include "Globals.h"
 #include "SqliteDriver.h"
 #include "UiTestHooks.h"
@@ -23,19 +24,34 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <qrencode.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <set>
 
 using namespace floorbench;
 
 namespace {
 
-Span writeTime(const QString &xlsx, const QString &out)
+// The workbook written again, after the QR codes of its pictures encoded by libqrencode
+// from the texts the report encoded (each distinct text once).
+Span writeTime(const QString &xlsx, const QString &out, const QList<QByteArray> &qrTexts = {})
 {
     const RawWorkbook book = readRawWorkbook(xlsx);
     Stopwatch clock;
     clock.start();
+    std::set<QByteArray> encoded;
+    for (const QByteArray &text : qrTexts) {
+        if (!encoded.insert(text).second)
+            continue;
+        QRcode *code = QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char *>(text.constData()), 0,
+                                         QR_ECLEVEL_M);
+        if (!code)
+            throw std::runtime_error("libqrencode cannot encode " + text.toStdString());
+        QRcode_free(code);
+    }
     writeRawWorkbook(book, out);
     return clock.elapsed();
 }
@@ -91,16 +107,31 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
     sql::SqliteDriver::setStatementLog([&log, &recording](const QString &text, qint64 ns) {
         log.statements.append({recording, ns, text});
     });
+    QList<QByteArray> qrTexts;
+    SetQrTextLog([&qrTexts, &recording](const QByteArray &text) {
+        if (recording)
+            qrTexts.append(text);
+    });
+    UiTestHooks::reset();
+    gBitacoText.clear();
     const ReportOutcome out = runReport(report, runFolder, work, [&recording](bool on) { recording = on; });
     sql::SqliteDriver::setStatementLog({});
-    if (out.workbook.isEmpty() && out.file.isEmpty() && !report.databaseOnly)
-        throw std::runtime_error(report.name.toStdString() + ": no workbook was produced");
+    SetQrTextLog({});
+    if (out.workbook.isEmpty() && out.file.isEmpty() && !report.databaseOnly) {
+        // What the run told the clerk says why.
+        std::string told;
+        for (const UiTestHooks::ShownBox &box : UiTestHooks::shownBoxes())
+            told += "\n  " + box.text.toStdString();
+        if (!gBitacoText.isEmpty())
+            told += "\n  " + gBitacoText.toStdString();
+        throw std::runtime_error(report.name.toStdString() + ": no workbook was produced" + told);
+    }
 
     const ReplayResult replay = replayStatements(log, replayFolder);
     m.report.add(out.time);
     m.sql.add(replay.time);
     // A report may write a workbook, a file (a bank file) or both; the floor writes the same.
-    Span write = out.workbook.isEmpty() ? Span{} : writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx")));
+    Span write = out.workbook.isEmpty() ? Span{} : writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx")), qrTexts);
     if (!out.file.isEmpty()) {
         const Span file = fileWriteTime(out.file, QDir(work).filePath(QStringLiteral("raw.") + QFileInfo(out.file).suffix()));
         write.wall += file.wall;

@@ -129,8 +129,14 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
         EnableReportButton();
     });
     connect(cboPerExt, &QComboBox::currentIndexChanged, this, [this] { cboPerExt_Click(); });
-    connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdUpdatePer->setEnabled(m_cascade->hasType() && m_cascade->realPeriods()); });
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
+        // A range opens on the whole list: its first period to its last, whatever the working period.
+        {
+            const QSignalBlocker block(cboPer[1]);
+            cboPer[1]->setCurrentIndex(cboPer[1]->count() - 1);
+        }
+        cmdUpdatePer->setEnabled(m_cascade->hasType() && m_cascade->realPeriods());
+    });
     m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer,
                                    {.exercise = PeriodRangeList::ExercisePolicy::EmptyOnChange, .shortName = true,
                                     .onePeriodShowsEnd = true, .tablePrefix = false},

@@ -10,11 +10,13 @@
 #include "XlHandOver.h"
 
 #include <QDesktopServices>
-#include <QUrl>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#include <memory>
 
 void ShowCompanyCaption()
 {
@@ -68,45 +70,109 @@ QString LockFileNote(const QString &lockFile)
            + QStringLiteral("\r\n\r\nSi ningún programa tiene abierto el libro, borre ese archivo.");
 }
 
-void OpenSavedFile(const QString &path, const std::function<bool(const QUrl &)> &open)
-{
-    if (open(QUrl::fromLocalFile(path)))
-        return;
-    MsgBox(QStringLiteral("No se encontró un programa para abrir el archivo.\r\n\r\nSe guardó en:\r\n")
-               + QDir::toNativeSeparators(path),
-           vbInformation | vbOKOnly);
-}
-
 namespace {
-bool openWithDesktop(const QUrl &url)
+struct OpenerProgram {
+    QString program;
+    QStringList arguments;
+};
+
+OpenerProgram desktopOpenerProgram()
 {
-    return QDesktopServices::openUrl(url);
+#if defined(Q_OS_WIN)
+    return {};
+#elif defined(Q_OS_MACOS)
+    return {QStringLiteral("open"), {}};
+#else
+    return {QStringLiteral("xdg-open"), {}};
+#endif
 }
 
-std::function<bool(const QUrl &)> &desktopOpener()
+OpenerProgram &openerProgram()
 {
-    static std::function<bool(const QUrl &)> open = openWithDesktop;
-    return open;
+    static OpenerProgram current = desktopOpenerProgram();
+    return current;
+}
+
+int &runningOpeners()
+{
+    static int running = 0;
+    return running;
+}
+
+// Starts the opener on `target` and returns at once; `failed` runs when it
+// cannot start or ends with a failure status. QDesktopServices is not enough
+// here: it reports success as soon as xdg-open starts, even when xdg-open then
+// finds no program for the file.
+void openOnDesktop(const QString &target, bool isFile, std::function<void()> failed)
+{
+    const OpenerProgram opener = openerProgram();
+    if (opener.program.isEmpty()) {
+        // The Windows shell says at once whether it found a program.
+        if (!QDesktopServices::openUrl(isFile ? QUrl::fromLocalFile(target) : QUrl(target)))
+            failed();
+        return;
+    }
+    // No parent and no delete while it runs: destroying a QProcess kills it, and
+    // the program showing the file must outlive this one.
+    auto *process = new QProcess;
+    process->setProgram(opener.program);
+    process->setArguments(opener.arguments + QStringList{isFile ? QDir::toNativeSeparators(target) : target});
+    process->setStandardInputFile(QProcess::nullDevice());
+    // A viewer that writes much to a pipe nobody reads would stop.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto done = std::make_shared<bool>(false);
+    const auto finish = [process, done, failed](bool ok) {
+        if (*done)
+            return;
+        *done = true;
+        --runningOpeners();
+        process->deleteLater();
+        if (!ok)
+            failed();
+    };
+    QObject::connect(process, &QProcess::finished, process, [finish](int code, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
+        // A crash also ends in finished(); only a start that failed ends here alone.
+        if (error == QProcess::FailedToStart)
+            finish(false);
+    });
+    ++runningOpeners();
+    process->start();
 }
 } // namespace
 
-void SetDesktopOpener(std::function<bool(const QUrl &)> open)
+void SetDesktopOpener(const QString &program, const QStringList &arguments)
 {
-    desktopOpener() = open ? std::move(open) : openWithDesktop;
+    openerProgram() = program.isEmpty() ? desktopOpenerProgram() : OpenerProgram{program, arguments};
+}
+
+int RunningDesktopOpeners()
+{
+    return runningOpeners();
+}
+
+void OpenSavedFile(const QString &path)
+{
+    openOnDesktop(path, true, [path] {
+        MsgBox(QStringLiteral("No se encontró un programa para abrir el archivo.\r\n\r\nSe guardó en:\r\n")
+                   + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+               vbInformation | vbOKOnly);
+    });
 }
 
 void OpenWebAddress(const QString &address)
 {
-    if (desktopOpener()(QUrl(address)))
-        return;
-    MsgBox(QStringLiteral("No se encontró un navegador para abrir la página.\r\n\r\nAbra en su navegador la dirección:\r\n")
-               + address,
-           vbInformation | vbOKOnly);
+    openOnDesktop(address, false, [address] {
+        MsgBox(QStringLiteral("No se encontró un navegador para abrir la página.\r\n\r\nAbra en su navegador la dirección:\r\n")
+                   + address,
+               vbInformation | vbOKOnly);
+    });
 }
 
 void InstallReportOpeners()
 {
-    const auto desktop = [](const QUrl &url) { return desktopOpener()(url); };
-    XlHandOver::setOpener([desktop](const QString &path, XlWorkbook &) { OpenSavedFile(path, desktop); });
-    word::setDocumentOpener([desktop](const QString &path) { OpenSavedFile(path, desktop); });
+    XlHandOver::setOpener([](const QString &path, XlWorkbook &) { OpenSavedFile(path); });
+    word::setDocumentOpener([](const QString &path) { OpenSavedFile(path); });
 }

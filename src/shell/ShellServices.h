@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
-
-class QUrl;
 
 class QWidget;
 
@@ -26,15 +25,20 @@ bool IsFileLocked(const QString &path, QString *lockFile = nullptr);
 // be removed when no program has the workbook open. Empty without a lock file.
 QString LockFileNote(const QString &lockFile);
 
-// Opens a finished report with the desktop's application for its kind of file.
-// Where the desktop has none, the user is told where the file was saved, so a
-// report is never produced without a word. `open` is the desktop's opener.
-void OpenSavedFile(const QString &path, const std::function<bool(const QUrl &)> &open);
+// Hands a finished report to the desktop's application for its kind of file,
+// without waiting for it: a viewer or office program may keep running. When
+// the desktop's opener cannot start or ends with a failure status, the user is
+// told where the file was saved, so a report is never produced without a word.
+void OpenSavedFile(const QString &path);
 // The workbook and document hand-overs use OpenSavedFile from now on.
 void InstallReportOpeners();
-// Opens a web page in the desktop's browser. Where none can be opened, the
-// user is told the address to go to, as for a saved report.
+// Opens a web page in the desktop's browser the same way. Where none can be
+// opened, the user is told the address to go to.
 void OpenWebAddress(const QString &address);
-// The desktop's opener that OpenWebAddress and the hand-overs use; tests put
-// their own in (an empty function gives the desktop's back).
-void SetDesktopOpener(std::function<bool(const QUrl &)> open);
+// The program the desktop's opener runs, and the arguments that go before the
+// file or address: "xdg-open" on Linux, "open" on macOS; on Windows the shell
+// answers at once and no program is run. Tests put a stand-in in; an empty
+// program gives the desktop's back.
+void SetDesktopOpener(const QString &program, const QStringList &arguments = {});
+// Openers started and not ended yet.
+int RunningDesktopOpeners();

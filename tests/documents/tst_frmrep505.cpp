@@ -154,6 +154,14 @@ void TestFrmRep505::windowAndRanges()
     QCOMPARE(w.lstPers->count(), 0);
     QVERIFY(!w.cmdDoReport->isEnabled());
     QVERIFY(!w.cmdDelPer->isEnabled());
+    // The ordinary range opens on the whole list, the working period (12) notwithstanding,
+    // for each type chosen.
+    for (const char *type : {"Semanal", "Quincenal", "Semanal"}) {
+        QVERIFY(h.select("cboTipPer", QString::fromLatin1(type)));
+        QCOMPARE(w.cboPer[0]->currentIndex(), 0);
+        QCOMPARE(w.cboPer[1]->currentIndex(), w.cboPer[1]->count() - 1);
+        QVERIFY(w.cboPer[1]->count() > 12);
+    }
     QVERIFY(h.select("cboPerExt", QStringLiteral("3")));
     QCOMPARE(w.lblInfoPerExt->text(), QStringLiteral("Ext  3  (2025-03-01  a  2025-03-31)"));
     QVERIFY(!w.chkRangoEmps->isChecked());

@@ -7,6 +7,10 @@
 #include "Twips.h"
 #include "WindowHarness.h"
 #include "WindowPlacement.h"
+#include "XlHandOver.h"
+#include "XlModel.h"
+#include "platform/word/Application.h"
+#include "platform/word/HandOver.h"
 #include "frmAbout.h"
 #include "frmBitaco.h"
 #include "frmHelp.h"
@@ -19,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,7 +74,9 @@ private Q_SLOTS:
     void fileLocked_data();
     void fileLocked();
 
+    void savedFileOpensOrTellsWhereItIs_data();
     void savedFileOpensOrTellsWhereItIs();
+    void handOversTellWhereTheFileWent();
 
 private:
     QTemporaryDir m_dir;
@@ -511,24 +518,118 @@ void TestShellDialogs::fileLocked()
 
 VIRELDO_TEST_MAIN(TestShellDialogs)
 
+namespace {
+// A stand-in for the desktop's opener: writes what it was given beside `stop`,
+// waits until `stop` exists, then ends with `code`.
+void useStandInOpener(const QString &stop, int code)
+{
+    SetDesktopOpener(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("printf %s \"$1\" > \"$0.arg\"; while [ ! -e \"$0\" ]; do sleep 0.02; done; exit %1").arg(code),
+                      stop});
+}
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+
+void TestShellDialogs::savedFileOpensOrTellsWhereItIs_data()
+{
+    QTest::addColumn<bool>("webAddress");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("keepsRunning");
+    QTest::addColumn<bool>("told");
+    for (bool web : {false, true}) {
+        const char *kind = web ? "address" : "file";
+        QTest::addRow("%s, opener succeeds", kind) << web << "sh" << 0 << false << false;
+        // xdg-open ends with 3 when it finds no program for the file.
+        QTest::addRow("%s, opener finds no program", kind) << web << "sh" << 3 << false << true;
+        // A viewer that stays open is not waited for and says nothing.
+        QTest::addRow("%s, opener keeps running", kind) << web << "sh" << 0 << true << false;
+        QTest::addRow("%s, keeps running, then fails", kind) << web << "sh" << 4 << true << true;
+        QTest::addRow("%s, no opener installed", kind) << web << "missing" << 0 << false << true;
+    }
+}
+
 void TestShellDialogs::savedFileOpensOrTellsWhereItIs()
 {
+    QFETCH(bool, webAddress);
+    QFETCH(QString, opener);
+    QFETCH(int, exitCode);
+    QFETCH(bool, keepsRunning);
+    QFETCH(bool, told);
     UiHookScope hooks;
-    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Reportes/Catálogo Empleados.xlsx"));
-    QUrl asked;
-    OpenSavedFile(path, [&](const QUrl &url) {
-        asked = url;
-        return true;
-    });
-    QCOMPARE(asked, QUrl::fromLocalFile(path));
-    QCOMPARE(UiTestHooks::shownBoxes().size(), 0);
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Reportes/Cálculo Anual 2026.xlsx"));
+    const QString address = QStringLiteral("https://portal.example.mx/consulta?rfc=1&x=2");
+    const QString stop = QDir(m_dir.path()).filePath(QStringLiteral("stop"));
+    QFile::remove(stop);
+    QFile::remove(stop + QStringLiteral(".arg"));
+    if (!keepsRunning)
+        QVERIFY(QFile(stop).open(QIODevice::WriteOnly));
+    if (opener == QLatin1String("missing"))
+        SetDesktopOpener(QDir(m_dir.path()).filePath(QStringLiteral("no-such-opener")));
+    else
+        useStandInOpener(stop, exitCode);
+    const auto restore = qScopeGuard([] { SetDesktopOpener(QString()); });
 
-    UiTestHooks::queueBoxAnswer(vbOK);
-    OpenSavedFile(path, [](const QUrl &) { return false; });
-    QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
-    const auto box = UiTestHooks::shownBoxes().first();
-    QVERIFY(box.text.contains(QDir::toNativeSeparators(path)));
-    QCOMPARE(box.style & 0x70, vbInformation);
+    if (webAddress)
+        OpenWebAddress(address);
+    else
+        OpenSavedFile(path);
+    // Returns before the opener ends, whatever it does.
+    QCOMPARE(hooks.boxes().size(), 0);
+    if (opener != QLatin1String("missing"))
+        QTRY_COMPARE(readAll(stop + QStringLiteral(".arg")), webAddress ? address : QDir::toNativeSeparators(path));
+    if (keepsRunning) {
+        QCOMPARE(RunningDesktopOpeners(), 1);
+        QCOMPARE(hooks.boxes().size(), 0);
+        QVERIFY(QFile(stop).open(QIODevice::WriteOnly));
+    }
+    QTRY_COMPARE(RunningDesktopOpeners(), 0);
+    WindowHarness::pump();
+    QCOMPARE(hooks.boxes().size(), told ? 1 : 0);
+    if (told) {
+        const auto box = hooks.boxes().first();
+        QVERIFY2(box.text.contains(webAddress ? address : QDir::toNativeSeparators(path)), qPrintable(box.text));
+        if (!webAddress)
+            QVERIFY2(box.text.contains(QStringLiteral("Se guardó en")), qPrintable(box.text));
+        QCOMPARE(box.style & 0x70, vbInformation);
+    }
+}
+
+void TestShellDialogs::handOversTellWhereTheFileWent()
+{
+    UiHookScope hooks;
+    SetDesktopOpener(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
+    const auto restore = qScopeGuard([] {
+        SetDesktopOpener(QString());
+        XlHandOver::setOpener({});
+        word::setDocumentOpener({});
+    });
+    InstallReportOpeners();
+    XlHandOver::setProgramFolder(m_dir.path());
+    XlApplication excel;
+    XlWorkbook *book = excel.addWorkbook();
+    const QString workbook = XlHandOver::handOver(*book, QStringLiteral("Cálculo Anual"));
+    auto wordApp = std::make_shared<word::Application>();
+    const auto doc = wordApp->Documents().Add();
+    const QString document = word::HandOverDocument(*doc, m_dir.path(), QStringLiteral("Carta"));
+    QTRY_COMPARE(RunningDesktopOpeners(), 0);
+    WindowHarness::pump();
+    QCOMPARE(hooks.boxes().size(), 2);
+    QStringList told;
+    for (const auto &box : hooks.boxes())
+        told << box.text;
+    for (const QString &path : {workbook, document}) {
+        QVERIFY(QFileInfo(path).isAbsolute());
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY2(told.filter(QDir::toNativeSeparators(path)).size() == 1, qPrintable(told.join(QLatin1Char('|'))));
+    }
+    XlHandOver::setProgramFolder(QString());
 }
 
 #include "tst_dialogs.moc"

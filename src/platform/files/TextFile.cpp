@@ -9,12 +9,45 @@
 
 namespace files {
 
+namespace {
+
+// Qt's own texts are English: the reason is told from the file system where it can be.
+QString reason(const QFileDevice &f, const QString &path, bool writing)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("es una carpeta, no un archivo");
+    if (writing) {
+        const QFileInfo folder(info.absolutePath());
+        if (!folder.isDir())
+            return QStringLiteral("la carpeta no existe");
+        if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+            return QStringLiteral("sin permiso de escritura");
+    } else {
+        if (!info.exists())
+            return QStringLiteral("el archivo no existe");
+        if (!info.isReadable())
+            return QStringLiteral("sin permiso de lectura");
+    }
+    switch (f.error()) {
+    case QFileDevice::PermissionsError:
+        return writing ? QStringLiteral("sin permiso de escritura") : QStringLiteral("sin permiso de lectura");
+    case QFileDevice::ResourceError: return QStringLiteral("no hay espacio suficiente en el disco");
+    case QFileDevice::WriteError: return QStringLiteral("falló la escritura en el disco");
+    case QFileDevice::ReadError: return QStringLiteral("falló la lectura del disco");
+    default:
+        return writing ? QStringLiteral("el sistema no permitió escribirlo") : QStringLiteral("el sistema no permitió leerlo");
+    }
+}
+
+} // namespace
+
 ReadResult readLines(const QString &path, Encoding encoding, int maxLines, qint64 maxBytes)
 {
     ReadResult r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
+        r.error = reason(f, path, false);
         return r;
     }
     const QByteArray data = f.read(maxBytes);
@@ -45,14 +78,14 @@ bool writeLines(const QString &path, const QStringList &lines, Encoding encoding
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = writeFailureText(path, f.error());
+            *error = reason(f, path, true);
         return false;
     }
     if (ownerOnly)
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.write(data) != data.size() || !f.commit()) {
         if (error)
-            *error = writeFailureText(path, f.error());
+            *error = reason(f, path, true);
         return false;
     }
     if (ownerOnly)
@@ -60,23 +93,16 @@ bool writeLines(const QString &path, const QStringList &lines, Encoding encoding
     return true;
 }
 
-QString writeFailureText(const QString &path, QFileDevice::FileError error)
+QString fileNameProblem(const QString &name)
 {
-    const QFileInfo file(path);
-    const QString folderPath = QDir::toNativeSeparators(file.absolutePath());
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.exists())
-        return QStringLiteral("la carpeta \"%1\" no existe").arg(folderPath);
-    if (!folder.isDir())
-        return QStringLiteral("\"%1\" no es una carpeta").arg(folderPath);
-    if (file.isDir())
-        return QStringLiteral("en su lugar hay una carpeta del mismo nombre (\"%1\")")
-            .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
-    if (error == QFileDevice::ResourceError)
-        return QStringLiteral("no hay espacio en el disco de \"%1\"").arg(folderPath);
-    if (!folder.isWritable() || (file.exists() && !file.isWritable()))
-        return QStringLiteral("no hay permiso para escribir en \"%1\"").arg(folderPath);
-    return QStringLiteral("no se pudo escribir \"%1\"").arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return QStringLiteral("Nombre de archivo vacío");
+    if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')))
+        return QStringLiteral("El nombre de archivo no puede llevar \"/\" ni \"\\\"");
+    if (n.contains(QLatin1String("..")))
+        return QStringLiteral("El nombre de archivo no puede llevar \"..\"");
+    return QString();
 }
 
 } // namespace files

@@ -94,6 +94,12 @@ void removeRange(Paragraph &p, int from, int to)
 
 // ---- Selection ----
 
+void Selection::dropParagraphs(int count)
+{
+    m_anchor.para = std::max(0, m_anchor.para - count);
+    m_active.para = std::max(0, m_active.para - count);
+}
+
 void Selection::reset()
 {
     m_anchor = m_active = Position{};
@@ -640,7 +646,56 @@ QByteArray Document::toDocx()
             updatePageSetup(m_package->body(), m_pageSetup);
         return m_package->save();
     }
-    return zipEntries(writeDocx(m_paras, m_pageSetup));
+    if (!m_spill)
+        return zipEntries(writeDocx(m_paras, m_pageSetup));
+    // The main part is the spilled file with the rest and the closing tags for the
+    // time of the zipping; then the file is cut back to what was spilled.
+    m_spill->flush();
+    const qint64 spilled = m_spill->size();
+    QByteArray rest;
+    appendParagraphsXml(rest, m_paras.data(), m_paras.data() + m_paras.size());
+    rest += documentXmlTail(m_pageSetup);
+    const auto cutBack = [&] {
+        m_spill->flush();
+        m_spill->resize(spilled);
+        m_spill->seek(spilled);
+    };
+    if (!m_spill->seek(spilled) || m_spill->write(rest) != rest.size() || !m_spill->flush()) {
+        cutBack();
+        throw Error(QStringLiteral("No se pudo escribir el documento en %1: %2").arg(m_spill->fileName(), m_spill->errorString()));
+    }
+    QByteArray bytes;
+    try {
+        bytes = zipEntries(writeDocx({}, m_pageSetup, true), {{QStringLiteral("word/document.xml"), m_spill->fileName()}});
+    } catch (...) {
+        cutBack();
+        throw;
+    }
+    cutBack();
+    return bytes;
+}
+
+void Document::SpillTypedParagraphs()
+{
+    requireTypable();
+    const int count = std::min(m_selection->firstParagraph(), int(m_paras.size()) - 1);
+    if (count <= 0)
+        return;
+    if (!m_spill) {
+        m_spill = std::make_unique<QTemporaryFile>();
+        if (!m_spill->open() || m_spill->write(documentXmlHead()) < 0) {
+            const QString why = m_spill->errorString();
+            m_spill.reset();
+            throw Error(QStringLiteral("No se pudo crear el archivo temporal del documento: %1").arg(why));
+        }
+    }
+    QByteArray xml;
+    appendParagraphsXml(xml, m_paras.data(), m_paras.data() + count);
+    if (m_spill->write(xml) != xml.size())
+        throw Error(QStringLiteral("No se pudo escribir el documento en %1: %2").arg(m_spill->fileName(), m_spill->errorString()));
+    m_paras.erase(m_paras.begin(), m_paras.begin() + count);
+    m_selection->dropParagraphs(count);
+    m_spilledParas += count;
 }
 
 void Document::writeFile(const QString &path)

@@ -11,6 +11,7 @@
 #include "WordTypes.h"
 
 #include <QString>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
@@ -77,6 +78,9 @@ public:
     int End() const;
 
     // Used by Document.
+    int firstParagraph() const { return startPos().para; }
+    // The first count paragraphs left the model: positions move up with the rest.
+    void dropParagraphs(int count);
     void selectWholeStory();
     void reset();
     // Keeps the selection inside the text after the document changed under it.
@@ -190,6 +194,12 @@ public:
 
     // The .docx bytes of the document as it stands.
     QByteArray toDocx();
+    // A typed document of thousands of pages: the paragraphs before the one the
+    // selection starts in are written out of the model into the document's main
+    // part on disk, so that the model holds only what is still being typed.
+    // Saving writes them all; Paragraphs, Content and Find see only the rest.
+    void SpillTypedParagraphs();
+    int spilledParagraphs() const { return m_spilledParas; }
     // Reads a .docx; fails on anything else (a .doc among them).
     void load(const QString &path);
 
@@ -213,6 +223,8 @@ private:
     word::PageSetup m_pageSetupRead;
     std::unique_ptr<word::Selection> m_selection;
     std::unique_ptr<DocxPackage> m_package;
+    std::unique_ptr<QTemporaryFile> m_spill;   // head and spilled paragraphs of the main part
+    int m_spilledParas = 0;
     QString m_path;
     bool m_saved = true;
     bool m_closed = false;

@@ -6,6 +6,8 @@
 
 #include <zip.h>
 
+#include <QFile>
+
 #include <algorithm>
 
 
@@ -93,7 +95,7 @@ std::unique_ptr<pugi::xml_document> parseXml(const QByteArray &bytes, const QStr
 
 } // namespace
 
-QByteArray zipEntries(const ZipEntries &entries)
+QByteArray zipEntries(const ZipEntries &entries, const std::vector<std::pair<QString, QString>> &fromFiles)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -107,8 +109,16 @@ QByteArray zipEntries(const ZipEntries &entries)
         throw Error(QStringLiteral("No se pudo crear el archivo: %1").arg(zipMessage(&error)));
     }
     for (const auto &[name, data] : entries) {
-        zip_source_t *src = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
-        if (!src || zip_file_add(archive, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
+        const auto file = std::find_if(fromFiles.begin(), fromFiles.end(), [&name](const auto &f) { return f.first == name; });
+        zip_source_t *src = file != fromFiles.end()
+                                ? zip_source_file(archive, QFile::encodeName(file->second).constData(), 0, -1)
+                                : zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t index = src ? zip_file_add(archive, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+        // A part of thousands of pages deflates at the fastest level: its repeated markup
+        // packs well at any level, and the default one costs seconds.
+        if (index >= 0 && file != fromFiles.end())
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+        if (index < 0) {
             if (src)
                 zip_source_free(src);
             QString msg = QString::fromUtf8(zip_strerror(archive));

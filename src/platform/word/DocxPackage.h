@@ -15,8 +15,9 @@ namespace word {
 
 using ZipEntries = std::vector<std::pair<QString, QByteArray>>;
 
-// Zips the entries in the given order; throws word::Error.
-QByteArray zipEntries(const ZipEntries &entries);
+// Zips the entries in the given order; throws word::Error. An entry named in
+// fromFiles takes its bytes from that file (name -> path) instead of memory.
+QByteArray zipEntries(const ZipEntries &entries, const std::vector<std::pair<QString, QString>> &fromFiles = {});
 // Unzips every entry; throws word::Error naming `what` when the bytes are
 // not a readable zip.
 ZipEntries unzipEntries(const QByteArray &bytes, const QString &what);

@@ -126,6 +126,27 @@ void writeRun(pugi::xml_node p, const Run &run)
         appendText(r, pending);
 }
 
+void writeParagraph(pugi::xml_node body, const Paragraph &para)
+{
+    pugi::xml_node p = body.append_child("w:p");
+    pugi::xml_node pPr = p.append_child("w:pPr");
+    writeSpacing(pPr, para.format);
+    pugi::xml_node markPr = pPr.append_child("w:rPr");
+    writeRunProperties(markPr, para.markFont);
+    if (!markPr.first_child())
+        pPr.remove_child(markPr);
+    for (const Run &run : para.runs)
+        if (!run.Text.isEmpty())
+            writeRun(p, run);
+}
+
+struct AppendWriter : pugi::xml_writer
+{
+    QByteArray &out;
+    explicit AppendWriter(QByteArray &o) : out(o) {}
+    void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), qsizetype(size)); }
+};
+
 QByteArray documentXml(const std::vector<Paragraph> &paragraphs, const PageSetup &ps)
 {
     pugi::xml_document doc = newPart();
@@ -133,18 +154,8 @@ QByteArray documentXml(const std::vector<Paragraph> &paragraphs, const PageSetup
     root.append_attribute("xmlns:w") = kW;
     root.append_attribute("xmlns:r") = kR;
     pugi::xml_node body = root.append_child("w:body");
-    for (const Paragraph &para : paragraphs) {
-        pugi::xml_node p = body.append_child("w:p");
-        pugi::xml_node pPr = p.append_child("w:pPr");
-        writeSpacing(pPr, para.format);
-        pugi::xml_node markPr = pPr.append_child("w:rPr");
-        writeRunProperties(markPr, para.markFont);
-        if (!markPr.first_child())
-            pPr.remove_child(markPr);
-        for (const Run &run : para.runs)
-            if (!run.Text.isEmpty())
-                writeRun(p, run);
-    }
+    for (const Paragraph &para : paragraphs)
+        writeParagraph(body, para);
     writePageSetup(body.append_child("w:sectPr"), ps);
     return serialize(doc);
 }
@@ -226,6 +237,33 @@ QByteArray relsXml(std::initializer_list<std::pair<const char *, const char *>> 
 
 } // namespace
 
+QByteArray documentXmlHead()
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"")
+           + kW + QByteArrayLiteral("\" xmlns:r=\"") + kR + QByteArrayLiteral("\"><w:body>");
+}
+
+void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragraph *end)
+{
+    // One small tree per paragraph: the text is the same the whole part's tree gives.
+    AppendWriter writer(out);
+    for (const Paragraph *para = first; para != end; ++para) {
+        pugi::xml_document doc;
+        writeParagraph(doc, *para);
+        doc.first_child().print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    }
+}
+
+QByteArray documentXmlTail(const PageSetup &ps)
+{
+    pugi::xml_document doc;
+    writePageSetup(doc.append_child("w:sectPr"), ps);
+    QByteArray out;
+    AppendWriter writer(out);
+    doc.first_child().print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return out + QByteArrayLiteral("</w:body></w:document>");
+}
+
 QByteArray serializeXml(const pugi::xml_document &doc)
 {
     struct Writer : pugi::xml_writer
@@ -290,7 +328,7 @@ void writePageSetup(pugi::xml_node sectPr, const PageSetup &ps)
         sectPr.append_child("w:titlePg");
 }
 
-ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup)
+ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup, bool documentApart)
 {
     const char *officeDocument =
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
@@ -299,7 +337,7 @@ ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &
     return {
         {QStringLiteral("[Content_Types].xml"), contentTypesXml()},
         {QStringLiteral("_rels/.rels"), relsXml({{officeDocument, "word/document.xml"}})},
-        {QStringLiteral("word/document.xml"), documentXml(paragraphs, pageSetup)},
+        {QStringLiteral("word/document.xml"), documentApart ? QByteArray() : documentXml(paragraphs, pageSetup)},
         {QStringLiteral("word/_rels/document.xml.rels"),
          relsXml({{styles, "styles.xml"}, {settings, "settings.xml"}})},
         {QStringLiteral("word/styles.xml"), stylesXml()},

@@ -10,7 +10,14 @@
 
 namespace word {
 
-ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup);
+// documentApart: the main part is written by the caller (the entry is left empty).
+ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup, bool documentApart = false);
+
+// The main part in three pieces, for a document written out as it is typed: the
+// declaration and opening tags, paragraphs, and the page setup with the closing tags.
+QByteArray documentXmlHead();
+void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragraph *end);
+QByteArray documentXmlTail(const PageSetup &ps);
 
 // Twentieths of a point, the unit of page and spacing lengths in the file.
 int toTwips(double points);

@@ -29,9 +29,11 @@ QString periodCondition(const QList<PeriodRangeList::Range> &ranges, bool curren
     return where;
 }
 
-// One employee's movements of one concept summed over the periods of a kind,
-// by ids first and with the concept's texts after: the later steps add up per
-// concept anyway, and every movement row they do not have to copy is time.
+// One employee's movements of one concept summed over the periods of a kind, in one pass
+// over the movements of those periods (found by the period index), by ids first; the
+// report's employees and the concept's texts are joined to the sums, not to every
+// movement: joined before grouping, the employees led SQLite to read every movement of
+// every year through the employee index.
 QString movementSums(const QString &name, const QString &tag, const QString &table, const QString &amounts,
                      const QString &concepts, const QString &where = QString())
 {
@@ -41,9 +43,9 @@ QString movementSums(const QString &name, const QString &tag, const QString &tab
     return QStringLiteral("SELECT S.idempleado,C.Idcc,C.NumConcep,C.TipConcep,C.DscConcep,C.CveAgrSAT,C.TipCveSAT,")
            + columns.join(QLatin1Char(',')) + QStringLiteral(" INTO #Temp_") + name
            + QStringLiteral(" FROM (SELECT M.idempleado,M.idconcepto,") + amounts + QStringLiteral(" FROM ") + table
-           + QStringLiteral(" AS M INNER JOIN #Temp_Periodos") + tag
-           + QStringLiteral(" AS P ON M.idperiodo=P.idperiodo INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado"
-                            " GROUP BY M.idempleado,M.idconcepto) AS S INNER JOIN ")
+           + QStringLiteral(" AS M WHERE M.idperiodo IN (SELECT idperiodo FROM #Temp_Periodos") + tag
+           + QStringLiteral(") GROUP BY M.idempleado,M.idconcepto) AS S"
+                            " INNER JOIN #Temp_EmpsRango AS E ON S.idempleado=E.idempleado INNER JOIN ")
            + concepts + QStringLiteral(" AS C ON S.idconcepto=C.Idcc") + where;
 }
 

@@ -54,9 +54,11 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     m_deliver = nullptr;
     m_discard = nullptr;
     m_nothing = false;
+    // Cleared before the busy look pumps events: an abort answered in that pump
+    // belongs to this run and must not be forgotten.
+    gAbort = false;
     SetHourglass(true);
     SetFormBusy(true, m_controls.runButton, m_controls.animation);
-    gAbort = false;
     m_lastPump.invalidate();
     try {
         body(*this);

@@ -24,5 +24,5 @@ bool AskReplaceFile(const QString &folder, const QString &fileName, const QStrin
 // The log text of a run that left an existing file alone.
 QString FileNotReplacedText(const QString &path);
 // The options of a window could not be kept on leaving it: the clerk is told, in
-// Spanish, which file and why (`reason` as files::writeFailureText gives it).
+// Spanish, which file and why (`reason` as files::writeLines gives it).
 void TellDefaultsNotSaved(const QString &fileName, const QString &reason, const QString &title);

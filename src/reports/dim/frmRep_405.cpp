@@ -37,8 +37,10 @@ namespace {
 
 const QString kFrameTitle = QStringLiteral(" DIM (2011 v 3.3.7) (2012 v 3.3.8) ");
 const QString kDefsFile = QStringLiteral("Defs_405.Key");
-// Two characters of code 17 mark a concept that some type holds.
-const QString kAssigned = QString(2, QChar(17));
+// Two characters of code 17 mark a concept that some type holds. Code 17 is a
+// control character that Unicode fonts draw as an empty box; it is drawn here as
+// the OEM code page draws it: a left-pointing triangle.
+const QString kAssigned = QString(2, QChar(0x25C4));
 
 QString threeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
@@ -79,37 +81,37 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     SetTag(cboEntFed, QStringLiteral("1"));
     chkSoloTots = make<QCheckBox>(f, QStringLiteral("chkSoloTots"), tw(3650, 5420, 1500, 290));
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
-    chkConcep44 = make<QCheckBox>(f, QStringLiteral("chkConcep44"), tw(120, 5830, 5150, 290));
+    chkConcep44 = make<QCheckBox>(f, QStringLiteral("chkConcep44"), tw(120, 5830, 5350, 290));
     chkConcep44->setText(QStringLiteral("Considerar Concepto 44 como ISR del Ejercicio Actual"));
     chkCompensar = make<QCheckBox>(f, QStringLiteral("chkCompensar"), tw(120, 6180, 5150, 290));
     chkCompensar->setText(QStringLiteral("Compensar Diferencia a Favor en Sig Ejercicio"));
 
-    lblPercepsDIM = label(f, QStringLiteral("lblPercepsDIM"), QStringLiteral("Percepciones DIM"), tw(5300, 260, 2300, 260));
+    lblPercepsDIM = label(f, QStringLiteral("lblPercepsDIM"), QStringLiteral("Percepciones DIM"), tw(5500, 260, 2300, 260));
     SetTag(lblPercepsDIM, QStringLiteral("1"));
-    lstPercepsDIM = make<QListWidget>(f, QStringLiteral("lstPercepsDIM"), tw(5300, 540, 4900, 2000));
-    lblPercepSel.add(label(f, QString(), QString(), tw(5300, 2580, 4900, 260)));
-    lblPercepSel.add(label(f, QString(), QString(), tw(5300, 2850, 4900, 520)));
+    lstPercepsDIM = make<QListWidget>(f, QStringLiteral("lstPercepsDIM"), tw(5500, 540, 4700, 2000));
+    lblPercepSel.add(label(f, QString(), QString(), tw(5500, 2580, 4700, 260)));
+    lblPercepSel.add(label(f, QString(), QString(), tw(5500, 2850, 4700, 520)));
     for (QLabel *l : lblPercepSel) {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     lblPercepSel[0]->setStyleSheet(QStringLiteral("font-weight: bold"));
-    lstPerceps = make<QListWidget>(f, QStringLiteral("lstPerceps"), tw(5300, 3400, 4900, 1950));
-    BuildCodeRangeFrame(f, 5300, 5450, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4900,
+    lstPerceps = make<QListWidget>(f, QStringLiteral("lstPerceps"), tw(5500, 3400, 4700, 1950));
+    BuildCodeRangeFrame(f, 5500, 5450, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4700,
                         1250);
 
     // The certificate options, hidden while a run is busy.
-    fraConstansR = make<QGroupBox>(this, QStringLiteral("fraConstansR"), tw(2640, 6990, 6000, 700));
-    cmdDoConstansR = make<QPushButton>(fraConstansR, QStringLiteral("cmdDoConstansR"), tw(100, 180, 2150, 450));
+    fraConstansR = make<QGroupBox>(this, QStringLiteral("fraConstansR"), tw(2640, 6990, 6120, 700));
+    cmdDoConstansR = make<QPushButton>(fraConstansR, QStringLiteral("cmdDoConstansR"), tw(100, 180, 2230, 450));
     cmdDoConstansR->setText(QStringLiteral("Constancias Retención"));
     SetTag(cmdDoConstansR, QStringLiteral("0"));
-    chkLeyenda = make<QCheckBox>(fraConstansR, QStringLiteral("chkLeyenda"), tw(2300, 280, 1530, 290));
+    chkLeyenda = make<QCheckBox>(fraConstansR, QStringLiteral("chkLeyenda"), tw(2380, 280, 1600, 290));
     chkLeyenda->setText(QStringLiteral("Con Leyenda"));
-    lblFolPresent = label(fraConstansR, QStringLiteral("lblFolPresent"), QStringLiteral("Folio"), tw(3860, 80, 740, 250));
-    txtFolPresent = make<QLineEdit>(fraConstansR, QStringLiteral("txtFolPresent"), tw(3860, 340, 740, 330));
+    lblFolPresent = label(fraConstansR, QStringLiteral("lblFolPresent"), QStringLiteral("Folio"), tw(4000, 80, 720, 250));
+    txtFolPresent = make<QLineEdit>(fraConstansR, QStringLiteral("txtFolPresent"), tw(4000, 340, 720, 330));
     lblFecPresent = label(fraConstansR, QStringLiteral("lblFecPresent"), QStringLiteral("Fecha Presentación"),
-                          tw(4650, 80, 1300, 250));
-    dtpFecPresent = make<QDateEdit>(fraConstansR, QStringLiteral("dtpFecPresent"), tw(4650, 340, 1300, 330));
+                          tw(4770, 80, 1300, 250));
+    dtpFecPresent = make<QDateEdit>(fraConstansR, QStringLiteral("dtpFecPresent"), tw(4770, 340, 1300, 330));
     dtpFecPresent->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (QWidget *w : {static_cast<QWidget *>(cmdDoConstansR), static_cast<QWidget *>(chkLeyenda)})
         w->setEnabled(false);

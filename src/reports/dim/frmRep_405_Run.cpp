@@ -20,6 +20,8 @@
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlTypes.h"
+#include "core/word/WordGlobals.h"
+#include "platform/word/Document.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -440,6 +442,9 @@ void frmRep_405::runReport(ReportRun &run)
                                                .legend = chkLeyenda->isChecked(), .presented = dtpFecPresent->date(),
                                                .folio = txtFolPresent->text()},
                                               firstCertificate);
+                // Each finished certificate leaves the model for the file: thousands of
+                // pages held whole until the save cost gigabytes.
+                gWordDoc->SpillTypedParagraphs();
             } else if (!st.totalsOnly) {
                 const int r = ++st.row;
                 SetNumberFormat(r, 2, QStringLiteral("@"), r, 11);

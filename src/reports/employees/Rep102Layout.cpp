@@ -51,7 +51,7 @@ QString ColumnSpec(bool datos, const QStringList &textNames, const QStringList &
         spec += QStringLiteral("05Edo|12Fec Edo|12Fec Alta|12Afil IMSS|06UMF|18RFC|25CURP|14Régimen|12S Día|12SDI|"
                                "12S Vble|12SDI Mixto|07Base Cot|06Zona|16Tipo Contrato|")
                 + QStringLiteral("12Base Pago|10Forma Pago|18Cta Pago Elect|20CLABE|10Banco|06Suc|10Tipo Emp|"
-                                 "12Cuenta ContPAQ|06Afore|14Reg Patronal|10Causa de Baja|22Depto|20Puesto|"
+                                 "12Cuenta Contab|06Afore|14Reg Patronal|10Causa de Baja|22Depto|20Puesto|"
                                  "12Turno|12Periodo|");
     spec += QStringLiteral("12Tipo Prestación|16Tel|25Dirección|20Población|12Estado|08CP|12Fec Nac|12Edad|"
                            "15Lugar Nac|10Sexo|06Edo Civil|20Padre|20Madre|26email|");

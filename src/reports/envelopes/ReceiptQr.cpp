@@ -90,7 +90,8 @@ QImage QrCodeImage(const QByteArray &text, int moduleSize)
     return image;
 }
 
-QByteArray QrCodePng(const QByteArray &text, int moduleSize)
+namespace {
+QByteArray encodePng(const QByteArray &text, int moduleSize)
 {
     const QImage image = QrCodeImage(text, moduleSize);
     if (image.isNull())
@@ -102,3 +103,31 @@ QByteArray QrCodePng(const QByteArray &text, int moduleSize)
     image.save(&buffer, "PNG");
     return png;
 }
+
+std::function<void(const QByteArray &)> &qrTextLog()
+{
+    static std::function<void(const QByteArray &)> log;
+    return log;
+}
+} // namespace
+
+void SetQrTextLog(std::function<void(const QByteArray &text)> log)
+{
+    qrTextLog() = std::move(log);
+}
+
+QByteArray QrCodePng(const QByteArray &text, int moduleSize)
+{
+    static QByteArray lastText, lastPng;
+    static int lastModule = 0;
+    if (!text.isEmpty() && text == lastText && moduleSize == lastModule)
+        return lastPng;
+    if (qrTextLog())
+        qrTextLog()(text);
+    const QByteArray png = encodePng(text, moduleSize);
+    lastText = text;
+    lastModule = moduleSize;
+    lastPng = png;
+    return png;
+}
+

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
+
 // The CFDI's version decides the layout: 3.2 receipts print "?re=&rr=&tt=&id=" with a total of
 // ten whole digits and six decimals; later ones the verification address with id, re, rr, tt
 // (no non-significant zeros) and fe (last eight characters of the issuer's seal).
@@ -24,5 +26,9 @@ QString StampOriginalString(const QString &stampVersion, const QString &uuid, co
 // The QR code of a text (error correction level M), `moduleSize` pixels a module with the
 // four-module quiet zone; a null image when the text cannot be encoded.
 QImage QrCodeImage(const QByteArray &text, int moduleSize = 4);
-// The same picture as PNG bytes, to be placed in a workbook without a file.
+// The same picture as PNG bytes, to be placed in a workbook without a file. The blocks of one
+// receipt print the same code: the last text asked for is not encoded again.
 QByteArray QrCodePng(const QByteArray &text, int moduleSize = 4);
+// Every text QrCodePng encodes is handed to `log` as well (the speed bench encodes the same
+// texts for its floor); an empty function stops it.
+void SetQrTextLog(std::function<void(const QByteArray &text)> log);

@@ -1,11 +1,13 @@
 #pragma once
 
 // What every journal entry reports after its workbook: the debit and credit
-// sums of the lines written and the movements of the period that no line
-// carries. The workbook is produced either way; the message says what to check.
+// sums of the lines written, the movements of the period that no line carries,
+// and every amount that stands without its counterpart, by concept. The
+// workbook is produced either way; the message says what to check.
 
 #include "Currency.h"
 
+#include <QMap>
 #include <QString>
 
 namespace journal {
@@ -16,7 +18,31 @@ struct EntryBalance
     qint64 omittedMovements = 0;     // movements of the period that reach no line
     qint64 missingAccountLines = 0;  // lines on the missing-account sheet
 
+    // One concept of the period: what its lines on the entry sheet weigh (debits
+    // minus credits) against what a whole entry books for it. A whole entry debits
+    // every perception and obligation, credits every cash deduction, the net pay,
+    // the obligations' and the in-kind perceptions' counterparts, and leaves the
+    // in-kind deductions out (the net pay leaves them out too).
+    struct Concept
+    {
+        QString name;
+        Currency booked;   // debits - credits of its lines on the entry sheet
+        Currency whole;    // the same in a whole entry
+    };
+    // Key: kind and number ("P", 20).
+    QMap<QPair<QString, qint64>, Concept> concepts;
+
     void add(Currency amount, bool isCredit) { (isCredit ? credit : debit) += amount; }
+    // A line on the entry sheet, by the concept it books.
+    void add(Currency amount, bool isCredit, const QString &kind, qint64 number)
+    {
+        add(amount, isCredit);
+        concepts[{kind, number}].booked += isCredit ? -amount : amount;
+    }
+    // The period's movements by concept on the connection; netConceptId is the
+    // net-pay concept the entry credits (-1: every net concept numbered 0).
+    void readPeriod(const QString &movementTable, qint64 periodId, qint64 netConceptId);
+
     bool balanced() const { return debit == credit; }
     // Empty when there is nothing to report.
     QString warningText() const;

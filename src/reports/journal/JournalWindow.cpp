@@ -131,6 +131,10 @@ void JournalWindow::updateRunButton()
 void JournalWindow::optVigHis_Click(int index)
 {
     m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+    // The switch brings the exercise back to the current one, and the windows whose
+    // new exercise brings back the first period type bring it back here too.
+    if (m_options.newExerciseResetsType && firstActivationDone() && m_cascade->hasType())
+        m_cascade->selectType(0);
 }
 
 JournalWindow::Choice JournalWindow::choice() const

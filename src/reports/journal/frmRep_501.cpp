@@ -44,6 +44,7 @@ struct frmRep_501::Run
     QList<qint32> contraOrder;
     QHash<qint32, ContraTotal> contraTotals;
     EntryBalance balance;
+    qint64 periodId = 0;
 
     QString conceptText() const
     {
@@ -77,20 +78,25 @@ qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
                         QStringLiteral("SELECT idperiodo into #Temp_Periodo FROM dbo.nom10002 WHERE idtipoperiodo=")
                             + sql::number(qint64(st.choice.typeId)) + QStringLiteral(" And ejercicio=") + sql::number(qint64(st.choice.exercise))
                             + QStringLiteral(" And numeroperiodo=") + sql::number(qint64(st.choice.period)));
-    // The net concept carries its contra account: the net-pay line's account.
+    // The net concept carries the net-pay line's account: its contra account, or,
+    // where the payroll keeps it in the concept's own account, that one.
     run.createTempTable(QStringLiteral("ConcepN"),
                         QStringLiteral("SELECT idconcepto as idcN,numeroconcepto as NumConcep,descripcion as DscConcep,"
-                                       "ISNULL(contracuentacw,'') as CCtaConcep into #Temp_ConcepN FROM dbo.nom10004"
-                                       " WHERE tipoconcepto='N' And numeroconcepto=0"));
+                                       "CASE WHEN ISNULL(contracuentacw,'')='' THEN ISNULL(cuentacw,'') ELSE contracuentacw END as CCtaConcep"
+                                       " into #Temp_ConcepN FROM dbo.nom10004 WHERE tipoconcepto='N' And numeroconcepto=0"));
     run.createTempTable(QStringLiteral("MovsPerN"),
                         QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerN FROM (SELECT M.idconcepto as idcM,M.importetotal FROM ") + movs
                             + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepN as C ON SQ1.idcM=C.idcN"));
     run.createTempTable(QStringLiteral("MovsN"),
                         QStringLiteral("SELECT NumConcep,DscConcep,CCtaConcep,sum(importetotal) as Tot into #Temp_MovsN"
                                        " FROM #Temp_MovsPerN GROUP BY NumConcep,DscConcep,CCtaConcep"));
+    // Perception 38 booked by department is debited with the department lines: a
+    // second debit to its own account would count it twice. Perception 32 keeps its
+    // credit whatever its mode: it is the counterpart of its debit.
     run.createTempTable(QStringLiteral("Conceps32y38"),
                         QStringLiteral("SELECT idconcepto as idcP,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw,contracuentacw"
-                                       " into #Temp_Conceps32y38 FROM dbo.nom10004 WHERE tipoconcepto='P' And numeroconcepto IN (32,38)"));
+                                       " into #Temp_Conceps32y38 FROM dbo.nom10004 WHERE tipoconcepto='P'"
+                                       " And (numeroconcepto=32 Or (numeroconcepto=38 And ISNULL(contabcuentacw,'')<>'D'))"));
     run.createTempTable(QStringLiteral("MovsPer32y38"),
                         QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPer32y38 FROM (SELECT M.idconcepto as idcM,M.importetotal FROM ") + movs
                             + inPeriod + QStringLiteral(" INNER JOIN #Temp_Conceps32y38 as C ON SQ1.idcM=C.idcP"));
@@ -143,6 +149,7 @@ qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
         sql::Recordset p = gCnn.OpenRecordset(QStringLiteral("SELECT idperiodo FROM #Temp_Periodo"));
         periodId = p.Eof() ? 0 : p.Fields(0).toInt();
     }
+    st.periodId = periodId;
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM #Temp_MovsPOD)+(SELECT COUNT(*) FROM #Temp_MovsDG)+(SELECT COUNT(*) FROM #Temp_MovsDE)"
                        "+(SELECT COUNT(*) FROM #Temp_MovsPer32y38 WHERE importetotal<>0)+(SELECT COUNT(*) FROM #Temp_MovsPerN WHERE importetotal<>0),"
@@ -184,7 +191,7 @@ void frmRep_501::WriteSheetHeader(XlWorksheet *sheet, const Run &st)
 }
 
 void frmRep_501::WriteJournalLine(Run &st, bool journal, const QString &account, qint32 dept, Currency amount,
-                                  const QString &text, const QString &conceptName, bool credit)
+                                  const QString &text, const QString &conceptName, bool credit, const QString &kind, qint64 number)
 {
     XlWorksheet *sheet = journal ? st.journalSheet : st.missingSheet;
     int &row = journal ? st.journalRow : st.missingRow;
@@ -198,7 +205,7 @@ void frmRep_501::WriteJournalLine(Run &st, bool journal, const QString &account,
     sheet->cells(row, 8).setValue(XlValue(text));
     sheet->cells(row, 9).setValue(XlValue(conceptName));
     if (journal)
-        st.balance.add(amount, credit);
+        st.balance.add(amount, credit, kind, number);
     else
         ++st.balance.missingAccountLines;
 }
@@ -211,6 +218,7 @@ void frmRep_501::runReport(ReportRun &run)
     const qint64 count = BuildTempTables(run, st);
     if (!entryFound(run, count, st.balance.omittedMovements))
         return;
+    st.balance.readPeriod(st.choice.movements(), st.periodId, -1);
     QDate start;
     GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
     static const char *const kTables[4] = {"P", "O", "N", "D"};
@@ -260,7 +268,7 @@ void frmRep_501::runReport(ReportRun &run)
             const bool found = LookupAccountDigits(conceptNo, account, perception ? tableP : tableO);
             const Currency amount = f("Tot").toCurrency();
             WriteJournalLine(st, found, account, qint32(f("NumDepto").toInt()), amount, st.departmentText(f("DscDepto").text()),
-                             f("DscConcep").text(), false);
+                             f("DscConcep").text(), false, perception ? QStringLiteral("P") : QStringLiteral("O"), conceptNo);
             if (found && !perception) {
                 auto it = st.contraTotals.find(conceptNo);
                 if (it == st.contraTotals.end()) {
@@ -285,7 +293,7 @@ void frmRep_501::runReport(ReportRun &run)
                 return finish();
             const bool is38 = f("NumConcep").toInt() == 38;
             WriteJournalLine(st, true, is38 ? f("cuentacw").text() : f("contracuentacw").text(), 0, f("Tot").toCurrency(),
-                             conceptText, f("DscConcep").text(), !is38);
+                             conceptText, f("DscConcep").text(), !is38, QStringLiteral("P"), f("NumConcep").toInt());
         }
     }
     ++st.missingRow;
@@ -298,7 +306,8 @@ void frmRep_501::runReport(ReportRun &run)
             if (run.step(0))
                 return finish();
             const QString account = f("cuentacw").text();
-            WriteJournalLine(st, !account.isEmpty(), account, 0, f("Tot").toCurrency(), conceptText, f("DscConcep").text(), true);
+            WriteJournalLine(st, !account.isEmpty(), account, 0, f("Tot").toCurrency(), conceptText, f("DscConcep").text(), true,
+                             QStringLiteral("D"), f("NumConcep").toInt());
         }
     }
     ++st.missingRow;
@@ -314,7 +323,8 @@ void frmRep_501::runReport(ReportRun &run)
             QString account = f("cuentacw").text();
             const bool found = LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableD);
             WriteJournalLine(st, found, account, qint32(f("NumDepto").toInt()), f("Tot").toCurrency(),
-                             st.departmentText(f("DscDepto").text()), f("DscConcep").text(), true);
+                             st.departmentText(f("DscDepto").text()), f("DscConcep").text(), true, QStringLiteral("D"),
+                             f("NumConcep").toInt());
         }
     }
     ++st.missingRow;
@@ -329,7 +339,8 @@ void frmRep_501::runReport(ReportRun &run)
             const QString account = f("cuentacw").text();
             const QString code = f("codigoempleado").text();
             WriteJournalLine(st, !account.isEmpty(), account.left(4) + code, 0, f("importetotal").toCurrency(),
-                             QLatin1Char('[') + code + QStringLiteral("] ") + conceptText, f("DscConcep").text(), true);
+                             QLatin1Char('[') + code + QStringLiteral("] ") + conceptText, f("DscConcep").text(), true,
+                             QStringLiteral("D"), f("NumConcep").toInt());
         }
     }
     if (gAbort)
@@ -338,7 +349,7 @@ void frmRep_501::runReport(ReportRun &run)
     // 6: the obligations' contra accounts, credits.
     for (qint32 conceptNo : std::as_const(st.contraOrder)) {
         const ContraTotal &c = st.contraTotals[conceptNo];
-        WriteJournalLine(st, true, c.account, 0, c.amount, conceptText, c.description, true);
+        WriteJournalLine(st, true, c.account, 0, c.amount, conceptText, c.description, true, QStringLiteral("O"), conceptNo);
     }
 
     // 7: net pay, credit to the net concept's contra account completed with table N.
@@ -348,7 +359,8 @@ void frmRep_501::runReport(ReportRun &run)
         for (; !rs.Eof(); rs.MoveNext()) {
             QString account = f("CCtaConcep").text();
             const bool found = !account.isEmpty() && LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableN);
-            WriteJournalLine(st, found, account, 0, f("Tot").toCurrency(), conceptText, f("DscConcep").text(), true);
+            WriteJournalLine(st, found, account, 0, f("Tot").toCurrency(), conceptText, f("DscConcep").text(), true,
+                             QStringLiteral("N"), f("NumConcep").toInt());
         }
     }
 

@@ -23,5 +23,5 @@ private:
     qint64 BuildTempTables(ReportRun &run, Run &st);
     void WriteSheetHeader(XlWorksheet *sheet, const Run &st);
     void WriteJournalLine(Run &st, bool journal, const QString &account, qint32 dept, Currency amount, const QString &text,
-                          const QString &conceptName, bool credit);
+                          const QString &conceptName, bool credit, const QString &kind, qint64 number);
 };

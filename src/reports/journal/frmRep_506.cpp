@@ -38,6 +38,7 @@ struct frmRep_506::Run
     QDate endDate;
     qint64 periodId = 0;
     qint64 netConceptId = 0;
+    qint64 netNumber = 0;
     QString netContra;    // perception 1's contra account: the net pay's account
     int netConcepts = 0, salaryConcepts = 0;
     XlWorksheet *mainSheet = nullptr;
@@ -80,11 +81,14 @@ qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
     const QString period = sql::number(st.periodId);
     for (const char *kind : {"P", "D"}) {
         const QString k = QLatin1String(kind);
+        // Deductions in kind stay out, as the net pay leaves them out: credited here
+        // they would stand without a counterpart.
         run.createTempTable(QStringLiteral("Conceps") + k + QLatin1Char('G'),
                             QStringLiteral("SELECT idconcepto as idc,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw as ctacwConcep,"
                                            "tipomovtocw as tipmovcwConcep into #Temp_Conceps") + k
                                 + QStringLiteral("G FROM dbo.nom10004 WHERE tipoconcepto='") + k
-                                + QStringLiteral("' And contabcuentacw='G' And cuentacw<>''"));
+                                + QStringLiteral("' And contabcuentacw='G' And cuentacw<>''")
+                                + (k == QLatin1String("D") ? QStringLiteral(" And ISNULL(especie,0)=0") : QString()));
         run.createTempTable(QStringLiteral("MovsPer") + k + QLatin1Char('G'),
                             QStringLiteral("SELECT C.*,M.importetotal into #Temp_MovsPer") + k + QStringLiteral("G FROM ") + movs
                                 + QStringLiteral(" as M INNER JOIN #Temp_Conceps") + k
@@ -117,12 +121,13 @@ qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
     // The net concept and perception 1 in a fixed order: the last of each kind serves,
     // and more than one of either is reported.
     {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idconcepto,tipoconcepto,ISNULL(contracuentacw,'') FROM dbo.nom10004"
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idconcepto,tipoconcepto,ISNULL(contracuentacw,''),numeroconcepto FROM dbo.nom10004"
                                                               " WHERE tipoconcepto='N' Or (tipoconcepto='P' And numeroconcepto=1)"
                                                               " ORDER BY idconcepto"));
         for (; !rs.Eof(); rs.MoveNext()) {
             if (rs.Fields(1).text() == QLatin1String("N")) {
                 st.netConceptId = rs.Fields(0).toInt();
+                st.netNumber = rs.Fields(3).toInt();
                 ++st.netConcepts;
             } else {
                 st.netContra = rs.Fields(2).text().trimmed();
@@ -145,16 +150,32 @@ qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
     run.createTempTable(QStringLiteral("MovsOT"),
                         QStringLiteral("SELECT NumConcep,DscConcep,ContraCta,sum(importetotal) as Tot into #Temp_MovsOT"
                                        " FROM #Temp_MovsPerOT GROUP BY NumConcep,DscConcep,ContraCta"));
+    // The in-kind perceptions booked above are not in the net pay: their counterpart,
+    // owed to whoever supplies them, is credited to their contra account, as the
+    // obligations' is.
+    run.createTempTable(QStringLiteral("ConcepsPE"),
+                        QStringLiteral("SELECT idconcepto as idcE,numeroconcepto as NumConcep,descripcion as DscConcep,contracuentacw as ContraCta"
+                                       " into #Temp_ConcepsPE FROM dbo.nom10004 WHERE tipoconcepto='P' And ISNULL(especie,0)<>0"
+                                       " And contabcuentacw IN ('G','D') And cuentacw<>''"));
+    run.createTempTable(QStringLiteral("MovsPerPE"),
+                        QStringLiteral("SELECT C.*,M.importetotal into #Temp_MovsPerPE FROM ") + movs
+                            + QStringLiteral(" as M INNER JOIN #Temp_ConcepsPE as C ON M.idconcepto=C.idcE WHERE M.idperiodo=") + period
+                            + QStringLiteral(" And M.importetotal<>0"));
+    run.createTempTable(QStringLiteral("MovsPE"),
+                        QStringLiteral("SELECT NumConcep,DscConcep,ContraCta,sum(importetotal) as Tot into #Temp_MovsPE"
+                                       " FROM #Temp_MovsPerPE GROUP BY NumConcep,DscConcep,ContraCta"));
     // Movements that reach no line: concepts without account or in a mode this entry
     // does not book, and department-mode movements of employees without a department.
+    // Deductions in kind are not among them: the entry leaves them out on purpose.
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT (SELECT count(*) from #Temp_MovsPO)+(SELECT count(*) from #Temp_MovsPG)+(SELECT count(*) from #Temp_MovsDG)"
-                       "+(SELECT count(*) from #Temp_MovsOT),"
+                       "+(SELECT count(*) from #Temp_MovsOT)+(SELECT count(*) from #Temp_MovsPE),"
                        "(SELECT COUNT(*) FROM #Temp_MovsPerPO)-(SELECT COUNT(*) FROM #Temp_MovsPOuno)+(SELECT COUNT(*) FROM ")
         + movs
         + QStringLiteral(" as M INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto WHERE M.idperiodo=") + period
         + QStringLiteral(" AND M.importetotal<>0 AND C.tipoconcepto IN ('P','O','D','N') AND NOT (C.idconcepto=") + sql::number(st.netConceptId)
-        + QStringLiteral(" OR (C.tipoconcepto IN ('P','D') AND C.contabcuentacw='G' AND C.cuentacw<>'')"
+        + QStringLiteral(" OR (C.tipoconcepto='D' AND ISNULL(C.especie,0)<>0)"
+                         " OR (C.tipoconcepto IN ('P','D') AND C.contabcuentacw='G' AND C.cuentacw<>'')"
                          " OR (C.tipoconcepto IN ('P','O') AND C.contabcuentacw='D' AND C.cuentacw<>'')))"));
     st.balance.omittedMovements = rs.Fields(1).toInt();
     return rs.Fields(0).toInt();
@@ -211,7 +232,7 @@ void frmRep_506::WriteJournalLine(Run &st, bool main, const Line &l)
     for (int c = 11; c <= 22; ++c)
         sheet->cells(row, c).setValue(XlValue(QString()));
     if (main)
-        st.balance.add(amount, l.credit);
+        st.balance.add(amount, l.credit, l.kind.isEmpty() ? QStringLiteral("N") : l.kind, l.kind.isEmpty() ? st.netNumber : l.number);
     else
         ++st.balance.missingAccountLines;
 }
@@ -224,6 +245,7 @@ void frmRep_506::runReport(ReportRun &run)
     const qint64 count = BuildTempTables(run, st);
     if (!entryFound(run, count, st.balance.omittedMovements))
         return;
+    st.balance.readPeriod(st.choice.movements(), st.periodId, st.netConceptId);
     QDate start;
     GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
 
@@ -309,6 +331,17 @@ void frmRep_506::runReport(ReportRun &run)
         sql::FieldReader f(rs);
         for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
             WriteJournalLine(st, true, {QStringLiteral("O"), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
+                                        f("ContraCta").text().trimmed(), true, f("Tot").toCurrency()});
+            if (progressed())
+                break;
+        }
+    }
+    // The in-kind perceptions' counterparts.
+    if (!gAbort) {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPE ORDER BY NumConcep"));
+        sql::FieldReader f(rs);
+        for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
+            WriteJournalLine(st, true, {QStringLiteral("P"), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
                                         f("ContraCta").text().trimmed(), true, f("Tot").toCurrency()});
             if (progressed())
                 break;

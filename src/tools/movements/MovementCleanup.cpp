@@ -15,13 +15,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kAllCodes = QString(30, u'z');
 
 // Zero in every amount, the reported ones included: a movement whose reported
-// amounts are not zero carries data and is not ours to delete.
+// amounts are not zero carries data and is not ours to delete. An amount never
+// filled (NULL, as the payroll leaves the reported ones of many closed movements)
+// holds nothing and counts as zero.
 QString zeroAmounts(const QString &prefix)
 {
     QStringList tests;
     for (const char *column : {"importetotal", "valor", "importe1", "importe2", "importe3", "importe4", "importetotalreportado",
                                "importe1reportado", "importe2reportado", "importe3reportado", "importe4reportado"})
-        tests << prefix + QLatin1String(column) + QStringLiteral("=0");
+        tests << QStringLiteral("ISNULL(") + prefix + QLatin1String(column) + QStringLiteral(",0)=0");
     return tests.join(QStringLiteral(" And "));
 }
 

@@ -15,6 +15,7 @@
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WriteFailure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -352,14 +353,14 @@ void frmRep_511::showIdle()
     EnableReviewButton();
 }
 
-void frmRep_511::failed(const QString &what, const QString &error)
+void frmRep_511::failed(const QString &text)
 {
     try {
         dropReviewTables();
     } catch (...) {
     }
     showIdle();
-    ShowBitaco(this, kCrLf + QStringLiteral("     ") + what + kCrLf + kCrLf + QStringLiteral("     ") + error, RunFailedTitle());
+    ShowBitaco(this, text, RunFailedTitle());
 }
 
 void frmRep_511::cmdDoProcess_Click(int index)
@@ -384,12 +385,13 @@ void frmRep_511::cmdDoProcess_Click(int index)
                 m_temps = std::make_unique<TempTableGuard>();
                 review = movclean::ReviewMovements(c, *m_temps);
             } catch (const std::exception &e) {
-                error = QString::fromUtf8(e.what());
+                error = WriteFailureText(QStringLiteral("NO se pudo Revisar."), e,
+                                         QStringLiteral("No se cambió ningún movimiento."));
             }
             SetFormBusy(false, pressed, anmDoProcess);
         }
         if (!error.isEmpty()) {
-            failed(QStringLiteral("NO se pudo Revisar."), error);
+            failed(error);
             return;
         }
         txtInfoRegs->setPlainText(review.text);
@@ -418,15 +420,17 @@ void frmRep_511::cmdDoProcess_Click(int index)
             else
                 changed = movclean::AddConceptMovements(c);
         } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
+            // Each action is one transaction: rolled back, it left every movement as it was.
+            error = m_agregar ? WriteFailureText(QStringLiteral("NO se pudo Agregar."), e,
+                                                 QStringLiteral("No se agregó ningún movimiento: todo quedó como estaba."))
+                              : WriteFailureText(QStringLiteral("NO se pudo Eliminar."), e,
+                                                 QStringLiteral("No se eliminó ningún movimiento: todo quedó como estaba."));
         }
         SetFormBusy(false, pressed, anmDoProcess);
     }
     if (!error.isEmpty()) {
         txtInfoRegs->appendPlainText(QStringLiteral("   *** NO SE HIZO NINGÚN CAMBIO ***"));
-        failed(m_agregar ? QStringLiteral("NO se pudo Agregar; se deshizo todo lo escrito y el proceso se detuvo.")
-                         : QStringLiteral("NO se pudo Eliminar; se deshizo todo lo borrado y el proceso se detuvo."),
-               error);
+        failed(error);
         return;
     }
     QString mark = m_agregar ? movclean::AddedMark() : movclean::DeletedMark();
@@ -436,7 +440,8 @@ void frmRep_511::cmdDoProcess_Click(int index)
     try {
         dropReviewTables();
     } catch (const std::exception &e) {
-        failed(QStringLiteral("NO se pudieron borrar las tablas temporales."), QString::fromUtf8(e.what()));
+        failed(WriteFailureText(QStringLiteral("NO se pudieron borrar las tablas temporales."), e,
+                                QStringLiteral("Los cambios hechos quedaron guardados.")));
         return;
     }
     showIdle();

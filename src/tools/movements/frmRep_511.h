@@ -88,7 +88,8 @@ private:
     void SaveDefaults();
     void showIdle();
     void dropReviewTables();
-    void failed(const QString &what, const QString &error);
+    // The log window with the failure's text (WriteFailureText), the window idle again.
+    void failed(const QString &text);
 
     bool m_agregar = false;
     bool m_mixtos = false;

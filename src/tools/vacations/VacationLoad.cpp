@@ -5,9 +5,12 @@
 #include "Globals.h"
 #include "SqlText.h"
 #include "Transaction.h"
+#include "WriteFailure.h"
 #include "XlModel.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +199,66 @@ double historicPremium(XlWorksheet &sheet, int row)
     return std::round(v.toDouble() * 10000) / 10000;
 }
 
+// A historic load writes each row as pieces: the first carries the row's premium
+// days, the others none, each paid on its first day without rest days. A sheet row
+// whose employee already has such a run of pieces with its days and premium was
+// registered before: loaded again it would count the same vacation twice.
+struct HistoricPiece
+{
+    QDate first, last;
+    qint64 days = 0;
+    qint64 premium4 = 0;   // ten-thousandths of a day
+};
+
+// Per employee, the first days of the pieces that rows of this pass have matched or written.
+using ClaimedPieces = QHash<qint32, QSet<QDate>>;
+
+QList<HistoricPiece> historicPieces(const LoaderState &s, qint32 idEmp)
+{
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT fechainicio,fechafin,ISNULL(diasvacaciones,0),ISNULL(diasprimavacacional,0) FROM dbo.nom10014"
+                       " WHERE idempleado=")
+        + sql::number(qint64(idEmp)) + QStringLiteral(" And fechainicio<") + sql::dateEscape(s.historyStart)
+        + QStringLiteral(" And fechapago=fechainicio And ISNULL(diasdescanso,'')='' ORDER BY fechainicio"));
+    QList<HistoricPiece> pieces;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate first = fieldDate(rs.Fields(0));
+        if (!first.isValid())
+            continue;
+        const QDate last = fieldDate(rs.Fields(1));
+        pieces.push_back({first, last.isValid() ? last : first, rs.Fields(2).toInt(),
+                          qint64(std::llround(rs.Fields(3).toDouble() * 10000))});
+    }
+    return pieces;
+}
+
+// "Vacaciones YA Registradas (...)" naming the pieces of an earlier load of the same
+// days and premium, claimed so that another row cannot match them; empty when none.
+QString alreadyRegistered(const LoaderState &s, qint32 idEmp, qint64 days, double premium, ClaimedPieces &claimed)
+{
+    const qint64 premium4 = std::llround(premium * 10000);
+    const QList<HistoricPiece> pieces = historicPieces(s, idEmp);
+    QSet<QDate> &taken = claimed[idEmp];
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].premium4 != premium4 || taken.contains(pieces[i].first))
+            continue;
+        qint64 sum = 0;
+        qsizetype j = i;
+        for (; j < pieces.size() && sum < days; ++j) {
+            if ((j > i && pieces[j].premium4 != 0) || taken.contains(pieces[j].first))
+                break;
+            sum += pieces[j].days;
+        }
+        if (sum != days)
+            continue;
+        for (qsizetype k = i; k < j; ++k)
+            taken.insert(pieces[k].first);
+        return QStringLiteral("Vacaciones YA Registradas (") + isoDate(pieces[i].first) + QStringLiteral(" a ")
+               + isoDate(pieces[j - 1].last) + QStringLiteral(", ") + QString::number(days) + QStringLiteral(" Días)");
+    }
+    return {};
+}
+
 // ---- The employee check
 
 bool validateEmployee(XlWorksheet &sheet, const LoaderState &s, int row, const QString &code, EmployeeRow &emp)
@@ -274,10 +337,13 @@ bool checkVacationDays(XlWorksheet &sheet, const LoaderState &s, int row, qint32
     return writeMessages(sheet, row, incidenceMessage(s, idEmp, v.days));
 }
 
-bool validateHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp)
+bool validateHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp, ClaimedPieces &claimed)
 {
     const qint64 days = wholeDays(CellNumber(sheet, row, 2));
-    QString message = historicDaysMessage(days, historicPremium(sheet, row));
+    const double premium = historicPremium(sheet, row);
+    QString message = historicDaysMessage(days, premium);
+    if (message.isEmpty())
+        message = alreadyRegistered(s, emp.id, days, premium, claimed);
     if (message.isEmpty()) {
         const qint64 possible = possibleHistoricDays(s, emp.hire, takenVacations(s, emp.id, emp.hire));
         if (days > possible)
@@ -327,11 +393,17 @@ bool registerVigenteRow(XlWorksheet &sheet, const LoaderState &s, int row, const
 }
 
 // One tab-1 row in pieces of at most 90 free days; false when its days no longer fit.
-bool registerHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp)
+bool registerHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp, ClaimedPieces &claimed)
 {
     const qint64 days = wholeDays(CellNumber(sheet, row, 2));
     double premium = historicPremium(sheet, row);
     Transaction transaction;
+    // Checked again: the sheet may have changed hands since the review.
+    const QString registered = alreadyRegistered(s, emp.id, days, premium, claimed);
+    if (!registered.isEmpty()) {
+        writeMessages(sheet, row, registered);
+        return false;
+    }
     const QList<Taken> taken = takenVacations(s, emp.id, emp.hire);
     const qint64 possible = possibleHistoricDays(s, emp.hire, taken);
     if (days > possible) {
@@ -362,6 +434,7 @@ bool registerHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, cons
                      + sql::number(qint64(current.year())) + u',' + sql::number(piece) + u',' + sql::number(premium) + u','
                      + sql::dateEscape(current) + u',' + sql::dateEscape(last) + QStringLiteral(",'',GETDATE(),")
                      + sql::dateEscape(current) + u')');
+        claimed[emp.id].insert(current);   // this run's own pieces are no earlier load
         current = current.addDays(piece);
         premium = 0;   // the premium days go with the first piece only
         left -= piece;
@@ -480,13 +553,14 @@ QString CellCode(XlWorksheet &sheet, int row)
 ReviewResult ReviewVacationRows(XlWorksheet &sheet, const LoaderState &s, int lastRow, const RowProgress &progress)
 {
     ReviewResult result;
+    ClaimedPieces claimed;
     for (int row = 1; row <= lastRow; ++row) {
         const QString code = CellCode(sheet, row);
         if (!code.isEmpty()) {
             EmployeeRow emp;
             bool ok = validateEmployee(sheet, s, row, code, emp);
             if (ok && s.historia)
-                ok = validateHistoriaRow(sheet, s, row, emp);
+                ok = validateHistoriaRow(sheet, s, row, emp, claimed);
             else if (ok)
                 ok = validateVigenteRow(sheet, s, row) && checkVacationDays(sheet, s, row, emp.id);
             if (!ok) {
@@ -503,6 +577,7 @@ ReviewResult ReviewVacationRows(XlWorksheet &sheet, const LoaderState &s, int la
 RegistrationResult RegisterVacations(XlWorksheet &sheet, const LoaderState &s, int lastRow, const RowProgress &progress)
 {
     RegistrationResult result;
+    ClaimedPieces claimed;
     for (int row = 1; row <= lastRow; ++row) {
         const QString code = CellCode(sheet, row);
         if (!code.isEmpty()) {
@@ -513,15 +588,16 @@ RegistrationResult RegisterVacations(XlWorksheet &sheet, const LoaderState &s, i
                 if (s.historia) {
                     const QString hire = sheet.computedValue(row, kColExtra).toString();
                     emp.hire = QDate::fromString(hire.mid(1, 8), QStringLiteral("yyyyMMdd"));
-                    registered = registerHistoriaRow(sheet, s, row, emp);
+                    registered = registerHistoriaRow(sheet, s, row, emp, claimed);
                 } else {
                     emp.pct = s.includePrima ? CellNumber(sheet, row, kColExtra) : 0;
                     registered = registerVigenteRow(sheet, s, row, emp);
                 }
             } catch (const std::exception &e) {
                 result.failedRow = row;
+                result.reason = DatabaseFailureReason(e);
                 result.error = QString::fromUtf8(e.what());
-                writeMessages(sheet, row, QStringLiteral("NO Registrado: ") + result.error);
+                writeMessages(sheet, row, QStringLiteral("NO Registrado: ") + result.reason);
                 writeStatus(sheet, row, QStringLiteral("  ERROR"), kRed);
                 return result;
             }

@@ -84,6 +84,7 @@ struct RegistrationResult
     int registered = 0;
     int refused = 0;
     int failedRow = 0;     // the row whose writing failed (0: none); the run stopped there
+    QString reason;        // what happened, in Spanish
     QString error;         // the database's text for that failure
 };
 // Registers every row with a code, each row in its own transaction, after

@@ -114,8 +114,11 @@ void frmRep_208::runLoad(ReportRun &run, const QString &path, const QString &cop
 
     if (done.failedRow > 0) {
         run.nothingProduced(kCrLf + QStringLiteral("     El Renglón ") + QString::number(done.failedRow)
-                                + QStringLiteral(" NO se pudo Registrar; se deshizo todo lo escrito para él y el proceso se detuvo.")
-                                + kCrLf + QStringLiteral("     ") + done.error + kCrLf + kCrLf + QStringLiteral("     ") + text + where,
+                                + QStringLiteral(" NO se pudo Registrar.") + kCrLf + QStringLiteral("     ") + done.reason + kCrLf
+                                + QStringLiteral("     No se escribió nada de ese renglón ni de los siguientes; los anteriores quedaron"
+                                                 " registrados.")
+                                + kCrLf + kCrLf + QStringLiteral("     ") + text + where + kCrLf + kCrLf
+                                + QStringLiteral("     Detalle técnico:") + kCrLf + QStringLiteral("     ") + done.error,
                             RunFailedTitle());
     } else if (review.clean) {
         QWidget *window = this;

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void cleanup();
     void typedDocumentReadByPythonDocx();
     void typedDocumentReadBack();
+    void spilledDocumentSavesTheSame();
     void packageHasWhatWordRequires();
     void textThatXmlCannotHoldIsDropped();
     void pageSetupOutOfRangeFails();
@@ -259,6 +260,66 @@ void TestWordDocx::typedDocumentReadBack()
                         {a.BottomMargin, b.BottomMargin}, {a.LeftMargin, b.LeftMargin}, {a.RightMargin, b.RightMargin},
                         {a.HeaderDistance, b.HeaderDistance}, {a.FooterDistance, b.FooterDistance}})
         QVERIFY2(std::abs(x - y) <= 0.025, qPrintable(QStringLiteral("%1 read as %2").arg(x).arg(y)));
+}
+
+// A long document written out page by page as it is typed saves the very parts
+// of the same document held whole, keeps only the paragraph typed into, and saves
+// again, or goes on being typed, as if nothing had been written out.
+void TestWordDocx::spilledDocumentSavesTheSame()
+{
+    const auto typePage = [](Selection &sel, int page) {
+        if (page > 0)
+            sel.InsertBreak(wdPageBreak);
+        sel.Font().setUnderline(wdUnderlineSingle);
+        sel.TypeText(QStringLiteral("CONSTANCIA %1").arg(page));
+        sel.TypeParagraph();
+        sel.Font().setUnderline(wdUnderlineNone);
+        for (int line = 0; line < 5; ++line) {
+            sel.TypeText(QStringLiteral("Renglón %1 <&> \"%2\"").arg(line).arg(page));
+            sel.Font().setBold(line % 2 == 1);
+            sel.TypeText(QStringLiteral("  $ %1.00").arg(page * 100 + line));
+            sel.Font().setBold(false);
+            sel.TypeParagraph();
+        }
+    };
+    const auto mainPart = [](Document &d) {
+        for (const auto &[name, bytes] : unzipEntries(d.toDocx(), QStringLiteral("prueba")))
+            if (name == QLatin1String("word/document.xml"))
+                return bytes;
+        return QByteArray();
+    };
+    std::shared_ptr<Document> docs[2];
+    for (int k = 0; k < 2; ++k) {
+        docs[k] = m_app->Documents().Add();
+        docs[k]->Activate();
+        Selection &sel = m_app->Selection();
+        sel.Font().setName(QStringLiteral("Courier New"));
+        sel.Font().setSize(8);
+        docs[k]->Paragraphs().Format().setSpaceAfter(0);
+        for (int page = 0; page < 4; ++page) {
+            typePage(sel, page);
+            if (k == 1)
+                docs[k]->SpillTypedParagraphs();
+        }
+    }
+    Document &whole = *docs[0], &spilled = *docs[1];
+    QCOMPARE(spilled.Paragraphs().Count(), 1);
+    QCOMPARE(spilled.spilledParagraphs() + 1, whole.Paragraphs().Count());
+    const QByteArray expected = mainPart(whole);
+    QVERIFY(expected.contains("CONSTANCIA 3"));
+    QCOMPARE(mainPart(spilled), expected);
+    QCOMPARE(mainPart(spilled), expected);
+    // Typing goes on after a save, into both alike.
+    for (Document *d : {&whole, &spilled}) {
+        d->Activate();
+        m_app->Selection().TypeText(QStringLiteral("Fin"));
+    }
+    const QString path = m_dir.filePath(QStringLiteral("spilled.docx"));
+    spilled.SaveAs(path);
+    QCOMPARE(mainPart(spilled), mainPart(whole));
+    auto read = m_app->Documents().Open(path);
+    QCOMPARE(read->Paragraphs().Count(), whole.Paragraphs().Count());
+    QCOMPARE(read->Paragraphs().Item(read->Paragraphs().Count()).text(), QStringLiteral("Fin"));
 }
 
 void TestWordDocx::packageHasWhatWordRequires()

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void failedHandOverIsShownAndDiscarded();
     void leftoverTableIsReplaced();
     void stepReportsTheAbortRequest();
+    void abortAnsweredAtTheStartIsHonoured();
 };
 
 void TestReportRun::busyWhileTheBodyRuns()
@@ -225,6 +226,44 @@ void TestReportRun::stepReportsTheAbortRequest()
     QCOMPARE(maxSeen, 3);
     QCOMPARE(answers, (QList<bool>{false, true}));
     QCOMPARE(hooks.boxes()[0].text, QStringLiteral("¿ Desea Abortar el Proceso ?"));
+    QVERIFY(idle(w));
+    gAbort = false;
+}
+
+// The abort pressed right after the run button: its answer waits in the event
+// queue and arrives while the window turns busy, before the first row.
+void TestReportRun::abortAnsweredAtTheStartIsHonoured()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    gAbort = true;   // a stale answer of an earlier run does not count
+    ReportRun stale(w.controls());
+    bool staleAbort = true;
+    QVERIFY(stale.execute([&](ReportRun &r) { staleAbort = r.step(0); }));
+    QVERIFY(!staleAbort);
+
+    hooks.answerNextBox(vbYes);
+    QMetaObject::invokeMethod(&w, [] { AskAbort(QStringLiteral("Prueba")); }, Qt::QueuedConnection);
+    ReportRun run(w.controls());
+    bool abortedAtFirstRow = false;
+    int rowsDone = 0;
+    QVERIFY(run.execute([&](ReportRun &r) {
+        r.setProgressMax(3);
+        for (int row = 1; row <= 3; ++row) {
+            if (row == 1)
+                abortedAtFirstRow = ReportRun::abortRequested();
+            if (r.step(row))
+                break;
+            ++rowsDone;
+        }
+    }));
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY(abortedAtFirstRow);
+    QCOMPARE(rowsDone, 0);
     QVERIFY(idle(w));
     gAbort = false;
 }

@@ -310,7 +310,8 @@ void TestFrmRep405::defaultsFileAndAssignment()
         QStringList items;
         for (int i = 0; i < w.lstPerceps->count(); ++i)
             items << w.lstPerceps->item(i)->text();
-        const QString mark(2, QChar(17));
+        // Code 17 as the OEM code page (437) draws it, ◄: a control character shows as an empty box.
+        const QString mark(2, QChar(0x25C4));
         QCOMPARE(items, (QStringList{"001 " + mark + " Sueldo", "004 " + mark + " Horas extra",
                                      "024 " + mark + " Gratificación", "026 " + mark + " Indemnización", "099    Bono"}));
         QCOMPARE(w.lstPerceps->item(0)->checkState(), Qt::Checked);
@@ -363,6 +364,12 @@ void TestFrmRep405::listsAndButtons()
     WindowHarness h(&w);
     QVERIFY(h.open());
     QVERIFY_NOTHING_CLIPPED(&w);
+    // The longest captions get all the room the style asks for them, margins included,
+    // not only their text's.
+    for (QWidget *c : {static_cast<QWidget *>(w.chkConcep44), static_cast<QWidget *>(w.cmdDoConstansR),
+                       static_cast<QWidget *>(w.chkLeyenda)})
+        QVERIFY2(c->sizeHint().width() <= c->width(),
+                 qPrintable(QStringLiteral("%1: %2 of %3").arg(c->objectName()).arg(c->sizeHint().width()).arg(c->width())));
     QCOMPARE(w.fraRep_405->title(), QStringLiteral(" DIM (2011 v 3.3.7) (2012 v 3.3.8) "));
     QCOMPARE(w.cboEntFed->currentText(), QStringLiteral("01  AGS"));
     QCOMPARE(w.cboEntFed->count(), 32);

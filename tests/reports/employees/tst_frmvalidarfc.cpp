@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -310,24 +311,32 @@ void TestFrmValidaRfc::linkSatTellsWhereToGoWithoutABrowser()
     frmValidaRFC window;
     WindowHarness w(&window);
     QVERIFY(w.open());
-    QList<QUrl> asked;
-    bool browser = true;
-    SetDesktopOpener([&](const QUrl &url) {
-        asked << url;
-        return browser;
-    });
+    // A stand-in browser that writes down the address, then ends with the status named.
+    const QString asked = QDir(f.sat.path()).filePath(QStringLiteral("asked"));
+    const auto browser = [&](int status) {
+        SetDesktopOpener(QStringLiteral("/bin/sh"),
+                         {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$1\" >> \"$0\"; exit %1").arg(status), asked});
+    };
+    const auto restore = qScopeGuard([] { SetDesktopOpener(QString()); });
     const auto clickLink = [&] {
         QTest::mouseClick(window.lblLinkSAT, Qt::LeftButton, Qt::NoModifier, QPoint(8, window.lblLinkSAT->height() / 2));
-        WindowHarness::pump();
     };
+    const auto addresses = [&] {
+        QFile file(asked);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    };
+    browser(0);
     clickLink();
-    QCOMPARE(asked, QList<QUrl>{QUrl(frmValidaRFC::SatPageAddress())});
+    QTRY_COMPARE(RunningDesktopOpeners(), 0);
+    WindowHarness::pump();
+    QCOMPARE(addresses(), QStringList{frmValidaRFC::SatPageAddress()});
     QCOMPARE(hooks.boxes().size(), 0);
-    // No browser: the user learns where to go instead of nothing happening.
-    browser = false;
+    // No browser: the opener ends with a failure and the user learns where to go.
+    browser(3);
     clickLink();
-    SetDesktopOpener({});
-    QCOMPARE(asked.size(), 2);
+    QTRY_COMPARE(RunningDesktopOpeners(), 0);
+    WindowHarness::pump();
+    QCOMPARE(addresses().size(), 2);
     QCOMPARE(hooks.boxes().size(), 1);
     QVERIFY2(hooks.boxes().first().text.contains(frmValidaRFC::SatPageAddress()), qPrintable(hooks.boxes().first().text));
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));

@@ -132,6 +132,7 @@ private Q_SLOTS:
         QTest::newRow("Fec Edo") << 4 << "Fec Edo" << 12 << false << true << "yyyy-mm-dd;@";
         QTest::newRow("UMF") << 7 << "UMF" << 6 << false << true << "###0_ ;-###0 ;\\ ";
         QTest::newRow("SDI Mixto") << 14 << "SDI Mixto" << 12 << false << false << "#,##0.00_ ;-#,##0.00 ;\\ ";
+        QTest::newRow("Cuenta Contab") << 25 << "Cuenta Contab" << 12 << true << false << "";
         QTest::newRow("CP") << 38 << "CP" << 8 << true << true << "";
         QTest::newRow("Fec Nac") << 39 << "Fec Nac" << 12 << false << true << "yyyy-mm-dd;@";
         QTest::newRow("text field with bar") << 48 << "Tipo Sangre" << 12 << true << false << "";

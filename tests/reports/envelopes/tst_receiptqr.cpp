@@ -90,15 +90,25 @@ private Q_SLOTS:
         const QString text = ReceiptQrText(QStringLiteral("4.0"), kUuid, QStringLiteral("EMP010101AB1"),
                                            QStringLiteral("PEGJ800101XY2"), *Currency::parse(u"8123.40"),
                                            QStringLiteral("abcdefgh==12345678"));
-        const QByteArray png = QrCodePng(text.toUtf8());
-        QVERIFY(!png.isEmpty());
-        const QString path = dir.filePath(QStringLiteral("qr.png"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(png);
-        f.close();
-        QCOMPARE(Decode(path), text);
+        const QString older = ReceiptQrText(QStringLiteral("3.2"), kUuid, QStringLiteral("EMP010101AB1"),
+                                            QStringLiteral("PEGJ800101XY2"), *Currency::parse(u"99.5"), QString());
+        // The same text twice in a row, then another and back: each picture is its own text's.
+        for (const QString &t : {text, text, older, text}) {
+            const QByteArray png = QrCodePng(t.toUtf8());
+            QVERIFY(!png.isEmpty());
+            const QString path = dir.filePath(QStringLiteral("qr.png"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(png);
+            f.close();
+            QCOMPARE(Decode(path), t);
+            // A one-bit palette picture (IHDR: bit depth 1, colour type 3) holding the code's pixels.
+            QCOMPARE(png.mid(24, 2), QByteArray("\x01\x03", 2));
+            const QImage read = QImage::fromData(png, "PNG");
+            QCOMPARE(read.convertToFormat(QImage::Format_RGB32), QrCodeImage(t.toUtf8()).convertToFormat(QImage::Format_RGB32));
+        }
         QVERIFY(QrCodeImage(QByteArray()).isNull());
+        QVERIFY(QrCodePng(QByteArray()).isEmpty());
     }
 
     void pictureOfASavedWorkbook()

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include <QTemporaryDir>
 
 struct JournalFixture
@@ -80,3 +82,28 @@ void runWithoutEntry(Window &w, const QString &period, QString &message)
     QCOMPARE(hooks.windows()[0].title.trimmed(), QStringLiteral("Póliza NO Generada"));
     message = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
 }
+
+// The closing message's amounts without counterpart, in cents, by the text naming
+// them ("P 20 Reparto de utilidades"); empty when the message names none.
+inline QMap<QString, qint64> OneSidedCents(const QString &message)
+{
+    QMap<QString, qint64> out;
+    const qsizetype at = message.indexOf(QStringLiteral("Sin Contrapartida (Cargos - Abonos):"));
+    if (at < 0)
+        return out;
+    static const QRegularExpression line(QStringLiteral("^\\s+(.+):  (-?\\d+)\\.(\\d\\d)$"));
+    // The log window may hold its lines apart with LF alone.
+    static const QRegularExpression lineBreak(QStringLiteral("\r?\n"));
+    for (const QString &l : message.mid(at).split(lineBreak).mid(1)) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (!m.hasMatch())
+            break;
+        const qint64 units = m.captured(2).toLongLong();
+        const qint64 cents = m.captured(3).toLongLong();
+        out[m.captured(1).trimmed()] = units * 100 + (m.captured(2).startsWith(QLatin1Char('-')) ? -cents : cents);
+    }
+    return out;
+}
+
+// A whole number of cents from a cell's amount.
+inline qint64 Cents(const QString &text) { return qRound64(text.toDouble() * 100); }

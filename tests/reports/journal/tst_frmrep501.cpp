@@ -9,6 +9,7 @@
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 #include "frmRep_501.h"
+#include "frmRep_506.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -87,7 +88,9 @@ class TestFrmRep501 : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void choosesOnePeriod();
+    void modeSwitchBringsBackTheFirstType();
     void journalAndMissingAccountSheets();
+    void perception38ByDepartmentAndNetOwnAccount();
     void missingDigitsTable();
     void nothingInThePeriod();
     void abortedWhileWriting();
@@ -140,6 +143,37 @@ void TestFrmRep501::choosesOnePeriod()
     WindowHarness::pump();
     QCOMPARE(hooks.boxes().size(), 0);
     QCOMPARE(w.choice().period, 7);
+}
+
+// A switch between "Vigente" and "Histórico" brings the exercise back to the current
+// one; in this window a new exercise brings back the first period type, so the switch
+// does too. DYNAMICS keeps the chosen type.
+void TestFrmRep501::modeSwitchBringsBackTheFirstType()
+{
+    SolomonCompany f;
+    f.co.addPeriodType({.id = 2, .nombre = QStringLiteral("Periodo Quincenal"), .dias = 15, .ejercicio = 2025,
+                        .periodoTrabajo = 20, .exercises = {2025}});
+    f.open();
+    for (const bool solomon : {true, false}) {
+        std::unique_ptr<JournalWindow> w;
+        if (solomon)
+            w = std::make_unique<frmRep_501>();
+        else
+            w = std::make_unique<frmRep_506>();
+        WindowHarness h(w.get());
+        QVERIFY(h.open());
+        QCOMPARE(w->cboTipPer->currentIndex(), 0);
+        w->cboTipPer->setCurrentIndex(1);
+        QCOMPARE(h.text(QStringLiteral("cboPer")), QStringLiteral("19"));
+        QVERIFY(h.click(QStringLiteral("optVigHis"), 0));
+        QCOMPARE(w->cboTipPer->currentIndex(), solomon ? 0 : 1);
+        w->cboTipPer->setCurrentIndex(1);
+        QVERIFY(h.click(QStringLiteral("optVigHis"), 1));
+        QCOMPARE(w->cboTipPer->currentIndex(), solomon ? 0 : 1);
+        QCOMPARE(h.text(QStringLiteral("cboYear")), QStringLiteral("2025"));
+        // The period list is the chosen type's.
+        QCOMPARE(h.text(QStringLiteral("cboPer")), solomon ? QStringLiteral("4") : QStringLiteral("19"));
+    }
 }
 
 void TestFrmRep501::journalAndMissingAccountSheets()
@@ -213,6 +247,62 @@ void TestFrmRep501::journalAndMissingAccountSheets()
     for (const char *line : {"Cargos:     3310.00", "Abonos:     3800.00", "Diferencia: -490.00", "2 Línea(s) en Hoja SIN Cta",
                              "2 Movs del Periodo sin Línea"})
         QVERIFY2(message.contains(indent + QString::fromUtf8(line)), qPrintable(message));
+    // By concept: 003's salary (no department) and P5 lack their debit; D2 (apart) and D4
+    // (apart) their credit; they add up to the difference.
+    const QMap<QString, qint64> expectedOneSided{{QStringLiteral("P 1 Sueldo"), -50000},
+                                                 {QStringLiteral("P 5 Bono"), -6000},
+                                                 {QStringLiteral("D 2 Sindicato"), 3000},
+                                                 {QStringLiteral("D 4 Fonacot"), 4000}};
+    QCOMPARE(OneSidedCents(message), expectedOneSided);
+}
+
+// Perception 38 booked by department is debited once, with the department lines; the
+// net concept whose account is its own (no contra account) credits the net pay there.
+// With every concept in its table the entry balances.
+void TestFrmRep501::perception38ByDepartmentAndNetOwnAccount()
+{
+    JournalFixture f;
+    f.co.addDepartment({.id = 1, .numero = 10, .descripcion = QStringLiteral("Ventas"), .extra = {{"cuentacw", "61000001"}}});
+    auto addConcept = [&f](char kind, int number, const char *name, const char *mode, const char *account, const char *contra) {
+        return f.co.addConcept({.tipo = kind, .numero = number, .descripcion = QString::fromUtf8(name),
+                                .extra = {{"cuentacw", QString::fromUtf8(account)}, {"contracuentacw", QString::fromUtf8(contra)},
+                                          {"contabcuentacw", QString::fromUtf8(mode)}}});
+    };
+    const int p1 = addConcept('P', 1, "Sueldo", "D", "", "");
+    const int p38 = addConcept('P', 38, "Fondo de ahorro empresa", "D", "51380000", "");
+    const int d1 = addConcept('D', 1, "ISR", "G", "21060001", "");
+    const int n0 = addConcept('N', 0, "Neto", "G", "21050000", "");
+    const int e1 = f.co.addEmployee({.codigo = QStringLiteral("001"), .idDepartamento = 1});
+    const int period = f.co.periodId(1, 2025, 3);
+    for (const auto &[conceptId, amount] : QList<QPair<int, double>>{{p1, 1000}, {p38, 54.42}, {d1, 100}, {n0, 954.42}})
+        f.co.addMovement({.idEmpleado = e1, .idPeriodo = period, .idConcepto = conceptId, .importeTotal = amount});
+    const QStringList cols{"CONCEPTO", "Cta SEMANAL"};
+    f.co.addNumericTable(41, QStringLiteral("P"), {{1, 11}, {38, 38}}, cols);
+    f.co.addNumericTable(42, QStringLiteral("O"), {{1, 21}}, cols);
+    f.co.addNumericTable(43, QStringLiteral("N"), {{0, 99}}, cols);
+    f.open();
+    frmRep_501 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QStringList lines;
+    qint64 debit = 0, credit = 0;
+    for (int r = 2; probe.text(r, 1) == QLatin1String("LEVEL1"); ++r) {
+        lines << probe.text(r, 2) + QLatin1Char('|') + probe.text(r, 6) + QLatin1Char('|') + probe.text(r, 7);
+        debit += Cents(probe.text(r, 6));
+        credit += Cents(probe.text(r, 7));
+    }
+    QCOMPARE(lines, (QStringList{QStringLiteral("61000011|1000|"), QStringLiteral("61000038|54.42|"),
+                                 QStringLiteral("21060001||100"), QStringLiteral("21050099||954.42")}));
+    QCOMPARE(debit, qint64(105442));
+    QCOMPARE(credit, debit);
+    // Nothing apart, nothing to report.
+    QCOMPARE(probe.app->activeWorkbook()->worksheet(2)->usedArea().r2, 1);
+    QVERIFY(hooks.windows().isEmpty());
 }
 
 void TestFrmRep501::missingDigitsTable()

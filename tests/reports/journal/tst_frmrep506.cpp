@@ -70,6 +70,7 @@ class TestFrmRep506 : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void importSheet();
+    void inKindPerceptionsBalance();
     void severalNetConcepts();
     void onlyNetPay();
 };
@@ -136,6 +137,76 @@ void TestFrmRep506::importSheet()
     for (const char *line : {"Cargos:     1170.00", "Abonos:     1650.00", "Diferencia: -480.00", "2 Línea(s) en Hoja SIN Cta",
                              "3 Movs del Periodo sin Línea"})
         QVERIFY2(message.contains(QString::fromUtf8(line)), qPrintable(message));
+    // Each amount without counterpart by concept: Planta's salary (apart) and P3 lack their
+    // debit, so does Planta's IMSS whose contra line carries both departments; D2 lacks its
+    // credit; and 001's net pay is 80 below his perceptions less deductions. Together
+    // they are the difference.
+    const QMap<QString, qint64> oneSided = OneSidedCents(message);
+    const QMap<QString, qint64> expectedOneSided{{QStringLiteral("P 1 Sueldo base"), -50000},
+                                                 {QStringLiteral("P 3 Vales"), -4000},
+                                                 {QStringLiteral("O 1 IMSS"), -3000},
+                                                 {QStringLiteral("D 2 Cuota"), 1000},
+                                                 {QStringLiteral("Percepciones - Deducciones - Neto"), 8000}};
+    QCOMPARE(oneSided, expectedOneSided);
+    qint64 sum = 0;
+    for (qint64 c : oneSided)
+        sum += c;
+    QCOMPARE(sum, qint64(117000 - 165000));
+}
+
+// In-kind perceptions are not in the net pay: the entry credits their counterpart, and
+// leaves out the deductions in kind that the net pay leaves out, so that a payroll
+// whose every concept has its account gives debits equal to credits.
+void TestFrmRep506::inKindPerceptionsBalance()
+{
+    JournalFixture f;
+    f.co.addDepartment({.id = 1, .numero = 10, .descripcion = QStringLiteral("Ventas"),
+                        .extra = {{"cuentacw", "61000042"}, {"csegmentonegocio", "ADM"}}});
+    const int p1 = f.addAccountConcept('P', 1, "Sueldo base", "D", "51000000", "21050001", "C");
+    const int p32 = f.co.addConcept({.tipo = 'P', .numero = 32, .descripcion = QStringLiteral("Despensa en vales"), .especie = true,
+                                     .extra = {{"cuentacw", "51320000"}, {"contracuentacw", "21050002"},
+                                               {"contabcuentacw", "D"}, {"tipomovtocw", "C"}}});
+    const int p9 = f.co.addConcept({.tipo = 'P', .numero = 9, .descripcion = QStringLiteral("Comedor"), .especie = true,
+                                    .extra = {{"cuentacw", "51090000"}, {"contracuentacw", "21050009"},
+                                              {"contabcuentacw", "G"}, {"tipomovtocw", "C"}}});
+    const int o1 = f.addAccountConcept('O', 1, "IMSS", "D", "61500000", "21070000", "C");
+    const int d1 = f.addAccountConcept('D', 1, "ISR", "G", "21060000", "", "T");
+    const int d32 = f.co.addConcept({.tipo = 'D', .numero = 32, .descripcion = QStringLiteral("Subsidio acreditado"), .especie = true,
+                                     .extra = {{"cuentacw", "21060032"}, {"contabcuentacw", "G"}, {"tipomovtocw", "T"}}});
+    const int n0 = f.addAccountConcept('N', 0, "Neto", "G", "", "", "T");
+    const int e1 = f.co.addEmployee({.codigo = QStringLiteral("001"), .idDepartamento = 1});
+    const int e2 = f.co.addEmployee({.codigo = QStringLiteral("002"), .idDepartamento = 1});
+    const int period = f.co.periodId(1, 2025, 3);
+    auto mov = [&](int emp, int conceptId, double amount) {
+        f.co.addMovement({.idEmpleado = emp, .idPeriodo = period, .idConcepto = conceptId, .importeTotal = amount});
+    };
+    // Net pay = cash perceptions - cash deductions.
+    mov(e1, p1, 1000), mov(e1, p32, 120.50), mov(e1, p9, 30), mov(e1, o1, 70), mov(e1, d1, 90), mov(e1, d32, -12.25),
+        mov(e1, n0, 910);
+    mov(e2, p1, 800), mov(e2, p32, 99.99), mov(e2, o1, 50), mov(e2, d1, 60), mov(e2, n0, 740);
+    f.open();
+    frmRep_506 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    qint64 debit = 0, credit = 0;
+    QStringList counterparts;
+    for (int r = 2; r <= probe.lastRow(); ++r) {
+        debit += Cents(probe.text(r, 8));
+        credit += Cents(probe.text(r, 9));
+        QVERIFY2(probe.text(r, 7) != QLatin1String("21060032"), "the deduction in kind stays out");
+        if (probe.text(r, 7).startsWith(QLatin1String("2105000")) && probe.text(r, 7) != QLatin1String("21050001"))
+            counterparts << probe.text(r, 7) + QLatin1Char('=') + probe.text(r, 9);
+    }
+    // Debits: salaries 1800, vouchers 220.49, meals 30, IMSS 120.
+    QCOMPARE(debit, qint64(180000 + 22049 + 3000 + 12000));
+    QCOMPARE(credit, debit);
+    QCOMPARE(counterparts, (QStringList{QStringLiteral("21050009=30"), QStringLiteral("21050002=220.49")}));
+    QVERIFY(hooks.windows().isEmpty());
 }
 
 void TestFrmRep506::severalNetConcepts()

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "DemoCompany.h"
+#include "JournalFixture.h"
 #include "UiTestHooks.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
@@ -13,9 +14,12 @@
 #include "frmRep_513.h"
 #include "frmRep_515.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -44,7 +48,16 @@ out.update(lines=lines, debit=round(debit, 2), credit=round(credit, 2), emptyAcc
            totalsLabel=ws.cell(r + 1, 5).value, totalDebit=ws.cell(r + 1, 6).value, totalCredit=ws.cell(r + 1, 7).value,
            control=ws.cell(1, 7).value, net=ws.cell(r - 1, 7).value, netConcept=ws.cell(r - 1, 9).value)
 out["missing"] = sum(1 for row in miss.iter_rows(min_row=2) if row[0].value == "LEVEL1")
-out["sqlNet"] = sqlite3.connect(db).execute(net_sql, (type_id, exercise, period)).fetchone()[0]
+con = sqlite3.connect(db)
+out["sqlNet"] = con.execute(net_sql, (type_id, exercise, period)).fetchone()[0]
+# Perception 38: its debits on both sheets against the period's movements.
+(name38,) = con.execute("SELECT descripcion FROM nom10004 WHERE tipoconcepto='P' AND numeroconcepto=38").fetchone()
+out["debit38"] = round(sum((r[5].value or 0) for s in (ws, miss) for r in s.iter_rows(min_row=2)
+                           if r[0].value == "LEVEL1" and r[8].value == name38), 2)
+out["sql38"] = con.execute(
+    "SELECT ROUND(IFNULL(SUM(M.importetotal),0),2) FROM nom10007 M JOIN nom10002 P ON M.idperiodo=P.idperiodo"
+    " JOIN nom10004 C ON M.idconcepto=C.idconcepto WHERE P.idtipoperiodo=? AND P.ejercicio=? AND P.numeroperiodo=?"
+    " AND C.tipoconcepto='P' AND C.numeroconcepto=38", (type_id, exercise, period)).fetchone()[0]
 print(json.dumps(out))
 )PY";
 
@@ -177,13 +190,26 @@ class TestJournalDemo : public QObject
 private Q_SLOTS:
     void initTestCase();
     void solomon();
+    void solomonSecondCompany();
     void dynamics();
+    void dynamicsExtraordinary();
     void davrik();
     void sap();
 
 private:
+    // The amounts the closing message names without counterpart add up to the
+    // difference of the sheet's debits and credits, to the cent.
+    static void checkOneSided(const QJsonObject &o, const QString &message)
+    {
+        const qint64 difference = qRound64(o[QStringLiteral("debit")].toDouble() * 100) - qRound64(o[QStringLiteral("credit")].toDouble() * 100);
+        qint64 named = 0;
+        for (qint64 c : OneSidedCents(message))
+            named += c;
+        QCOMPARE(named, difference);
+    }
     // Runs the window with its defaults; the read-back of its workbook and the closing message.
-    QJsonObject run(JournalWindow &w, const char *script, QString &message);
+    QJsonObject run(JournalWindow &w, const char *script, QString &message,
+                    const std::function<bool(WindowHarness &)> &choose = {});
 
     QTemporaryDir m_dir;
     QString m_db;
@@ -191,10 +217,13 @@ private:
 
 void TestJournalDemo::initTestCase() { m_db = OpenDemoCompany(m_dir.path()); }
 
-QJsonObject TestJournalDemo::run(JournalWindow &w, const char *script, QString &message)
+QJsonObject TestJournalDemo::run(JournalWindow &w, const char *script, QString &message,
+                                 const std::function<bool(WindowHarness &)> &choose)
 {
     WindowHarness h(&w);
     if (!h.open())
+        return {};
+    if (choose && !choose(h))
         return {};
     const JournalWindow::Choice c = w.choice();
     UiHookScope hooks;
@@ -239,6 +268,32 @@ void TestJournalDemo::solomon()
     // The closing message names the difference when the entry does not balance.
     const bool balanced = qRound64(o[QStringLiteral("debit")].toDouble() * 100) == qRound64(o[QStringLiteral("credit")].toDouble() * 100);
     QCOMPARE(message.contains(QStringLiteral("Diferencia: ")), !balanced);
+    checkOneSided(o, message);
+    qInfo().noquote() << message;
+}
+
+// The second company books perception 38 by department and keeps the net pay's
+// account in the net concept's own account: 38 is debited once, the net pay is
+// credited on the journal sheet.
+void TestJournalDemo::solomonSecondCompany()
+{
+    const QString db = QStringLiteral("ctServiciosTapatios");
+    gCompanyDb = db;
+    gCnn.SetDefaultDatabase(db);
+    const QString main = m_db;
+    m_db = QFileInfo(main).absolutePath() + QLatin1Char('/') + db + QStringLiteral(".db");
+    frmRep_501 w;
+    QString message;
+    const QJsonObject o = run(w, kSolomon, message);
+    m_db = main;
+    gCompanyDb = QFileInfo(main).completeBaseName();
+    gCnn.SetDefaultDatabase(gCompanyDb);
+    QVERIFY(!o.isEmpty());
+    QVERIFY(o[QStringLiteral("sql38")].toDouble() > 0);
+    QCOMPARE(o[QStringLiteral("debit38")].toDouble(), o[QStringLiteral("sql38")].toDouble());
+    QCOMPARE(o[QStringLiteral("net")].toDouble(), o[QStringLiteral("sqlNet")].toDouble());
+    QCOMPARE(o[QStringLiteral("emptyAccounts")].toInt(), 0);
+    checkOneSided(o, message);
     qInfo().noquote() << message;
 }
 
@@ -259,7 +314,25 @@ void TestJournalDemo::dynamics()
     QCOMPARE(o[QStringLiteral("net")].toDouble(), o[QStringLiteral("sqlNet")].toDouble());
     const bool balanced = qRound64(o[QStringLiteral("debit")].toDouble() * 100) == qRound64(o[QStringLiteral("credit")].toDouble() * 100);
     QCOMPARE(message.contains(QStringLiteral("Diferencia: ")), !balanced);
+    checkOneSided(o, message);
     qInfo().noquote() << message;
+}
+
+// The profit sharing of 2025 was paid with grocery vouchers in kind beside it: the
+// vouchers' counterpart is credited, and the entry balances.
+void TestJournalDemo::dynamicsExtraordinary()
+{
+    frmRep_506 w;
+    QString message;
+    const QJsonObject o = run(w, kDynamics, message, [](WindowHarness &h) {
+        return h.select(QStringLiteral("cboTipPer"), QStringLiteral("Extraordinario")) && h.select(QStringLiteral("cboPer"), QStringLiteral("1"));
+    });
+    QVERIFY(!o.isEmpty());
+    QCOMPARE(o[QStringLiteral("name")].toString(), QStringLiteral("Extraordinario 1 2025"));
+    QVERIFY(o[QStringLiteral("fixed")].toBool());
+    QCOMPARE(o[QStringLiteral("net")].toDouble(), o[QStringLiteral("sqlNet")].toDouble());
+    QCOMPARE(qRound64(o[QStringLiteral("debit")].toDouble() * 100), qRound64(o[QStringLiteral("credit")].toDouble() * 100));
+    QVERIFY2(message.isEmpty(), qPrintable(message));
 }
 
 void TestJournalDemo::davrik()

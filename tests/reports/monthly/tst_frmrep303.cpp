@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -265,18 +266,18 @@ void TestFrmRep303::nobodyActive()
     QCOMPARE(probe.handedOver.size(), 1);
 }
 
-// The abort asked at the first turn of the run's event loop, as the abort
-// button would: after the first shown employee the sheet keeps its rows, gets
-// the banner two rows below them and no totals; before anybody was shown there
-// is no workbook and the log window says the run was aborted.
+// The abort asked at the run's first progress step, as the abort button would
+// then: after the first shown employee the sheet keeps its rows, gets the banner
+// two rows below them and no totals; before anybody was shown there is no
+// workbook and the log window says the run was aborted.
 void TestFrmRep303::aborted()
 {
     Opened o;
     QVERIFY(o.h.open());
     QTimer abort;
     abort.setInterval(0);
-    connect(&abort, &QTimer::timeout, &abort, [] {
-        if (ReportRun::isRunning())
+    connect(&abort, &QTimer::timeout, &abort, [&o] {
+        if (ReportRun::isRunning() && o.w.prgDoingReport->value() > 0)
             gAbort = true;
     });
     abort.start();

@@ -204,8 +204,7 @@ void TestFrmRep201::optionalFieldsRemembered()
         UiHookScope hooks;
         QVERIFY(h.click("cmdExitRep_201"));
         QCOMPARE(hooks.boxes().size(), 1);
-        QVERIFY2(hooks.boxes()[0].text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_201.Key\":\r\n"
-                                                                 "en su lugar hay una carpeta del mismo nombre")),
+        QVERIFY2(hooks.boxes()[0].text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_201.Key\":\r\nes una carpeta, no un archivo")),
                  qPrintable(hooks.boxes()[0].text));
     }
 }

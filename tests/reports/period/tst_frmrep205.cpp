@@ -330,8 +330,7 @@ void TestFrmRep205::defaultsThatCannotBeSaved()
     QVERIFY(h.click("cmdExitRep_205"));
     QCOMPARE(hooks.boxes().size(), 1);
     const QString text = hooks.boxes()[0].text;
-    QVERIFY2(text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_205.Key\":\r\nen su lugar hay una "
-                                            "carpeta del mismo nombre")),
+    QVERIFY2(text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_205.Key\":\r\nes una carpeta, no un archivo")),
              qPrintable(text));
 }
 

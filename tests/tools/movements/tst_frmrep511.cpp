@@ -213,8 +213,15 @@ void TestFrmRep511::failedDeletionShowsErrorAndKeepsRows()
         QVERIFY(log.click(QStringLiteral("cmdOK")));
     });
     QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 1));
-    QVERIFY2(shown.contains(QStringLiteral("NO se pudo Eliminar")), qPrintable(shown));
-    QVERIFY(shown.contains(QStringLiteral("borrado bloqueado")));
+    // In Spanish what happened and that nothing was deleted; the database's own text under it.
+    const qsizetype detail = shown.indexOf(QStringLiteral("Detalle técnico:"));
+    QVERIFY2(detail > 0, qPrintable(shown));
+    const QString head = shown.left(detail);
+    QVERIFY2(head.contains(QStringLiteral("NO se pudo Eliminar.")), qPrintable(shown));
+    QVERIFY2(head.contains(QStringLiteral("La base de datos rechazó la operación.")), qPrintable(shown));
+    QVERIFY2(head.contains(QStringLiteral("No se eliminó ningún movimiento: todo quedó como estaba.")), qPrintable(shown));
+    QVERIFY(!head.contains(QStringLiteral("borrado bloqueado")));
+    QVERIFY(shown.mid(detail).contains(QStringLiteral("borrado bloqueado")));
     QVERIFY(title.contains(QStringLiteral("E R R O R")));
     QCOMPARE(MovementFixture::movements(), before);
     QVERIFY(!w.text(QStringLiteral("txtInfoRegs")).contains(QStringLiteral("E L I M I N A D O S")));

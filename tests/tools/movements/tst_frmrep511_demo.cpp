@@ -16,7 +16,7 @@
 namespace {
 
 // Every movement id; the ids of the perception movements of the type, exercise
-// and periods whose eleven amounts are all zero.
+// and periods whose eleven amounts are all zero (an amount never filled, NULL, is zero).
 const char *kBefore = R"PY(
 import json, sqlite3, sys
 db, tipo, ejer, ini, fin = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
@@ -25,9 +25,9 @@ ids = [r[0] for r in con.execute("SELECT idmovtopdo FROM nom10007 ORDER BY idmov
 zero = [r[0] for r in con.execute(
     "SELECT M.idmovtopdo FROM nom10007 M JOIN nom10002 P ON P.idperiodo=M.idperiodo JOIN nom10004 C ON C.idconcepto=M.idconcepto"
     " WHERE C.tipoconcepto='P' AND P.idtipoperiodo=? AND P.ejercicio=? AND P.numeroperiodo BETWEEN ? AND ?"
-    " AND M.importetotal=0 AND M.valor=0 AND M.importe1=0 AND M.importe2=0 AND M.importe3=0 AND M.importe4=0"
-    " AND M.importetotalreportado=0 AND M.importe1reportado=0 AND M.importe2reportado=0 AND M.importe3reportado=0"
-    " AND M.importe4reportado=0 ORDER BY M.idmovtopdo", (tipo, ejer, ini, fin))]
+    " AND " + " AND ".join(f"IFNULL(M.{c},0)=0" for c in ("importetotal", "valor", "importe1", "importe2", "importe3", "importe4",
+        "importetotalreportado", "importe1reportado", "importe2reportado", "importe3reportado", "importe4reportado"))
+    + " ORDER BY M.idmovtopdo", (tipo, ejer, ini, fin))]
 print(json.dumps({"ids": ids, "zero": zero}))
 )PY";
 

@@ -84,8 +84,8 @@ void TestMovementCleanup::deletesOnlyZeroMovementsOfTheChoice_data()
     QTest::addColumn<QString>("codeFrom");
     QTest::addColumn<QString>("codeTo");
     QTest::addColumn<QStringList>("deleted");   // names of the movements below
-    QTest::newRow("perceptions, every code") << "P" << "" << "" << QStringList{"anaZero", "betoZero", "darioZero"};
-    QTest::newRow("perceptions, codes 002 up") << "P" << "002" << "" << QStringList{"betoZero", "darioZero"};
+    QTest::newRow("perceptions, every code") << "P" << "" << "" << QStringList{"anaZero", "betoZero", "darioZero", "carlaNullZero"};
+    QTest::newRow("perceptions, codes 002 up") << "P" << "002" << "" << QStringList{"betoZero", "darioZero", "carlaNullZero"};
     QTest::newRow("perceptions, codes up to 001") << "P" << "" << "001" << QStringList{"anaZero"};
     // The apostrophe of a code is a character like any other.
     QTest::newRow("perceptions, from O'04") << "P" << "O'04" << "O'04" << QStringList{"darioZero"};
@@ -112,10 +112,17 @@ void TestMovementCleanup::deletesOnlyZeroMovementsOfTheChoice()
                                           .importeTotalReportado = 250, .where = demo::Where::Historic});
     m["valor"] = f.company.addMovement({.idEmpleado = f.carla, .idPeriodo = f.period(3), .idConcepto = f.sueldo,
                                        .valor = 14, .where = demo::Where::Historic});
+    // Reported amounts never filled (NULL) hold nothing: zero. A paid one stays all the same.
+    m["carlaNullZero"] = f.move(f.carla, 4, f.sueldo);
+    m["nullPaid"] = f.move(f.carla, 5, f.sueldo, 800);
     m["afterRange"] = f.move(f.ana, 7, f.sueldo);
     m["otherType"] = f.company.addMovement({.idEmpleado = f.ana, .idPeriodo = f.company.periodId(f.otherTipo, 2024, 2),
                                            .idConcepto = f.sueldo, .where = demo::Where::Historic});
     f.open();
+    for (const char *name : {"carlaNullZero", "nullPaid"})
+        gCnn.Execute(QStringLiteral("UPDATE dbo.nom10007 SET importetotalreportado=NULL,importe1reportado=NULL,importe2reportado=NULL,"
+                                    "importe3reportado=NULL,importe4reportado=NULL WHERE idmovtopdo=")
+                     + QString::number(m[QLatin1String(name)]));
     Choice c = deleteChoice(f, kind.at(0));
     c.codeFrom = codeFrom;
     c.codeTo = codeTo;

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void historicPieces_data();
     void historicPieces();
     void historicFailureRollsBack();
+    void historicSecondRunRefused();
 };
 
 // Seniority year in progress, then the first table row with at least that many years.
@@ -264,7 +265,9 @@ void TestVacationLoad::failureRollsBackAndStops()
     QCOMPARE(r.registered, registered);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(CellText(ws, failedRow, kColStatus), QStringLiteral("  ERROR"));
-    QVERIFY(CellText(ws, failedRow, kColMessages).contains(r.error));
+    // The sheet says in Spanish what the database refused; its own text is for the log.
+    QCOMPARE(r.reason, QStringLiteral("La base de datos rechazó los datos (registro repetido o incompleto)."));
+    QCOMPARE(CellText(ws, failedRow, kColMessages), QStringLiteral("NO Registrado: ") + r.reason);
     QVERIFY(CellText(ws, 3, kColStatus).isEmpty());
     if (failedRow == 1) {
         QCOMPARE(VacationFixture::controlRows(), control);
@@ -341,6 +344,42 @@ void TestVacationLoad::historicFailureRollsBack()
     QCOMPARE(r.registered, 0);
     QVERIFY(VacationFixture::controlRows().isEmpty());
     QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.Execute(QStringLiteral("COMMIT")));
+}
+
+// The same historic sheet loaded twice: the second pass finds every row already
+// registered (same employee, days and premium, as pieces of a historic load), names
+// the days and writes nothing; so does the registration when it runs without review.
+// Two rows of one employee are two vacations, each matched once.
+void TestVacationLoad::historicSecondRunRefused()
+{
+    VacationFixture f;
+    f.open();
+    const vacload::LoaderState s = f.state(true);
+    XlApplication app;
+    XlWorksheet &ws = *app.addWorkbook()->worksheet(1);
+    FillSheet(ws, {{"010", 100, 2.5}, {"010", 6, 0}, {"011", 6, 1.5}});
+    QVERIFY(ReviewVacationRows(ws, s, 3).clean);
+    QCOMPARE(RegisterVacations(ws, s, 3).registered, 3);
+    const QStringList control = VacationFixture::controlRows();
+    QCOMPARE(control.size(), 4);
+
+    const ReviewResult again = ReviewVacationRows(ws, s, 3);
+    QVERIFY(!again.clean);
+    QCOMPARE(again.orange, 3);
+    QCOMPARE(CellText(ws, 1, kColMessages), QStringLiteral("Vacaciones YA Registradas (2010-01-01 a 2010-04-10, 100 Días)"));
+    QCOMPARE(CellText(ws, 2, kColMessages), QStringLiteral("Vacaciones YA Registradas (2010-04-11 a 2010-04-16, 6 Días)"));
+    QCOMPARE(CellText(ws, 3, kColMessages), QStringLiteral("Vacaciones YA Registradas (2014-12-01 a 2014-12-06, 6 Días)"));
+
+    const RegistrationResult r = RegisterVacations(ws, s, 3);
+    QCOMPARE(r.registered, 0);
+    QCOMPARE(r.refused, 3);
+    QCOMPARE(CellText(ws, 2, kColStatus), QStringLiteral("  ERROR"));
+    QCOMPARE(VacationFixture::controlRows(), control);
+
+    // Another vacation of the same employee is no repetition.
+    FillSheet(ws, {{"010", 5, 0}});
+    QVERIFY(ReviewVacationRows(ws, s, 1).clean);
+    QCOMPARE(RegisterVacations(ws, s, 1).registered, 1);
 }
 
 VIRELDO_TEST_MAIN(TestVacationLoad)

@@ -524,8 +524,7 @@ void TestFrmRep207::defaultsFile()
     UiHookScope exitHooks;
     QVERIFY(h2.click("cmdExitRep_207"));
     QCOMPARE(exitHooks.boxes().size(), 1);
-    QVERIFY2(exitHooks.boxes()[0].text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_207.Key\":\r\n"
-                                                                 "en su lugar hay una carpeta del mismo nombre")),
+    QVERIFY2(exitHooks.boxes()[0].text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_207.Key\":\r\nes una carpeta, no un archivo")),
              qPrintable(exitHooks.boxes()[0].text));
 }
 
