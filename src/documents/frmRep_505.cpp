@@ -15,6 +15,7 @@
 #include "SignedConcepts.h"
 #include "SqlText.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -121,7 +122,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
                                      this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], nullptr, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
-                                   .withoutExtraordinary = true},
+                                   .withoutExtraordinary = true, .opening = PeriodCascade::Opening::WholeList},
                                   this);
     connect(m_extCascade, &PeriodCascade::periodsChanged, this, [this] {
         cboPerExt_Click();
@@ -255,7 +256,11 @@ void frmRep_505::cboConcepto_Click()
 bool frmRep_505::SaveDefaults()
 {
     bDefsChanged = false;
-    return files::writeLines(AppFile(DefaultsFileName()), {QString::number(nConceptNum)});
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), {QString::number(nConceptNum)}, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_505->title().trimmed());
+    return false;
 }
 
 void frmRep_505::cmdDoReport_Click()

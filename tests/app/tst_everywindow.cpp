@@ -17,6 +17,7 @@
 #include "WindowHarness.h"
 #include "XlHandOver.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPointer>
 #include <QRegularExpression>
@@ -58,6 +59,79 @@ private Q_SLOTS:
         XlHandOver::setOpener({});
         XlHandOver::setProgramFolder(QString());
         ClearReportWindows();
+    }
+
+    // The two period lists of a window as it opens, against what its own design asks: most
+    // propose from the first listed period to the last closed one (the period before the type's
+    // working period, in the type's own exercise); the voucher-card and 1.2 envelope windows put
+    // both ends on that last closed period; the voucher-receipt window takes the whole list.
+    // The windows whose ranges follow a chosen month or bimester are checked by their own tests.
+    void periodListsOpening()
+    {
+        enum Rule { ToLastClosed, LastClosed, WholeList, ByMonth };
+        const QHash<QString, Rule> rules = {
+            {"frmRep_201", ToLastClosed}, {"frmRep_202", ToLastClosed}, {"frmRep_203", ToLastClosed},
+            {"frmRep_205", LastClosed},   {"frmRep_209", LastClosed},   {"frmRep_301", ByMonth},
+            {"frmRep_302", ByMonth},      {"frmRep_308", ByMonth},      {"frmRep_305", ToLastClosed}, {"frmRep_306", ToLastClosed},
+            {"frmRep_309", ToLastClosed}, {"frmRep_401", ToLastClosed}, {"frmRep_402", ToLastClosed},
+            {"frmRep_403", ToLastClosed}, {"frmRep_404", ToLastClosed}, {"frmRep_405", ToLastClosed},
+            {"frmRep_502", ByMonth},      {"frmRep_503", ToLastClosed}, {"frmRep_505", WholeList},
+            {"frmRep_507", ByMonth},      {"frmRep_510", ToLastClosed}, {"frmRep_511", ToLastClosed},
+        };
+        int checked = 0;
+        QSet<QString> seen;
+        for (const PickerEntry &e : PickerCatalogue()) {
+            if (seen.contains(e.formName) || !IsReportWindowRegistered(e.formName))
+                continue;
+            seen.insert(e.formName);
+            if (!e.mode.isEmpty())
+                gRepMode = e.mode;
+            UiHookScope hooks;
+            const std::unique_ptr<QDialog> window(CreateReportWindow(e.formName, nullptr));
+            QVERIFY(window);
+            WindowHarness h(window.get());
+            QVERIFY(h.open());
+            auto *first = qobject_cast<QComboBox *>(h.control(QStringLiteral("cboPer"), 0));
+            auto *last = qobject_cast<QComboBox *>(h.control(QStringLiteral("cboPer"), 1));
+            // One list shown (the movement tool's add mode) is a single period.
+            if (!first || !last || !last->isVisibleTo(window.get()))
+                continue;
+            const QString name = e.formName;
+            QVERIFY2(rules.contains(name), qPrintable(name + " tiene dos listas de periodos y ninguna regla aquí"));
+            const Rule rule = rules.value(name);
+            if (rule == ByMonth)
+                continue;
+            // The chosen type's working period and own exercise, read from the payroll's table.
+            auto *type = qobject_cast<QComboBox *>(h.control(QStringLiteral("cboTipPer")));
+            auto *year = qobject_cast<QComboBox *>(h.control(QStringLiteral("cboYear")));
+            QVERIFY(type && year);
+            sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT nombretipoperiodo,periodotrabajo,ejercicio FROM dbo.nom10023"));
+            int working = -1, typeExercise = 0;
+            for (; !rs.Eof(); rs.MoveNext())
+                if (rs.Fields(0).text().remove(QStringLiteral("periodo"), Qt::CaseInsensitive).trimmed()
+                        .compare(type->currentText().trimmed(), Qt::CaseInsensitive) == 0) {
+                    working = int(rs.Fields(1).toInt());
+                    typeExercise = int(rs.Fields(2).toInt());
+                }
+            QVERIFY2(working >= 0, qPrintable(name + ": " + type->currentText()));
+            const int n = first->count();
+            QCOMPARE(last->count(), n);
+            int expectFirst = 0, expectLast = n - 1;
+            const int at = year->currentText().toInt() == typeExercise ? first->findText(QString::number(working)) : -1;
+            if (n > 1 && at > 0 && rule != WholeList) {
+                expectLast = at - 1;
+                if (rule == LastClosed)
+                    expectFirst = at - 1;
+            }
+            const QString state = QStringLiteral("%1: %2 %3, trabajo %4, lista %5-%6, abre en %7-%8")
+                                      .arg(name, type->currentText(), year->currentText()).arg(working)
+                                      .arg(first->itemText(0), first->itemText(n - 1), first->currentText(), last->currentText());
+            QVERIFY2(first->currentIndex() == expectFirst && last->currentIndex() == expectLast, qPrintable(state));
+            qInfo().noquote() << state;
+            ++checked;
+        }
+        // The windows of the demo open on ranges worth checking.
+        QVERIFY(checked >= 15);
     }
 
     void defaultRun_data()

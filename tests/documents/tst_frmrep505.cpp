@@ -144,6 +144,10 @@ void TestFrmRep505::windowAndRanges()
     QVERIFY(w.optOrden[0]->isChecked());
     QVERIFY(w.cboYear->isEnabled());
     QCOMPARE(w.cboYear->currentText(), QStringLiteral("2025"));
+    // The weekly type works period 12, yet the ordinary range offers its whole list.
+    QCOMPARE(w.cboPer[0]->currentIndex(), 0);
+    QCOMPARE(w.cboPer[1]->currentIndex(), w.cboPer[1]->count() - 1);
+    QVERIFY(w.cboPer[1]->count() > 12);
     // The extraordinary type's working period is its first: the last period is chosen.
     QCOMPARE(w.cboPerExt->currentIndex(), w.cboPerExt->count() - 1);
     QVERIFY(w.cboPerExt->isEnabled());

@@ -38,6 +38,12 @@ void appendGroup(QString &words, std::uint64_t g)
         words += QLatin1Char(' ') + units().at(int(r));
         return;
     }
+    // 16 to 19 and 21 to 29 are one word each (DIECISEIS, VEINTIUN), as current
+    // spelling and cheques write them; capitals go without accents.
+    if ((r >= 16 && r <= 19) || (r >= 21 && r <= 29)) {
+        words += (r < 20 ? QStringLiteral(" DIECI") : QStringLiteral(" VEINTI")) + units().at(int(r % 10)).mid(1);
+        return;
+    }
     const std::uint64_t t = r / 10;
     words += tens().at(int(t));
     const std::uint64_t u = r - 10 * t;

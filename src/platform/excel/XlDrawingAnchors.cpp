@@ -209,6 +209,9 @@ void xlPlacePictures(const QString &path, const std::vector<XlSheetPictureLayout
             place(rows, uint32_t(std::max(0, spot.row - 1)), spot.yOffset, height, fromRow, toRow, y);
             setCorner(anchor.child("xdr:from"), fromCol, fromRow);
             setCorner(anchor.child("xdr:to"), toCol, toRow);
+            if (!spot.aspectLocked)
+                anchor.child("xdr:pic").child("xdr:nvPicPr").child("xdr:cNvPicPr").child("a:picLocks").remove_attribute(
+                    "noChangeAspect");
             pugi::xml_node off = xfrm.child("a:off");
             off.attribute("x").set_value(static_cast<unsigned long long>(x));
             off.attribute("y").set_value(static_cast<unsigned long long>(y));

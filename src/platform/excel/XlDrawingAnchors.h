@@ -20,6 +20,7 @@ struct XlSheetPictureLayout
     {
         int row = 1, col = 1;              // 1-based cell of the top-left corner
         int32_t xOffset = 0, yOffset = 0;  // pixels inside that cell
+        bool aspectLocked = true;          // false: the saved picture's aspect ratio is free
     };
     std::vector<Spot> spots;               // in the order the pictures were handed over
 };

@@ -311,6 +311,7 @@ void XlWorksheet::unprotect(const QString &password)
 void XlPicture::setSize(double widthPoints, double heightPoints)
 {
     // The writer places the picture at its pixel size (96 dpi) times the scale.
+    aspectLocked = false;
     if (pixelWidth > 0) xScale = widthPoints / 0.75 / (pixelWidth * 96.0 / dpiX);
     if (pixelHeight > 0) yScale = heightPoints / 0.75 / (pixelHeight * 96.0 / dpiY);
 }

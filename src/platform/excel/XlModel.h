@@ -119,6 +119,7 @@ struct XlPicture
     int row = 1, col = 1;
     double xOffset = 0, yOffset = 0;   // pixels inside the cell
     double xScale = 1, yScale = 1;
+    bool aspectLocked = true;          // Shape.LockAspectRatio, as Excel inserts a picture
     // Shape.Width / Shape.Height in points with the aspect ratio unlocked: stretched to them.
     void setSize(double widthPoints, double heightPoints);
 };
@@ -268,6 +269,8 @@ public:
     void setVerticalAlignment(int v);
     bool wrapText() const;
     void setWrapText(bool v);
+    bool shrinkToFit() const;
+    void setShrinkToFit(bool v);
     int indentLevel() const;
     void setIndentLevel(int v);
     bool locked() const;

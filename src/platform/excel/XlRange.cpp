@@ -239,6 +239,8 @@ void XlRange::setVerticalAlignment(int v)
 }
 bool XlRange::wrapText() const { return m_ws->styleAt(m_a.r1, m_a.c1).wrap; }
 void XlRange::setWrapText(bool v) { m_ws->applyStyle(m_a, [&](XlStyle &s) { s.wrap = v; }); }
+bool XlRange::shrinkToFit() const { return m_ws->styleAt(m_a.r1, m_a.c1).shrink; }
+void XlRange::setShrinkToFit(bool v) { m_ws->applyStyle(m_a, [&](XlStyle &s) { s.shrink = v; }); }
 int XlRange::indentLevel() const { return m_ws->styleAt(m_a.r1, m_a.c1).indent; }
 void XlRange::setIndentLevel(int v) { m_ws->applyStyle(m_a, [&](XlStyle &s) { s.indent = v; }); }
 bool XlRange::locked() const { return m_ws->styleAt(m_a.r1, m_a.c1).locked; }

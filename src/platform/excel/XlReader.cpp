@@ -351,6 +351,7 @@ private:
                 if (auto it = h.find(a.attribute("horizontal").value()); it != h.end()) s.hAlign = it->second;
                 if (auto it = v.find(a.attribute("vertical").value()); it != v.end()) s.vAlign = it->second;
                 s.wrap = a.attribute("wrapText").as_bool();
+                s.shrink = a.attribute("shrinkToFit").as_bool();
                 s.indent = a.attribute("indent").as_int();
                 s.orientation = a.attribute("textRotation").as_int();
             }

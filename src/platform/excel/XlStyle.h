@@ -36,6 +36,7 @@ struct XlStyle
     int hAlign = Xl::General;
     int vAlign = Xl::Bottom;
     bool wrap = false;
+    bool shrink = false;   // ShrinkToFit
     int indent = 0;
     int orientation = 0;
 
@@ -51,7 +52,7 @@ struct XlStyle
 inline size_t qHash(const XlStyle &s, size_t seed = 0)
 {
     return qHashMulti(seed, s.fontName, s.fontSize, s.bold, s.italic, s.underline, s.fontColor, s.pattern,
-                      s.fillColor, s.hAlign, s.vAlign, s.wrap, s.numberFormat, s.left.lineStyle, s.top.lineStyle,
+                      s.fillColor, s.hAlign, s.vAlign, s.wrap, s.shrink, s.numberFormat, s.left.lineStyle, s.top.lineStyle,
                       s.right.lineStyle, s.bottom.lineStyle, s.bottom.weight, s.left.color);
 }
 

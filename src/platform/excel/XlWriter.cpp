@@ -198,6 +198,7 @@ private:
         default: break;
         }
         if (s.wrap) format_set_text_wrap(f);
+        if (s.shrink) format_set_shrink(f);
         if (s.indent > 0) format_set_indent(f, uint8_t(s.indent));
         if (s.orientation != 0) format_set_rotation(f, int16_t(s.orientation));
         if (s.pattern != Xl::None) {
@@ -478,7 +479,7 @@ private:
                 check(worksheet_insert_image_buffer_opt(ws, 0, 0, reinterpret_cast<const unsigned char *>(p.data.constData()),
                                                         size_t(p.data.size()), &o),
                       QStringLiteral("la imagen \"%1\"").arg(p.path));
-                layout.spots.push_back({p.row, p.col, int32_t(p.xOffset), int32_t(p.yOffset)});
+                layout.spots.push_back({p.row, p.col, int32_t(p.xOffset), int32_t(p.yOffset), p.aspectLocked});
             }
             m_pictureLayouts.push_back(std::move(layout));
         }

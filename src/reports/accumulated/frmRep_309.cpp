@@ -16,6 +16,7 @@
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
@@ -25,6 +26,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -505,8 +507,11 @@ bool frmRep_309::SaveDefaults()
     for (int r = 0; r < lstCampOps->count(); ++r)
         flags += lstCampOps->item(r)->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
     lines << flags;
-    if (!files::writeLines(defaultsPath(), lines))
+    QString error;
+    if (!files::writeLines(defaultsPath(), lines, files::Encoding::Cp1252, false, &error)) {
+        TellDefaultsNotSaved(QFileInfo(defaultsPath()).fileName(), error, fraRep_309->title().trimmed());
         return false;
+    }
     m_bDefaultsChanged = false;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
@@ -284,7 +285,11 @@ void frmRep_305::UpdateCategoryLine(int conceptNo, int category, bool add)
 bool frmRep_305::SaveDefaults()
 {
     m_changed = false;
-    return files::writeLines(AppFile(DefaultsFileName()), m_lines);
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), m_lines, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_305->title().trimmed());
+    return false;
 }
 
 void frmRep_305::cmdDoReport_Click()

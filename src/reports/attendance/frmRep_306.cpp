@@ -11,6 +11,7 @@
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -233,7 +234,11 @@ bool frmRep_306::SaveDefaults()
         if (lstIncids->item(i)->checkState() == Qt::Checked)
             line += QStringLiteral("%1,").arg(lstIncids->item(i)->data(Qt::UserRole).toLongLong(), 3, 10, QLatin1Char('0'));
     m_kindsChanged = false;
-    return files::writeLines(AppFile(DefaultsFileName()), {line});
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), {line}, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_306->title().trimmed());
+    return false;
 }
 
 void frmRep_306::cmdDoReport_Click()

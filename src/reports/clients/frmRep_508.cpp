@@ -370,7 +370,11 @@ bool frmRep_508::SaveDefaults()
                                cboPlanta->currentIndex() < 0 ? QString() : plantKey(cboPlanta->currentText()),
                                cboTipoCo->currentIndex() < 0 ? QString() : cboTipoCo->currentText().left(2)};
     m_changed = false;
-    return files::writeLines(AppFile(DefaultsFileName()), lines);
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_508->title().trimmed());
+    return false;
 }
 
 void frmRep_508::cmdDoReport_Click()

@@ -16,6 +16,7 @@
 #include "SelectionFrames.h"
 #include "SignedConcepts.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -602,7 +603,11 @@ bool frmRep_510::SaveDefaults()
     for (QLineEdit *box : txtPctgeAports)
         lines << box->text();
     m_changed = false;
-    return files::writeLines(AppFile(DefaultsFileName()), lines);
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_510->title().trimmed());
+    return false;
 }
 
 void frmRep_510::cmdDoReport_Click()

@@ -367,7 +367,11 @@ bool frmRep_516::SaveDefaults()
     const QStringList lines = {QString::number(m_order), txtModelSheet->text().trimmed(), txtPathSheet->text().trimmed(),
                                chkSheetX->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
     m_changed = false;
-    return files::writeLines(AppFile(DefaultsFileName()), lines);
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_516->title().trimmed());
+    return false;
 }
 
 void frmRep_516::cmdDoReport_Click()

@@ -128,8 +128,14 @@ void PeriodCascade::fillPeriods()
     QComboBox *last = m_c.last ? m_c.last : m_c.first;
     {
         const QSignalBlocker b0(m_c.first), b1(last);
-        m_c.first->setCurrentIndex(0);
-        last->setCurrentIndex(lastPosition > 0 ? lastPosition - 1 : last->count() - 1);
+        int firstIndex = 0, lastIndex = last->count() - 1;
+        if (lastPosition > 0 && m_options.opening != Opening::WholeList) {
+            lastIndex = lastPosition - 1;
+            if (m_options.opening == Opening::LastClosed)
+                firstIndex = lastIndex;
+        }
+        m_c.first->setCurrentIndex(firstIndex);
+        last->setCurrentIndex(lastIndex);
     }
     const bool editable = m_mode != Mode::Vigente && m_real;
     m_c.first->setEnabled(editable);

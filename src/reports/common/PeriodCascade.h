@@ -22,6 +22,13 @@ class PeriodCascade : public QObject
     Q_OBJECT
 public:
     enum class Mode { Historico, Vigente, Futuro };
+    // Where a refilled two-period choice stands when the working period is listed
+    // after the first item (in the type's own exercise).
+    enum class Opening {
+        ToLastClosed,   // from the first listed period to the last closed one
+        LastClosed,     // both ends on the last closed period
+        WholeList,      // the whole list, whatever the working period
+    };
 
     struct Options
     {
@@ -35,6 +42,7 @@ public:
         bool withoutExtraordinary = false;
         // The type list holds only the extraordinary period types.
         bool onlyExtraordinary = false;
+        Opening opening = Opening::ToLastClosed;
         // The message of a typed period that is not listed.
         QString invalidMiddle = QStringLiteral("  es Inválido.  Debe estar en el Rango: (");
     };

@@ -47,3 +47,10 @@ QString FileNotReplacedText(const QString &path)
 {
     return QStringLiteral("\r\n Archivo existente NO Reemplazado:\r\n\r\n     ") + path;
 }
+
+void TellDefaultsNotSaved(const QString &fileName, const QString &reason, const QString &title)
+{
+    MsgBox(QStringLiteral("No se pudieron guardar las opciones en \"") + fileName + QStringLiteral("\":\r\n") + reason
+               + QStringLiteral(".\r\n\r\nLa próxima vez la ventana abrirá con las opciones anteriores."),
+           vbOKOnly | vbExclamation, title);
+}

@@ -23,3 +23,6 @@ QString ShowFolderChooser(QWidget *caller, const QString &title, const QString &
 bool AskReplaceFile(const QString &folder, const QString &fileName, const QString &title);
 // The log text of a run that left an existing file alone.
 QString FileNotReplacedText(const QString &path);
+// The options of a window could not be kept on leaving it: the clerk is told, in
+// Spanish, which file and why (`reason` as files::writeLines gives it).
+void TellDefaultsNotSaved(const QString &fileName, const QString &reason, const QString &title);

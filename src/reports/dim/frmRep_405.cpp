@@ -13,6 +13,7 @@
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -216,8 +217,11 @@ void frmRep_405::SaveDefaults()
 {
     QStringList lines{QStringLiteral("_") + cboEntFed->currentText().left(2)};
     lines << m_stored;
-    if (files::writeLines(AppFile(kDefsFile), lines))
+    QString error;
+    if (files::writeLines(AppFile(kDefsFile), lines, files::Encoding::Cp1252, false, &error))
         m_bDefaultsChanged = false;
+    else
+        TellDefaultsNotSaved(kDefsFile, error, fraRep_405->title().trimmed());
 }
 
 void frmRep_405::FillEntityCombo(const QString &code)

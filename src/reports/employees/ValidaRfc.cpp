@@ -347,10 +347,11 @@ Defaults LoadDefaults()
     return d;
 }
 
-bool SaveDefaults(const Defaults &defaults)
+bool SaveDefaults(const Defaults &defaults, QString *error)
 {
     return files::writeLines(AppFile(kDefaultsName),
-                             {defaults.folder, QString::number(defaults.department), QString::number(defaults.order)});
+                             {defaults.folder, QString::number(defaults.department), QString::number(defaults.order)},
+                             files::Encoding::Cp1252, false, error);
 }
 
 } // namespace validarfc

@@ -109,6 +109,7 @@ struct Defaults {
 };
 // Creates the file with three empty lines when it is missing.
 Defaults LoadDefaults();
-bool SaveDefaults(const Defaults &defaults);
+// False, with the reason in Spanish, when the file cannot be written.
+bool SaveDefaults(const Defaults &defaults, QString *error = nullptr);
 
 } // namespace validarfc

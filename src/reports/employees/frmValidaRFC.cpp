@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "MsgBox.h"
 #include "ShellPictures.h"
+#include "ShellDialogs.h"
 #include "ShellServices.h"
 #include "Twips.h"
 #include "ValidaRfcList.h"
@@ -597,7 +598,9 @@ void frmValidaRFC::cmdExitValidaRFC_Click()
 {
     StoreChildPos(gPosValidaRFC, this);
     if (m_defaultsChanged) {
-        SaveDefaults({m_folder.trimmed(), m_deptIndex, m_orderIndex});
+        QString error;
+        if (!SaveDefaults({m_folder.trimmed(), m_deptIndex, m_orderIndex}, &error))
+            TellDefaultsNotSaved(QStringLiteral("Defs_ValidaRFC.key"), error, fraValidaRFC->title().trimmed());
         m_defaultsChanged = false;
     }
     try {

@@ -140,7 +140,7 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
             Currency net;
             if (xmlRead) {
                 LoadXmlConcepts(xml, concepts);
-                LoadInKindDeductions(employeeId, periodId, concepts);
+                LoadInKindLines(employeeId, periodId, concepts);
                 LoadInstallments(employeeId, periodId, concepts);
                 net = ReceiptNetAmount(v);
                 ++result.fromXml;

@@ -110,6 +110,8 @@ void WriteEnvelopeTemplate(XlWorksheet &ws, const EnvelopeTemplateInputs &in)
     Merged(ws, 1, 10, 11, Xl::Right);
     ws.cells(1, 10).font().setSize(10);
     ws.cells(1, 10).font().setBold(true);
+    // A cancelled receipt's title is longer than J:K: it shrinks rather than losing its mark.
+    Area(ws, 1, 10, 1, 11).setShrinkToFit(true);
     Merged(ws, 2, 4, 9, Xl::Left, QStringLiteral("Reg Emisor:  ") + in.issuerRegimeKey + QLatin1Char(' ') + in.issuerRegimeDescription);
     Merged(ws, 2, 10, 11, Xl::Left);
     Merged(ws, 3, 4, 9, Xl::Left, QStringLiteral("Reg Recep:  ") + in.receiverRegimeKey + QLatin1Char(' ') + in.receiverRegimeDescription);

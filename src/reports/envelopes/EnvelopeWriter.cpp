@@ -53,7 +53,8 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
                     (b.xmlRead ? QStringLiteral("CFDI") : QStringLiteral("Recibo")) + QStringLiteral("   ") + b.consecutive +
                     QStringLiteral(" (%1/%2)").arg(b.block).arg(b.blocks));
     if (!b.xmlRead || b.documentState == 4) {
-        XlRange band = cell(1, 9);
+        // The whole merged company band: a merged area shows the format of its first cell only.
+        XlRange band = m_out.range(cell(1, 4), cell(1, 9));
         band.interior().setColorIndex(b.documentState == 4 ? 17 : 3);
         band.interior().setPattern(Xl::Solid);
     }
@@ -151,7 +152,7 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
     text(T + 2, 1, v[26]);
     text(T + 3, 3, v[27]);
     text(T + 4, 3, v[28]);
-    text(T + 5, 3, StampOriginalString(v[32], v[29], v[31], v[47], v[27], v[30]));
+    text(T + 5, 3, StampOriginalString(v[32], v[29], v[31], v[47], v[27], v[30], v[48]));
     text(T + 6, 1, QStringLiteral("Versión del Comprobante: ") + v[34] + QStringLiteral("    Versión del Complemento: ") + v[35]);
     if (!v[29].isEmpty()) {
         // Receipts of CFDI 3.3 and later are verified against their own total.
@@ -174,8 +175,11 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
     m_position = B + T + 13;   // the block's last drawn row
     m_firstOfPage = !m_firstOfPage;
     if (m_firstOfPage) {
-        // The block was the second of its page: filler rows up to where the next page starts.
+        // The block was the second of its page: filler rows up to where the next page starts,
+        // and a break set by hand there, so that a program that measures rows a little
+        // differently still prints two whole envelopes a page.
         m_position = NextPageRow(m_pages, m_position + 1) - 1;
+        m_out.hPageBreaks().add(m_out.rows(m_position + 1));
     } else {
         if (b.twoCopies && b.oblig108) {
             const Currency x = ReadOblig108(b.employeeId, b.periodId);

@@ -4,6 +4,7 @@
 #include "SqlText.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -74,14 +75,29 @@ void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArra
     }
 }
 
-void LoadInKindDeductions(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
+void LoadInKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
 {
     sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT numeroconcepto,DscConcepto,ImpteT FROM #Temp_Movs") + ReceiptFilter(employeeId, periodId) +
-        QStringLiteral(" AND (tipoconcepto='D') AND (especie=1) AND (LEN(LTRIM(CveAgrSAT))=0) ORDER BY numeroconcepto"));
-    for (; !rs.Eof(); rs.MoveNext())
-        concepts.deductions.push_back({ConceptKey(rs.Fields(0).toInt()), rs.Fields(1).text(), QStringLiteral("*"), QString(),
-                                       rs.Fields(2).toCurrency()});
+        QStringLiteral("SELECT tipoconcepto,numeroconcepto,DscConcepto,ImpteT,CveAgrSAT FROM #Temp_Movs") +
+        ReceiptFilter(employeeId, periodId) +
+        QStringLiteral(" AND (tipoconcepto IN ('P','D')) AND (especie=1) ORDER BY numeroconcepto"));
+    QSet<qint64> perceptions, deductions;
+    std::vector<DeductionLine> withoutKey;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const bool deduction = rs.Fields(0).text().trimmed().toUpper() == QLatin1String("D");
+        const qint64 number = rs.Fields(1).toInt();
+        (deduction ? deductions : perceptions).insert(number);
+        if (deduction && rs.Fields(4).text().trimmed().isEmpty())
+            withoutKey.push_back({ConceptKey(number), rs.Fields(2).text(), QStringLiteral("*"), QString(), rs.Fields(3).toCurrency()});
+    }
+    const auto number = [](const QString &key) { return LeadingAmount(key).toString(0).toLongLong(); };
+    for (PerceptionLine &line : concepts.perceptions)
+        if (perceptions.contains(number(line.key)))
+            line.inKind = QStringLiteral("*");
+    for (DeductionLine &line : concepts.deductions)
+        if (deductions.contains(number(line.key)))
+            line.inKind = QStringLiteral("*");
+    concepts.deductions.insert(concepts.deductions.end(), withoutKey.begin(), withoutKey.end());
 }
 
 void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)

@@ -12,8 +12,11 @@ QString InstallmentMarker(qint64 applied, qint64 agreed, Currency balance);
 // Every printable perception and deduction of the receipt in concept-number order, with
 // installment markers; `net` takes the net concept's total.
 void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net);
-// The receipt's deductions in kind without a tax grouping key, appended marked "*".
-void LoadInKindDeductions(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
+// What the XML does not say about payment in kind: its lines whose key, read as a number, is the
+// number of a concept of the same kind paid in kind in the receipt are marked "*" (so the
+// envelope's totals leave them out, as on the payroll-data road), and the receipt's deductions
+// in kind without a tax grouping key are appended marked "*".
+void LoadInKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
 // Installment markers for the deduction lines whose key, read as a number, is the concept
 // number of an installment movement of the receipt (the first such movement).
 void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);

@@ -45,8 +45,9 @@ QString StampOriginalString(const QString &stampVersion, const QString &uuid, co
                             const QString &satCertificate, const QString &legend)
 {
     const QString version = stampVersion.trimmed();
+    // No stamp (no version): the separators alone.
     if (version.isEmpty() || version == QLatin1String("1.0"))
-        return QStringLiteral("||") + (version.isEmpty() ? QStringLiteral("1.0") : version) + QLatin1Char('|') +
+        return QStringLiteral("||") + version + QLatin1Char('|') +
                uuid + QLatin1Char('|') + stampDate + QLatin1Char('|') + issuerSeal + QLatin1Char('|') +
                satCertificate + QStringLiteral("||");
     QString s = QStringLiteral("||") + version + QLatin1Char('|') + uuid + QLatin1Char('|') + stampDate +

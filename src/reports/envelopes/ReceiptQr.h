@@ -17,7 +17,8 @@ QString ReceiptQrText(const QString &cfdiVersion, const QString &uuid, const QSt
                       const QString &receiverRfc, Currency total, const QString &issuerSeal);
 
 // The stamp's original string: version 1.0 "||1.0|UUID|FechaTimbrado|selloCFD|noCertificadoSAT||",
-// version 1.1 with RfcProvCertif (and Leyenda when given) before the seal.
+// version 1.1 "||1.1|UUID|FechaTimbrado|RfcProvCertif|Leyenda|SelloCFD|NoCertificadoSAT||", the
+// optional Leyenda with its separator only when given. No version (no stamp): "||||||||".
 QString StampOriginalString(const QString &stampVersion, const QString &uuid, const QString &stampDate,
                             const QString &rfcProvCertif, const QString &issuerSeal,
                             const QString &satCertificate, const QString &legend = QString());

@@ -53,6 +53,7 @@ constexpr Slot kSlots12[] = {
     {"CFDI:RECEPTOR", "DOMICILIOFISCALRECEPTOR", 45},
     {"CFDI:RECEPTOR", "USOCFDI", 46},
     {"TFD:TIMBREFISCALDIGITAL", "RFCPROVCERTIF", 47},
+    {"TFD:TIMBREFISCALDIGITAL", "LEYENDA", 48},
 };
 
 // Opening tag searched first (empty: from the start) and attribute name of a 1.1 receipt.

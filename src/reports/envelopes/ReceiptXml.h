@@ -9,9 +9,9 @@
 #include <array>
 #include <vector>
 
-// Texts of a receipt of payroll complement 1.2, by index (0 unused). Index 47 carries the
-// stamp's RfcProvCertif, which the stamp 1.1 original string needs.
-using ReceiptXmlValues12 = std::array<QString, 48>;
+// Texts of a receipt of payroll complement 1.2, by index (0 unused). Indexes 47 and 48 carry the
+// stamp's RfcProvCertif and Leyenda, which the stamp 1.1 original string needs.
+using ReceiptXmlValues12 = std::array<QString, 49>;
 // Texts of a receipt of payroll complement 1.1, by index (0 unused).
 using ReceiptXmlValues11 = std::array<QString, 40>;
 

@@ -44,6 +44,13 @@ using namespace windowbuilding;
 
 namespace {
 
+// The next consecutive number, whole: the box takes five typed digits, but a run can go past them.
+void ShowConsecutive(QLineEdit *box, const QString &text)
+{
+    box->setMaxLength(qMax(5, int(text.size())));
+    box->setText(text);
+}
+
 const char *const kOrderCaptions[5] = {"Código", "Alfabético", "Depto-Cod", "Depto-Alfab", "CampoExtNum-Cod"};
 
 const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' ')) +
@@ -109,7 +116,7 @@ frmRep_206::frmRep_206(QWidget *parent) : Form(parent)
     txtNumCscIni = make<QLineEdit>(f, QStringLiteral("txtNumCscIni"), tw(1250, 2930, 900, 330));
     txtNumCscIni->setAlignment(Qt::AlignCenter);
     txtNumCscIni->setMaxLength(5);
-    txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtNumCscIni));
+    txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), txtNumCscIni));
     chkDosPorEmp = make<QCheckBox>(f, QStringLiteral("chkDosPorEmp"), tw(120, 3330, 3500, 300));
     chkDosPorEmp->setText(QStringLiteral(" 2  Recibos Por Empleado"));
 
@@ -474,10 +481,12 @@ void frmRep_206::runReport(ReportRun &run)
         gXlApp.reset();
         return;
     }
-    txtNumCscIni->setText(QStringLiteral("%1").arg(r.nextConsecutive, 5, 10, QLatin1Char('0')));
     gXlSheet = gXlBook->worksheet(1);
     // The envelopes get no abort mark: an aborted run keeps what it wrote as it is.
-    DeliverWorkbook(run, QStringLiteral("Sobre Recibo XML 1.1"), false, r.lastRow);
+    // The next number is taken only once the workbook is saved and handed over.
+    DeliverWorkbook(run, QStringLiteral("Sobre Recibo XML 1.1"), false, r.lastRow, 2, [this, next = r.nextConsecutive] {
+        ShowConsecutive(txtNumCscIni, QStringLiteral("%1").arg(next, 5, 10, QLatin1Char('0')));
+    });
 }
 
 void frmRep_206::cmdAbortar_Click() { AskAbort(fraRep_206->title()); }
@@ -494,7 +503,7 @@ void frmRep_206::cmdExitRep_206_Click()
         if (WriteEnvelopeDefaults(DefaultsPath(), kDefaultsLines11, o, &error))
             mDefsChanged = false;
         else
-            MsgBox(QStringLiteral("No se pudo guardar \"Defs_206.Key\":\r\n") + error, vbExclamation);
+            TellDefaultsNotSaved(QStringLiteral("Defs_206.Key"), error, fraRep_206->title().trimmed());
     }
     StoreChildPos(gPosPicker, this);
     accept();

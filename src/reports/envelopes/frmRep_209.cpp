@@ -32,6 +32,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +69,13 @@ bool TextInList(const QComboBox *box)
         if (box->itemText(i).trimmed().toLongLong() == v)
             return true;
     return false;
+}
+
+// The next consecutive number, whole: the box takes five typed digits, but a run can go past them.
+void ShowConsecutive(QLineEdit *box, const QString &text)
+{
+    box->setMaxLength(qMax(5, int(text.size())));
+    box->setText(text);
 }
 
 // Extra height of the window for the extra-field frame under the order options.
@@ -126,7 +134,7 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     txtNumCscIni = make<QLineEdit>(f, QStringLiteral("txtNumCscIni"), tw(1250, 3300, 900, 330));
     txtNumCscIni->setAlignment(Qt::AlignCenter);
     txtNumCscIni->setMaxLength(5);
-    txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtNumCscIni));
+    txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), txtNumCscIni));
     tagged(txtNumCscIni);
     tagged(lblConsXSobre = label(f, QStringLiteral("lblConsXSobre"), QStringLiteral("Conceptos por Sobre [Sugerido: 14]"),
                                  tw(120, 3800, 3350, 250)));
@@ -165,6 +173,8 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     tagged(cmdShowLogoJPG);
     imgLogoJPG.add(Flag(f, QStringLiteral("#2e9d35"), tw(4640, 5195, 240, 240)));
     imgLogoJPG.add(Flag(f, QStringLiteral("#d02b2b"), tw(4640, 5195, 240, 240)));
+    lstInfoPers = make<QListWidget>(f, QStringLiteral("lstInfoPers"), tw(120, 5650, 4760, 1600));
+    tagged(lstInfoPers);
 
     lblPathDefXML = label(f, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), tw(5100, 4000 + kCenRoom, 4950, 450));
     lblPathDefXML->setWordWrap(true);
@@ -220,6 +230,7 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_209, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                   .opening = PeriodCascade::Opening::LastClosed,
                                    .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
                                   this);
     // A typed number that is not listed holds the run back until it is mended.
@@ -228,9 +239,12 @@ frmRep_209::frmRep_209(QWidget *parent) : Form(parent)
         connect(cboDep[i], &QComboBox::editTextChanged, this, [this] { EnableReportButton(); });
     }
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
-        chkOrdEmpPer->setVisible(m_cascade->firstPeriod() != m_cascade->lastPeriod());
+        readPeriodDates();
+        cboPer_Click(0);
         EnableReportButton();
     });
+    for (int i = 0; i < 2; ++i)
+        connect(cboPer[i], &QComboBox::currentIndexChanged, this, [this, i] { cboPer_Click(i); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     m_deptCheck = DepartmentRangeCheck(cboDep, this);
 
@@ -320,6 +334,45 @@ void frmRep_209::firstActivate()
         CheckDefaultXmlFolder();
     }
     DoEvents();
+}
+
+// The dates of the listed periods, read once per refill of the lists.
+void frmRep_209::readPeriodDates()
+{
+    m_periodDates.clear();
+    if (!m_cascade->hasType() || gCnn.State() != sql::ObjectState::Open)
+        return;
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT numeroperiodo,fechainicio,fechafin FROM dbo.nom10002"
+                                                          " WHERE idtipoperiodo=")
+                                           + QString::number(m_cascade->periodTypeId()) + QStringLiteral(" AND ejercicio=")
+                                           + QString::number(m_cascade->exercise()) + QStringLiteral(" ORDER BY numeroperiodo"));
+    for (; !rs.Eof(); rs.MoveNext())
+        m_periodDates.insert(int(rs.Fields(0).toInt()), {rs.Fields(1).toDate(), rs.Fields(2).toDate()});
+    rs.Close();
+}
+
+// Keeps the ends in order and lists the chosen periods with their dates.
+void frmRep_209::cboPer_Click(int index)
+{
+    const int first = cboPer[0]->currentIndex(), last = cboPer[1]->currentIndex();
+    if (index == 1 && last >= 0 && last < first) {
+        cboPer[0]->setCurrentIndex(last);
+        return;
+    }
+    if (index == 0 && first >= 0 && first > last) {
+        cboPer[1]->setCurrentIndex(first);
+        return;
+    }
+    lstInfoPers->clear();
+    const QString type = cboTipPer->currentText().left(3);
+    const auto day = [](const QDate &d) { return (d.isValid() ? d : gRefDate).toString(QStringLiteral("yyyy-MM-dd")); };
+    for (int k = qMax(first, 0); k <= last; ++k) {
+        const QString number = cboPer[0]->itemText(k);
+        const QPair<QDate, QDate> dates = m_periodDates.value(number.toInt());
+        lstInfoPers->addItem(type + QLatin1Char(' ') + number + QStringLiteral("  (") + day(dates.first)
+                             + QStringLiteral("  a  ") + day(dates.second) + QLatin1Char(')'));
+    }
+    chkOrdEmpPer->setVisible(last > first);
 }
 
 void frmRep_209::apply(const EnvelopeOptions &o)
@@ -517,9 +570,11 @@ void frmRep_209::runReport(ReportRun &run)
         gXlApp.reset();
         return;
     }
-    txtNumCscIni->setText(QStringLiteral("%1").arg(r.nextConsecutive, 4, 10, QLatin1Char('0')));
     gXlSheet = gXlBook->worksheet(1);
-    DeliverWorkbook(run, QStringLiteral("Sobre Recibo XML 1.2"), r.aborted, r.lastRow);
+    // The next number is taken only once the workbook is saved and handed over.
+    DeliverWorkbook(run, QStringLiteral("Sobre Recibo XML 1.2"), r.aborted, r.lastRow, 2, [this, next = r.nextConsecutive] {
+        ShowConsecutive(txtNumCscIni, QStringLiteral("%1").arg(next, 4, 10, QLatin1Char('0')));
+    });
 }
 
 void frmRep_209::cmdAbortar_Click() { AskAbort(fraRep_209->title()); }
@@ -531,7 +586,7 @@ void frmRep_209::cmdExitRep_209_Click()
         if (WriteEnvelopeDefaults(DefaultsPath(), kDefaultsLines12, options(), &error))
             m_defaultsChanged = false;
         else
-            MsgBox(QStringLiteral("No se pudo guardar \"Defs_209.Key\":\r\n") + error, vbExclamation);
+            TellDefaultsNotSaved(QStringLiteral("Defs_209.Key"), error, fraRep_209->title().trimmed());
     }
     StoreChildPos(gPosPicker, this);
     accept();

@@ -7,6 +7,9 @@
 #include "EnvelopeDefaults.h"
 #include "Form.h"
 
+#include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 
 class AnimationControl;
@@ -17,6 +20,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -58,6 +62,7 @@ public:
     ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
     ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
     ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    QListWidget *lstInfoPers;
     QGroupBox *fraRangoDeps;
     ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
     ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
@@ -124,12 +129,15 @@ private:
     EnvelopeOptions options() const;
     void apply(const EnvelopeOptions &o);
     void showFlags(ControlArray<QLabel> &flags, bool found);
+    void readPeriodDates();
+    void cboPer_Click(int index);
 
     PeriodCascade *m_cascade = nullptr;
     TypedComboPair *m_deptCheck = nullptr;
     CodeRangeEditor *m_codeRange = nullptr;
     CodeRangeEditor *m_cenRange = nullptr;
     QStringList m_cenNames;
+    QHash<int, QPair<QDate, QDate>> m_periodDates;   // period number: first and last day
     TextGrid m_departments;
     bool m_defaultsChanged = false;
     bool m_hasDocuments = false;

@@ -1,6 +1,7 @@
 #include "Rep201Layout.h"
 
 #include "LeadingNumber.h"
+#include "TextFile.h"
 #include "XlNumberFormat.h"
 
 #include <QFile>
@@ -181,16 +182,12 @@ OptionalFlags ReadDefaults(const QString &path)
     return ticks;
 }
 
-void WriteDefaults(const QString &path, const OptionalFlags &flags)
+bool WriteDefaults(const QString &path, const OptionalFlags &flags, QString *error)
 {
-    QByteArray bytes("\r\n\r\n");
+    QString ticks;
     for (int i = 1; i <= kOptionalFields; ++i)
-        bytes += flags[i] ? '1' : '0';
-    bytes += "\r\n";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(("No se pudo escribir " + path).toStdString());
-    file.write(bytes);
+        ticks += flags[i] ? QLatin1Char('1') : QLatin1Char('0');
+    return files::writeLines(path, {QString(), QString(), ticks}, files::Encoding::Cp1252, false, error);
 }
 
 } // namespace rep201

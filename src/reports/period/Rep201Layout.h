@@ -76,6 +76,7 @@ QString ReceiptTypeName(int type);
 
 // Defaults file "Defs_201.Key": two empty lines and the 16 ticks as "1"/"0".
 OptionalFlags ReadDefaults(const QString &path);
-void WriteDefaults(const QString &path, const OptionalFlags &flags);
+// False, with the reason in Spanish, when the file cannot be written.
+bool WriteDefaults(const QString &path, const OptionalFlags &flags, QString *error = nullptr);
 
 } // namespace rep201

@@ -88,6 +88,9 @@ std::optional<QString> SummaryRecord(const QString &client, int count, qint64 to
 
 QString CardRefusal(const QString &card, bool standardLayout)
 {
+    // An empty field would load the amount onto no card (sixteen zeros, an empty cell).
+    if (card.isEmpty())
+        return QStringLiteral("sin No. de tarjeta");
     if (fixedwidth::DigitsOnly(card) != card)
         return QStringLiteral("No. de tarjeta con caracteres que no son dígitos (") + card + QLatin1Char(')');
     if (standardLayout && card.size() > 16)
@@ -140,13 +143,13 @@ Defaults ReadDefaults(const QString &path)
     if (auto v = line(7))
         d.edenClient = *v;
     if (auto v = line(8))
-        d.dispersal = QDate::fromString(*v, QStringLiteral("yyyy-MM-dd"));
+        d.dispersalSet = *v == QLatin1String("1");
     if (auto v = line(9))
         d.company = *v;
     return d;
 }
 
-void WriteDefaults(const QString &path, const Defaults &d)
+bool WriteDefaults(const QString &path, const Defaults &d, QString *error)
 {
     const QStringList lines = {d.concepts,
                                d.client,
@@ -155,13 +158,9 @@ void WriteDefaults(const QString &path, const Defaults &d)
                                d.branch,
                                d.group,
                                d.edenClient,
-                               d.dispersal.isValid() ? d.dispersal.toString(QStringLiteral("yyyy-MM-dd"))
-                                                     : QStringLiteral("0"),
+                               d.dispersalSet ? QStringLiteral("1") : QStringLiteral("0"),
                                d.company};
-    QString error;
-    if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
-        throw std::runtime_error((QStringLiteral("No se pudo escribir ") + path + QStringLiteral(": ") + error)
-                                     .toStdString());
+    return files::writeLines(path, lines, files::Encoding::Cp1252, false, error);
 }
 
 } // namespace rep205

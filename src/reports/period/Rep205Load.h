@@ -42,8 +42,8 @@ std::optional<QString> DetailRecord(int sequence, const QString &card, qint64 ce
 // the total does not fit.
 std::optional<QString> SummaryRecord(const QString &client, int count, qint64 totalCents);
 
-// Why a card number cannot be loaded (empty when it can): only digits, and at
-// most 16 of them in the standard layout, which would otherwise cut it.
+// Why a card number cannot be loaded (empty when it can): not empty, only digits,
+// and at most 16 of them in the standard layout, which would otherwise cut it.
 QString CardRefusal(const QString &card, bool standardLayout);
 
 // ---- EDENRED layout
@@ -74,13 +74,14 @@ struct Defaults
     QString branch = QStringLiteral("0");
     QString group = QStringLiteral("0");
     QString edenClient = QStringLiteral("0");
-    QDate dispersal;                        // invalid: none
+    bool dispersalSet = false;              // a dispersal date is chosen (not which day)
     QString company;
 };
-// Nine lines; a missing file or line keeps the default. Line 8 holds the
-// dispersal date itself (yyyy-MM-dd), "0" for none.
+// Nine lines; a missing file or line keeps the default. Line 8 holds "1" when a
+// dispersal date is chosen, "0" when not: the day itself is not kept, so an old
+// date never comes back.
 Defaults ReadDefaults(const QString &path);
-// Throws when the file cannot be written.
-void WriteDefaults(const QString &path, const Defaults &d);
+// False, with the reason in Spanish, when the file cannot be written.
+bool WriteDefaults(const QString &path, const Defaults &d, QString *error = nullptr);
 
 } // namespace rep205

@@ -9,6 +9,7 @@
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Schema.h"
+#include "ShellDialogs.h"
 #include "SignedConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
@@ -341,8 +342,11 @@ void frmRep_201::SaveDefaults()
     rep201::OptionalFlags flags{};
     for (int i = 1; i <= rep201::kOptionalFields && i <= lstOptFlds->count(); ++i)
         flags[i] = lstOptFlds->item(i - 1)->checkState() == Qt::Checked;
-    rep201::WriteDefaults(DefaultsPath(), flags);
-    m_defsChanged = false;
+    QString error;
+    if (rep201::WriteDefaults(DefaultsPath(), flags, &error))
+        m_defsChanged = false;
+    else
+        TellDefaultsNotSaved(QStringLiteral("Defs_201.Key"), error, fraRep_201->title().trimmed());
 }
 
 void frmRep_201::cmdDoReport_Click()
@@ -355,13 +359,8 @@ void frmRep_201::cmdAbortar_Click() { AskAbort(fraRep_201->title()); }
 
 void frmRep_201::cmdExitRep_201_Click()
 {
-    if (m_defsChanged) {
-        try {
-            SaveDefaults();
-        } catch (const std::exception &) {
-            // A read-only program folder loses the ticks, not the window.
-        }
-    }
+    if (m_defsChanged)
+        SaveDefaults();
     StoreChildPos(gPosPicker, this);
     accept();
 }

@@ -11,6 +11,7 @@
 #include "Rep205Load.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
@@ -177,8 +178,10 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
                                       [](int &) {});
     m_codeRange->setParent(this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { periodsChanged(); });
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                   .opening = PeriodCascade::Opening::LastClosed},
+                                  this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { EnableUpdatePer(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     for (int i = 0; i < 2; ++i)
         connect(cboPer[i], &QComboBox::editTextChanged, this, [this] { EnableUpdatePer(); });
@@ -264,17 +267,6 @@ void frmRep_205::firstActivate()
 void frmRep_205::optVigHis_Click(int index)
 {
     m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-}
-
-void frmRep_205::periodsChanged()
-{
-    // In the type's own exercise "Histórico" proposes the period before the
-    // working one for both ends (the cascade put the last end there).
-    if (m_cascade->mode() == PeriodCascade::Mode::Historico && cboPer[1]->currentIndex() < cboPer[1]->count() - 1) {
-        const QSignalBlocker blocker(cboPer[0]);
-        cboPer[0]->setCurrentIndex(cboPer[1]->currentIndex());
-    }
-    EnableUpdatePer();
 }
 
 void frmRep_205::EnableUpdatePer()
@@ -421,13 +413,9 @@ void frmRep_205::dtpFecDispEdenRed_Change()
 void frmRep_205::LoadDefaults()
 {
     HourglassScope busy;
-    if (!QFileInfo::exists(DefaultsPath())) {
-        try {
-            rep205::WriteDefaults(DefaultsPath(), {});
-        } catch (const std::exception &) {
-            // A read-only program folder: the window works with the defaults.
-        }
-    }
+    // A read-only program folder: the window works with the defaults (and says so on leaving).
+    if (!QFileInfo::exists(DefaultsPath()))
+        rep205::WriteDefaults(DefaultsPath(), {});
     const rep205::Defaults d = rep205::ReadDefaults(DefaultsPath());
     m_conceptList = d.concepts;
     m_numCliente = rep205::DigitsText(d.client, rep205::kClientDigits);
@@ -444,9 +432,9 @@ void frmRep_205::LoadDefaults()
     txtCliEdenRed->setText(m_cliEdenRed);
     {
         const QSignalBlocker b0(chkFecDispEdenRed), b1(dtpFecDispEdenRed);
-        chkFecDispEdenRed->setChecked(d.dispersal.isValid());
-        if (d.dispersal.isValid())
-            dtpFecDispEdenRed->setDate(d.dispersal);
+        // Every opening proposes today: a day kept from an earlier load would be stale.
+        chkFecDispEdenRed->setChecked(d.dispersalSet);
+        dtpFecDispEdenRed->setDate(QDate::currentDate());
     }
     dtpFecDispEdenRed_Change();
     txtNomCiaEdenRed->setText(m_nomCiaEdenRed);
@@ -466,10 +454,13 @@ void frmRep_205::SaveDefaults()
     d.branch = m_sucEdenRed;
     d.group = m_gruEdenRed;
     d.edenClient = m_cliEdenRed;
-    d.dispersal = m_fecDisp;
+    d.dispersalSet = m_fecDisp.isValid();
     d.company = m_nomCiaEdenRed;
-    rep205::WriteDefaults(DefaultsPath(), d);
-    m_defsChanged = false;
+    QString error;
+    if (rep205::WriteDefaults(DefaultsPath(), d, &error))
+        m_defsChanged = false;
+    else
+        TellDefaultsNotSaved(QStringLiteral("Defs_205.Key"), error, ReportTitle().trimmed());
 }
 
 QString frmRep_205::LookupPeriodRangeLabel(qint32 periodTypeId) const
@@ -502,13 +493,8 @@ void frmRep_205::cmdAbortar_Click() { AskAbort(fraRep_205->title()); }
 
 void frmRep_205::cmdExitRep_205_Click()
 {
-    if (m_defsChanged) {
-        try {
-            SaveDefaults();
-        } catch (const std::exception &) {
-            // A read-only program folder loses the options, not the window.
-        }
-    }
+    if (m_defsChanged)
+        SaveDefaults();
     StoreChildPos(gPosPicker, this);
     accept();
 }

@@ -118,7 +118,6 @@ private:
     void runReport(ReportRun &run);
     void BuildTempTables(const Run &st, ReportRun &run);
     void WriteSheetHeader(const Run &st);
-    void periodsChanged();
     void digitsFieldLeft(QLineEdit *box, int width, QString &field);
     int chosenOrder() const;
 

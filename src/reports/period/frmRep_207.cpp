@@ -357,8 +357,7 @@ void frmRep_207::SaveDefaults()
                            {txtLogoJPG->text().trimmed(), txtERA[0]->text().trimmed(), txtERA[1]->text().trimmed(),
                             txtERA[2]->text().trimmed()},
                            files::Encoding::Cp1252, false, &error))
-        MsgBox(QStringLiteral("No se pudo guardar ") + DefaultsFileName() + QStringLiteral(":\r\n") + error,
-               vbOKOnly | vbExclamation, ReportTitle().trimmed());
+        TellDefaultsNotSaved(DefaultsFileName(), error, ReportTitle().trimmed());
     mDefsChanged = false;
 }
 

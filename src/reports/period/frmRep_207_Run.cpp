@@ -381,8 +381,8 @@ void frmRep_207::WriteEmployeeBlock(Run &st, int r, const RegisterEmployee &e)
     const Currency difference = computed - paid;
     if (difference > Currency::fromTenThousandths(1000) || difference < Currency::fromTenThousandths(-1000)) {
         SetCellComment(r + 1, m + 8,
-                       QStringLiteral("Netos Diferentes\n\nCalc: ") + QLocale(QLocale::English).toString(computed.toDouble(), 'f', 2)
-                           + QStringLiteral("\n\nPag: ") + QLocale(QLocale::English).toString(paid.toDouble(), 'f', 2));
+                       QStringLiteral("Netos Diferentes\r\n\r\nCalc: ") + QLocale(QLocale::English).toString(computed.toDouble(), 'f', 2)
+                           + QStringLiteral("\r\n\r\nPag: ") + QLocale(QLocale::English).toString(paid.toDouble(), 'f', 2));
         ws.cells(r + 1, m + 8).interior().setColorIndex(40);
     }
     SetBottomBorder(r + 1, m + 9, r + 1, m + 9, false, true);

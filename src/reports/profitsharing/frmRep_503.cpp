@@ -11,6 +11,7 @@
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -271,7 +272,11 @@ bool frmRep_503::SaveDefaults()
     lines << (optPO[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     lines << (optFacNoDedExe[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     m_defaultsChanged = false;
-    return files::writeLines(AppFile(DefaultsFileName()), lines);
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_503->title().trimmed());
+    return false;
 }
 
 void frmRep_503::cmdDoReport_Click()

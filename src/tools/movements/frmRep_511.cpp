@@ -10,6 +10,7 @@
 #include "SelectionFrames.h"
 #include "ShellServices.h"
 #include "TextFile.h"
+#include "ShellDialogs.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
@@ -457,8 +458,11 @@ void frmRep_511::LoadDefaults()
 
 void frmRep_511::SaveDefaults()
 {
-    if (files::writeLines(AppFile(DefaultsFileName()), {txtPctgeMixtos->text()}))
+    QString error;
+    if (files::writeLines(AppFile(DefaultsFileName()), {txtPctgeMixtos->text()}, files::Encoding::Cp1252, false, &error))
         m_defsChanged = false;
+    else
+        TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_511->title().trimmed());
 }
 
 void frmRep_511::cmdExitRep_511_Click()

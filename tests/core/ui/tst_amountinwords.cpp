@@ -25,8 +25,25 @@ void TestAmountInWords::words_data()
     row("ten", 10'0000, "* DIEZ PESOS 00/100 M.N. *");
     row("eleven", 11'0000, "* ONCE PESOS 00/100 M.N. *");
     row("fifteen", 15'0000, "* QUINCE PESOS 00/100 M.N. *");
-    row("sixteen", 16'0000, "* DIEZ Y SEIS PESOS 00/100 M.N. *");
-    row("twenty-one", 21'0000, "* VEINTE Y UN PESOS 00/100 M.N. *");
+    // 16 to 29: one word each, in capitals without accents (dieciséis, veintiún, veintidós...).
+    row("sixteen", 16'0000, "* DIECISEIS PESOS 00/100 M.N. *");
+    row("seventeen", 17'0000, "* DIECISIETE PESOS 00/100 M.N. *");
+    row("eighteen", 18'0000, "* DIECIOCHO PESOS 00/100 M.N. *");
+    row("nineteen", 19'0000, "* DIECINUEVE PESOS 00/100 M.N. *");
+    row("twenty", 20'0000, "* VEINTE PESOS 00/100 M.N. *");
+    row("twenty-one", 21'0000, "* VEINTIUN PESOS 00/100 M.N. *");
+    row("twenty-two", 22'0000, "* VEINTIDOS PESOS 00/100 M.N. *");
+    row("twenty-three", 23'0000, "* VEINTITRES PESOS 00/100 M.N. *");
+    row("twenty-four", 24'0000, "* VEINTICUATRO PESOS 00/100 M.N. *");
+    row("twenty-five", 25'0000, "* VEINTICINCO PESOS 00/100 M.N. *");
+    row("twenty-six", 26'0000, "* VEINTISEIS PESOS 00/100 M.N. *");
+    row("twenty-seven", 27'0000, "* VEINTISIETE PESOS 00/100 M.N. *");
+    row("twenty-eight", 28'0000, "* VEINTIOCHO PESOS 00/100 M.N. *");
+    row("twenty-nine", 29'0000, "* VEINTINUEVE PESOS 00/100 M.N. *");
+    row("thirty-one keeps its Y", 31'0000, "* TREINTA Y UN PESOS 00/100 M.N. *");
+    row("hundred twenty-two", 122'0000, "* CIENTO VEINTIDOS PESOS 00/100 M.N. *");
+    row("twenty-three thousand", 23000'0000, "* VEINTITRES MIL PESOS 00/100 M.N. *");
+    row("hundred sixteen thousand nineteen", 116019'0000, "* CIENTO DIECISEIS MIL DIECINUEVE PESOS 00/100 M.N. *");
     row("thirty", 30'0000, "* TREINTA PESOS 00/100 M.N. *");
     row("hundred", 100'0000, "* CIEN PESOS 00/100 M.N. *");
     row("hundred and one", 101'0000, "* CIENTO UN PESOS 00/100 M.N. *");
@@ -38,7 +55,7 @@ void TestAmountInWords::words_data()
     row("thousand one", 1001'0000, "* UN MIL UN PESOS 00/100 M.N. *");
     row("million", 1000000'0000, "* UN MILLON PESOS 00/100 M.N. *");
     row("ten million", 10000000'0000, "* DIEZ MILLONES PESOS 00/100 M.N. *");
-    row("twenty-one million", 21000000'0000, "* VEINTE Y UN MILLONES PESOS 00/100 M.N. *");
+    row("twenty-one million", 21000000'0000, "* VEINTIUN MILLONES PESOS 00/100 M.N. *");
     row("million and thousands", 1234567'8900,
         "* UN MILLON DOSCIENTOS TREINTA Y CUATRO MIL QUINIENTOS SESENTA Y SIETE PESOS 89/100 M.N. *");
     row("two million one", 2000001'0000, "* DOS MILLONES UN PESOS 00/100 M.N. *");
@@ -60,10 +77,10 @@ void TestAmountInWords::words_data()
     row("million of millions", 1000000000000'0000, "* UN BILLON PESOS 00/100 M.N. *");
     // 922,337,203,685,477.5807, rounded to cents.
     row("largest 64-bit amount", std::numeric_limits<qint64>::max(),
-        "* NOVECIENTOS VEINTE Y DOS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES MILLONES "
+        "* NOVECIENTOS VEINTIDOS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES MILLONES "
         "SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N. *");
     row("lowest 64-bit amount", std::numeric_limits<qint64>::min(),
-        "* NOVECIENTOS VEINTE Y DOS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES MILLONES "
+        "* NOVECIENTOS VEINTIDOS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES MILLONES "
         "SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N. *");
 }
 

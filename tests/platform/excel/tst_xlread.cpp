@@ -52,7 +52,7 @@ files = {
 <borders count="2"><border><left/><right/><top/><bottom/></border>
 <border><left style="thin"><color indexed="64"/></left><right/><top/><bottom style="double"><color rgb="FF0000FF"/></bottom></border></borders>
 <cellXfs count="4"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>
-<xf numFmtId="0" fontId="1" fillId="2" borderId="1" applyFont="1"><alignment horizontal="centerContinuous" vertical="center" wrapText="1"/></xf>
+<xf numFmtId="0" fontId="1" fillId="2" borderId="1" applyFont="1"><alignment horizontal="centerContinuous" vertical="center" wrapText="1" shrinkToFit="1"/></xf>
 <xf numFmtId="164" fontId="0" fillId="0" borderId="0"/>
 <xf numFmtId="4" fontId="0" fillId="0" borderId="0"/></cellXfs>
 </styleSheet>""",
@@ -179,6 +179,7 @@ private Q_SLOTS:
         QCOMPARE(a1.horizontalAlignment(), Xl::CenterAcrossSelection);
         QCOMPARE(a1.verticalAlignment(), Xl::Center);
         QVERIFY(a1.wrapText());
+        QVERIFY(a1.shrinkToFit());
         QCOMPARE(at("Vacaciones", "C99").numberFormat(), QStringLiteral("#,##0.00"));   // column style
     }
 

@@ -39,6 +39,7 @@ for ws in wb.worksheets:
                 "top": c.border.top.style, "bottom": c.border.bottom.style,
                 "bottomColor": rgb(c.border.bottom.color),
                 "h": c.alignment.horizontal, "v": c.alignment.vertical, "wrap": bool(c.alignment.wrap_text),
+                "shrink": bool(c.alignment.shrink_to_fit),
                 "comment": c.comment.text if c.comment else None,
                 "locked": bool(c.protection.locked), "hidden": bool(c.protection.hidden),
             }
@@ -129,6 +130,8 @@ private Q_SLOTS:
         ws->range("B10").setHorizontalAlignment(Xl::Center);
         ws->range("B10").setVerticalAlignment(Xl::Center);
         ws->range("B10").setWrapText(true);
+        ws->range("F10").setValue("Reducida al ancho");
+        ws->range("F10").setShrinkToFit(true);
         ws->rows(10).setRowHeight(30.75);
         ws->range("F5").interior().setPattern(Xl::Gray16);
         ws->range("C5").addComment("Sueldo diario").setVisible(false);
@@ -217,6 +220,8 @@ private Q_SLOTS:
         QCOMPARE(b10["h"].toString(), QStringLiteral("center"));
         QCOMPARE(b10["v"].toString(), QStringLiteral("center"));
         QVERIFY(b10["wrap"].toBool());
+        QVERIFY(!b10["shrink"].toBool());
+        QVERIFY(cell("Nómina", "F10")["shrink"].toBool());
         QCOMPARE(cell("Nómina", "C5")["comment"].toString(), QStringLiteral("Sueldo diario"));
     }
 

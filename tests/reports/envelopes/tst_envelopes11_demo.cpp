@@ -3,6 +3,7 @@
 // XML file (deductions, net, QR code decoded by zbarimg).
 
 #include "DemoCompany.h"
+#include "PrintedPages.h"
 #include "Receipts11.h"
 #include "UiTestHooks.h"
 #include "WindowHarness.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,6 +117,22 @@ print(json.dumps(out))
         QCOMPARE(res.value("numbers").toArray().first().toString(), QStringLiteral("00001"));
         QCOMPARE(res.value("numbers").toArray().last().toString(), QStringLiteral("00008"));
         QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00009"));
+
+        // Printed by LibreOffice: two whole envelopes a page.
+        if (!PrintedWorkbook::available())
+            QSKIP("LibreOffice or poppler-utils missing");
+        PrintedWorkbook printed;
+        QVERIFY2(printed.print(probe.handedOver.last(), dir.path()), qPrintable(printed.error));
+        static const QRegularExpression title(QStringLiteral("(CFDI de Nómina|Recibo) \\d{5} \\(\\d+/\\d+\\)"));
+        // The template sheet prints after the envelopes.
+        while (!printed.pages.isEmpty() && !printed.pages.last().contains(title))
+            printed.pages.removeLast();
+        QCOMPARE(printed.pages.size(), 4);
+        for (int i = 0; i < printed.pages.size(); ++i) {
+            const QString &page = printed.pages[i];
+            QVERIFY2(page.count(title) == 2 && page.count(QStringLiteral("Firma del Empleado")) == 2,
+                     qPrintable(QStringLiteral("página %1:\n%2").arg(i + 1).arg(page)));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 // decodes to the receipt's own data.
 
 #include "DemoCompany.h"
+#include "PrintedPages.h"
 #include "EnvelopeRun.h"
 #include "TempTables.h"
 #include "XlModel.h"
@@ -12,6 +13,8 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,7 +126,8 @@ import json, re, sqlite3, subprocess, sys, zipfile, os, tempfile
 import xml.etree.ElementTree as ET
 import openpyxl
 book, folder, company, guid = sys.argv[1:5]
-ws = openpyxl.load_workbook(book)['Sobre Recibo']
+# Values as saved (the formulas' computed values), read once: the sheet is large.
+ws = openpyxl.load_workbook(book, data_only=True)['Sobre Recibo']
 titles = [c.value for c in ws['J'] if isinstance(c.value, str) and re.match(r'^(\*\*CANCELADO\*\*   )?(CFDI|Recibo)   \d{4} \(\d+/\d+\)$', c.value)]
 db = sqlite3.connect(os.path.join(folder, company + '.db'))
 keys = dict(db.execute("SELECT UUID, GUIDDocumentoDSL FROM nom10043 WHERE LENGTH(UUID)>0"))
@@ -148,13 +152,69 @@ for n in images:
     m = re.search(r'id=([0-9A-Fa-f-]{36})', out)
     if m and m.group(1) in keys and out == expected(m.group(1)): good += 1
     else: bad += 1
-print(json.dumps({'titles': len(titles), 'first': titles[0] if titles else '', 'images': len(images), 'good': good, 'bad': bad}))
+# Each receipt adds up: perceptions less deductions (both without the lines paid in kind) is the
+# net to pay, on the last block of the receipt (earlier blocks point to it).
+vs = ws
+sums = wrong = 0
+for row in vs.iter_rows(min_col=1, max_col=11):
+    if row[0].value == 'Total Percepciones':
+        f, k = row[5].value, row[10].value
+        net = vs.cell(row[0].row + 1, 11).value
+        if all(isinstance(x, (int, float)) for x in (f, k, net)):
+            sums += 1
+            if abs(f - k - net) > 0.005: wrong += 1
+# The band D:I of a cancelled receipt is coloured 17 (#9999FF), of one printed from the payroll data 3
+# (#FF0000); the title shrinks to fit J:K.
+bands = {}
+for c in ws['J']:
+    if isinstance(c.value, str) and re.match(r'^(\*\*CANCELADO\*\*   )?(CFDI|Recibo)   ', c.value):
+        kind = 'cancelled' if c.value.startswith('**') else 'data' if 'Recibo' in c.value else 'xml'
+        # The merged band's first cell (openpyxl gives the other merged cells no style).
+        d = ws.cell(c.row, 4)
+        fills = {str(d.fill.fgColor.rgb) if d.fill.fill_type == 'solid' else 'none'}
+        bands.setdefault(kind, set()).update(fills)
+        if not c.alignment.shrink_to_fit: bands.setdefault('unfit', set()).add(c.coordinate)
+print(json.dumps({'titles': len(titles), 'first': titles[0] if titles else '', 'images': len(images), 'good': good, 'bad': bad,
+                  'sums': sums, 'wrong': wrong, 'bands': {k: sorted(v) for k, v in bands.items()}}))
 )", {path, dir.path(), gCompanyDb, guid});
         QVERIFY(!res.isEmpty());
         QCOMPARE(res.value(QStringLiteral("titles")).toInt(), r.envelopes);
         QVERIFY(res.value(QStringLiteral("first")).toString().endsWith(QStringLiteral("0001 (1/1)")));
         QVERIFY(res.value(QStringLiteral("good")).toInt() > 0);
         QCOMPARE(res.value(QStringLiteral("bad")).toInt(), 0);
+        QVERIFY(res.value(QStringLiteral("sums")).toInt() > 0);
+        QCOMPARE(res.value(QStringLiteral("wrong")).toInt(), 0);
+        const QJsonObject bands = res.value(QStringLiteral("bands")).toObject();
+        QVERIFY2(!bands.contains(QStringLiteral("unfit")), qPrintable(QJsonDocument(bands).toJson()));
+        const std::pair<const char *, const char *> colours[] = {{"cancelled", "FF9999FF"}, {"data", "FFFF0000"}, {"xml", "none"}};
+        for (const auto &[kind, rgb] : colours)
+            if (bands.contains(QLatin1String(kind)))
+                QCOMPARE(bands.value(QLatin1String(kind)).toArray(), QJsonArray({QString::fromLatin1(rgb)}));
+
+        // Printed by LibreOffice: two whole envelopes a page, each page starting with its first.
+        if (!PrintedWorkbook::available())
+            QSKIP("LibreOffice or poppler-utils missing");
+        PrintedWorkbook printed;
+        QVERIFY2(printed.print(path, dir.path()), qPrintable(printed.error));
+        static const QRegularExpression title(QStringLiteral("(CFDI|Recibo)\\s+\\d{4,} \\(\\d+/\\d+\\)"));
+        // The template sheet prints after the envelopes.
+        while (!printed.pages.isEmpty() && !printed.pages.last().contains(title))
+            printed.pages.removeLast();
+        QCOMPARE(printed.pages.size(), (r.envelopes + 1) / 2);
+        int cancelledPage = 0;
+        for (int i = 0; i < printed.pages.size(); ++i) {
+            const QString &page = printed.pages[i];
+            const int titles = int(page.count(title));
+            const int whole = int(page.count(QStringLiteral("Firma del Empleado")));
+            QVERIFY2(titles >= 1 && titles <= 2 && whole == titles,
+                     qPrintable(QStringLiteral("página %1: %2 títulos, %3 firmas").arg(i + 1).arg(titles).arg(whole)));
+            if (!cancelledPage && page.contains(QStringLiteral("**CANCELADO**   CFDI")))
+                cancelledPage = i + 1;
+        }
+        // A cancelled receipt's page shows its band in colour 17.
+        if (cancelledPage)
+            QVERIFY(PrintedWorkbook::pixelsOf(printed.page(cancelledPage), qRgb(0x99, 0x99, 0xFF)) > 200);
+        qInfo() << "pages" << printed.pages.size() << "envelopes" << r.envelopes << "cancelled page" << cancelledPage;
         gCnn.Close();
     }
 };

@@ -2,9 +2,11 @@
 
 #include "EnvelopeTemplate.h"
 #include "EnvelopeWriter.h"
+#include "PrintedPages.h"
 #include "XlModel.h"
 #include "XlPageModel.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -58,7 +60,10 @@ private Q_SLOTS:
         w.write(b);
         // T = 23 in block 1 (rows 1 to 40).
         QCOMPARE(out.cells(1, 10).text(), QStringLiteral("**CANCELADO**   CFDI   0007 (1/2)"));
-        QCOMPARE(out.cells(1, 9).interior().colorIndex(), 17);
+        // The whole merged company band D:I takes the colour, its first cell included.
+        for (int col = 4; col <= 9; ++col)
+            QCOMPARE(out.cells(1, col).interior().colorIndex(), 17);
+        QVERIFY(out.cells(1, 10).shrinkToFit());   // the title fits J:K, its mark whole
         QCOMPARE(out.cells(23, 6).text(), QStringLiteral("...en (2/2)"));
         QCOMPARE(out.cells(24, 11).text(), QStringLiteral("...en (2/2)"));
         QCOMPARE(out.cells(10, 9).text(), QStringLiteral("PRESTAMO  [3/10]"));
@@ -80,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(out.cells(65, 4).text(), QStringLiteral("* UN MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N. *"));
         QCOMPARE(out.cells(49, 1).text(), QStringLiteral("001"));     // line 15 on block 2
         QVERIFY(out.cells(49, 7).text().isEmpty());                   // no sixth deduction
-        QCOMPARE(out.cells(68, 3).text(), QStringLiteral("||1.1|") + kUuid + QStringLiteral("|V31|V47|V27|V30||"));
+        QCOMPARE(out.cells(68, 3).text(), QStringLiteral("||1.1|") + kUuid + QStringLiteral("|V31|V47|V48|V27|V30||"));   // with its Leyenda
         QCOMPARE(int(out.pictures().size()), 2);                       // one QR per block
         QCOMPARE(out.pictures()[1].row, 70);                           // C(T+7) of block 2
 
@@ -96,9 +101,31 @@ private Q_SLOTS:
         QVERIFY(!breaks.empty());
         QCOMPARE(breaks.front(), start);
         QCOMPARE(out.cells(start, 10).text(), QStringLiteral("Recibo   0008 (1/1)"));
+        QCOMPARE(out.cells(start, 4).interior().colorIndex(), 3);
         QCOMPARE(out.cells(start, 9).interior().colorIndex(), 3);
+        // The page starts by a break set by hand, not only by the page model.
+        QCOMPARE(out.hPageBreaks().manualCount(), 1);
+        QCOMPARE(out.hPageBreaks().location(1), start);
         QVERIFY(out.cells(start + 23 + 12, 4).text().isEmpty());      // legend removed
         QCOMPARE(int(out.pictures().size()), 2);                       // no folio, no QR
+
+        // Printed by LibreOffice: the cancelled receipt's title whole and its band in colour 17
+        // (#9999FF) on page 1, the band of the receipt printed from the payroll data red on page 2.
+        if (!PrintedWorkbook::available())
+            QSKIP("LibreOffice or poppler-utils missing");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sobres.xlsx"));
+        book.saveAs(path);
+        PrintedWorkbook printed;
+        QVERIFY2(printed.print(path, dir.path()), qPrintable(printed.error));
+        QVERIFY(printed.pages.size() >= 2);
+        // (the shrunk title's blanks come out as one)
+        QVERIFY2(printed.pages[0].simplified().contains(QStringLiteral("**CANCELADO** CFDI 0007 (1/2)")), qPrintable(printed.pages[0]));
+        QVERIFY2(printed.pages[1].simplified().contains(QStringLiteral("Recibo 0008 (1/1)")), qPrintable(printed.pages[1]));
+        const QImage first = printed.page(1), second = printed.page(2);
+        QVERIFY(PrintedWorkbook::pixelsOf(first, qRgb(0x99, 0x99, 0xFF)) > 200);
+        QCOMPARE(PrintedWorkbook::pixelsOf(first, qRgb(0xFF, 0, 0)), 0);
+        QVERIFY(PrintedWorkbook::pixelsOf(second, qRgb(0xFF, 0, 0)) > 200);
     }
 };
 

@@ -184,6 +184,37 @@ print(json.dumps({'codes': codes}))
         QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00123"));
     }
 
+    // A workbook that cannot be saved takes no numbers; past 99999 the box shows the whole next one.
+    void numberAdvancesOnlyWhenDelivered()
+    {
+        Fixture206 f;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("1")));
+        w.txtNumCscIni->setText(QStringLiteral("99998"));
+        {
+            UiHookScope hooks;
+            WorkbookProbe probe;
+            QFile blocker(probe.out.filePath(QStringLiteral("Reportes")));   // a file where the folder goes
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            QVERIFY(probe.run(h));
+            QVERIFY(probe.handedOver.isEmpty());
+            QCOMPARE(hooks.windows().size(), 1);
+            QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("99998"));
+        }
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(probe.text(1, 9), QStringLiteral("Recibo 99998 (1/1)"));
+        // Three receipts: 99998, 99999 and 100000.
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("100001"));
+        QVERIFY(w.cmdDoReport->isEnabled());
+    }
+
     void typedTextsOutsideTheListsKeepTheRunOff()
     {
         Fixture206 f;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
@@ -73,6 +74,84 @@ private Q_SLOTS:
         QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
         QVERIFY(w.cmdDoReport->isVisible());
         QVERIFY(!w.cmdShowLogoJPG->isEnabled());   // still no logo to show after the run
+    }
+
+    // In the type's own exercise both ends open on the period before the working one; the
+    // chosen periods are listed with their dates, and the ends stay in order.
+    void periodListsAndTheirDates()
+    {
+        EnvelopeFixture f;
+        f.company.exec(QStringLiteral("UPDATE nom10023 SET periodotrabajo=5 WHERE idtipoperiodo=2"));
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboYear", QStringLiteral("2025")));
+        const auto lines = [&w] {
+            QStringList l;
+            for (int i = 0; i < w.lstInfoPers->count(); ++i)
+                l << w.lstInfoPers->item(i)->text();
+            return l;
+        };
+        // Calendar fortnights: period 4 runs from 16 to 28 February.
+        QCOMPARE(w.cboPer[0]->currentText() + QLatin1Char('-') + w.cboPer[1]->currentText(), QStringLiteral("4-4"));
+        QCOMPARE(lines(), QStringList{QStringLiteral("Qui 4  (2025-02-16  a  2025-02-28)")});
+        QVERIFY(!w.chkOrdEmpPer->isVisible());
+        QVERIFY(w.cmdDoReport->isEnabled());
+        w.cboPer[1]->setCurrentIndex(5);
+        QCOMPARE(lines(), (QStringList{QStringLiteral("Qui 4  (2025-02-16  a  2025-02-28)"),
+                                       QStringLiteral("Qui 5  (2025-03-01  a  2025-03-15)"),
+                                       QStringLiteral("Qui 6  (2025-03-16  a  2025-03-31)")}));
+        QVERIFY(w.chkOrdEmpPer->isVisible());
+        // A first period after the last drags the last along; a last before the first, the first.
+        w.cboPer[0]->setCurrentIndex(7);
+        QCOMPARE(w.cboPer[1]->currentText(), QStringLiteral("8"));
+        QVERIFY(!w.chkOrdEmpPer->isVisible());
+        w.cboPer[1]->setCurrentIndex(0);
+        QCOMPARE(w.cboPer[0]->currentText(), QStringLiteral("1"));
+        QCOMPARE(lines(), QStringList{QStringLiteral("Qui 1  (2025-01-01  a  2025-01-15)")});
+        // Vigente: the working period alone.
+        QVERIFY(h.click("optVigHis", 0));
+        QCOMPARE(lines(), QStringList{QStringLiteral("Qui 5  (2025-03-01  a  2025-03-15)")});
+        // Another exercise: its whole list.
+        QVERIFY(h.click("optVigHis", 1));
+        QVERIFY(h.select("cboYear", QStringLiteral("2024")));
+        QCOMPARE(lines(), QStringList{QStringLiteral("Qui 0  (1899-12-30  a  1899-12-30)")});
+    }
+
+    // A workbook that cannot be saved takes no numbers; past 99999 the box shows the whole next one.
+    void numberAdvancesOnlyWhenDelivered()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 1, 2);
+        w.txtNumCscIni->setText(QStringLiteral("99999"));
+        {
+            UiHookScope hooks;
+            WorkbookProbe probe;
+            QFile blocker(probe.out.filePath(QStringLiteral("Reportes")));   // a file where the folder goes
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            QVERIFY(probe.run(h));
+            QVERIFY(probe.handedOver.isEmpty());
+            QCOMPARE(hooks.windows().size(), 1);
+            QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("99999"));
+        }
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(probe.text(1, 10), QStringLiteral("**CANCELADO**   Recibo   99999 (1/1)"));
+        // Four envelopes: 99999 to 100002.
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("100003"));
+        QVERIFY(w.cmdDoReport->isEnabled());
     }
 
     void nothingFound()

@@ -43,6 +43,7 @@ private Q_SLOTS:
             Mov(1, 10, "D", 62, "Fondo", false, "004", "10", "0", "0", "I", 5, 1, "100", "0", "_interno"),
             Mov(1, 10, "D", 70, "Comedor", true, "", "45", "0", "0"),
             Mov(1, 10, "D", 71, "Vales", true, "  ", "5", "0", "0"),
+            Mov(1, 10, "D", 72, "Uniformes", true, "004", "30", "0", "0"),
             Mov(1, 11, "P", 1, "Sueldo", false, "001", "999", "999", "0"),
             Mov(2, 10, "P", 1, "Sueldo", false, "001", "1", "1", "0"),
         };
@@ -76,7 +77,7 @@ private Q_SLOTS:
         QStringList descriptions;
         for (const DeductionLine &d : c.deductions)
             descriptions << d.key + QLatin1Char(' ') + d.description;
-        QCOMPARE(descriptions, (QStringList{"052 ISR", "060 Prestamo|3/10|1400.5", "061 Caja", "062 Fondo", "070 Comedor", "071 Vales"}));
+        QCOMPARE(descriptions, (QStringList{"052 ISR", "060 Prestamo|3/10|1400.5", "061 Caja", "062 Fondo", "070 Comedor", "071 Vales", "072 Uniformes"}));
     }
 
     void xmlRoadAdditions()
@@ -85,16 +86,32 @@ private Q_SLOTS:
         c.deductions.push_back({QStringLiteral("052"), QStringLiteral("ISR"), QString(), QStringLiteral("002"), Currency::fromUnits(1)});
         c.deductions.push_back({QStringLiteral("0060"), QStringLiteral("Prestamo"), QString(), QStringLiteral("004"), Currency::fromUnits(1)});
         c.deductions.push_back({QStringLiteral("X"), QStringLiteral("Otro"), QString(), QStringLiteral("004"), Currency::fromUnits(1)});
-        LoadInKindDeductions(1, 10, c);
+        c.deductions.push_back({QStringLiteral("072"), QStringLiteral("Uniformes"), QString(), QStringLiteral("004"), Currency::fromUnits(30)});
+        // XML perceptions: the receipt pays concept 5 in kind, concept 1 in cash; concept 60 is a
+        // deduction in kind only of another receipt's kind (a perception key never marks a deduction).
+        c.perceptions.push_back({QStringLiteral("001"), QStringLiteral("Sueldo"), QString(), QStringLiteral("001"),
+                                 Currency::fromUnits(100), Currency::fromUnits(50), Currency::fromUnits(150)});
+        c.perceptions.push_back({QStringLiteral("005"), QStringLiteral("Despensa"), QString(), QStringLiteral("029"),
+                                 Currency(), Currency::fromUnits(80), Currency::fromUnits(80)});
+        c.perceptions.push_back({QStringLiteral("070"), QStringLiteral("Comedor"), QString(), QStringLiteral("038"),
+                                 Currency(), Currency::fromUnits(1), Currency::fromUnits(1)});
+        LoadInKindLines(1, 10, c);
         LoadInstallments(1, 10, c);
-        QCOMPARE(int(c.deductions.size()), 5);
+        QCOMPARE(c.perceptions[0].inKind, QString());
+        QCOMPARE(c.perceptions[1].inKind, QStringLiteral("*"));
+        QCOMPARE(c.perceptions[2].inKind, QString());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(c.deductions[i].inKind, QString());
+        // A deduction in kind that has a grouping key comes in the XML: marked there, not added again.
+        QCOMPARE(c.deductions[3].inKind, QStringLiteral("*"));
+        QCOMPARE(int(c.deductions.size()), 6);
         QCOMPARE(c.deductions[1].description, QStringLiteral("Prestamo|3/10|1400.5"));
         QCOMPARE(c.deductions[2].description, QStringLiteral("Otro"));
         // In-kind deductions without a grouping key follow, marked, without a key of their own.
-        QCOMPARE(c.deductions[3].key, QStringLiteral("070"));
-        QCOMPARE(c.deductions[3].inKind, QStringLiteral("*"));
-        QVERIFY(c.deductions[3].satKey.isEmpty());
-        QCOMPARE(c.deductions[4].key, QStringLiteral("071"));
+        QCOMPARE(c.deductions[4].key, QStringLiteral("070"));
+        QCOMPARE(c.deductions[4].inKind, QStringLiteral("*"));
+        QVERIFY(c.deductions[4].satKey.isEmpty());
+        QCOMPARE(c.deductions[5].key, QStringLiteral("071"));
     }
 
     void obligation108PerReceipt()

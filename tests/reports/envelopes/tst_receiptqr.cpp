@@ -75,6 +75,13 @@ private Q_SLOTS:
         QCOMPARE(StampOriginalString(QStringLiteral("1.1"), kUuid, QStringLiteral("2025-01-15T10:05:00"),
                                      QStringLiteral("SAT970701NN3"), QStringLiteral("SELLO"), QStringLiteral("333")),
                  QStringLiteral("||1.1|") + kUuid + QStringLiteral("|2025-01-15T10:05:00|SAT970701NN3|SELLO|333||"));
+        QCOMPARE(StampOriginalString(QStringLiteral("1.1"), kUuid, QStringLiteral("2025-01-15T10:05:00"),
+                                     QStringLiteral("SAT970701NN3"), QStringLiteral("SELLO"), QStringLiteral("333"),
+                                     QStringLiteral("Aviso legal")),
+                 QStringLiteral("||1.1|") + kUuid + QStringLiteral("|2025-01-15T10:05:00|SAT970701NN3|Aviso legal|SELLO|333||"));
+        // No stamp: the five fields empty between their separators, no version made up.
+        QCOMPARE(StampOriginalString(QString(), QString(), QString(), QString(), QString(), QString()),
+                 QStringLiteral("||||||||"));
     }
 
     void pictureDecodesToItsText()

@@ -2,6 +2,7 @@
 // 1.1 by text search, and the concept lines of a 1.2 receipt.
 
 #include "ReceiptXml.h"
+#include "ReceiptQr.h"
 
 #include <QTest>
 
@@ -66,6 +67,23 @@ private Q_SLOTS:
         // Not written by the reader.
         for (int index : {0, 2, 10, 15, 21, 22, 37, 38, 41})
             QVERIFY2(v[index].isEmpty(), qPrintable(QString::number(index)));
+    }
+
+    // The stamp's optional Leyenda goes between RfcProvCertif and SelloCFD of its original string.
+    void stampLegendInTheOriginalString()
+    {
+        ReceiptXmlValues12 v;
+        QString xml = Receipt12();
+        xml.replace(QStringLiteral(" RfcProvCertif=\"SAT970701NN3\""),
+                    QStringLiteral(" RfcProvCertif=\"SAT970701NN3\" Leyenda=\"Emitido por el SAT\""));
+        QVERIFY(ParseReceiptXml(xml, v));
+        QCOMPARE(v[48], QStringLiteral("Emitido por el SAT"));
+        QCOMPARE(StampOriginalString(v[32], v[29], v[31], v[47], v[27], v[30], v[48]),
+                 QStringLiteral("||1.1|6F9619FF-8B86-D011-B42D-00C04FC964FF|2025-01-15T10:05:00|SAT970701NN3|"
+                                "Emitido por el SAT|abcdefghSELLO12345678|00001000000504465028||"));
+        ReceiptXmlValues12 w;
+        QVERIFY(ParseReceiptXml(Receipt12(), w));
+        QVERIFY(w[48].isEmpty());
     }
 
     void namesInAnyCaseButOnlyTheKnownPrefixes()

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -191,6 +192,20 @@ void TestFrmRep201::optionalFieldsRemembered()
         QCOMPARE(w.lblOptFlds->text(), QStringLiteral("Campos Opcionales <15>"));
         QCOMPARE(w.lstOptFlds->item(1)->checkState(), Qt::Unchecked);
         QCOMPARE(w.lstOptFlds->item(2)->checkState(), Qt::Checked);
+    }
+    {
+        // A folder where the file goes: leaving tells the clerk, in Spanish, that the ticks are lost.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        frmRep_201 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.checkItem("lstOptFlds", 1, true));
+        UiHookScope hooks;
+        QVERIFY(h.click("cmdExitRep_201"));
+        QCOMPARE(hooks.boxes().size(), 1);
+        QVERIFY2(hooks.boxes()[0].text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_201.Key\":\r\nes una carpeta, no un archivo")),
+                 qPrintable(hooks.boxes()[0].text));
     }
 }
 

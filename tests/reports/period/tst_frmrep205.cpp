@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ namespace {
 //       vouchers 400 (Qui 3), 350.125 (Qui 4), 100 (Qui 5, the working period), 120 (Sem 3)
 //   002 BETO RUIZ  extra 1 "12", extra 3 "5470160011223344"; 300 (Qui 4)
 //   003 CARLA DIAZ -50 (Qui 2), -50 (Qui 4): nothing to load
-//   004 DORA LUNA  no card (null fields); 200 (Qui 4)
+//   004 DORA LUNA  no card (null fields); 200 (Qui 4): a load onto no card is refused
 struct VoucherFixture : PeriodFixture
 {
     int despensa = 0;
@@ -107,7 +108,8 @@ class TestFrmRep205 : public QObject
 private Q_SLOTS:
     void firstOpening();
     void standardLoadOverSeveralRanges();
-    void edenRedLoadKeepsItsDate();
+    void edenRedLoadKeepsTheDateChoice();
+    void defaultsThatCannotBeSaved();
     void cardsAndAmountsThatDoNotFit();
     void nothingToLoadAndRefusedInput();
 };
@@ -164,6 +166,7 @@ void TestFrmRep205::firstOpening()
 void TestFrmRep205::standardLoadOverSeveralRanges()
 {
     VoucherFixture f;
+    f.card(f.e4, "'77'", "NULL");
     f.open();
     frmRep_205 w;
     WindowHarness h(&w);
@@ -208,7 +211,7 @@ void TestFrmRep205::standardLoadOverSeveralRanges()
         "06" "0000001" "4189143012345678" "0000120.00",
         "06" "0000002" "4189143012345678" "0000850.12",
         "06" "0000003" "0000000000000012" "0000300.00",
-        "06" "0000004" "0000000000000000" "0000200.00",
+        "06" "0000004" "0000000000000077" "0000200.00",
     };
     QStringList records;
     for (int r = 1; r <= probe.lastRow(); ++r)
@@ -225,9 +228,10 @@ void TestFrmRep205::standardLoadOverSeveralRanges()
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsEmps1Vig")));
 }
 
-void TestFrmRep205::edenRedLoadKeepsItsDate()
+void TestFrmRep205::edenRedLoadKeepsTheDateChoice()
 {
     VoucherFixture f;
+    f.card(f.e4, "NULL", "'77'");
     f.open();
     {
         frmRep_205 w;
@@ -255,22 +259,22 @@ void TestFrmRep205::edenRedLoadKeepsItsDate()
         QStringList rows;
         for (int r = 1; r <= probe.lastRow(); ++r)
             rows << probe.row(r, 9);
-        // By name; a card longer than 16 stays whole; no card, an empty cell.
+        // By name; a card longer than 16 stays whole.
         QCOMPARE(rows, (QStringList{"03|007|012|00012|0003|EMPRESA VALES SA|3|850.12|20251130",
                                     "001|4189143012345678901|350.12||||||",
                                     "002|5470160011223344|300.00||||||",
-                                    "004||200.00||||||"}));
+                                    "004|77|200.00||||||"}));
         QCOMPARE(probe.sheet->cells(2, 3).numberFormat(), QStringLiteral("@"));
         QVERIFY(h.click("cmdExitRep_205"));
     }
-    // Reopened, the date is the one chosen, not today's.
-    QCOMPARE(fileBytes(frmRep_205::DefaultsPath()).split('\n').value(7), QByteArray("2025-11-30\r"));
+    // The file keeps that a date was chosen, not the day; reopened, the day proposed is today.
+    QCOMPARE(fileBytes(frmRep_205::DefaultsPath()).split('\n').value(7), QByteArray("1\r"));
     frmRep_205 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
     QVERIFY(w.chkEdenRed->isChecked() && w.optNumTarj[1]->isChecked());
     QVERIFY(w.chkFecDispEdenRed->isChecked());
-    QCOMPARE(w.dtpFecDispEdenRed->date(), QDate(2025, 11, 30));
+    QCOMPARE(w.dtpFecDispEdenRed->date(), QDate::currentDate());
     QCOMPARE(w.txtSucEdenRed->text(), QStringLiteral("007"));
     QCOMPARE(items(w.lstConcepto).indexOf(kDespensa), 3);
     QCOMPARE(w.lstConcepto->item(3)->checkState(), Qt::Checked);
@@ -305,9 +309,29 @@ void TestFrmRep205::cardsAndAmountsThatDoNotFit()
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("006  FELIX MORA:  importe que no cabe en el registro (10000000.00)")),
              qPrintable(text));
+    // DORA LUNA's extra field 3 is empty: her amount would be loaded onto no card.
+    QVERIFY2(text.contains(QStringLiteral("004  DORA LUNA:  sin No. de tarjeta")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("BETO")));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_MovsEmps")));
     QVERIFY(w.cmdDoReport->isVisible() && w.cmdDoReport->isEnabled());
+}
+
+// A folder where the defaults file goes: leaving the window says so, in Spanish.
+void TestFrmRep205::defaultsThatCannotBeSaved()
+{
+    VoucherFixture f;
+    f.open();
+    QVERIFY(QDir().mkpath(frmRep_205::DefaultsPath()));
+    frmRep_205 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.checkItem("lstConcepto", 3, true));
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdExitRep_205"));
+    QCOMPARE(hooks.boxes().size(), 1);
+    const QString text = hooks.boxes()[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_205.Key\":\r\nes una carpeta, no un archivo")),
+             qPrintable(text));
 }
 
 void TestFrmRep205::nothingToLoadAndRefusedInput()

@@ -122,7 +122,7 @@ void TestRep205Load::cardRefusal()
 {
     const struct { const char *card; bool standardOk, edenRedOk; } cases[] = {
         {"4189143012345678", true, true},
-        {"", true, true},
+        {"", false, false},                    // a load onto no card
         {"12345678901234567", false, true},   // the standard record would cut it
         {"4189 1430 1212 3434", false, false},
         {"4189-1430", false, false},
@@ -132,7 +132,7 @@ void TestRep205Load::cardRefusal()
         const QString card = QString::fromLatin1(c.card);
         QCOMPARE(CardRefusal(card, true).isEmpty(), c.standardOk);
         QCOMPARE(CardRefusal(card, false).isEmpty(), c.edenRedOk);
-        if (!c.standardOk)
+        if (!c.standardOk && !card.isEmpty())
             QVERIFY2(CardRefusal(card, true).contains(card), qPrintable(CardRefusal(card, true)));
     }
 }
@@ -185,27 +185,28 @@ void TestRep205Load::defaultsFile()
     Defaults d = ReadDefaults(path);
     QCOMPARE(d.client, QStringLiteral("0"));
     QCOMPARE(d.cardField, 1);
-    QVERIFY(!d.edenRed && !d.dispersal.isValid() && d.concepts.isEmpty());
-    // Any card field but 3 is 1; only "1" sets the layout; an old "date set" flag names no date.
+    QVERIFY(!d.edenRed && !d.dispersalSet && d.concepts.isEmpty());
+    // Any card field but 3 is 1; only "1" sets the layout and the choice of a dispersal date.
     writeFile(path, "0032/\r\n12\r\n2\r\n1 \r\n7\r\n12\r\n3\r\n1\r\nEmpresa\r\nextra\r\n");
     d = ReadDefaults(path);
     QCOMPARE(d.concepts, QStringLiteral("0032/"));
     QCOMPARE(d.client, QStringLiteral("12"));
     QCOMPARE(d.cardField, 1);
     QVERIFY(d.edenRed);
-    QVERIFY(!d.dispersal.isValid());
+    QVERIFY(d.dispersalSet);
     QCOMPARE(d.company, QStringLiteral("Empresa"));
-    // The dispersal date itself is kept.
+    // The choice is kept, never a day: an old file holding a date reads as no choice.
     d.cardField = 3;
-    d.dispersal = QDate(2025, 11, 30);
-    WriteDefaults(path, d);
+    QVERIFY(WriteDefaults(path, d));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("0032/\r\n12\r\n3\r\n1\r\n7\r\n12\r\n3\r\n2025-11-30\r\nEmpresa\r\n"));
+    QCOMPARE(f.readAll(), QByteArray("0032/\r\n12\r\n3\r\n1\r\n7\r\n12\r\n3\r\n1\r\nEmpresa\r\n"));
     f.close();
     const Defaults back = ReadDefaults(path);
     QCOMPARE(back.cardField, 3);
-    QCOMPARE(back.dispersal, QDate(2025, 11, 30));
+    QVERIFY(back.dispersalSet);
+    writeFile(path, "\r\n0\r\n1\r\n1\r\n0\r\n0\r\n0\r\n2025-11-30\r\n\r\n");
+    QVERIFY(!ReadDefaults(path).dispersalSet);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestRep205Load)

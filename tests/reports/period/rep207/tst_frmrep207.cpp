@@ -106,9 +106,17 @@ void TestFrmRep207::registerOfAClosedPeriod()
 
     UiHookScope hooks;
     PeriodProbe probe;
+    // The note as written (a saved note reads back with its CR LF as LF).
+    QString note;
+    XlHandOver::setOpener([&](const QString &path, XlWorkbook &book) {
+        probe.handedOver << path;
+        if (const auto c = book.worksheet(1)->cells(9, 9).comment())
+            note = c->text();
+    });
     QVERIFY(probe.run(h));
     QCOMPARE(hooks.windows().size(), 0);
     QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(note, QStringLiteral("Netos Diferentes\r\n\r\nCalc: 30.00\r\n\r\nPag: 130.00"));
     QCOMPARE(probe.sheet->name(), QStringLiteral("0001  NOMINA"));
     QCOMPARE(probe.text(1, 1), QStringLiteral("Empresa Periodo SA"));
     QCOMPARE(probe.text(2, 1), QStringLiteral("Lista de Raya (0001  NOMINA)  [Ord: Depto-Cod]"));
@@ -134,6 +142,8 @@ void TestFrmRep207::registerOfAClosedPeriod()
         QVERIFY2(out.contains(QStringLiteral("xl/media/image1.jpeg")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("<xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row>")),
                  qPrintable(out));
+        // Stretched with its aspect ratio unlocked, as the clerk would find it in Excel.
+        QVERIFY2(out.contains(QStringLiteral("<a:picLocks")) && !out.contains(QStringLiteral("noChangeAspect")), qPrintable(out));
     }
 
     sql::Recordset ana = gCnn.OpenRecordset(QStringLiteral(
@@ -503,6 +513,19 @@ void TestFrmRep207::defaultsFile()
     QVERIFY(w.defaultsChanged());
     QVERIFY(h.click("cmdExitRep_207"));
     QCOMPARE(files::readLines(path).lines.value(0), logo);
+
+    // A folder where the file goes: the clerk is told why, in Spanish, not in the system's words.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    frmRep_207 again;
+    WindowHarness h2(&again);
+    QVERIFY(h2.open());
+    again.AcceptLogoFile(logo);
+    UiHookScope exitHooks;
+    QVERIFY(h2.click("cmdExitRep_207"));
+    QCOMPARE(exitHooks.boxes().size(), 1);
+    QVERIFY2(exitHooks.boxes()[0].text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_207.Key\":\r\nes una carpeta, no un archivo")),
+             qPrintable(exitHooks.boxes()[0].text));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep207)
