@@ -79,6 +79,7 @@ private Q_SLOTS:
     void typeWithoutPeriodData();
     void absencesOfTheTypeWithoutPeriodData();
     void catalogueWarning();
+    void savingsFundInTheTaxRange();
     void typedPeriods();
     void byCode();
     void byDepartment();
@@ -203,6 +204,32 @@ void TestFrmRep308::catalogueWarning()
     QVERIFY(h.select("cboMonth", QStringLiteral("Mar")));
     QCOMPARE(w.cboPer[0]->currentText(), QStringLiteral("0"));
     QVERIFY(!w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep308::savingsFundInTheTaxRange()
+{
+    // A savings fund numbered 51 (SAT D-004) is summed as ISR withheld by its
+    // number; the closing log names it. The ISR of the fixture has no SAT key.
+    RecalcFixture f;
+    const int fund = f.co.addConcept({.tipo = 'D', .numero = 51, .descripcion = QStringLiteral("Fondo de ahorro trabajador"),
+                                      .claveSat = QStringLiteral("004"), .tipoClaveSat = QStringLiteral("D")});
+    f.co.addMovement({.idEmpleado = 1, .idPeriodo = f.co.periodId(2, 2025, 1), .idConcepto = fund, .importeTotal = 250,
+                      .where = demo::Where::Historic});
+    f.open();
+    frmRep_308 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open() && h.select(QStringLiteral("cboTipPer"), QStringLiteral("Quincenal")));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(number(p, 5, 10), 2600.0 + 250.0);
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].title.trimmed(), QStringLiteral("Revisar Catálogo de Conceptos"));
+    const QString log = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY2(log.contains(QStringLiteral("Deducciones 42 a 51 sumadas como ISR Retenido")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("D051 Fondo de ahorro trabajador (SAT D-004)")));
+    QVERIFY(!log.contains(QStringLiteral("D045")));
 }
 
 void TestFrmRep308::typedPeriods()
