@@ -161,7 +161,7 @@ enum C {
 const std::array<std::pair<char, int>, cCount> kConceptKeys = {{
     {'P', 1}, {'P', 2}, {'P', 3}, {'P', 4}, {'P', 5}, {'P', 6}, {'P', 7}, {'P', 10}, {'P', 11}, {'P', 12}, {'P', 13},
     {'P', 14}, {'P', 15}, {'P', 16}, {'P', 17}, {'P', 18}, {'P', 19}, {'P', 20}, {'P', 32}, {'P', 38}, {'D', 32},
-    {'D', 44}, {'D', 45}, {'D', 46}, {'D', 50}, {'D', 51}, {'D', 52}, {'D', 59}, {'D', 85}, {'D', 101}, {'D', 150},
+    {'D', 44}, {'D', 45}, {'D', 55}, {'D', 50}, {'D', 56}, {'D', 52}, {'D', 59}, {'D', 85}, {'D', 101}, {'D', 150},
     {'D', 151}, {'D', 152}, {'O', 90}, {'O', 108}, {'N', 0}}};
 
 const StandardConcept &def(C c)
@@ -429,7 +429,7 @@ private:
             int working = 0;
             if (t.dias) {
                 for (int year : {kPreviousExercise, kCurrentExercise})
-                    for (Period p : tileExercise(t.id, year, t.dias, year == kCurrentExercise)) {
+                    for (Period p : tileExercise(t.id, year, t.dias, true)) {
                         if (year == kCurrentExercise && p.inicio <= workingDay && workingDay <= p.fin)
                             working = p.numero;
                         list.push_back(p);
@@ -504,9 +504,9 @@ private:
         layout("ReportesLR", "DscRepColum", 1, 4, "P", QStringLiteral("Otras percepciones"),
                QStringLiteral("0006\\0007\\0010\\0014\\0015\\0038\\"));
         layout("ReportesLR", "DscRepColum", 1, 1, "D", QStringLiteral("ISR"), QStringLiteral("0045\\"));
-        layout("ReportesLR", "DscRepColum", 1, 2, "D", QStringLiteral("IMSS"), QStringLiteral("0046\\"));
+        layout("ReportesLR", "DscRepColum", 1, 2, "D", QStringLiteral("IMSS"), QStringLiteral("0055\\"));
         layout("ReportesLR", "DscRepColum", 1, 3, "D", QStringLiteral("Préstamos e Infonavit"), QStringLiteral("0052\\0059\\"));
-        layout("ReportesLR", "DscRepColum", 1, 4, "D", QStringLiteral("Fondo de ahorro"), QStringLiteral("0051\\"));
+        layout("ReportesLR", "DscRepColum", 1, 4, "D", QStringLiteral("Fondo de ahorro"), QStringLiteral("0056\\"));
         layout("Combinaciones", "DscCombColum", 1, 0, "", QStringLiteral("ACUMULADOS ANUALES"), QString());
         layout("Combinaciones", "DscCombColum", 1, 1, "P", QStringLiteral("Sueldos"), QStringLiteral("0001\\0002\\0003\\"));
         layout("Combinaciones", "DscCombColum", 1, 2, "P", QStringLiteral("Extras"), QStringLiteral("0004\\0005\\"));

@@ -63,9 +63,9 @@ void writeInstitutionPayrollDefaults(const QString &folder)
     const QStringList lines = {
         key(85),                                        // subsidy
         key(1) + key(2),                                // salary: sueldo, séptimo día
-        key(45) + key(46),                              // on the salary: ISR, IMSS
+        key(45) + key(55),                              // on the salary: ISR, IMSS
         key(13) + key(32),                              // net perceptions: compensación, despensa
-        key(51) + key(52) + key(kGuarderia),            // net deductions
+        key(56) + key(52) + key(kGuarderia),            // net deductions
         QStringLiteral("00000"),
         QStringLiteral("500"),                          // voucher cap
         QStringLiteral("2"),

@@ -132,8 +132,8 @@ void addReceipts11Company(Fixture &fx, int idEmpresa, const QString &guid)
     co.addRegistration({.id = 1, .registro = QStringLiteral("R1512345108"), .localidad = QStringLiteral("Torreón, Coahuila")});
     const int sueldo = co.addConcept({.tipo = 'P', .numero = 1, .descripcion = QStringLiteral("Sueldo"), .claveSat = QStringLiteral("001")});
     const int extra = co.addConcept({.tipo = 'P', .numero = 5, .descripcion = QStringLiteral("Horas extra"), .claveSat = QStringLiteral("019")});
-    const int imss = co.addConcept({.tipo = 'D', .numero = 45, .descripcion = QStringLiteral("I.M.S.S."), .claveSat = QStringLiteral("001")});
-    const int isr = co.addConcept({.tipo = 'D', .numero = 52, .descripcion = QStringLiteral("I.S.R."), .claveSat = QStringLiteral("002")});
+    const int imss = co.addConcept({.tipo = 'D', .numero = 55, .descripcion = QStringLiteral("I.M.S.S."), .claveSat = QStringLiteral("001")});
+    const int isr = co.addConcept({.tipo = 'D', .numero = 45, .descripcion = QStringLiteral("I.S.R."), .claveSat = QStringLiteral("002")});
     const int neto = co.addConcept({.tipo = 'N', .numero = 1, .descripcion = QStringLiteral("Neto")});
     const int he2 = co.addIncidenceType({.mnemonico = QStringLiteral("HE2"), .tipo = 'H', .descripcion = QStringLiteral("Horas extra dobles")});
     co.addIncidenceType({.mnemonico = QStringLiteral("HE3"), .tipo = 'H', .descripcion = QStringLiteral("Horas extra triples")});
@@ -216,8 +216,8 @@ void addReceipts11Company(Fixture &fx, int idEmpresa, const QString &guid)
                 r.percepciones << Receipt11Line{QStringLiteral("019"), QStringLiteral("005"), QStringLiteral("Horas extra"),
                                                 Round2(overtime / 2), Round2(overtime / 2)};
             // ISR as exempt, IMSS as taxed: both parts count in the stamped total.
-            r.deducciones << Receipt11Line{QStringLiteral("002"), QStringLiteral("052"), QStringLiteral("I.S.R."), 0, withheld}
-                          << Receipt11Line{QStringLiteral("001"), QStringLiteral("045"), QStringLiteral("I.M.S.S."), social, 0};
+            r.deducciones << Receipt11Line{QStringLiteral("002"), QStringLiteral("045"), QStringLiteral("I.S.R."), 0, withheld}
+                          << Receipt11Line{QStringLiteral("001"), QStringLiteral("055"), QStringLiteral("I.M.S.S."), social, 0};
             const QString key = QStringLiteral("%1-%2-4a4a-8b8b-%3").arg(number * 1000 + n, 8, 10, QLatin1Char('0'))
                                     .arg(n, 4, 10, QLatin1Char('0')).arg(number, 12, 10, QLatin1Char('0'));
             auto document = [&](int estado, const QString &uuid, const QString &docKey) {

@@ -68,7 +68,7 @@ int addSettlement(Company &co, int idTipoPeriodo, int workingPeriodId, const QDa
         double importe;
     } lines[] = {{'P', 1, sueldo}, {'P', 3, vacaciones}, {'P', 18, prima}, {'P', 19, aguinaldo},
                  // Vouchers are paid in kind and stay out of the letter.
-                 {'P', 32, 300.00}, {'D', 45, isr}, {'D', 46, imss},
+                 {'P', 32, 300.00}, {'D', 45, isr}, {'D', 55, imss},
                  {'N', 0, sueldo + vacaciones + prima + aguinaldo - isr - imss}};
     for (const auto &l : lines)
         co.addMovement({.idEmpleado = id, .idPeriodo = workingPeriodId, .idConcepto = co.conceptId(l.tipo, l.numero),

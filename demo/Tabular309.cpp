@@ -25,7 +25,7 @@ void writeTabularDefaults(const QString &folder)
     for (int k : {12, 18, 27, 33, 35})
         flags[k - 1] = '1';
     writeOnce(folder + QStringLiteral("/Defs_309.Key"),
-              QByteArray("0001,0002,0004,0005,0010,\\\\0001,0004,0005,\r\n0045,0046,\\\\\r\n0090,0108,\\\\\r\n") + flags
+              QByteArray("0001,0002,0004,0005,0010,\\\\0001,0004,0005,\r\n0045,0055,\\\\\r\n0090,0108,\\\\\r\n") + flags
                   + QByteArray("\r\n"));
     writeOnce(folder + QStringLiteral("/Defs_309_2.Key"), flags + QByteArray("\r\n"));
 }

@@ -1,5 +1,7 @@
 #include "Linked.h"
 
+#include "SqlText.h"
+
 #include "Controls.h"
 #include "FormBehaviour.h"
 
@@ -114,11 +116,21 @@ void GetLinkedEmployees(qint32 employeeId, QVector<qint32> &ids)
     rs.Close();
 }
 
-QList<QPair<qint64, qint64>> LinkedPairsWithin(const QString &employeesTable)
+QList<QPair<qint64, qint64>> LinkedPairsWithin(const QString &employeesTable, const QDate &asOf)
 {
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT V.FldCE,V.IdEmp FROM #Temp_EmpsVincu AS V INNER JOIN ")
-                                           + employeesTable
-                                           + QStringLiteral(" AS E ON V.IdEmp=E.idempleado ORDER BY V.FldCE,V.NumEdoEmp,V.FecAlta DESC"));
+    QString rank = QStringLiteral("V.NumEdoEmp");
+    QString join;
+    if (asOf.isValid()) {
+        const QString day = sql::dateEscape(asOf);
+        join = QStringLiteral(" INNER JOIN dbo.nom10001 AS N ON V.IdEmp=N.idempleado");
+        rank = QStringLiteral("CASE WHEN N.fechaalta>") + day + QStringLiteral(" THEN '9' WHEN N.fechareingreso>") + day
+               + QStringLiteral(" THEN '3' WHEN N.estadoempleado='B' AND N.fechabaja>") + day
+               + QStringLiteral(" THEN (CASE WHEN N.fechareingreso>N.fechaalta THEN '2' ELSE '1' END) ELSE V.NumEdoEmp END");
+    }
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT V.FldCE,V.IdEmp,") + rank
+                                           + QStringLiteral(" AS RankEdo FROM #Temp_EmpsVincu AS V INNER JOIN ") + employeesTable
+                                           + QStringLiteral(" AS E ON V.IdEmp=E.idempleado") + join
+                                           + QStringLiteral(" ORDER BY V.FldCE,RankEdo,V.FecAlta DESC"));
     QString value;
     qint64 keeper = 0;
     bool first = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,7 +30,10 @@ void GetLinkedEmployees(qint32 employeeId, QVector<qint32> &ids);
 // among the report's own employees (employeesTable holds their idempleado;
 // status A, R, B, other, latest hire first) paired with each other one of them.
 // One kept outside the report would take the others' movements out of it.
-QList<QPair<qint64, qint64>> LinkedPairsWithin(const QString &employeesTable);
+// With asOf, the choice is made as things stood on that day (the last day of an
+// exercise): one hired after it is never kept, and the status is the one of that
+// day (a leave after it was still active, a re-entry after it was still a leave).
+QList<QPair<qint64, qint64>> LinkedPairsWithin(const QString &employeesTable, const QDate &asOf = QDate());
 
 // #Temp_EmpsVincuMap: every employee of employeesTable with the id its movements
 // are booked under (IdKeep), noted in tables; re-booking through it takes one pass.

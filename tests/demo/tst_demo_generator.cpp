@@ -53,7 +53,8 @@ private Q_SLOTS:
     void movementsFollowTheWorkingPeriod();
     void movementsOnlyWhileEmployed();
     void periodsTileTheirExercise();
-    void monthFlagsOnlyInTheCurrentExercise();
+    void monthFlagsInEveryExercise();
+    void taxRangeHoldsOnlyTax();
     void accumulationsMatchTheirMovements();
     void netPayIsPerceptionsLessDeductions();
     void perPeriodDataForEveryTypeButOne();
@@ -225,16 +226,41 @@ void TestDemoGenerator::periodsTileTheirExercise()
     }
 }
 
-void TestDemoGenerator::monthFlagsOnlyInTheCurrentExercise()
+void TestDemoGenerator::monthFlagsInEveryExercise()
 {
-    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10002 p JOIN nom10023 t USING(idtipoperiodo) WHERE p.ejercicio=2025 "
-                           "AND t.nombretipoperiodo NOT LIKE '%extraordinario%' AND iniciomes IS NULL"),
+    // The monthly recalculations find a month by these flags: every ordinary
+    // period of both exercises carries them.
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10002 p JOIN nom10023 t USING(idtipoperiodo) WHERE p.ejercicio IN (2024,2025) "
+                           "AND t.nombretipoperiodo NOT LIKE '%extraordinario%' AND (iniciomes IS NULL OR finmes IS NULL "
+                           "OR cfinbimestreimss IS NULL)"),
              0);
-    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10002 WHERE ejercicio=2024 AND (iniciomes IS NOT NULL OR cfinbimestreimss IS NOT NULL)"), 0);
-    // Every type opens and closes each month of 2025 once.
-    QCOMPARE(count(main(), "SELECT COUNT(*) FROM (SELECT idtipoperiodo, mes, SUM(iniciomes) i, SUM(finmes) f FROM nom10002 "
-                           "WHERE ejercicio=2025 AND iniciomes IS NOT NULL GROUP BY idtipoperiodo, mes) WHERE i<>1 OR f<>1"),
+    // Every type opens and closes each month of each exercise once.
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM (SELECT idtipoperiodo, ejercicio, mes, SUM(iniciomes) i, SUM(finmes) f FROM nom10002 "
+                           "WHERE ejercicio IN (2024,2025) AND iniciomes IS NOT NULL GROUP BY idtipoperiodo, ejercicio, mes) "
+                           "WHERE i<>1 OR f<>1"),
              0);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM (SELECT idtipoperiodo, ejercicio FROM nom10002 WHERE iniciomes IS NOT NULL "
+                           "GROUP BY idtipoperiodo, ejercicio HAVING SUM(iniciomes)<>12 OR SUM(finmes)<>12)"),
+             0);
+}
+
+void TestDemoGenerator::taxRangeHoldsOnlyTax()
+{
+    // The tax reports take deductions 42 to 51 as income tax withheld by their
+    // number: every company of the demo keeps there only deductions whose SAT key
+    // is ISR (D-002), and the IMSS quota (D-001) and savings fund (D-004) elsewhere.
+    for (SqliteFile *f : {m_main.get(), m_old.get(), m_hist.get()}) {
+        QCOMPARE(count(*f, "SELECT COUNT(*) FROM nom10004 WHERE tipoconcepto='D' AND numeroconcepto BETWEEN 42 AND 51 "
+                           "AND NOT (ClaveAgrupadoraSAT='002' AND TipoClaveSAT='D')"),
+                 0);
+    }
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10004 WHERE tipoconcepto='D' AND ClaveAgrupadoraSAT='001' "
+                           "AND TipoClaveSAT='D' AND numeroconcepto NOT BETWEEN 42 AND 51"),
+             1);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10004 WHERE tipoconcepto='D' AND ClaveAgrupadoraSAT='004' "
+                           "AND TipoClaveSAT='D' AND descripcion LIKE 'Fondo de ahorro trabajador'"),
+             1);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM nom10004 WHERE tipoconcepto='D' AND numeroconcepto BETWEEN 42 AND 51"), 3);
 }
 
 void TestDemoGenerator::accumulationsMatchTheirMovements()

@@ -56,10 +56,12 @@ frmRep_402::frmRep_402(QWidget *parent) : Form(parent)
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 3200, 2300, 360));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 6100, 2300));
-    fraISR_IMSS_ISN = make<QGroupBox>(f, QStringLiteral("fraISR_IMSS_ISN"), tw(100, 3650, 1050, 1300));
+    // The base choice lies in one row over the list, so that the list keeps its
+    // whole width for a year's range text.
+    fraISR_IMSS_ISN = make<QGroupBox>(f, QStringLiteral("fraISR_IMSS_ISN"), tw(100, 3620, 6100, 450));
     const QStringList bases = {QStringLiteral("ISR"), QStringLiteral("IMSS"), QStringLiteral("ISN")};
     for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraISR_IMSS_ISN, QString(), tw(60, 120 + i * 380, 950, 330));
+        auto *o = make<QRadioButton>(fraISR_IMSS_ISN, QString(), tw(120 + i * 1300, 60, 1150, 330));
         o->setText(bases[i]);
         optISR_IMSS_ISN.add(o);
     }
@@ -106,7 +108,7 @@ frmRep_402::frmRep_402(QWidget *parent) : Form(parent)
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdUpdatePer->setEnabled(m_cascade->realPeriods()); });
+            [this] { m_ranges->enableUpdate(); });
     m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer,
                                    {.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing,
                                     .mixingText = QStringLiteral("NO es Permitido Mezclar Ejercicios (")},
@@ -165,8 +167,8 @@ void frmRep_402::firstActivate()
     m_bISR = true;
     m_bIMSS = m_bISN = false;
     if (m_bIMSSISN) {
-        // The base choice needs room for "IMSS": the list starts after it, same right edge.
-        lstPers->setGeometry(tw(1200, 3650, 5000, 2300));
+        // The base choice takes the top of the list's place; the list keeps its width.
+        lstPers->setGeometry(tw(100, 4120, 6100, 1830));
         fraISR_IMSS_ISN->setVisible(true);
         optISR_IMSS_ISN[1]->setChecked(true);
     } else {

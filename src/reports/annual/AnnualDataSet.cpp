@@ -106,7 +106,10 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
     if (linkedChoice->currentIndex() > 0) {
         BuildLinkedEmpsTemp(linkedChoice, run.tables(), out.linked);
         if (out.linked) {
-            const QList<QPair<qint64, qint64>> pairs = LinkedPairsWithin(QStringLiteral("#Temp_EmpsRango"));
+            // Kept as things stood on the exercise's last day: a code hired later
+            // never takes the income of the one it re-hired.
+            const QList<QPair<qint64, qint64>> pairs =
+                LinkedPairsWithin(QStringLiteral("#Temp_EmpsRango"), QDate(st.exercise, 12, 31));
             for (const auto &p : pairs)
                 out.linkedTo[p.first].append(p.second);
             if (!pairs.isEmpty()) {

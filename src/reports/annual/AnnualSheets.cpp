@@ -28,9 +28,13 @@ const QString kSheet1Columns =
     QStringLiteral("05Cod|30Empleado|10Ingreso|10Baja|03Edo|06Días|10Perc Total|10Gravado|10Exento|10ISPT Ret|10Sub Empleo Ent|"
                    "10ISPT Cal|10Sub Empleo Cal|10Dif ISPT|10Dif Sub Empleo|10ISR Contra|10ISR Favor|10Imp A/Sub|"
                    "10Sub Empleo Acr Mens|10Sueldo Diario|16RFC|20CURP|12Reg Patronal|12Periodo|");
-const QString kLegend = QStringLiteral("37No se realizó cálculo por Baja anterior al 31 Dic\\06No se realizó cálculo por ingreso "
-                                       "después del 1 Ene\\41Emps con ingresos mayores a 400,000\\03Emps con Afore=2 forzado a "
-                                       "no hacer cálculo anual\\45Emps con RFC ó CURP Incompleto\\");
+// The employer makes no annual calculation for one who left before 1 December or
+// earned more than 400,000 in the year (LISR art. 97); one who left in December
+// is calculated.
+const QString kLegend = QStringLiteral("37No se realizó cálculo por Baja anterior al 1 Dic\\06No se realizó cálculo por ingreso "
+                                       "después del 1 Ene\\41No se realizó cálculo por ingresos mayores a 400,000\\03Emps con "
+                                       "Afore=2 forzado a no hacer cálculo anual\\45Emps con RFC ó CURP Incompleto\\");
+const QString kAboveNote = QStringLiteral("Sin cálculo anual: ingresos del ejercicio mayores a 400,000 (LISR art. 97)");
 const Currency kMarkAbove = Currency::fromTenThousandths(400000LL * 10000);
 
 void put(int row, int col, const QString &text)
@@ -187,10 +191,12 @@ AnnualDates WriteEmployeeDates(int &row, int exercise, qint64 id, const QString 
         put(row, 4, left.toString(QStringLiteral("yyyy-MM-dd")));
     if (left < d.end) {
         d.end = left;
-        d.calculate = false;
         d.noProjection = true;
-        if (shade)
-            SetCellShading(row, 4, 37);
+        if (left < QDate(exercise, 12, 1)) {
+            d.calculate = false;
+            if (shade)
+                SetCellShading(row, 4, 37);
+        }
     }
     return d;
 }
@@ -287,8 +293,11 @@ AnnualSheetsEnd WriteAnnualSheets(ReportRun &run, const AnnualSheetRun &spec, co
         }
         // The taxable income as the sheet has it (a projection included).
         const Currency taxable = EvaluatedCell(r, 8);
-        if (taxable > kMarkAbove)
+        if (taxable > kMarkAbove) {
             SetCellShading(r, 8, 41);
+            SetCellComment(r, 8, kAboveNote);
+            d.calculate = false;
+        }
         // The differences as plain subtractions: a calculated tax of exactly 0 with
         // tax withheld is a refund, which a condition on columns L and M would hide.
         // Rows without calculation copy J and K into L and M, so they still give 0.

@@ -158,9 +158,9 @@ SeniorityDays SeniorityBenefitDays(const QDate &from, const QDate &to, const QSt
     return out;
 }
 
-Currency ExemptBonus(Currency bonus, Currency minimumWage)
+Currency ExemptBonus(Currency bonus, Currency uma)
 {
-    const Currency exemption = (minimumWage * 30).rounded(0);
+    const Currency exemption = (uma * 30).rounded(0);
     if (bonus <= Currency())
         return Currency();
     return std::min(bonus, exemption);
@@ -202,7 +202,7 @@ Projection ProjectEmployee(const ProjectionInput &in, const TariffTable &dailyIs
         out.bonus = whole(worked / 365.0 * in.bonusDays * in.salary.toDouble());
         // Only the part of the bonus that was paid can be exempt, so that the
         // taxable and exempt parts add up to the bonus.
-        out.exempt = ExemptBonus(out.bonus, in.minimumWage);
+        out.exempt = ExemptBonus(out.bonus, in.uma);
         out.taxable = out.bonus - out.exempt;
     }
     const DailyTax d = CalcDailyTaxAndSubsidy(in.salary, dailyIsr, dailySubsidy);

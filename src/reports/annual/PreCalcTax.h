@@ -74,9 +74,10 @@ struct SeniorityDays
 SeniorityDays SeniorityBenefitDays(const QDate &from, const QDate &to, const QString &type,
                                    const BenefitTable &table);
 
-// The exempt part of the Christmas bonus: 30 minimum wages as a whole amount,
-// never more than the bonus.
-Currency ExemptBonus(Currency bonus, Currency minimumWage);
+// The exempt part of the Christmas bonus: 30 times the daily UMA as a whole
+// amount, never more than the bonus. The law's "30 días de salario mínimo"
+// (LISR art. 93 fr. XIV) is read in UMA since the decree of 27 January 2016.
+Currency ExemptBonus(Currency bonus, Currency uma);
 
 // The daily salary raised by a percent: the stored salary to 2 decimals, times
 // (100 + percent) / 100, to 2 decimals; a percent of 0 leaves it as it is.
@@ -96,13 +97,13 @@ struct ProjectionInput
     bool withBonus = false;
     int daysWorked = 0;      // the row's day count, at most 365
     int bonusDays = 0;       // from the benefit table
-    Currency minimumWage;
+    Currency uma;            // the daily UMA in force at the end of the employee's year
 };
 struct Projection
 {
     Currency salary;         // P
     Currency bonus;          // B
-    Currency exempt;         // E: 30 minimum wages, never more than the bonus
+    Currency exempt;         // E: 30 UMA, never more than the bonus
     Currency taxable;        // T = B - E
     Currency tax;            // Xt
     Currency subsidyPaid;    // Xs (negative)

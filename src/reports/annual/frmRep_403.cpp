@@ -15,6 +15,7 @@
 #include "RunButtons.h"
 #include "Schema.h"
 #include "SelectionFrames.h"
+#include "TaxConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -100,7 +101,7 @@ frmRep_403::frmRep_403(QWidget *parent) : Form(parent)
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdUpdatePer->setEnabled(m_cascade->realPeriods()); });
+            [this] { m_ranges->enableUpdate(); });
     m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer,
                                    {.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing}, this);
     connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
@@ -182,7 +183,15 @@ void frmRep_403::EnableReportButton()
 void frmRep_403::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    QString note;
+    const bool ran = run.execute([this, &note](ReportRun &r) {
+        note = NonTaxDeductionsNote(42, 50);
+        runReport(r);
+    });
+    if (ran && !note.isEmpty()) {
+        gBitacoInfo = true;
+        ShowRunMessage(this, note, NonTaxDeductionsTitle());
+    }
 }
 
 void frmRep_403::cmdAbortar_Click() { AskAbort(fraRep_403->title()); }

@@ -17,6 +17,7 @@
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "TariffTable.h"
+#include "TaxConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -132,7 +133,7 @@ frmRep_404::frmRep_404(QWidget *parent) : Form(parent)
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
-        cmdUpdatePer->setEnabled(m_cascade->realPeriods());
+        m_ranges->enableUpdate();
         txtDias->setEnabled(m_cascade->mode() == PeriodCascade::Mode::Historico && m_cascade->realPeriods());
         FillRemainingDays();
     });
@@ -198,6 +199,7 @@ void frmRep_404::firstActivate()
 
 void frmRep_404::SelectDefaultISRTable(int exercise)
 {
+    m_tableExercise = exercise;
     for (int i = 0; i < 3; ++i)
         ::SelectDefaultISRTable(cboTablaISPT[i], exercise, QStringLiteral("TVIG"));
 }
@@ -206,8 +208,9 @@ void frmRep_404::optVigHis_Click(int index)
 {
     cboYear->setEnabled(index == 1);
     m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-    // Each click brings back the default tables of the exercise shown.
-    SelectDefaultISRTable(m_cascade->exercise());
+    // A table the clerk chose stays: the defaults change with the exercise only.
+    if (m_cascade->exercise() != m_tableExercise)
+        SelectDefaultISRTable(m_cascade->exercise());
 }
 
 void frmRep_404::FillRemainingDays()
@@ -279,7 +282,15 @@ void frmRep_404::EnableReportButton()
 void frmRep_404::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    QString note;
+    const bool ran = run.execute([this, &note](ReportRun &r) {
+        note = NonTaxDeductionsNote(42, 50);
+        runReport(r);
+    });
+    if (ran && !note.isEmpty()) {
+        gBitacoInfo = true;
+        ShowRunMessage(this, note, NonTaxDeductionsTitle());
+    }
 }
 
 void frmRep_404::cmdAbortar_Click() { AskAbort(fraRep_404->title()); }

@@ -113,4 +113,6 @@ private:
     QStringList m_texNames;
     QStringList m_numNames;
     int m_formExercise = 0;
+    // The exercise the tariff lists' defaults were last chosen for.
+    int m_tableExercise = 0;
 };

@@ -7,6 +7,7 @@
 #include "AnnualDataSet.h"
 #include "AnnualFormulas.h"
 #include "AnnualSheets.h"
+#include "Catalogs.h"
 #include "ExcelCellHelpers.h"
 #include "FixedWidth.h"
 #include "Globals.h"
@@ -33,7 +34,7 @@ struct Tables
 {
     TariffTable annual, dailyTax, dailySubsidy;
     BenefitTable benefits;
-    MinWageTable wages;
+    UMATable uma;
 };
 
 void formula(int row, int col, const QString &text) { gXlSheet->cells(row, col).setFormula(text); }
@@ -103,7 +104,8 @@ void frmRep_404::runReport(ReportRun &run)
     Tables tables;
     if (withBonus) {
         tables.benefits = LoadSeniorityTable();
-        tables.wages = LoadMinWageTable();
+        // The bonus exemption is counted in UMA; a company without the table exempts nothing.
+        LoadUMATable(tables.uma);
     }
     tables.annual = LoadTariffTable(tableNumber[0], TableOptions());
     tables.dailyTax = LoadTariffTable(tableNumber[1], TableOptions());
@@ -125,7 +127,7 @@ void frmRep_404::runReport(ReportRun &run)
             // The days the sheet counts for the row, a whole number (0 when empty).
             in.daysWorked = int(EvaluatedCell(r, 6, 0).toDouble());
             in.bonusDays = SeniorityBenefitDays(d.effective, d.end, e.employeeType, tables.benefits).days;
-            in.minimumWage = MinimumWageForZone(d.end, e.zone, tables.wages);
+            in.uma = ValueForDate(d.end, tables.uma);
         }
         const Projection p = ProjectEmployee(in, tables.dailyTax, tables.dailySubsidy);
         formula(r, 7, withBonus ? ProjectedFormula(WholeActual(e.total), {p.salary, p.bonus})

@@ -3,6 +3,7 @@
 #include "Catalogs.h"
 #include "MsgBox.h"
 #include "PeriodCascade.h"
+#include "TypedComboPair.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -24,6 +25,7 @@ PeriodRangeList::PeriodRangeList(PeriodCascade *cascade, QListWidget *list, QAbs
     connect(m_remove, &QAbstractButton::clicked, this, [this] { removeSelected(); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { enableRemove(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { enableRemove(); });
+    connect(m_cascade->check(), &TypedComboPair::textChanged, this, [this] { enableUpdate(); });
     if (m_options.exercise == ExercisePolicy::EmptyOnChange) {
         connect(m_cascade, &PeriodCascade::exercisePicked, this, [this] {
             clear();
@@ -69,9 +71,15 @@ QString PeriodRangeList::itemText(bool current, const QString &typeName, int fir
     return text;
 }
 
+void PeriodRangeList::enableUpdate()
+{
+    m_update->setEnabled(m_cascade->realPeriods() && m_cascade->check()->holdsListed());
+}
+
 bool PeriodRangeList::addRange()
 {
-    if (!m_cascade->hasType() || !m_cascade->realPeriods())
+    // A refused typed number is not a period: it never becomes a range.
+    if (!m_cascade->hasType() || !m_cascade->realPeriods() || !m_cascade->check()->holdsListed())
         return false;
     const int exercise = m_cascade->exercise();
     if (m_options.exercise == ExercisePolicy::RefuseMixing && !isEmpty() && exercise != m_exercise) {

@@ -64,6 +64,10 @@ public:
 
     // cmdUpdatePer: false when refused (message shown) or no period is chosen.
     bool addRange();
+    // cmdUpdatePer is enabled while the lists hold real periods and no refused
+    // number stands typed in them; run after every refill of the period lists
+    // (and by the list itself whenever their text changes).
+    void enableUpdate();
     // cmdDelPer: the selected range, if any.
     void removeSelected();
     void clear();

@@ -19,7 +19,28 @@ TypedComboPair::TypedComboPair(QComboBox *first, QComboBox *second, Texts texts,
         c->setInsertPolicy(QComboBox::NoInsert);
         c->installEventFilter(this);
         InstallKeyAsciiFilter(c, [](int &key) { filterKey(key); });
+        connect(c, &QComboBox::editTextChanged, this, &TypedComboPair::textChanged);
+        connect(c, &QComboBox::currentIndexChanged, this, &TypedComboPair::textChanged);
     }
+}
+
+bool TypedComboPair::holdsListed() const
+{
+    for (QComboBox *c : m_combo) {
+        if (!c || c->count() == 0)
+            continue;
+        // "007" stands for 7: the check on leaving the box makes it the item.
+        const QString typed = c->currentText().trimmed();
+        bool number = !typed.isEmpty() && typed.size() <= 9;
+        for (const QChar ch : typed)
+            number = number && ch.isDigit() && ch.unicode() < 128;
+        bool listed = false;
+        for (int i = 0; number && !listed && i < c->count(); ++i)
+            listed = c->itemText(i).trimmed().toLongLong() == typed.toLongLong();
+        if (!listed)
+            return false;
+    }
+    return true;
 }
 
 void TypedComboPair::filterKey(int &keyAscii)
@@ -59,7 +80,7 @@ bool TypedComboPair::validate(int index)
     combo->setCurrentIndex(found);
     combo->setEditText(combo->itemText(found));
     QComboBox *other = m_combo[1 - index];
-    if (other && (index == 0 && found > other->currentIndex()) || (index == 1 && found < other->currentIndex()))
+    if (other && ((index == 0 && found > other->currentIndex()) || (index == 1 && found < other->currentIndex())))
         other->setCurrentIndex(found);
     return true;
 }

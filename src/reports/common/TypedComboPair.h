@@ -33,6 +33,15 @@ public:
     // Only digits and Backspace reach the combos; Enter moves the focus on.
     static void filterKey(int &keyAscii);
 
+    // Each combo's text is one of its items (or its list is empty): what a run
+    // or an added range would read is a listed number. A refused text keeps
+    // this false until a listed number is typed or chosen.
+    bool holdsListed() const;
+
+Q_SIGNALS:
+    // The text of either combo changed: holdsListed() may have changed.
+    void textChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

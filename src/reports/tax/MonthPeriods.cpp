@@ -87,7 +87,7 @@ MonthPeriods LoadMonthPeriods(qint32 typeId, int exercise)
 
 QString CatalogueWarning(int exercise)
 {
-    return QStringLiteral("Revise Catálogo Periodos del ") + QString::number(exercise) + QStringLiteral(" en CONTPAQi Nóminas");
+    return QStringLiteral("Revise Catálogo Periodos del ") + QString::number(exercise) + QStringLiteral(" en el sistema de nómina");
 }
 
 int BuildRecalcTempTables(ReportRun &run, const RecalcSelection &s)
@@ -120,11 +120,21 @@ int BuildRecalcTempTables(ReportRun &run, const RecalcSelection &s)
     if (s.typeId == kCurrentDataPeriodType) {
         // The payroll keeps no per-period data for this type: reading it would
         // leave every employee without days and nothing recalculated. An employee
-        // paid a cash perception in a period counts that period's days.
+        // paid a cash perception in a period counts that period's days, less his
+        // incidences of days without right to salary (absences, incapacities;
+        // not vacations), as the annual adjustment counts them.
         run.createTempTable(QStringLiteral("DiasPag"),
-                            QStringLiteral("SELECT SQ.*,P.DiasPer INTO #Temp_DiasPag FROM (SELECT DISTINCT M.idperiodo as cidperiodo,"
-                                           "M.idempleado,0 as DiasAusente FROM #Temp_MovsPers as M INNER JOIN dbo.nom10004 as C"
-                                           " ON M.idconcepto=C.idconcepto WHERE C.tipoconcepto='P' And C.especie=0)"
+                            QStringLiteral("SELECT SQ.*,P.DiasPer INTO #Temp_DiasPag FROM (SELECT D.cidperiodo,D.idempleado,"
+                                           "ISNULL(A.Dias,0) as DiasAusente FROM (SELECT DISTINCT M.idperiodo as cidperiodo,"
+                                           "M.idempleado FROM #Temp_MovsPers as M INNER JOIN dbo.nom10004 as C"
+                                           " ON M.idconcepto=C.idconcepto WHERE C.tipoconcepto='P' And C.especie=0) as D"
+                                           " LEFT OUTER JOIN (SELECT I.idperiodo,I.idempleado,SUM(I.valor) as Dias"
+                                           " FROM dbo.nom10009 as I"
+                                           " INNER JOIN dbo.nom10022 as T ON I.idtipoincidencia=T.idtipoincidencia"
+                                           " INNER JOIN #Temp_Periodos as P2 ON I.idperiodo=P2.idperiodo"
+                                           " WHERE T.derechosueldo=0 And T.tipoincidencia='D' And T.mnemonico<>'VAC'"
+                                           " GROUP BY I.idperiodo,I.idempleado) as A"
+                                           " ON A.idperiodo=D.cidperiodo And A.idempleado=D.idempleado)"
                                            " as SQ INNER JOIN #Temp_Periodos as P ON SQ.cidperiodo=P.idperiodo"));
     } else {
         run.createTempTable(QStringLiteral("DiasPag"),

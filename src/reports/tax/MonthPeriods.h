@@ -43,7 +43,7 @@ struct MonthPeriods
 MonthPeriods BuildMonthPeriods(const QList<PeriodRow> &rows);
 // From dbo.nom10002 for the type and exercise.
 MonthPeriods LoadMonthPeriods(qint32 typeId, int exercise);
-// "Revise Catálogo Periodos del 2024 en CONTPAQi Nóminas"
+// "Revise Catálogo Periodos del 2024 en el sistema de nómina"
 QString CatalogueWarning(int exercise);
 
 // The choice a run works on.

@@ -10,6 +10,7 @@
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "TypedComboPair.h"
+#include "TaxConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -138,6 +139,11 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
                                        {QStringLiteral("Periodo  "), QStringLiteral("  es Inválido.  Debe estar en el Rango: ("),
                                         QStringLiteral("Periodo Incorrecto")},
                                        this);
+    // A refused period number holds the run until a listed one is entered.
+    connect(m_periodCheck, &TypedComboPair::textChanged, this, [this] {
+        if (!m_filling)
+            EnableReportButton();
+    });
 
     connect(cboTipPer, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
@@ -279,7 +285,7 @@ void MonthRecalcWindow::ShowRangeDays()
 
 void MonthRecalcWindow::EnableReportButton()
 {
-    bool on = WholeNumber(cboPer[0]->itemText(0)) >= 1;
+    bool on = WholeNumber(cboPer[0]->itemText(0)) >= 1 && m_periodCheck->holdsListed();
     for (QComboBox *c : cboTablaCalc)
         on = on && c->currentIndex() >= 0;
     cmdDoReport->setEnabled(on && readyToRun());
@@ -288,7 +294,15 @@ void MonthRecalcWindow::EnableReportButton()
 void MonthRecalcWindow::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    QString note;
+    const bool ran = run.execute([this, &note](ReportRun &r) {
+        note = NonTaxDeductionsNote(42, 51);
+        runReport(r);
+    });
+    if (ran && !note.isEmpty()) {
+        gBitacoInfo = true;
+        ShowRunMessage(this, note, NonTaxDeductionsTitle());
+    }
 }
 
 void MonthRecalcWindow::cmdAbortar_Click() { AskAbort(fraRep->title()); }

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QScrollBar>
+
 #include "AccumulatedFixture.h"
 #include "ClippedControls.h"
 #include "CoreFixture.h"
@@ -124,6 +126,15 @@ void TestFrmRep402::modes()
     QCOMPARE(w.cboPer[0]->currentText(), QStringLiteral("1"));
     QCOMPARE(w.cboPer[1]->currentText(), QStringLiteral("4"));
     QVERIFY(!w.cmdDoReport->isEnabled());
+    // A whole year's range is read without scrolling, beside the base choice too.
+    QVERIFY(h.select("cboPer", QStringLiteral("24"), 1));
+    QVERIFY(h.click("cmdUpdatePer"));
+    WindowHarness::pump();
+    const QString item = w.lstPers->item(0)->text();
+    QVERIFY2(item.contains(QStringLiteral("  al  24, ")), qPrintable(item));
+    QVERIFY(!w.lstPers->geometry().intersects(w.fraISR_IMSS_ISN->geometry()) || !bases);
+    QVERIFY2(w.lstPers->fontMetrics().horizontalAdvance(item) + 8 <= w.lstPers->viewport()->width(), qPrintable(item));
+    QCOMPARE(w.lstPers->horizontalScrollBar()->maximum(), 0);
     if (bases) {
         QVERIFY(w.baseIMSS());
         QVERIFY(h.click("optISR_IMSS_ISN", 2));
@@ -182,11 +193,17 @@ void TestFrmRep402::optionsAndRangeList()
         QCOMPARE(hooks.boxes().size(), 1);
         QCOMPARE(hooks.boxes()[0].title, QStringLiteral("Periodo Incorrecto"));
         QCOMPARE(h.focusKey(), QStringLiteral("cboPer(0)"));
+        // Nothing refused can be added as a range.
+        QVERIFY(!w.cmdUpdatePer->isEnabled());
+        const int listed = w.lstPers->count();
+        w.cmdUpdatePer->click();
+        QCOMPARE(w.lstPers->count(), listed);
         w.cboPer[0]->setEditText(QStringLiteral("2"));
         h.key(Qt::Key_Tab);
         WindowHarness::pump();
         QCOMPARE(hooks.boxes().size(), 1);
         QCOMPARE(w.cboPer[0]->currentText(), QStringLiteral("2"));
+        QVERIFY(w.cmdUpdatePer->isEnabled());
     }
     QVERIFY(h.click("cmdExitRep_402"));
 }

@@ -14,6 +14,7 @@
 #include "WorkbookProbe.h"
 #include "frmRep_403.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void defaultsAndRangeList();
     void annualTaxAgainstThePublishedTariff();
     void departmentsLinkingAndConcept44();
+    void linkedAcrossARehire();
+    void nonTaxDeductionsInTheTaxRange();
     void nothingFound();
     void abortedAfterTheFirstEmployee();
     void currentPeriodRange();
@@ -147,6 +150,29 @@ void TestFrmRep403::defaultsAndRangeList()
     QCOMPARE(w.ranges()->exercise(), 2024);
     QVERIFY(w.lstPers->item(0)->text().endsWith(QStringLiteral(")  001_024")));
 
+    // A refused "Per Fin" is never added: the add button waits for a listed period.
+    {
+        UiHookScope refused;
+        QApplication::setActiveWindow(&w);
+        w.cboPer[1]->setFocus();
+        WindowHarness::pump();
+        w.cboPer[1]->setEditText(QStringLiteral("99"));
+        h.key(Qt::Key_Tab);
+        WindowHarness::pump();
+        QCOMPARE(refused.boxes().size(), 1);
+        QCOMPARE(refused.boxes()[0].title, QStringLiteral("Periodo Incorrecto"));
+        QVERIFY(!w.cmdUpdatePer->isEnabled());
+        w.cmdUpdatePer->click();
+        QVERIFY(w.lstPers->item(0)->text().endsWith(QStringLiteral(")  001_024")));
+        w.cboPer[1]->setEditText(QStringLiteral("20"));
+        h.key(Qt::Key_Tab);
+        WindowHarness::pump();
+        QCOMPARE(refused.boxes().size(), 1);
+        QVERIFY(w.cmdUpdatePer->isEnabled());
+        QVERIFY(h.click("cmdUpdatePer"));
+        QVERIFY(w.lstPers->item(0)->text().endsWith(QStringLiteral(")  001_020")));
+    }
+
     // The linked-employee review takes the frame's place and gives it back.
     QVERIFY(h.selectIndex("cboEmpsVincu", 3));
     QVERIFY(w.cmdShowEmpsVincu->isEnabled());
@@ -170,19 +196,23 @@ void TestFrmRep403::annualTaxAgainstThePublishedTariff()
     // 004 has 2.5 absence days (and vacations, which do not count).
     f.co.addIncidence({.idEmpleado = ids.value(QStringLiteral("004")), .idPeriodo = f.co.periodId(2, 2024, 3), .idTipoIncidencia = f.fal, .valor = 2.5});
     f.co.addIncidence({.idEmpleado = ids.value(QStringLiteral("004")), .idPeriodo = f.co.periodId(2, 2024, 3), .idTipoIncidencia = f.vac, .valor = 4});
-    // No calculation: hired on 2 January, left on 30 December, afore number 2.
-    // Calculated: left on 31 December, afore number NULL. Never reported: afore '1'.
+    // No calculation: hired on 2 January, left on 30 November (before 1 December,
+    // LISR art. 97), afore number 2. Calculated: left on 30 or 31 December (a
+    // December leave keeps the calculation), afore number NULL. Never reported:
+    // afore '1'.
     const struct
     {
         const char *code;
         demo::Employee e;
     } flags[] = {
         {"010", {.fechaAlta = QDate(2024, 1, 2)}},
-        {"011", {.status = 'B', .fechaAlta = QDate(2020, 1, 1), .fechaBaja = QDate(2024, 12, 30)}},
+        {"011", {.status = 'B', .fechaAlta = QDate(2020, 1, 1), .fechaBaja = QDate(2024, 11, 30)}},
         {"012", {.status = 'B', .fechaAlta = QDate(2020, 1, 1), .fechaBaja = QDate(2024, 12, 31)}},
         {"013", {.fechaAlta = QDate(2020, 1, 1), .numeroAfore = QStringLiteral("2")}},
         {"014", {.fechaAlta = QDate(2020, 1, 1), .extra = {{"numeroafore", QVariant()}}}},
         {"015", {.fechaAlta = QDate(2020, 1, 1), .numeroAfore = QStringLiteral("1")}},
+        {"016", {.status = 'B', .fechaAlta = QDate(2020, 1, 1), .fechaBaja = QDate(2024, 12, 1)}},
+        {"017", {.status = 'B', .fechaAlta = QDate(2020, 1, 1), .fechaBaja = QDate(2024, 12, 30)}},
     };
     for (const auto &x : flags) {
         const int e = f.employee(QString::fromLatin1(x.code), x.e);
@@ -214,6 +244,18 @@ void TestFrmRep403::annualTaxAgainstThePublishedTariff()
         const QString code = QString::fromLatin1(c.code);
         const int r = findRow(p.sheet, 1, code);
         QVERIFY2(r >= 5, c.code);
+        QCOMPARE(p.shade(r, 8), c.taxed > 400000 ? 41 : p.shade(r, 7));
+        if (c.taxed > 400000) {
+            // LISR art. 97: above 400,000 of income in the year the employer makes no
+            // annual calculation; the row says why and stays off the difference sheet.
+            QCOMPARE(number(p, r, 18), 0.0);
+            QCOMPARE(number(p, r, 12), c.withheld);
+            QCOMPARE(number(p, r, 14), 0.0);
+            QVERIFY(p.comment(r, 8).contains(QStringLiteral("mayores a 400,000")));
+            QCOMPARE(findRow(dif, 1, code), 0);
+            continue;
+        }
+        QVERIFY(p.comment(r, 8).isEmpty());
         const double tax = handTax(c.taxed);
         const double x = tax + c.credited;
         QCOMPARE(number(p, r, 8), c.taxed);
@@ -224,7 +266,6 @@ void TestFrmRep403::annualTaxAgainstThePublishedTariff()
         QVERIFY2(std::abs(number(p, r, 14) - difference) < 0.005, c.code);
         QVERIFY2(std::abs(number(p, r, 16) - (difference > 0 ? difference : 0)) < 0.005, c.code);
         QVERIFY2(std::abs(number(p, r, 17) - (difference < 0 ? difference : 0)) < 0.005, c.code);
-        QCOMPARE(p.shade(r, 8), c.taxed > 400000 ? 41 : p.shade(r, 7));
         const int d = findRow(dif, 1, code);
         QCOMPARE(d > 0, std::abs(difference) >= 0.005);
         if (d > 0) {
@@ -242,7 +283,8 @@ void TestFrmRep403::annualTaxAgainstThePublishedTariff()
         const char *code;
         bool calculated;
         int shade4;
-    } expected[] = {{"010", false, 6}, {"011", false, 37}, {"012", true, 0}, {"013", false, 3}, {"014", true, 0}};
+    } expected[] = {{"010", false, 6}, {"011", false, 37}, {"012", true, 0}, {"013", false, 3}, {"014", true, 0},
+                    {"016", true, 0},  {"017", true, 0}};
     for (const auto &e : expected) {
         const int r = findRow(p.sheet, 1, QString::fromLatin1(e.code));
         QVERIFY2(r > 0, e.code);
@@ -256,11 +298,14 @@ void TestFrmRep403::annualTaxAgainstThePublishedTariff()
     QCOMPARE(findRow(p.sheet, 1, QStringLiteral("015")), 0);
     QCOMPARE(p.text(findRow(p.sheet, 1, QStringLiteral("010")), 3), QStringLiteral("2024-01-02"));
     QCOMPARE(p.formula(findRow(p.sheet, 1, QStringLiteral("010")), 6), QStringLiteral("=365-0"));
-    QCOMPARE(p.text(findRow(p.sheet, 1, QStringLiteral("011")), 4), QStringLiteral("2024-12-30"));
+    QCOMPARE(p.text(findRow(p.sheet, 1, QStringLiteral("011")), 4), QStringLiteral("2024-11-30"));
+    // A December leaver's days run to the leave: 1 January to 30 December of 2024.
+    QCOMPARE(p.text(findRow(p.sheet, 1, QStringLiteral("017")), 4), QStringLiteral("2024-12-30"));
+    QCOMPARE(p.formula(findRow(p.sheet, 1, QStringLiteral("017")), 6), QStringLiteral("=365-0"));
 
     // Totals, their notes, the subsidy balance and the legend.
     const int total = findRow(p.sheet, 2, QStringLiteral("Total"));
-    QCOMPARE(total, 5 + 7 + 5);
+    QCOMPARE(total, 5 + 7 + 7);
     QCOMPARE(p.formula(total, 1), QStringLiteral("=COUNTA(A5:A%1)").arg(total - 1));
     QCOMPARE(p.formula(total, 8), QStringLiteral("=SUM(H5:H%1)").arg(total - 1));
     QCOMPARE(p.shade(total, 8), 15);
@@ -271,7 +316,8 @@ void TestFrmRep403::annualTaxAgainstThePublishedTariff()
     QCOMPARE(p.text(total + 1, 14), QStringLiteral("Sub Empleo ent de más"));
     QCOMPARE(p.text(total + 2, 14), QStringLiteral("Sub Empleo ent de menos"));
     QCOMPARE(p.shade(total + 3, 1), 37);
-    QCOMPARE(p.text(total + 5, 2), QStringLiteral("Emps con ingresos mayores a 400,000"));
+    QCOMPARE(p.text(total + 3, 2), QStringLiteral("No se realizó cálculo por Baja anterior al 1 Dic"));
+    QCOMPARE(p.text(total + 5, 2), QStringLiteral("No se realizó cálculo por ingresos mayores a 400,000"));
     QCOMPARE(p.shade(total + 7, 1), 45);
     QCOMPARE(p.text(total + 7, 2), QStringLiteral("Emps con RFC ó CURP Incompleto"));
     const int difTotal = findRow(dif, 2, QStringLiteral("Total"));
@@ -341,6 +387,82 @@ void TestFrmRep403::departmentsLinkingAndConcept44()
     QCOMPARE(p.formula(total, 8), QStringLiteral("=+H%1+H%2").arg(sub10).arg(sub20));
     QCOMPARE(number(p, total, 8), number(p, sub10, 8) + number(p, sub20, 8));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsVincu")));
+}
+
+void TestFrmRep403::linkedAcrossARehire()
+{
+    // 040 worked all 2024 and left in March 2025; the same person came back as 041
+    // in October 2025. For 2024 the kept code is 040: 041 did not exist yet.
+    AnnualFixture f(tariffRows());
+    const int before = f.employee(QStringLiteral("040"), {.status = 'B', .fechaAlta = QDate(2020, 1, 1),
+                                                          .fechaBaja = QDate(2025, 3, 31), .extra = {{"campoextra3", "P1"}}});
+    f.movement(before, f.sueldo, 120000, 120000);
+    f.movement(before, f.isr45, 11000);
+    const int after = f.employee(QStringLiteral("041"), {.fechaAlta = QDate(2025, 10, 7), .extra = {{"campoextra3", "P1"}}});
+    f.co.addMovement({.idEmpleado = after, .idPeriodo = f.co.periodId(2, 2025, 3), .idConcepto = f.sueldo,
+                      .importeTotal = 9999, .importe1 = 9999});
+    f.open();
+    frmRep_403 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    pickYear(h, w, 2024);
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.selectIndex("cboEmpsVincu", 3));
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    const int r = findRow(p.sheet, 1, QStringLiteral("040"));
+    QVERIFY(r >= 5);
+    // Active on 31 December 2024 (the leave came later), calculated on its own income.
+    QCOMPARE(p.text(r, 5), QStringLiteral("A"));
+    QCOMPARE(number(p, r, 8), 120000.0);
+    QCOMPARE(number(p, r, 18), handTax(120000));
+    QCOMPARE(number(p, r, 14), std::round((handTax(120000) - 11000) * 100) / 100);
+    // 041 only as the linked identity row below it, once.
+    QCOMPARE(p.text(r + 1, 1), QStringLiteral("041"));
+    QCOMPARE(p.text(r + 1, 8), QString());
+    QCOMPARE(p.shade(r, 1), 40);
+    const int total = findRow(p.sheet, 2, QStringLiteral("Total"));
+    QCOMPARE(total, r + 2);
+}
+
+void TestFrmRep403::nonTaxDeductionsInTheTaxRange()
+{
+    // A catalogue that numbers its IMSS quota 46 and a savings fund 47: summed as
+    // tax withheld by their numbers, and named in the closing log by their SAT
+    // keys. A refund of ISR (other payment 001) and a deduction without a key pass.
+    AnnualFixture f(tariffRows());
+    const int imss = f.co.addConcept({.tipo = 'D', .numero = 46, .descripcion = QStringLiteral("I.M.S.S."),
+                                      .claveSat = QStringLiteral("001"), .tipoClaveSat = QStringLiteral("D")});
+    f.co.addConcept({.tipo = 'D', .numero = 47, .descripcion = QStringLiteral("Fondo de ahorro"),
+                     .claveSat = QStringLiteral("004"), .tipoClaveSat = QStringLiteral("D")});
+    f.co.addConcept({.tipo = 'D', .numero = 48, .descripcion = QStringLiteral("Reintegro ISR"),
+                     .claveSat = QStringLiteral("001"), .tipoClaveSat = QStringLiteral("OP")});
+    f.co.addConcept({.tipo = 'D', .numero = 49, .descripcion = QStringLiteral("Sin clave")});
+    f.co.addConcept({.tipo = 'D', .numero = 52, .descripcion = QStringLiteral("Préstamo"),
+                     .claveSat = QStringLiteral("004"), .tipoClaveSat = QStringLiteral("D")});
+    const int e = f.employee(QStringLiteral("001"), {.fechaAlta = QDate(2020, 1, 1)});
+    f.movement(e, f.sueldo, 100000, 100000);
+    f.movement(e, f.isr45, 7000);
+    f.movement(e, imss, 2500);
+    f.open();
+    frmRep_403 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    pickYear(h, w, 2024);
+    QVERIFY(h.click("cmdUpdatePer"));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(number(p, findRow(p.sheet, 1, QStringLiteral("001")), 10), 9500.0);
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].title.trimmed(), QStringLiteral("Revisar Catálogo de Conceptos"));
+    const QString log = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY2(log.contains(QStringLiteral("D046 I.M.S.S. (SAT D-001)")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("D047 Fondo de ahorro (SAT D-004)")));
+    for (const char *passes : {"D044", "D045", "D048", "D049", "D050", "D052"})
+        QVERIFY2(!log.contains(QLatin1String(passes)), passes);
 }
 
 void TestFrmRep403::nothingFound()

@@ -42,6 +42,8 @@ const LawRow kSubsidy[] = {{0.01, 13.39, 0},   {58.20, 13.38, 0},  {87.29, 13.38
                            {204.77, 8.34, 0},  {234.02, 7.16, 0},  {242.85, 0.00, 0}};
 // General minimum wage 2024 (CONASAMI): the northern border zone and the rest.
 constexpr double kBorder2024 = 374.89, kGeneral2024 = 248.93;
+// UMA (INEGI, DOF): 103.74 from 1 February 2023, 108.57 from 1 February 2024.
+constexpr double kUma2023 = 103.74, kUma2024 = 108.57;
 
 double dailyTax(double salary)
 {
@@ -83,6 +85,7 @@ void addTables(AnnualFixture &f, bool subsidy = true)
     f.co.addNumericTable(1, QStringLiteral("Prestaciones"), benefits);
     f.co.addNumericTable(2, QStringLiteral("Salarios Minimos"),
                          {{QDate(2023, 1, 1), 312.41, 207.44, 207.44}, {QDate(2024, 1, 1), kBorder2024, kGeneral2024, kGeneral2024}});
+    f.co.addNumericTable(3, QStringLiteral("UMA"), {{QDate(2023, 2, 1), kUma2023}, {QDate(2024, 2, 1), kUma2024}});
 }
 
 // 2024, fortnights 1 to 20: 61 days (1 November to 31 December) still to come.
@@ -156,13 +159,16 @@ void TestFrmRep404::defaultsAndRangeList()
     QVERIFY2(w.lstPers->item(0)->text() == QStringLiteral("h_Quincenal (1, 2025-01-01  al  4, 2025-02-28)  001_004_306"),
              qPrintable(w.lstPers->item(0)->text()));
 
-    // A table chosen by hand; a click on "Histórico" brings the defaults back.
+    // A table chosen by hand stays when "Vigente" and "Histórico" are switched:
+    // the exercise did not change.
     QVERIFY(h.selectIndex("cboTablaISPT", 0, 1));
+    QCOMPARE(w.cboTablaISPT[1]->currentText(), QStringLiteral("T2024ISRDia"));
     QVERIFY(h.click("optVigHis", 0));
-    QCOMPARE(w.cboTablaISPT[1]->currentText(), QStringLiteral("T2025ISRDia"));
+    QCOMPARE(w.cboTablaISPT[1]->currentText(), QStringLiteral("T2024ISRDia"));
     QVERIFY(!w.txtDias->isEnabled());
     QCOMPARE(w.txtDias->text(), QStringLiteral("0"));
     QVERIFY(h.click("optVigHis", 1));
+    QCOMPARE(w.cboTablaISPT[1]->currentText(), QStringLiteral("T2024ISRDia"));
 
     // Another exercise empties the list (its ranges were of 2025) and chooses
     // that exercise's tables.
@@ -197,7 +203,21 @@ void TestFrmRep404::defaultsAndRangeList()
         QCOMPARE(hooks.boxes().size(), 1);
         QCOMPARE(hooks.boxes()[0].title, QStringLiteral("Periodo Incorrecto"));
         QVERIFY(hooks.boxes()[0].text.endsWith(QStringLiteral("  es Inválido.  Debe estar en el Rango: (1 - 24)")));
+        // The refused text cannot be added as a range, nor the days it left.
+        QVERIFY(!w.cmdUpdatePer->isEnabled());
         w.cboPer[0]->setEditText(QStringLiteral("1"));
+        QVERIFY(w.cmdUpdatePer->isEnabled());
+    }
+    {
+        UiHookScope hooks;
+        typeInto(h, &w, w.cboPer[1], QStringLiteral("99"));
+        QCOMPARE(hooks.boxes().size(), 1);
+        QVERIFY(!w.cmdUpdatePer->isEnabled());
+        w.cmdUpdatePer->click();
+        QCOMPARE(w.lstPers->count(), 0);
+        typeInto(h, &w, w.cboPer[1], QStringLiteral("24"));
+        QCOMPARE(hooks.boxes().size(), 1);
+        QVERIFY(w.cmdUpdatePer->isEnabled());
     }
 
     // The review of linked employees takes the frame's place and gives it back.
@@ -297,6 +317,17 @@ void TestFrmRep404::projectionAgainstThePublishedTariffs()
     const int hired = f.employee(QStringLiteral("011"), {.fechaAlta = QDate(2024, 3, 1), .sueldoDiario = 500});
     f.movement(hired, f.sueldo, 8000, 8000);
     f.movement(hired, f.isr45, 400);
+    // Left on 15 December: nothing to project, but calculated (LISR art. 97 leaves
+    // out only those gone before 1 December).
+    const int december = f.employee(QStringLiteral("012"), {.status = 'B', .fechaAlta = QDate(2020, 1, 1),
+                                                            .fechaBaja = QDate(2024, 12, 15), .sueldoDiario = 500});
+    f.movement(december, f.sueldo, 100000, 100000);
+    f.movement(december, f.isr45, 9000);
+    // 300,000 plus 61 days of 2,000 = 422,000 projected: above 400,000, no
+    // calculation and no difference.
+    const int above = f.employee(QStringLiteral("013"), {.fechaAlta = QDate(2020, 1, 1), .sueldoDiario = 2000});
+    f.movement(above, f.sueldo, 300000, 300000);
+    f.movement(above, f.isr45, 50000);
     f.open();
     frmRep_404 w;
     WindowHarness h(&w);
@@ -364,8 +395,20 @@ void TestFrmRep404::projectionAgainstThePublishedTariffs()
     QVERIFY(!p.formula(rHired, 12).isEmpty());
     QCOMPARE(number(p, rHired, 14), 0.0);
     QCOMPARE(findRow(dif, 1, QStringLiteral("011")), 0);
+    const int rDecember = findRow(p.sheet, 1, QStringLiteral("012"));
+    QCOMPARE(p.formula(rDecember, 8), QStringLiteral("=100000+0"));
+    QVERIFY(p.shade(rDecember, 4) != 37);
+    QCOMPARE(number(p, rDecember, 18), handTax(100000));
+    QCOMPARE(number(p, rDecember, 14), std::round((handTax(100000) - 9000) * 100) / 100);
+    QVERIFY(findRow(dif, 1, QStringLiteral("012")) > 0);
+    const int rAbove = findRow(p.sheet, 1, QStringLiteral("013"));
+    QCOMPARE(number(p, rAbove, 8), 300000 + 2000.0 * D);
+    QCOMPARE(p.shade(rAbove, 8), 41);
+    QCOMPARE(number(p, rAbove, 18), 0.0);
+    QCOMPARE(number(p, rAbove, 14), 0.0);
+    QCOMPARE(findRow(dif, 1, QStringLiteral("013")), 0);
     const int total = findRow(p.sheet, 2, QStringLiteral("Total"));
-    QVERIFY(total > rHired);
+    QVERIFY(total > rAbove);
     QCOMPARE(p.formula(total, 7), QStringLiteral("=SUM(G5:G%1)").arg(total - 1));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsMovs")));
     QVERIFY(w.cmdDoReport->isEnabled());
@@ -375,17 +418,17 @@ void TestFrmRep404::bonusAndRaisedSalary()
 {
     AnnualFixture f(LawCells(kArt152));
     addTables(f);
-    // Type S in the general zone with a bonus above 30 minimum wages; type C on
-    // the border with one below them; an unknown type and zone.
+    // The exempt bonus is 30 UMA of the exercise (LISR art. 93 fr. XIV, read in
+    // UMA since 2016) in every zone, the border's included: type S with a bonus
+    // above 30 x 108.57 = 3,257.10; type C on the border with one below it; an
+    // unknown type and zone.
     const struct
     {
         const char *code;
         double daily;
         char type, zone;
-        double bonusDays, wage;
-    } cases[] = {{"001", 500, 'S', 'B', 15, kGeneral2024},
-                 {"002", 100, 'C', 'A', 20, kBorder2024},
-                 {"003", 300, 'X', 'Z', 15, kGeneral2024}};
+        double bonusDays;
+    } cases[] = {{"001", 500, 'S', 'B', 15}, {"002", 100, 'C', 'A', 20}, {"003", 300, 'X', 'Z', 15}};
     for (const auto &c : cases) {
         const int e = f.employee(QString::fromLatin1(c.code), {.fechaAlta = QDate(2020, 1, 1), .sueldoDiario = c.daily,
                                                                 .tipoEmpleado = c.type, .zonaSalario = c.zone});
@@ -415,7 +458,7 @@ void TestFrmRep404::bonusAndRaisedSalary()
         QCOMPARE(number(p, r, 20), S);
         // 366 days of a leap year count as 365.
         const double P = whole(S * D), B = whole(365.0 / 365.0 * c.bonusDays * S);
-        const double E = std::min(B, whole(30 * c.wage)), T = B - E;
+        const double E = std::min(B, whole(30 * kUma2024)), T = B - E;
         QCOMPARE(number(p, r, 7), 30000 + P + B);
         QCOMPARE(number(p, r, 8), 28000 + P + T);
         QCOMPARE(number(p, r, 9), 2000 + E);
@@ -423,6 +466,8 @@ void TestFrmRep404::bonusAndRaisedSalary()
         QCOMPARE(number(p, r, 7), number(p, r, 8) + number(p, r, 9));
         QCOMPARE(number(p, r, 18), handTax(28000 + P + T));
     }
+    // 001: 15 days of 550.00 = 8,250; exempt 3,257 (30 x 108.57 = 3,257.10).
+    QCOMPARE(p.formula(findRow(p.sheet, 1, QStringLiteral("001")), 9), QStringLiteral("=2000+3257"));
     const int r2 = findRow(p.sheet, 1, QStringLiteral("002"));
     QCOMPARE(p.formula(r2, 9), QStringLiteral("=2000+%1").arg(whole(20 * 110.0)));
 }

@@ -225,10 +225,12 @@ void TestPreCalcTax::exemptBonus_data()
 {
     QTest::addColumn<QString>("bonus");
     QTest::addColumn<QString>("exempt");
-    // 30 minimum wages of 207.44 (2023) = 6,223.20, whole: 6,223 exempt at most.
-    QTest::newRow("smaller than the exemption") << "5000.00" << "5000.00";
-    QTest::newRow("larger than the exemption") << "8000.00" << "6223.00";
-    QTest::newRow("equal to the exemption") << "6223.00" << "6223.00";
+    // LISR art. 93 fr. XIV: 30 days of the minimum wage, read in UMA since the
+    // decree of 27 January 2016. UMA 2025 (DOF 10 Jan 2025): 113.14; 30 x 113.14 =
+    // 3,394.20, whole: 3,394 exempt at most.
+    QTest::newRow("smaller than the exemption") << "3000.00" << "3000.00";
+    QTest::newRow("larger than the exemption") << "8000.00" << "3394.00";
+    QTest::newRow("equal to the exemption") << "3394.00" << "3394.00";
     QTest::newRow("no bonus") << "0.00" << "0.00";
 }
 
@@ -237,7 +239,7 @@ void TestPreCalcTax::exemptBonus()
     QFETCH(QString, bonus);
     QFETCH(QString, exempt);
     const Currency b = *Currency::parse(bonus);
-    const Currency e = ExemptBonus(b, money("207.44"));
+    const Currency e = ExemptBonus(b, money("113.14"));
     QCOMPARE(e, *Currency::parse(exempt));
     // The taxable part and the exempt part make up the bonus.
     QVERIFY(b - e >= Currency());
@@ -290,15 +292,16 @@ void TestPreCalcTax::projection_data()
     // 242.436 paid, 401.4 credited.
     QTest::newRow("subsidy") << "100.00" << 30 << false << false << 0 << 0
                              << QList<int>{3000, 0, 0, 0, 0, -242, -401};
-    // A year worked, 15 days of 300: a bonus of 4,500 below the 6,223 exemption is
+    // The exemption: 30 UMA of 2023 (103.74) = 3,112.20, whole 3,112.
+    // A year worked, 10 days of 300: a bonus of 3,000 below the exemption is
     // exempt only up to itself.
-    QTest::newRow("bonus below the exemption") << "300.00" << 15 << false << true << 365 << 15
-                                               << QList<int>{4500, 4500, 4500, 0, 333, 0, 0};
+    QTest::newRow("bonus below the exemption") << "300.00" << 15 << false << true << 365 << 10
+                                               << QList<int>{4500, 3000, 3000, 0, 333, 0, 0};
     // 200 / 365 x 30 x 1,000 = 16,438.36; daily 1,000 taxed but no days left.
     QTest::newRow("bonus above the exemption") << "1000.00" << 0 << false << true << 200 << 30
-                                               << QList<int>{0, 16438, 6223, 10215, 0, 0, 0};
+                                               << QList<int>{0, 16438, 3112, 13326, 0, 0, 0};
     QTest::newRow("days worked count at most 365") << "1000.00" << 0 << false << true << 400 << 30
-                                                   << QList<int>{0, 30000, 6223, 23777, 0, 0, 0};
+                                                   << QList<int>{0, 30000, 3112, 26888, 0, 0, 0};
     QTest::newRow("left before the year's end") << "300.00" << 15 << true << true << 365 << 15
                                                 << QList<int>{0, 0, 0, 0, 0, 0, 0};
 }
@@ -319,7 +322,7 @@ void TestPreCalcTax::projection()
     in.daysWorked = daysWorked;
     QFETCH(int, bonusDays);
     in.bonusDays = bonusDays;
-    in.minimumWage = money("207.44");
+    in.uma = money("103.74");
     const Projection p = ProjectEmployee(in, table(kDaily), table(kDailySubsidy));
     const QList<Currency> got = {p.salary, p.bonus, p.exempt, p.taxable, p.tax, p.subsidyPaid, p.subsidyCredited};
     for (int i = 0; i < expected.size(); ++i)

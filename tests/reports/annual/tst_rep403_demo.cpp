@@ -53,8 +53,15 @@ for code, t in con.execute("""SELECT e.codigoempleado, SUM(m.importe1) FROM nom1
         WHERE c.tipoconcepto='P' AND c.especie=0 AND NOT (IFNULL(c.ClaveAgrupadoraSAT,'')='001' AND IFNULL(c.TipoClaveSAT,'')='OP')
         AND IFNULL(e.numeroafore,'')<>'1' AND p.ejercicio=? AND (""" + cond + ") GROUP BY e.codigoempleado", (ejer,)):
     taxed[code] = t
+# What the SAT keys call income tax withheld (D-002 deductions), whatever their numbers.
+isr = {}
+for code, t in con.execute("""SELECT e.codigoempleado, SUM(m.importetotal) FROM nom10007 m JOIN nom10002 p ON p.idperiodo=m.idperiodo
+        JOIN nom10004 c ON c.idconcepto=m.idconcepto JOIN nom10001 e ON e.idempleado=m.idempleado
+        WHERE c.tipoconcepto='D' AND IFNULL(c.ClaveAgrupadoraSAT,'')='002' AND IFNULL(c.TipoClaveSAT,'')='D'
+        AND IFNULL(e.numeroafore,'')<>'1' AND p.ejercicio=? AND (""" + cond + ") GROUP BY e.codigoempleado", (ejer,)):
+    isr[code] = t
 num = lambda v: v if isinstance(v, (int, float)) else 0
-problems, calculated, above, marked, difs, rows = [], 0, 0, 0, {}, {}
+problems, calculated, above, marked, difs, rows, december = [], 0, 0, 0, {}, {}, 0
 for r in range(5, s1.max_row + 1):
     if s1.cell(r, 2).value == "Total":
         break
@@ -65,7 +72,7 @@ for r in range(5, s1.max_row + 1):
         rows[owner]["codes"].append(code)
         continue
     owner = code
-    rows[code] = {"codes": [code], "taxed": num(s1.cell(r, 8).value)}
+    rows[code] = {"codes": [code], "taxed": num(s1.cell(r, 8).value), "withheld": num(s1.cell(r, 10).value)}
     h, j, k, l, m = (num(s1.cell(r, c).value) for c in (8, 10, 11, 12, 13))
     if f1.cell(r, 14).value != "=L%d-J%d" % (r, r):
         problems.append("formula N%d %r" % (r, f1.cell(r, 14).value))
@@ -75,6 +82,16 @@ for r in range(5, s1.max_row + 1):
         above += 1
         rgb = str(s1.cell(r, 8).fill.fgColor.rgb)
         marked += rgb.upper().endswith("3366FF")
+        # LISR art. 97: no annual calculation above 400,000.
+        if s1.cell(r, 18).value or round(num(s1.cell(r, 14).value), 2) != 0:
+            problems.append("calculated above 400,000 %s" % code)
+    # A leave in December keeps the calculation (art. 97 leaves out leaves before 1 December).
+    left, hired = str(s1.cell(r, 4).value or ""), str(s1.cell(r, 3).value or "")
+    afore2 = str(s1.cell(r, 4).fill.fgColor.rgb).upper().endswith("FF0000")
+    if left >= "%d-12-01" % ejer and hired <= "%d-01-01" % ejer and 8952.50 < h <= 400000 and not afore2:
+        december += 1
+        if not s1.cell(r, 18).value:
+            problems.append("december leaver %s not calculated" % code)
     if s1.cell(r, 18).value:
         calculated += 1
         want = tax(h)
@@ -90,6 +107,9 @@ for code, g in rows.items():
     want = 0 if code in members else sum(taxed.get(c, 0) for c in g["codes"])
     if abs(g["taxed"] - want) > 0.01:
         problems.append("taxed %s %r != %r" % (code, g["taxed"], want))
+    want = 0 if code in members else sum(isr.get(c, 0) for c in g["codes"])
+    if abs(g["withheld"] - want) > 0.01:
+        problems.append("withheld %s %r != ISR %r" % (code, g["withheld"], want))
 listed = {}
 for r in range(5, s2.max_row + 1):
     if s2.cell(r, 2).value == "Total":
@@ -99,7 +119,8 @@ if listed != difs:
     problems.append("dif sheet %d listed, %d differences" % (len(listed), len(difs)))
 linked = sum(len(g["codes"]) - 1 for g in rows.values())
 print(json.dumps({"sheets": [s1.title, s2.title], "employees": len(rows), "calculated": calculated, "above": above,
-                  "marked": marked, "difs": len(difs), "linked": linked, "problems": problems[:5]}))
+                  "marked": marked, "difs": len(difs), "linked": linked, "december": december,
+                  "problems": problems[:5]}))
 )PY";
 
 } // namespace
@@ -140,6 +161,7 @@ void TestRep403Demo::closedExercise()
     QCOMPARE(out.value("marked").toInt(), out.value("above").toInt());
     QVERIFY(out.value("difs").toInt() > 0);
     QVERIFY(out.value("linked").toInt() > 0);
+    QVERIFY(out.value("december").toInt() > 0);
 }
 
 VIRELDO_TEST_MAIN(TestRep403Demo)

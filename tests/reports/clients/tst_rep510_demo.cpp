@@ -25,12 +25,12 @@ book, db, tipo, ejer, first, last = sys.argv[1], sys.argv[2], int(sys.argv[3]), 
 wb = openpyxl.load_workbook(book)
 v = wb.worksheets[0]
 con = sqlite3.connect(db)
-# The chosen concepts by column title: salary (P1 + P2), subsidy D85, ISR D45, IMSS D46,
-# compensation P13, vouchers P32, savings fund D51, loan D52, day care D53.
+# The chosen concepts by column title: salary (P1 + P2), subsidy D85, ISR D45, IMSS D55,
+# compensation P13, vouchers P32, savings fund D56, loan D52, day care D53.
 def title(kind, num):
     return con.execute("SELECT descripcion FROM nom10004 WHERE tipoconcepto=? AND numeroconcepto=?", (kind, num)).fetchone()[0].strip()
 columns = {"Sub-Total Sueldo": [("P", 1), ("P", 2)]}
-for kind, num in [("D", 85), ("D", 45), ("D", 46), ("P", 13), ("P", 32), ("D", 51), ("D", 52), ("D", 53)]:
+for kind, num in [("D", 85), ("D", 45), ("D", 55), ("P", 13), ("P", 32), ("D", 56), ("D", 52), ("D", 53)]:
     columns[title(kind, num)] = [(kind, num)]
 exp = {}
 for code, kind, num, amount in con.execute("""SELECT e.codigoempleado, c.tipoconcepto, c.numeroconcepto, SUM(m.importetotal)

@@ -41,10 +41,15 @@ def find(t, base):
 periods = [p for (p,) in con.execute("SELECT idperiodo FROM nom10002 WHERE idtipoperiodo=? AND ejercicio=? AND numeroperiodo BETWEEN ? AND ?", (tipo, year, first, last))]
 marks = ",".join("?" * len(periods))
 emp = {}
-q = f"""SELECT e.codigoempleado, c.tipoconcepto, c.numeroconcepto, c.descripcion, c.especie, m.importetotal, m.importe1
+q = f"""SELECT e.codigoempleado, c.tipoconcepto, c.numeroconcepto, c.descripcion, c.especie, m.importetotal, m.importe1,
+        IFNULL(c.TipoClaveSAT, '') || '-' || IFNULL(c.ClaveAgrupadoraSAT, '')
         FROM nom10007 m JOIN nom10004 c ON c.idconcepto = m.idconcepto JOIN nom10001 e ON e.idempleado = m.idempleado
         WHERE m.idperiodo IN ({marks})"""
-for code, kind, num, desc, especie, total, taxed in con.execute(q, periods):
+for code, kind, num, desc, especie, total, taxed, sat in con.execute(q, periods):
+    # What the SAT key calls income tax (D-002), whatever its number.
+    if kind == "D" and sat == "D-002":
+        emp.setdefault(code, {"taxed": D(0), "J": D(0), "K": D(0), "days": D(0), "absent": D(0)})
+        emp[code]["isr"] = emp[code].get("isr", D(0)) + D(str(total or 0))
     if kind == "P" and not especie: g = "P"
     elif kind == "D" and (42 <= num <= 51 or num == 101 or (num == 150 and desc == "ISPT OTROS PATRONES")): g = "J"
     elif kind == "D" and (33 <= num <= 40 or num == 85 or (num == 152 and desc == "SUBS AL EMPLEO OTROS PATRONES")): g = "K"
@@ -52,9 +57,13 @@ for code, kind, num, desc, especie, total, taxed in con.execute(q, periods):
     e = emp.setdefault(code, {"taxed": D(0), "J": D(0), "K": D(0), "days": D(0), "absent": D(0)})
     if g == "P": e["taxed"] += D(str(taxed or 0))
     else: e[g] += D(str(total or 0))
-# Type 1 keeps no per-period data: a period paid in cash counts its days.
+# Type 1 keeps no per-period data: a period paid in cash counts its days, less
+# the days of incidences without right to salary (absences, incapacities).
 if tipo == 1:
-    q = f"""SELECT DISTINCT e.codigoempleado, p.diasdepago + p.septimos, 0, p.idperiodo FROM nom10007 m
+    q = f"""SELECT DISTINCT e.codigoempleado, p.diasdepago + p.septimos,
+            (SELECT IFNULL(SUM(i.valor), 0) FROM nom10009 i JOIN nom10022 t ON t.idtipoincidencia = i.idtipoincidencia
+             WHERE i.idempleado = m.idempleado AND i.idperiodo = m.idperiodo AND t.derechosueldo = 0
+             AND t.tipoincidencia = 'D' AND t.mnemonico <> 'VAC'), p.idperiodo FROM nom10007 m
             JOIN nom10004 c ON c.idconcepto = m.idconcepto JOIN nom10001 e ON e.idempleado = m.idempleado
             JOIN nom10002 p ON p.idperiodo = m.idperiodo
             WHERE c.tipoconcepto = 'P' AND c.especie = 0 AND m.idperiodo IN ({marks})"""
@@ -75,6 +84,9 @@ for r in range(5, v.max_row + 1):
     if code not in emp: continue
     out["rows"] += 1
     e = emp[code]
+    # The withheld tax the report reads by number is the income tax itself.
+    if e["J"] != e.get("isr", D(0)):
+        out["problems"].append("%s withheld %s, ISR %s" % (code, e["J"], e.get("isr", D(0))))
     days = int(e["days"].quantize(D(1), HE) - e["absent"].quantize(D(1), HE))
     check(r, code, e, days)
 print(json.dumps(out))

@@ -77,6 +77,9 @@ class TestFrmRep308 : public QObject
 private Q_SLOTS:
     void defaults();
     void typeWithoutPeriodData();
+    void absencesOfTheTypeWithoutPeriodData();
+    void catalogueWarning();
+    void savingsFundInTheTaxRange();
     void typedPeriods();
     void byCode();
     void byDepartment();
@@ -155,6 +158,80 @@ void TestFrmRep308::typeWithoutPeriodData()
     QCOMPARE(p.text(6, 2), QStringLiteral("Total"));
 }
 
+void TestFrmRep308::absencesOfTheTypeWithoutPeriodData()
+{
+    // FIDEL, of the type without per-period data, missed one day (FAL) and was
+    // two days on incapacity (INC) in January; his vacations (VAC) and a paid
+    // leave (PCS) are days with salary; a February absence is not January's.
+    RecalcFixture f;
+    const int fal = f.co.addIncidenceType({.id = 1, .mnemonico = QStringLiteral("FAL")});
+    const int inc = f.co.addIncidenceType({.id = 2, .mnemonico = QStringLiteral("INC"), .descripcion = QStringLiteral("Incapacidad")});
+    const int vac = f.co.addIncidenceType({.id = 3, .mnemonico = QStringLiteral("VAC"), .descripcion = QStringLiteral("Vacaciones")});
+    const int pcs = f.co.addIncidenceType(
+        {.id = 4, .mnemonico = QStringLiteral("PCS"), .descripcion = QStringLiteral("Permiso con goce"), .derechoSueldo = true});
+    const int fidel = 7, jan = f.co.periodId(1, 2025, 1), feb = f.co.periodId(1, 2025, 2);
+    for (const auto &[type, period, days] : {std::tuple{fal, jan, 1.0}, std::tuple{inc, jan, 2.0}, std::tuple{vac, jan, 3.0},
+                                             std::tuple{pcs, jan, 1.0}, std::tuple{fal, feb, 4.0}})
+        f.co.addIncidence({.idEmpleado = fidel, .idPeriodo = period, .idTipoIncidencia = type, .valor = days,
+                           .where = demo::Where::Historic});
+    f.open();
+    frmRep_308 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QVERIFY(p.sheet);
+    QCOMPARE(p.formula(5, 6), QStringLiteral("=31-3"));
+    // 12,000 for 28 days: base 13,028.5714, row 12,935.83: 1,182.88 + 17.92 % x
+    // 92.7414 = 1,199.4993 monthly, x 28/30.4 = 1,104.80; no subsidy above 10,171.00.
+    const Expected fidelRow{"007", 28, 12000, 1000, 0, 1104.80, 0, 104.80, 0, 104.80, 0, 1104.80, 0};
+    compareRow(p, 5, fidelRow);
+}
+
+void TestFrmRep308::catalogueWarning()
+{
+    // March of 2025 loses its closing flag: the catalogue no longer gives every
+    // month its periods, and the window says where to look.
+    RecalcFixture f;
+    f.co.exec(QStringLiteral("UPDATE nom10002 SET finmes=0 WHERE idtipoperiodo=2 AND ejercicio=2025 AND numeroperiodo=6"));
+    f.open();
+    frmRep_308 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open() && h.select(QStringLiteral("cboTipPer"), QStringLiteral("Quincenal")));
+    QVERIFY(!w.lblRangoPer[2]->isHidden());
+    QCOMPARE(w.lblRangoPer[2]->text(), QStringLiteral("Revise Catálogo Periodos del 2025 en el sistema de nómina"));
+    QVERIFY_NOTHING_CLIPPED(&w);
+    QVERIFY(h.select("cboMonth", QStringLiteral("Mar")));
+    QCOMPARE(w.cboPer[0]->currentText(), QStringLiteral("0"));
+    QVERIFY(!w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep308::savingsFundInTheTaxRange()
+{
+    // A savings fund numbered 51 (SAT D-004) is summed as ISR withheld by its
+    // number; the closing log names it. The ISR of the fixture has no SAT key.
+    RecalcFixture f;
+    const int fund = f.co.addConcept({.tipo = 'D', .numero = 51, .descripcion = QStringLiteral("Fondo de ahorro trabajador"),
+                                      .claveSat = QStringLiteral("004"), .tipoClaveSat = QStringLiteral("D")});
+    f.co.addMovement({.idEmpleado = 1, .idPeriodo = f.co.periodId(2, 2025, 1), .idConcepto = fund, .importeTotal = 250,
+                      .where = demo::Where::Historic});
+    f.open();
+    frmRep_308 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open() && h.select(QStringLiteral("cboTipPer"), QStringLiteral("Quincenal")));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(number(p, 5, 10), 2600.0 + 250.0);
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].title.trimmed(), QStringLiteral("Revisar Catálogo de Conceptos"));
+    const QString log = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY2(log.contains(QStringLiteral("Deducciones 42 a 51 sumadas como ISR Retenido")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("D051 Fondo de ahorro trabajador (SAT D-004)")));
+    QVERIFY(!log.contains(QStringLiteral("D045")));
+}
+
 void TestFrmRep308::typedPeriods()
 {
     Opened o;
@@ -178,7 +255,10 @@ void TestFrmRep308::typedPeriods()
         QCOMPARE(hooks.boxes()[0].text,
                  QStringLiteral("Periodo  %1  es Inválido.  Debe estar en el Rango: (1 - 2)").arg(QString::fromLatin1(typed)));
         QCOMPARE(h.focusKey(), QStringLiteral("cboPer(0)"));
+        // The refused text is no period to recalculate.
+        QVERIFY(!w.cmdDoReport->isEnabled());
         w.cboPer[0]->setEditText(QStringLiteral("1"));
+        QVERIFY(w.cmdDoReport->isEnabled());
         h.key(Qt::Key_Tab);
         WindowHarness::pump();
     }

@@ -12,6 +12,7 @@
 #include "WorkbookProbe.h"
 #include "frmRep_507.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -192,6 +193,25 @@ void TestFrmRep507::defaults()
     QVERIFY(w.optOrden[0]->isChecked());
     QVERIFY(w.cmdDoReport->isEnabled());
     QVERIFY_NOTHING_CLIPPED(&w);
+
+    // "Per Fin" 24 is not a period of January: refused, and the run waits for a
+    // period of the month.
+    UiHookScope hooks;
+    QApplication::setActiveWindow(&w);
+    w.cboPer[1]->setFocus();
+    WindowHarness::pump();
+    w.cboPer[1]->setEditText(QStringLiteral("24"));
+    h.key(Qt::Key_Tab);
+    WindowHarness::pump();
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes()[0].title, QStringLiteral("Periodo Incorrecto"));
+    QCOMPARE(hooks.boxes()[0].text, QStringLiteral("Periodo  24  es Inválido.  Debe estar en el Rango: (1 - 2)"));
+    QVERIFY(!w.cmdDoReport->isEnabled());
+    w.cboPer[1]->setEditText(QStringLiteral("2"));
+    h.key(Qt::Key_Tab);
+    WindowHarness::pump();
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY(w.cmdDoReport->isEnabled());
 }
 
 void TestFrmRep507::storedProportion_data()

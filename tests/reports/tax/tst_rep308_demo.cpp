@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -72,6 +73,24 @@ void TestRep308Demo::defaultRun()
     // A meaningful month: the tax is recalculated for the employees.
     QVERIFY(r.value("withTax").toInt() > r.value("expected").toInt() / 2);
     QVERIFY(r.value("total").toDouble() > 0);
+
+    // The closed exercise has its month flags too: December 2024 runs and reads back.
+    QVERIFY(h.select("cboYear", QStringLiteral("2024")));
+    QVERIFY(h.select("cboMonth", QStringLiteral("Dic")));
+    QVERIFY(w.lblRangoPer[2]->isHidden());
+    QVERIFY(w.cboPer[0]->currentText().toInt() >= 1);
+    QVERIFY(w.cmdDoReport->isEnabled());
+    WorkbookProbe p2;
+    QVERIFY(p2.run(h));
+    QCOMPARE(p2.handedOver.size(), 1);
+    const QJsonObject r2 = RunPythonJson(
+        RecalcDemoScript(kRules, 18).constData(), {p2.handedOver.last(), db, QString::number(w.typeId()), QString::number(w.exercise()),
+                  w.cboPer[0]->currentText(), w.cboPer[1]->currentText(), w.cboTablaCalc[0]->currentText(),
+                  w.cboTablaCalc[1]->currentText()});
+    QCOMPARE(w.exercise(), 2024);
+    QVERIFY(r2.value("expected").toInt() > 10);
+    QCOMPARE(r2.value("rows").toInt(), r2.value("expected").toInt());
+    QCOMPARE(r2.value("problems").toArray(), QJsonArray());
 }
 
 VIRELDO_TEST_MAIN(TestRep308Demo)
