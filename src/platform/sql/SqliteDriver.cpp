@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -261,7 +263,12 @@ void SqliteDriver::raise(const QString &statement)
                 return name.mid(schema.size() + 1);
         return name;
     };
-    if (code == SQLITE_INTERRUPT) {
+    static const QRegularExpression numbered(QStringLiteral(R"(^\[(\d+)\] )"));
+    if (const auto m = numbered.match(msg); m.hasMatch()) {
+        // A registered function stopped the statement with the server's error number.
+        code = m.captured(1).toInt();
+        msg = msg.mid(m.capturedLength(0));
+    } else if (code == SQLITE_INTERRUPT) {
         msg = QStringLiteral("Query timeout expired");
     } else if (msg.startsWith(QLatin1String("no such table: "))) {
         const QString name = objectName(15);
@@ -688,6 +695,35 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     ctx.defaultDatabase = m_default;
     ctx.resolveDatabase = [this](const QString &n) { return resolveDatabase(n); };
     ctx.serverVersion = m_serverVersion;
+    // Declared column types, read once per table and statement, for the rules that
+    // depend on them (a text column compared with a number, SUM of a text).
+    QHash<QString, QHash<QString, QString>> typeCache;
+    ctx.columnTypes = [this, &typeCache](const QString &schema, const QString &table) {
+        const QString key = schema + u'\x1f' + table;
+        if (const auto it = typeCache.constFind(key); it != typeCache.constEnd())
+            return it.value();
+        QHash<QString, QString> types;
+        try {
+            if (schema != QLatin1String("temp") && schema != QLatin1String(kMasterSchema))
+                ensureAttached({schema});
+            sqlite3_stmt *st = nullptr;
+            const QByteArray u = QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)").toUtf8();
+            if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &st, nullptr) == SQLITE_OK && st) {
+                const QByteArray t = table.toUtf8(), sc = schema.toUtf8();
+                sqlite3_bind_text(st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, sc.constData(), sc.size(), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    types.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower(),
+                                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))));
+            }
+            sqlite3_finalize(st);
+        } catch (const Error &) {
+            // Unknown types leave the rules that need them out; the statement itself reports the table.
+            types.clear();
+        }
+        typeCache.insert(key, types);
+        return types;
+    };
     QElapsedTimer rt;
     rt.start();
     const Rewritten r = rewriteTsql(statement, ctx);

@@ -36,6 +36,13 @@ void resultError(sqlite3_context *ctx, const QString &s)
     sqlite3_result_error(ctx, u.constData(), u.size());
 }
 
+// An error the server reports with a number of its own: the driver reads the number
+// back from the "[n] " in front of the message (SqliteDriver::raise).
+void resultServerError(sqlite3_context *ctx, int number, const QString &s)
+{
+    resultError(ctx, QStringLiteral("[%1] %2").arg(number).arg(s));
+}
+
 bool anyNull(int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i)
@@ -751,7 +758,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         bool ok = false;
         const qint64 n = argText(v).trimmed().toLongLong(&ok);
         if (!ok)
-            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
+            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
         return sqlite3_result_int64(ctx, n);
     }
     if (type == QLatin1String("BIT")) {
@@ -769,7 +776,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             bool ok = false;
             out = argText(v).trimmed().toDouble(&ok);
             if (!ok) {
-                resultError(ctx, QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(argText(v)));
+                resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(argText(v)));
                 return false;
             }
             return true;
@@ -799,7 +806,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         || type == QLatin1String("DATE")) {
         QDateTime d = vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
         if (!d.isValid())
-            return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
+            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
         if (type == QLatin1String("DATE"))
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));
@@ -831,7 +838,7 @@ void fnAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
         bool ok = false;
         const double tv = t.trimmed().toDouble(&ok);
         if (!ok)
-            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.").arg(t));
+            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(t));
         if (sqlite3_value_type(numV) == SQLITE_INTEGER && tv == std::trunc(tv))
             return sqlite3_result_int64(ctx, static_cast<qint64>(tv) + sqlite3_value_int64(numV));
         return sqlite3_result_double(ctx, tv + sqlite3_value_double(numV));
@@ -859,11 +866,58 @@ void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int na = sqlite3_value_numeric_type(argv[0]);
     const int nb = sqlite3_value_numeric_type(argv[1]);
     if ((na != SQLITE_INTEGER && na != SQLITE_FLOAT) || (nb != SQLITE_INTEGER && nb != SQLITE_FLOAT))
-        return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.")
+        return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.")
                                     .arg(argText(na == SQLITE_INTEGER || na == SQLITE_FLOAT ? argv[1] : argv[0])));
     if (na == SQLITE_INTEGER && nb == SQLITE_INTEGER)
         return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) - sqlite3_value_int64(argv[1]));
     sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) - sqlite3_value_double(argv[1]));
+}
+
+// vir_div0(x): the divisor of '/' and '%'. Zero stops the statement, as on the server
+// (ANSI_WARNINGS and ARITHABORT on); SQLite would answer NULL.
+void fnDivisor(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    const int t = sqlite3_value_type(v);
+    bool zero = false;
+    if (t == SQLITE_INTEGER)
+        zero = sqlite3_value_int64(v) == 0;
+    else if (t == SQLITE_FLOAT)
+        zero = sqlite3_value_double(v) == 0.0;
+    else if (t == SQLITE_TEXT) {
+        bool ok = false;
+        const double d = argText(v).trimmed().toDouble(&ok);
+        zero = ok && d == 0.0;
+    }
+    if (zero)
+        return resultServerError(ctx, 8134, QStringLiteral("Divide by zero error encountered."));
+    sqlite3_result_value(ctx, v);
+}
+
+// vir_tonum(x, isInt): a text value compared with a number is converted to the
+// number's type, as the server's type precedence does (int and numeric rank above
+// varchar); a text that is no number stops the statement.
+void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    const int t = sqlite3_value_type(v);
+    if (t != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, v);
+    const QString text = argText(v);
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    if (sqlite3_value_int(argv[1]) != 0) {
+        // An empty text converts to the int 0 on the server.
+        const qint64 n = trimmed.isEmpty() ? 0 : trimmed.toLongLong(&ok);
+        ok = ok || trimmed.isEmpty();
+        if (!ok || n < INT32_MIN || n > INT32_MAX)
+            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
+        return sqlite3_result_int64(ctx, n);
+    }
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    if (!number.match(trimmed).hasMatch())
+        return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
+    sqlite3_result_double(ctx, trimmed.toDouble());
 }
 
 // ------------------------------------------------------------------ SUM
@@ -921,7 +975,7 @@ void sumValue(sqlite3_context *ctx)
         return sqlite3_result_null(ctx);
     if (!s->real) {
         if (s->overflow)
-            return resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type int."));
+            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."));
         return sqlite3_result_int64(ctx, s->intSum);
     }
     if (!s->inexact)
@@ -1008,7 +1062,8 @@ void registerStandInFunctions(sqlite3 *db)
         {"datediff", 3, fnDatediff},   {"datepart", 2, fnDatepart},   {"format", 2, fnFormat},
         {"format", 3, fnFormat},       {"vir_convert", 5, fnConvert}, {"vir_add", 2, fnAdd},         {"vir_sub", 2, fnSub},
         {"vir_typename", 1, fnTypename}, {"vir_charlen", 1, fnCharlen}, {"vir_collen", 1, fnCollen},
-        {"vir_numprec", 1, fnNumprec}, {"vir_numscale", 1, fnNumscale},
+        {"vir_numprec", 1, fnNumprec}, {"vir_numscale", 1, fnNumscale}, {"vir_div0", 1, fnDivisor},
+        {"vir_tonum", 2, fnToNumber},
     };
     for (const Fn &f : fns)
         sqlite3_create_function(db, f.name, f.args, det, nullptr, f.fn, nullptr, nullptr);

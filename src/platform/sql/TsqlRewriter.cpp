@@ -262,6 +262,7 @@ struct Node
     QString sqlType;         // Raw: SQL Server type the expression has, when known
     bool isColumn = false;   // Raw: a plain column reference
     QString typeOfColumn;    // Raw: has the type of this column (SUM(c), ISNULL(c, 0))
+    QString colType;         // Raw: declared type of the column it names, when the FROM tables tell
 
     static Node raw(const QString &t, bool text = false)
     {
@@ -559,6 +560,50 @@ bool isComparison(const Node &n)
     return ops.contains(n.text);
 }
 
+bool isIntegerType(const QString &declared)
+{
+    const QString n = declared.section(u'(', 0, 0).trimmed().toUpper();
+    return n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLINT")
+           || n == QLatin1String("TINYINT") || n == QLatin1String("BIGINT");
+}
+
+bool isNumberType(const QString &declared)
+{
+    const QString n = declared.section(u'(', 0, 0).trimmed().toUpper();
+    return isIntegerType(n) || n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC") || n == QLatin1String("MONEY")
+           || n == QLatin1String("SMALLMONEY") || n == QLatin1String("FLOAT") || n == QLatin1String("REAL");
+}
+
+[[noreturn]] void serverError(int number, const QString &message, const QString &statement)
+{
+    throw Error(QStringLiteral("%1 [%2]").arg(message, statement.simplified().left(300)), number);
+}
+
+// A text literal compared with a number is converted to the number's type when the
+// statement is read, as the server converts it (int and numeric rank above varchar).
+QString literalAsNumber(const QString &text, bool toInt, const QString &statement)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (toInt) {
+        // An empty text converts to the int 0 on the server.
+        const qint64 v = t.isEmpty() ? 0 : t.toLongLong(&ok);
+        ok = ok || t.isEmpty();
+        if (!ok || v < INT32_MIN || v > INT32_MAX)
+            serverError(245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text), statement);
+        return QString::number(v);
+    }
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    if (!number.match(t).hasMatch())
+        serverError(8114, QStringLiteral("Error converting data type varchar to numeric."), statement);
+    return t.startsWith(u'+') ? t.mid(1) : t;
+}
+
+bool isIntLiteral(const QString &num)
+{
+    return !num.contains(u'.') && !num.contains(u'e') && !num.contains(u'E');
+}
+
 struct TypeSpec
 {
     QString name;   // upper case
@@ -580,6 +625,122 @@ private:
     const RewriteContext &m_ctx;
     Rewritten &m_out;
     int m_selectDepth = 0;
+
+    // The tables a SELECT (UPDATE, DELETE) reads, so that a column's declared type is
+    // known to the rules that depend on it; one scope per statement level.
+    struct ScopeTable
+    {
+        QString qualifier;                // alias, or the table's own name
+        QHash<QString, QString> columns;  // lower-case name -> declared type; empty when unknown
+    };
+    struct Scope
+    {
+        std::vector<ScopeTable> tables;
+    };
+    std::vector<Scope> m_scopes;
+    struct ScopeGuard
+    {
+        std::vector<Scope> &scopes;
+        ~ScopeGuard() { scopes.pop_back(); }
+    };
+
+    void addScopeTable(Scope &scope, const Node &name, const QString &alias)
+    {
+        ScopeTable t;
+        t.qualifier = alias.isEmpty() ? name.lastPart() : alias;
+        for (const QString &p : name.parts)
+            if (eqi(p, "INFORMATION_SCHEMA") || eqi(p, "sys") || eqi(p, "sysdatabases"))
+                return scope.tables.push_back(t);
+        if (m_ctx.columnTypes) {
+            try {
+                const TableRef r = tableName(name);
+                t.columns = m_ctx.columnTypes(r.schema, r.table);
+            } catch (const Error &) {
+                // The statement reports the table itself when it runs.
+            }
+        }
+        scope.tables.push_back(std::move(t));
+    }
+
+    // The tables of a FROM clause that starts at s[from] (after the word FROM).
+    Scope fromScope(const Seq &s, size_t from)
+    {
+        Scope scope;
+        bool expectTable = true;
+        for (size_t k = from; k < s.size(); ++k) {
+            const Node &n = s[k];
+            if (n.isWord("WHERE") || n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING") || n.isWord("UNION")
+                || n.isWord("EXCEPT") || n.isWord("INTERSECT"))
+                break;
+            if (n.isWord("JOIN") || n.isOp(",")) {
+                expectTable = true;
+                continue;
+            }
+            if (!expectTable)
+                continue;
+            expectTable = false;
+            QString alias;
+            size_t a = k + 1;
+            if (a < s.size() && s[a].isWord("AS"))
+                ++a;
+            if (a < s.size() && s[a].isSimpleName())
+                alias = s[a].parts[0];
+            if (n.kind == Node::Name)
+                addScopeTable(scope, n, alias);
+            else
+                scope.tables.push_back({alias, {}});   // a derived table: its columns' types are not read
+        }
+        return scope;
+    }
+
+    // The declared type of the column a name refers to in the innermost scope; empty
+    // when it cannot be told (outer reference, derived table, alias, unknown table).
+    QString columnType(const QStringList &parts) const
+    {
+        if (m_scopes.empty() || parts.isEmpty())
+            return QString();
+        const Scope &scope = m_scopes.back();
+        const QString col = parts.last().toLower();
+        if (parts.size() >= 2) {
+            const QString &q = parts[parts.size() - 2];
+            for (const ScopeTable &t : scope.tables)
+                if (t.qualifier.compare(q, Qt::CaseInsensitive) == 0)
+                    return t.columns.value(col);
+            return QString();
+        }
+        QString found;
+        int hits = 0;
+        for (const ScopeTable &t : scope.tables)
+            if (const auto it = t.columns.constFind(col); it != t.columns.constEnd()) {
+                found = it.value();
+                ++hits;
+            }
+        return hits == 1 ? found : QString();
+    }
+    // Whether a column reference belongs to this SELECT's own tables (not an outer query).
+    bool isOwnColumn(const QStringList &parts) const
+    {
+        if (m_scopes.empty())
+            return true;
+        const Scope &scope = m_scopes.back();
+        if (parts.size() >= 2) {
+            for (const ScopeTable &t : scope.tables)
+                if (t.qualifier.compare(parts[parts.size() - 2], Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        }
+        bool allKnown = true;
+        for (const ScopeTable &t : scope.tables) {
+            if (t.columns.isEmpty())
+                allKnown = false;
+            else if (t.columns.contains(parts.last().toLower()))
+                return true;
+        }
+        return !allKnown;
+    }
+
+    void checkGrouping(const Seq &s, size_t listStart, size_t listEnd);
+    void arithmeticRules(Seq &s);
 
     [[noreturn]] void unsupported(const QString &what) const { fail(what, m_stmt); }
 
@@ -863,8 +1024,10 @@ private:
 
     Node function(const QString &lname, const Node &args);
     void foldPlus(Seq &s);
-    void selectStatement(Seq &s, bool topLevel);
-    void selectMember(Seq &s, bool topLevel, bool last);
+    // orderAllowed: ORDER BY without TOP may end this SELECT (the statement's own, or
+    // INSERT ... SELECT), not a derived table or subquery.
+    void selectStatement(Seq &s, bool topLevel, bool orderAllowed = false);
+    void selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed);
     void orderByCollation(Seq &s, size_t from);
     void selectListTypes(const Seq &s);
 
@@ -974,8 +1137,10 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 continue;
             }
             const bool tablePos = inFrom && (k == 0 || s[k - 1].isWord("FROM") || s[k - 1].isWord("JOIN") || s[k - 1].isOp(","));
+            const QString type = tablePos ? QString() : columnType(n.parts);
             n = Node::raw(nameInExpression(s, k, tablePos));
             n.isColumn = !tablePos;
+            n.colType = type;
             // Rule: a table hint written (NOLOCK) right after the table is dropped.
             if (tablePos && k + 1 < s.size() && s[k + 1].isParen() && s[k + 1].kids.size() == 1
                 && s[k + 1].kids[0].kind == Node::Name && eqi(s[k + 1].kids[0].lastPart(), "NOLOCK"))
@@ -992,6 +1157,30 @@ void Rewriter::expr(Seq &s, bool selectBody)
             // stored, compared and read back as a date. A bare 'yyyyMMdd' could be a
             // code and is left alone (CONVERT(datetime, ...) says what it is).
             n.text = storedDateLiteral(n.text);
+            // Rule: a text literal compared with a number (a number column before it, a
+            // number literal on either side) is converted to that number's type when the
+            // statement is read; a text that is no number is error 245 (8114 for a
+            // decimal), as on the server, where SQLite would quietly compare unequal.
+            {
+                const bool after = k >= 2 && isComparison(s[k - 1]);
+                const bool before = k + 2 < s.size() && isComparison(s[k + 1]);
+                const Node *other = after ? &s[k - 2] : (before ? &s[k + 2] : nullptr);
+                bool toInt = false, number = false;
+                if (other && other->kind == Node::Num) {
+                    number = true;
+                    toInt = isIntLiteral(other->text);
+                } else if (after && other->kind == Node::Raw && other->isColumn && isNumberType(other->colType)) {
+                    number = true;
+                    toInt = isIntegerType(other->colType);
+                }
+                if (number) {
+                    Node num;
+                    num.kind = Node::Num;
+                    num.text = literalAsNumber(n.text, toInt, m_stmt);
+                    n = num;
+                    continue;
+                }
+            }
             // Rule: a text literal compared with something takes the NOCASE collation,
             // so that comparisons with expressions that carry no collation (LEFT(x,2) =
             // 'ab') ignore case as SQL Server's CI collation does. Columns already carry it.
@@ -1014,6 +1203,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
             continue;
         }
     }
+    arithmeticRules(s);
     // Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
     for (size_t k = 0; k + 1 < s.size(); ++k) {
         if (s[k].isWord("IN") && s[k + 1].isParen()) {
@@ -1024,6 +1214,59 @@ void Rewriter::expr(Seq &s, bool selectBody)
     }
     foldPlus(s);
     orderByCollation(s, 0);
+}
+
+// Rules of arithmetic and comparison that SQLite answers more leniently than the server:
+//   a / b, a % b      -> a / vir_div0(b): a divisor of zero is error 8134 (SQLite gives
+//                        NULL); a divisor that is a number literal other than 0 is left as it is;
+//   text column = 5   -> vir_tonum(column, 1) = 5: the column is converted to the number's
+//                        type (error 245 for a text that is no number), where SQLite
+//                        would compare the number as text ('00001' = 1 true on the server);
+//                        also for <, >, ..., and for IN (numbers).
+void Rewriter::arithmeticRules(Seq &s)
+{
+    auto boundary = [&s](size_t k) {
+        return k >= s.size() || s[k].kind == Node::Word || s[k].isOp(",");
+    };
+    for (size_t k = 1; k + 1 < s.size(); ++k) {
+        if (!s[k].isOp("/") && !s[k].isOp("%"))
+            continue;
+        size_t end = k + 2;
+        if ((s[k + 1].isOp("-") || s[k + 1].isOp("+")) && k + 2 < s.size())
+            end = k + 3;
+        const Node &last = s[end - 1];
+        if (last.kind == Node::Num && last.text.toDouble() != 0.0)
+            continue;
+        const QString divisor = renderSeq(Seq(s.begin() + k + 1, s.begin() + end));
+        s.erase(s.begin() + k + 1, s.begin() + end);
+        s.insert(s.begin() + k + 1, Node::raw(QStringLiteral("vir_div0(%1)").arg(divisor)));
+    }
+    auto textColumn = [](const Node &n) { return n.kind == Node::Raw && n.isColumn && !n.colType.isEmpty() && isTextType(n.colType); };
+    for (size_t k = 1; k + 1 < s.size(); ++k) {
+        if (isComparison(s[k])) {
+            const size_t r = (s[k + 1].isOp("-") || s[k + 1].isOp("+")) ? k + 2 : k + 1;
+            if (r >= s.size())
+                continue;
+            const bool singleLeft = k == 1 || boundary(k - 2);
+            const bool singleRight = boundary(r + 1);
+            if (!singleLeft || !singleRight)
+                continue;
+            if (textColumn(s[k - 1]) && s[r].kind == Node::Num)
+                s[k - 1].text = QStringLiteral("vir_tonum(%1, %2)").arg(s[k - 1].text).arg(isIntLiteral(s[r].text) ? 1 : 0);
+            else if (r == k + 1 && textColumn(s[r]) && s[k - 1].kind == Node::Num)
+                s[r].text = QStringLiteral("vir_tonum(%1, %2)").arg(s[r].text).arg(isIntLiteral(s[k - 1].text) ? 1 : 0);
+            continue;
+        }
+        if (s[k].isWord("IN") && s[k + 1].isParen() && textColumn(s[k - 1]) && (k == 1 || boundary(k - 2))) {
+            bool numbers = false, texts = false;
+            for (const Node &item : s[k + 1].kids) {
+                numbers = numbers || item.kind == Node::Num;
+                texts = texts || item.kind == Node::Str || item.isWord("SELECT");
+            }
+            if (numbers && !texts)
+                s[k - 1].text = QStringLiteral("vir_tonum(%1, 0)").arg(s[k - 1].text);
+        }
+    }
 }
 
 // Rule: '+' adds numbers and joins texts, as in SQL Server. When either side is
@@ -1088,11 +1331,41 @@ void Rewriter::foldPlus(Seq &s)
             return term.size() == 1 && ((term[0].kind == Node::Str) || (term[0].kind == Node::Raw && term[0].isText));
         };
         auto numeric = [](const Seq &term) { return term.size() == 1 && term[0].kind == Node::Num; };
+        // Known to be text: then '+' joins; next to anything else the run-time vir_add
+        // decides, converting the text to a number as the server does.
+        auto knownText = [](const Seq &term) {
+            return term.size() == 1
+                   && (term[0].kind == Node::Str
+                       || (term[0].kind == Node::Raw && (term[0].isText || (!term[0].colType.isEmpty() && isTextType(term[0].colType)))));
+        };
+        // Rule: int literal + int literal outside the int range is error 8115, as on the
+        // server (SQLite's integers are 64-bit).
+        auto intLiteral = [](const Seq &term, qint64 &v) {
+            const bool negated = term.size() == 2 && term[0].isOp("-");
+            if ((term.size() != 1 && !negated) || term.back().kind != Node::Num || !isIntLiteral(term.back().text))
+                return false;
+            bool ok = false;
+            v = term.back().text.toLongLong(&ok);
+            if (!ok || v > INT32_MAX)
+                return false;
+            v = negated ? -v : v;
+            return true;
+        };
+        auto overflowCheck = [this, &intLiteral](const Seq &a, const Seq &b, bool minus) {
+            qint64 x = 0, y = 0;
+            if (!intLiteral(a, x) || !intLiteral(b, y))
+                return;
+            const qint64 r = minus ? x - y : x + y;
+            if (r > INT32_MAX || r < INT32_MIN)
+                serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."), m_stmt);
+        };
         QString acc = renderSeq(terms[0]);
         bool accText = textish(terms[0]);
         bool accNum = numeric(terms[0]);
         for (size_t t = 1; t < terms.size(); ++t) {
             const QString rhs = renderSeq(terms[t]);
+            if (t == 1)
+                overflowCheck(terms[0], terms[t], ops[t - 1] == QLatin1String("-"));
             if (ops[t - 1] == QLatin1String("-")) {
                 if (accNum && numeric(terms[t])) {
                     acc = u'(' + acc + QStringLiteral(") - (") + rhs + u')';
@@ -1101,7 +1374,8 @@ void Rewriter::foldPlus(Seq &s)
                     accNum = false;
                 }
                 accText = false;
-            } else if (accText || textish(terms[t])) {
+            } else if ((accText && (textish(terms[t]) || knownText(terms[t])))
+                       || (textish(terms[t]) && (t == 1 ? knownText(terms[0]) : accText))) {
                 acc = u'(' + acc + QStringLiteral(") || (") + rhs + u')';
                 accText = true;
                 accNum = false;
@@ -1323,6 +1597,25 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         if (a.size() == 1 && a[0].kind == Node::Raw) {
             n.typeOfColumn = a[0].isColumn ? a[0].text : a[0].typeOfColumn;
             n.sqlType = a[0].sqlType;
+            n.colType = a[0].colType;
+        }
+    }
+    // Rule: SUM and AVG of a text or bit column are error 8117, as on the server
+    // (SQLite would add the texts as numbers). AVG of an integer column is an integer
+    // on the server (the average truncated toward zero); SQLite's is a float.
+    if ((lname == QLatin1String("sum") || lname == QLatin1String("avg")) && args.size() == 1) {
+        Seq a = args[0];
+        if (!a.empty() && (a[0].isWord("DISTINCT") || a[0].isWord("ALL")))
+            a.erase(a.begin());
+        expr(a);
+        if (a.size() == 1 && a[0].kind == Node::Raw && !a[0].colType.isEmpty()) {
+            const QString type = a[0].colType;
+            if (isTextType(type) || eqi(type.section(u'(', 0, 0).trimmed(), "BIT"))
+                serverError(8117, QStringLiteral("Operand data type %1 is invalid for %2 operator.").arg(sqlServerTypeName(type), lname), m_stmt);
+            if (lname == QLatin1String("avg") && isIntegerType(type)) {
+                n.text = QStringLiteral("CAST(%1 AS INTEGER)").arg(n.text);
+                n.sqlType = QStringLiteral("INT");
+            }
         }
     }
     return n;
@@ -1336,7 +1629,7 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
 //   alias = expr in the select list -> expr AS alias;
 //   INTO target (top level only) -> the statement becomes SELECT INTO: the target is
 //                      created with the column types of the result, then filled.
-void Rewriter::selectStatement(Seq &s, bool topLevel)
+void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
 {
     if (++m_selectDepth > kMaxSelects)
         unsupported(QStringLiteral("more than %1 nested SELECTs").arg(kMaxSelects));
@@ -1346,7 +1639,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel)
     while (end < s.size() && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
         ++end;
     if (end == s.size()) {
-        selectMember(s, topLevel, true);
+        selectMember(s, topLevel, true, orderAllowed);
         --m_selectDepth;
         return;
     }
@@ -1359,7 +1652,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel)
         const bool last = end == s.size();
         Seq member(std::make_move_iterator(s.begin() + at), std::make_move_iterator(s.begin() + end));
         // In a UNION, INTO belongs to the first member only.
-        selectMember(member, topLevel && first, last);
+        selectMember(member, topLevel && first, last, orderAllowed);
         out.insert(out.end(), std::make_move_iterator(member.begin()), std::make_move_iterator(member.end()));
         if (last)
             break;
@@ -1375,7 +1668,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel)
     --m_selectDepth;
 }
 
-void Rewriter::selectMember(Seq &s, bool topLevel, bool last)
+void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
 {
     size_t k = 1;
     if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
@@ -1438,6 +1731,25 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last)
     }
     if (!last && !limit.isEmpty())
         unsupported(QStringLiteral("TOP in the first SELECT of a UNION"));
+    // Rule: ORDER BY in a derived table or subquery without TOP is error 1033, as on
+    // the server (SQLite would sort and go on).
+    if (!orderAllowed && limit.isEmpty())
+        for (size_t j = listEnd; j + 1 < s.size(); ++j)
+            if (s[j].isWord("ORDER") && s[j + 1].isWord("BY"))
+                serverError(1033, QStringLiteral("The ORDER BY clause is invalid in views, inline functions, derived tables, "
+                                                 "subqueries, and common table expressions, unless TOP, OFFSET or FOR XML is also specified."),
+                            m_stmt);
+    {
+        Scope scope;
+        for (size_t j = listEnd; j < s.size(); ++j)
+            if (s[j].isWord("FROM")) {
+                scope = fromScope(s, j + 1);
+                break;
+            }
+        m_scopes.push_back(std::move(scope));
+    }
+    ScopeGuard guard{m_scopes};
+    checkGrouping(s, k, listEnd);
     expr(s, true);
     if (!last)
         return;
@@ -1445,6 +1757,202 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last)
         selectListTypes(s);
     if (!limit.isEmpty())
         s.push_back(Node::raw(QStringLiteral("LIMIT ") + limit));
+}
+
+namespace {
+bool isAggregateName(const QString &name)
+{
+    static const QSet<QString> f = {QStringLiteral("count"), QStringLiteral("sum"), QStringLiteral("avg"),
+                                    QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("count_big"),
+                                    QStringLiteral("stdev"), QStringLiteral("stdevp"), QStringLiteral("var"),
+                                    QStringLiteral("varp"), QStringLiteral("checksum_agg"), QStringLiteral("grouping")};
+    return f.contains(name.toLower());
+}
+
+// An aggregate call at s[k]: NAME ( ... ) not followed by OVER.
+bool aggregateAt(const Seq &s, size_t k)
+{
+    return s[k].isSimpleName() && isAggregateName(s[k].parts[0]) && k + 1 < s.size() && s[k + 1].isParen()
+           && !(k + 2 < s.size() && s[k + 2].isWord("OVER"));
+}
+
+bool isSubquery(const Node &n)
+{
+    return n.isParen() && !n.kids.empty() && n.kids[0].isWord("SELECT");
+}
+
+bool containsAggregate(const Seq &s)
+{
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (aggregateAt(s, k))
+            return true;
+        if (s[k].kind == Node::Group && !isSubquery(s[k]) && containsAggregate(s[k].kids))
+            return true;
+    }
+    return false;
+}
+
+// The text of an expression with names in lower case, to tell two spellings of one
+// GROUP BY expression apart from different expressions.
+QString groupKey(const Seq &s)
+{
+    QString out;
+    for (const Node &n : s) {
+        if (!out.isEmpty())
+            out += u' ';
+        switch (n.kind) {
+        case Node::Name: out += n.parts.join(u'.').toLower(); break;
+        case Node::Str: out += quoteStr(n.text); break;
+        case Node::Group: out += n.open + u' ' + groupKey(n.kids) + u' ' + n.close; break;
+        default: out += n.text; break;
+        }
+    }
+    return out;
+}
+} // namespace
+
+// Rule: in a SELECT that groups (GROUP BY, HAVING, or an aggregate in its list), every
+// column of the select list, HAVING and ORDER BY outside an aggregate must be a GROUP BY
+// expression or inside one (errors 8120, 8121, 8127, as on the server); SQLite would
+// answer with the column of some row of the group. Names of an outer query are left to it.
+void Rewriter::checkGrouping(const Seq &s, size_t listStart, size_t listEnd)
+{
+    size_t groupAt = s.size(), havingAt = s.size(), orderAt = s.size();
+    for (size_t j = listEnd; j < s.size(); ++j) {
+        if (s[j].isWord("GROUP") && j + 1 < s.size() && s[j + 1].isWord("BY"))
+            groupAt = j;
+        else if (s[j].isWord("HAVING"))
+            havingAt = j;
+        else if (s[j].isWord("ORDER") && j + 1 < s.size() && s[j + 1].isWord("BY"))
+            orderAt = j;
+    }
+    auto clauseEnd = [&s](size_t from) {
+        for (size_t j = from; j < s.size(); ++j)
+            if (s[j].isWord("GROUP") || s[j].isWord("HAVING") || s[j].isWord("ORDER") || s[j].isWord("UNION")
+                || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT"))
+                return j;
+        return s.size();
+    };
+    const Seq list(s.begin() + listStart, s.begin() + listEnd);
+    Seq having, order;
+    if (havingAt < s.size())
+        having = Seq(s.begin() + havingAt + 1, s.begin() + clauseEnd(havingAt + 1));
+    if (orderAt < s.size())
+        order = Seq(s.begin() + orderAt + 2, s.begin() + clauseEnd(orderAt + 2));
+    if (groupAt == s.size() && havingAt == s.size() && !containsAggregate(list) && !containsAggregate(order))
+        return;
+    QSet<QString> keys;
+    std::vector<QStringList> groupColumns;
+    if (groupAt < s.size()) {
+        for (const Seq &g : splitCommas(Seq(s.begin() + groupAt + 2, s.begin() + clauseEnd(groupAt + 2)))) {
+            keys.insert(groupKey(g));
+            if (g.size() == 1 && g[0].kind == Node::Name)
+                groupColumns.push_back(g[0].parts);
+        }
+    }
+    auto grouped = [&](const QStringList &p) {
+        for (const QStringList &g : groupColumns) {
+            if (g.last().compare(p.last(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (g.size() == 1 || p.size() == 1 || g[g.size() - 2].compare(p[p.size() - 2], Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    auto refuse = [this](const QString &column, int clause) {
+        const QString where = clause == 0 ? QStringLiteral("the select list") : clause == 1 ? QStringLiteral("the HAVING clause")
+                                                                                          : QStringLiteral("the ORDER BY clause");
+        serverError(clause == 0 ? 8120 : clause == 1 ? 8121 : 8127,
+                    QStringLiteral("Column '%1' is invalid in %2 because it is not contained in either an aggregate function "
+                                   "or the GROUP BY clause.").arg(column, where),
+                    m_stmt);
+    };
+    std::function<void(const Seq &, int)> check = [&](const Seq &e, int clause) {
+        if (e.empty() || keys.contains(groupKey(e)))
+            return;
+        for (size_t k = 0; k < e.size(); ++k) {
+            const Node &n = e[k];
+            if (aggregateAt(e, k)) {
+                ++k;
+                continue;
+            }
+            if (n.isWord("COLLATE")) {
+                ++k;
+                continue;
+            }
+            if (((n.kind == Node::Name && n.parts.size() == 1) || n.isWord("LEFT") || n.isWord("RIGHT")) && k + 1 < e.size()
+                && e[k + 1].isParen()) {
+                // A function call: itself grouped, or its arguments; a date part and a type are no columns.
+                if (keys.contains(groupKey(Seq(e.begin() + k, e.begin() + k + 2)))) {
+                    ++k;
+                    continue;
+                }
+                const QString f = n.kind == Node::Name ? n.parts[0].toLower() : n.text.toLower();
+                std::vector<Seq> args = splitCommas(e[k + 1].kids);
+                if ((f == QLatin1String("dateadd") || f == QLatin1String("datediff") || f == QLatin1String("datepart")
+                     || f == QLatin1String("datename")) && !args.empty())
+                    args.erase(args.begin());
+                if (f == QLatin1String("cast")) {
+                    Seq a = e[k + 1].kids;
+                    for (size_t q = 0; q < a.size(); ++q)
+                        if (a[q].isWord("AS")) {
+                            a.erase(a.begin() + q, a.end());
+                            break;
+                        }
+                    args = {a};
+                }
+                for (const Seq &a : args)
+                    check(a, clause);
+                ++k;
+                continue;
+            }
+            if (n.isWord("CONVERT") && k + 1 < e.size() && e[k + 1].isParen()) {
+                std::vector<Seq> args = splitCommas(e[k + 1].kids);
+                for (size_t a = 1; a < args.size(); ++a)
+                    check(args[a], clause);
+                ++k;
+                continue;
+            }
+            if (n.kind == Node::Group) {
+                if (isSubquery(n))
+                    continue;
+                if (n.isParen() && keys.contains(groupKey(n.kids)))
+                    continue;
+                check(n.kids, clause);
+                continue;
+            }
+            if (n.kind == Node::Name) {
+                if (n.parts.last() == QLatin1String("*"))
+                    refuse(n.parts.join(u'.'), clause);
+                if (!isOwnColumn(n.parts) || grouped(n.parts))
+                    continue;
+                refuse(n.parts.join(u'.'), clause);
+            }
+        }
+    };
+    QSet<QString> aliases;
+    for (Seq item : splitCommas(list)) {
+        if (item.size() == 1 && item[0].isOp("*"))
+            refuse(QStringLiteral("*"), 0);
+        // The alias is no column: "expr AS a", "expr a", "a = expr" (already turned around).
+        if (item.size() >= 2 && item[item.size() - 2].kind == Node::Raw && item[item.size() - 2].text == QLatin1String("AS")) {
+            aliases.insert(item.back().text.mid(1, item.back().text.size() - 2).toLower());
+            item.resize(item.size() - 2);
+        } else if (item.size() >= 2 && (item.back().isSimpleName() || item.back().kind == Node::Str)
+                   && (item[item.size() - 2].isWord("AS") || item[item.size() - 2].kind != Node::Op)) {
+            aliases.insert(item.back().kind == Node::Str ? item.back().text.toLower() : item.back().parts[0].toLower());
+            item.resize(item[item.size() - 2].isWord("AS") ? item.size() - 2 : item.size() - 1);
+        }
+        check(item, 0);
+    }
+    check(having, 1);
+    for (Seq item : splitCommas(order)) {
+        if (!item.empty() && (item.back().isWord("ASC") || item.back().isWord("DESC")))
+            item.pop_back();
+        if (item.size() == 1 && (item[0].kind == Node::Num || (item[0].isSimpleName() && aliases.contains(item[0].parts[0].toLower()))))
+            continue;
+        check(item, 2);
+    }
 }
 
 // The SQL Server type of each select-list item that a CAST / CONVERT fixes, so that
@@ -1800,7 +2308,7 @@ void Rewriter::insertStatement(Seq &s)
     Seq rest(s.begin() + k, s.end());
     QString body;
     if (rest[0].isWord("SELECT")) {
-        selectStatement(rest, false);
+        selectStatement(rest, false, true);
         body = renderSeq(rest);
     } else if (rest[0].isWord("VALUES")) {
         body = exprText(rest);
@@ -1834,6 +2342,14 @@ void Rewriter::updateStatement(Seq &s)
     }
     if (fromAt < s.size() && whereAt < fromAt)
         unsupported(QStringLiteral("UPDATE ... WHERE ... FROM (FROM comes before WHERE)"));
+    {
+        Scope scope;
+        if (fromAt < s.size())
+            scope = fromScope(s, fromAt + 1);
+        addScopeTable(scope, s[1], QString());
+        m_scopes.push_back(std::move(scope));
+    }
+    ScopeGuard guard{m_scopes};
     Seq setPart(s.begin() + setAt + 1, s.begin() + std::min(fromAt, whereAt));
     // SET targets are plain column names (a qualifier is dropped).
     for (const Seq &a : splitCommas(setPart))
@@ -1950,7 +2466,7 @@ void Rewriter::run(Seq s)
         unsupported(QStringLiteral("an empty statement"));
     const Node &first = s[0];
     if (first.isWord("SELECT")) {
-        selectStatement(s, true);
+        selectStatement(s, true, true);
         m_out.sql = renderSeq(s);
         m_out.returnsRows = m_out.kind != Rewritten::Kind::SelectInto;
         return;
@@ -1971,6 +2487,10 @@ void Rewriter::run(Seq s)
         if (k >= s.size() || s[k].kind != Node::Name)
             unsupported(QStringLiteral("this form of DELETE"));
         const TableRef r = tableName(s[k]);
+        Scope scope;
+        addScopeTable(scope, s[k], QString());
+        m_scopes.push_back(std::move(scope));
+        ScopeGuard guard{m_scopes};
         ++k;
         QString out = QStringLiteral("DELETE FROM ") + render(r);
         if (k < s.size()) {

@@ -5,6 +5,7 @@
 // that applies it (TsqlRewriter.cpp). A construct it does not know throws
 // sql::Error quoting that construct.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,10 @@ struct RewriteContext
     // 10 for 2008, 11 for 2012); 0 when none was named. A function that only a later
     // server has is run, with a warning in the log.
     int serverVersion = 0;
+    // Declared types of a table's columns (lower-case name -> SQL Server type as
+    // declared); empty when the table is unknown. Without it, rules that depend on
+    // a column's type are left out.
+    std::function<QHash<QString, QString>(const QString &schema, const QString &table)> columnTypes;
 };
 
 struct Rewritten

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void splitBatchKeepsLiterals();
     void longUnionChain();
     void columnLengthOfHugeDeclarations();
+    void serverRules_data();
+    void serverRules();
 };
 
 void TestRewriter::rows_data()
@@ -513,6 +515,103 @@ void TestRewriter::columnLengthOfHugeDeclarations()
     QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("NCHAR(4001)")), -1);
     QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("VARCHAR(8000)")), 8000);
     QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("VARBINARY(2147483647)")), -1);
+}
+
+// What SQL Server answers where SQLite would answer something else: the rows, or the
+// error number ("#8134"). Settings are those of a SQL Server 2008 R2 database reached
+// over ODBC: ANSI_WARNINGS and ARITHABORT on, compatibility level 100.
+void TestRewriter::serverRules_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+    // Divide by zero is error 8134 whenever ANSI_WARNINGS and ARITHABORT are on.
+    QTest::newRow("int / 0") << "SELECT 1/0" << "#8134";
+    QTest::newRow("decimal / 0") << "SELECT 5.0/0" << "#8134";
+    QTest::newRow("column / 0") << "SELECT idempleado / 0 FROM nom10001" << "#8134";
+    QTest::newRow("modulo by a zero column") << "SELECT 7 % (idempleado - 1) FROM nom10001 WHERE idempleado = 1" << "#8134";
+    QTest::newRow("divisor negated column") << "SELECT 6 / -iddepartamento FROM nom10001 WHERE idempleado = 1" << "-6";
+    QTest::newRow("int / int truncates") << "SELECT 7 / 2, -7 / 2" << "3|-3";
+    QTest::newRow("NULLIF keeps a zero divisor out") << "SELECT 10 / NULLIF(idempleado - 1, 0) FROM nom10001 ORDER BY idempleado" << "NULL;10;5";
+    // A varchar next to an int is converted to int (int ranks above varchar).
+    QTest::newRow("'abc' + 1") << "SELECT 'abc' + 1" << "#245";
+    QTest::newRow("'1' + 1") << "SELECT '1' + 1" << "2";
+    QTest::newRow("text + text joins") << "SELECT 'a' + 'b'" << "ab";
+    QTest::newRow("int column + text literal") << "SELECT idempleado + 'x' FROM nom10001 WHERE idempleado = 1" << "#245";
+    QTest::newRow("text column + int column") << "SELECT codigoempleado + idempleado FROM nom10001 WHERE idempleado = 2" << "4";
+    QTest::newRow("text column + text column") << "SELECT codigoempleado + estadoempleado FROM nom10001 WHERE idempleado = 2" << "002A";
+    // int + int beyond the int range is error 8115.
+    QTest::newRow("2147483647 + 1") << "SELECT 2147483647 + 1" << "#8115";
+    QTest::newRow("-2147483647 - 2") << "SELECT -2147483647 - 2" << "#8115";
+    QTest::newRow("2147483648 is numeric, no overflow") << "SELECT 2147483648 + 1" << "2147483649";
+    // Every column outside an aggregate must be in GROUP BY: 8120 (list), 8121 (HAVING), 8127 (ORDER BY).
+    QTest::newRow("column not grouped") << "SELECT idempleado, codigoempleado, COUNT(*) FROM nom10001 GROUP BY idempleado" << "#8120";
+    QTest::newRow("aggregate beside a column") << "SELECT MAX(idempleado), codigoempleado FROM nom10001" << "#8120";
+    QTest::newRow("HAVING on a column") << "SELECT COUNT(*) FROM nom10001 HAVING idempleado > 1" << "#8121";
+    QTest::newRow("ORDER BY a column not grouped")
+        << "SELECT iddepartamento, COUNT(*) FROM nom10001 GROUP BY iddepartamento ORDER BY nombre" << "#8127";
+    QTest::newRow("grouped expression and alias")
+        << "SELECT YEAR(fechaalta) * 10 AS y, COUNT(*) n FROM nom10001 GROUP BY YEAR(fechaalta) ORDER BY y, n" << "20190|1;20200|1;20210|1";
+    QTest::newRow("qualified and unqualified grouped column")
+        << "SELECT e.iddepartamento, SUM(e.sueldodiario) FROM nom10001 e GROUP BY iddepartamento HAVING COUNT(*) > 1" << "1|350.5";
+    QTest::newRow("outer column in a grouped subquery")
+        << "SELECT d.descripcion, (SELECT COUNT(*) FROM nom10001 e WHERE e.iddepartamento = d.iddepartamento) FROM nom10003 d "
+           "ORDER BY d.iddepartamento"
+        << "Ventas|2;Producción|1";
+    // ORDER BY in a derived table or subquery needs TOP: 1033.
+    QTest::newRow("ORDER BY in a derived table")
+        << "SELECT * FROM (SELECT idempleado FROM nom10001 ORDER BY idempleado) AS t" << "#1033";
+    QTest::newRow("ORDER BY in an IN subquery")
+        << "SELECT nombre FROM nom10001 WHERE idempleado IN (SELECT idempleado FROM nom10007 ORDER BY 1)" << "#1033";
+    QTest::newRow("TOP with ORDER BY in a derived table")
+        << "SELECT * FROM (SELECT TOP 1 idempleado FROM nom10001 ORDER BY idempleado DESC) AS t" << "3";
+    // SUM and AVG take numbers only: 8117.
+    QTest::newRow("SUM of varchar") << "SELECT SUM(codigoempleado) FROM nom10001" << "#8117";
+    QTest::newRow("AVG of bit") << "SELECT AVG(activo) FROM nom10001" << "#8117";
+    // AVG of int is int.
+    QTest::newRow("AVG of int") << "SELECT AVG(iddepartamento) FROM nom10001" << "1";
+    QTest::newRow("AVG of money") << "SELECT AVG(sueldodiario) FROM nom10001" << "375.375";
+    // Comparisons convert the varchar side to the number's type.
+    QTest::newRow("'x' = 1") << "SELECT 1 WHERE 'x' = 1" << "#245";
+    QTest::newRow("'1' = 1") << "SELECT 1 WHERE '1' = 1" << "1";
+    QTest::newRow("varchar column = 1")
+        << "SELECT TOP 1 codigoempleado FROM nom10001 WHERE codigoempleado = 1 ORDER BY idempleado" << "001";
+    QTest::newRow("varchar column IN numbers")
+        << "SELECT nombre FROM nom10001 WHERE codigoempleado IN (2, 3) ORDER BY idempleado" << "ana;Luis";
+    QTest::newRow("varchar column holding no number = 1") << "SELECT idempleado FROM nom10001 WHERE nombre = 1" << "#245";
+    QTest::newRow("int column = 'abc'") << "SELECT idempleado FROM nom10001 WHERE idempleado = 'abc'" << "#245";
+    QTest::newRow("int column = '' is 0") << "SELECT COUNT(*) FROM nom10001 WHERE idempleado = ''" << "0";
+    QTest::newRow("int column = '2'") << "SELECT nombre FROM nom10001 WHERE idempleado = '2'" << "ana";
+    QTest::newRow("varchar column = '1' stays text") << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado = '1'" << "0";
+    QTest::newRow("UPDATE converts a varchar column too")
+        << "UPDATE nom10001 SET nombre = nombre WHERE codigoempleado = 3" << "1 row";
+    // LEN of a number counts the digits of its text.
+    QTest::newRow("LEN of a number") << "SELECT LEN(12345)" << "5";
+}
+
+void TestRewriter::serverRules()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    standin::buildSmallFolder(dir.path());
+    sql::Connection cn;
+    cn.Open(QStringLiteral("sqlite:") + dir.path());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    QString got;
+    try {
+        if (query.startsWith(QLatin1String("UPDATE"))) {
+            got = QStringLiteral("%1 row").arg(cn.Execute(query));
+        } else {
+            sql::Recordset rs = cn.OpenRecordset(query);
+            got = standin::rowsText(rs);
+        }
+    } catch (const sql::Error &e) {
+        got = QStringLiteral("#%1").arg(e.number());
+        if (!expected.startsWith(u'#'))
+            got += u' ' + e.description();
+    }
+    QCOMPARE(got, expected);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestRewriter)
