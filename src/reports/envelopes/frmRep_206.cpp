@@ -181,7 +181,7 @@ frmRep_206::frmRep_206(QWidget *parent) : Form(parent)
     m_codeRange->setParent(this);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_206, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
                                    .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
                                   this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
