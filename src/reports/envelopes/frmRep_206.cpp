@@ -430,7 +430,7 @@ void frmRep_206::runReport(ReportRun &run)
     s.exercise = m_cascade->exercise();
     s.period = cboPer->currentText().trimmed().toInt();
     // Without departments there are no bounds: every employee's department counts.
-    s.departmentRange = cboDep[0]->count() > 0;
+    s.departmentRange = DepartmentRangeNarrowed(cboDep);
     s.firstDepartment = cboDep[0]->currentText().trimmed().toInt();
     s.lastDepartment = cboDep[1]->currentText().trimmed().toInt();
     s.order = chosenOrder();
