@@ -25,7 +25,8 @@ void addTransferPayees(Company &co, int workingPeriodId, int idTipoPeriodo, int 
 {
     // Accounts as each bank numbers them; CLABEs carry their check digit.
     const QList<Payee> payees = {
-        {"Alejandra", "Treviño", "Garza", "03", "072", "0412345678", ids::clabe("072", 580, 412345678), "580", 4850.00},
+        // A given name with a letter Windows-1252 lacks ("Ł"): the payment files write its plain letter.
+        {"Alejandra Łucja", "Treviño", "Garza", "03", "072", "0412345678", ids::clabe("072", 580, 412345678), "580", 4850.00},
         {"Héctor", "Villarreal", "Cantú", "03", "072", "0498765432", ids::clabe("072", 580, 498765432), "580", 5230.50},
         {"Mariana", "Olvera", "Sánchez", "03", "012", "0198765432", ids::clabe("012", 225, 198765432), "225", 3975.25},
         {"Ricardo", "Fuentes", "Ibarra", "28", "012", "4152313412345678", ids::clabe("012", 225, 112233445), "225", 4120.00},

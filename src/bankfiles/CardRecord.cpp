@@ -1,10 +1,10 @@
 #include "CardRecord.h"
 
-#include "CodePage.h"
 #include "Connection.h"
 #include "DateText.h"
 #include "Globals.h"
 #include "TextFile.h"
+#include "TransferFiles.h"
 
 #include <charconv>
 #include <string>
@@ -22,6 +22,17 @@ struct FieldSpec
     const char *name;
     int width;
 };
+// What each field holds, in the clerk's words, for the refusals.
+const char *const kFieldMeaning[kDetailFields + 1] = {
+    "",                    "tipo de registro",   "código de empleado",   "nombre",            "apellido paterno",
+    "apellido materno",    "departamento",       "ocupación",            "nombre corto",      "tipo de vía",
+    "calle",               "número exterior",    "tipo de vivienda",     "entrada",           "piso",
+    "departamento del domicilio", "colonia",     "municipio",            "estado",            "código postal",
+    "teléfono",            "sexo",               "fecha de nacimiento",  "nacionalidad",      "estado civil",
+    "régimen matrimonial", "escolaridad",        "profesión",            "tipo de empleado",  "RFC",
+    "CURP",                "región",             "tipo de tarjeta",      "tarjeta",           "producto",
+    "banco",               "tipo de cuenta",     "cuenta",               "centro de registro", "acuerdo",
+    "sueldo",              "tarjeta anterior",   "resultado"};
 constexpr FieldSpec kFields[kDetailFields + 1] = {
     {"", 0},          {"TIPO", 1},      {"EMPLEADO", 10}, {"NOMBRE", 20},   {"PATERNO", 20},  {"MATERNO", 20},
     {"DEPE", 5},      {"CNO", 2},       {"SHORT NAME", 19}, {"VIA", 2},     {"CALLE", 24},    {"NUM", 7},
@@ -221,7 +232,9 @@ DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
     const bool ownPhone = NumericValue(e.phone) != 0;
     const QString phone = ownPhone ? e.phone : d[8];
     const QString birthShort = e.birth.toString(QStringLiteral("yyMMdd"));
-    const QString account = (QString(16, QLatin1Char('0')) + e.account).right(16);
+    // A card typed in groups ("4189 1430 1212 3434") is the same card.
+    const QString cardDigits = transfers::AccountDigits(e.account);
+    const QString account = (QString(16, QLatin1Char('0')) + cardDigits).right(16);
 
     QStringList &f = r.fields;
     f.reserve(kDetailFields);
@@ -243,30 +256,36 @@ DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
     for (QString &field : f)
         field = lineCleaned(field);
 
-    auto refuse = [&r](int field, const QString &value) {
+    auto refuse = [&r](const QString &why, const QString &value) {
         if (r.refusal.isEmpty())
-            r.refusal = FieldName(field) + QLatin1Char(' ') + QString::number(FieldWidth(field)) + QStringLiteral(": ")
-                        + value;
+            r.refusal = why + QStringLiteral(" (") + value + QLatin1Char(')');
     };
+    auto digitsText = [](const QString &digits) { return QStringLiteral(" de ") + QString::number(digits.size()) + QStringLiteral(" dígitos"); };
     // Values the layout cannot hold would shift every later field or register
     // another card, street number or phone than the employee's.
-    if (e.account.size() > 16 || !onlyDigits(e.account))
-        refuse(33, e.account);
+    if (!e.account.isEmpty() && cardDigits.isEmpty())
+        refuse(QStringLiteral("tarjeta con caracteres que no son dígitos"), e.account);
+    else if (cardDigits.size() == 18)
+        refuse(QStringLiteral("cuenta de 18 dígitos (CLABE), no tarjeta de 16"), e.account);
+    else if (cardDigits.size() > 16)
+        refuse(QStringLiteral("tarjeta") + digitsText(cardDigits) + QStringLiteral(", el archivo admite 16"), e.account);
     if (r.address.number.size() > 7)
-        refuse(11, r.address.number);
+        refuse(QStringLiteral("número exterior") + digitsText(r.address.number) + QStringLiteral(", el archivo admite 7"),
+               r.address.number);
     if (ownPhone) {
         QString plain = e.phone;
         plain.remove(QLatin1Char(' '));
         if (!onlyDigits(plain))
-            refuse(20, e.phone);
+            refuse(QStringLiteral("teléfono con caracteres que no son dígitos"), e.phone);
     }
     for (int i = 1; i <= kDetailFields; ++i)
         if (f[i - 1].size() != FieldWidth(i))
-            refuse(i, f[i - 1].trimmed());
-    bool lossless = true;
-    files::toCp1252(r.line(), &lossless);
-    if (!lossless && r.refusal.isEmpty())
-        r.refusal = QStringLiteral("carácter no válido en el registro");
+            refuse(QString::fromUtf8(kFieldMeaning[i]) + QStringLiteral(" de ") + QString::number(f[i - 1].size())
+                       + QStringLiteral(" caracteres, el archivo admite ") + QString::number(FieldWidth(i)),
+                   f[i - 1].trimmed());
+    const QString lost = transfers::CharsOutsideCp1252(r.line());
+    if (!lost.isEmpty())
+        refuse(QStringLiteral("carácter que el archivo no admite"), lost);
     return r;
 }
 

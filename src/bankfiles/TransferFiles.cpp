@@ -1,5 +1,6 @@
 #include "TransferFiles.h"
 
+#include "CodePage.h"
 #include "DateText.h"
 #include "FixedWidth.h"
 #include "Globals.h"
@@ -100,7 +101,10 @@ AccountRule accountRule(const RunParams &p, const TransferRow &r)
 {
     switch (p.bank) {
     case Banorte: return {r.ctaElect, 18, false, "Cuenta"};
-    case CashWin: return {r.ctaElect, p.cashWinClabe ? 18 : 20, p.cashWinClabe, "Cuenta"};
+    case CashWin:
+        if (p.cashWinClabe)
+            return {r.clabe, 18, true, "CLABE"};
+        return {r.ctaElect, 20, false, "Cuenta"};
     case BBVA: return {r.ctaElect, 20, false, "Cuenta"};
     case Bajio: return {r.ctaElect, 20, false, "Cuenta"};
     case Banamex:
@@ -230,15 +234,62 @@ QString Refusal(const RunParams &p, const TransferRow &r, qint64 cents)
     if (d.size() > rule.maxDigits)
         return label + QStringLiteral(" de ") + QString::number(d.size()) + QStringLiteral(" dígitos, el banco admite ")
                + QString::number(rule.maxDigits) + QStringLiteral(" (") + stored + QLatin1Char(')');
+    // A wide field does not make a number an account: accounts have up to 12 digits
+    // (BanRegio's 12), cards 16 and a CLABE 18.
+    if (!rule.clabeOnly && d.size() > 12 && d.size() != 16 && d.size() != 18)
+        return label + QStringLiteral(" de ") + QString::number(d.size())
+               + QStringLiteral(" dígitos: no es cuenta, tarjeta de 16 ni CLABE de 18 (") + stored + QLatin1Char(')');
     if (d.size() == 18 && !IsValidClabe(d))
         return label + QStringLiteral(" con dígito verificador incorrecto (") + stored + QLatin1Char(')');
     const QString key = r.bcoPagElec.trimmed();
     const bool keyWritten = p.bank == JPMorgan || (p.bank == Banamex && banamexRoute(r).operation == QLatin1String("002"));
-    if (keyWritten && (!allDigits(key) || key.size() > 4))
-        return QStringLiteral("Clave de banco no numérica (") + key + QLatin1Char(')');
+    if (keyWritten) {
+        if (!allDigits(key) || key.size() > 4)
+            return QStringLiteral("Clave de banco no numérica (") + key + QLatin1Char(')');
+        // The bank the money goes to: a key the SAT catalogue does not hold is no bank, and
+        // a CLABE names its own bank in its first three digits.
+        if (r.dscBco.trimmed().isEmpty())
+            return QStringLiteral("Clave de banco ") + key + QStringLiteral(" que no está en el catálogo de bancos del SAT");
+        if (rule.clabeOnly && (QStringLiteral("000") + key).right(3) != d.left(3))
+            return QStringLiteral("Clave de banco ") + key + QStringLiteral(" distinta del banco de la CLABE (") + d.left(3)
+                   + QLatin1Char(')');
+    }
     if (!fixedwidth::DigitsField(cents, amountWidth(p.bank)))
         return QStringLiteral("Importe que no cabe en el archivo");
     return QString();
+}
+
+QString PlainTexts(TransferRow &r)
+{
+    QString replaced;
+    for (QString *text : {&r.codEmp, &r.nomLarg, &r.apePat, &r.apeMat, &r.nombre, &r.rfc, &r.homoCve, &r.sucPagElect}) {
+        bool changed = false;
+        const QString plain = files::plainCp1252(*text, &changed);
+        if (!changed)
+            continue;
+        for (QChar c : CharsOutsideCp1252(*text))
+            if (!CharsOutsideCp1252(plain).contains(c) && !replaced.contains(c))
+                replaced += c;
+        *text = plain;
+    }
+    return replaced;
+}
+
+QString CharsOutsideCp1252(const QString &text)
+{
+    QString chars;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (files::fitsCp1252(c))
+            continue;
+        // A character beyond the first plane is two halves: named whole.
+        QString one(c);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            one += text[++i];
+        if (!chars.contains(one))
+            chars += one;
+    }
+    return chars;
 }
 
 QStringList HeaderLines(const RunParams &p)

@@ -61,9 +61,18 @@ qint64 NetCents(qint64 tenThousandths);
 
 // Why this employee cannot go into the bank's file (empty when it can): the
 // account the bank pays to must be digits (blanks, "-" and "." between them
-// are dropped), fit the bank's field and, with 18 digits, be a CLABE with its
-// check digit; the bank key must be a number where the file carries it.
+// are dropped), fit the bank's field, have the length of an account (up to
+// 12 digits), a card (16) or a CLABE (18) and, with 18 digits, carry the
+// CLABE's check digit. Where the file carries the bank key, it must be a bank
+// of the SAT catalogue (row.dscBco names it) and, with a CLABE, the CLABE's
+// bank.
 QString Refusal(const RunParams &p, const TransferRow &row, qint64 cents);
+
+// Replaces the letters of the row's texts that Windows-1252 lacks by their
+// plain letters ("Ł" -> "L"); returns the letters replaced, empty when none.
+QString PlainTexts(TransferRow &row);
+// The characters of a text that Windows-1252 cannot carry, each once.
+QString CharsOutsideCp1252(const QString &text);
 
 // The account's digits once blanks, "-" and "." are dropped; empty when it
 // holds anything else.

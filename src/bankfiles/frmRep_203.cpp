@@ -11,6 +11,7 @@
 #include "RunButtons.h"
 #include "ShellDialogs.h"
 #include "SignedConcepts.h"
+#include "TextFile.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -316,22 +317,27 @@ void frmRep_203::buildPanels()
                              QStringLiteral("lblFecAplDscBajio"), QStringLiteral("Fecha Aplicación"), 2, 1);
 
     p = fraBanco[4];
-    txtNumIdeCliBnmx = box(p, QStringLiteral("txtNumIdeCliBnmx"), QStringLiteral("No. Identif Cli"), 0, 0, 1, 12);
-    txtCtaEmpBnmx = box(p, QStringLiteral("txtCtaEmpBnmx"), QStringLiteral("Cuenta Empresa"), 1, 0, 1, 7);
-    txtDscArBnmx = box(p, QStringLiteral("txtDscArBnmx"), QStringLiteral("Desc Archivo"), 2, 0, 2, 20);
-    txtNumSucBnmx = box(p, QStringLiteral("txtNumSucBnmx"), QStringLiteral("No. Sucursal"), 4, 0, 1, 4);
+    // The company's name shows its 36 characters whole: the bank key joins the first row,
+    // the consecutive, the date and its text share the second with the name.
+    txtNumIdeCliBnmx = box(p, QStringLiteral("txtNumIdeCliBnmx"), QStringLiteral("No. Identif Cli"), 0, 0, 1, 12,
+                           QString(), 120, 1700);
+    txtCtaEmpBnmx = box(p, QStringLiteral("txtCtaEmpBnmx"), QStringLiteral("Cuenta Empresa"), 1, 0, 1, 7, QString(),
+                        1900, 1600);
+    txtDscArBnmx = box(p, QStringLiteral("txtDscArBnmx"), QStringLiteral("Desc Archivo"), 2, 0, 2, 20, QString(), 3580,
+                       2800);
+    txtNumSucBnmx = box(p, QStringLiteral("txtNumSucBnmx"), QStringLiteral("No. Sucursal"), 4, 0, 1, 4, QString(), 6460,
+                        1300);
+    txtCveBanBnmx = box(p, QStringLiteral("txtCveBanBnmx"), QStringLiteral("Clave de Banco"), 4, 0, 1, 4, QString(),
+                        7840, 1500);
     txtNomEmpBnmx = box(p, QStringLiteral("txtNomEmpBnmx"), QStringLiteral("Nom Empresa"), 0, 1, 2, 36, QString(), 120,
-                        2900);
-    // The short boxes leave room for the date and its text on the same row.
-    txtCveBanBnmx = box(p, QStringLiteral("txtCveBanBnmx"), QStringLiteral("Clave de Banco"), 2, 1, 1, 4, QString(),
-                        3100, 1420);
+                        4400);
     txtCscDiaBnmx = box(p, QStringLiteral("txtCscDiaBnmx"), QStringLiteral("Consec del Día"), 3, 1, 1, 2, QString(),
-                        4600, 1380);
+                        4600, 1400);
     for (QLineEdit *b : {txtNumIdeCliBnmx, txtCtaEmpBnmx, txtDscArBnmx, txtNumSucBnmx, txtNomEmpBnmx, txtCveBanBnmx,
                          txtCscDiaBnmx})
         b->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     dtpFecAplBnmx = dateBox(p, QStringLiteral("dtpFecAplBnmx"), lblFecAplDscBnmx, QStringLiteral("lblFecAplDscBnmx"),
-                            QStringLiteral("Fec Aplicación"), 4, 1, 6060);
+                            QStringLiteral("Fec Aplicación"), 4, 1, 6080);
 
     p = fraBanco[5];
     label(p, QString(), QStringLiteral("Concepto"), tw(120, 250, 3840, 250));
@@ -601,7 +607,27 @@ void frmRep_203::cmdDoTransfers_Click()
 {
     const QString folder = lblPathValor->text().trimmed();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        ShowLogWindow(this, QStringLiteral("\r\n ") + folder, QStringLiteral("Ruta Iválida/Inaccesible"));
+        ShowLogWindow(this, QStringLiteral("\r\n ") + folder, QStringLiteral("Ruta Inválida/Inaccesible"));
+        DoEvents();
+        return;
+    }
+    // The typed name (where the bank takes one) and the name made of the panel must
+    // both name a file of the folder: a pasted "../x" would write elsewhere.
+    QLineEdit *typed = nullptr;
+    switch (chosenBank()) {
+    case CashWin: typed = txtNomArCashWin; break;
+    case BBVA: typed = txtNomArBBVA; break;
+    case Santander: typed = txtNomArSantan; break;
+    case JPMorgan: typed = txtFileNameJPM; break;
+    default: break;
+    }
+    QString problem = typed ? files::fileNameProblem(typed->text()) : QString();
+    if (problem.isEmpty())
+        problem = files::fileNameProblem(lblFileNameBanco->text());
+    if (!problem.isEmpty()) {
+        ShowLogWindow(this, QStringLiteral("\r\n ") + problem + QStringLiteral(":\r\n\r\n     ")
+                                + (typed ? typed->text() : lblFileNameBanco->text()),
+                      QStringLiteral("Nombre de Archivo Inválido"));
         DoEvents();
         return;
     }

@@ -4,6 +4,7 @@
 #include "frmRep_203.h"
 
 #include "BankFiles.h"
+#include "CodePage.h"
 #include "FixedWidth.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -208,7 +209,7 @@ void frmRep_203::runReport(ReportRun &run)
     const bool bankFilter = chkBancoPagoElect->isChecked();
     const qint64 wantedKey = qint64(fixedwidth::NumericValue(txtBancoPagoElect->text()));
 
-    QStringList details, refused, badKeys;
+    QStringList details, refused, badKeys, plained;
     qint64 total = 0;
     {
         sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_InfoTrsf ORDER BY CodEmp"));
@@ -265,20 +266,35 @@ void frmRep_203::runReport(ReportRun &run)
             const qint64 cents = NetCents(net);
             if (!any || cents <= 0)
                 continue;
+            const QString who = employeeName(r);
+            const QString replaced = PlainTexts(r);
             const QString why = Refusal(params, r, cents);
             if (!why.isEmpty()) {
-                refused << employeeName(r) + QStringLiteral(":  ") + why;
+                refused << who + QStringLiteral(":  ") + why;
                 continue;
             }
+            const QString line = DetailLine(params, r, cents, int(details.size()) + 1);
+            const QString lost = CharsOutsideCp1252(line);
+            if (!lost.isEmpty()) {
+                refused << who + QStringLiteral(":  Carácter que el archivo no admite (") + lost + QLatin1Char(')');
+                continue;
+            }
+            if (!replaced.isEmpty()) {
+                QStringList pairs;
+                for (QChar c : replaced)
+                    pairs << QString(c) + QStringLiteral(" por ") + files::plainCp1252(QString(c));
+                plained << who + QStringLiteral(":  ") + pairs.join(QStringLiteral(", "));
+            }
             total += cents;
-            details << DetailLine(params, r, cents, int(details.size()) + 1);
+            details << line;
         }
     }
     run.tables().drop(QStringLiteral("InfoTrsf"));
 
     const QString notes =
         listed(QStringLiteral(" Empleados NO Incluidos (datos que el archivo no admite):"), refused)
-        + listed(QStringLiteral(" Empleados con Clave de Banco no numérica (fuera del filtro):"), badKeys);
+        + listed(QStringLiteral(" Empleados con Clave de Banco no numérica (fuera del filtro):"), badKeys)
+        + listed(QStringLiteral(" Empleados con letras cambiadas (el archivo no las admite):"), plained);
     if (details.isEmpty()) {
         run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Transferencias:") + kCrLf + kCrLf
                                 + QString(10, QLatin1Char(' ')) + QStringLiteral("En Criterio Seleccionado") + notes,

@@ -172,6 +172,8 @@ void TestCardRecord::detailRecord_data()
     QTest::newRow("no account: sixteen zeros") << e << place(base, {{259, 16, QString(16, QLatin1Char('0'))}});
     e.account = "123";
     QTest::newRow("short account right-aligned") << e << place(base, {{259, 16, "0000000000000123"}});
+    e.account = "4189 1430 1212 3434";
+    QTest::newRow("card typed in groups of four") << e << place(base, {{259, 16, "4189143012123434"}});
 
     e = baseEmployee();
     e.address = "5 DE MAYO 120 COLONIA NORTE";
@@ -223,31 +225,33 @@ void TestCardRecord::refusals_data()
     QTest::addColumn<QString>("field");
     EmployeeRow e = baseEmployee();
     e.account = "072225012345678901";
-    QTest::newRow("account of 18 digits") << e << "TARJE NEW 16";
-    e.account = "4189 1430 1212 3434";
-    QTest::newRow("card number with blanks") << e << "TARJE NEW 16";
+    QTest::newRow("account of 18 digits") << e << "cuenta de 18 dígitos (CLABE), no tarjeta de 16 (072225012345678901)";
+    e.account = "4189 1430 1212 34345";
+    QTest::newRow("card of 17 digits") << e << "tarjeta de 17 dígitos, el archivo admite 16 (4189 1430 1212 34345)";
+    e.account = "4189-1430-ABCD";
+    QTest::newRow("card with letters") << e << "tarjeta con caracteres que no son dígitos (4189-1430-ABCD)";
     e = baseEmployee();
     e.address = "CALLE GUERRERO 47712345678  COL  CENTRO";
-    QTest::newRow("street number of eleven digits") << e << "NUM 7";
+    QTest::newRow("street number of eleven digits") << e << "número exterior de 11 dígitos, el archivo admite 7 (47712345678)";
     e.address = "HIDALGO 12345678";
-    QTest::newRow("street number of eight digits") << e << "NUM 7";
+    QTest::newRow("street number of eight digits") << e << "número exterior de 8 dígitos, el archivo admite 7 (12345678)";
     e = baseEmployee();
     e.phone = "477-123-4567";
-    QTest::newRow("phone with dashes") << e << "TEL CASA 12";
+    QTest::newRow("phone with dashes") << e << "teléfono con caracteres que no son dígitos (477-123-4567)";
     e.phone = "524771234567";
-    QTest::newRow("phone of twelve digits") << e << "TEL CASA 12";
+    QTest::newRow("phone of twelve digits") << e << "teléfono de 14 caracteres, el archivo admite 12 (D0524771234567)";
     e = baseEmployee();
     e.code = "12345678901";
-    QTest::newRow("code of eleven digits") << e << "EMPLEADO 10";
+    QTest::newRow("code of eleven digits") << e << "código de empleado de 11 caracteres, el archivo admite 10";
     e = baseEmployee();
     e.department = 123456;
-    QTest::newRow("department of six digits") << e << "DEPE 5";
+    QTest::newRow("department of six digits") << e << "departamento de 6 caracteres, el archivo admite 5";
     e = baseEmployee();
     e.postalCode = "-37000";
-    QTest::newRow("negative postal code") << e << "CP 5";
+    QTest::newRow("negative postal code") << e << "código postal de 6 caracteres, el archivo admite 5";
     e = baseEmployee();
     e.materno = QStringLiteral("ŁUKASZ");
-    QTest::newRow("letter outside the code page") << e << "carácter no válido";
+    QTest::newRow("letter outside the code page") << e << "carácter que el archivo no admite (Ł)";
 }
 
 void TestCardRecord::refusals()
@@ -255,7 +259,7 @@ void TestCardRecord::refusals()
     QFETCH(EmployeeRow, employee);
     QFETCH(QString, field);
     const DetailRecord r = BuildDetail(employee, baseDefaults());
-    QVERIFY2(r.refusal.startsWith(field), qPrintable(r.refusal));
+    QVERIFY2(r.refusal.startsWith(field), qPrintable(r.refusal.toUtf8()));
 }
 
 void TestCardRecord::splitAddress_data()

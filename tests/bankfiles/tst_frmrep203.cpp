@@ -4,6 +4,7 @@
 // write nothing.
 
 #include "BankFiles.h"
+#include "ClippedControls.h"
 #include "CoreFixture.h"
 #include "DateText.h"
 #include "MsgBox.h"
@@ -14,6 +15,8 @@
 #include "frmRep_203.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -22,6 +25,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -139,6 +144,8 @@ private Q_SLOTS:
     void runsThatWriteNothing_data();
     void runsThatWriteNothing();
     void existingFileIsReplacedOnlyWhenAllowed();
+    void destinationThatCannotBeWritten();
+    void banamexCompanyNameShowsWhole();
     void bankFilterNamesKeysThatAreNoNumber();
     void periodsAndExercise();
     void lastBankAndFileNumberRemembered();
@@ -343,7 +350,16 @@ void TestFrmRep203::runsThatWriteNothing_data()
     QTest::newRow("no movement of the concepts") << "vales" << "Transferencias NO Generadas" << " NO Hay Movimientos:";
     QTest::newRow("nobody the bank accepts") << "santander-none" << "Transferencias NO Generadas"
                                              << " NO Hay Transferencias:";
-    QTest::newRow("a folder that does not exist") << "folder" << "Ruta Iválida/Inaccesible" << "no-such-folder";
+    QTest::newRow("a folder that does not exist") << "folder" << "Ruta Inválida/Inaccesible" << "no-such-folder";
+    // A file name must name a file of the chosen folder, typed or pasted (Ctrl+V passes the key filters).
+    const QString badName = QStringLiteral("Nombre de Archivo Inválido");
+    QTest::newRow("BBVA name typed as ../fuera") << "type 2 txtNomArBBVA ../fuera" << badName << "../fuera";
+    QTest::newRow("BBVA name left empty") << "type 2 txtNomArBBVA " << badName << "vacío";
+    QTest::newRow("Cash Win name pasted") << "paste 1 txtNomArCashWin ../fuera" << badName << "../fuera";
+    QTest::newRow("Santander name pasted with a backslash") << "paste 5 txtNomArSantan ..\\fuera" << badName
+                                                            << "..\\fuera";
+    QTest::newRow("JP Morgan name pasted") << "paste 7 txtFileNameJPM ../FUERA" << badName << "../FUERA";
+    QTest::newRow("BanRegio account pasted") << "paste 6 txtCtaEmpBanRegio ../x" << badName << "N0000../x.txt";
 }
 
 void TestFrmRep203::runsThatWriteNothing()
@@ -365,15 +381,38 @@ void TestFrmRep203::runsThatWriteNothing()
         w.lblPathValor->setText(f.out.path());
         QVERIFY(h.click("chkBancoPagoElect"));
         QVERIFY(h.type("txtBancoPagoElect", QStringLiteral("12")));
-    } else {
+    } else if (setup == QLatin1String("folder")) {
         QVERIFY(addConcept(h, 0, QStringLiteral("1   Sueldo"), QStringLiteral("+")));
         w.lblPathValor->setText(QStringLiteral("  ") + f.out.filePath(QStringLiteral("no-such-folder")) + sp(2));
+    } else {
+        // "type|paste bank box text"
+        const QStringList how = setup.split(QLatin1Char(' '));
+        QVERIFY(addConcept(h, 0, QStringLiteral("1   Sueldo"), QStringLiteral("+")));
+        QVERIFY(h.click("optBanco", how[1].toInt()));
+        w.lblPathValor->setText(f.out.path());
+        const QString text = how.value(3);
+        if (how[0] == QLatin1String("type") && text.isEmpty()) {
+            QVERIFY(h.focus(how[2]));
+            QVERIFY(h.key(Qt::Key_A, Qt::ControlModifier));
+            QVERIFY(h.key(Qt::Key_Delete));
+            QCOMPARE(h.text(how[2]), QString());
+        } else if (how[0] == QLatin1String("type")) {
+            QVERIFY(h.type(how[2], text));
+        } else {
+            QVERIFY(h.focus(how[2]));
+            QVERIFY(h.key(Qt::Key_A, Qt::ControlModifier));
+            QGuiApplication::clipboard()->setText(text);
+            QVERIFY(h.key(Qt::Key_V, Qt::ControlModifier));
+            QCOMPARE(h.text(how[2]), text);
+        }
     }
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoTransfers"));
     QCOMPARE(gBitacoTitle, title);
     QVERIFY2(logText(hooks).contains(text), qPrintable(logText(hooks)));
     QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(!QFileInfo::exists(f.out.filePath(QStringLiteral("../FUERA.txt"))));
+    QVERIFY(!QFileInfo::exists(f.out.filePath(QStringLiteral("../FUERA.csv"))));
     QCOMPARE(files::readLines(f.defaultsFile()).lines.size(), 8);   // no run stored
     QVERIFY(w.cmdDoTransfers->isVisible());
 }
@@ -398,6 +437,54 @@ void TestFrmRep203::existingFileIsReplacedOnlyWhenAllowed()
     QVERIFY(h.click("cmdDoTransfers"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     QCOMPARE(readBytes(path).size(), 5 * 167);
+}
+
+void TestFrmRep203::destinationThatCannotBeWritten()
+{
+    Fixture f;
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    // A folder with the file's name: the reason is told in Spanish, nothing is remembered.
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0000002.pag"));
+    QVERIFY(QDir().mkpath(path));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoTransfers"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
+                                     + QStringLiteral(": es una carpeta, no un archivo")),
+             qPrintable(logText(hooks)));
+    QCOMPARE(files::readLines(f.defaultsFile()).lines.size(), 8);
+    QVERIFY(w.cmdDoTransfers->isVisible() && w.cmdDoTransfers->isEnabled());
+}
+
+// The box holds 36 characters: a company name of that length shows whole, its first letter too.
+void TestFrmRep203::banamexCompanyNameShowsWhole()
+{
+    Fixture f;
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optBanco", 4));
+    QCOMPARE(w.txtNomEmpBnmx->maxLength(), 36);
+    for (const QString &name : {QStringLiteral("Metalúrgica del Bajío, S.A. de C.V."),
+                                QStringLiteral("INDUSTRIAS METALURGICAS DEL BAJIO SA"),
+                                QStringLiteral("COMERCIALIZADORA MEXICANA DE MAQUINA")}) {
+        QVERIFY(name.size() <= 36);
+        w.txtNomEmpBnmx->setText(name);
+        w.txtNomEmpBnmx->setCursorPosition(name.size());
+        // What the box can show: its width less frame and margins.
+        QStyleOptionFrame option;
+        option.initFrom(w.txtNomEmpBnmx);
+        option.lineWidth = w.txtNomEmpBnmx->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, w.txtNomEmpBnmx);
+        const QRect inside = w.txtNomEmpBnmx->style()->subElementRect(QStyle::SE_LineEditContents, &option, w.txtNomEmpBnmx);
+        const int room = inside.width() - 4;   // the line edit's own margin of 2 a side
+        QVERIFY2(w.txtNomEmpBnmx->fontMetrics().horizontalAdvance(name) <= room,
+                 qPrintable(QStringLiteral("%1 needs %2 px, the box shows %3").arg(name).arg(
+                     w.txtNomEmpBnmx->fontMetrics().horizontalAdvance(name)).arg(room)));
+    }
+    QVERIFY_NOTHING_CLIPPED(&w);
+   
 }
 
 void TestFrmRep203::bankFilterNamesKeysThatAreNoNumber()

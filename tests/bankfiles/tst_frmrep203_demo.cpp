@@ -13,6 +13,7 @@
 #include "frmRep_203.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,9 +34,11 @@ con.execute("ATTACH ? AS gen", (gen,))
 problems = []
 
 def plain(s):
-    # The cleaning of bank files: accents off, Ñ -> N, & -> N, these signs -> blank; Ü kept.
+    # The cleaning of bank files: accents off, Ñ -> N, & -> N, these signs -> blank; Ü kept;
+    # Ł, which Windows-1252 lacks, as its plain letter.
     out = []
     for c in s:
+        if c in "Łł": out.append("L" if c == "Ł" else "l"); continue
         if c in "Üü": out.append("Ü" if c == "Ü" else "u"); continue
         if c in "Ññ": out.append("N" if c == "Ñ" else "n"); continue
         if c == "&": out.append("N"); continue
@@ -80,14 +83,19 @@ if raw != ("\r\n".join(want) + "\r\n").encode("cp1252"):
     if len(got) - 1 != len(want): problems.append("banorte lines %d, not %d" % (len(got) - 1, len(want)))
 banorte_count = len(lines)
 
-# JP Morgan: FH, one TR per form-3 transfer to a CLABE, FT; fields 2 to 4 of FH are the run's moment.
-tr, jtotal = [], 0
+# JP Morgan: FH, one TR per form-3 transfer to a CLABE whose bank is the employee's bank key, a
+# bank of the SAT catalogue; FT; fields 2 to 4 of FH are the run's moment.
+banks = {k.strip() for (k,) in con.execute("SELECT ClaveBanco FROM gen.SATCatBancos")}
+tr, jtotal, jrefused = [], 0, []
 for ide, code, name, fp, bank, cta, clabe, nombre in rows:
     if form(fp) != 3 or ide not in net: continue
     cents = math.floor(round(net[ide] * 100, 6))
     if cents <= 0: continue
     c = digits(clabe)
-    if not clabe_ok(c) or not (bank or "").strip().isdigit(): continue
+    key = (bank or "").strip()
+    if not clabe_ok(c) or not key.isdigit(): continue
+    if key not in banks or key.zfill(3) != c[:3]:
+        jrefused.append(code.strip()); continue
     rfc, born, homo = con.execute("SELECT rfc, fechanacimiento, homoclave FROM nom10001 WHERE idempleado=?", (ide,)).fetchone()
     rfcfull = "" if born is None else rfc.strip() + born[2:4] + born[5:7] + born[8:10] + homo.strip()
     jtotal += cents
@@ -99,8 +107,25 @@ if fh[0] != "FH" or fh[1] != "0000000000" or len(fh[2]) != 8 or len(fh[3]) != 6 
     problems.append("FH %r" % got[0])
 if got[1:-1] != tr + ["FT,%d,%d,%d" % (len(tr), len(tr) + 2, jtotal)] or got[-1] != "":
     problems.append("jp morgan differs: %d lines, want %d" % (len(got) - 2, len(tr) + 1))
-print(json.dumps({"problems": problems, "banorte": banorte_count, "refused": refused, "jpm": len(tr)}))
+print(json.dumps({"problems": problems, "banorte": banorte_count, "refused": refused, "jpm": len(tr),
+                  "jpmRefused": jrefused}))
 )PY";
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The CLABE standard: digits weighted 3, 7, 1, each product taken mod 10; the 18th digit
+// is 10 minus the sum mod 10, mod 10.
+bool clabeCheckDigitOk(const QByteArray &d)
+{
+    int sum = 0;
+    for (int i = 0; i < 17; ++i)
+        sum += (d[i] - '0') * (i % 3 == 0 ? 3 : i % 3 == 1 ? 7 : 1) % 10;
+    return (10 - sum % 10) % 10 == d[17] - '0';
+}
 
 } // namespace
 
@@ -153,6 +178,41 @@ void TestFrmRep203Demo::everyBankOnTheDemoCompany()
         // form 3 to that account (Banamex and JP Morgan pay it to the CLABE).
         if (i != 4 && i != 7)
             QVERIFY2(log.contains(QStringLiteral("PEND-ALTA")), qPrintable(log));
+        // 00313's "Ł" goes in as "L", and she is named.
+        QVERIFY2(log.contains(QStringLiteral("00313  TREVIÑO GARZA ALEJANDRA ŁUCJA:  Ł por L")), qPrintable(log));
+        // An account of 19 digits is no account, whatever room the field has (BanRegio and
+        // Santander refuse it by their width, Banamex and JP Morgan pay the CLABE).
+        if (i < 4)
+            QVERIFY2(log.contains(QStringLiteral("LARA ZAMORA MAURICIO:  Cuenta de 19 dígitos")), qPrintable(log));
+        // Where the file carries the bank key, 00012's "999" is refused: no bank of the catalogue.
+        if (i == 4 || i == 7)
+            QVERIFY2(log.contains(QStringLiteral("00012  ")) && log.contains(QStringLiteral("Clave de banco 999 que no está")),
+                     qPrintable(log));
+        else
+            QVERIFY(!log.contains(QStringLiteral("Clave de banco 999")));
+    }
+    {
+        const QString banRegio = QString::fromLatin1(readAll(QDir(dir.path()).filePath(QStringLiteral("N00000000.txt"))));
+        QVERIFY(banRegio.contains(QStringLiteral("\"TREVIÑO GARZA ALEJANDRA LUCJA\"")));
+    }
+
+    // Cash Win paying CLABEs: every employee with a valid CLABE is paid to it, "40" in positions 26-27.
+    w.optBanco[1]->setChecked(true);
+    w.cboTipCtaCashWin->setCurrentIndex(1);
+    QVERIFY(QFile::remove(QDir(dir.path()).filePath(QStringLiteral("ARCASHWI.txt"))));
+    {
+        UiHookScope hooks;
+        QVERIFY(h.click("cmdDoTransfers"));
+        QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+        const QString log = hooks.windows().last().controls.value(QStringLiteral("txtBitaco"));
+        QVERIFY2(!log.contains(QStringLiteral("no de 18")), qPrintable(log));
+        const QList<QByteArray> lines = readAll(QDir(dir.path()).filePath(QStringLiteral("ARCASHWI.txt"))).split('\n');
+        QVERIFY(lines.size() > 100);
+        for (const QByteArray &l : lines.mid(0, lines.size() - 1)) {
+            QCOMPARE(l.mid(25, 2), QByteArray("40"));
+            const QByteArray clabe = l.mid(27, 20).trimmed();
+            QVERIFY2(clabe.size() == 18 && clabeCheckDigitOk(clabe), l.constData());
+        }
     }
 
     QProcess py;
@@ -170,6 +230,7 @@ void TestFrmRep203Demo::everyBankOnTheDemoCompany()
     QVERIFY(seen["jpm"].toInt() > 100);
     // Letters, 19 digits and no account: the three the Banorte file cannot carry.
     QCOMPARE(seen["refused"].toArray().size(), 3);
+    QCOMPARE(seen["jpmRefused"].toArray(), QJsonArray{QStringLiteral("00012")});
     gCnn.Close();
 }
 

@@ -268,8 +268,8 @@ void TestFrmRep509::runWritesFileAndWorkbook()
     const QString text = logText(hooks);
     QVERIFY2(text.contains(QStringLiteral(" Alta de 3 Emps:")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("NI0012301.ALT")));
-    QVERIFY(text.contains(QStringLiteral("006  JOSE RAMIREZ:  TARJE NEW 16: 072225012345678901")));
-    QVERIFY(text.contains(QStringLiteral("008  JOSE RAMIREZ:  NUM 7: 47712345678")));
+    QVERIFY(text.contains(QStringLiteral("006  JOSE RAMIREZ:  cuenta de 18 dígitos (CLABE), no tarjeta de 16 (072225012345678901)")));
+    QVERIFY(text.contains(QStringLiteral("008  JOSE RAMIREZ:  número exterior de 11 dígitos, el archivo admite 7 (47712345678)")));
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps01")));
 
@@ -334,7 +334,7 @@ void TestFrmRep509::nothingToRegister_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("nobody hired") << QDate(2024, 1, 1) << QDate(2024, 1, 31) << "" << " NO Hay Empleados:";
     QTest::newRow("only a refused employee") << QDate(2025, 3, 15) << QDate(2025, 3, 15) << ""
-                                             << "006  JOSE RAMIREZ:  TARJE NEW 16";
+                                             << "006  JOSE RAMIREZ:  cuenta de 18 dígitos";
     QTest::newRow("no such folder") << QDate(2025, 3, 1) << QDate(2025, 3, 31) << "/no/such/folder"
                                     << " Ruta Inválida/Inaccesible:";
 }
@@ -422,7 +422,9 @@ void TestFrmRep509::failureEndsInTheLogAndTheWindowRunsAgain()
     hooks.answerNextBox(vbYes);
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
-    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo")), qPrintable(logText(hooks)));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
+                                     + QStringLiteral(": es una carpeta, no un archivo")),
+             qPrintable(logText(hooks)));
     QVERIFY(f.handedOver.isEmpty());
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps01")));

@@ -63,7 +63,7 @@ for l in text[1:]:
         (186, 5): cp.zfill(5), (191, 12): "D0" + phone.zfill(10), (203, 1): "F" if sexo == "F" else "M",
         (204, 8): born, (215, 2): "S ", (220, 3): "000", (223, 2): "03" if tipo == "S" else "10",
         (225, 13): field(rfc, 4) + born[2:] + field(homo, 3), (238, 18): field(curpi, 4) + born[2:] + field(curpf, 8),
-        (256, 3): "013", (259, 16): ("0" * 16 + (cuenta or ""))[-16:], (275, 9): "070507201",
+        (256, 3): "013", (259, 16): ("0" * 16 + re.sub(r"[ .-]", "", cuenta or ""))[-16:], (275, 9): "070507201",
         (284, 18): " " * 18, (302, 5): "0806S", (322, 16): "0" * 16, (338, 10): " " * 10,
         (133, 8): " " * 8}
     for (p, w), v in want.items():
@@ -117,12 +117,15 @@ void TestFrmRep509Demo::demoCompanyWithTheWindowDefaults()
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
-    // Ten of the demo's newest hires joined today: six are registered, four refused by name.
+    // Ten of the demo's newest hires joined today: seven are registered (a card typed in
+    // groups of four among them), three refused by name with what is wrong.
     const QString log = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
-    QVERIFY2(log.contains(QStringLiteral(" Alta de 6 Emps:")), qPrintable(log));
-    for (const char *refused : {"LUIS ANGEL CASTRO:  TARJE NEW 16", "DIANA FLORES:  TARJE NEW 16",
-                                "MIGUEL TORRES:  NUM 7", "PAOLA RANGEL:  TEL CASA 12"})
-        QVERIFY2(log.contains(QLatin1String(refused)), refused);
+    QVERIFY2(log.contains(QStringLiteral(" Alta de 7 Emps:")), qPrintable(log));
+    for (const QString refused : {QStringLiteral("LUIS ANGEL CASTRO:  cuenta de 18 dígitos (CLABE), no tarjeta de 16"),
+                                  QStringLiteral("MIGUEL TORRES:  número exterior de 11 dígitos, el archivo admite 7"),
+                                  QStringLiteral("PAOLA RANGEL:  teléfono con caracteres que no son dígitos")})
+        QVERIFY2(log.contains(refused), qPrintable(refused));
+    QVERIFY(!log.contains(QStringLiteral("DIANA FLORES")));
     QCOMPARE(handedOver.size(), 1);
 
     const QString file = QDir(dir.path()).filePath(QStringLiteral("NI0000001.ALT"));
@@ -134,7 +137,7 @@ void TestFrmRep509Demo::demoCompanyWithTheWindowDefaults()
     QCOMPARE(py.exitCode(), 0);
     const QJsonObject seen = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
     QCOMPARE(seen["problems"].toArray(), QJsonArray());
-    QCOMPARE(seen["rows"].toInt(), 6);
+    QCOMPARE(seen["rows"].toInt(), 7);
     QCOMPARE(seen["sheets"].toArray(),
              (QJsonArray{QStringLiteral("RESUMEN  Alta Emps Banorte"), QStringLiteral("DETALLE  Alta Emps Banorte")}));
     QVERIFY(seen["header"].toBool());

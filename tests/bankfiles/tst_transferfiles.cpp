@@ -36,6 +36,7 @@ TransferRow juan()
     r.fechaNacimiento = QDate(1984, 3, 5);
     r.rfc = QStringLiteral("PELJ");
     r.homoCve = QStringLiteral("XY1");
+    r.dscBco = QStringLiteral("BANORTE");   // the SAT catalogue's name of key 072
     return r;
 }
 
@@ -52,6 +53,7 @@ TransferRow ana()
     r.ctaElect = QStringLiteral("4189143012345678");
     r.rfc = QStringLiteral("MU&A");
     r.homoCve = QStringLiteral("AB2");
+    r.dscBco = QStringLiteral("BBVA BANCOMER");
     return r;
 }
 
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void accounts_data();
     void accounts();
     void paymentFormsAndCents();
+    void lettersOutsideTheCodePage();
     void fileNames_data();
     void fileNames();
     void defaultsFile();
@@ -212,14 +215,19 @@ void TestTransferFiles::cashWinAndBbva()
         QCOMPARE(l.size(), 108);
     compareFile(p, {{juan(), 123456}, {ana(), 1000}}, lines);
 
-    // The CLABE account type writes "40"; the account must then be a CLABE.
+    // The CLABE account type writes "40" and pays the employee's CLABE, whatever
+    // the account column holds; only a missing or wrong CLABE is refused.
     p.bank = CashWin;
     p.cashWinClabe = true;
     TransferRow r = juan();
-    r.ctaElect = r.clabe;
     QCOMPARE(Refusal(p, r, 100), QString());
     QCOMPARE(DetailLine(p, r, 100, 1).mid(25, 22), QStringLiteral("40") + left(QStringLiteral("072225012345678901"), 20));
-    QVERIFY(!Refusal(p, juan(), 100).isEmpty());
+    r.ctaElect.clear();
+    QCOMPARE(Refusal(p, r, 100), QString());
+    r.clabe = QStringLiteral("072225012345678902");
+    QVERIFY2(Refusal(p, r, 100).contains(QStringLiteral("verificador")), qPrintable(Refusal(p, r, 100)));
+    r.clabe.clear();
+    QVERIFY2(Refusal(p, r, 100).startsWith(QStringLiteral("CLABE vacía")), qPrintable(Refusal(p, r, 100)));
 }
 
 void TestTransferFiles::bajio()
@@ -335,6 +343,7 @@ void TestTransferFiles::banamexRoutes()
     r.clabe = clabe;
     r.ctaElect = account;
     r.bcoPagElec = key;
+    r.dscBco = QStringLiteral("BANCO ") + key;
     QCOMPARE(Refusal(p, r, 100), QString());
     const QString line = DetailLine(p, r, 100, 1);
     QCOMPARE(line.mid(2, 3) + QLatin1Char('|') + line.mid(28, 2) + QLatin1Char('|') + line.mid(261, 4), route);
@@ -412,22 +421,45 @@ void TestTransferFiles::accounts_data()
     QTest::addColumn<QString>("account");   // CtaElect, or the CLABE where the bank pays to it
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("refusal");   // a word of the message; empty: accepted
-    QTest::newRow("Banorte, CLABE typed with dashes") << 1 << "3" << "0722-2501-2345-678901" << "072" << "";
-    QTest::newRow("Banorte, CLABE with a wrong check digit") << 1 << "3" << "072225012345678902" << "072" << "verificador";
-    QTest::newRow("Banorte, 19 digits") << 1 << "3" << "0722250123456789012" << "072" << "admite 18";
-    QTest::newRow("Banorte, letters") << 1 << "3" << "12AB34" << "072" << "no numéricos";
-    QTest::newRow("Banorte, no account") << 1 << "3" << "  " << "072" << "vacía";
-    QTest::newRow("BBVA, 20 digits") << 3 << "3" << "12345678901234567890" << "012" << "";
-    QTest::newRow("Bajío, 21 digits") << 4 << "3" << "123456789012345678901" << "030" << "admite 20";
-    QTest::newRow("Banamex, CLABE of 17 digits") << 5 << "3" << "07222501234567890" << "072" << "no de 18";
-    QTest::newRow("Banamex, bank key not a number") << 5 << "28" << "4189143012345678" << "BBVA" << "no numérica";
-    QTest::newRow("Banamex, own bank needs no key") << 5 << "28" << "12345678901" << "" << "";
-    QTest::newRow("Santander, a CLABE does not fit") << 6 << "3" << "072225012345678901" << "014" << "admite 16";
-    QTest::newRow("Santander, 11 digits") << 6 << "3" << "65501234567" << "014" << "";
-    QTest::newRow("BanRegio, 12 digits") << 7 << "3" << "123456789012" << "058" << "";
-    QTest::newRow("BanRegio, a CLABE does not fit") << 7 << "3" << "058580123456789014" << "058" << "admite 12";
-    QTest::newRow("JP Morgan, empty CLABE") << 8 << "3" << "" << "072" << "vacía";
-    QTest::newRow("JP Morgan, no bank key") << 8 << "3" << "072225012345678901" << "" << "no numérica";
+    QTest::addColumn<bool>("known");        // the key is in the SAT bank catalogue
+    QTest::newRow("Banorte, CLABE typed with dashes") << 1 << "3" << "0722-2501-2345-678901" << "072" << "" << true;
+    QTest::newRow("Banorte, CLABE with a wrong check digit") << 1 << "3" << "072225012345678902" << "072" << "verificador" << true;
+    QTest::newRow("Banorte, 19 digits") << 1 << "3" << "0722250123456789012" << "072" << "admite 18" << true;
+    QTest::newRow("Banorte, letters") << 1 << "3" << "12AB34" << "072" << "no numéricos" << true;
+    QTest::newRow("Banorte, no account") << 1 << "3" << "  " << "072" << "vacía" << true;
+    // Accounts have up to 12 digits (BanRegio's), cards 16 and CLABEs 18, whatever room the field has.
+    QTest::newRow("BBVA, 20 digits") << 3 << "3" << "12345678901234567890" << "012" << "no es cuenta" << true;
+    QTest::newRow("BBVA, 19 digits") << 3 << "3" << "6550123456789012345" << "012" << "19 dígitos: no es cuenta" << true;
+    QTest::newRow("Cash Win, 19 digits") << 2 << "3" << "6550123456789012345" << "012" << "19 dígitos" << true;
+    QTest::newRow("Bajío, 19 digits") << 4 << "3" << "6550123456789012345" << "030" << "19 dígitos" << true;
+    QTest::newRow("Banamex form 28, 19 digits") << 5 << "28" << "6550123456789012345" << "002" << "19 dígitos" << true;
+    QTest::newRow("BBVA, 17 digits") << 3 << "3" << "12345678901234567" << "012" << "17 dígitos" << true;
+    QTest::newRow("BBVA, 13 digits") << 3 << "3" << "1234567890123" << "012" << "13 dígitos" << true;
+    QTest::newRow("Bajío, a card of 16") << 4 << "3" << "4189143012345678" << "030" << "" << true;
+    QTest::newRow("Cash Win, a CLABE of 18") << 2 << "3" << "072225012345678901" << "072" << "" << true;
+    QTest::newRow("Banorte, 11 digits") << 1 << "3" << "70012345678" << "072" << "" << true;
+    QTest::newRow("Bajío, 21 digits") << 4 << "3" << "123456789012345678901" << "030" << "admite 20" << true;
+    QTest::newRow("Banamex, CLABE of 17 digits") << 5 << "3" << "07222501234567890" << "072" << "no de 18" << true;
+    QTest::newRow("Banamex, bank key not a number") << 5 << "28" << "4189143012345678" << "BBVA" << "no numérica" << true;
+    QTest::newRow("Banamex, own bank needs no key") << 5 << "28" << "12345678901" << "" << "" << true;
+    QTest::newRow("Santander, a CLABE does not fit") << 6 << "3" << "072225012345678901" << "014" << "admite 16" << true;
+    QTest::newRow("Santander, 11 digits") << 6 << "3" << "65501234567" << "014" << "" << true;
+    QTest::newRow("BanRegio, 12 digits") << 7 << "3" << "123456789012" << "058" << "" << true;
+    QTest::newRow("BanRegio, a CLABE does not fit") << 7 << "3" << "058580123456789014" << "058" << "admite 12" << true;
+    QTest::newRow("JP Morgan, empty CLABE") << 8 << "3" << "" << "072" << "vacía" << true;
+    QTest::newRow("JP Morgan, no bank key") << 8 << "3" << "072225012345678901" << "" << "no numérica" << true;
+    // Where the file carries the bank key: a bank of the SAT catalogue, and with a CLABE the
+    // CLABE's own bank (its first three digits).
+    QTest::newRow("JP Morgan, key 999 not a bank") << 8 << "3" << "021412053160286508" << "999" << "catálogo" << false;
+    QTest::newRow("Banamex, key 999 not a bank") << 5 << "3" << "021412053160286508" << "999" << "catálogo" << false;
+    QTest::newRow("JP Morgan, key of another bank") << 8 << "3" << "021412053160286508" << "012" << "(021)" << true;
+    QTest::newRow("Banamex, key of another bank") << 5 << "3" << "021412053160286508" << "072" << "(021)" << true;
+    QTest::newRow("JP Morgan, key and CLABE agree") << 8 << "3" << "021412053160286508" << "021" << "" << true;
+    QTest::newRow("Banamex, card of a bank not in the catalogue") << 5 << "28" << "4189143012345678" << "999" << "catálogo"
+                                                                  << false;
+    // No key goes into these files: none is asked for.
+    QTest::newRow("Banamex, own CLABE, key not a bank") << 5 << "3" << "002180000111122229" << "999" << "" << false;
+    QTest::newRow("Banorte, key not a bank") << 1 << "3" << "1234567890" << "999" << "" << false;
 }
 
 void TestTransferFiles::accounts()
@@ -437,11 +469,13 @@ void TestTransferFiles::accounts()
     QFETCH(QString, account);
     QFETCH(QString, key);
     QFETCH(QString, refusal);
+    QFETCH(bool, known);
     RunParams p;
     p.bank = bank;
     TransferRow r = juan();
     r.formPag = form;
     r.bcoPagElec = key;
+    r.dscBco = known ? QStringLiteral("BANCO ") + key : QString();
     if (bank == JPMorgan || (bank == Banamex && form == QLatin1String("3")))
         r.clabe = account;
     else
@@ -450,7 +484,7 @@ void TestTransferFiles::accounts()
     if (refusal.isEmpty())
         QCOMPARE(why, QString());
     else
-        QVERIFY2(why.contains(refusal), qPrintable(why));
+        QVERIFY2(why.contains(refusal), qPrintable(why.toUtf8()));
     if (!why.isEmpty())
         return;
     // An accepted account reaches the file as its digits only.
@@ -480,6 +514,35 @@ void TestTransferFiles::paymentFormsAndCents()
     QVERIFY(NetCents(-1) < 0);
     QVERIFY(IsValidClabe(QStringLiteral("002180000111122229")));
     QVERIFY(!IsValidClabe(QStringLiteral("002180000111122220")));
+}
+
+void TestTransferFiles::lettersOutsideTheCodePage()
+{
+    RunParams p;
+    p.bank = Banorte;
+    p.banorteDate = QDate(2025, 3, 5);
+    TransferRow r = juan();
+    r.nomLarg = QStringLiteral("TREVIÑO GARZA ALEJANDRA ŁUCJA");
+    r.nombre = QStringLiteral("Alejandra Łucja");
+    // Windows-1252 has "Ñ" but no "Ł": the plain letter goes in its place and is named.
+    QCOMPARE(PlainTexts(r), QStringLiteral("Ł"));
+    QCOMPARE(r.nomLarg, QStringLiteral("TREVIÑO GARZA ALEJANDRA LUCJA"));
+    QCOMPARE(r.nombre, QStringLiteral("Alejandra Lucja"));
+    QCOMPARE(Refusal(p, r, 100), QString());
+    // Banorte's name field: positions 20-59, cleaned ("Ñ" -> "N").
+    const QString line = DetailLine(p, r, 100, 1);
+    QCOMPARE(line.mid(19, 40), left(QStringLiteral("TREVINO GARZA ALEJANDRA LUCJA"), 40));
+    QCOMPARE(CharsOutsideCp1252(line), QString());
+    QCOMPARE(PlainTexts(r), QString());
+
+    // A sign without a plain letter stays, and the line names it: the run refuses the employee.
+    r = juan();
+    r.nomLarg = QStringLiteral("LI 李 WEI");
+    QCOMPARE(PlainTexts(r), QString());
+    QCOMPARE(CharsOutsideCp1252(DetailLine(p, r, 100, 1)), QStringLiteral("李"));
+    p.bank = BanRegio;
+    r.nomLarg = QStringLiteral("LI 😀 WEI");
+    QCOMPARE(CharsOutsideCp1252(DetailLine(p, r, 100, 1)), QStringLiteral("😀"));
 }
 
 void TestTransferFiles::fileNames_data()

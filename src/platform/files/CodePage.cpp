@@ -60,4 +60,51 @@ QByteArray toCp1252(const QString &text, bool *lossless)
     return out;
 }
 
+QString plainCp1252(const QString &text, bool *changed)
+{
+    bool any = false;
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (fitsCp1252(c)) {
+            if (any)
+                out.append(c);
+            continue;
+        }
+        QString plain;
+        // Letters with a stroke have no decomposition.
+        static const char16_t stroked[][2] = {{0x0141, 'L'}, {0x0142, 'l'}, {0x0110, 'D'}, {0x0111, 'd'},
+                                              {0x0126, 'H'}, {0x0127, 'h'}, {0x0166, 'T'}, {0x0167, 't'},
+                                              {0x0131, 'i'}, {0x0197, 'I'}, {0x0268, 'i'}, {0x0180, 'b'},
+                                              {0x01B5, 'Z'}, {0x01B6, 'z'}, {0x0243, 'B'}, {0x0246, 'E'},
+                                              {0x0247, 'e'}};
+        for (const auto &s : stroked)
+            if (s[0] == c.unicode())
+                plain = QChar(s[1]);
+        if (plain.isEmpty() && !c.isSurrogate()) {
+            const QString parts = QString(c).normalized(QString::NormalizationForm_KD);
+            for (QChar p : parts)
+                if (p.category() != QChar::Mark_NonSpacing && p.category() != QChar::Mark_SpacingCombining
+                    && p.category() != QChar::Mark_Enclosing)
+                    plain.append(p);
+            bool plainFits = true;
+            for (QChar p : plain)
+                plainFits = plainFits && fitsCp1252(p) && p.unicode() >= 0x20;
+            if (!plainFits)
+                plain.clear();
+        }
+        if (plain.isEmpty())
+            plain = c;
+        else if (!any) {
+            any = true;
+            out = text.left(i);
+        }
+        if (any)
+            out.append(plain);
+    }
+    if (changed)
+        *changed = any;
+    return any ? out : text;
+}
+
 } // namespace files

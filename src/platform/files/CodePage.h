@@ -12,4 +12,9 @@ QString fromCp1252(const QByteArray &bytes);
 QByteArray toCp1252(const QString &text, bool *lossless = nullptr);
 bool fitsCp1252(QChar c);
 
+// The text with every letter the code page lacks replaced by its plain letter
+// where one exists ("Ł" -> "L", "ő" -> "o", "ﬁ" -> "fi"); a character without
+// one stays, so that toCp1252 still reports it. `changed` tells whether any was.
+QString plainCp1252(const QString &text, bool *changed = nullptr);
+
 } // namespace files

@@ -2,17 +2,52 @@
 
 #include "CodePage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace files {
+
+namespace {
+
+// Qt's own texts are English: the reason is told from the file system where it can be.
+QString reason(const QFileDevice &f, const QString &path, bool writing)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("es una carpeta, no un archivo");
+    if (writing) {
+        const QFileInfo folder(info.absolutePath());
+        if (!folder.isDir())
+            return QStringLiteral("la carpeta no existe");
+        if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+            return QStringLiteral("sin permiso de escritura");
+    } else {
+        if (!info.exists())
+            return QStringLiteral("el archivo no existe");
+        if (!info.isReadable())
+            return QStringLiteral("sin permiso de lectura");
+    }
+    switch (f.error()) {
+    case QFileDevice::PermissionsError:
+        return writing ? QStringLiteral("sin permiso de escritura") : QStringLiteral("sin permiso de lectura");
+    case QFileDevice::ResourceError: return QStringLiteral("no hay espacio suficiente en el disco");
+    case QFileDevice::WriteError: return QStringLiteral("falló la escritura en el disco");
+    case QFileDevice::ReadError: return QStringLiteral("falló la lectura del disco");
+    default:
+        return writing ? QStringLiteral("el sistema no permitió escribirlo") : QStringLiteral("el sistema no permitió leerlo");
+    }
+}
+
+} // namespace
 
 ReadResult readLines(const QString &path, Encoding encoding, int maxLines, qint64 maxBytes)
 {
     ReadResult r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
+        r.error = reason(f, path, false);
         return r;
     }
     const QByteArray data = f.read(maxBytes);
@@ -43,19 +78,31 @@ bool writeLines(const QString &path, const QStringList &lines, Encoding encoding
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = reason(f, path, true);
         return false;
     }
     if (ownerOnly)
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.write(data) != data.size() || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = reason(f, path, true);
         return false;
     }
     if (ownerOnly)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+QString fileNameProblem(const QString &name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return QStringLiteral("Nombre de archivo vacío");
+    if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')))
+        return QStringLiteral("El nombre de archivo no puede llevar \"/\" ni \"\\\"");
+    if (n.contains(QLatin1String("..")))
+        return QStringLiteral("El nombre de archivo no puede llevar \"..\"");
+    return QString();
 }
 
 } // namespace files

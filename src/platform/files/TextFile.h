@@ -11,7 +11,7 @@ enum class Encoding { Cp1252, Utf8 };
 
 struct ReadResult {
     bool ok = false;          // false: missing or unreadable
-    QString error;
+    QString error;            // why, in Spanish
     QStringList lines;        // without their line ends (CR LF, LF or CR)
 };
 
@@ -22,9 +22,14 @@ ReadResult readLines(const QString &path, Encoding encoding = Encoding::Cp1252,
 
 // Writes every line followed by CR LF, replacing the file. With `ownerOnly`
 // the file is readable and writable by its owner alone (where the system knows
-// permissions). Returns false with `error` set when the file cannot be written.
+// permissions). Returns false with `error` set (why, in Spanish) when the file
+// cannot be written.
 bool writeLines(const QString &path, const QStringList &lines,
                 Encoding encoding = Encoding::Cp1252, bool ownerOnly = false,
                 QString *error = nullptr);
+
+// Why a typed name cannot name a file in the chosen folder, empty when it can:
+// an empty name, or one holding "/", "\" or ".." that would reach another folder.
+QString fileNameProblem(const QString &name);
 
 } // namespace files

@@ -150,6 +150,15 @@ void frmRep_304::runReport(ReportRun &run)
     const QString folder = lblPathValor->text().trimmed();
     const QString fileName = lblFileNameTxt->text();
     const QString typedName = txtNomArTxt->text().trimmed();
+    // The name may have been pasted past the box's key filter.
+    if (format == 1 || format == 2) {
+        if (const QString problem = files::fileNameProblem(typedName); !problem.isEmpty()) {
+            run.nothingProduced(kCrLf + QLatin1Char(' ') + problem + QLatin1Char(':') + kCrLf + kCrLf + blanks(5)
+                                    + typedName,
+                                QStringLiteral("Nombre de Archivo Inválido"));
+            return;
+        }
+    }
 
     if (BuildTempTables(kind, first, last, run) <= 0) {
         run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Movimientos:") + kCrLf + kCrLf + blanks(10)

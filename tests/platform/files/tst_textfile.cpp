@@ -1,7 +1,9 @@
 #include "CodePage.h"
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,81 @@ private Q_SLOTS:
         QCOMPARE(ok, lossless);
         if (lossless)
             QCOMPARE(fromCp1252(bytes), text);
+    }
+
+    void plainLetters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("letter with a stroke") << QStringLiteral("ŁUCJA Łódź") << QStringLiteral("LUCJA Lódz") << true;
+        QTest::newRow("marks the code page lacks") << QStringLiteral("Čapek Đorđe Győr") << QStringLiteral("Capek Dorde Gyor")
+                                                   << true;
+        QTest::newRow("ligature") << QStringLiteral("ﬁn") << QStringLiteral("fin") << true;
+        QTest::newRow("Spanish letters stay") << QStringLiteral("Ñandú Güera") << QStringLiteral("Ñandú Güera") << false;
+        QTest::newRow("no plain letter") << QStringLiteral("李 😀") << QStringLiteral("李 😀") << false;
+        QTest::newRow("mixed") << QStringLiteral("Ł李") << QStringLiteral("L李") << true;
+    }
+    void plainLetters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QFETCH(bool, changed);
+        bool was = !changed;
+        QCOMPARE(plainCp1252(text, &was), plain);
+        QCOMPARE(was, changed);
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");   // a word of the reason; empty: a name of the folder's file
+        QTest::newRow("plain") << "NOMINA1" << "";
+        QTest::newRow("with extension") << "pagos.2025.txt" << "";
+        QTest::newRow("empty") << "" << "vacío";
+        QTest::newRow("blanks") << "   " << "vacío";
+        QTest::newRow("parent folder") << "../fuera" << "/";
+        QTest::newRow("backslash") << "sub\\fuera" << "\\";
+        QTest::newRow("absolute") << "/tmp/x" << "/";
+        QTest::newRow("subfolder") << "sub/x" << "/";
+        QTest::newRow("two dots alone") << ".." << "..";
+        QTest::newRow("two dots inside") << "a..b" << "..";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        const QString why = fileNameProblem(name);
+        if (problem.isEmpty())
+            QCOMPARE(why, QString());
+        else
+            QVERIFY2(why.contains(problem), qPrintable(why));
+    }
+
+    // The reason a file cannot be written or read, in the user's language.
+    void spanishReasons()
+    {
+        QTemporaryDir dir;
+        QString error;
+        // A folder where the file should be.
+        const QString folder = dir.filePath("BBVA.txt");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(!writeLines(folder, {"x"}, Encoding::Cp1252, false, &error));
+        QCOMPARE(error, QStringLiteral("es una carpeta, no un archivo"));
+        QVERIFY(!writeLines(dir.filePath("no/such/f.txt"), {"x"}, Encoding::Cp1252, false, &error));
+        QCOMPARE(error, QStringLiteral("la carpeta no existe"));
+        ReadResult r = files::readLines(dir.filePath("missing.txt"));
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("el archivo no existe"));
+        // Permissions mean nothing to the superuser.
+        const QString locked = dir.filePath("locked");
+        QVERIFY(QDir().mkdir(locked));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!QFileInfo(locked).isWritable()) {
+            QVERIFY(!writeLines(locked + "/f.txt", {"x"}, Encoding::Cp1252, false, &error));
+            QCOMPARE(error, QStringLiteral("sin permiso de escritura"));
+        }
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void everyByteRoundTrips()

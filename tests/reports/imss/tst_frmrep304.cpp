@@ -14,9 +14,12 @@
 #include "frmRep_304.h"
 #include "frmTree.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -164,6 +167,8 @@ private Q_SLOTS:
     void existingFileIsReplacedOnlyWhenAllowed();
     void abortLeavesTheDestinationAlone();
     void failureEndsInTheLogAndTheWindowRunsAgain();
+    void fileNameMustNameAFileOfTheFolder_data();
+    void fileNameMustNameAFileOfTheFolder();
 };
 
 void TestFrmRep304::pickerOpensIt()
@@ -588,7 +593,9 @@ void TestFrmRep304::failureEndsInTheLogAndTheWindowRunsAgain()
     hooks.answerNextBox(vbYes);
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
-    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo")), qPrintable(logText(hooks)));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
+                                     + QStringLiteral(": es una carpeta, no un archivo")),
+             qPrintable(logText(hooks)));
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_ModSal")));
     QVERIFY(w.cmdDoReport->isVisible() && w.cmdDoReport->isEnabled() && w.fraRep_304->isEnabled());
 
@@ -597,6 +604,39 @@ void TestFrmRep304::failureEndsInTheLogAndTheWindowRunsAgain()
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     QCOMPARE(readBytes(path).size(), 2 * 170);
+}
+
+void TestFrmRep304::fileNameMustNameAFileOfTheFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("parent folder") << "../fuera" << "no puede llevar";
+    QTest::newRow("backslash") << "..\\fuera" << "no puede llevar";
+}
+
+// Ctrl+V passes the box's key filter: a pasted path is refused by the run, nothing written or remembered.
+void TestFrmRep304::fileNameMustNameAFileOfTheFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    Fixture f;
+    frmRep_304 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f, 0, 0));
+    QVERIFY(h.focus("txtNomArTxt"));
+    QVERIFY(h.key(Qt::Key_A, Qt::ControlModifier));
+    QGuiApplication::clipboard()->setText(name);
+    QVERIFY(h.key(Qt::Key_V, Qt::ControlModifier));
+    QCOMPARE(w.txtNomArTxt->text(), name);
+    const QByteArray defaultsBefore = readBytes(f.defaultsFile());
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Nombre de Archivo Inválido"));
+    QVERIFY2(logText(hooks).contains(reason), qPrintable(logText(hooks)));
+    QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(!QFileInfo::exists(f.out.filePath(QStringLiteral("../FUERA.txt"))));
+    QCOMPARE(readBytes(f.defaultsFile()), defaultsBefore);
+    QVERIFY(w.cmdDoReport->isVisible());
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep304)
