@@ -185,7 +185,7 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
     BuildCompanyFrame(this, fraCompany, lblCompany);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = true}, this);
+                                  {.historicoClosedOnly = false, .typeResetsExercise = true, .narrowWorkingLabel = true}, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
         EnableReportButton();
         if (chosenBank() == Banamex)

@@ -77,7 +77,7 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     m_codeRange->setParent(this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
-                                   .withoutExtraordinary = !bFiniquito},
+                                   .withoutExtraordinary = !bFiniquito, .narrowWorkingLabel = true},
                                   this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
         cboPer_Click();

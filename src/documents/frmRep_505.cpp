@@ -118,7 +118,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     // Both choices share the exercise box: a new exercise refills both and empties the ranges.
     m_extCascade = new PeriodCascade({cboTipPerExt, cboYear, cboPerExt, nullptr, lblEjerPerTrabajoExt, lblRangoPerExt},
                                      {.historicoClosedOnly = false, .typeResetsExercise = false,
-                                      .onlyExtraordinary = true},
+                                      .onlyExtraordinary = true, .narrowWorkingLabel = true},
                                      this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], nullptr, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,

@@ -176,7 +176,7 @@ void TestFrmRep203::opensWithDefaults()
     QCOMPARE(w.cboTipPer->currentText(), QStringLiteral("Semanal"));
     QVERIFY(w.optVigHis[0]->isChecked());
     QCOMPARE(w.cboPer[0]->currentText(), QStringLiteral("10"));
-    QCOMPARE(w.lblEjerPerTrabajo->text().contains(QStringLiteral("Per_10")), true);
+    QCOMPARE(w.lblEjerPerTrabajo->text(), QStringLiteral("Vigente:  Per_10  Ejer_2025"));
     QVERIFY(w.optBanco[0]->isChecked());
     QVERIFY(w.fraBanco[0]->isVisible());
     for (int i = 1; i < 8; ++i)

@@ -202,7 +202,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     connect(m_cascade, &PeriodCascade::periodsChanged, this,
             [this] { cmdUpdatePer->setEnabled(m_cascade->realPeriods()); });
     m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer,
-                                   {.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing}, this);
+                                   {.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing, .joinedDates = true}, this);
     connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });

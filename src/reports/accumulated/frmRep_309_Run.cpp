@@ -16,6 +16,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "SelectionFrames.h"
 #include "SqlText.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -229,7 +230,7 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
         }
     }
     QString deptRange;
-    if (cboDep[0]->currentIndex() >= 0 && cboDep[1]->currentIndex() >= 0)
+    if (DepartmentRangeNarrowed(cboDep))
         deptRange = QStringLiteral(" WHERE ISNULL(D.numerodepartamento,0)>=") + QString::number(cboDep[0]->currentText().toLongLong())
                     + QStringLiteral(" AND ISNULL(D.numerodepartamento,0)<=") + QString::number(cboDep[1]->currentText().toLongLong());
     const QString emps = QStringLiteral(
@@ -276,7 +277,8 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
     gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps(IdEmp)"));
 
     run.createTempTable(QStringLiteral("MovsConcep01"),
-                        QStringLiteral("SELECT T1.*,T2.CodEmp,T2.NumDepto,T2.NumPue,T2.RegIMSS,T2.TipPrest,T2.ValCEN INTO #Temp_MovsConcep01"
+                        QStringLiteral("SELECT T1.*,T2.CodEmp,T2.NumDepto,T2.NumPue,T2.RegIMSS,T2.TipPrest,T2.ValCEN,T2.IdDepto,T2.IdPue,"
+                                       "T2.IdRegPat INTO #Temp_MovsConcep01"
                                        " FROM #Temp_MovsConcep00 AS T1 INNER JOIN #Temp_Emps AS T2 ON (T1.IdEmp=T2.IdEmp)"));
     // Employees with days in a chosen days column get a row of their own.
     QStringList days;
@@ -291,7 +293,7 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
     run.createTempTable(QStringLiteral("MovsDias"),
                         days.isEmpty() ? QStringLiteral("SELECT * INTO #Temp_MovsDias FROM #Temp_MovsConcep01 WHERE 1=0")
                                        : QStringLiteral("SELECT IdEmp,'X' AS TipConcep,0 AS NumConcep,0.0 AS Tot,0.0 AS Valor,CodEmp,NumDepto,NumPue,"
-                                                        "RegIMSS,TipPrest,ValCEN INTO #Temp_MovsDias FROM #Temp_Emps WHERE ")
+                                                        "RegIMSS,TipPrest,ValCEN,IdDepto,IdPue,IdRegPat INTO #Temp_MovsDias FROM #Temp_Emps WHERE ")
                                              + days.join(QStringLiteral(" OR ")));
     run.createTempTable(QStringLiteral("MovsConcep"), QStringLiteral("SELECT * INTO #Temp_MovsConcep FROM #Temp_MovsConcep01 UNION ALL SELECT * FROM #Temp_MovsDias"));
     sql::Recordset count = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_MovsConcep"));
@@ -344,8 +346,9 @@ void frmRep_309::runReport(ReportRun &run)
     st.codeTo = cmdCodInFi[1]->text();
     st.ranges = m_ranges->ranges();
     st.exercise = m_ranges->exercise();
-    for (int i = 0; i < lstPers->count(); ++i)
-        st.rangeTexts << lstPers->item(i)->text().chopped(std::min<qsizetype>(8, lstPers->item(i)->text().size()));
+    // The sheet prints each range without the table marker the list shows.
+    for (const PeriodRangeList::Range &r : st.ranges)
+        st.rangeTexts << r.title;
     m_bSinglePeriod = st.ranges.size() == 1 && m_bHaveStampTable && st.ranges[0].first == st.ranges[0].last;
 
     // Which information slots show.
@@ -456,7 +459,10 @@ void frmRep_309::runReport(ReportRun &run)
 
     StartWorkbook(run);
     WriteSheetHeader(st);
-    static const char *const keys[6] = {"CodEmp", "NumDepto,CodEmp", "NumPue,CodEmp", "RegIMSS,CodEmp", "TipPrest,CodEmp", "ValCEN,CodEmp"};
+    // The groups break on the id: two departments (positions, registrations) sharing a
+    // number or text are sorted apart, so each group stays whole.
+    static const char *const keys[6] = {"CodEmp", "NumDepto,IdDepto,CodEmp", "NumPue,IdPue,CodEmp", "RegIMSS,IdRegPat,CodEmp",
+                                        "TipPrest,CodEmp", "ValCEN,CodEmp"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT IdEmp,TipConcep,NumConcep,Tot,Valor FROM #Temp_MovsConcep ORDER BY ")
                                            + QLatin1String(keys[st.order - 1]) + QStringLiteral(",IdEmp,TipConcep,NumConcep"));
     run.setProgressMax(int(std::min<qint64>(rows, INT_MAX)));

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "PeriodRangeList.h"
 #include "RunOutcome.h"
+#include "SelectionFrames.h"
 #include "XlGlobals.h"
 
 #include <QComboBox>
@@ -116,7 +117,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
     if (st.onlyTotals)
         title += QStringLiteral("  (*Solo Totales*)");
     title += QStringLiteral("  Prest_(") + cboTipPrest->currentText() + QLatin1Char(')');
-    if (cboDep[0]->count() > 0 && (cboDep[0]->currentIndex() != 0 || cboDep[1]->currentIndex() != cboDep[1]->count() - 1))
+    if (DepartmentRangeNarrowed(cboDep))
         title += QStringLiteral(" (Dptos: ") + cboDep[0]->currentText() + QStringLiteral(" al ") + cboDep[1]->currentText() + QLatin1Char(')');
     const QString codes = CodeRangeTitle(QStringLiteral("Emps"), st.codeFrom, st.codeTo);
     if (!codes.isEmpty())

@@ -213,7 +213,8 @@ void frmRep_402::runReport(ReportRun &run)
     run.setProgressMax(int(std::min<qint64>(count, INT_MAX)));
     st.row = m_bExGr ? 6 : 5;
 
-    static const char *const keys[5] = {"CodEmp", "NumDepto,CodEmp", "NumPue,CodEmp", "IdRegPat,CodEmp", "TipPrest,CodEmp"};
+    // The groups break on the id: two departments (positions) sharing a number are sorted apart.
+    static const char *const keys[5] = {"CodEmp", "NumDepto,IdDepto,CodEmp", "NumPue,IdPue,CodEmp", "IdRegPat,CodEmp", "TipPrest,CodEmp"};
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT idempleado,TipConcep,NumConcep,DscConcep,CveAgrSAT,TipCveSAT,Tot,TImp1,TImp2 FROM #Temp_MovsConce2"
                        " ORDER BY ")

@@ -206,7 +206,7 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
     run.createTempTable(
         QStringLiteral("MovsConce2"),
         QStringLiteral("SELECT T1.idempleado,T1.TipConcep,T1.NumConcep,T1.DscConcep,T1.CveAgrSAT,T1.TipCveSAT,T1.Tot,T1.TImp1,"
-                       "T1.TImp2,T2.CodEmp,T2.NumDepto,T2.NumPue,T2.IdRegPat,T2.TipPrest INTO #Temp_MovsConce2 FROM"
+                       "T1.TImp2,T2.CodEmp,T2.NumDepto,T2.NumPue,T2.IdRegPat,T2.TipPrest,T2.IdDepto,T2.IdPue INTO #Temp_MovsConce2 FROM"
                        " #Temp_MovsConce AS T1 INNER JOIN #Temp_Emps AS T2 ON (T1.idempleado=T2.idempleado)"));
     if (CountTableRows(QStringLiteral("#Temp_MovsConce2")) <= 0)
         return 0;

@@ -224,7 +224,7 @@ AnnualSheetsEnd WriteAnnualSheets(ReportRun &run, const AnnualSheetRun &spec, co
     XlWorksheet *sheet2 = gXlBook->worksheet(2);
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_EmpsMovs ORDER BY ")
                                            + (spec.order == 1 ? QStringLiteral("codigoempleado")
-                                                              : QStringLiteral("numerodepartamento,codigoempleado"))
+                                                              : QStringLiteral("numerodepartamento,iddepartamento,codigoempleado"))
                                            + QStringLiteral(",idempleado,numcol"));
     run.setProgressMax(int(std::min<qint64>(rs.RecordCount(), INT_MAX)));
     int row = 4, row2 = 4, read = 0, firstRow = 5;

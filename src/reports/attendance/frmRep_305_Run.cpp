@@ -180,7 +180,9 @@ void frmRep_305::runReport(ReportRun &run)
                                            " INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado"
                                            " LEFT OUTER JOIN dbo.nom10006 AS P ON E.idpuesto=P.idpuesto"));
     }
-    static const char *const orders[3] = {"codigoempleado", "NumDepto,codigoempleado", "NumPuesto,codigoempleado"};
+    // The groups break on the id: departments (positions) sharing a number are sorted apart.
+    static const char *const orders[3] = {"codigoempleado", "NumDepto,iddepartamento,codigoempleado",
+                                          "NumPuesto,idpuesto,codigoempleado"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_EmpsMovs ORDER BY ")
                                            + QLatin1String(orders[st.order - 1]) + QStringLiteral(",numeroperiodo"));
     const qint64 count = rs.RecordCount();

@@ -120,7 +120,7 @@ void frmRep_306::runReport(ReportRun &run)
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT * FROM #Temp_EmpsMovs ORDER BY ")
         + (st.order == 1 ? QStringLiteral("codigoempleado,fecha,mnemonico")
-                         : QStringLiteral("numerodepartamento,codigoempleado,fecha,mnemonico")));
+                         : QStringLiteral("numerodepartamento,iddepartamento,codigoempleado,fecha,mnemonico")));
     const qint64 count = rs.RecordCount();
     if (count <= 0)
         return;

@@ -287,7 +287,7 @@ void frmRep_508::runReport(ReportRun &r)
     const auto &tags = ContractTags();
     QString body;
     bool aborted = false;
-    int done = 0;
+    int done = 0, complete = 0, incomplete = 0, failed = 0;
     r.setProgressMax(int(rows.size()));
     for (const ContractRow &row : rows) {
         if (ReportRun::abortRequested()) {
@@ -295,43 +295,69 @@ void frmRep_508::runReport(ReportRun &r)
             break;
         }
         lblDoingReport->setText(QStringLiteral("Contrato: ") + row.baseName + QStringLiteral(".docx"));
-        const QString target = QDir(folder).filePath(row.baseName + QStringLiteral(".docx"));
-        if (QFileInfo::exists(target) && !QFile::remove(target))
-            throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
-        if (!QFile::copy(modelPath, target))
-            throw std::runtime_error(("No se pudo copiar el modelo a " + target).toStdString());
-        gWordDoc = gWordApp->Documents().Open(target);
-        gWordDoc->Activate();
-        const auto values = ContractTagValues(row.e, company);
-        int xxCount = 0, xxTagCount = 0;
-        for (int k = 0; k < kContractTagCount; ++k)
-            ReplaceTag(*gWordDoc, values[size_t(k)], QLatin1String(tags[size_t(k)].name), xxCount, xxTagCount);
-        gWordDoc->Save();
-        gWordDoc->Close();
-        gWordDoc.reset();
-        body += row.baseName;
-        if (xxCount > 0) {
-            body += QStringLiteral("_XX   (") + QString::number(xxCount) + QLatin1Char(')');
-            if (xxCount > xxTagCount)
-                body += QStringLiteral("   [") + QString::number(xxTagCount) + QLatin1Char(']');
-            const QString marked = QDir(folder).filePath(row.baseName + QStringLiteral("_XX.docx"));
-            if (QFileInfo::exists(marked) && !QFile::remove(marked))
-                throw std::runtime_error(("No se pudo reemplazar " + marked).toStdString());
-            if (!QFile::rename(target, marked))
-                throw std::runtime_error(("No se pudo renombrar " + target).toStdString());
+        // Filled under a working name: only a finished contract takes its own name, and
+        // one with "XX" places only the "_XX" name. A contract that fails is named in the
+        // log and the message, and the run goes on with the next employee.
+        const QString work = QDir(folder).filePath(QStringLiteral("~") + row.baseName + QStringLiteral(".docx"));
+        QString line = row.baseName;
+        try {
+            if (QFileInfo::exists(work) && !QFile::remove(work))
+                throw std::runtime_error(("No se pudo reemplazar " + work).toStdString());
+            if (!QFile::copy(modelPath, work))
+                throw std::runtime_error(("No se pudo copiar el modelo a " + work).toStdString());
+            gWordDoc = gWordApp->Documents().Open(work);
+            gWordDoc->Activate();
+            const auto values = ContractTagValues(row.e, company);
+            int xxCount = 0, xxTagCount = 0;
+            for (int k = 0; k < kContractTagCount; ++k)
+                ReplaceTag(*gWordDoc, values[size_t(k)], QLatin1String(tags[size_t(k)].name), xxCount, xxTagCount);
+            gWordDoc->Save();
+            gWordDoc->Close();
+            gWordDoc.reset();
+            const QString target =
+                QDir(folder).filePath(row.baseName + (xxCount > 0 ? QStringLiteral("_XX.docx") : QStringLiteral(".docx")));
+            if (QFileInfo::exists(target) && !QFile::remove(target))
+                throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
+            if (!QFile::rename(work, target))
+                throw std::runtime_error(("No se pudo renombrar " + work + " a " + target).toStdString());
+            if (xxCount > 0) {
+                line += QStringLiteral("_XX   (") + QString::number(xxCount) + QLatin1Char(')');
+                if (xxCount > xxTagCount)
+                    line += QStringLiteral("   [") + QString::number(xxTagCount) + QLatin1Char(']');
+                ++incomplete;
+            } else {
+                ++complete;
+            }
+        } catch (const std::exception &e) {
+            if (gWordDoc) {
+                try {
+                    gWordDoc->Close();
+                } catch (const std::exception &) {
+                }
+                gWordDoc.reset();
+            }
+            QFile::remove(work);
+            line += QStringLiteral("   ** NO Generado: ") + QString::fromUtf8(e.what());
+            ++failed;
         }
-        body += QStringLiteral("\r\n");
+        body += line + QStringLiteral("\r\n");
         ++done;
         r.step(done);
     }
     quitWord();
+    if (failed > 0)
+        body += QStringLiteral("\r\nCompletos: ") + QString::number(complete) + QStringLiteral("   Incompletos (_XX): ")
+                + QString::number(incomplete) + QStringLiteral("   NO Generados: ") + QString::number(failed)
+                + QStringLiteral("\r\n");
     const QString logName = WriteRunLog(body, folder, codeFrom, codeTo);
     QString text = logName + QStringLiteral("\r\n\r\n");
     if (aborted)
         text += QStringLiteral("     Proceso ABORTADO\r\n\r\n");
     text += QDir::toNativeSeparators(QDir(folder).absolutePath()) + QDir::separator() + QStringLiteral("\r\n\r\n") + body;
-    r.deliver([this, text, aborted] {
-        gBitacoInfo = !aborted;
-        ShowRunMessage(this, text, QStringLiteral("Contratos Generados"));
+    const bool fine = !aborted && failed == 0;
+    const QString title = complete + incomplete > 0 || failed == 0 ? QStringLiteral("Contratos Generados") : notTitle;
+    r.deliver([this, text, fine, title] {
+        gBitacoInfo = fine;
+        ShowRunMessage(this, text, title);
     });
 }

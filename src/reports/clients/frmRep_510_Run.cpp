@@ -159,8 +159,9 @@ void frmRep_510::runReport(ReportRun &run)
     BuildColumns(st);
     WriteSheetHeader(st);
 
-    static const char *const orderFields[4] = {"codigoempleado", "numerodepartamento,codigoempleado",
-                                               "numeropuesto,codigoempleado", "ValCEN,codigoempleado"};
+    // The groups break on the id: departments (positions) sharing a number are sorted apart.
+    static const char *const orderFields[4] = {"codigoempleado", "numerodepartamento,IdDepto,codigoempleado",
+                                               "numeropuesto,IdPue,codigoempleado", "ValCEN,codigoempleado"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,tipoconcepto,numeroconcepto,Tot FROM #Temp_MovsConce2 ORDER BY ")
                                            + QLatin1String(orderFields[st.order - 1])
                                            + QStringLiteral(",idempleado,tipoconcepto,numeroconcepto"));
@@ -448,8 +449,8 @@ qint64 frmRep_510::BuildTempTables(ReportRun &run, Run &st)
                                        " FROM #Temp_Emps1 AS E LEFT OUTER JOIN dbo.nom10006 AS P ON E.idpuesto=P.idpuesto"));
     run.createTempTable(QStringLiteral("MovsConce2"),
                         QStringLiteral("SELECT M.*,E.codigoempleado,ISNULL(E.numerodepartamento,0) AS numerodepartamento,"
-                                       "ISNULL(E.numeropuesto,0) AS numeropuesto,E.ValCEN"
-                                       " INTO #Temp_MovsConce2 FROM #Temp_MovsConce AS M INNER JOIN #Temp_Emps AS E"
+                                       "ISNULL(E.numeropuesto,0) AS numeropuesto,E.ValCEN,ISNULL(E.iddepartamento,0) AS IdDepto,"
+                                       "ISNULL(E.idpuesto,0) AS IdPue INTO #Temp_MovsConce2 FROM #Temp_MovsConce AS M INNER JOIN #Temp_Emps AS E"
                                        " ON M.idempleado=E.idempleado"));
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_MovsConce2"));
     const qint64 count = rs.Eof() ? 0 : rs.Fields(0).toInt();

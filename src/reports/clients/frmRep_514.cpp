@@ -74,7 +74,8 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     cmdDoReport->setEnabled(false);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true},
+                                  this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
         cboPer_Click();
         EnableReportButton();

@@ -145,6 +145,7 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
                                    .typeResetsExercise = true,
                                    .withoutExtraordinary = true,
                                    .onlyExtraordinary = false,
+                                   .narrowWorkingLabel = true,
                                    .invalidMiddle = QStringLiteral("  es Inválido.  Rango: (")},
                                   this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {

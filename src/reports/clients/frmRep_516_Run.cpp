@@ -39,7 +39,9 @@ constexpr int kHeaderRow = 8;     // the week's dates; the template row is the n
 constexpr int kFirstSum = 7;      // G to Q are added up per group
 constexpr int kLastSum = 17;
 
-void put(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
+// Stored as the text it is, whatever the model's format: a code such as "00059"
+// keeps its zeros instead of becoming a number.
+void put(int row, int col, const QString &text) { gXlSheet->setCellValue(row, col, XlValue(text)); }
 
 // A bound of the extra-field range as the window shows it; what does not fit a
 // 32-bit value is no bound the table can hold.

@@ -69,7 +69,9 @@ void PeriodCascade::typeChanged()
     m_working = m_types(3, row).toInt();
     m_typeExercise = m_typeYears(1, row);
     if (m_c.workingLabel)
-        m_c.workingLabel->setText(QStringLiteral("Vigente:   Per_") + m_types(3, row) + QStringLiteral("    Ejer_")
+        m_c.workingLabel->setText((m_options.narrowWorkingLabel ? QStringLiteral("Vigente:  Per_") : QStringLiteral("Vigente:   Per_"))
+                                  + m_types(3, row)
+                                  + (m_options.narrowWorkingLabel ? QStringLiteral("  Ejer_") : QStringLiteral("    Ejer_"))
                                   + QStringLiteral("%1").arg(m_typeExercise, 4, 10, QLatin1Char('0')));
     if (m_options.typeResetsExercise)
         selectYear(m_typeExercise);

@@ -43,6 +43,10 @@ public:
         // The type list holds only the extraordinary period types.
         bool onlyExtraordinary = false;
         Opening opening = Opening::ToLastClosed;
+        // The working-period label: "Vigente:   Per_5    Ejer_2025" (three blanks and
+        // four) or, narrow, "Vigente:  Per_5  Ejer_2025" (two and two); each window
+        // keeps its own.
+        bool narrowWorkingLabel = false;
         // The message of a typed period that is not listed.
         QString invalidMiddle = QStringLiteral("  es Inválido.  Debe estar en el Rango: (");
     };

@@ -170,6 +170,7 @@ QList<PeriodRangeList::Range> PeriodRangeList::ranges() const
         if (m_options.days)
             r.days = code.mid(8, 3).toInt();
         r.description = text.left(text.size() - n - 1);
+        r.title = m_options.tablePrefix ? r.description.mid(2) : r.description;
         out << r;
     }
     return out;

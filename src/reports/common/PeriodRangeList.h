@@ -57,6 +57,7 @@ public:
         int last = 0;
         int days = 0;
         QString description;    // the text without its code
+        QString title;          // the description without "h_"/"v_": what a sheet prints
     };
 
     PeriodRangeList(PeriodCascade *cascade, QListWidget *list, QAbstractButton *update, QAbstractButton *remove,

@@ -109,3 +109,9 @@ TypedComboPair *DepartmentRangeCheck(const ControlArray<QComboBox> &cboDep, QObj
                                QStringLiteral("Depto Incorrecto")},
                               parent);
 }
+
+bool DepartmentRangeNarrowed(const ControlArray<QComboBox> &cboDep)
+{
+    const int n = cboDep[0]->count();
+    return n > 0 && (cboDep[0]->currentIndex() != 0 || cboDep[1]->currentIndex() != cboDep[1]->count() - 1);
+}

@@ -80,3 +80,7 @@ void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, in
 void FillDepartmentRange(const ControlArray<QComboBox> &cboDep, QLabel *rangeLabel, TextGrid &departments);
 // The typed-number check of the department boxes ("Depto Incorrecto").
 TypedComboPair *DepartmentRangeCheck(const ControlArray<QComboBox> &cboDep, QObject *parent);
+// The clerk narrowed the department range: the boxes hold departments and not
+// the whole list is chosen. Left whole, no department condition applies, so an
+// employee without a department (number 0, below every listed one) stays in.
+bool DepartmentRangeNarrowed(const ControlArray<QComboBox> &cboDep);

@@ -28,8 +28,10 @@ QString specName(const QStringList &names, int i)
 
 QString OrderByKey(int order)
 {
-    static const char *const keys[] = {"CodEmp", "NumDepto,CodEmp", "NumPue,CodEmp", "IdTipPer,NumDepto,CodEmp",
-                                       "NumDepto,IdTurno,CodEmp", "Sexo,CodEmp", "RegIMSS,CodEmp",
+    // The groups break on the id: departments (positions, registrations) sharing a number
+    // or text are sorted apart, so each group stays whole.
+    static const char *const keys[] = {"CodEmp", "NumDepto,IdDepto,CodEmp", "NumPue,IdPue,CodEmp", "IdTipPer,NumDepto,IdDepto,CodEmp",
+                                       "NumDepto,IdDepto,IdTurno,CodEmp", "Sexo,CodEmp", "RegIMSS,IdRegPat,CodEmp",
                                        "TipPrest,CodEmp", "ValCEN,CodEmp"};
     return QString::fromLatin1(keys[qBound(1, order, 9) - 1]);
 }

@@ -335,8 +335,11 @@ AnniversaryResult RunAnniversaryReport(const AnniversaryRequest &request, const 
     temps.add(QStringLiteral("Emps"));
 
     const int candidates = int(CountTableRows(QStringLiteral("#Temp_Emps")));
-    static const char *const kOrderBy[] = {"CodEmp", "NumDepto,CodEmp", "NumPue,CodEmp", "IdTipPer,NumDepto,CodEmp",
-                                           "NumDepto,IdTurno,CodEmp", "Sexo,CodEmp", "RegIMSS,CodEmp", "TipPrest,CodEmp"};
+    // The groups break on the id: departments (positions, registrations) sharing a number
+    // or text are sorted apart, so each group stays whole.
+    static const char *const kOrderBy[] = {"CodEmp", "NumDepto,IdDepto,CodEmp", "NumPue,IdPue,CodEmp", "IdTipPer,NumDepto,IdDepto,CodEmp",
+                                           "NumDepto,IdDepto,IdTurno,CodEmp", "Sexo,CodEmp", "RegIMSS,IdRegPat,CodEmp",
+                                           "TipPrest,CodEmp"};
     const int order = std::clamp(request.order, 1, 8);
     bool started = false;
     int row = 4, firstData = 5, lastData = 0, counter = 0;

@@ -118,9 +118,11 @@ void frmRep_101::runReport(ReportRun &run)
     if (count <= 0)
         return;
 
-    static const char *const orderKeys[10] = {"CodEmp", "NumDepto,CodEmp", "NumPue,CodEmp", "NumTurno,CodEmp",
-                                              "IdTipPer,NumDepto,CodEmp", "NumDepto,IdTurno,CodEmp", "Sexo,CodEmp",
-                                              "RegIMSS,CodEmp", "TipPrest,CodEmp", "ValCEN,CodEmp"};
+    // The groups break on the id: departments (positions, shifts, registrations) sharing
+    // a number or text are sorted apart, so each group stays whole.
+    static const char *const orderKeys[10] = {"CodEmp", "NumDepto,IdDepto,CodEmp", "NumPue,IdPue,CodEmp", "NumTurno,IdTurno,CodEmp",
+                                              "IdTipPer,NumDepto,IdDepto,CodEmp", "NumDepto,IdDepto,IdTurno,CodEmp", "Sexo,CodEmp",
+                                              "RegIMSS,IdRegPat,CodEmp", "TipPrest,CodEmp", "ValCEN,CodEmp"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ")
                                            + QLatin1String(orderKeys[st.order - 1]));
     if (st.history) {

@@ -89,8 +89,10 @@ EnvelopeTables BuildEnvelopeTempTables(const EnvelopeSelection &s, TempTableGuar
          QStringLiteral("SELECT T1.*,ISNULL(T2.numerodepartamento,0) AS NumDepto,ISNULL(T2.descripcion,'') AS DscDepto INTO #Temp_Emps01"
                         " FROM #Temp_Emps00 AS T1 LEFT OUTER JOIN dbo.nom10003 AS T2 ON (T1.IdDepto=T2.iddepartamento)"));
     Make(guard, QStringLiteral("Emps02"),
-         QStringLiteral("SELECT * INTO #Temp_Emps02 FROM #Temp_Emps01 WHERE (NumDepto>=%1) AND (NumDepto<=%2)")
-             .arg(s.firstDepartment).arg(s.lastDepartment));
+         s.departmentRange ? QStringLiteral("SELECT * INTO #Temp_Emps02 FROM #Temp_Emps01 WHERE (NumDepto>=%1) AND (NumDepto<=%2)")
+                                 .arg(s.firstDepartment)
+                                 .arg(s.lastDepartment)
+                           : QStringLiteral("SELECT * INTO #Temp_Emps02 FROM #Temp_Emps01"));
     Make(guard, QStringLiteral("Emps03"),
          QStringLiteral("SELECT T1.*,ISNULL(T2.numeropuesto,0) AS NumPuesto,ISNULL(T2.descripcion,'') AS DscPuesto INTO #Temp_Emps03"
                         " FROM #Temp_Emps02 AS T1 LEFT OUTER JOIN dbo.nom10006 AS T2 ON (T1.idpuesto=T2.idpuesto)"));

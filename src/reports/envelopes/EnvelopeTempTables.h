@@ -13,6 +13,7 @@ struct EnvelopeSelection
     qint32 periodTypeId = 0;
     bool historic = true;
     int exercise = 0, firstPeriod = 0, lastPeriod = 0;
+    bool departmentRange = false;      // the clerk narrowed the departments
     int firstDepartment = 0, lastDepartment = 0;
     int order = 1;                     // 1..5; 5 orders and filters by an extra numeric field
     int cenField = 1;                  // 1..5

@@ -188,7 +188,7 @@ frmRep_206::frmRep_206(QWidget *parent) : Form(parent)
     m_codeRange->setParent(this);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_206, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
                                    .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
                                   this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
@@ -437,7 +437,7 @@ void frmRep_206::runReport(ReportRun &run)
     s.exercise = m_cascade->exercise();
     s.period = cboPer->currentText().trimmed().toInt();
     // Without departments there are no bounds: every employee's department counts.
-    s.departmentRange = cboDep[0]->count() > 0;
+    s.departmentRange = DepartmentRangeNarrowed(cboDep);
     s.firstDepartment = cboDep[0]->currentText().trimmed().toInt();
     s.lastDepartment = cboDep[1]->currentText().trimmed().toInt();
     s.order = chosenOrder();

@@ -532,8 +532,9 @@ void frmRep_209::runReport(ReportRun &run)
     s.exercise = m_cascade->exercise();
     s.firstPeriod = m_cascade->firstPeriod();
     s.lastPeriod = m_cascade->lastPeriod();
-    s.firstDepartment = cboDep[0]->count() > 0 ? cboDep[0]->currentText().trimmed().toInt() : 0;
-    s.lastDepartment = cboDep[1]->count() > 0 ? cboDep[1]->currentText().trimmed().toInt() : 999999;
+    s.departmentRange = DepartmentRangeNarrowed(cboDep);
+    s.firstDepartment = cboDep[0]->currentText().trimmed().toInt();
+    s.lastDepartment = cboDep[1]->currentText().trimmed().toInt();
     s.order = chosenOrder();
     s.cenField = qBound(1, cboCENNum->currentIndex() + 1, 5);
     s.cenLower = cmdCENInFi[0]->text().trimmed().toLongLong();

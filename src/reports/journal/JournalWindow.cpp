@@ -82,7 +82,8 @@ JournalWindow::JournalWindow(const Options &options, QWidget *parent) : Form(par
     setTabOrder(cboPer, cmdDoReport);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .invalidMiddle = options.invalidMiddle}, this);
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
+                                   .invalidMiddle = options.invalidMiddle}, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { updateRunButton(); });
     connect(this, &Form::firstActivated, this, [this] { updateRunButton(); });
     if (options.newExerciseResetsType)

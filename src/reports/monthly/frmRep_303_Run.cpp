@@ -145,7 +145,8 @@ void frmRep_303::runReport(ReportRun &run)
                        " LEFT OUTER JOIN dbo.nom10003 AS T2 ON (T1.iddepartamento=T2.iddepartamento)"
                        " LEFT OUTER JOIN dbo.nom10023 AS T3 ON (T1.idtipoperiodo=T3.idtipoperiodo)"
                        " LEFT OUTER JOIN dbo.nom10050 AS T4 ON (T1.tipoprestacion=T4.IDTabla)"));
-    static const char *const orders[3] = {"CodEmp", "NumDepto,CodEmp", "IdTipPer,NumDepto,CodEmp"};
+    // The groups break on the id: departments sharing a number are sorted apart.
+    static const char *const orders[3] = {"CodEmp", "NumDepto,IdDepto,CodEmp", "IdTipPer,NumDepto,IdDepto,CodEmp"};
     sql::Recordset rs =
         gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + QLatin1String(orders[st.order - 1]));
     if (rs.Eof())

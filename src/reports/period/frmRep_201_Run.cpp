@@ -350,7 +350,8 @@ void frmRep_201::runReport(ReportRun &run)
     if (employees == 0)
         return;
 
-    static const char *const sortKeys[6] = {"CodEmp", "NumDep,CodEmp", "NumPue,CodEmp", "TipPrest,CodEmp",
+    // The groups break on the id: departments (positions) sharing a number are sorted apart.
+    static const char *const sortKeys[6] = {"CodEmp", "NumDep,IdDep,CodEmp", "NumPue,IdPue,CodEmp", "TipPrest,CodEmp",
                                             "BcoPagElec,CodEmp", "ValCEN,CodEmp"};
     run.setProgressMax(int(employees));
     st.waitRow = st.rows.row;

@@ -9,6 +9,7 @@
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "SelectionFrames.h"
 #include "SqlText.h"
 #include "XlGlobals.h"
 #include "WorkbookRun.h"
@@ -73,7 +74,7 @@ void frmRep_202::runReport(ReportRun &run)
     st.codeFrom = cmdCodInFi[0]->text();
     st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
     // A company without departments lists every employee.
-    st.departments = cboDep[0]->count() > 0;
+    st.departments = DepartmentRangeNarrowed(cboDep);
     st.deptFirst = cboDep[0]->currentText().trimmed().toLongLong();
     st.deptLast = cboDep[1]->currentText().trimmed().toLongLong();
     st.order = chosenOrder();
@@ -156,9 +157,9 @@ void frmRep_202::runReport(ReportRun &run)
     static const char *const orders[3] = {
         " FROM #Temp_Emps AS E ORDER BY E.codigoempleado",
         ",D.numerodepartamento FROM #Temp_Emps AS E LEFT OUTER JOIN dbo.nom10003 AS D ON E.iddepartamento=D.iddepartamento"
-        " ORDER BY D.numerodepartamento,E.codigoempleado",
+        " ORDER BY D.numerodepartamento,E.iddepartamento,E.codigoempleado",
         ",P.numeropuesto FROM #Temp_Emps AS E LEFT OUTER JOIN dbo.nom10006 AS P ON E.idpuesto=P.idpuesto"
-        " ORDER BY P.numeropuesto,E.codigoempleado"};
+        " ORDER BY P.numeropuesto,E.idpuesto,E.codigoempleado"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT E.*") + QLatin1String(orders[st.order - 1]));
     ShowCellWaitNote(8, 2, false, st.waitText, st.waitColour, QString());
     run.setProgressMax(100);
@@ -302,7 +303,7 @@ void frmRep_202::WriteSheetHeader(const Run &st)
     title += QStringLiteral(")  Orden: ") + optOrden[st.order - 1]->text();
     if (st.all)
         title += QStringLiteral(" (Todos)");
-    if (st.departments && (cboDep[0]->currentIndex() > 0 || cboDep[1]->currentIndex() < cboDep[1]->count() - 1))
+    if (st.departments)
         title += QStringLiteral(" (Dptos: ") + QString::number(st.deptFirst) + QStringLiteral(" al ")
                  + QString::number(st.deptLast) + QLatin1Char(')');
     if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)

@@ -139,7 +139,7 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     m_codeRange->setParent(this);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_207, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false,
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
                                    .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
                                   this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {

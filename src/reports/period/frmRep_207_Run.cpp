@@ -11,6 +11,7 @@
 #include "PeriodCascade.h"
 #include "PeriodEmployeeData.h"
 #include "ReportRun.h"
+#include "SelectionFrames.h"
 #include "SqlText.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -87,8 +88,8 @@ void frmRep_207::runReport(ReportRun &run)
     st.exercise = m_cascade->exercise();
     // The chosen items, not what is typed over them: a refused text leaves the choice as it was.
     st.period = cboPer->itemText(cboPer->currentIndex()).toInt();
-    // A company without departments lists every employee.
-    st.departments = cboDep[0]->count() > 0;
+    // The range left whole (or a company without departments) lists every employee.
+    st.departments = DepartmentRangeNarrowed(cboDep);
     st.deptFrom = cboDep[0]->itemText(cboDep[0]->currentIndex()).toLongLong();
     st.deptTo = cboDep[1]->itemText(cboDep[1]->currentIndex()).toLongLong();
     st.cenField = std::clamp(cboCENNum->currentIndex() + 1, 1, 5);
@@ -282,7 +283,7 @@ void frmRep_207::WriteSheetHeader(Run &st)
         title += optOrden[st.order - 1]->text();
     }
     title += QLatin1Char(']');
-    if (st.departments && (cboDep[0]->currentIndex() > 0 || cboDep[1]->currentIndex() < cboDep[1]->count() - 1))
+    if (st.departments)
         title += QStringLiteral(" (Dptos: ") + QString::number(st.deptFrom) + QStringLiteral(" al ") + QString::number(st.deptTo)
                  + QLatin1Char(')');
     if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)

@@ -83,9 +83,19 @@ private:
     void runReport(ReportRun &run);
     void WriteSheetHeader(const Run &st);
     void WriteTotals(int &row, int firstRow, int lastRow);
-    // True when the shares had to be guarded: no reference base or no days.
-    bool WriteShareFormulas(int totalsRow, int firstRow, int lastRow, int referenceRow, bool referenceIsSind,
-                            const QString &m3, const QString &n3);
+    // The worker whose base plus 20 % caps a confidential worker's base.
+    struct CapReference
+    {
+        bool found = false;
+        bool unionised = false;   // else the highest-paid permanent worker
+        QString code, name;
+        Currency base;
+    };
+    static CapReference FindCapReference(int year);
+    // Row 3: the reference's code, name, kind and base (F3, under the cap J3).
+    void WriteCapReference(const CapReference &reference);
+    // True when the shares had to be guarded: no days or no base.
+    bool WriteShareFormulas(int totalsRow, int firstRow, int lastRow, const QString &m3, const QString &n3);
 
     CodeRangeEditor *m_codeRange = nullptr;
     int m_baseYear = 9999;   // BaseYear: the first choice always counts as a change

@@ -70,6 +70,39 @@ QString DatabasePrefix(const QString &database) { return sql::bracketName(databa
 
 } // namespace
 
+// LFT art. 127 fr. II: a confidential worker's salary counts up to the salary of the
+// highest-paid unionised worker plus 20 %, or, lacking unionised workers, of the
+// highest-paid permanent worker. The reference is the company's worker with a base in
+// the exercise, whatever the code range or his right to PTU; a permanent worker who is
+// himself confidential is no reference (the cap would then never apply).
+frmRep_406::CapReference frmRep_406::FindCapReference(int year)
+{
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << QStringLiteral("ISNULL(A.importe%1,0)").arg(m);
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT ISNULL(E.codigoempleado,'') AS CodEmp,ISNULL(E.nombrelargo,'') AS NomLargo,"
+                       "ISNULL(E.tipoempleado,'') AS TipEmp,ISNULL(E.tipocontrato,'') AS TipCont,T.TotPTU"
+                       " FROM (SELECT A.idempleado,SUM(")
+        + months.join(QLatin1Char('+'))
+        + QStringLiteral(") AS TotPTU FROM dbo.nom10011 AS A WHERE (A.idtipoacumulado=12) AND (A.ejercicio=") + QString::number(year)
+        + QStringLiteral(") GROUP BY A.idempleado) AS T INNER JOIN dbo.nom10001 AS E ON (T.idempleado=E.idempleado)"
+                         " WHERE (T.TotPTU>0) ORDER BY CodEmp"));
+    CapReference unionised, permanent;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString type = rs.Fields(2).text().trimmed().toUpper();
+        const Currency base = rs.Fields(4).toCurrency().rounded(2);
+        CapReference *target = type == QLatin1String("S") ? &unionised
+                               : type != QLatin1String("C") && rs.Fields(3).text().trimmed() == QLatin1String("01") ? &permanent
+                                                                                                                : nullptr;
+        // Strictly greater: the first of equals (by code) stays.
+        if (target && (!target->found || base > target->base))
+            *target = {true, type == QLatin1String("S"), rs.Fields(0).text(), rs.Fields(1).text(), base};
+    }
+    rs.Close();
+    return unionised.found ? unionised : permanent;
+}
+
 struct frmRep_406::Run
 {
     QString codeFrom, codeTo;
@@ -307,13 +340,14 @@ void frmRep_406::runReport(ReportRun &run)
         rs.Close();
     }
 
+    const CapReference reference = FindCapReference(year);
+
     StartWorkbook(run);
     WriteSheetHeader(st);
     gXlSheet->cells(3, 15).setValue(XlValue(st.total.toDouble()));
+    WriteCapReference(reference);
     const QDate jan1(year, 1, 1), dec31(year, 12, 31);
     const QString m3 = CellAddress(3, 13, true), n3 = CellAddress(3, 14, true);
-    Currency maxSind, maxConf;
-    int rowMaxSind = 0, rowMaxConf = 0;
     const int passes = st.option == 1 ? 2 : 1;
     int row = 5;
     int done = 0;
@@ -367,7 +401,11 @@ void frmRep_406::runReport(ReportRun &run)
                 // The same R1C1 text on every row is read once: thousands of rows
                 // would otherwise parse the same formulas again and again.
                 gXlSheet->cells(row, 9).setFormulaR1C1(QStringLiteral("=RC[-2]-RC[-1]"));
-                gXlSheet->cells(row, 10).setFormulaR1C1(QStringLiteral("=IF(RC[-4]>R3C10,R3C10,RC[-4])"));
+                // Only a confidential worker's base is capped, and only when there is a reference.
+                if (e.type == QLatin1String("C") && reference.found)
+                    gXlSheet->cells(row, 10).setFormulaR1C1(QStringLiteral("=IF(RC[-4]>R3C10,R3C10,RC[-4])"));
+                else
+                    gXlSheet->cells(row, 10).setFormulaR1C1(QStringLiteral("=RC[-4]"));
                 gXlSheet->cells(row, 11).setValue(XlValue(e.calcPtu == 0 ? QStringLiteral("No") : QStringLiteral("Si")));
                 gXlSheet->cells(row, 12).setValue(XlValue(e.contractText));
                 gXlSheet->cells(row, 15).setFormulaR1C1(QStringLiteral("=RC[-2]+RC[-1]"));
@@ -391,14 +429,6 @@ void frmRep_406::runReport(ReportRun &run)
                 gXlSheet->cells(row, 23).setFormulaR1C1(QStringLiteral("=IF(RC[-8]>RC[-1],RC[-1],RC[-8])"));
                 gXlSheet->cells(row, 24).setFormulaR1C1(QStringLiteral("=RC[-9]-RC[-1]"));
                 gXlSheet->cells(row, 25).setValue(XlValue(e.id));
-                if (e.type == QLatin1String("S") && e.base > maxSind) {
-                    maxSind = e.base;
-                    rowMaxSind = row;
-                }
-                if (e.type == QLatin1String("C") && e.base > maxConf) {
-                    maxConf = e.base;
-                    rowMaxConf = row;
-                }
             }
             ++done;
             if (run.step(int(qint64(done) * 100 / (qint64(passes) * emps.size())))) {
@@ -410,11 +440,8 @@ void frmRep_406::runReport(ReportRun &run)
             const int lastRow = row;
             if (row >= firstRow) {
                 WriteTotals(row, firstRow, lastRow);
-                if (pass == 1) {
-                    const bool referenceIsSind = rowMaxSind > 0;
-                    const int referenceRow = referenceIsSind ? rowMaxSind : rowMaxConf;
-                    divisionGuarded = WriteShareFormulas(row, firstRow, lastRow, referenceRow, referenceIsSind, m3, n3);
-                }
+                if (pass == 1)
+                    divisionGuarded = WriteShareFormulas(row, firstRow, lastRow, m3, n3);
             }
             gXlSheet->cells(5, 3).select();
         }
@@ -443,7 +470,7 @@ void frmRep_406::runReport(ReportRun &run)
 QString frmRep_406::ZeroShareText()
 {
     return QStringLiteral("\r\n Reporte Generado, pero PTU Días y PTU Importe quedan en 0:\r\n\r\n"
-                          " Sin Empleado Sind o Conf de Referencia, o sin Días Base PTU.");
+                          " Sin Días Base PTU o sin Base PTU.");
 }
 
 void frmRep_406::WriteSheetHeader(const Run &st)
@@ -538,20 +565,23 @@ void frmRep_406::WriteTotals(int &row, int firstRow, int lastRow)
     SetTopBorder(row, 6, row, 24, false);
 }
 
-bool frmRep_406::WriteShareFormulas(int totalsRow, int firstRow, int lastRow, int referenceRow, bool referenceIsSind,
-                                    const QString &m3, const QString &n3)
+void frmRep_406::WriteCapReference(const CapReference &reference)
 {
-    if (referenceRow > 0) {
-        gXlSheet->cells(3, 1).setValue(gXlSheet->cells(referenceRow, 1).value());
-        gXlSheet->cells(3, 2).setValue(gXlSheet->cells(referenceRow, 2).value());
-        gXlSheet->cells(3, 3).setValue(XlValue((referenceIsSind ? QStringLiteral("Sind") : QStringLiteral("Conf"))
-                                               + QStringLiteral(" más alto")));
-        gXlSheet->cells(3, 6).setValue(gXlSheet->cells(referenceRow, 6).value());
-        if (!referenceIsSind)
-            SetCellShading(3, 3, 46, 3, 5);
-    }
-    // A group without days or without a reference base divides by zero: the
-    // shares stay formulas but give 0 then.
+    if (!reference.found)
+        return;
+    gXlSheet->cells(3, 1).setValue(XlValue(reference.code));
+    gXlSheet->cells(3, 2).setValue(XlValue(reference.name));
+    gXlSheet->cells(3, 3).setValue(XlValue((reference.unionised ? QStringLiteral("Sind") : QStringLiteral("Planta"))
+                                           + QStringLiteral(" más alto")));
+    gXlSheet->cells(3, 6).setValue(XlValue(reference.base.toDouble()));
+    if (!reference.unionised)
+        SetCellShading(3, 3, 46, 3, 5);
+}
+
+bool frmRep_406::WriteShareFormulas(int totalsRow, int firstRow, int lastRow, const QString &m3, const QString &n3)
+{
+    // A group without days or without a base divides by zero: the shares stay
+    // formulas but give 0 then.
     const QString t = QString::number(totalsRow);
     for (int r = firstRow; r <= lastRow; ++r) {
         const QString rr = QString::number(r);
@@ -560,6 +590,5 @@ bool frmRep_406::WriteShareFormulas(int totalsRow, int firstRow, int lastRow, in
         gXlSheet->cells(r, 14).setFormula(QStringLiteral("=IF(J") + t + QStringLiteral("=0,0,(") + n3 + QStringLiteral("/J") + t
                                           + QStringLiteral(")*J") + rr + QLatin1Char(')'));
     }
-    return referenceRow <= 0 || gXlSheet->computedValue(totalsRow, 9).number() == 0
-           || gXlSheet->computedValue(totalsRow, 10).number() == 0;
+    return gXlSheet->computedValue(totalsRow, 9).number() == 0 || gXlSheet->computedValue(totalsRow, 10).number() == 0;
 }

@@ -162,7 +162,7 @@ void frmRep_401::runReport(ReportRun &run)
                         QStringLiteral("SELECT E.*,ISNULL(P.numeropuesto,0) as numeropuesto,ISNULL(P.descripcion,'') as DscPuesto"
                                        " INTO #Temp_Emps FROM #Temp_Emps01 as E LEFT OUTER JOIN dbo.nom10006 as P ON E.idpuesto=P.idpuesto"));
     run.createTempTable(QStringLiteral("MovsConce"),
-                        QStringLiteral("SELECT M.*,E.codigoempleado,E.numerodepartamento,E.numeropuesto INTO #Temp_MovsConce"
+                        QStringLiteral("SELECT M.*,E.codigoempleado,E.numerodepartamento,E.numeropuesto,E.iddepartamento,E.idpuesto INTO #Temp_MovsConce"
                                        " FROM #Temp_MovsConce00 as M INNER JOIN #Temp_Emps as E ON M.idempleado=E.idempleado"));
     const qint64 movements = CountTableRows(QStringLiteral("#Temp_MovsConce"));
     if (movements == 0)
@@ -194,9 +194,10 @@ void frmRep_401::runReport(ReportRun &run)
 
     StartWorkbook(run);
     WriteSheetHeader(st);
+    // The groups break on the id: two departments (positions) sharing a number are sorted apart.
     const QString key = st.order == 1 ? QStringLiteral("codigoempleado")
-                        : st.order == 2 ? QStringLiteral("numerodepartamento,codigoempleado")
-                                        : QStringLiteral("numeropuesto,codigoempleado");
+                        : st.order == 2 ? QStringLiteral("numerodepartamento,iddepartamento,codigoempleado")
+                                        : QStringLiteral("numeropuesto,idpuesto,codigoempleado");
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT idempleado,tipoconcepto,numeroconcepto,numeroperiodo,importetotal,importe1,importe2,importe3,"
                        "importe4,valor,importetotalreportado FROM #Temp_MovsConce ORDER BY ")

@@ -72,7 +72,7 @@ void MonthRecalcWindow::runReport(ReportRun &run)
 
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_EmpsMovs ORDER BY ")
                                            + (st.order == 1 ? QStringLiteral("codigoempleado")
-                                                            : QStringLiteral("numerodepartamento,codigoempleado")));
+                                                            : QStringLiteral("numerodepartamento,iddepartamento,codigoempleado")));
     const int total = int(rs.RecordCount());
     for (int i = 0; i < cboTablaCalc.count(); ++i)
         st.tariffs[i] = LoadTariffTable(st.tables[i], monthlytax::TableOptions());

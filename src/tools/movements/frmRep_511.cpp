@@ -323,7 +323,7 @@ movclean::Choice frmRep_511::choice() const
     c.exercise = m_cascade->exercise();
     c.perIni = m_cascade->firstPeriod();
     c.perFin = m_cascade->lastPeriod();
-    c.departments = cboDep[0]->count() > 0;
+    c.departments = DepartmentRangeNarrowed(cboDep);
     c.depIni = cboDep[0]->currentText().trimmed().toLongLong();
     c.depFin = cboDep[1]->currentText().trimmed().toLongLong();
     c.codeFrom = cmdCodInFi[0]->text();

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void runSumsByOrder();
     void singlePeriodStampsAndEmployeeColumns();
     void combinationEditorAndCombinedRun();
+    void departmentsAsThePayrollHasThem();
     void longGroupListUsesSumIf();
     void yearsBetween();
 };
@@ -512,6 +513,83 @@ void TestFrmRep309::combinationEditorAndCombinedRun()
     QCOMPARE(combinations::AddCombination(QStringLiteral("B")), 2);
     combinations::DeleteCombination(1);
     QCOMPARE(combinations::AddCombination(QStringLiteral("C")), 1);
+}
+
+// An employee without a department is ordinary payroll data: the whole department
+// range keeps him, a narrowed one leaves him out. Two departments sharing a number
+// stay two whole groups. Row 3 prints each range as the clerk chose it.
+void TestFrmRep309::departmentsAsThePayrollHasThem()
+{
+    Tabular309Fixture f;
+    f.co.addDepartment({.id = 3, .numero = 20, .descripcion = QStringLiteral("Mantenimiento")});
+    auto emp = [&f](const char *code, const char *name, int dept) {
+        return f.co.addEmployee({.codigo = QString::fromLatin1(code), .idTipoPeriodo = 2, .idDepartamento = dept,
+                                 .extra = {{"nombrelargo", QString::fromLatin1(name)}}});
+    };
+    const int dani = emp("004", "DANI SOTO", 3);    // between BETO and ELSA by code
+    const int elsa = emp("005", "ELSA VEGA", 2);
+    const int faus = emp("006", "FAUSTO RIOS", 0);
+    f.co.exec(QStringLiteral("UPDATE nom10001 SET iddepartamento=NULL WHERE codigoempleado='006'"));
+    for (int e : {f.ana, f.beto, f.carla, dani, elsa, faus})
+        f.movement(e, 3, 'P', 1, 100);
+    f.open();
+    gRepMode = QStringLiteral("0");
+    frmRep_309 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.checkItem("lstPDO", itemOf(conceptList(h, 0), 1), true, 0));
+    QVERIFY(h.click("cmdUpdatePer"));   // Histórico, periods 1 to 4
+    QCOMPARE(w.lstPers->item(0)->text(), QStringLiteral("h_Quincenal (1, 2025/01/01 al 4, 2025/02/28)  001_004"));
+
+    const QString global = QString(10, QLatin1Char(' ')) + QStringLiteral("Total Global");
+    {
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+        // The item without its last eight characters: the code and one of the two blanks before it.
+        QCOMPARE(probe.text(3, 1), QStringLiteral("Quincenal (1, 2025/01/01 al 4, 2025/02/28) "));
+        QVERIFY(findRow(probe, 1, QStringLiteral("006"), 7) > 0);
+        QCOMPARE(number(probe, findRow(probe, 2, global), 1), 6.0);
+        QVERIFY(!probe.text(2, 1).contains(QStringLiteral("Dptos")));
+    }
+    // By department: 0 (no department), 10, 20 Producción, 20 Mantenimiento; one heading each.
+    QVERIFY(h.click("optOrden", 1));
+    {
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+        QStringList headings;
+        for (int r = 7; r <= probe.lastRow(); ++r)
+            if (!probe.text(r, 1).isEmpty() && probe.text(r, 1).size() < 3 && !probe.sheet->cells(r, 1).hasFormula())
+                headings << probe.text(r, 1) + QLatin1Char(' ') + probe.text(r, 2);
+        QCOMPARE(headings, (QStringList{QStringLiteral("0 "), QStringLiteral("10 Administración"),
+                                        QStringLiteral("20 Producción"), QStringLiteral("20 Mantenimiento")}));
+        const int production = findRow(probe, 2, QStringLiteral("Producción"), 7);
+        const int maintenance = findRow(probe, 2, QStringLiteral("Mantenimiento"), 7);
+        QCOMPARE(findRow(probe, 1, QStringLiteral("002"), production), production + 1);
+        QCOMPARE(findRow(probe, 1, QStringLiteral("005"), production), production + 2);
+        QCOMPARE(findRow(probe, 1, QStringLiteral("004"), maintenance), maintenance + 1);
+        QCOMPARE(number(probe, findRow(probe, 2, global), 1), 6.0);
+    }
+    // A narrowed range leaves the employee without a department out; one period keeps its end.
+    QVERIFY(h.click("optOrden", 0));
+    QVERIFY(h.select("cboDep", QStringLiteral("10"), 1));
+    QVERIFY(h.select("cboPer", QStringLiteral("3"), 0));
+    QVERIFY(h.select("cboPer", QStringLiteral("3"), 1));
+    QVERIFY(h.click("cmdUpdatePer"));
+    {
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+        QCOMPARE(probe.text(3, 1), QStringLiteral("Quincenal (3, 2025/02/01__2025/02/15) "));
+        QVERIFY(probe.text(2, 1).contains(QStringLiteral(" (Dptos: 10 al 10)")));
+        QCOMPARE(findRow(probe, 1, QStringLiteral("006"), 7), 0);
+        QVERIFY(findRow(probe, 1, QStringLiteral("001"), 7) > 0 && findRow(probe, 1, QStringLiteral("003"), 7) > 0);
+        QCOMPARE(number(probe, findRow(probe, 2, global), 1), 2.0);
+    }
 }
 
 void TestFrmRep309::longGroupListUsesSumIf()

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void imssAndIsnBases();
     void exemptSplit();
     void departmentTotalsOnly();
+    void departmentsSharingANumber();
     void nothingFound();
     void abortedAfterTheFirstEmployee();
     void linkedViewer();
@@ -406,6 +407,32 @@ void TestFrmRep402::departmentTotalsOnly()
     QVERIFY(global > prod);
     QCOMPARE(number(p, global + 1, 4), 8500.0 + 800.0 + 700.0);
     QVERIFY(!p.text(global + 1, 4).contains(QStringLiteral("Espere")));
+}
+
+// Two departments with one number are two groups, each whole: DORA (004) sorts
+// between BETO and EDGAR of Producción by code.
+void TestFrmRep402::departmentsSharingANumber()
+{
+    AccumulatedFixture f;
+    addMovements(f);
+    f.co.addDepartment({.id = 3, .numero = 20, .descripcion = QStringLiteral("Mantenimiento")});
+    f.co.exec(QStringLiteral("UPDATE nom10001 SET iddepartamento=3 WHERE codigoempleado='004'"));
+    f.open();
+    frmRep_402 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.click("optOrden", 1));
+    QVERIFY(h.click("chkSoloTots"));
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    const int prod = findRow(p, 3, QStringLiteral("TOTAL  20_Producción"));
+    const int maint = findRow(p, 3, QStringLiteral("TOTAL  20_Mantenimiento"));
+    QVERIFY(prod > 0 && maint > prod);
+    QCOMPARE(findRow(p, 3, QStringLiteral("TOTAL  20_Producción"), prod + 1), 0);
+    QCOMPARE(findRow(p, 3, QStringLiteral("TOTAL  20_Mantenimiento"), maint + 1), 0);
+    // Together they hold what department 20 held before: 800 + 700.
+    QCOMPARE(number(p, prod + 1, 4) + number(p, maint + 1, 4), 800.0 + 700.0);
 }
 
 void TestFrmRep402::nothingFound()

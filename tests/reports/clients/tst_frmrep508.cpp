@@ -393,6 +393,44 @@ void TestFrmRep508::windowRunsContracts()
     QVERIFY(!QFileInfo::exists(marked));
     QVERIFY(w.cmdDoReport->isVisible());
 
+    // A contract that cannot take its name (a folder stands there) fails alone: the
+    // others are written, an incomplete one never under the complete name, nothing is
+    // left under a working name, and the message and the log list each outcome.
+    const QString fullName = QStringLiteral("101_SOVE900517AB1.docx"), markedName = QStringLiteral("102_SOVE900517AB1_XX.docx");
+    const struct
+    {
+        QString blocked;
+        QString written;
+    } blockedCases[] = {{markedName, fullName}, {fullName, markedName}};
+    for (const auto &c : blockedCases) {
+        for (const QString &name : QDir(out).entryList({QStringLiteral("*.docx")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            QVERIFY(QFileInfo(out + QLatin1Char('/') + name).isDir() ? QDir(out + QLatin1Char('/') + name).removeRecursively()
+                                                                     : QFile::remove(out + QLatin1Char('/') + name));
+        QVERIFY(QDir(out).mkdir(c.blocked));
+        hooks.reset();
+        hooks.answerNextBox(vbYes);
+        QVERIFY(h.click("cmdDoReport"));
+        WindowHarness::pump();
+        QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
+        QVERIFY(!gBitacoInfo);
+        QVERIFY(QFileInfo(out + QLatin1Char('/') + c.written).isFile());
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/102_SOVE900517AB1.docx")));
+        QCOMPARE(QDir(out).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
+        const QString message = hooks.windows().value(0).controls.value(QStringLiteral("txtBitaco"));
+        const QString failedLine = c.blocked.chopped(5).remove(QStringLiteral("_XX")) + QStringLiteral("   ** NO Generado: No se pudo reemplazar ");
+        const QString writtenLine = c.written == fullName ? QStringLiteral("101_SOVE900517AB1\n")
+                                                          : QStringLiteral("102_SOVE900517AB1_XX   (3)   [2]\n");
+        const QString summary = c.written == fullName ? QStringLiteral("Completos: 1   Incompletos (_XX): 0   NO Generados: 1")
+                                                       : QStringLiteral("Completos: 0   Incompletos (_XX): 1   NO Generados: 1");
+        for (const QString &part : {failedLine, writtenLine, summary})
+            QVERIFY2(message.contains(part), qPrintable(message));
+        QFile runLog(out + QLatin1Char('/') + message.section(QLatin1Char('\n'), 0, 0).trimmed() + QStringLiteral(".txt"));
+        QVERIFY(runLog.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromLatin1(runLog.readAll());
+        for (const QString &part : {failedLine, QString(writtenLine).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), summary})
+            QVERIFY2(logged.contains(part), qPrintable(logged));
+    }
+
     // A code range bound with an apostrophe is a value, not SQL; nothing qualifies.
     w.chkRangoEmps->setChecked(true);
     w.cmdCodInFi[0]->setText(QStringLiteral("1'0"));

@@ -76,6 +76,8 @@ void TestFrmRep514::periodAndConcepts()
     // The second type, its closed period before the working one, and its dates.
     QCOMPARE(w.cboTipPer->currentIndex(), 1);
     QCOMPARE(w.cboPer->currentText(), QStringLiteral("4"));
+    // This window's label has two blanks at each joint.
+    QCOMPARE(w.lblEjerPerTrabajo->text(), QStringLiteral("Vigente:  Per_5  Ejer_2025"));
     QCOMPARE(w.lblInfoPer->text(), QStringLiteral("Qui 4 2025/02/16 a 2025/02/28"));
     QCOMPARE(w.dtpFecha->date(), QDate(2025, 2, 28));
     QCOMPARE(w.lblFechaDsc->text(), QStringLiteral("Vie 28 de Feb, 2025"));

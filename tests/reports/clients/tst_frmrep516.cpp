@@ -145,6 +145,8 @@ void TestFrmRep516::periodGridAndOrders()
     QVERIFY(w.optHisVigFut[2]->isChecked());
     QCOMPARE(w.cboTipPer->currentIndex(), 1);
     QCOMPARE(w.cboPer->currentText(), QStringLiteral("6"));
+    // This window's label has two blanks at each joint.
+    QCOMPARE(w.lblEjerPerTrabajo->text(), QStringLiteral("Vigente:  Per_5  Ejer_2025"));
     QCOMPARE(w.lblInfoPer->text(), QStringLiteral("Qui 6  2025/03/16  a  2025/03/31"));
     // 16 March 2025 is a Sunday: the grid starts in the last cell of the first row
     // and the 16 days reach the third row; the fourth row is empty.
@@ -293,6 +295,9 @@ void TestFrmRep516::oneWorkbookFromTheModel()
     }
     QCOMPARE(p.text(9, 5), QStringLiteral("Administración"));
     QCOMPARE(p.text(10, 5), QStringLiteral("Docentes"));
+    // The code stays the payroll's text, leading zeros included.
+    QVERIFY(p.sheet->cells(9, 1).value().isText());
+    QCOMPARE(p.sheet->cells(9, 1).value().text(), QStringLiteral("001"));
     QCOMPARE(p.text(13, 2), QString());
     QCOMPARE(p.text(13, 3), QStringLiteral("firma"));
     QCOMPARE(p.sheet->cells(13, 1).formula(), QStringLiteral("=COUNTA(A9:A12)"));

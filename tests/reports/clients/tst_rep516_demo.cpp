@@ -1,7 +1,7 @@
 // The attendance list on the generated demo company with the window's defaults
 // (the demo's model, departments by code, one workbook), read back with openpyxl
 // and checked against the active employees of the period type read with
-// Python's sqlite3.
+// Python's sqlite3: codes stay the texts the payroll keeps ("00059", not 59).
 
 #include <QtTest>
 
@@ -26,14 +26,14 @@ import json, sys, sqlite3, openpyxl
 book, db, tipo = sys.argv[1], sys.argv[2], int(sys.argv[3])
 v = openpyxl.load_workbook(book).worksheets[0]
 con = sqlite3.connect(db)
-rows = con.execute("""SELECT TRIM(COALESCE(e.nombrelargo,'')), TRIM(COALESCE(d.descripcion,''))
+rows = con.execute("""SELECT COALESCE(e.codigoempleado,''), TRIM(COALESCE(e.nombrelargo,'')), TRIM(COALESCE(d.descripcion,''))
         FROM nom10001 e LEFT JOIN nom10003 d ON d.iddepartamento = e.iddepartamento
         WHERE e.estadoempleado <> 'B' AND e.idtipoperiodo = ?
         ORDER BY COALESCE(d.numerodepartamento,0), COALESCE(e.codigoempleado,'')""", (tipo,)).fetchall()
 got = []
 r = 9
 while v.cell(r, 2).value is not None:
-    got.append([v.cell(r, 2).value, v.cell(r, 5).value or ""])
+    got.append([v.cell(r, 1).value, v.cell(r, 2).value, v.cell(r, 5).value or ""])
     r += 1
 print(json.dumps({"expected": [list(x) for x in rows], "got": got, "count": v.cell(r, 1).value,
                   "a5": v["A5"].value, "e2": v["E2"].value, "g8": v["G8"].value, "header": v["A7"].value}))

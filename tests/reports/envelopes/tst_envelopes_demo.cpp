@@ -94,8 +94,6 @@ private Q_SLOTS:
         o.selection.exercise = int(p.Fields(1).toInt());
         o.selection.firstPeriod = o.selection.lastPeriod = int(p.Fields(2).toInt());
         o.selection.historic = !(p.Fields(2).toInt() == p.Fields(3).toInt() && p.Fields(1).toInt() == p.Fields(4).toInt());
-        o.selection.firstDepartment = 0;
-        o.selection.lastDepartment = 999999;
         o.selection.hasDocuments = true;
         o.periodTypeName = p.Fields(5).text();
         o.companyName = gCompanyName;

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void departmentRangeAndOddCodes()
     {
         EnvelopeSelection s = Selection();
+        s.departmentRange = true;
         s.firstDepartment = s.lastDepartment = 2;
         {
             TempTableGuard guard;

@@ -112,6 +112,8 @@ void TestFrmRep501::choosesOnePeriod()
     QCOMPARE(h.text(QStringLiteral("cboYear")), QStringLiteral("2025"));
     QCOMPARE(h.text(QStringLiteral("cboPer")), QStringLiteral("4"));
     QCOMPARE(h.text(QStringLiteral("lblRangoPer")), QStringLiteral("(1 - 52)"));
+    // The journal windows' label has two blanks at each joint.
+    QCOMPARE(h.text(QStringLiteral("lblEjerPerTrabajo")), QStringLiteral("Vigente:  Per_5  Ejer_2025"));
     QVERIFY(w.cmdDoReport->isEnabled());
     // Vigente: only the working period, the exercise fixed.
     QVERIFY(h.click(QStringLiteral("optVigHis"), 0));

@@ -175,6 +175,8 @@ void TestFrmRep202::codeAndDepartmentRanges()
 {
     PeriodFixture f;
     addIncidences(f);
+    // 001 without a department: the whole department range keeps him, 20 to 20 does not.
+    f.co.exec(QStringLiteral("UPDATE nom10001 SET iddepartamento=NULL WHERE codigoempleado='001'"));
     f.open();
     frmRep_202 w;
     WindowHarness h(&w);

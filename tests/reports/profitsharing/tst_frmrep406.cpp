@@ -72,7 +72,9 @@ private Q_SLOTS:
     void includeOptions_data();
     void includeOptions();
     void codeRange();
-    void noReferenceEmployee();
+    void capReference_data();
+    void capReference();
+    void noDaysToShare();
     void unreadableCompanyIsNamed();
     void nothingFound();
 };
@@ -295,24 +297,90 @@ void TestFrmRep406::codeRange()
     QCOMPARE(got, (QStringList{"002", "003"}));
 }
 
-// Without a unionised or confidential employee there is no reference base:
-// the shares stay formulas, give 0 instead of a division by zero, and the run
-// says why.
-void TestFrmRep406::noReferenceEmployee()
+// art. 127 fr. II: the reference is the company's highest-paid unionised worker,
+// or lacking one its highest-paid permanent worker, whether or not he has a right
+// to PTU or a row in the sheet; only a confidential worker's base is capped.
+void TestFrmRep406::capReference_data()
 {
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("code");        // A3
+    QTest::addColumn<QString>("kind");        // C3
+    QTest::addColumn<double>("reference");    // F3
+    QTest::addColumn<QVariantMap>("capped");  // column J by code
+
+    const QString evaBase = QStringLiteral(
+        "UPDATE dbo.nom10011 SET importe1=200000,importe2=0,importe3=0,importe4=0,importe5=0,importe6=0,importe7=0,importe8=0,"
+        "importe9=0,importe10=0,importe11=0,importe12=0 WHERE idempleado IN (SELECT idempleado FROM dbo.nom10001 WHERE codigoempleado='005')");
+    // EVA (no right to PTU, so not listed under "Con Derecho") earns the most of the unionised.
+    QTest::newRow("unionised without right nor row") << QStringList{evaBase} << 1 << QStringLiteral("005")
+                                                     << QStringLiteral("Sind más alto") << 200000.0
+                                                     << QVariantMap{{"002", 150000.0}, {"003", 240000.0}};
+    // No unionised worker: the highest-paid permanent one (BETO); DORA, eventual and not
+    // confidential, earns more than the cap and keeps her base.
+    QTest::newRow("company without unionised workers")
+        << QStringList{QStringLiteral("UPDATE dbo.nom10001 SET tipoempleado='E' WHERE tipoempleado='S' OR codigoempleado='004'"),
+                       QStringLiteral("UPDATE dbo.nom10011 SET importe1=400000,importe2=0,importe3=0,importe4=0,importe5=0,"
+                                      "importe6=0,importe7=0,importe8=0,importe9=0,importe10=0,importe11=0,importe12=0"
+                                      " WHERE idempleado IN (SELECT idempleado FROM dbo.nom10001 WHERE codigoempleado='004')")}
+        << 0 << QStringLiteral("002") << QStringLiteral("Planta más alto") << 150000.0
+        << QVariantMap{{"001", 100000.0}, {"002", 150000.0}, {"003", 180000.0}, {"004", 400000.0}};
+    // Only confidential workers and one eventual: no reference, nobody capped.
+    QTest::newRow("no reference")
+        << QStringList{QStringLiteral("UPDATE dbo.nom10001 SET tipoempleado='C' WHERE codigoempleado<>'004'"),
+                       QStringLiteral("UPDATE dbo.nom10001 SET tipoempleado='E' WHERE codigoempleado='004'")}
+        << 0 << QString() << QString() << 0.0 << QVariantMap{{"002", 150000.0}, {"003", 300000.0}};
+}
+
+void TestFrmRep406::capReference()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(int, option);
+    QFETCH(QString, code);
+    QFETCH(QString, kind);
+    QFETCH(double, reference);
+    QFETCH(QVariantMap, capped);
     Opened o;
     QVERIFY(o.h.open());
-    gCnn.Execute(QStringLiteral("UPDATE dbo.nom10001 SET tipoempleado='E' WHERE codigoempleado='004'"));
-    QVERIFY(prepare(o.h, {}, QStringLiteral("1000"), 5));
+    for (const QString &sql : changes)
+        gCnn.Execute(sql);
+    QVERIFY(prepare(o.h, {}, QStringLiteral("1000"), option));
     UiHookScope hooks;
     WorkbookProbe p;
     QVERIFY(p.run(o.h));
     QCOMPARE(p.handedOver.size(), 1);
+    QCOMPARE(hooks.windows().size(), 0);
+    QCOMPARE(p.text(3, 1), code);
+    QCOMPARE(p.text(3, 3), kind);
+    QCOMPARE(num(p, 3, 6), reference);
+    QCOMPARE(num(p, 3, 10), reference * 1.2);
+    const auto rows = rowsByCode(p, 6, 30);
+    for (auto it = capped.cbegin(); it != capped.cend(); ++it) {
+        QVERIFY2(rows.count(it.key()), qPrintable(it.key()));
+        QCOMPARE(num(p, rows.at(it.key()), 10), it.value().toDouble());
+    }
+}
+
+// No days to share by (DORA's 45 days are all absences): the shares stay formulas,
+// give 0 instead of a division by zero, and the run says why.
+void TestFrmRep406::noDaysToShare()
+{
+    PtuFixture f;
+    f.co.addIncidence({.idEmpleado = f.dora, .idPeriodo = f.co.periodId(1, 2024, 46),
+                       .idTipoIncidencia = f.co.incidenceTypeId(QStringLiteral("FINJ")), .valor = 45});
+    f.open();
+    frmRep_406 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(prepare(h, {}, QStringLiteral("1000"), 5));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
     QCOMPARE(p.text(6, 1), QStringLiteral("004"));
-    QVERIFY(p.sheet->cells(6, 14).hasFormula());
-    QCOMPARE(num(p, 6, 14), 0.0);
-    QCOMPARE(num(p, 3, 10), 0.0);
-    QCOMPARE(p.text(3, 3), QString());
+    QCOMPARE(num(p, 6, 9), 0.0);
+    QVERIFY(p.sheet->cells(6, 13).hasFormula());
+    QCOMPARE(num(p, 6, 13), 0.0);
     QCOMPARE(hooks.windows().size(), 1);
     QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("PTU Importe")));
 }

@@ -1,7 +1,9 @@
 // The profit-sharing base on the generated demo company, the saved workbook
 // read back with openpyxl (a reader we did not write) and checked against the
 // payroll tables read with Python's sqlite3 and against the law: the two
-// halves of the total (art. 123 LFT) and the limit of fr. VIII of art. 127.
+// halves of the total (art. 123 LFT), the cap of a confidential worker's base
+// (art. 127 fr. II: the company's highest-paid unionised worker plus 20 %, or
+// lacking one its highest-paid permanent worker) and the limit of fr. VIII.
 
 #include <QtTest>
 
@@ -21,14 +23,18 @@ book, db, hist = sys.argv[1], sys.argv[2], sys.argv[3]
 total = float(sys.argv[4])
 v = openpyxl.load_workbook(book, data_only=True).worksheets[0]
 con = sqlite3.connect(db)
-base = {}
-for code, amount in con.execute("""SELECT e.codigoempleado, SUM(IFNULL(a.importe1,0)+IFNULL(a.importe2,0)+IFNULL(a.importe3,0)
+base, kind = {}, {}
+for code, tipo, contrato, amount in con.execute("""SELECT e.codigoempleado, MAX(e.tipoempleado), MAX(e.tipocontrato), SUM(IFNULL(a.importe1,0)+IFNULL(a.importe2,0)+IFNULL(a.importe3,0)
         +IFNULL(a.importe4,0)+IFNULL(a.importe5,0)+IFNULL(a.importe6,0)+IFNULL(a.importe7,0)+IFNULL(a.importe8,0)
         +IFNULL(a.importe9,0)+IFNULL(a.importe10,0)+IFNULL(a.importe11,0)+IFNULL(a.importe12,0))
         FROM nom10011 a JOIN nom10001 e ON e.idempleado = a.idempleado
         WHERE a.idtipoacumulado = 12 AND a.ejercicio = 2024 GROUP BY e.codigoempleado"""):
     if amount > 0:
         base[code] = amount
+        kind[code] = ((tipo or "").strip().upper(), (contrato or "").strip())
+sind = [a for c, a in base.items() if kind[c][0] == "S"]
+planta = [a for c, a in base.items() if kind[c][0] != "C" and kind[c][1] == "01"]
+ref = max(sind) if sind else (max(planta) if planta else 0)
 def paid(path, year):
     c = sqlite3.connect(path)
     return dict(c.execute("""SELECT m.idempleado, SUM(m.importetotal) FROM nom10007 m JOIN nom10002 p ON p.idperiodo = m.idperiodo
@@ -36,7 +42,7 @@ def paid(path, year):
         AND k.TipoClaveSAT = 'P' AND p.ejercicio = ? AND m.importetotal > 0 GROUP BY m.idempleado""", (year,)))
 prev = [paid(db, 2024), paid(hist, 2023), paid(hist, 2022)]
 out = {"problems": [], "rows": 0, "expectedRows": len(base), "groupM": 0.0, "groupN": 0.0, "withPrevious": 0,
-       "sheet": v.title, "o3": v["O3"].value}
+       "sheet": v.title, "o3": v["O3"].value, "ref": ref, "f3": v["F3"].value, "capped": 0}
 num = lambda x: x if isinstance(x, (int, float)) else 0
 group = 0
 for r in range(6, v.max_row + 1):
@@ -51,6 +57,13 @@ for r in range(6, v.max_row + 1):
     if abs(num(v.cell(r, 6).value) - base.get(code, -1)) > 0.005:
         out["problems"].append("%s base" % code)
     emp = v.cell(r, 25).value
+    f = num(v.cell(r, 6).value)
+    j = f
+    if kind.get(code, ("", ""))[0] == "C" and ref:
+        j = min(f, ref * 1.2)
+    if j < f: out["capped"] += 1
+    if abs(num(v.cell(r, 10).value) - j) > 0.01:
+        out["problems"].append("%s capped base" % code)
     for k in range(3):
         if abs(num(v.cell(r, 18 + k).value) - prev[k].get(emp, 0)) > 0.005:
             out["problems"].append("%s PTU year %d" % (code, k + 1))
@@ -105,6 +118,8 @@ void TestRep406Demo::demoCompany()
     QVERIFY(r.value("expectedRows").toInt() > 100);
     QCOMPARE(r.value("rows").toInt(), r.value("expectedRows").toInt());
     QVERIFY(r.value("withPrevious").toInt() > 50);
+    QVERIFY(r.value("ref").toDouble() > 0);
+    QVERIFY(std::abs(r.value("f3").toDouble() - r.value("ref").toDouble()) < 0.005);
     // art. 123: each half of the total goes out whole over the first group.
     QVERIFY(std::abs(r.value("groupM").toDouble() - 750000) < 0.01);
     QVERIFY(std::abs(r.value("groupN").toDouble() - 750000) < 0.01);

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void oneConceptByCode();
     void severalConceptsByDepartment();
     void totalsOnlyByDepartment();
+    void departmentsSharingANumber();
     void codeRangeWithApostropheAndOpenEnd();
     void nothingFound();
     void abortedAfterTheFirstEmployee();
@@ -275,6 +276,41 @@ void TestFrmRep401::totalsOnlyByDepartment()
     // The note of the employee being read is gone.
     for (int r = 6; r <= 14; ++r)
         QVERIFY2(!probe.text(r, 2).contains(QStringLiteral("Revisando")), qPrintable(QString::number(r)));
+}
+
+// Two departments with one number are two groups, each whole, whatever the codes.
+void TestFrmRep401::departmentsSharingANumber()
+{
+    StatementFixture f;
+    addMovements(f);
+    f.co.addDepartment({.id = 3, .numero = 20, .descripcion = QStringLiteral("Mantenimiento")});
+    // "005" sorts between BETO's "002" and DORA's "O'4", both of Producción.
+    const int e5 = f.co.addEmployee({.codigo = QStringLiteral("005"), .idTipoPeriodo = 2, .idDepartamento = 3,
+                                     .history = false, .extra = {{"nombrelargo", "ELSA VEGA"}}});
+    f.movement(e5, 1, f.sueldo, 700);
+    f.open();
+    gRepMode = QStringLiteral("0");
+    frmRep_401 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select("cboConcepto", QStringLiteral("1    Sueldo")));
+    QVERIFY(h.click("chkSoloTots"));
+    QVERIFY(h.click("optOrden", 1));
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QStringList headings;
+    for (int r = 6; r <= 12; ++r)
+        if (!probe.text(r, 1).isEmpty() && !probe.sheet->cells(r, 1).hasFormula())
+            headings << probe.text(r, 1) + QLatin1Char(' ') + probe.text(r, 2);
+    QCOMPARE(headings, (QStringList{QStringLiteral("10 Administración"), QStringLiteral("20 Producción"),
+                                    QStringLiteral("20 Mantenimiento")}));
+    // Producción sums BETO and DORA (3,000 in each of periods 1 and 2); Mantenimiento ELSA's 700.
+    QCOMPARE(probe.sheet->computedValue(9, 5).number(), 3000.0);
+    QCOMPARE(probe.sheet->computedValue(9, 6).number(), 3000.0);
+    QCOMPARE(probe.sheet->computedValue(11, 5).number(), 700.0);
+    QCOMPARE(probe.sheet->computedValue(11, 6).number(), 0.0);
+    QCOMPARE(probe.text(12, 2), QStringLiteral("          Total Global"));
+    QCOMPARE(probe.sheet->computedValue(12, 5).number(), 8700.0);
 }
 
 void TestFrmRep401::codeRangeWithApostropheAndOpenEnd()
