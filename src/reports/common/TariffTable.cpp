@@ -78,5 +78,18 @@ Currency TariffTax(const TariffTable &table, Currency amount, int resultDecimals
         *found = row >= 0;
     if (row < 0)
         return Currency();
-    return TariffTaxOfRow(table, row, amount).rounded(std::clamp(resultDecimals, 0, 4));
+    // Rounded once from the exact fee + excess x rate / 100: holding the marginal part
+    // to 4 decimals first can move a cent (x.xx5016 held as x.xx50, then to even).
+    const Currency rate = table.cell(row, 2);
+    const __int128 exact = static_cast<__int128>(table.cell(row, 1).tenThousandths()) * 1000000
+        + static_cast<__int128>(rate.tenThousandths()) * (amount - table.cell(row, 0)).tenThousandths();
+    __int128 unit = 1000000;
+    for (int k = std::clamp(resultDecimals, 0, 4); k < 4; ++k)
+        unit *= 10;
+    __int128 q = exact / unit;
+    const __int128 r = exact % unit;
+    const __int128 ar = r < 0 ? -r : r;
+    if (2 * ar > unit || (2 * ar == unit && (q % 2) != 0))
+        q += exact < 0 ? -1 : 1;
+    return Currency::fromTenThousandths(static_cast<std::int64_t>(q * (unit / 1000000)));
 }

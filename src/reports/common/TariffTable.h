@@ -49,8 +49,8 @@ TariffTable BuildTariffTable(const QList<TariffCell> &cells, const TariffLoadOpt
 Currency HeldAmount(double value);
 
 // The tax of amount by a tariff (columns 0 lower limit, 1 fee, 2 rate in percent):
-// fee + (amount - lower limit) x rate / 100, held to 4 decimals and then rounded
-// to resultDecimals (half to even). 0 when no row takes the amount.
+// fee + (amount - lower limit) x rate / 100, rounded once to resultDecimals (half to
+// even) from the exact amount. 0 when no row takes the amount.
 Currency TariffTax(const TariffTable &table, Currency amount, int resultDecimals = 4, bool *found = nullptr);
 // The same for a row already found: the fee plus the marginal part, held.
 Currency TariffTaxOfRow(const TariffTable &table, int row, Currency amount);

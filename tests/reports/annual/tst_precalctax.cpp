@@ -94,6 +94,9 @@ void TestPreCalcTax::annualTax_data()
     QTest::newRow("first bracket") << "1.00" << "0.02";         // 0.99 x 0.0192 = 0.019
     QTest::newRow("top bracket") << "5000000.00" << "1585850.27"; // 1414947.85 + 488292.62 x 0.35
     QTest::newRow("below the first limit") << "0.00" << "0.00";
+    // 4461.94 + 0.23 x 0.1088 = 4461.965024: rounded once from the exact amount, not
+    // first held to 4 decimals (4461.9650) and then rounded half to even (4461.96).
+    QTest::newRow("a fifth decimal decides") << "75984.79" << "4461.97";
 }
 
 void TestPreCalcTax::annualTax()
