@@ -282,15 +282,7 @@ void frmRep_404::EnableReportButton()
 void frmRep_404::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    QString note;
-    const bool ran = run.execute([this, &note](ReportRun &r) {
-        note = NonTaxDeductionsNote(42, 50);
-        runReport(r);
-    });
-    if (ran && !note.isEmpty()) {
-        gBitacoInfo = true;
-        ShowRunMessage(this, note, NonTaxDeductionsTitle());
-    }
+    RunNamingNonTaxDeductions(this, run, 42, 50, [this](ReportRun &r) { runReport(r); });
 }
 
 void frmRep_404::cmdAbortar_Click() { AskAbort(fraRep_404->title()); }

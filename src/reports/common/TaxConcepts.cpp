@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Globals.h"
+#include "ReportRun.h"
 #include "Schema.h"
 
 bool IsTaxSatKey(const QString &keyType, const QString &key)
@@ -51,3 +52,18 @@ QString NonTaxDeductionsNote(int first, int last)
 }
 
 QString NonTaxDeductionsTitle() { return QStringLiteral("Revisar Catálogo de Conceptos"); }
+
+bool RunNamingNonTaxDeductions(QWidget *window, ReportRun &run, int first, int last,
+                               const std::function<void(ReportRun &)> &body)
+{
+    QString note;
+    const bool ran = run.execute([&](ReportRun &r) {
+        note = NonTaxDeductionsNote(first, last);
+        body(r);
+    });
+    if (ran && !note.isEmpty()) {
+        gBitacoInfo = true;
+        ShowRunMessage(window, note, NonTaxDeductionsTitle());
+    }
+    return ran;
+}

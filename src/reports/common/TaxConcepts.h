@@ -10,6 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QWidget;
+class ReportRun;
+
 // A deduction's SAT key (ClaveAgrupadoraSAT) and key type (TipoClaveSAT: "D" for
 // a deduction, "OP" for another payment) say it is income tax or a tax
 // adjustment: D-002 ISR, D-101 ISR of an earlier exercise; OP-001 and OP-005
@@ -25,3 +30,8 @@ QStringList NonTaxDeductionsInRange(int first, int last);
 QString NonTaxDeductionsNote(int first, int last);
 // The title of that log.
 QString NonTaxDeductionsTitle();   // "Revisar Catálogo de Conceptos"
+
+// Runs a tax report's body on the run frame and, when it ran, names in the closing
+// log the deductions numbered first to last that are not tax.
+bool RunNamingNonTaxDeductions(QWidget *window, ReportRun &run, int first, int last,
+                               const std::function<void(ReportRun &)> &body);

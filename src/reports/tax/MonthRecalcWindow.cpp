@@ -294,15 +294,7 @@ void MonthRecalcWindow::EnableReportButton()
 void MonthRecalcWindow::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    QString note;
-    const bool ran = run.execute([this, &note](ReportRun &r) {
-        note = NonTaxDeductionsNote(42, 51);
-        runReport(r);
-    });
-    if (ran && !note.isEmpty()) {
-        gBitacoInfo = true;
-        ShowRunMessage(this, note, NonTaxDeductionsTitle());
-    }
+    RunNamingNonTaxDeductions(this, run, 42, 51, [this](ReportRun &r) { runReport(r); });
 }
 
 void MonthRecalcWindow::cmdAbortar_Click() { AskAbort(fraRep->title()); }
