@@ -3,6 +3,8 @@
 #include "ReportRun.h"
 #include "SqlText.h"
 
+#include <QStringList>
+
 namespace {
 bool openTop(const QString &to) { return to.isEmpty() || to == OpenUpperBound(); }
 } // namespace
@@ -20,13 +22,19 @@ QString AbortedBeforeOutputText()
 
 QString OpenUpperBound() { return QString(30, QLatin1Char('z')); }
 
-QString CodeRangeCondition(const QString &column, const QString &from, const QString &to)
+QString CodeRangeCondition(const QString &column, const QString &from, const QString &to, CodeRangeStyle style)
 {
-    QString where;
+    const bool whereClause = style == CodeRangeStyle::WhereClause;
+    QStringList parts;
     if (!from.isEmpty())
-        where += QStringLiteral(" AND (") + column + QStringLiteral(">=") + sql::quoteText(from) + QLatin1Char(')');
-    if (!openTop(to))
-        where += QStringLiteral(" AND (") + column + QStringLiteral("<=") + sql::quoteText(to) + QLatin1Char(')');
+        parts << column + QStringLiteral(">=") + sql::quoteText(from);
+    if (whereClause ? !to.isEmpty() : !openTop(to))
+        parts << column + QStringLiteral("<=") + sql::quoteText(to);
+    if (whereClause)
+        return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" And "));
+    QString where;
+    for (const QString &part : parts)
+        where += QStringLiteral(" AND (") + part + QLatin1Char(')');
     return where;
 }
 

@@ -14,10 +14,21 @@ QString AbortedBeforeOutputText();
 // The upper bound of an open code range: thirty letters "z".
 QString OpenUpperBound();
 
-// " AND (column>='from') AND (column<='to')" with both bounds quoted; an empty
-// lower bound and an open upper one (empty or OpenUpperBound()) are left out,
-// so codes that sort after the letters are not lost.
-QString CodeRangeCondition(const QString &column, const QString &from, const QString &to);
+// How a code-range condition is written into the statement that takes it.
+enum class CodeRangeStyle {
+    // " AND (column>='from') AND (column<='to')" after a WHERE of the caller's; an
+    // empty lower bound and an open upper one (empty or OpenUpperBound()) are left
+    // out, so codes that sort after the letters are not lost.
+    AndConditions,
+    // " WHERE column>='from' And column<='to'" on its own, empty when both bounds
+    // are empty; only an empty bound is left out (a typed upper bound is kept).
+    WhereClause,
+};
+
+// The employee-code range from..to on column, both ends included and compared as
+// text, each bound quoted.
+QString CodeRangeCondition(const QString &column, const QString &from, const QString &to,
+                           CodeRangeStyle style = CodeRangeStyle::AndConditions);
 
 // " [label: from - to]" for a sheet title, empty when the range is open at both
 // ends; an open upper bound shows as nothing.

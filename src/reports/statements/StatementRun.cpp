@@ -4,21 +4,10 @@
 #include "Globals.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
-#include "SqlText.h"
 
 void EndWithoutMovements(ReportRun &run)
 {
     run.nothingProduced(gAbort ? AbortedBeforeOutputText() : NothingFoundText());
-}
-
-QString CodeRangeWhere(const QString &column, const QString &from, const QString &to)
-{
-    QStringList parts;
-    if (!from.isEmpty())
-        parts << column + QStringLiteral(">=") + sql::quoteText(from);
-    if (!to.isEmpty())
-        parts << column + QStringLiteral("<=") + sql::quoteText(to);
-    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" And "));
 }
 
 QString ListedRowsFormula(int col, const QList<int> &rows, int labelCol, const QString &labelPattern, int first,

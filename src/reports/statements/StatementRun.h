@@ -2,7 +2,7 @@
 
 // What the statement windows (account statements, profit-sharing base, savings
 // fund, pension plan) share in their runs: the message when their tables hold
-// no row, the employee-code range clause and the sum of listed subtotal rows.
+// no row and the sum of listed subtotal rows.
 
 #include <QList>
 #include <QString>
@@ -11,11 +11,6 @@ class ReportRun;
 
 // The run ends without output: the aborted text when the user aborted, else NothingFoundText().
 void EndWithoutMovements(ReportRun &run);
-
-// " WHERE" clause on column for the code range from..to, compared as text with
-// both ends included; each bound quoted, an empty bound left out (an open end).
-// Empty when both bounds are empty.
-QString CodeRangeWhere(const QString &column, const QString &from, const QString &to);
 
 // Longest formula a cell takes.
 constexpr int kMaxFormulaLength = 8192;

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "StatementRun.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -121,7 +122,8 @@ void frmRep_401::runReport(ReportRun &run)
 
     run.createTempTable(QStringLiteral("EmpsRango"),
                         QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango FROM dbo.nom10001")
-                            + CodeRangeWhere(QStringLiteral("codigoempleado"), st.codeFrom, st.codeTo));
+                            + CodeRangeCondition(QStringLiteral("codigoempleado"), st.codeFrom, st.codeTo,
+                                                 CodeRangeStyle::WhereClause));
     DoEvents();
     if (gAbort)
         return EndWithoutMovements(run);

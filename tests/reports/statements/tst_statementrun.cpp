@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "RunOutcome.h"
 #include "StatementRun.h"
 
 class TestStatementRun : public QObject
@@ -33,7 +34,7 @@ void TestStatementRun::codeRange()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    QTEST(CodeRangeWhere(QStringLiteral("codigoempleado"), from, to), "where");
+    QTEST(CodeRangeCondition(QStringLiteral("codigoempleado"), from, to, CodeRangeStyle::WhereClause), "where");
 }
 
 void TestStatementRun::listedRows()
