@@ -309,11 +309,12 @@ void frmRep_405::runReport(ReportRun &run)
     run.createTempTable(
         QStringLiteral("MovsPersHis"),
         // Summed per employee and concept at once: every later step only adds these up further.
-        QStringLiteral("SELECT SQ.idempleado,SQ.idcM,SUM(SQ.importetotal) as importetotal,SUM(SQ.importe1) as importe1,"
-                       "SUM(SQ.importe2) as importe2 INTO #Temp_MovsPersHis FROM (SELECT M.idperiodo,M.idempleado,"
-                       "M.idconcepto as idcM,M.importetotal,M.importe1,M.importe2 FROM dbo.nom10007 as M INNER JOIN "
-                       "#Temp_EmpsRango as E ON M.idempleado=E.idempleado) as SQ INNER JOIN #Temp_PeriodosHis as P ON "
-                       "SQ.idperiodo=P.idperiodo GROUP BY SQ.idempleado,SQ.idcM"));
+        // Read by period (the exercise's movements lie together); the unary plus keeps the
+        // employee index out, through which every employee's rows of every year were visited.
+        QStringLiteral("SELECT M.idempleado,M.idconcepto as idcM,SUM(M.importetotal) as importetotal,SUM(M.importe1) as "
+                       "importe1,SUM(M.importe2) as importe2 INTO #Temp_MovsPersHis FROM dbo.nom10007 as M WHERE "
+                       "M.idperiodo IN (SELECT idperiodo FROM #Temp_PeriodosHis) AND +M.idempleado IN (SELECT idempleado "
+                       "FROM #Temp_EmpsRango) GROUP BY M.idempleado,M.idconcepto"));
     if (aborted())
         return;
     run.createTempTable(QStringLiteral("MovsConPuno"),
