@@ -61,7 +61,7 @@ QString cleaned(QString text)
 QString lineCleaned(QString text)
 {
     ReplaceSpecialChars(text);
-    ReplaceSpecialChars(text, QStringLiteral(","), QStringLiteral(" "));
+    text.replace(QLatin1Char(','), QLatin1Char(' '));
     return text;
 }
 

@@ -42,10 +42,12 @@ QString listed(const QString &heading, const QStringList &names)
     return names.isEmpty() ? QString() : kCrLf + kCrLf + heading + kCrLf + names.join(kCrLf);
 }
 
-QString employeeName(const TransferRow &r)
+QString employeeName(const QString &code, const QString &name)
 {
-    return QStringLiteral("   ") + r.codEmp.trimmed() + QStringLiteral("  ") + r.nomLarg.trimmed();
+    return QStringLiteral("   ") + code.trimmed() + QStringLiteral("  ") + name.trimmed();
 }
+
+QString employeeName(const TransferRow &r) { return employeeName(r.codEmp, r.nomLarg); }
 
 } // namespace
 
@@ -266,24 +268,27 @@ void frmRep_203::runReport(ReportRun &run)
             const qint64 cents = NetCents(net);
             if (!any || cents <= 0)
                 continue;
-            const QString who = employeeName(r);
+            // The message names the employee as stored, before the plain letters; the
+            // name is only built for an employee it lists.
+            const QString storedCode = r.codEmp, storedName = r.nomLarg;
             const QString replaced = PlainTexts(r);
             const QString why = Refusal(params, r, cents);
             if (!why.isEmpty()) {
-                refused << who + QStringLiteral(":  ") + why;
+                refused << employeeName(storedCode, storedName) + QStringLiteral(":  ") + why;
                 continue;
             }
             const QString line = DetailLine(params, r, cents, int(details.size()) + 1);
             const QString lost = CharsOutsideCp1252(line);
             if (!lost.isEmpty()) {
-                refused << who + QStringLiteral(":  Carácter que el archivo no admite (") + lost + QLatin1Char(')');
+                refused << employeeName(storedCode, storedName)
+                               + QStringLiteral(":  Carácter que el archivo no admite (") + lost + QLatin1Char(')');
                 continue;
             }
             if (!replaced.isEmpty()) {
                 QStringList pairs;
                 for (QChar c : replaced)
                     pairs << QString(c) + QStringLiteral(" por ") + files::plainCp1252(QString(c));
-                plained << who + QStringLiteral(":  ") + pairs.join(QStringLiteral(", "));
+                plained << employeeName(storedCode, storedName) + QStringLiteral(":  ") + pairs.join(QStringLiteral(", "));
             }
             total += cents;
             details << line;
