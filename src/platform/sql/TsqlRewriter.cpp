@@ -560,16 +560,42 @@ bool isComparison(const Node &n)
     return ops.contains(n.text);
 }
 
+struct ParsedType
+{
+    QString name;
+    int len = -1;
+    int scale = -1;
+    bool max = false;
+};
+
+ParsedType parseType(const QString &declared)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    ParsedType t;
+    const auto m = re.match(declared);
+    if (!m.hasMatch())
+        return t;
+    t.name = m.captured(1).toUpper();
+    if (m.capturedLength(2)) {
+        if (m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
+            t.max = true;
+        else
+            t.len = m.captured(2).toInt();
+    }
+    if (m.capturedLength(3))
+        t.scale = m.captured(3).toInt();
+    return t;
+}
 bool isIntegerType(const QString &declared)
 {
-    const QString n = declared.section(u'(', 0, 0).trimmed().toUpper();
+    const QString n = parseType(declared).name;
     return n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLINT")
            || n == QLatin1String("TINYINT") || n == QLatin1String("BIGINT");
 }
 
 bool isNumberType(const QString &declared)
 {
-    const QString n = declared.section(u'(', 0, 0).trimmed().toUpper();
+    const QString n = parseType(declared).name;
     return isIntegerType(n) || n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC") || n == QLatin1String("MONEY")
            || n == QLatin1String("SMALLMONEY") || n == QLatin1String("FLOAT") || n == QLatin1String("REAL");
 }
@@ -2673,35 +2699,6 @@ Rewritten rewriteStatement(const QString &statement, const RewriteContext &conte
 } // namespace
 
 // ======================================================================= types
-
-namespace {
-struct ParsedType
-{
-    QString name;
-    int len = -1;
-    int scale = -1;
-    bool max = false;
-};
-
-ParsedType parseType(const QString &declared)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
-    ParsedType t;
-    const auto m = re.match(declared);
-    if (!m.hasMatch())
-        return t;
-    t.name = m.captured(1).toUpper();
-    if (m.capturedLength(2)) {
-        if (m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
-            t.max = true;
-        else
-            t.len = m.captured(2).toInt();
-    }
-    if (m.capturedLength(3))
-        t.scale = m.captured(3).toInt();
-    return t;
-}
-} // namespace
 
 bool isKnownSqlServerType(const QString &typeName)
 {
