@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "CheckList.h"
+#include "ControlBlocks.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -90,21 +91,10 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     cmdDelPer->setEnabled(false);
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 2330, 4880, 1250));
 
-    fraRangoEmps = make<QGroupBox>(f, QStringLiteral("fraRangoEmps"), tw(120, 3640, 4880, 1250));
-    chkRangoEmps = make<QCheckBox>(fraRangoEmps, QStringLiteral("chkRangoEmps"), tw(120, 250, 300, 300));
-    const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
-                               QStringLiteral("Código Emp Final")};
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[0], tw(450, 280, 2000, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[1], tw(120, 600, 2200, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[2], tw(2500, 600, 2200, 250)));
-    for (int i = 0; i < 2; ++i) {
-        auto *b = make<QPushButton>(fraRangoEmps, QString(), tw(120 + i * 2380, 850, 2200, 340));
-        b->hide();
-        cmdCodInFi.add(b);
-    }
-    txtCodIniFin = make<QLineEdit>(fraRangoEmps, QStringLiteral("txtCodIniFin"), tw(120, 850, 2200, 340));
+    BuildCodeRangeFrame(f, 120, 3640, *this, 4880, 1250);
+    lblInfoRangoEmps[2]->setGeometry(tw(2500, 600, 2200, 250));
+    cmdCodInFi[1]->setGeometry(tw(2500, 850, 2200, 340));
     txtCodIniFin->setAlignment(Qt::AlignCenter);
-    txtCodIniFin->hide();
 
     chkInfoExtra = make<QCheckBox>(f, QStringLiteral("chkInfoExtra"), tw(120, 4970, 4880, 300));
     chkInfoExtra->setText(QStringLiteral("Incluir Info de Empleados para Revisión"));
