@@ -5,11 +5,6 @@
 
 #include "EnvelopeWindow.h"
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class ReportRun;
-
 class frmRep_206 : public EnvelopeWindow
 {
     Q_OBJECT

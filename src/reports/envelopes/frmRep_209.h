@@ -8,13 +8,7 @@
 #include <QHash>
 #include <QPair>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QSpinBox;
-class ReportRun;
 
 class frmRep_209 : public EnvelopeWindow
 {

@@ -13,14 +13,7 @@
 
 class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
 // The mode options and the exercise stand in the window's frame: fraHisVig stays empty.

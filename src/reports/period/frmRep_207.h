@@ -15,14 +15,7 @@
 
 class CodeRangeEditor;
 class PeriodCascade;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 class TypedComboPair;
 
