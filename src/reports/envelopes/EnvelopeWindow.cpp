@@ -80,9 +80,9 @@ void EnvelopeWindow::finishBuilding(const QString &title)
 
 void EnvelopeWindow::wireRangeEditors(QPushButton *exit)
 {
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], exit, txtCodIniFin, [](int &) {});
-    m_codeRange->setParent(this);
-    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, exit, txtCENInFi);
+    auto *codes = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], exit, txtCodIniFin, [](int &) {});
+    codes->setParent(this);
+    WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, exit, txtCENInFi);
 }
 
 void EnvelopeWindow::wireButtonsAndOptions(QPushButton *exit, std::function<void()> run)

@@ -24,10 +24,8 @@
 #include <algorithm>
 #include <functional>
 
-class CodeRangeEditor;
 class PeriodCascade;
 class ReportRun;
-class TypedComboPair;
 
 // What the windows say and keep differently in the parts they share.
 struct EnvelopeWindowTexts
@@ -121,9 +119,6 @@ protected:
     EnvelopeWindowTexts m_texts;
     QGroupBox *m_frame = nullptr;
     PeriodCascade *m_cascade = nullptr;
-    TypedComboPair *m_deptCheck = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
-    CodeRangeEditor *m_cenRange = nullptr;
     TextGrid m_departments;
     QStringList m_cenNames;
     bool m_defaultsChanged = false;

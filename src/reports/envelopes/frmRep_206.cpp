@@ -118,7 +118,7 @@ frmRep_206::frmRep_206(QWidget *parent)
     connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { ShowPeriodInfo(); });
     connect(cboPer, &QComboBox::editTextChanged, this, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    m_deptCheck = DepartmentRangeCheck(cboDep, this);
+    DepartmentRangeCheck(cboDep, this);
     for (QComboBox *c : cboDep)
         connect(c, &QComboBox::editTextChanged, this, [this] { EnableReportButton(); });
 

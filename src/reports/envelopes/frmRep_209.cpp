@@ -177,7 +177,7 @@ frmRep_209::frmRep_209(QWidget *parent)
     for (int i = 0; i < 2; ++i)
         connect(cboPer[i], &QComboBox::currentIndexChanged, this, [this, i] { cboPer_Click(i); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    m_deptCheck = DepartmentRangeCheck(cboDep, this);
+    DepartmentRangeCheck(cboDep, this);
 
     wireButtonsAndOptions(cmdExitRep_209, [this] { cmdDoReport_Click(); });
     // The end of a run enables the button whatever became of the file: a logo that is gone or

@@ -157,9 +157,9 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     BuildCompanyFrame(this, fraCompany, lblCompany);
 
     // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_205, txtCodIniFin,
+    auto *codes = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_205, txtCodIniFin,
                                       [](int &) {});
-    m_codeRange->setParent(this);
+    codes->setParent(this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
                                    .opening = PeriodCascade::Opening::LastClosed},

@@ -11,7 +11,6 @@
 #include <QDate>
 #include <QStringList>
 
-class CodeRangeEditor;
 class PeriodCascade;
 class QDateEdit;
 class ReportRun;
@@ -93,7 +92,6 @@ private:
     int chosenOrder() const;
 
     PeriodCascade *m_cascade = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
     int m_listEjercicio = 0;
     QString m_conceptList;
     QString m_numCliente;

@@ -107,10 +107,10 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     BuildLogoPreview(this, *this, tw(200, 700, 6180, 3000), tw(200, 3800, 1400, 400), QStringLiteral("Cerrar"));
 
     // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_207, txtCodIniFin,
+    auto *codes = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_207, txtCodIniFin,
                                       [](int &) {});
-    m_codeRange->setParent(this);
-    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_207, txtCENInFi);
+    codes->setParent(this);
+    WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_207, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
                                    .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
@@ -121,7 +121,7 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     });
     connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { ShowPeriodInfo(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    m_deptCheck = DepartmentRangeCheck(cboDep, this);
+    DepartmentRangeCheck(cboDep, this);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });

@@ -13,11 +13,9 @@
 
 #include <QStringList>
 
-class CodeRangeEditor;
 class PeriodCascade;
 class QListWidgetItem;
 class ReportRun;
-class TypedComboPair;
 
 class frmRep_207 : public Form,
                    public RunBlock,
@@ -120,12 +118,10 @@ private:
     void UpdateConceptCountCaption(int index);
     void UpdateColumnCountCaption();
     void EnableEditorButtons();
+    void ColumnEditDone();
     bool EditorStatement(const std::function<void()> &statement);
 
     PeriodCascade *m_cascade = nullptr;
-    TypedComboPair *m_deptCheck = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
-    CodeRangeEditor *m_cenRange = nullptr;
     TextGrid m_departments;
     QStringList mCENNames;
     bool mDefsChanged = false;

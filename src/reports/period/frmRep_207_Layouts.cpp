@@ -434,6 +434,12 @@ void frmRep_207::cmdUpdateColumna_Click()
                 reglayout::RenameColumn(layout, column, type, title);
         }))
         ListColumns(layout);
+    ColumnEditDone();
+}
+
+// After a column was written or deleted: the boxes empty for the next one.
+void frmRep_207::ColumnEditDone()
+{
     EnableReportButton();
     UpdateColumnCountCaption();
     txtNumColumna->clear();
@@ -460,12 +466,7 @@ void frmRep_207::cmdDelColumna_Click()
         }
     }
     SelectColumn(lstColumnas->currentRow());
-    EnableReportButton();
-    UpdateColumnCountCaption();
-    txtNumColumna->clear();
-    txtDscColumna->clear();
-    EnableEditorButtons();
-    txtDscColumna->setFocus();
+    ColumnEditDone();
 }
 
 bool frmRep_207::CheckDuplicateConcept()
