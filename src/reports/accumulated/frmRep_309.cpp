@@ -291,7 +291,7 @@ void frmRep_309::firstActivate()
     LoadDefaults();
     FillOptionalFields();
     if (m_bCombined) {
-        combinations::EnsureTable();
+        combinations::Store().ensureTable();
         SetUpCombinedLayout();
         ListCombinations(0);
     }
@@ -407,8 +407,9 @@ void frmRep_309::lstPDO_ItemCheck(int index, QListWidgetItem *item)
         m_bFillingLists = false;
         return;
     }
-    combinations::WriteColumnConcepts(combination, column, type, numbers);
-    lstColumnas->item(row)->setData(Qt::UserRole + 2, combinations::ConceptString(numbers));
+    const QString keys = LayoutStore::KeyList(numbers);
+    combinations::Store().writeConcepts(combination, column, type, keys);
+    lstColumnas->item(row)->setData(Qt::UserRole + 2, keys);
     QStringList texts;
     for (int n : numbers)
         texts << QString::number(n);
@@ -570,7 +571,7 @@ void frmRep_309::ListCombinations(int selectNumber)
     const QSignalBlocker blocker(lstCombinas);
     lstCombinas->clear();
     int select = -1;
-    for (const combinations::Entry &c : combinations::ReadCombinations()) {
+    for (const combinations::Entry &c : combinations::Store().layouts()) {
         auto *item = new QListWidgetItem(QStringLiteral("%1").arg(c.number, 4, 10, QLatin1Char('0')) + QStringLiteral("  ") + c.text,
                                          lstCombinas);
         item->setData(Qt::UserRole, c.number);
@@ -610,7 +611,7 @@ void frmRep_309::ListColumns(int selectRow)
         const QSignalBlocker blocker(lstColumnas);
         lstColumnas->clear();
         if (!fraColumnas->isHidden())
-            for (const combinations::Entry &c : combinations::ReadColumns(selectedCombination())) {
+            for (const combinations::Entry &c : combinations::Store().columns(selectedCombination())) {
                 auto *item = new QListWidgetItem(QStringLiteral("%1").arg(c.number, 3, 10, QLatin1Char('0'))
                                                      + QStringLiteral("  ") + c.type + QStringLiteral("  ") + c.text,
                                                  lstColumnas);
@@ -670,9 +671,9 @@ void frmRep_309::cmdUpdateCombina_Click()
         return;
     int number = txtNumCombina->text().toInt();
     if (number > 0)
-        combinations::RenameCombination(number, name);
+        combinations::Store().rename(number, 0, QString(), name);
     else
-        number = combinations::AddCombination(name);
+        number = combinations::Store().addLayout(name);
     txtNumCombina->clear();
     txtDscCombina->clear();
     ListCombinations(number);
@@ -687,7 +688,7 @@ void frmRep_309::cmdDelCombina_Click()
                vbYesNo | vbQuestion, QStringLiteral("Eliminar Combinación"))
         != vbYes)
         return;
-    combinations::DeleteCombination(lstCombinas->item(row)->data(Qt::UserRole).toInt());
+    combinations::Store().deleteLayout(lstCombinas->item(row)->data(Qt::UserRole).toInt());
     txtNumCombina->clear();
     txtDscCombina->clear();
     ListCombinations(0);
@@ -704,10 +705,10 @@ void frmRep_309::cmdUpdateColumna_Click()
     QString type;
     if (column > 0 && row >= 0) {
         type = lstColumnas->item(row)->data(Qt::UserRole + 1).toString();
-        combinations::RenameColumn(combination, column, type, title);
+        combinations::Store().rename(combination, column, type, title);
     } else {
         type = QStringLiteral("PDO").at(optPDO[1]->isChecked() ? 1 : optPDO[2]->isChecked() ? 2 : 0);
-        column = combinations::AddColumn(combination, type, title);
+        column = combinations::Store().addColumn(combination, type, title);
     }
     txtNumColumna->clear();
     txtDscColumna->clear();
@@ -723,7 +724,7 @@ void frmRep_309::cmdDelColumna_Click()
     const int row = lstColumnas->currentRow();
     if (row < 0)
         return;
-    combinations::DeleteColumn(selectedCombination(), lstColumnas->item(row)->data(Qt::UserRole).toInt(),
+    combinations::Store().deleteColumn(selectedCombination(), lstColumnas->item(row)->data(Qt::UserRole).toInt(),
                                lstColumnas->item(row)->data(Qt::UserRole + 1).toString());
     txtNumColumna->clear();
     txtDscColumna->clear();

@@ -509,10 +509,10 @@ void TestFrmRep309::combinationEditorAndCombinedRun()
     QCOMPARE(rs.Fields(0).toInt(), 0);
     rs.Close();
     // New numbers take the smallest free one.
-    QCOMPARE(combinations::AddCombination(QStringLiteral("A")), 1);
-    QCOMPARE(combinations::AddCombination(QStringLiteral("B")), 2);
-    combinations::DeleteCombination(1);
-    QCOMPARE(combinations::AddCombination(QStringLiteral("C")), 1);
+    QCOMPARE(combinations::Store().addLayout(QStringLiteral("A")), 1);
+    QCOMPARE(combinations::Store().addLayout(QStringLiteral("B")), 2);
+    combinations::Store().deleteLayout(1);
+    QCOMPARE(combinations::Store().addLayout(QStringLiteral("C")), 1);
 }
 
 // An employee without a department is ordinary payroll data: the whole department
