@@ -100,17 +100,15 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     fraRep_309 = make<QGroupBox>(this, QStringLiteral("fraRep_309"), tw(60, 0, 10300, 8150));
     SetTag(fraRep_309, QStringLiteral("1"));
     QWidget *f = fraRep_309;
-    BuildPeriodSelector(f, 120, 260,
-                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
-                         lblRangoPer});
+    BuildPeriodSelector(f, 120, 260, *this);
     cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 3200, 2300, 360));
     cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 3200, 2300, 360));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 5350, 1550));
 
-    BuildCodeRangeFrame(f, 5550, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4650, 1250);
-    BuildDepartmentRangeFrame(f, 5550, 1560, 4650, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
+    BuildCodeRangeFrame(f, 5550, 240, *this, 4650, 1250);
+    BuildDepartmentRangeFrame(f, 5550, 1560, 4650, 1250, *this);
     lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5550, 2960, 1500, 300));
     cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(7100, 2900, 3100, 330));
     lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5550, 3330, 4600, 260));
@@ -123,8 +121,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     chkSoloTots = make<QCheckBox>(fraOrden, QStringLiteral("chkSoloTots"), tw(150, 1650, 2700, 330));
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
     chkSoloTots_Click();
-    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
-                                   txtCENInFi, cmdCNEClasif);
+    BuildExtraFieldsFrame(fraOrden, *this);
     fraCEN->move(TwipsToPixels(6000), fraCEN->y());
     for (QWidget *w : std::initializer_list<QWidget *>{cboCENNum, lblCENNum, lblCENDsc, lblCENRango})
         SetTag(w, QStringLiteral("1"));
@@ -182,11 +179,10 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     lblColumnaSel = label(fraColumnas, QStringLiteral("lblColumnaSel"), QString(), tw(120, 2580, 5100, 260));
     lblNumConceps = label(fraColumnas, QStringLiteral("lblNumConceps"), QString(), tw(120, 2850, 5100, 260));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_309 = BuildExitButton(this, QStringLiteral("cmdExitRep_309"));
     SetTag(cmdExitRep_309, QStringLiteral("1"));
     Form::SetCancel(cmdExitRep_309, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport,
                                                        cmdExitRep_309, fraCompany})
         moveDown(w, 2000);

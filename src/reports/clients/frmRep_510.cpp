@@ -112,17 +112,14 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     fraRep_510 = make<QGroupBox>(this, QStringLiteral("fraRep_510"), tw(120, 420, 9960, 7500));
     SetTag(fraRep_510, QStringLiteral("1"));
     QWidget *f = fraRep_510;
-    BuildPeriodSelector(f, 120, 260,
-                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
-                         lblRangoPer});
+    BuildPeriodSelector(f, 120, 260, *this);
     cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 2950, 2300, 360));
     cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 2950, 2300, 360));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 3400, 4800, 1250));
 
-    BuildCodeRangeFrame(f, 5100, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4700,
-                        1250);
+    BuildCodeRangeFrame(f, 5100, 240, *this, 4700, 1250);
     lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5100, 1600, 4700, 250));
     SetTag(lblCampOps, QStringLiteral("1"));
     lstCampOps = make<QListWidget>(f, QStringLiteral("lstCampOps"), tw(5100, 1850, 4700, 1500));
@@ -134,8 +131,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     SetTag(fraOrden, QStringLiteral("1"));
     for (int i = 0; i < 4; ++i)
         optOrden.add(make<QRadioButton>(fraOrden, QString(), tw(240, 320 + i * 450, 3000, 330)));
-    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
-                                   txtCENInFi, cmdCNEClasif);
+    BuildExtraFieldsFrame(fraOrden, *this);
     txtCENInFi->setMaxLength(6);
 
     // The three kinds' option frames lie on one place; the salary list moves into the visible one.
@@ -204,11 +200,10 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
         txtPctgeAports.add(make<QLineEdit>(p2, QString(), tw(x + 1260, y, 700, 330)));
     }
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_510 = BuildExitButton(this, QStringLiteral("cmdExitRep_510"));
     SetTag(cmdExitRep_510, QStringLiteral("1"));
     Form::SetCancel(cmdExitRep_510, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     // Below the taller frames: the run row and the company frame move down, the exit button right.
     const int down = TwipsToPixels(1800);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
