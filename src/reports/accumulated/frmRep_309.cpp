@@ -88,6 +88,19 @@ void setConceptText(QListWidgetItem *item, bool combinedMode)
 
 QString token(int number) { return QStringLiteral("%1,").arg(number, 4, 10, QLatin1Char('0')); }
 
+// The chosen row of a combination or column list into its editor: the number it starts
+// with, and its text from textAt on.
+int takeIntoEditor(const QListWidget *list, QLineEdit *number, int digits, QLineEdit *text, int textAt)
+{
+    const int row = list->currentRow();
+    if (row >= 0) {
+        const QString item = list->item(row)->text();
+        number->setText(item.left(digits));
+        text->setText(item.mid(textAt));
+    }
+    return row;
+}
+
 void moveDown(QWidget *w, int dyTwips) { w->move(w->x(), w->y() + TwipsToPixels(dyTwips)); }
 
 } // namespace
@@ -578,15 +591,7 @@ void frmRep_309::ListCombinations(int selectNumber)
     SelectCombination(select);
 }
 
-void frmRep_309::lstCombinas_Click()
-{
-    const int row = lstCombinas->currentRow();
-    if (row >= 0) {
-        txtNumCombina->setText(lstCombinas->item(row)->text().left(4));
-        txtDscCombina->setText(lstCombinas->item(row)->text().mid(6));
-    }
-    SelectCombination(row);
-}
+void frmRep_309::lstCombinas_Click() { SelectCombination(takeIntoEditor(lstCombinas, txtNumCombina, 4, txtDscCombina, 6)); }
 
 void frmRep_309::SelectCombination(int row)
 {
@@ -622,15 +627,7 @@ void frmRep_309::ListColumns(int selectRow)
     EnableReportButton();
 }
 
-void frmRep_309::lstColumnas_Click()
-{
-    const int row = lstColumnas->currentRow();
-    if (row >= 0) {
-        txtNumColumna->setText(lstColumnas->item(row)->text().left(3));
-        txtDscColumna->setText(lstColumnas->item(row)->text().mid(8));
-    }
-    SelectColumn(row);
-}
+void frmRep_309::lstColumnas_Click() { SelectColumn(takeIntoEditor(lstColumnas, txtNumColumna, 3, txtDscColumna, 8)); }
 
 void frmRep_309::SelectColumn(int row)
 {

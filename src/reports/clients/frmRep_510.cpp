@@ -86,6 +86,19 @@ double leadingNumber(const QString &text)
 
 QString shown(double value) { return QString::number(value, 'f', 2); }
 
+// The captioned concept boxes of a kind's frame, one under the other below the salary list.
+void buildConceptBoxes(QWidget *frame, const QStringList &captions, ControlArray<QLabel> &labels,
+                       ControlArray<QComboBox> &boxes)
+{
+    for (int k = 0; k < captions.size(); ++k) {
+        const int y = 2480 + k * 560;
+        auto *l = label(frame, QString(), captions[k], tw(120, y, 3960, 250));
+        SetTag(l, QStringLiteral("1"));
+        labels.add(l);
+        boxes.add(make<QComboBox>(frame, QString(), tw(120, y + 250, 3960, 300)));
+    }
+}
+
 void setCount(QLabel *label, int count)
 {
     QString caption = label->text();
@@ -169,13 +182,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     }
 
     QWidget *p1 = fraPDO[1];
-    for (int k = 0; k < 7; ++k) {
-        const int y = 2480 + k * 560;
-        auto *l = label(p1, QString(), kIsnLabels[k], tw(120, y, 3960, 250));
-        SetTag(l, QStringLiteral("1"));
-        lblISN.add(l);
-        cboISN.add(make<QComboBox>(p1, QString(), tw(120, y + 250, 3960, 300)));
-    }
+    buildConceptBoxes(p1, kIsnLabels, lblISN, cboISN);
     lblPctgeISN = label(p1, QStringLiteral("lblPctgeISN"), QStringLiteral("% ISN"), tw(120, 6480, 700, 250));
     SetTag(lblPctgeISN, QStringLiteral("1"));
     txtPctgeISN = make<QLineEdit>(p1, QStringLiteral("txtPctgeISN"), tw(800, 6440, 950, 330));
@@ -184,13 +191,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     txtTopeDespensa = make<QLineEdit>(p1, QStringLiteral("txtTopeDespensa"), tw(3220, 6440, 860, 330));
 
     QWidget *p2 = fraPDO[2];
-    for (int k = 0; k < 3; ++k) {
-        const int y = 2480 + k * 560;
-        auto *l = label(p2, QString(), kAportsLabels[k], tw(120, y, 3960, 250));
-        SetTag(l, QStringLiteral("1"));
-        lblAports.add(l);
-        cboAports.add(make<QComboBox>(p2, QString(), tw(120, y + 250, 3960, 300)));
-    }
+    buildConceptBoxes(p2, kAportsLabels, lblAports, cboAports);
     for (int k = 0; k < 6; ++k) {
         const int x = 120 + (k / 3) * 2000;
         const int y = 4300 + (k % 3) * 480;
