@@ -12,6 +12,7 @@
 #include "LeadingNumber.h"
 #include "Linked.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -30,7 +31,6 @@ namespace {
 
 const QString kNothingFound = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
-const QString kAllCodes = QString(30, QLatin1Char('z'));
 const QString kMoney = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kCheck = QStringLiteral("#,##0_ ;[RED](#,##0);\\ ");
 const QString kWaitNote = QStringLiteral("....Calculando...");
@@ -167,7 +167,7 @@ void frmRep_402::runReport(ReportRun &run)
     st.grouping = st.order > 1;
     st.totalsOnly = chkSoloTots->isChecked();
     st.codeFrom = cmdCodInFi[0]->text();
-    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
+    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? OpenUpperBound() : cmdCodInFi[1]->text();
     st.benefitType = LeadingNumberText(cboTipPrest->currentText(), false).toLongLong();
     st.benefitText = cboTipPrest->currentText();
     st.exercise = m_ranges->exercise();
@@ -183,7 +183,7 @@ void frmRep_402::runReport(ReportRun &run)
     bool linked = false;
     const qint64 count = BuildTempTables(run, st, linked);
     if (gAbort) {
-        run.nothingProduced(QStringLiteral("\r\n\r\n\r\n") + QString(10, QLatin1Char(' ')) + ProcessAbortedText());
+        run.nothingProduced(AbortedBeforeOutputText());
         return;
     }
     if (count <= 0)
@@ -483,9 +483,8 @@ void frmRep_402::WriteSheetHeader(const Run &st)
     if (st.totalsOnly)
         title += QStringLiteral("  (*Solo Totales*)");
     title += QStringLiteral("  Prest_(") + st.benefitText + QLatin1Char(')');
-    if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)
-        title += QStringLiteral("  [Emps: ") + st.codeFrom + QStringLiteral(" - ") + (st.codeTo == kAllCodes ? QString() : st.codeTo)
-                 + QLatin1Char(']');
+    if (const QString codes = CodeRangeTitle(QStringLiteral("Emps"), st.codeFrom, st.codeTo); !codes.isEmpty())
+        title += QLatin1Char(' ') + codes;
     const QString subtitle = st.rangeTexts.join(QStringLiteral(" ; "));
 
     struct Column

@@ -5,114 +5,51 @@
 // (daily salary, optionally raised, for the days still to come; the Christmas
 // bonus; the daily tax and subsidy), the annual tax on the projected income.
 
+#include "AnnualWindow.h"
 #include "Controls.h"
-#include "Form.h"
 
-#include <QStringList>
-
-class AnimationControl;
-class CodeRangeEditor;
-struct LinkedReviewSwitch;
-class PeriodCascade;
-class PeriodRangeList;
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class ReportRun;
 
-class frmRep_404 : public Form
+class frmRep_404 : public AnnualWindow
 {
     Q_OBJECT
 public:
     explicit frmRep_404(QWidget *parent = nullptr);
     ~frmRep_404() override;
 
-    void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_404_Click();
-    void optVigHis_Click(int index);
-    void cboEmpsVincu_Click();
-    void cmdShowEmpsVincu_Click();
-    void cmdExitShowEmpsVincu_Click();
+    void cmdExitRep_404_Click() { cmdExitRep_Click(); }
     void chkSueldoPctge_Click();
-    void EnableReportButton();
     // The days of the exercise's periods after the chosen last one, into txtDias.
     void FillRemainingDays();
     // The default table of each list for the exercise.
     void SelectDefaultISRTable(int exercise);
 
-    PeriodCascade *cascade() const { return m_cascade; }
-    PeriodRangeList *ranges() const { return m_ranges; }
-    int workingExercise() const { return m_formExercise; }
-
-    QGroupBox *fraRep_404_00;
-    QGroupBox *fraRep_404;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    QPushButton *cmdUpdatePer;
-    QListWidget *lstPers;
-    QPushButton *cmdDelPer;
-    QLabel *lblDias;
-    QLineEdit *txtDias;
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    QLabel *lblTitTablaISPT;
+    QGroupBox *&fraRep_404_00 = fraRep_00;
+    QGroupBox *&fraRep_404 = fraRep;
+    QLabel *lblDias = nullptr;
+    QLineEdit *txtDias = nullptr;
+    QLabel *lblTitTablaISPT = nullptr;
     ControlArray<QLabel> lblTablaISPT{QStringLiteral("lblTablaISPT")};
     ControlArray<QComboBox> cboTablaISPT{QStringLiteral("cboTablaISPT")};
-    QCheckBox *chkSueldoPctge;
-    QLineEdit *txtSueldoPctge;
-    QLabel *lblPctge;
-    QCheckBox *chkAguiLibre;
-    QCheckBox *chkConcep44;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QLabel *lblEmpsVincu;
-    QComboBox *cboEmpsVincu;
-    QPushButton *cmdShowEmpsVincu;
-    QGroupBox *fraShowEmpsVincu;
-    QListWidget *lstShowEmpsVincu;
-    QPushButton *cmdExitShowEmpsVincu;
-    QLabel *lblMessage;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
-    QPushButton *cmdExitRep_404;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
+    QCheckBox *chkSueldoPctge = nullptr;
+    QLineEdit *txtSueldoPctge = nullptr;
+    QLabel *lblPctge = nullptr;
+    QCheckBox *chkAguiLibre = nullptr;
+    QPushButton *&cmdExitRep_404 = cmdExitRep;
 
 protected:
-    void firstActivate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void FillTables() override;
+    void SelectDefaultTables(int exercise) override { SelectDefaultISRTable(exercise); }
+    void ResetOptions() override;
+    bool ReadyToRun() const override;
+    void ModeChanged() override;
 
 private:
-    void runReport(ReportRun &run);
-    LinkedReviewSwitch reviewSwitch() const;
+    void runReport(ReportRun &run) override;
 
-    PeriodCascade *m_cascade = nullptr;
-    PeriodRangeList *m_ranges = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
-    QStringList m_texNames;
-    QStringList m_numNames;
-    int m_formExercise = 0;
     // The exercise the tariff lists' defaults were last chosen for.
     int m_tableExercise = 0;
 };

@@ -1,19 +1,41 @@
 #include "LinkedReview.h"
 
 #include "Controls.h"
-#include "Form.h"
+#include "Database.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
 #include "Linked.h"
+#include "PeriodCascade.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "RunButtons.h"
+#include "Schema.h"
+#include "Twips.h"
 #include "WindowBuilding.h"
+#include "WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace windowbuilding;
 
-void BuildLinkedReviewFrame(QWidget *window, const LinkedReviewControls &c)
+void BuildLinkedFieldChoice(QWidget *frame, int left, int top, LinkedReviewBlock &c)
+{
+    c.lblEmpsVincu = label(frame, QStringLiteral("lblEmpsVincu"), QStringLiteral("Vincular Empleados con el Campo"),
+                           tw(left, top, 3650, 260));
+    SetTag(c.lblEmpsVincu, QStringLiteral("1"));
+    c.cboEmpsVincu = make<QComboBox>(frame, QStringLiteral("cboEmpsVincu"), tw(left, top + 270, 3650, 330));
+    SetTag(c.cboEmpsVincu, QStringLiteral("1"));
+    c.cmdShowEmpsVincu = make<QPushButton>(frame, QStringLiteral("cmdShowEmpsVincu"), tw(left, top + 670, 2200, 380));
+    c.cmdShowEmpsVincu->setText(QStringLiteral("Mostrar Vinculados"));
+    c.cmdShowEmpsVincu->setEnabled(false);
+}
+
+void BuildLinkedReviewFrame(QWidget *window, LinkedReviewBlock &c)
 {
     c.fraShowEmpsVincu = make<QGroupBox>(window, QStringLiteral("fraShowEmpsVincu"), tw(60, 0, 6340, 6180));
     c.fraShowEmpsVincu->setTitle(QStringLiteral(" Empleados Vinculados con Campo  (  ) "));
@@ -28,25 +50,129 @@ void BuildLinkedReviewFrame(QWidget *window, const LinkedReviewControls &c)
     c.fraShowEmpsVincu->setVisible(false);
 }
 
-void OpenLinkedReview(const LinkedReviewSwitch &s, const QComboBox *field, QListWidget *list, QLabel *message)
+void WireLinkedReview(QWidget *window, LinkedReviewBlock &c, QWidget *mainFrame, QPushButton *exitButton,
+                      QPushButton *runButton, std::function<void()> closed)
 {
-    s.mainFrame->setVisible(false);
-    Form::SetCancel(s.exitButton, false);
-    s.runButton->setEnabled(false);
-    s.exitButton->setEnabled(false);
-    QString caption = s.review->title();
-    caption = caption.left(caption.indexOf(QLatin1Char('(')) + 1) + field->currentText() + QStringLiteral(") ");
-    s.review->setTitle(caption);
-    s.review->setVisible(true);
-    Form::SetCancel(s.reviewExit, true);
-    ReviewLinkedEmployees(field, list, message);
+    c.m_mainFrame = mainFrame;
+    c.m_exitButton = exitButton;
+    c.m_runButton = runButton;
+    c.m_closed = std::move(closed);
+    QObject::connect(c.cboEmpsVincu, &QComboBox::currentIndexChanged, window, [&c] { c.cboEmpsVincu_Click(); });
+    QObject::connect(c.cmdShowEmpsVincu, &QPushButton::clicked, window, [&c] { c.cmdShowEmpsVincu_Click(); });
+    QObject::connect(c.cmdExitShowEmpsVincu, &QPushButton::clicked, window, [&c] { c.cmdExitShowEmpsVincu_Click(); });
 }
 
-void CloseLinkedReview(const LinkedReviewSwitch &s)
+void FillLinkedFieldChoice(LinkedReviewBlock &c)
 {
-    Form::SetCancel(s.reviewExit, false);
-    s.review->setVisible(false);
-    s.mainFrame->setVisible(true);
-    s.exitButton->setEnabled(true);
-    Form::SetCancel(s.exitButton, true);
+    QStringList textNames, numNames;
+    LoadCENFieldNames(textNames, true);
+    LoadCENFieldNames(numNames, false);
+    FillLinkCombo(c.cboEmpsVincu, textNames, numNames);
+}
+
+void LinkedReviewBlock::cboEmpsVincu_Click() { cmdShowEmpsVincu->setEnabled(cboEmpsVincu->currentIndex() >= 1); }
+
+void LinkedReviewBlock::cmdShowEmpsVincu_Click()
+{
+    m_mainFrame->setVisible(false);
+    Form::SetCancel(m_exitButton, false);
+    m_runButton->setEnabled(false);
+    m_exitButton->setEnabled(false);
+    QString caption = fraShowEmpsVincu->title();
+    caption = caption.left(caption.indexOf(QLatin1Char('(')) + 1) + cboEmpsVincu->currentText() + QStringLiteral(") ");
+    fraShowEmpsVincu->setTitle(caption);
+    fraShowEmpsVincu->setVisible(true);
+    Form::SetCancel(cmdExitShowEmpsVincu, true);
+    ReviewLinkedEmployees(cboEmpsVincu, lstShowEmpsVincu, lblMessage);
+}
+
+void LinkedReviewBlock::cmdExitShowEmpsVincu_Click()
+{
+    Form::SetCancel(cmdExitShowEmpsVincu, false);
+    fraShowEmpsVincu->setVisible(false);
+    m_mainFrame->setVisible(true);
+    m_exitButton->setEnabled(true);
+    Form::SetCancel(m_exitButton, true);
+    if (m_closed)
+        m_closed();
+}
+
+bool LinkedReviewBlock::reviewShown() const { return fraShowEmpsVincu->isVisible(); }
+
+LinkedReviewWindow::LinkedReviewWindow(const QString &id, QWidget *parent) : Form(parent), m_id(id)
+{
+    setObjectName(QStringLiteral("frmRep_") + id);
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+}
+
+LinkedReviewWindow::~LinkedReviewWindow() = default;
+
+QWidget *LinkedReviewWindow::BuildPeriodChoice(const QString &caption, int buttonWidth, int removeLeft)
+{
+    fraRep_00 = make<QGroupBox>(this, QStringLiteral("fraRep_%1_00").arg(m_id), tw(60, 0, 10320, 6180));
+    fraRep_00->setFlat(true);
+    fraRep = make<QGroupBox>(fraRep_00, QStringLiteral("fraRep_") + m_id, tw(60, 40, 10200, 6100));
+    SetTag(fraRep, QStringLiteral("1"));
+    fraRep->setTitle(caption);
+    BuildPeriodSelector(fraRep, 120, 260, static_cast<PeriodPairBlock &>(*this));
+    cmdUpdatePer = make<QPushButton>(fraRep, QStringLiteral("cmdUpdatePer"), tw(120, 3200, buttonWidth, 360));
+    cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
+    cmdDelPer = make<QPushButton>(fraRep, QStringLiteral("cmdDelPer"), tw(removeLeft, 3200, buttonWidth, 360));
+    cmdDelPer->setText(QStringLiteral("Quitar Rango"));
+    return fraRep;
+}
+
+void LinkedReviewWindow::BuildFoot(const PeriodRangeList::Options &rangeOptions)
+{
+    BuildLinkedReviewFrame(this, *this);
+    BuildRunBlock(this, *this);
+    cmdExitRep = BuildExitButton(this, QStringLiteral("cmdExitRep_") + m_id);
+    SetTag(cmdExitRep, QStringLiteral("1"));
+    Form::SetCancel(cmdExitRep, true);
+
+    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep, txtCodIniFin,
+                                      [](int &) {});
+    m_codeRange->setParent(this);
+    // Histórico lists every period of the chosen exercise (the last closed one
+    // preselected); another type keeps the exercise the user chose.
+    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
+                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { m_ranges->enableUpdate(); });
+    m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer, rangeOptions, this);
+    connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
+    connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdExitRep, &QPushButton::clicked, this, [this] { cmdExitRep_Click(); });
+    WireLinkedReview(this, *this, fraRep_00, cmdExitRep, cmdDoReport, [this] { EnableReportButton(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optVigHis_Click(i);
+        });
+
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+}
+
+void LinkedReviewWindow::optVigHis_Click(int index)
+{
+    cboYear->setEnabled(index == 1);
+    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+    ModeChanged();
+}
+
+void LinkedReviewWindow::EnableReportButton()
+{
+    cmdDoReport->setEnabled(firstActivationDone() && !m_ranges->isEmpty() && ReadyToRun() && !reviewShown());
+}
+
+void LinkedReviewWindow::cmdAbortar_Click() { AskAbort(fraRep->title()); }
+
+void LinkedReviewWindow::cmdExitRep_Click()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
 }

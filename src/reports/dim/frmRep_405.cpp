@@ -54,9 +54,7 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     fraRep_405 = make<QGroupBox>(this, QStringLiteral("fraRep_405"), tw(60, 40, 10320, 6900));
     SetTag(fraRep_405, QStringLiteral("1"));
     QWidget *f = fraRep_405;
-    BuildPeriodSelector(f, 120, 260,
-                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
-                         lblRangoPer});
+    BuildPeriodSelector(f, 120, 260, static_cast<PeriodPairBlock &>(*this));
     // Closed periods only: the window offers no current-period choice.
     for (QRadioButton *o : optVigHis)
         o->hide();
@@ -97,8 +95,7 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     }
     lblPercepSel[0]->setStyleSheet(QStringLiteral("font-weight: bold"));
     lstPerceps = make<QListWidget>(f, QStringLiteral("lstPerceps"), tw(5500, 3400, 4700, 1950));
-    BuildCodeRangeFrame(f, 5500, 5450, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4700,
-                        1250);
+    BuildCodeRangeFrame(f, 5500, 5450, static_cast<CodeRangeBlock &>(*this), 4700, 1250);
 
     // The certificate options, hidden while a run is busy.
     fraConstansR = make<QGroupBox>(this, QStringLiteral("fraConstansR"), tw(2640, 6990, 6120, 700));
@@ -121,10 +118,9 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
                        static_cast<QWidget *>(lblFecPresent), static_cast<QWidget *>(dtpFecPresent)})
         w->hide();
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_405 = BuildExitButton(this, QStringLiteral("cmdExitRep_405"));
     Form::SetCancel(cmdExitRep_405, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     // The run buttons and the company frame below the taller main frame.
     const int down = TwipsToPixels(800);
     for (QWidget *w : {static_cast<QWidget *>(cmdDoReport), static_cast<QWidget *>(cmdAbortar),

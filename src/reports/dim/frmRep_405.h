@@ -4,29 +4,19 @@
 // wage-annex records and the working sheet, with the perception concepts
 // assigned to the DIM types and kept, with the employer's entity, in Defs_405.Key.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
 #include <QStringList>
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
 class PeriodRangeList;
-class QCheckBox;
-class QComboBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_405 : public Form
+class frmRep_405 : public Form, public RunBlock, public PeriodPairBlock, public RangeListBlock, public CodeRangeBlock
 {
     Q_OBJECT
 public:
@@ -53,19 +43,6 @@ public:
     const QStringList &notFound() const { return m_notFound; }
 
     QGroupBox *fraRep_405;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    QPushButton *cmdUpdatePer;
-    QListWidget *lstPers;
-    QPushButton *cmdDelPer;
     QLabel *lblTablaISPT;
     QComboBox *cboTablaISPT;
     QLabel *lblEntFed;
@@ -74,11 +51,6 @@ public:
     QListWidget *lstPercepsDIM;
     QListWidget *lstPerceps;
     ControlArray<QLabel> lblPercepSel{QStringLiteral("lblPercepSel")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
     QCheckBox *chkSoloTots;
     QCheckBox *chkConcep44;
     QCheckBox *chkCompensar;
@@ -89,14 +61,7 @@ public:
     QLineEdit *txtFolPresent;
     QLabel *lblFecPresent;
     QDateEdit *dtpFecPresent;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_405;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -11,6 +11,7 @@
 #include "RecalcSheet.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "SheetTotals.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -28,9 +29,6 @@ using namespace recalcsheet;
 
 namespace {
 
-const QString kAllCodes = QString(30, QLatin1Char('z'));
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
-                              + QStringLiteral("En Criterio Seleccionado");
 constexpr int kFirstSum = 6;
 
 QString FieldText(const sql::Recordset &rs, const QString &name)
@@ -46,7 +44,7 @@ void MonthRecalcWindow::runReport(ReportRun &run)
     Run st;
     st.order = optOrden[0]->isChecked() ? 1 : 2;
     st.codeFrom = cmdCodInFi[0]->text();
-    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
+    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? OpenUpperBound() : cmdCodInFi[1]->text();
     for (int i = 0; i < cboTablaCalc.count(); ++i) {
         st.tables[i] = qint32(cboTablaCalc[i]->currentData().toLongLong());
         st.tableNames[i] = cboTablaCalc[i]->currentText();
@@ -60,11 +58,11 @@ void MonthRecalcWindow::runReport(ReportRun &run)
     sel.codeFrom = st.codeFrom;
     sel.codeTo = st.codeTo;
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText());
     const int rows = BuildRecalcTempTables(run, sel);
     if (rows <= 0) {
         if (gAbort)
-            run.nothingProduced(QStringLiteral("\r\n\r\n\r\n") + QString(10, QLatin1Char(' ')) + ProcessAbortedText());
+            run.nothingProduced(AbortedBeforeOutputText());
         return;
     }
     StartWorkbook(run);
@@ -171,7 +169,6 @@ void MonthRecalcWindow::runReport(ReportRun &run)
 }
 
 
-const QString &MonthRecalcWindow::AllCodes() { return kAllCodes; }
 
 QString MonthRecalcWindow::SheetSubtitle(const Run &st) const
 {
@@ -184,18 +181,63 @@ QString MonthRecalcWindow::SheetSubtitle(const Run &st) const
     if (last > first)
         subtitle += QStringLiteral(" al ") + QString::number(last) + QStringLiteral(", ") + end.toString(QStringLiteral("yyyy/MM/dd"));
     subtitle += QLatin1Char(')');
-    if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)
-        subtitle += QStringLiteral(" [Emps: ") + st.codeFrom + QStringLiteral(" - ") + (st.codeTo == kAllCodes ? QString() : st.codeTo)
-                    + QLatin1Char(']');
+    subtitle += CodeRangeTitle(QStringLiteral("Emps"), st.codeFrom, st.codeTo);
     const QString orderCaption = optOrden[st.order - 1]->text();
     if (!orderCaption.isEmpty())
         subtitle += QStringLiteral("  [Orden: ") + orderCaption + QLatin1Char(']');
     return subtitle;
 }
 
-void MonthRecalcWindow::WriteEmployeeIdentity(const Run &st, int firstTextCol) const
+void MonthRecalcWindow::WriteRecalcSheetHeader(const Run &st, const QString &rates, const QString &captions) const
+{
+    UseFirstSheetOnly(8, 15);
+    const QString year = QStringLiteral("%1").arg(exercise(), 4, 10, QLatin1Char('0'));
+    gXlSheet->setName(QStringLiteral("Re-Cálculo Anual ") + year);
+    QStringList tables;
+    for (int i = 0; i < cboTablaCalc.count(); ++i)
+        tables << st.tableNames[i];
+    const QString title = QStringLiteral("Re-Cálculo ISPT, Retenido contra Calculado") + rates + QStringLiteral(" (")
+                          + tables.join(QStringLiteral(", ")) + QStringLiteral("), Ejercicio ") + year;
+    const QStringList caption = captions.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    // Identity, amounts, then RFC, CURP and period type.
+    static const double identityWidths[] = {5, 30, 10, 10, 3, 6};
+    static const double textWidths[] = {14, 17, 12};
+    const int firstTextCol = lastSumColumn() + 1;
+    const int lastCol = firstTextCol + 2;
+    for (int c = 1; c <= lastCol; ++c) {
+        const bool text = c <= 5 || c >= firstTextCol;
+        const double width = c <= 6 ? identityWidths[c - 1] : c >= firstTextCol ? textWidths[c - firstTextCol] : 10;
+        const QString format = text ? QString() : c <= 7 ? F1() : F2();
+        FormatColumn(c, width, text, format, false, c == 5, 0, false, caption.value(c - 1), 4);
+    }
+    int row = 3;
+    WriteReportTitles(4, 5, 3, 14, title, 12, SheetSubtitle(st), 12, lastCol, false, row, true, 0);
+    SelectCells(1, 1);
+}
+
+int MonthRecalcWindow::WriteEmployeeAmounts(const Run &st) const
+{
+    WriteEmployeeIdentity(st);
+    for (int c = 7; c <= 11; ++c)
+        PutAmount(st.row, c, st.amounts[c - 6]);
+    return EmployeeDays(st);
+}
+
+void MonthRecalcWindow::WriteBalance(const Run &st, Currency balance)
 {
     const int r = st.row;
+    PutAmount(r, 12, balance > Currency() ? balance : Currency());
+    PutAmount(r, 13, balance < Currency() ? balance : Currency());
+    gXlSheet->cells(r, 14).setFormula(DifferenceFormula(r, 12, 13, 10, true));
+    gXlSheet->cells(r, 15).setFormula(DifferenceFormula(r, 12, 13, 11, false));
+    gXlSheet->cells(r, 16).setFormula(SignFormula(r, 14, true));
+    gXlSheet->cells(r, 17).setFormula(SignFormula(r, 14, false));
+}
+
+void MonthRecalcWindow::WriteEmployeeIdentity(const Run &st) const
+{
+    const int r = st.row;
+    const int firstTextCol = lastSumColumn() + 1;
     PutText(r, 1, st.code);
     PutText(r, 2, st.name);
     const QDate in = st.reentered > st.hired ? st.reentered : st.hired;

@@ -112,7 +112,7 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
     for (QLabel *l : lblDiasRangoPer)
         l->setAlignment(Qt::AlignCenter);
 
-    BuildCodeRangeFrame(f, 2500, 4150 + d, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    BuildCodeRangeFrame(f, 2500, 4150 + d, static_cast<CodeRangeBlock &>(*this));
     fraRangoEmps->setTitle(QString());
 
     for (QWidget *w : std::initializer_list<QWidget *>{fraRep, lblTipPer, cboTipPer, lblEjer, cboYear, lblMes, cboMonth,
@@ -124,12 +124,11 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
     for (QComboBox *c : cboTablaCalc)
         SetTag(c, QStringLiteral("1"));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdDoReport->setEnabled(false);
     cmdExitRep = BuildExitButton(this, QStringLiteral("cmdExitRep_") + layout.id);
     SetTag(cmdExitRep, QStringLiteral("1"));
     Form::SetCancel(cmdExitRep, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     // Codes take any character; the editor trims and upper-cases them.
     m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep, txtCodIniFin,
@@ -145,23 +144,18 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
             EnableReportButton();
     });
 
-    connect(cboTipPer, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            cboTipPer_Click();
-    });
-    connect(cboYear, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            cboYear_Click();
-    });
-    connect(cboMonth, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            cboMonth_Click();
-    });
-    for (QComboBox *c : cboPer)
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+    // The lists' handlers wait while the window fills them.
+    const auto unlessFilling = [this](void (MonthRecalcWindow::*handler)()) {
+        return [this, handler] {
             if (!m_filling)
-                ShowRangeDays();
-        });
+                (this->*handler)();
+        };
+    };
+    connect(cboTipPer, &QComboBox::currentIndexChanged, this, unlessFilling(&MonthRecalcWindow::cboTipPer_Click));
+    connect(cboYear, &QComboBox::currentIndexChanged, this, unlessFilling(&MonthRecalcWindow::cboYear_Click));
+    connect(cboMonth, &QComboBox::currentIndexChanged, this, unlessFilling(&MonthRecalcWindow::cboMonth_Click));
+    for (QComboBox *c : cboPer)
+        connect(c, &QComboBox::currentIndexChanged, this, unlessFilling(&MonthRecalcWindow::ShowRangeDays));
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(cmdExitRep, &QPushButton::clicked, this, [this] { cmdExitRep_Click(); });
@@ -209,9 +203,17 @@ qint32 MonthRecalcWindow::typeId() const
     return qint32(m_periodTypes(1, entry).toInt());
 }
 
-void MonthRecalcWindow::AddTableItem(int list, const QString &description, qint64 number)
+void MonthRecalcWindow::FillTableLists(const QString &where, const std::function<int(const QString &)> &listOf)
 {
-    cboTablaCalc[list]->addItem(description, QVariant::fromValue(number));
+    for (QComboBox *c : cboTablaCalc)
+        c->clear();
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE ") + where
+                                           + QStringLiteral(" ORDER BY descripcion"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString description = rs.Fields(1).text();
+        cboTablaCalc[listOf(description.toUpper())]->addItem(description, QVariant::fromValue(qint64(rs.Fields(0).toInt())));
+    }
+    rs.Close();
 }
 
 void MonthRecalcWindow::cboTipPer_Click() { ShowYearPeriods(); }

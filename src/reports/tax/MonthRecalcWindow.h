@@ -7,7 +7,7 @@
 // employee row.
 
 #include "Catalogs.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Currency.h"
 #include "Form.h"
 #include "MonthPeriods.h"
@@ -15,21 +15,14 @@
 
 #include <QDate>
 
-class AnimationControl;
+#include <functional>
+
 class CodeRangeEditor;
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 class TypedComboPair;
 
-class MonthRecalcWindow : public Form
+class MonthRecalcWindow : public Form, public RunBlock, public CodeRangeBlock, public OrderBlock
 {
     Q_OBJECT
 public:
@@ -70,21 +63,7 @@ public:
     QLabel *lblTablasCalculo;
     ControlArray<QLabel> LlblTablaCalc{QStringLiteral("LlblTablaCalc")};
     ControlArray<QComboBox> cboTablaCalc{QStringLiteral("cboTablaCalc")};
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     explicit MonthRecalcWindow(const Layout &layout, QWidget *parent);
@@ -128,20 +107,29 @@ protected:
     void ShowRangeDays();
     void EnableReportButton();
     void cmdExitRep_Click();
-    // The subtitle of the sheet: type, periods with their dates, codes and order.
-    QString SheetSubtitle(const Run &st) const;
-    // The columns from "Cod" to "Días" and the RFC, CURP and period-type texts at firstTextCol.
-    void WriteEmployeeIdentity(const Run &st, int firstTextCol) const;
-    // Period days less absence days, as a 16-bit count.
-    static int EmployeeDays(const Run &st);
+    // The table lists filled from the tables whose description meets `where`, each in
+    // the list listOf gives for its upper-cased description.
+    void FillTableLists(const QString &where, const std::function<int(const QString &)> &listOf);
+    // The sheet's name and titles ("rates" after the title's first words, the chosen tables
+    // and the exercise after them) and its columns: the amounts up to lastSumColumn(), then
+    // the RFC, the CURP and the period type.
+    void WriteRecalcSheetHeader(const Run &st, const QString &rates, const QString &captions) const;
+    // The employee's identity and the payroll's amounts (columns 1 to 11); the days recalculated.
+    int WriteEmployeeAmounts(const Run &st) const;
+    // The recalculated balance to pay (12) or in favour (13), its differences from the
+    // first and the second amount delivered (14, 15) and the first difference split by sign.
+    static void WriteBalance(const Run &st, Currency balance);
     // Marks the days cell of a row that could not be recalculated.
     static void MarkWithoutDays(const Run &st, int days, const QString &what);
-    void AddTableItem(int list, const QString &description, qint64 number);
-
-    static const QString &AllCodes();
 
 private:
     void runReport(ReportRun &run);
+    // The subtitle of the sheet: type, periods with their dates, codes and order.
+    QString SheetSubtitle(const Run &st) const;
+    // The columns from "Cod" to "Días" and the RFC, CURP and period-type texts after lastSumColumn().
+    void WriteEmployeeIdentity(const Run &st) const;
+    // Period days less absence days, as a 16-bit count.
+    static int EmployeeDays(const Run &st);
 
     Layout m_layout;
     TextGrid m_periodTypes;

@@ -58,16 +58,8 @@ void frmRep_308::firstExercise(int &exercise, int &before)
 
 void frmRep_308::FillTablasCalc()
 {
-    for (QComboBox *c : cboTablaCalc)
-        c->clear();
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE (descripcion like '%F____LocalISRMe%') Or"
-                       " (descripcion like '%F____LocalSubEmpMe%') ORDER BY descripcion"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString description = rs.Fields(1).text();
-        AddTableItem(description.toUpper().contains(QStringLiteral("ISR")) ? 0 : 1, description, rs.Fields(0).toInt());
-    }
-    rs.Close();
+    FillTableLists(QStringLiteral("(descripcion like '%F____LocalISRMe%') Or (descripcion like '%F____LocalSubEmpMe%')"),
+                   [](const QString &upper) { return upper.contains(QStringLiteral("ISR")) ? 0 : 1; });
 }
 
 void frmRep_308::SelectDefaultTablasCalc(int exercise)

@@ -74,18 +74,11 @@ void frmRep_507::firstExercise(int &exercise, int &before)
 
 void frmRep_507::FillTablasCalc()
 {
-    for (QComboBox *c : cboTablaCalc)
-        c->clear();
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE (descripcion like '%FLocalISRMe%') Or"
-                       " (descripcion like '%FLocalSubMe%') Or (descripcion like '%FLocalCASMe%') ORDER BY descripcion"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString description = rs.Fields(1).text();
-        const QString upper = description.toUpper();
-        const int list = upper.contains(QStringLiteral("ISR")) ? 0 : upper.contains(QStringLiteral("SUB")) ? 1 : 2;
-        AddTableItem(list, description, rs.Fields(0).toInt());
-    }
-    rs.Close();
+    FillTableLists(QStringLiteral("(descripcion like '%FLocalISRMe%') Or (descripcion like '%FLocalSubMe%') Or"
+                                  " (descripcion like '%FLocalCASMe%')"),
+                   [](const QString &upper) {
+                       return upper.contains(QStringLiteral("ISR")) ? 0 : upper.contains(QStringLiteral("SUB")) ? 1 : 2;
+                   });
 }
 
 void frmRep_507::chooseFirstTables()
