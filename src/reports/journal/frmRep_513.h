@@ -10,7 +10,7 @@
 
 #include <QDate>
 
-class frmRep_513 : public JournalWindow
+class frmRep_513 : public JournalWindow, public PeriodInfoBlock
 {
     Q_OBJECT
 public:
@@ -20,10 +20,8 @@ public:
     // The proration table's number when it is built as the run needs it, else 0;
     // shows the state of the table and of each of its columns.
     int CheckProrationTable();
-    void ShowPeriodInfo();
     int TabProrraNum() const { return m_tabProrraNum; }
 
-    QLabel *lblInfoPer;
     QGroupBox *fraTabProrra;
     ControlArray<QLabel> lblTitTabProrra{QStringLiteral("lblTitTabProrra")};
     ControlArray<QLabel> imgTabProrraOK{QStringLiteral("imgTabProrraOK")};
