@@ -247,65 +247,57 @@ void frmRep_501::runReport(ReportRun &run)
     if (gAbort)
         return finish();
 
-    // 2: perceptions 38 (debit, its account) and 32 (credit, its contra account).
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Movs32y38 ORDER BY NumConcep DESC"));
+    // The lines of one of the run's tables; false when the run is aborted.
+    auto eachRow = [&](const QString &select, const std::function<void(sql::FieldReader &)> &line) {
+        sql::Recordset rs = gCnn.OpenRecordset(select);
         sql::FieldReader f(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
             if (run.step(0))
-                return finish();
+                return false;
+            line(f);
+        }
+        return true;
+    };
+
+    // 2: perceptions 38 (debit, its account) and 32 (credit, its contra account).
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_Movs32y38 ORDER BY NumConcep DESC"), [&](sql::FieldReader &f) {
             const bool is38 = f("NumConcep").toInt() == 38;
             WriteJournalLine(st, true, is38 ? f("cuentacw").text() : f("contracuentacw").text(), 0, f("Tot").toCurrency(),
                              conceptText, f("DscConcep").text(), !is38, QStringLiteral("P"), f("NumConcep").toInt());
-        }
-    }
+        }))
+        return finish();
     ++st.missingRow;
 
     // 3: global deductions, credits.
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsDG ORDER BY NumConcep"));
-        sql::FieldReader f(rs);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (run.step(0))
-                return finish();
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsDG ORDER BY NumConcep"), [&](sql::FieldReader &f) {
             const QString account = f("cuentacw").text();
             WriteJournalLine(st, !account.isEmpty(), account, 0, f("Tot").toCurrency(), conceptText, f("DscConcep").text(), true,
                              QStringLiteral("D"), f("NumConcep").toInt());
-        }
-    }
+        }))
+        return finish();
     ++st.missingRow;
 
     // 4: deductions by department, credits.
-    {
-        sql::Recordset rs =
-            gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('D') ORDER BY NumDepto,NumConcep"));
-        sql::FieldReader f(rs);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (run.step(0))
-                return finish();
-            QString account = f("cuentacw").text();
-            const bool found = LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableD);
-            WriteJournalLine(st, found, account, qint32(f("NumDepto").toInt()), f("Tot").toCurrency(),
-                             st.departmentText(f("DscDepto").text()), f("DscConcep").text(), true, QStringLiteral("D"),
-                             f("NumConcep").toInt());
-        }
-    }
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('D') ORDER BY NumDepto,NumConcep"),
+                 [&](sql::FieldReader &f) {
+                     QString account = f("cuentacw").text();
+                     const bool found = LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableD);
+                     WriteJournalLine(st, found, account, qint32(f("NumDepto").toInt()), f("Tot").toCurrency(),
+                                      st.departmentText(f("DscDepto").text()), f("DscConcep").text(), true, QStringLiteral("D"),
+                                      f("NumConcep").toInt());
+                 }))
+        return finish();
     ++st.missingRow;
 
     // 5: deductions per employee, one credit per movement.
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsDE ORDER BY NumConcep,codigoempleado"));
-        sql::FieldReader f(rs);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (run.step(0))
-                return finish();
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsDE ORDER BY NumConcep,codigoempleado"), [&](sql::FieldReader &f) {
             const QString account = f("cuentacw").text();
             const QString code = f("codigoempleado").text();
             WriteJournalLine(st, !account.isEmpty(), account.left(4) + code, 0, f("importetotal").toCurrency(),
                              QLatin1Char('[') + code + QStringLiteral("] ") + conceptText, f("DscConcep").text(), true,
                              QStringLiteral("D"), f("NumConcep").toInt());
-        }
-    }
+        }))
+        return finish();
     if (gAbort)
         return finish();
 

@@ -286,23 +286,15 @@ void frmRep_506::runReport(ReportRun &run)
         if (!rs.Eof())
             WriteJournalLine(st, true, {QString(), 0, QStringLiteral("NETO"), QString(), st.netContra, true, rs.Fields(0).toCurrency()});
     }
-    // Obligation contra lines.
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsOT ORDER BY NumConcep"));
+    // The obligations' contra lines, then the in-kind perceptions' counterparts.
+    for (const auto &[table, kind] : {std::pair{"OT", "O"}, std::pair{"PE", "P"}}) {
+        if (gAbort)
+            break;
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Movs") + QLatin1String(table)
+                                               + QStringLiteral(" ORDER BY NumConcep"));
         sql::FieldReader f(rs);
         for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
-            WriteJournalLine(st, true, {QStringLiteral("O"), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
-                                        f("ContraCta").text().trimmed(), true, f("Tot").toCurrency()});
-            if (progressed())
-                break;
-        }
-    }
-    // The in-kind perceptions' counterparts.
-    if (!gAbort) {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPE ORDER BY NumConcep"));
-        sql::FieldReader f(rs);
-        for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
-            WriteJournalLine(st, true, {QStringLiteral("P"), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
+            WriteJournalLine(st, true, {QLatin1String(kind), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
                                         f("ContraCta").text().trimmed(), true, f("Tot").toCurrency()});
             if (progressed())
                 break;
