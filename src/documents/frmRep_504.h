@@ -12,11 +12,6 @@
 
 class CodeRangeEditor;
 class PeriodCascade;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class ReportRun;
 
 class frmRep_504 : public Form, public RunBlock, public TypeModeBlock, public DocumentRangeBlock

@@ -13,11 +13,6 @@
 class CodeRangeEditor;
 class PeriodCascade;
 class PeriodRangeList;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
 class frmRep_505 : public Form, public RunBlock, public RangeListBlock, public OrderBlock, public DocumentRangeBlock

@@ -12,11 +12,6 @@
 #include <functional>
 
 class PeriodCascade;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class QRect;
 class ReportRun;
 class XlWorksheet;

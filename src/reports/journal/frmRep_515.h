@@ -10,9 +10,6 @@
 
 #include <QDate>
 
-class QLineEdit;
-class QListWidget;
-
 class frmRep_515 : public JournalWindow, public PeriodInfoBlock
 {
     Q_OBJECT
