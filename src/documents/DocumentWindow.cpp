@@ -5,7 +5,6 @@
 #include "Globals.h"
 #include "RangeEditor.h"
 #include "RunButtons.h"
-#include "SelectionFrames.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,7 +14,7 @@
 
 void BuildDocumentRange(QWidget *parent, int left, int top, DocumentRangeBlock &c)
 {
-    BuildCodeRangeFrame(parent, left, top, {c.fraRango, c.chkRangoEmps, c.lblInfoRangoEmps, c.cmdCodInFi, c.txtCodIniFin});
+    BuildCodeRangeFrame(parent, left, top, static_cast<CodeRangeBlock &>(c));
     c.fraRango->setObjectName(QStringLiteral("fraRango"));
     const QStringList captions = {QStringLiteral("Rango  Emps"), QStringLiteral("Código Empleado Ini"),
                                   QStringLiteral("Código Empleado Fin")};

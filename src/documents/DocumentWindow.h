@@ -5,26 +5,19 @@
 // window's "Salir", and the loading of the window.
 
 #include "ControlBlocks.h"
-#include "Controls.h"
 
 class CodeRangeEditor;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QObject;
-class QPushButton;
 class QString;
-class QWidget;
 
-// The employee code range frame of these windows.
-struct DocumentRangeBlock
+// The employee code range frame, which these windows call fraRango.
+struct DocumentRangeBlock : CodeRangeBlock
 {
-    QGroupBox *fraRango = nullptr;
-    QCheckBox *chkRangoEmps = nullptr;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin = nullptr;
+    DocumentRangeBlock() = default;
+    DocumentRangeBlock(const DocumentRangeBlock &) = delete;
+    DocumentRangeBlock &operator=(const DocumentRangeBlock &) = delete;
+
+    QGroupBox *&fraRango = fraRangoEmps;
 };
 
 // The usual code range frame at (left, top), named fraRango, captioned "Rango  Emps" and
