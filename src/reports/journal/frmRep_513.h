@@ -4,11 +4,8 @@
 // import, department amounts prorated by the user table "PRORRATEOPOLIZA",
 // contra-account lines per concept kind and account problems marked in orange.
 
-#include "Controls.h"
 #include "Currency.h"
 #include "JournalWindow.h"
-
-#include <QDate>
 
 class frmRep_513 : public JournalWindow, public PeriodInfoBlock
 {

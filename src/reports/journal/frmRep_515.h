@@ -8,8 +8,6 @@
 #include "Currency.h"
 #include "JournalWindow.h"
 
-#include <QDate>
-
 class frmRep_515 : public JournalWindow, public PeriodInfoBlock
 {
     Q_OBJECT
