@@ -39,7 +39,7 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     fraRep_504 = make<QGroupBox>(this, QStringLiteral("fraRep_504"), tw(120, 60, 10200, 3690));
     SetTag(fraRep_504, QStringLiteral("1"));
     QWidget *f = fraRep_504;
-    BuildTypeModeSelector(f, 240, 300, {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear});
+    BuildTypeModeSelector(f, 240, 300, static_cast<TypeModeBlock &>(*this));
     lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 750, 1050, 250));
     cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(120, 1000, 1050, 330));
     lblRangoPer = label(fraHisVig, QStringLiteral("lblRangoPer"), QString(), tw(1300, 1030, 1500, 250));
@@ -48,33 +48,19 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
                                                        lblRangoPer})
         SetTag(w, QStringLiteral("1"));
 
-    QGroupBox *range = nullptr;
-    BuildCodeRangeFrame(f, 5100, 300, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
-    fraRango = range;
-    fraRango->setObjectName(QStringLiteral("fraRango"));
-    // This window's own captions of the range frame.
-    const QStringList rangeCaptions = {QStringLiteral("Rango  Emps"), QStringLiteral("Código Empleado Ini"),
-                                       QStringLiteral("Código Empleado Fin")};
-    for (int i = 0; i < 3; ++i)
-        lblInfoRangoEmps[i]->setText(rangeCaptions[i]);
+    BuildDocumentRange(f, 5100, 300, *this);
     lblCodEmp = label(f, QStringLiteral("lblCodEmp"), QStringLiteral("Código Empleado"), tw(5100, 300, 2500, 250));
     txtCodEmp = make<QLineEdit>(f, QStringLiteral("txtCodEmp"), tw(5100, 560, 2500, 340));
     txtCodEmp->setMaxLength(30);
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_504 = BuildExitButton(this, QStringLiteral("cmdExitRep_504"));
-    Form::SetCancel(cmdExitRep_504, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdExitRep_504 = BuildDocumentRunBlock(this, *this, QStringLiteral("cmdExitRep_504"));
     // The window is lower than the usual report window: its run row moves up with it.
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
                                                        anmDoReport, cmdExitRep_504, fraCompany})
         w->move(w->x(), w->y() - TwipsToPixels(2350));
     cmdDoReport->setEnabled(false);
 
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_504, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
+    m_codeRange = WireDocumentRange(*this, cmdExitRep_504, this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
                                    .withoutExtraordinary = !bFiniquito, .narrowWorkingLabel = true},
@@ -97,11 +83,7 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
         });
 
     // Load
-    fraRep_504->setTitle(bFiniquito ? SeveranceTitle() : CardsTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
-    DoEvents();
+    LoadDocumentWindow(fraRep_504, bFiniquito ? SeveranceTitle() : CardsTitle(), *this);
 }
 
 frmRep_504::~frmRep_504() = default;

@@ -5,25 +5,16 @@
 // settlement letter of one employee who has left, written into a sheet
 // (mode "1").
 
-#include "Controls.h"
+#include "DocumentWindow.h"
 #include "Form.h"
 
 #include <QDate>
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_504 : public Form
+class frmRep_504 : public Form, public RunBlock, public TypeModeBlock, public DocumentRangeBlock
 {
     Q_OBJECT
 public:
@@ -46,32 +37,13 @@ public:
     void EnableReportButton();
 
     QGroupBox *fraRep_504;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
     QLabel *lblPer;
     QComboBox *cboPer;
     QLabel *lblRangoPer;
     QLabel *lblInfoPer;
-    QGroupBox *fraRango;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
     QLabel *lblCodEmp;
     QLineEdit *txtCodEmp;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_504;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

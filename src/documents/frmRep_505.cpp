@@ -81,15 +81,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
                                                        lblRangoPer[1]})
         SetTag(w, QStringLiteral("1"));
 
-    QGroupBox *range = nullptr;
-    BuildCodeRangeFrame(f, 5100, 240, {range, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
-    fraRango = range;
-    fraRango->setObjectName(QStringLiteral("fraRango"));
-    // This window's own captions of the range frame.
-    const QStringList rangeCaptions = {QStringLiteral("Rango  Emps"), QStringLiteral("Código Empleado Ini"),
-                                       QStringLiteral("Código Empleado Fin")};
-    for (int i = 0; i < 3; ++i)
-        lblInfoRangoEmps[i]->setText(rangeCaptions[i]);
+    BuildDocumentRange(f, 5100, 240, *this);
     lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto   (Vales)"), tw(5100, 1650, 4950, 250));
     cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5100, 1900, 4950, 330));
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 2400, 4950, 1150));
@@ -103,18 +95,12 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
         optOrden.add(o);
     }
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_505 = BuildExitButton(this, QStringLiteral("cmdExitRep_505"));
-    Form::SetCancel(cmdExitRep_505, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdExitRep_505 = BuildDocumentRunBlock(this, *this, QStringLiteral("cmdExitRep_505"));
     cmdDoReport->setEnabled(false);
     // Enabled once a period type with periods is chosen.
     cmdUpdatePer->setEnabled(false);
 
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_505, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
+    m_codeRange = WireDocumentRange(*this, cmdExitRep_505, this);
     // Both choices share the exercise box: a new exercise refills both and empties the ranges.
     m_extCascade = new PeriodCascade({cboTipPerExt, cboYear, cboPerExt, nullptr, lblEjerPerTrabajoExt, lblRangoPerExt},
                                      {.historicoClosedOnly = false, .typeResetsExercise = false,
@@ -153,11 +139,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
         });
 
     // Load
-    fraRep_505->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
-    DoEvents();
+    LoadDocumentWindow(fraRep_505, ReportTitle(), *this);
 }
 
 frmRep_505::~frmRep_505() = default;

@@ -4,28 +4,18 @@
 // extraordinary period, for the employees of the listed ordinary period types,
 // typed into Word two copies to a line.
 
-#include "Controls.h"
+#include "DocumentWindow.h"
 #include "Form.h"
 
 #include <QDate>
 #include <QList>
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
 class PeriodRangeList;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_505 : public Form
+class frmRep_505 : public Form, public RunBlock, public RangeListBlock, public OrderBlock, public DocumentRangeBlock
 {
     Q_OBJECT
 public:
@@ -79,26 +69,9 @@ public:
     ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
     ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
     ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    QPushButton *cmdUpdatePer;
-    QPushButton *cmdDelPer;
-    QListWidget *lstPers;
     QLabel *lblConcepto;
     QComboBox *cboConcepto;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QGroupBox *fraRango;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_505;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -1,6 +1,9 @@
 #include "JournalWindow.h"
 
 #include "AnimationControl.h"
+#include "Catalogs.h"
+#include "ExcelCellHelpers.h"
+#include "ExcelSheetHelpers.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -13,6 +16,7 @@
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "XlGlobals.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -27,6 +31,14 @@ using namespace windowbuilding;
 namespace {
 // The run controls stand right under the period frame.
 constexpr int kLift = 4200;
+
+// The controls tagged "1" are the ones the run disables.
+template<class T>
+T *tagged(T *w)
+{
+    SetTag(w, QStringLiteral("1"));
+    return w;
+}
 } // namespace
 
 QString JournalPeriodTypeName(const QString &name)
@@ -38,43 +50,40 @@ QString JournalPeriodTypeName(const QString &name)
     return n;
 }
 
+JournalWindow::Options JournalWindow::ClientEntry(const QString &number, const QString &frameCaption, int extraHeight)
+{
+    return {.number = number, .frameCaption = frameCaption, .newExerciseResetsType = false, .extraHeight = extraHeight,
+            .secondTypeFirst = true, .invalidMiddle = QStringLiteral("  es Inválido.  Rango: (")};
+}
+
 JournalWindow::JournalWindow(const Options &options, QWidget *parent) : Form(parent), m_options(options)
 {
     setObjectName(QStringLiteral("frmRep_") + options.number);
     const int lift = kLift - options.extraHeight;
     setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800 - lift));
 
-    fraRep = make<QGroupBox>(this, QStringLiteral("fraRep_") + options.number, tw(120, 60, 10200, 6090 - lift - 100));
-    SetTag(fraRep, QStringLiteral("1"));
+    fraRep = tagged(make<QGroupBox>(this, QStringLiteral("fraRep_") + options.number, tw(120, 60, 10200, 6090 - lift - 100)));
     QWidget *f = fraRep;
     // Exercise with the two modes at the left, the period type in the middle, the period at the right.
-    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(240, 300, 1500, 250));
-    SetTag(lblEjer, QStringLiteral("1"));
-    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(240, 560, 1500, 330));
-    SetTag(cboYear, QStringLiteral("1"));
+    lblEjer = tagged(label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(240, 300, 1500, 250)));
+    cboYear = tagged(make<QComboBox>(f, QStringLiteral("cboYear"), tw(240, 560, 1500, 330)));
     const QStringList modes = {QStringLiteral("Vigente"), QStringLiteral("Histórico")};
     for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(f, QString(), tw(240, 1050 + i * 380, 1700, 330));
+        auto *o = tagged(make<QRadioButton>(f, QString(), tw(240, 1050 + i * 380, 1700, 330)));
         o->setText(modes[i]);
-        SetTag(o, QStringLiteral("1"));
         optVigHis.add(o);
     }
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(2300, 300, 3600, 250));
-    SetTag(lblTipPer, QStringLiteral("1"));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(2300, 560, 4200, 330));
-    SetTag(cboTipPer, QStringLiteral("1"));
+    lblTipPer = tagged(label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(2300, 300, 3600, 250)));
+    cboTipPer = tagged(make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(2300, 560, 4200, 330)));
     lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(2300, 1050, 4200, 250));
-    lblPer = label(f, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(7000, 300, 1500, 250));
-    SetTag(lblPer, QStringLiteral("1"));
+    lblPer = tagged(label(f, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(7000, 300, 1500, 250)));
     cboPer = make<QComboBox>(f, QStringLiteral("cboPer"), tw(7000, 560, 1500, 330));
-    lblRangoPer = label(f, QStringLiteral("lblRangoPer"), QString(), tw(7000, 1050, 2900, 250));
-    SetTag(lblRangoPer, QStringLiteral("1"));
+    lblRangoPer = tagged(label(f, QStringLiteral("lblRangoPer"), QString(), tw(7000, 1050, 2900, 250)));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdDoReport->setText(QStringLiteral("Generar Póliza"));
     cmdExitRep = BuildExitButton(this, QStringLiteral("cmdExitRep_") + options.number);
     Form::SetCancel(cmdExitRep, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport,
                                                        cmdExitRep, fraCompany})
         w->move(w->x(), w->y() - TwipsToPixels(lift));
@@ -124,6 +133,19 @@ void JournalWindow::firstActivate()
     DoEvents();
 }
 
+void JournalWindow::BuildPeriodInfo(PeriodInfoBlock &c, const QRect &place, std::function<QString()> prefix)
+{
+    QLabel *info = c.lblInfoPer = label(fraRep, QStringLiteral("lblInfoPer"), QString(), place);
+    auto show = [this, info, prefix] {
+        if (!m_cascade->hasType())
+            info->clear();
+        else
+            info->setText(periodInfo(prefix()));
+    };
+    connect(m_cascade, &PeriodCascade::periodsChanged, info, show);
+    connect(cboPer, &QComboBox::currentIndexChanged, info, show);
+}
+
 void JournalWindow::updateRunButton()
 {
     cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods() && runAllowed());
@@ -153,10 +175,8 @@ bool JournalWindow::periodDates(QDate &start, QDate &end) const
 {
     if (cboPer->currentIndex() < 0 || !m_cascade->hasType())
         return false;
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10002 WHERE (idtipoperiodo=") + sql::number(qint64(m_cascade->periodTypeId()))
-        + QStringLiteral(") AND (ejercicio=") + sql::number(qint64(m_cascade->exercise())) + QStringLiteral(") AND (numeroperiodo=")
-        + sql::number(qint64(cboPer->currentText().trimmed().toInt())) + QLatin1Char(')'));
+    sql::Recordset rs = gCnn.OpenRecordset(journal::PeriodRowSelect(QStringLiteral("fechainicio,fechafin"), m_cascade->periodTypeId(),
+                                                                     m_cascade->exercise(), cboPer->currentText().trimmed().toInt()));
     if (rs.Eof())
         return false;
     start = rs.Fields(0).toDate();
@@ -191,14 +211,33 @@ bool JournalWindow::entryFound(ReportRun &run, qint64 lines, qint64 omitted)
     return false;
 }
 
-void JournalWindow::deliverEntry(ReportRun &run, int lastRow, const QString &warning, const QString &title)
+bool JournalWindow::startEntry(ReportRun &run, EntryState &st, const std::function<qint64()> &build, const qint64 &netConceptId)
 {
-    const QString shown = gAbort ? QString() : warning;
-    const QString shownTitle = title.isEmpty() ? QStringLiteral("Póliza Generada") : title;
+    st.choice = choice();
+    st.typeName = JournalPeriodTypeName(st.choice.typeName);
+    const qint64 count = build();
+    if (!entryFound(run, count, st.balance.omittedMovements))
+        return false;
+    st.balance.readPeriod(st.choice.movements(), st.periodId, netConceptId);
+    QDate start;
+    GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
+    return true;
+}
+
+void JournalWindow::deliverEntry(ReportRun &run, int lastRow, const QString &warning, int orangeLines)
+{
+    QString text = warning;
+    QString title = QStringLiteral("Póliza Generada");
+    if (orangeLines > 0) {
+        title = QStringLiteral("Póliza Con Errores");
+        text = QStringLiteral("Revise la Hoja y Corrija\r\n\r\n") + QString(10, QLatin1Char(' ')) + QLatin1Char('(')
+               + QString::number(orangeLines) + QStringLiteral(") Movs NARANJA") + (text.isEmpty() ? QString() : QStringLiteral("\r\n") + text);
+    }
+    const QString shown = gAbort ? QString() : text;
     QWidget *window = this;
-    DeliverWorkbook(run, fraRep->title().trimmed(), gAbort, lastRow, 2, [window, shown, shownTitle] {
+    DeliverWorkbook(run, fraRep->title().trimmed(), gAbort, lastRow, 2, [window, shown, title] {
         if (!shown.isEmpty())
-            ShowRunMessage(window, shown, shownTitle);
+            ShowRunMessage(window, shown, title);
     });
 }
 
@@ -215,3 +254,59 @@ void JournalWindow::cmdExit_Click()
     StoreChildPos(gPosPicker, this);
     accept();
 }
+
+namespace journal {
+
+QString PeriodRowSelect(const QString &columns, qint32 typeId, int exercise, int number)
+{
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM dbo.nom10002 WHERE (idtipoperiodo=") + sql::number(qint64(typeId))
+           + QStringLiteral(") AND (ejercicio=") + sql::number(qint64(exercise)) + QStringLiteral(") AND (numeroperiodo=")
+           + sql::number(qint64(number)) + QLatin1Char(')');
+}
+
+qint64 ChosenPeriodId(const JournalWindow::Choice &choice)
+{
+    sql::Recordset rs =
+        gCnn.OpenRecordset(PeriodRowSelect(QStringLiteral("idperiodo"), choice.typeId, choice.exercise, choice.period));
+    return rs.Eof() ? 0 : rs.Fields(0).toInt();
+}
+
+void CreateConceptTable(ReportRun &run, const QString &table, const QString &columns, const QString &condition)
+{
+    run.createTempTable(table, QStringLiteral("SELECT ") + columns + QStringLiteral(" into #Temp_") + table
+                                   + QStringLiteral(" FROM dbo.nom10004 WHERE ") + condition);
+}
+
+void CreateMovementSums(ReportRun &run, const QString &name, const QString &from, const QString &columns)
+{
+    run.createTempTable(QStringLiteral("Movs") + name, QStringLiteral("SELECT ") + columns + QStringLiteral(",sum(importetotal) as Tot into #Temp_Movs")
+                                                           + name + QStringLiteral(" FROM #Temp_") + from + QStringLiteral(" GROUP BY ")
+                                                           + columns);
+}
+
+void FormatEntryColumns(const QList<EntryColumn> &columns, const QString &amountFormat, int titleRow)
+{
+    for (int c = 0; c < columns.size(); ++c) {
+        const EntryColumn &k = columns[c];
+        FormatColumn(c + 1, k.width, k.kind == EntryColumn::Kind::Text, k.kind == EntryColumn::Kind::Amount ? amountFormat : QString(),
+                     false, k.centred, 0, false, QString::fromUtf8(k.title), titleRow);
+    }
+}
+
+void FormatImportSheet(XlWorksheet *sheet, double fontSize, double rowHeight, const QList<EntryColumn> &columns,
+                       const QString &amountFormat, int freezeColumn)
+{
+    gXlSheet = sheet;
+    sheet->select();
+    sheet->cells().select();
+    gXlApp->selection().font().setSize(fontSize);
+    gXlApp->selection().setRowHeight(rowHeight);
+    FormatEntryColumns(columns, amountFormat);
+    sheet->pageSetup().printTitleRows = QStringLiteral("$1:$1");
+    sheet->pageSetup().printTitleColumns.clear();
+    sheet->cells(2, freezeColumn).select();
+    gXlApp->activeWindow().setFreezePanes(true);
+    SetNumberFormat(1, 1, QStringLiteral("@"), 1, int(columns.size()));
+}
+
+} // namespace journal

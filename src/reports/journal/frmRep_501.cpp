@@ -29,13 +29,8 @@ struct ContraTotal
     QString description;
 };
 
-} // namespace
-
-struct frmRep_501::Run
+struct Entry : JournalWindow::EntryState
 {
-    Choice choice;
-    QString typeName;   // without the word "Periodo"
-    QDate endDate;
     AccountDigitsTable tables[4];   // P, O, N, D
     XlWorksheet *journalSheet = nullptr;
     XlWorksheet *missingSheet = nullptr;
@@ -43,8 +38,6 @@ struct frmRep_501::Run
     int missingRow = 1;
     QList<qint32> contraOrder;
     QHash<qint32, ContraTotal> contraTotals;
-    EntryBalance balance;
-    qint64 periodId = 0;
 
     QString conceptText() const
     {
@@ -58,17 +51,22 @@ struct frmRep_501::Run
     }
 };
 
-frmRep_501::frmRep_501(QWidget *parent)
-    : JournalWindow({QStringLiteral("501"), ReportTitle(), true}, parent)
+// #Temp_MovsPer<name>: the period's movements of the concepts in #Temp_<concepts> (joined on their
+// idColumn), with the employee when asked and only the non-zero ones when asked.
+void createPeriodMovements(ReportRun &run, const QString &movs, const QString &name, const QString &concepts,
+                           const QString &idColumn, bool employee, bool nonZero)
 {
+    run.createTempTable(QStringLiteral("MovsPer") + name,
+                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPer") + name + QStringLiteral(" FROM (SELECT M.idconcepto as idcM,")
+                            + (employee ? QStringLiteral("M.idempleado,") : QString()) + QStringLiteral("M.importetotal FROM ") + movs
+                            + QStringLiteral(" as M INNER JOIN #Temp_Periodo as P ON M.idperiodo=P.idperiodo) as SQ1 INNER JOIN #Temp_")
+                            + concepts + QStringLiteral(" as C ON SQ1.idcM=C.") + idColumn
+                            + (nonZero ? QStringLiteral(" WHERE SQ1.importetotal<>0") : QString()));
 }
 
-QString frmRep_501::ReportTitle() { return QStringLiteral(" Póliza para SOLOMON "); }
-
-qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
+qint64 BuildTempTables(ReportRun &run, Entry &st)
 {
     const QString movs = st.choice.movements();
-    const QString inPeriod = QStringLiteral(" as M INNER JOIN #Temp_Periodo as P ON M.idperiodo=P.idperiodo) as SQ1");
     run.createTempTable(QStringLiteral("EmpsDepto"),
                         QStringLiteral("SELECT E.idempleado,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw INTO #Temp_EmpsDepto"
                                        " FROM dbo.nom10001 as E INNER JOIN dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento"));
@@ -80,65 +78,43 @@ qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
                             + QStringLiteral(" And numeroperiodo=") + sql::number(qint64(st.choice.period)));
     // The net concept carries the net-pay line's account: its contra account, or,
     // where the payroll keeps it in the concept's own account, that one.
-    run.createTempTable(QStringLiteral("ConcepN"),
-                        QStringLiteral("SELECT idconcepto as idcN,numeroconcepto as NumConcep,descripcion as DscConcep,"
-                                       "CASE WHEN ISNULL(contracuentacw,'')='' THEN ISNULL(cuentacw,'') ELSE contracuentacw END as CCtaConcep"
-                                       " into #Temp_ConcepN FROM dbo.nom10004 WHERE tipoconcepto='N' And numeroconcepto=0"));
-    run.createTempTable(QStringLiteral("MovsPerN"),
-                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerN FROM (SELECT M.idconcepto as idcM,M.importetotal FROM ") + movs
-                            + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepN as C ON SQ1.idcM=C.idcN"));
-    run.createTempTable(QStringLiteral("MovsN"),
-                        QStringLiteral("SELECT NumConcep,DscConcep,CCtaConcep,sum(importetotal) as Tot into #Temp_MovsN"
-                                       " FROM #Temp_MovsPerN GROUP BY NumConcep,DscConcep,CCtaConcep"));
+    CreateConceptTable(run, QStringLiteral("ConcepN"),
+                       QStringLiteral("idconcepto as idcN,numeroconcepto as NumConcep,descripcion as DscConcep,"
+                                      "CASE WHEN ISNULL(contracuentacw,'')='' THEN ISNULL(cuentacw,'') ELSE contracuentacw END as CCtaConcep"),
+                       QStringLiteral("tipoconcepto='N' And numeroconcepto=0"));
+    createPeriodMovements(run, movs, QStringLiteral("N"), QStringLiteral("ConcepN"), QStringLiteral("idcN"), false, false);
+    CreateMovementSums(run, QStringLiteral("N"), QStringLiteral("MovsPerN"), QStringLiteral("NumConcep,DscConcep,CCtaConcep"));
     // Perception 38 booked by department is debited with the department lines: a
     // second debit to its own account would count it twice. Perception 32 keeps its
     // credit whatever its mode: it is the counterpart of its debit.
-    run.createTempTable(QStringLiteral("Conceps32y38"),
-                        QStringLiteral("SELECT idconcepto as idcP,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw,contracuentacw"
-                                       " into #Temp_Conceps32y38 FROM dbo.nom10004 WHERE tipoconcepto='P'"
-                                       " And (numeroconcepto=32 Or (numeroconcepto=38 And ISNULL(contabcuentacw,'')<>'D'))"));
-    run.createTempTable(QStringLiteral("MovsPer32y38"),
-                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPer32y38 FROM (SELECT M.idconcepto as idcM,M.importetotal FROM ") + movs
-                            + inPeriod + QStringLiteral(" INNER JOIN #Temp_Conceps32y38 as C ON SQ1.idcM=C.idcP"));
-    run.createTempTable(QStringLiteral("Movs32y38"),
-                        QStringLiteral("SELECT NumConcep,DscConcep,cuentacw,contracuentacw,sum(importetotal) as Tot into #Temp_Movs32y38"
-                                       " FROM #Temp_MovsPer32y38 GROUP BY NumConcep,DscConcep,cuentacw,contracuentacw"));
+    CreateConceptTable(run, QStringLiteral("Conceps32y38"),
+                       QStringLiteral("idconcepto as idcP,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw,contracuentacw"),
+                       QStringLiteral("tipoconcepto='P' And (numeroconcepto=32 Or (numeroconcepto=38 And ISNULL(contabcuentacw,'')<>'D'))"));
+    createPeriodMovements(run, movs, QStringLiteral("32y38"), QStringLiteral("Conceps32y38"), QStringLiteral("idcP"), false, false);
+    CreateMovementSums(run, QStringLiteral("32y38"), QStringLiteral("MovsPer32y38"), QStringLiteral("NumConcep,DscConcep,cuentacw,contracuentacw"));
     if (run.step(0))
         return 0;
-    run.createTempTable(QStringLiteral("ConcepsDG"),
-                        QStringLiteral("SELECT idconcepto as idcD,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw"
-                                       " into #Temp_ConcepsDG FROM dbo.nom10004 WHERE tipoconcepto='D' And contabcuentacw='G' And especie=0"));
-    run.createTempTable(QStringLiteral("MovsPerDG"),
-                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerDG FROM (SELECT M.idconcepto as idcM,M.importetotal FROM ") + movs
-                            + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepsDG as C ON SQ1.idcM=C.idcD WHERE SQ1.importetotal<>0"));
-    run.createTempTable(QStringLiteral("MovsDG"),
-                        QStringLiteral("SELECT NumConcep,DscConcep,cuentacw,sum(importetotal) as Tot into #Temp_MovsDG"
-                                       " FROM #Temp_MovsPerDG GROUP BY NumConcep,DscConcep,cuentacw"));
-    run.createTempTable(QStringLiteral("ConcepsDE"),
-                        QStringLiteral("SELECT idconcepto as idcD,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw"
-                                       " into #Temp_ConcepsDE FROM dbo.nom10004 WHERE tipoconcepto='D' And contabcuentacw='E' And especie=0"));
-    run.createTempTable(QStringLiteral("MovsPerDE"),
-                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerDE FROM (SELECT M.idconcepto as idcM,M.idempleado,M.importetotal FROM ")
-                            + movs + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepsDE as C ON SQ1.idcM=C.idcD WHERE SQ1.importetotal<>0"));
+    const QString deductionColumns = QStringLiteral("idconcepto as idcD,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw");
+    CreateConceptTable(run, QStringLiteral("ConcepsDG"), deductionColumns, QStringLiteral("tipoconcepto='D' And contabcuentacw='G' And especie=0"));
+    createPeriodMovements(run, movs, QStringLiteral("DG"), QStringLiteral("ConcepsDG"), QStringLiteral("idcD"), false, true);
+    CreateMovementSums(run, QStringLiteral("DG"), QStringLiteral("MovsPerDG"), QStringLiteral("NumConcep,DscConcep,cuentacw"));
+    CreateConceptTable(run, QStringLiteral("ConcepsDE"), deductionColumns, QStringLiteral("tipoconcepto='D' And contabcuentacw='E' And especie=0"));
+    createPeriodMovements(run, movs, QStringLiteral("DE"), QStringLiteral("ConcepsDE"), QStringLiteral("idcD"), true, true);
     run.createTempTable(QStringLiteral("MovsDE"),
                         QStringLiteral("SELECT M.*,E.codigoempleado into #Temp_MovsDE FROM #Temp_MovsPerDE as M INNER JOIN"
                                        " dbo.nom10001 as E ON M.idempleado=E.idempleado"));
     if (run.step(0))
         return 0;
-    run.createTempTable(QStringLiteral("ConcepsPOD"),
-                        QStringLiteral("SELECT idconcepto as idcPOD,tipoconcepto,numeroconcepto as NumConcep,descripcion as DscConcep,"
-                                       "contracuentacw as CCtaConcep into #Temp_ConcepsPOD FROM dbo.nom10004"
-                                       " WHERE tipoconcepto IN ('P','O','D') And contabcuentacw='D'"));
-    run.createTempTable(QStringLiteral("MovsPerPOD"),
-                        QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPerPOD FROM (SELECT M.idconcepto as idcM,M.idempleado,M.importetotal FROM ")
-                            + movs + inPeriod + QStringLiteral(" INNER JOIN #Temp_ConcepsPOD as C ON SQ1.idcM=C.idcPOD WHERE SQ1.importetotal<>0"));
+    CreateConceptTable(run, QStringLiteral("ConcepsPOD"),
+                       QStringLiteral("idconcepto as idcPOD,tipoconcepto,numeroconcepto as NumConcep,descripcion as DscConcep,"
+                                      "contracuentacw as CCtaConcep"),
+                       QStringLiteral("tipoconcepto IN ('P','O','D') And contabcuentacw='D'"));
+    createPeriodMovements(run, movs, QStringLiteral("POD"), QStringLiteral("ConcepsPOD"), QStringLiteral("idcPOD"), true, true);
     run.createTempTable(QStringLiteral("MovsPODuno"),
                         QStringLiteral("SELECT M.*,D.NumDepto,D.DscDepto,D.cuentacw into #Temp_MovsPODuno FROM #Temp_MovsPerPOD as M INNER JOIN"
                                        " #Temp_EmpsDepto as D ON M.idempleado=D.idempleado"));
-    run.createTempTable(QStringLiteral("MovsPOD"),
-                        QStringLiteral("SELECT NumDepto,DscDepto,cuentacw,tipoconcepto,NumConcep,DscConcep,CCtaConcep,sum(importetotal) as Tot"
-                                       " into #Temp_MovsPOD FROM #Temp_MovsPODuno"
-                                       " GROUP BY NumDepto,DscDepto,cuentacw,tipoconcepto,NumConcep,DscConcep,CCtaConcep"));
+    CreateMovementSums(run, QStringLiteral("POD"), QStringLiteral("MovsPODuno"),
+                       QStringLiteral("NumDepto,DscDepto,cuentacw,tipoconcepto,NumConcep,DscConcep,CCtaConcep"));
     // Lines of every kind count: a period with only global or per-employee deductions
     // is a journal entry too. Movements that reach no line are counted for the message;
     // the period by its id, so that the movement table is read through its index.
@@ -166,32 +142,21 @@ qint64 frmRep_501::BuildTempTables(ReportRun &run, Run &st)
     return rs.Fields(0).toInt();
 }
 
-void frmRep_501::WriteSheetHeader(XlWorksheet *sheet, const Run &st)
+void WriteSheetHeader(XlWorksheet *sheet, const Entry &st)
 {
-    gXlSheet = sheet;
-    sheet->select();
-    sheet->cells().select();
-    gXlApp->selection().font().setSize(8);
-    gXlApp->selection().setRowHeight(12);
-    const struct { double width; bool text; const char *caption; } columns[9] = {
-        {12, false, "LEVEL0"}, {12, true, ""}, {15, true, "GJ"}, {15, true, "N"}, {15, true, ""},
-        {15, false, "H"}, {15, false, ""}, {20, true, ""}, {20, true, ""}};
-    for (int c = 0; c < 9; ++c)
-        FormatColumn(c + 1, columns[c].width, columns[c].text, c == 5 || c == 6 ? kAmountFormat : QString(), false, false, 0,
-                     false, QString::fromUtf8(columns[c].caption), 1);
+    using Kind = EntryColumn::Kind;
+    FormatImportSheet(sheet, 8, 12,
+                      {{"LEVEL0", 12, Kind::General}, {"", 12}, {"GJ", 15}, {"N", 15}, {"", 15}, {"H", 15, Kind::Amount},
+                       {"", 15, Kind::Amount}, {"", 20}, {"", 20}},
+                      kAmountFormat, 1);
     sheet->cells(1, 5).setValue(XlValue(st.endDate.toString(QStringLiteral("yyyyMM"))));
-    sheet->pageSetup().printTitleRows = QStringLiteral("$1:$1");
-    sheet->pageSetup().printTitleColumns.clear();
-    sheet->cells(2, 1).select();
-    gXlApp->activeWindow().setFreezePanes(true);
-    SetNumberFormat(1, 1, QStringLiteral("@"), 1, 9);
     SetFontBold(1, 1, 1, 9);
     SetBottomBorder(1, 1, 1, 9, false, true);
     sheet->cells(1, 1).select();
 }
 
-void frmRep_501::WriteJournalLine(Run &st, bool journal, const QString &account, qint32 dept, Currency amount,
-                                  const QString &text, const QString &conceptName, bool credit, const QString &kind, qint64 number)
+void WriteJournalLine(Entry &st, bool journal, const QString &account, qint32 dept, Currency amount, const QString &text,
+                      const QString &conceptName, bool credit, const QString &kind, qint64 number)
 {
     XlWorksheet *sheet = journal ? st.journalSheet : st.missingSheet;
     int &row = journal ? st.journalRow : st.missingRow;
@@ -204,23 +169,21 @@ void frmRep_501::WriteJournalLine(Run &st, bool journal, const QString &account,
     sheet->cells(row, credit ? 7 : 6).setValue(XlValue(amount.toDouble()));
     sheet->cells(row, 8).setValue(XlValue(text));
     sheet->cells(row, 9).setValue(XlValue(conceptName));
-    if (journal)
-        st.balance.add(amount, credit, kind, number);
-    else
-        ++st.balance.missingAccountLines;
+    st.book(journal, amount, credit, kind, number);
 }
+
+} // namespace
+
+frmRep_501::frmRep_501(QWidget *parent) : JournalWindow({QStringLiteral("501"), ReportTitle(), true}, parent) {}
+
+QString frmRep_501::ReportTitle() { return QStringLiteral(" Póliza para SOLOMON "); }
 
 void frmRep_501::runReport(ReportRun &run)
 {
-    Run st;
-    st.choice = choice();
-    st.typeName = JournalPeriodTypeName(st.choice.typeName);
-    const qint64 count = BuildTempTables(run, st);
-    if (!entryFound(run, count, st.balance.omittedMovements))
+    Entry st;
+    const qint64 kEveryNetConcept = -1;
+    if (!startEntry(run, st, [&] { return BuildTempTables(run, st); }, kEveryNetConcept))
         return;
-    st.balance.readPeriod(st.choice.movements(), st.periodId, -1);
-    QDate start;
-    GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
     static const char *const kTables[4] = {"P", "O", "N", "D"};
     for (int t = 0; t < 4; ++t) {
         st.tables[t] = ReadAccountDigitsTable(QString::fromLatin1(kTables[t]), st.typeName);
@@ -284,65 +247,57 @@ void frmRep_501::runReport(ReportRun &run)
     if (gAbort)
         return finish();
 
-    // 2: perceptions 38 (debit, its account) and 32 (credit, its contra account).
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Movs32y38 ORDER BY NumConcep DESC"));
+    // The lines of one of the run's tables; false when the run is aborted.
+    auto eachRow = [&](const QString &select, const std::function<void(sql::FieldReader &)> &line) {
+        sql::Recordset rs = gCnn.OpenRecordset(select);
         sql::FieldReader f(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
             if (run.step(0))
-                return finish();
+                return false;
+            line(f);
+        }
+        return true;
+    };
+
+    // 2: perceptions 38 (debit, its account) and 32 (credit, its contra account).
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_Movs32y38 ORDER BY NumConcep DESC"), [&](sql::FieldReader &f) {
             const bool is38 = f("NumConcep").toInt() == 38;
             WriteJournalLine(st, true, is38 ? f("cuentacw").text() : f("contracuentacw").text(), 0, f("Tot").toCurrency(),
                              conceptText, f("DscConcep").text(), !is38, QStringLiteral("P"), f("NumConcep").toInt());
-        }
-    }
+        }))
+        return finish();
     ++st.missingRow;
 
     // 3: global deductions, credits.
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsDG ORDER BY NumConcep"));
-        sql::FieldReader f(rs);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (run.step(0))
-                return finish();
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsDG ORDER BY NumConcep"), [&](sql::FieldReader &f) {
             const QString account = f("cuentacw").text();
             WriteJournalLine(st, !account.isEmpty(), account, 0, f("Tot").toCurrency(), conceptText, f("DscConcep").text(), true,
                              QStringLiteral("D"), f("NumConcep").toInt());
-        }
-    }
+        }))
+        return finish();
     ++st.missingRow;
 
     // 4: deductions by department, credits.
-    {
-        sql::Recordset rs =
-            gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('D') ORDER BY NumDepto,NumConcep"));
-        sql::FieldReader f(rs);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (run.step(0))
-                return finish();
-            QString account = f("cuentacw").text();
-            const bool found = LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableD);
-            WriteJournalLine(st, found, account, qint32(f("NumDepto").toInt()), f("Tot").toCurrency(),
-                             st.departmentText(f("DscDepto").text()), f("DscConcep").text(), true, QStringLiteral("D"),
-                             f("NumConcep").toInt());
-        }
-    }
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('D') ORDER BY NumDepto,NumConcep"),
+                 [&](sql::FieldReader &f) {
+                     QString account = f("cuentacw").text();
+                     const bool found = LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableD);
+                     WriteJournalLine(st, found, account, qint32(f("NumDepto").toInt()), f("Tot").toCurrency(),
+                                      st.departmentText(f("DscDepto").text()), f("DscConcep").text(), true, QStringLiteral("D"),
+                                      f("NumConcep").toInt());
+                 }))
+        return finish();
     ++st.missingRow;
 
     // 5: deductions per employee, one credit per movement.
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsDE ORDER BY NumConcep,codigoempleado"));
-        sql::FieldReader f(rs);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (run.step(0))
-                return finish();
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsDE ORDER BY NumConcep,codigoempleado"), [&](sql::FieldReader &f) {
             const QString account = f("cuentacw").text();
             const QString code = f("codigoempleado").text();
             WriteJournalLine(st, !account.isEmpty(), account.left(4) + code, 0, f("importetotal").toCurrency(),
                              QLatin1Char('[') + code + QStringLiteral("] ") + conceptText, f("DscConcep").text(), true,
                              QStringLiteral("D"), f("NumConcep").toInt());
-        }
-    }
+        }))
+        return finish();
     if (gAbort)
         return finish();
 

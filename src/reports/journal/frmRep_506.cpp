@@ -18,9 +18,8 @@ using namespace journal;
 
 namespace {
 const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
-} // namespace
 
-struct frmRep_506::Line
+struct Line
 {
     QString kind;          // "P", "D", "O" or empty (net pay)
     qint64 number = 0;
@@ -31,12 +30,8 @@ struct frmRep_506::Line
     Currency amount;
 };
 
-struct frmRep_506::Run
+struct Entry : JournalWindow::EntryState
 {
-    Choice choice;
-    QString typeName;
-    QDate endDate;
-    qint64 periodId = 0;
     qint64 netConceptId = 0;
     qint64 netNumber = 0;
     QString netContra;    // perception 1's contra account: the net pay's account
@@ -44,7 +39,6 @@ struct frmRep_506::Run
     XlWorksheet *mainSheet = nullptr;
     XlWorksheet *missingSheet = nullptr;
     int mainRow = 1, missingRow = 1;
-    EntryBalance balance;
 
     QString reference(const Line &l) const
     {
@@ -58,11 +52,19 @@ struct frmRep_506::Run
     }
 };
 
-frmRep_506::frmRep_506(QWidget *parent) : JournalWindow({QStringLiteral("506"), ReportTitle(), false}, parent) {}
+// #Temp_MovsPer<name>: the period's non-zero movements of the concepts in #Temp_Conceps<name>
+// (joined on their idColumn), with the employee when asked.
+void createPeriodMovements(ReportRun &run, const QString &movs, const QString &period, const QString &name,
+                           const QString &idColumn, bool employee)
+{
+    run.createTempTable(QStringLiteral("MovsPer") + name,
+                        QStringLiteral("SELECT C.*,") + (employee ? QStringLiteral("M.idempleado,") : QString())
+                            + QStringLiteral("M.importetotal into #Temp_MovsPer") + name + QStringLiteral(" FROM ") + movs
+                            + QStringLiteral(" as M INNER JOIN #Temp_Conceps") + name + QStringLiteral(" as C ON M.idconcepto=C.")
+                            + idColumn + QStringLiteral(" WHERE M.idperiodo=") + period + QStringLiteral(" And M.importetotal<>0"));
+}
 
-QString frmRep_506::ReportTitle() { return QStringLiteral(" Póliza para DYNAMICS "); }
-
-qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
+qint64 BuildTempTables(ReportRun &run, Entry &st)
 {
     const QString movs = st.choice.movements();
     run.createTempTable(QStringLiteral("EmpsDepto"),
@@ -83,39 +85,27 @@ qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
         const QString k = QLatin1String(kind);
         // Deductions in kind stay out, as the net pay leaves them out: credited here
         // they would stand without a counterpart.
-        run.createTempTable(QStringLiteral("Conceps") + k + QLatin1Char('G'),
-                            QStringLiteral("SELECT idconcepto as idc,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw as ctacwConcep,"
-                                           "tipomovtocw as tipmovcwConcep into #Temp_Conceps") + k
-                                + QStringLiteral("G FROM dbo.nom10004 WHERE tipoconcepto='") + k
-                                + QStringLiteral("' And contabcuentacw='G' And cuentacw<>''")
-                                + (k == QLatin1String("D") ? QStringLiteral(" And ISNULL(especie,0)=0") : QString()));
-        run.createTempTable(QStringLiteral("MovsPer") + k + QLatin1Char('G'),
-                            QStringLiteral("SELECT C.*,M.importetotal into #Temp_MovsPer") + k + QStringLiteral("G FROM ") + movs
-                                + QStringLiteral(" as M INNER JOIN #Temp_Conceps") + k
-                                + QStringLiteral("G as C ON M.idconcepto=C.idc WHERE M.idperiodo=") + period
-                                + QStringLiteral(" And M.importetotal<>0"));
-        run.createTempTable(QStringLiteral("Movs") + k + QLatin1Char('G'),
-                            QStringLiteral("SELECT NumConcep,DscConcep,ctacwConcep,tipmovcwConcep,sum(importetotal) as Tot into #Temp_Movs") + k
-                                + QStringLiteral("G FROM #Temp_MovsPer") + k
-                                + QStringLiteral("G GROUP BY NumConcep,DscConcep,ctacwConcep,tipmovcwConcep"));
+        CreateConceptTable(run, QStringLiteral("Conceps") + k + QLatin1Char('G'),
+                           QStringLiteral("idconcepto as idc,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw as ctacwConcep,"
+                                          "tipomovtocw as tipmovcwConcep"),
+                           QStringLiteral("tipoconcepto='") + k + QStringLiteral("' And contabcuentacw='G' And cuentacw<>''")
+                               + (k == QLatin1String("D") ? QStringLiteral(" And ISNULL(especie,0)=0") : QString()));
+        createPeriodMovements(run, movs, period, k + QLatin1Char('G'), QStringLiteral("idc"), false);
+        CreateMovementSums(run, k + QLatin1Char('G'), QStringLiteral("MovsPer") + k + QLatin1Char('G'),
+                           QStringLiteral("NumConcep,DscConcep,ctacwConcep,tipmovcwConcep"));
     }
     if (run.step(0))
         return 0;
-    run.createTempTable(QStringLiteral("ConcepsPO"),
-                        QStringLiteral("SELECT idconcepto as idcPO,tipoconcepto,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw as ctacwConcep,"
-                                       "tipomovtocw as tipmovcwConcep into #Temp_ConcepsPO FROM dbo.nom10004"
-                                       " WHERE tipoconcepto IN ('P','O') And contabcuentacw='D' And cuentacw<>''"));
-    run.createTempTable(QStringLiteral("MovsPerPO"),
-                        QStringLiteral("SELECT C.*,M.idempleado,M.importetotal into #Temp_MovsPerPO FROM ") + movs
-                            + QStringLiteral(" as M INNER JOIN #Temp_ConcepsPO as C ON M.idconcepto=C.idcPO WHERE M.idperiodo=") + period
-                            + QStringLiteral(" And M.importetotal<>0"));
+    CreateConceptTable(run, QStringLiteral("ConcepsPO"),
+                       QStringLiteral("idconcepto as idcPO,tipoconcepto,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw as ctacwConcep,"
+                                      "tipomovtocw as tipmovcwConcep"),
+                       QStringLiteral("tipoconcepto IN ('P','O') And contabcuentacw='D' And cuentacw<>''"));
+    createPeriodMovements(run, movs, period, QStringLiteral("PO"), QStringLiteral("idcPO"), true);
     run.createTempTable(QStringLiteral("MovsPOuno"),
                         QStringLiteral("SELECT M.*,D.NumDepto,D.DscDepto,D.ctacwDepto,D.SegmencontDepto into #Temp_MovsPOuno FROM #Temp_MovsPerPO"
                                        " as M INNER JOIN #Temp_EmpsDepto as D ON M.idempleado=D.idempleado"));
-    run.createTempTable(QStringLiteral("MovsPO"),
-                        QStringLiteral("SELECT NumDepto,DscDepto,ctacwDepto,tipmovcwConcep,SegmencontDepto,tipoconcepto,NumConcep,DscConcep,ctacwConcep,"
-                                       "sum(importetotal) as Tot into #Temp_MovsPO FROM #Temp_MovsPOuno GROUP BY NumDepto,DscDepto,ctacwDepto,"
-                                       "tipmovcwConcep,SegmencontDepto,tipoconcepto,NumConcep,DscConcep,ctacwConcep"));
+    CreateMovementSums(run, QStringLiteral("PO"), QStringLiteral("MovsPOuno"),
+                       QStringLiteral("NumDepto,DscDepto,ctacwDepto,tipmovcwConcep,SegmencontDepto,tipoconcepto,NumConcep,DscConcep,ctacwConcep"));
     if (run.step(0))
         return 0;
     // The net concept and perception 1 in a fixed order: the last of each kind serves,
@@ -140,30 +130,18 @@ qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
                         QStringLiteral("SELECT sum(importetotal) as Tot,count(*) as Movs into #Temp_MovsNETO FROM ") + movs
                             + QStringLiteral(" WHERE idperiodo=") + period + QStringLiteral(" And importetotal<>0 And idconcepto=")
                             + sql::number(st.netConceptId));
-    run.createTempTable(QStringLiteral("ConcepsOT"),
-                        QStringLiteral("SELECT idconcepto as idcO,numeroconcepto as NumConcep,descripcion as DscConcep,contracuentacw as ContraCta"
-                                       " into #Temp_ConcepsOT FROM dbo.nom10004 WHERE tipoconcepto='O' And contabcuentacw='D' And cuentacw<>''"));
-    run.createTempTable(QStringLiteral("MovsPerOT"),
-                        QStringLiteral("SELECT C.*,M.importetotal into #Temp_MovsPerOT FROM ") + movs
-                            + QStringLiteral(" as M INNER JOIN #Temp_ConcepsOT as C ON M.idconcepto=C.idcO WHERE M.idperiodo=") + period
-                            + QStringLiteral(" And M.importetotal<>0"));
-    run.createTempTable(QStringLiteral("MovsOT"),
-                        QStringLiteral("SELECT NumConcep,DscConcep,ContraCta,sum(importetotal) as Tot into #Temp_MovsOT"
-                                       " FROM #Temp_MovsPerOT GROUP BY NumConcep,DscConcep,ContraCta"));
+    const QString contraColumns = QStringLiteral("numeroconcepto as NumConcep,descripcion as DscConcep,contracuentacw as ContraCta");
+    CreateConceptTable(run, QStringLiteral("ConcepsOT"), QStringLiteral("idconcepto as idcO,") + contraColumns,
+                       QStringLiteral("tipoconcepto='O' And contabcuentacw='D' And cuentacw<>''"));
+    createPeriodMovements(run, movs, period, QStringLiteral("OT"), QStringLiteral("idcO"), false);
+    CreateMovementSums(run, QStringLiteral("OT"), QStringLiteral("MovsPerOT"), QStringLiteral("NumConcep,DscConcep,ContraCta"));
     // The in-kind perceptions booked above are not in the net pay: their counterpart,
     // owed to whoever supplies them, is credited to their contra account, as the
     // obligations' is.
-    run.createTempTable(QStringLiteral("ConcepsPE"),
-                        QStringLiteral("SELECT idconcepto as idcE,numeroconcepto as NumConcep,descripcion as DscConcep,contracuentacw as ContraCta"
-                                       " into #Temp_ConcepsPE FROM dbo.nom10004 WHERE tipoconcepto='P' And ISNULL(especie,0)<>0"
-                                       " And contabcuentacw IN ('G','D') And cuentacw<>''"));
-    run.createTempTable(QStringLiteral("MovsPerPE"),
-                        QStringLiteral("SELECT C.*,M.importetotal into #Temp_MovsPerPE FROM ") + movs
-                            + QStringLiteral(" as M INNER JOIN #Temp_ConcepsPE as C ON M.idconcepto=C.idcE WHERE M.idperiodo=") + period
-                            + QStringLiteral(" And M.importetotal<>0"));
-    run.createTempTable(QStringLiteral("MovsPE"),
-                        QStringLiteral("SELECT NumConcep,DscConcep,ContraCta,sum(importetotal) as Tot into #Temp_MovsPE"
-                                       " FROM #Temp_MovsPerPE GROUP BY NumConcep,DscConcep,ContraCta"));
+    CreateConceptTable(run, QStringLiteral("ConcepsPE"), QStringLiteral("idconcepto as idcE,") + contraColumns,
+                       QStringLiteral("tipoconcepto='P' And ISNULL(especie,0)<>0 And contabcuentacw IN ('G','D') And cuentacw<>''"));
+    createPeriodMovements(run, movs, period, QStringLiteral("PE"), QStringLiteral("idcE"), false);
+    CreateMovementSums(run, QStringLiteral("PE"), QStringLiteral("MovsPerPE"), QStringLiteral("NumConcep,DscConcep,ContraCta"));
     // Movements that reach no line: concepts without account or in a mode this entry
     // does not book, and department-mode movements of employees without a department.
     // Deductions in kind are not among them: the entry leaves them out on purpose.
@@ -181,39 +159,24 @@ qint64 frmRep_506::BuildTempTables(ReportRun &run, Run &st)
     return rs.Fields(0).toInt();
 }
 
-void frmRep_506::WriteSheetHeader(const Run &st)
+void WriteSheetHeader(const Entry &st)
 {
     const QString name = st.typeName + QLatin1Char(' ') + QString::number(st.choice.period) + QLatin1Char(' ')
                          + QString::number(st.choice.exercise).rightJustified(4, QLatin1Char('0'));
-    struct Column { const char *title; double width; bool amount; };
-    static const Column columns[22] = {
-        {"INTERID", 10, false}, {"SEQ", 8, false}, {"FECHA", 12, false}, {"DOCORIGEN", 12, false},
-        {"REFERENCIA", 15, false}, {"CURNCYID", 12, false}, {"ACTNUMST", 15, false}, {"DEBITAMT", 15, true},
-        {"CRDTAMNT", 15, true}, {"REFDISTRIB", 15, false}, {"TIPOMONTO", 12, false}, {"DIMENSION", 12, false},
-        {"CODIGO 1", 10, false}, {"MONTO 1", 15, true}, {"REFERENCIA 1", 15, false}, {"CODIGO 2", 15, false},
-        {"MONTO 2", 15, false}, {"REFERENCIA 2", 15, false}, {"CODIGO 3", 15, false}, {"MONTO 3", 15, false},
-        {"REFERENCIA 3", 15, false}, {"REFERENCIA 3", 15, false}};
+    const auto amount = EntryColumn::Kind::Amount;
+    const QList<EntryColumn> columns = {
+        {"INTERID", 10}, {"SEQ", 8}, {"FECHA", 12}, {"DOCORIGEN", 12}, {"REFERENCIA", 15}, {"CURNCYID", 12}, {"ACTNUMST", 15},
+        {"DEBITAMT", 15, amount}, {"CRDTAMNT", 15, amount}, {"REFDISTRIB", 15}, {"TIPOMONTO", 12}, {"DIMENSION", 12},
+        {"CODIGO 1", 10}, {"MONTO 1", 15, amount}, {"REFERENCIA 1", 15}, {"CODIGO 2", 15}, {"MONTO 2", 15},
+        {"REFERENCIA 2", 15}, {"CODIGO 3", 15}, {"MONTO 3", 15}, {"REFERENCIA 3", 15}, {"REFERENCIA 3", 15}};
     for (XlWorksheet *sheet : {st.mainSheet, st.missingSheet}) {
-        gXlSheet = sheet;
-        sheet->select();
-        sheet->cells().select();
-        gXlApp->selection().font().setSize(10);
-        gXlApp->selection().setRowHeight(12.75);
         sheet->setName((sheet == st.mainSheet ? name : QStringLiteral("SIN Cta (") + name + QLatin1Char(')')).left(31));
-        sheet->cells(1, 1).select();
-        for (int c = 0; c < 22; ++c)
-            FormatColumn(c + 1, columns[c].width, !columns[c].amount, columns[c].amount ? kAmountFormat : QString(), false, false,
-                         0, false, QString::fromLatin1(columns[c].title), 1);
-        sheet->pageSetup().printTitleRows = QStringLiteral("$1:$1");
-        sheet->pageSetup().printTitleColumns.clear();
-        sheet->cells(2, 2).select();
-        gXlApp->activeWindow().setFreezePanes(true);
-        SetNumberFormat(1, 1, QStringLiteral("@"), 1, 22);
+        FormatImportSheet(sheet, 10, 12.75, columns, kAmountFormat, 2);
         sheet->cells(1, 1).select();
     }
 }
 
-void frmRep_506::WriteJournalLine(Run &st, bool main, const Line &l)
+void WriteJournalLine(Entry &st, bool main, const Line &l)
 {
     XlWorksheet *sheet = main ? st.mainSheet : st.missingSheet;
     int &row = main ? st.mainRow : st.missingRow;
@@ -231,23 +194,21 @@ void frmRep_506::WriteJournalLine(Run &st, bool main, const Line &l)
     sheet->cells(row, 10).setValue(XlValue(reference));
     for (int c = 11; c <= 22; ++c)
         sheet->cells(row, c).setValue(XlValue(QString()));
-    if (main)
-        st.balance.add(amount, l.credit, l.kind.isEmpty() ? QStringLiteral("N") : l.kind, l.kind.isEmpty() ? st.netNumber : l.number);
-    else
-        ++st.balance.missingAccountLines;
+    st.book(main, amount, l.credit, l.kind.isEmpty() ? QStringLiteral("N") : l.kind, l.kind.isEmpty() ? st.netNumber : l.number);
 }
+
+} // namespace
+
+frmRep_506::frmRep_506(QWidget *parent) : JournalWindow({QStringLiteral("506"), ReportTitle(), false}, parent) {}
+
+QString frmRep_506::ReportTitle() { return QStringLiteral(" Póliza para DYNAMICS "); }
 
 void frmRep_506::runReport(ReportRun &run)
 {
-    Run st;
-    st.choice = choice();
-    st.typeName = JournalPeriodTypeName(st.choice.typeName);
-    const qint64 count = BuildTempTables(run, st);
-    if (!entryFound(run, count, st.balance.omittedMovements))
+    Entry st;
+    qint64 count = 0;
+    if (!startEntry(run, st, [&] { return count = BuildTempTables(run, st); }, st.netConceptId))
         return;
-    st.balance.readPeriod(st.choice.movements(), st.periodId, st.netConceptId);
-    QDate start;
-    GetPeriodDates(st.choice.typeId, st.choice.period, st.choice.period, start, st.endDate, st.choice.exercise);
 
     StartWorkbook(run);
     st.mainSheet = gXlBook->worksheet(1);
@@ -325,23 +286,15 @@ void frmRep_506::runReport(ReportRun &run)
         if (!rs.Eof())
             WriteJournalLine(st, true, {QString(), 0, QStringLiteral("NETO"), QString(), st.netContra, true, rs.Fields(0).toCurrency()});
     }
-    // Obligation contra lines.
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsOT ORDER BY NumConcep"));
+    // The obligations' contra lines, then the in-kind perceptions' counterparts.
+    for (const auto &[table, kind] : {std::pair{"OT", "O"}, std::pair{"PE", "P"}}) {
+        if (gAbort)
+            break;
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Movs") + QLatin1String(table)
+                                               + QStringLiteral(" ORDER BY NumConcep"));
         sql::FieldReader f(rs);
         for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
-            WriteJournalLine(st, true, {QStringLiteral("O"), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
-                                        f("ContraCta").text().trimmed(), true, f("Tot").toCurrency()});
-            if (progressed())
-                break;
-        }
-    }
-    // The in-kind perceptions' counterparts.
-    if (!gAbort) {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPE ORDER BY NumConcep"));
-        sql::FieldReader f(rs);
-        for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
-            WriteJournalLine(st, true, {QStringLiteral("P"), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
+            WriteJournalLine(st, true, {QLatin1String(kind), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), QString(),
                                         f("ContraCta").text().trimmed(), true, f("Tot").toCurrency()});
             if (progressed())
                 break;

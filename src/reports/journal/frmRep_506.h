@@ -3,10 +3,7 @@
 // "Póliza DYNAMICS": one period's payroll as a DYNAMICS journal-entry import
 // sheet, the lines of departments without account on a sheet apart.
 
-#include "Currency.h"
 #include "JournalWindow.h"
-
-class XlWorksheet;
 
 class frmRep_506 : public JournalWindow
 {
@@ -17,11 +14,4 @@ public:
 
 protected:
     void runReport(ReportRun &run) override;
-
-private:
-    struct Run;
-    struct Line;
-    qint64 BuildTempTables(ReportRun &run, Run &st);
-    void WriteSheetHeader(const Run &st);
-    void WriteJournalLine(Run &st, bool main, const Line &line);
 };

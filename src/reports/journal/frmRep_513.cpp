@@ -60,17 +60,12 @@ Currency ProratedAmount(Currency amount, Currency percent)
     return Currency::fromTenThousandths(divideHalfEven(product, 100)).rounded(2);
 }
 
-struct frmRep_513::Run
+struct frmRep_513::Run : EntryState
 {
-    Choice choice;
-    QString typeName;
     QString info;          // lblInfoPer
     QString reference;
-    QDate endDate;
-    qint64 periodId = 0;
     int row = 5;
     int orange = 0;
-    EntryBalance balance;
 
     struct ContraEntry
     {
@@ -95,14 +90,11 @@ struct frmRep_513::Run
 };
 
 frmRep_513::frmRep_513(QWidget *parent)
-    : JournalWindow({.number = QStringLiteral("513"), .frameCaption = ReportTitle(), .newExerciseResetsType = false,
-                     .extraHeight = 2000, .secondTypeFirst = true,
-                     .invalidMiddle = QStringLiteral("  es Inválido.  Rango: (")},
-                    parent)
+    : JournalWindow(ClientEntry(QStringLiteral("513"), ReportTitle(), 2000), parent)
 {
-    QWidget *f = fraRep;
-    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(7000, 1350, 3100, 250));
-    fraTabProrra = make<QGroupBox>(f, QStringLiteral("fraTabProrra"), tw(240, 1750, 5200, 1850));
+    BuildPeriodInfo(*this, tw(7000, 1350, 3100, 250),
+                    [this] { return JournalPeriodTypeName(cascade()->periodTypeName()).left(3); });
+    fraTabProrra = make<QGroupBox>(fraRep, QStringLiteral("fraTabProrra"), tw(240, 1750, 5200, 1850));
     fraTabProrra->setTitle(QStringLiteral("Info para Prorrateos  (Deptos)"));
     static const char *const captions[5] = {"Tabla    PRORRATEOPOLIZA", "Campo 1  NumeroDepto", "Campo 2  Cuenta",
                                             "Campo 3  Segmento", "Campo 4  Porcentaje"};
@@ -121,8 +113,6 @@ frmRep_513::frmRep_513(QWidget *parent)
         SetTag(l, QStringLiteral("1"));
         lblTitTabProrra.add(l);
     }
-    connect(cascade(), &PeriodCascade::periodsChanged, this, [this] { ShowPeriodInfo(); });
-    connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { ShowPeriodInfo(); });
 }
 
 QString frmRep_513::ReportTitle() { return QStringLiteral(" Póliza DAVRIK "); }
@@ -166,14 +156,6 @@ int frmRep_513::CheckProrationTable()
     return passed == 4 ? n : 0;
 }
 
-void frmRep_513::ShowPeriodInfo()
-{
-    if (!cascade()->hasType())
-        lblInfoPer->clear();
-    else
-        lblInfoPer->setText(periodInfo(JournalPeriodTypeName(cascade()->periodTypeName()).left(3)));
-}
-
 qint64 frmRep_513::BuildTempTables(ReportRun &run, Run &st)
 {
     // The proration lines: one row per line of the user table that has all four cells.
@@ -194,13 +176,7 @@ qint64 frmRep_513::BuildTempTables(ReportRun &run, Run &st)
     for (const char *t : {"DepPro01", "DepPro02", "DepPro03"})
         run.tables().drop(QLatin1String(t));
 
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idperiodo FROM dbo.nom10002 WHERE (idtipoperiodo=")
-                                               + sql::number(qint64(st.choice.typeId)) + QStringLiteral(") AND (ejercicio=")
-                                               + sql::number(qint64(st.choice.exercise)) + QStringLiteral(") AND (numeroperiodo=")
-                                               + sql::number(qint64(st.choice.period)) + QLatin1Char(')'));
-        st.periodId = rs.Eof() ? 0 : rs.Fields(0).toInt();
-    }
+    st.periodId = ChosenPeriodId(st.choice);
     const QString period = sql::number(st.periodId);
     run.createTempTable(QStringLiteral("ConcepPDO"),
                         QStringLiteral("SELECT idconcepto AS IDConcep INTO #Temp_ConcepPDO FROM dbo.nom10004 WHERE tipoconcepto IN ('P','D','O')"));
@@ -277,13 +253,11 @@ void frmRep_513::WriteSheetHeader(const Run &st)
     UseFirstSheetOnly(8, 15);
     gXlSheet->cells(1, 1).select();
     gXlSheet->setName(QString(st.info).replace(QLatin1Char('/'), QLatin1Char('-')).leftJustified(31).left(31).trimmed());
-    struct Column { const char *title; double width; bool amount; bool centred; };
-    static const Column columns[9] = {{"Bitácora", 20, false, false}, {"Cuenta", 15, false, true},  {"Cargo", 12, true, false},
-                                      {"Abono", 12, true, false},     {"Referencia", 14, false, false}, {"Concepto", 35, false, false},
-                                      {"Diario", 10, false, true},    {"Segmento", 10, false, true}, {"Info", 20, false, false}};
-    for (int c = 0; c < 9; ++c)
-        FormatColumn(c + 1, columns[c].width, !columns[c].amount, columns[c].amount ? kAmountFormat : QString(), false,
-                     columns[c].centred, 0, false, QString::fromUtf8(columns[c].title), 5);
+    using Kind = EntryColumn::Kind;
+    FormatEntryColumns({{"Bitácora", 20}, {"Cuenta", 15, Kind::Text, true}, {"Cargo", 12, Kind::Amount}, {"Abono", 12, Kind::Amount},
+                        {"Referencia", 14}, {"Concepto", 35}, {"Diario", 10, Kind::Text, true}, {"Segmento", 10, Kind::Text, true},
+                        {"Info", 20}},
+                       kAmountFormat, 5);
     int row = 3;
     WriteReportTitles(5, 6, 2, 12, QStringLiteral("Póliza DAVRIK"), 10, st.info, 10, 9, true, row, true, 1);
     SetFontSize(4, 1, 10, 4, 2);
@@ -420,13 +394,6 @@ void frmRep_513::runReport(ReportRun &run)
             st.orange = orange;
         }
     }
-    QString warning = st.balance.warningText();
-    QString title;
-    if (st.orange > 0) {
-        title = QStringLiteral("Póliza Con Errores");
-        warning = QStringLiteral("Revise la Hoja y Corrija\r\n\r\n") + QString(10, QLatin1Char(' ')) + QLatin1Char('(')
-                  + QString::number(st.orange) + QStringLiteral(") Movs NARANJA") + (warning.isEmpty() ? QString() : QStringLiteral("\r\n") + warning);
-    }
     SelectCells(st.row, 1);
-    deliverEntry(run, st.row, warning, title);
+    deliverEntry(run, st.row, st.balance.warningText(), st.orange);
 }

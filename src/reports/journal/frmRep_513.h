@@ -4,13 +4,10 @@
 // import, department amounts prorated by the user table "PRORRATEOPOLIZA",
 // contra-account lines per concept kind and account problems marked in orange.
 
-#include "Controls.h"
 #include "Currency.h"
 #include "JournalWindow.h"
 
-#include <QDate>
-
-class frmRep_513 : public JournalWindow
+class frmRep_513 : public JournalWindow, public PeriodInfoBlock
 {
     Q_OBJECT
 public:
@@ -20,10 +17,8 @@ public:
     // The proration table's number when it is built as the run needs it, else 0;
     // shows the state of the table and of each of its columns.
     int CheckProrationTable();
-    void ShowPeriodInfo();
     int TabProrraNum() const { return m_tabProrraNum; }
 
-    QLabel *lblInfoPer;
     QGroupBox *fraTabProrra;
     ControlArray<QLabel> lblTitTabProrra{QStringLiteral("lblTitTabProrra")};
     ControlArray<QLabel> imgTabProrraOK{QStringLiteral("imgTabProrraOK")};

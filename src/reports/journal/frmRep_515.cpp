@@ -48,16 +48,12 @@ void SplitCatalogueLine(const QString &line, QString &code, QString &description
     description = blank < 0 ? QString() : line.mid(blank + 1);
 }
 
-struct frmRep_515::Run
+struct frmRep_515::Run : EntryState
 {
-    Choice choice;
     qint64 deptId = 0;      // 0: every department
-    QDate endDate;
     QString dateText;       // dd/mm/yyyy of the period's end
-    qint64 periodId = 0;
     int row = 1;
     int orange = 0;
-    EntryBalance balance;
 
     // The employee being gathered: its texts for the contra lines and its contra accounts.
     struct Contra
@@ -91,13 +87,10 @@ struct frmRep_515::Run
 };
 
 frmRep_515::frmRep_515(QWidget *parent)
-    : JournalWindow({.number = QStringLiteral("515"), .frameCaption = ReportTitle(), .newExerciseResetsType = false,
-                     .extraHeight = 3100, .secondTypeFirst = true,
-                     .invalidMiddle = QStringLiteral("  es Inválido.  Rango: (")},
-                    parent)
+    : JournalWindow(ClientEntry(QStringLiteral("515"), ReportTitle(), 3100), parent)
 {
     QWidget *f = fraRep;
-    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(6000, 1350, 4100, 250));
+    BuildPeriodInfo(*this, tw(6000, 1350, 4100, 250), [this] { return cboTipPer->currentText().left(3); });
     lblDepto = label(f, QStringLiteral("lblDepto"), QStringLiteral("Departamento"), tw(240, 1850, 1500, 250));
     cboDepto = make<QComboBox>(f, QStringLiteral("cboDepto"), tw(1800, 1800, 4200, 330));
 
@@ -143,8 +136,6 @@ frmRep_515::frmRep_515(QWidget *parent)
     disconnect(cmdExitRep, &QPushButton::clicked, nullptr, nullptr);
     connect(cmdExitRep, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     connect(this, &Form::firstActivated, this, [this] { afterFirstActivation(); });
-    connect(cascade(), &PeriodCascade::periodsChanged, this, [this] { ShowPeriodInfo(); });
-    connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { ShowPeriodInfo(); });
 }
 
 QString frmRep_515::ReportTitle() { return QStringLiteral(" Póliza SAP ORVAN "); }
@@ -234,14 +225,6 @@ void frmRep_515::cmdExit_Click()
     JournalWindow::cmdExit_Click();
 }
 
-void frmRep_515::ShowPeriodInfo()
-{
-    if (!cascade()->hasType())
-        lblInfoPer->clear();
-    else
-        lblInfoPer->setText(periodInfo(cboTipPer->currentText().left(3)));
-}
-
 qint64 frmRep_515::BuildTempTables(ReportRun &run, Run &st)
 {
     // The catalogue: values quoted, cut to the table's widths; a line without a code is no entry.
@@ -255,13 +238,7 @@ qint64 frmRep_515::BuildTempTables(ReportRun &run, Run &st)
         gCnn.Execute(QStringLiteral("INSERT INTO #Temp_Ctas (CtaCod,CtaDsc) VALUES (") + sql::quoteText(code.left(kCodeWidth))
                      + QLatin1Char(',') + sql::quoteText(description.trimmed().left(kDescriptionWidth)) + QLatin1Char(')'));
     }
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idperiodo FROM dbo.nom10002 WHERE (idtipoperiodo=")
-                                               + sql::number(qint64(st.choice.typeId)) + QStringLiteral(") AND (ejercicio=")
-                                               + sql::number(qint64(st.choice.exercise)) + QStringLiteral(") AND (numeroperiodo=")
-                                               + sql::number(qint64(st.choice.period)) + QLatin1Char(')'));
-        st.periodId = rs.Eof() ? 0 : rs.Fields(0).toInt();
-    }
+    st.periodId = ChosenPeriodId(st.choice);
     const QString period = sql::number(st.periodId);
     run.createTempTable(QStringLiteral("UUID01"),
                         QStringLiteral("SELECT IdEmpleado AS IDEmp,ISNULL(TipoDocumento,8) AS TipDoc,ISNULL(UUID,'') AS UUID,"
@@ -323,16 +300,12 @@ void frmRep_515::WriteSheetHeader(const QString &info)
     UseFirstSheetOnly(8, 15);
     gXlSheet->cells(1, 1).select();
     gXlSheet->setName(QString(info).replace(QLatin1Char('/'), QLatin1Char('-')).leftJustified(31).left(31).trimmed());
-    struct Column { const char *title; double width; bool amount; };
-    static const Column columns[18] = {
-        {"Cuenta de mayor/Código SN", 12, false}, {"Cuenta asociada", 12, false}, {"Débito", 12, true}, {"Crédito", 12, true},
-        {"Débito (MS)", 12, true}, {"Crédito (MS)", 12, true}, {"Comentarios", 26, false}, {"Referencia 1", 8, false},
-        {"Fe.venc.", 10, false}, {"Fecha contab.", 10, false}, {"Fecha documento", 10, false}, {"RFC", 22, false},
-        {"UUID", 34, false}, {"NEGOCIO", 10, false}, {"CANAL", 10, false}, {"ENTIDAD", 10, false}, {"ICP", 4, false},
-        {"COMPAÑIA", 10, false}};
-    for (int c = 0; c < 18; ++c)
-        FormatColumn(c + 1, columns[c].width, !columns[c].amount, columns[c].amount ? kAmountFormat : QString(), false, false, 0,
-                     false, QString::fromUtf8(columns[c].title), 1);
+    const auto amount = EntryColumn::Kind::Amount;
+    FormatEntryColumns({{"Cuenta de mayor/Código SN", 12}, {"Cuenta asociada", 12}, {"Débito", 12, amount}, {"Crédito", 12, amount},
+                        {"Débito (MS)", 12, amount}, {"Crédito (MS)", 12, amount}, {"Comentarios", 26}, {"Referencia 1", 8},
+                        {"Fe.venc.", 10}, {"Fecha contab.", 10}, {"Fecha documento", 10}, {"RFC", 22}, {"UUID", 34},
+                        {"NEGOCIO", 10}, {"CANAL", 10}, {"ENTIDAD", 10}, {"ICP", 4}, {"COMPAÑIA", 10}},
+                       kAmountFormat);
     gXlSheet->cells(1, 1).select();
 }
 
@@ -464,12 +437,5 @@ void frmRep_515::runReport(ReportRun &run)
         WriteJournalLine(st);
     SelectCells(2, 1);
 
-    QString warning = st.balance.warningText();
-    QString title;
-    if (st.orange > 0) {
-        title = QStringLiteral("Póliza Con Errores");
-        warning = QStringLiteral("Revise la Hoja y Corrija\r\n\r\n") + QString(10, QLatin1Char(' ')) + QLatin1Char('(')
-                  + QString::number(st.orange) + QStringLiteral(") Movs NARANJA") + (warning.isEmpty() ? QString() : QStringLiteral("\r\n") + warning);
-    }
-    deliverEntry(run, st.row, warning, title);
+    deliverEntry(run, st.row, st.balance.warningText(), st.orange);
 }

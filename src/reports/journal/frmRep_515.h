@@ -8,12 +8,7 @@
 #include "Currency.h"
 #include "JournalWindow.h"
 
-#include <QDate>
-
-class QLineEdit;
-class QListWidget;
-
-class frmRep_515 : public JournalWindow
+class frmRep_515 : public JournalWindow, public PeriodInfoBlock
 {
     Q_OBJECT
 public:
@@ -21,13 +16,11 @@ public:
     static QString ReportTitle();      // " Póliza SAP ORVAN "
     static QString CatalogueFileName(); // "Defs_515_Ctas.Key"
 
-    void ShowPeriodInfo();
     void cmdUpdCta_Click();
     void cmdDelCta_Click();
     void cmdExit_Click();
     bool catalogueChanged() const { return m_ctasChanged; }
 
-    QLabel *lblInfoPer;
     QLabel *lblDepto;
     QComboBox *cboDepto;
     QGroupBox *fraCtas;

@@ -97,8 +97,8 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     lblPctgeMixtos->hide();
     txtPctgeMixtos->hide();
 
-    BuildCodeRangeFrame(f, kRangeLeft, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
-    BuildDepartmentRangeFrame(f, kRangeLeft, 1600, 4950, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
+    BuildCodeRangeFrame(f, kRangeLeft, 240, static_cast<CodeRangeBlock &>(*this));
+    BuildDepartmentRangeFrame(f, kRangeLeft, 1600, 4950, 1250, static_cast<DepartmentRangeBlock &>(*this));
     txtInfoRegs = make<QPlainTextEdit>(f, QStringLiteral("txtInfoRegs"), tw(kRangeLeft, 3000, 5950, 2400));
     txtInfoRegs->setReadOnly(true);
 

@@ -6,26 +6,18 @@
 // lists what the action would touch; the action follows only on the user's word.
 
 #include "Catalogs.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 #include "MovementCleanup.h"
 
 #include <memory>
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
 class TypedComboPair;
 
-class frmRep_511 : public Form
+class frmRep_511 : public Form, public CodeRangeBlock, public DepartmentRangeBlock
 {
     Q_OBJECT
 public:
@@ -64,15 +56,6 @@ public:
     QCheckBox *chkMixtos;
     QLabel *lblPctgeMixtos;
     QLineEdit *txtPctgeMixtos;
-    QGroupBox *fraRangoDeps = nullptr;
-    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
-    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
-    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
     QPlainTextEdit *txtInfoRegs;
     QGroupBox *fraCompany;
     QLabel *lblCompany;

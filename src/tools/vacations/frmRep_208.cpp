@@ -151,10 +151,9 @@ frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
         imgFormatoVaca << img;
     }
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdDoReport->setText(QStringLiteral("Procesar"));
     cmdExitRep_208 = BuildExitButton(this, QStringLiteral("cmdExitRep_208"));
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });

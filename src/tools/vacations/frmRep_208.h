@@ -5,24 +5,17 @@
 // period ("Periodo VIGENTE"), or as historic control rows ("HISTORIA").
 
 #include "Catalogs.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 #include "VacationLoad.h"
 
 #include <QList>
 
-class AnimationControl;
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QTabWidget;
 class ReportRun;
 
-class frmRep_208 : public Form
+class frmRep_208 : public Form, public RunBlock
 {
     Q_OBJECT
 public:
@@ -63,14 +56,7 @@ public:
     QLabel *lblHintDiasDescanso;
     QLabel *lblTitDiasDescanso;
     QLabel *lblTotDiasDescanso;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_208;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;
