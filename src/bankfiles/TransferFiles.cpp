@@ -7,6 +7,7 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -41,6 +42,26 @@ QString ymd(const QDate &d)
 }
 
 QString blanks(int n) { return QString(n, kBlank); }
+
+// Appends what Field(text, width, align, pad, keep) makes, without its temporaries: a detail
+// line is made for every employee paid.
+void appendField(QString &out, QStringView text, int width, Align align = Align::Left, QChar pad = kBlank,
+                 Keep keep = Keep::Start)
+{
+    if (width <= 0)
+        return;
+    if (text.size() >= width) {
+        out += keep == Keep::Start ? text.first(width) : text.last(width);
+        return;
+    }
+    if (align == Align::Right)
+        out.append(QString(width - text.size(), pad));
+    out += text;
+    if (align == Align::Left)
+        out.append(QString(width - text.size(), pad));
+}
+
+void appendZeroField(QString &out, QStringView text, int width) { appendField(out, text, width, Align::Right, kZero, Keep::End); }
 
 // Zeros in front up to width, cut to its last characters (a right-aligned, zero-filled field).
 QString zeroField(const QString &text, int width) { return Field(text, width, Align::Right, kZero, Keep::End); }
@@ -321,10 +342,17 @@ QString DetailLine(const RunParams &p, const TransferRow &r, qint64 cents, int c
     QString line;
     switch (p.bank) {
     case Banorte:
-        line = QStringLiteral("D") + ymd(p.banorteDate) + zeroField(r.codEmp, 10)
-               + Field(p.includeName ? r.nomLarg : QString(), 40)
-               + Field(p.includeConcept ? p.conceptText.trimmed() : QString(), 40) + digits(cents, 15, "importe")
-               + QStringLiteral("07201") + zeroField(account(p, r), 18) + QStringLiteral("0 00000000") + blanks(18);
+        line.reserve(1 + 8 + 10 + 40 + 40 + 15 + 5 + 18 + 10 + 18);
+        line += QLatin1Char('D');
+        line += ymd(p.banorteDate);
+        appendZeroField(line, r.codEmp, 10);
+        appendField(line, p.includeName ? QStringView(r.nomLarg) : QStringView(), 40);
+        appendField(line, p.includeConcept ? p.conceptText.trimmed() : QString(), 40);
+        line += digits(cents, 15, "importe");
+        line += QLatin1String("07201");
+        appendZeroField(line, account(p, r), 18);
+        line += QLatin1String("0 00000000");
+        line.append(QString(18, kBlank));
         break;
     case CashWin:
     case BBVA: {
@@ -603,6 +631,19 @@ TransferDefaults LoadDefaults(const QString &companyName)
     return d;
 }
 
+bool WriteSettingsLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray data;
+    for (const QString &line : lines) {
+        data += files::toCp1252(line);
+        data += "\r\n";
+    }
+    QFile current(path);
+    if (current.size() == data.size() && current.open(QIODevice::ReadOnly) && current.readAll() == data)
+        return true;
+    return files::writeLines(path, lines, files::Encoding::Cp1252, false, error);
+}
+
 bool SaveDefaults(const TransferDefaults &d, int bank, QString *error)
 {
     const QString path = DefaultsPath();
@@ -615,7 +656,7 @@ bool SaveDefaults(const TransferDefaults &d, int bank, QString *error)
         lines << QString::number(bank);
     else
         lines[kBanks] = QString::number(bank);
-    return files::writeLines(path, lines, files::Encoding::Cp1252, false, error);
+    return WriteSettingsLines(path, lines, error);
 }
 
 } // namespace transfers
