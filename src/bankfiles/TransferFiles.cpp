@@ -43,6 +43,17 @@ QString ymd(const QDate &d)
 
 QString blanks(int n) { return QString(n, kBlank); }
 
+// Characters below 0x80 and from 0xA0 to 0xFF are the code page's own: most texts hold nothing else.
+bool onlyLatin1Cp1252(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF))
+            return false;
+    }
+    return true;
+}
+
 // Appends what Field(text, width, align, pad, keep) makes, without its temporaries: a detail
 // line is made for every employee paid.
 void appendField(QString &out, QStringView text, int width, Align align = Align::Left, QChar pad = kBlank,
@@ -284,6 +295,8 @@ QString PlainTexts(TransferRow &r)
 {
     QString replaced;
     for (QString *text : {&r.codEmp, &r.nomLarg, &r.apePat, &r.apeMat, &r.nombre, &r.rfc, &r.homoCve, &r.sucPagElect}) {
+        if (onlyLatin1Cp1252(*text))
+            continue;
         bool changed = false;
         const QString plain = files::plainCp1252(*text, &changed);
         if (!changed)
@@ -298,6 +311,8 @@ QString PlainTexts(TransferRow &r)
 
 QString CharsOutsideCp1252(const QString &text)
 {
+    if (onlyLatin1Cp1252(text))
+        return QString();
     QString chars;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -345,15 +360,23 @@ QString DetailLine(const RunParams &p, const TransferRow &r, qint64 cents, int c
         line.reserve(1 + 8 + 10 + 40 + 40 + 15 + 5 + 18 + 10 + 18);
         line += QLatin1Char('D');
         line += ymd(p.banorteDate);
-        appendZeroField(line, r.codEmp, 10);
-        appendField(line, p.includeName ? QStringView(r.nomLarg) : QStringView(), 40);
-        appendField(line, p.includeConcept ? p.conceptText.trimmed() : QString(), 40);
+        {
+            // The cleaning maps each character on its own, and only the code, name and
+            // concept can hold one it changes: the rest are digits and blanks.
+            QString texts;
+            texts.reserve(90);
+            appendZeroField(texts, r.codEmp, 10);
+            appendField(texts, p.includeName ? QStringView(r.nomLarg) : QStringView(), 40);
+            appendField(texts, p.includeConcept ? p.conceptText.trimmed() : QString(), 40);
+            ReplaceSpecialChars(texts);
+            line += texts;
+        }
         line += digits(cents, 15, "importe");
         line += QLatin1String("07201");
         appendZeroField(line, account(p, r), 18);
         line += QLatin1String("0 00000000");
         line.append(QString(18, kBlank));
-        break;
+        return line;
     case CashWin:
     case BBVA: {
         const bool cw = p.bank == CashWin;
