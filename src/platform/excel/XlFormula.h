@@ -79,9 +79,6 @@ public:
     // rewrites it when the sheet is deleted.
     QStringList referencedSheets() const;
     void dropSheet(const QString &sheet);
-    // The parsed tree this formula shares with its copies: equal for copies, so what depends
-    // on the tree alone (the sheets it names) can be worked out once for all of them.
-    const void *sharedTree() const { return m_root.get(); }
 
     // Throws XlException for what the engine does not compute (unknown function or name).
     XlValue evaluate(XlEvalContext &ctx) const;

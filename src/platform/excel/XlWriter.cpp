@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <unordered_map>
 #include <xlsxwriter.h>
 
 namespace {
@@ -128,7 +127,6 @@ private:
     std::vector<lxw_format *> m_formats;   // by style id; made when first used
     std::vector<bool> m_made;
     lxw_format *m_plain = nullptr;
-    std::unordered_map<const void *, bool> m_sheetsKnown;   // by formula tree: every sheet it names is in the book
 
     // libxlsxwriter copies every text it is given (cells, formulas, results, comments, names,
     // headers, formats), so a text need only live for the call.
@@ -333,23 +331,12 @@ private:
         const auto check = [&](lxw_error e, const QString &) { if (e != LXW_NO_ERROR) this->check(e, xlCellAddress(r, c)); };
         const QString where;
         if (const XlFormula *formula = cell.formula()) {
-            // a reference to a sheet the book does not have would make Excel repair the file;
-            // copies of a formula share their tree, so the sheets are looked at once per tree
+            // a reference to a sheet the book does not have would make Excel repair the file
             std::unique_ptr<XlFormula> fixed;
-            const void *tree = formula->sharedTree();
-            auto sheetsOk = m_sheetsKnown.find(tree);
-            if (sheetsOk == m_sheetsKnown.end()) {
-                bool all = true;
-                for (const QString &name : formula->referencedSheets())
-                    all = all && m_book.findWorksheet(name);
-                sheetsOk = m_sheetsKnown.emplace(tree, all).first;
-            }
-            if (!sheetsOk->second) {
-                for (const QString &name : formula->referencedSheets()) {
-                    if (m_book.findWorksheet(name)) continue;
-                    if (!fixed) fixed = formula->clone();
-                    fixed->dropSheet(name);
-                }
+            for (const QString &name : formula->referencedSheets()) {
+                if (m_book.findWorksheet(name)) continue;
+                if (!fixed) fixed = formula->clone();
+                fixed->dropSheet(name);
             }
             const QByteArray text = xmlSafe((fixed ? fixed.get() : formula)->toA1()).toUtf8();
             XlValue v;
