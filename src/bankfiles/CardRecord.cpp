@@ -65,12 +65,6 @@ QString lineCleaned(QString text)
     return text;
 }
 
-QString upperText(const sql::Recordset &rs, const char *column)
-{
-    const sql::Field f = rs.Fields(QLatin1String(column));
-    return f.isNull() ? QString() : f.text().trimmed().toUpper();
-}
-
 } // namespace
 
 int DefaultWidth(int index) { return index >= 1 && index <= 11 ? kDefaultWidths[index] : 0; }
@@ -112,7 +106,7 @@ RegDefaults LoadDefaults()
     return d;
 }
 
-bool SaveDefaults(const RegDefaults &d) { return files::writeLines(AppFile(kDefaultsFile), {DefaultsLine(d)}); }
+bool SaveDefaults(const RegDefaults &d) { return transfers::WriteSettingsLines(AppFile(kDefaultsFile), {DefaultsLine(d)}); }
 
 QString RegistrationFileName(const QString &identifier, const QString &consecutive)
 {
@@ -190,33 +184,74 @@ AddressParts SplitAddress(const QString &address)
 
 EmployeeRow ReadEmployeeRow(const sql::Recordset &rs)
 {
+    sql::FieldReader fields(rs);
+    return ReadEmployeeRow(fields);
+}
+
+EmployeeRow ReadEmployeeRow(sql::FieldReader &field)
+{
+    auto upper = [&field](const char *column) {
+        const sql::Field f = field(column);
+        return f.isNull() ? QString() : f.text().trimmed().toUpper();
+    };
     EmployeeRow e;
-    e.code = upperText(rs, "codigoempleado");
-    e.firstNames = cleaned(upperText(rs, "nombre"));
-    e.paterno = cleaned(upperText(rs, "apellidopaterno"));
-    e.materno = cleaned(upperText(rs, "apellidomaterno"));
-    e.address = cleaned(upperText(rs, "direccion"));
-    e.town = cleaned(upperText(rs, "poblacion"));
-    e.stateName = cleaned(upperText(rs, "DscEstado"));
-    e.postalCode = rs.Fields(QStringLiteral("CodPos")).text().trimmed();
-    const sql::Field account = rs.Fields(QStringLiteral("cuentapagoelectronico"));
+    e.code = upper("codigoempleado");
+    e.firstNames = cleaned(upper("nombre"));
+    e.paterno = cleaned(upper("apellidopaterno"));
+    e.materno = cleaned(upper("apellidomaterno"));
+    e.address = cleaned(upper("direccion"));
+    e.town = cleaned(upper("poblacion"));
+    e.stateName = cleaned(upper("DscEstado"));
+    e.postalCode = field("CodPos").text().trimmed();
+    const sql::Field account = field("cuentapagoelectronico");
     e.account = account.isNull() ? QString() : account.text().trimmed();
-    e.phone = upperText(rs, "telefono");
-    e.sex = upperText(rs, "sexo");
-    const sql::Field birth = rs.Fields(QStringLiteral("fechanacimiento"));
+    e.phone = upper("telefono");
+    e.sex = upper("sexo");
+    const sql::Field birth = field("fechanacimiento");
     e.birth = birth.isNull() || !birth.toDate().isValid() ? gRefDate : birth.toDate();
-    e.employeeType = upperText(rs, "tipoempleado");
-    e.rfc = upperText(rs, "rfc");
-    e.homoclave = upperText(rs, "homoclave");
-    e.curpi = upperText(rs, "curpi");
-    e.curpf = upperText(rs, "curpf");
-    const sql::Field dept = rs.Fields(QStringLiteral("numerodepartamento"));
+    e.employeeType = upper("tipoempleado");
+    e.rfc = upper("rfc");
+    e.homoclave = upper("homoclave");
+    e.curpi = upper("curpi");
+    e.curpf = upper("curpf");
+    const sql::Field dept = field("numerodepartamento");
     e.department = dept.isNull() ? 0 : dept.toInt();
     return e;
 }
 
 QString FieldName(int i) { return i >= 1 && i <= kDetailFields ? QLatin1String(kFields[i].name) : QString(); }
 int FieldWidth(int i) { return i >= 1 && i <= kDetailFields ? kFields[i].width : 0; }
+
+namespace {
+
+// The fields made of the registration defaults, cleaned as the line is: the same for every
+// employee of a run, so made once for the defaults last seen.
+struct DefaultFields
+{
+    RegDefaults from;
+    QString occupation, streetType, dwelling, municipality, state, nationality, schooling, salary;
+};
+
+const DefaultFields &defaultFields(const RegDefaults &d)
+{
+    static DefaultFields cache;
+    static bool made = false;
+    if (!made || cache.from.value != d.value) {
+        cache.from = d;
+        cache.occupation = lineCleaned(NumberField(d[1], 2));
+        cache.streetType = lineCleaned(TextField(d[2], 2));
+        cache.dwelling = lineCleaned(NumberField(d[3], 2));
+        cache.municipality = lineCleaned(NumberField(d[4], 3));
+        cache.state = lineCleaned(NumberField(d[5], 2));
+        cache.nationality = lineCleaned(NumberField(d[6], 3));
+        cache.schooling = lineCleaned(NumberField(d[7], 3));
+        cache.salary = lineCleaned(NumberField(d[9], 15));
+        made = true;
+    }
+    return cache;
+}
+
+} // namespace
 
 DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
 {
@@ -236,25 +271,28 @@ DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
     const QString cardDigits = transfers::AccountDigits(e.account);
     const QString account = (QString(16, QLatin1Char('0')) + cardDigits).right(16);
 
+    // The fixed texts hold only letters, digits and blanks, which the cleaning keeps.
+    static const QString kD = QStringLiteral("D"), kTwo = QStringLiteral("  "), kFour = QStringLiteral("    "),
+                         kS = QStringLiteral("S"), kOne = QStringLiteral(" "), kZeros3 = QStringLiteral("000"),
+                         k01 = QStringLiteral("01"), k3 = QStringLiteral("3"), k0705 = QStringLiteral("0705"),
+                         k072 = QStringLiteral("072"), kBlanks18(18, QLatin1Char(' ')), k0806 = QStringLiteral("0806"),
+                         kZeros16(16, QLatin1Char('0')), kBlanks10(10, QLatin1Char(' ')), kF = QStringLiteral("F"),
+                         kM = QStringLiteral("M"), k03 = QStringLiteral("03"), k10 = QStringLiteral("10");
+    const DefaultFields &df = defaultFields(d);
     QStringList &f = r.fields;
     f.reserve(kDetailFields);
-    f << QStringLiteral("D") << NumberField(e.code, 10) << TextField(e.firstNames, 20) << TextField(e.paterno, 20)
-      << TextField(e.materno, 20) << NumberField(e.department, 5) << NumberField(d[1], 2) << TextField(r.shortName, 19)
-      << TextField(d[2], 2) << TextField(r.address.street, 24) << TextField(r.address.number, 7)
-      << NumberField(d[3], 2) << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("    ")
-      << TextField(r.address.neighbourhood, 40) << NumberField(d[4], 3) << NumberField(d[5], 2)
-      << NumberField(e.postalCode, 5) << QStringLiteral("D0") + NumberField(phone, 10)
-      << (e.sex == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M"))
-      << e.birth.toString(QStringLiteral("yyyyMMdd")) << NumberField(d[6], 3) << QStringLiteral("S")
-      << QStringLiteral(" ") << NumberField(d[7], 3) << QStringLiteral("000")
-      << (e.employeeType == QLatin1String("S") ? QStringLiteral("03") : QStringLiteral("10"))
-      << TextField(e.rfc, 4) + birthShort + TextField(e.homoclave, 3)
-      << TextField(e.curpi, 4) + birthShort + TextField(e.curpf, 8) << QStringLiteral("01") << QStringLiteral("3")
-      << account << QStringLiteral("0705") << QStringLiteral("072") << QStringLiteral("01")
-      << QString(18, QLatin1Char(' ')) << QStringLiteral("0806") << QStringLiteral("S") << NumberField(d[9], 15)
-      << QString(16, QLatin1Char('0')) << QString(10, QLatin1Char(' '));
-    for (QString &field : f)
-        field = lineCleaned(field);
+    f << kD << lineCleaned(NumberField(e.code, 10)) << lineCleaned(TextField(e.firstNames, 20))
+      << lineCleaned(TextField(e.paterno, 20)) << lineCleaned(TextField(e.materno, 20))
+      << lineCleaned(NumberField(e.department, 5)) << df.occupation << lineCleaned(TextField(r.shortName, 19))
+      << df.streetType << lineCleaned(TextField(r.address.street, 24)) << lineCleaned(TextField(r.address.number, 7))
+      << df.dwelling << kTwo << kTwo << kFour << lineCleaned(TextField(r.address.neighbourhood, 40))
+      << df.municipality << df.state << lineCleaned(NumberField(e.postalCode, 5))
+      << lineCleaned(QStringLiteral("D0") + NumberField(phone, 10)) << (e.sex == QLatin1String("F") ? kF : kM)
+      << lineCleaned(e.birth.toString(QStringLiteral("yyyyMMdd"))) << df.nationality << kS << kOne << df.schooling
+      << kZeros3 << (e.employeeType == QLatin1String("S") ? k03 : k10)
+      << lineCleaned(TextField(e.rfc, 4) + birthShort + TextField(e.homoclave, 3))
+      << lineCleaned(TextField(e.curpi, 4) + birthShort + TextField(e.curpf, 8)) << k01 << k3 << lineCleaned(account)
+      << k0705 << k072 << k01 << kBlanks18 << k0806 << kS << df.salary << kZeros16 << kBlanks10;
 
     auto refuse = [&r](const QString &why, const QString &value) {
         if (r.refusal.isEmpty())

@@ -13,6 +13,7 @@
 #include <array>
 
 namespace sql {
+class FieldReader;
 class Recordset;
 }
 
@@ -71,6 +72,8 @@ struct EmployeeRow
     qint64 department = 0;
 };
 EmployeeRow ReadEmployeeRow(const sql::Recordset &rs);
+// The same through a reader that looks each column up once for the whole result.
+EmployeeRow ReadEmployeeRow(sql::FieldReader &fields);
 
 // One employee's record: its 42 fields as they go into the file (cleaned), the
 // parts the workbook shows, and why it cannot be written when it cannot.

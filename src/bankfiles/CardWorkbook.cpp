@@ -207,8 +207,36 @@ QString HeaderFormula()
            + textPiece(QStringLiteral("H3"), 283) + QLatin1Char(')');
 }
 
+namespace {
+// The defaults as the numbers their cells hold: the same on every row of a run.
+struct DefaultNumbers
+{
+    RegDefaults from;
+    double occupation = 0, dwelling = 0, municipality = 0, state = 0, nationality = 0, schooling = 0, salary = 0;
+};
+
+const DefaultNumbers &defaultNumbers(const RegDefaults &d)
+{
+    static DefaultNumbers cache;
+    static bool made = false;
+    if (!made || cache.from.value != d.value) {
+        cache.from = d;
+        cache.occupation = NumericValue(d[1]);
+        cache.dwelling = NumericValue(d[3]);
+        cache.municipality = NumericValue(d[4]);
+        cache.state = NumericValue(d[5]);
+        cache.nationality = NumericValue(d[6]);
+        cache.schooling = NumericValue(d[7]);
+        cache.salary = NumericValue(d[9]);
+        made = true;
+    }
+    return cache;
+}
+} // namespace
+
 void WriteDetailRow(XlWorksheet *detail, int row, const DetailRecord &r, const EmployeeRow &e, const RegDefaults &d)
 {
+    const DefaultNumbers &dn = defaultNumbers(d);
     const QStringList &f = r.fields;
     auto text = [&](int col) { put(detail, row, col, XlValue(rightTrimmed(f[col - 1]))); };
     auto number = [&](int col, double v) { detail->cells(row, col).setValue(XlValue(v)); };
@@ -216,14 +244,14 @@ void WriteDetailRow(XlWorksheet *detail, int row, const DetailRecord &r, const E
         text(col);
     number(2, NumericValue(e.code));
     number(6, double(e.department));
-    number(7, NumericValue(d[1]));
+    number(7, dn.occupation);
     number(11, r.address.number.toDouble());
-    number(12, NumericValue(d[3]));
-    number(17, NumericValue(d[4]));
-    number(18, NumericValue(d[5]));
+    number(12, dn.dwelling);
+    number(17, dn.municipality);
+    number(18, dn.state);
     number(19, NumericValue(e.postalCode));
-    number(23, NumericValue(d[6]));
-    number(26, NumericValue(d[7]));
+    number(23, dn.nationality);
+    number(26, dn.schooling);
     number(27, 0);
     number(28, e.employeeType == QLatin1String("S") ? 3 : 10);
     number(31, 1);
@@ -232,7 +260,7 @@ void WriteDetailRow(XlWorksheet *detail, int row, const DetailRecord &r, const E
     number(35, 72);
     number(36, 1);
     number(38, 806);
-    number(40, NumericValue(d[9]));
+    number(40, dn.salary);
     number(41, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -41,6 +42,37 @@ QString ymd(const QDate &d)
 }
 
 QString blanks(int n) { return QString(n, kBlank); }
+
+// Characters below 0x80 and from 0xA0 to 0xFF are the code page's own: most texts hold nothing else.
+bool onlyLatin1Cp1252(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF))
+            return false;
+    }
+    return true;
+}
+
+// Appends what Field(text, width, align, pad, keep) makes, without its temporaries: a detail
+// line is made for every employee paid.
+void appendField(QString &out, QStringView text, int width, Align align = Align::Left, QChar pad = kBlank,
+                 Keep keep = Keep::Start)
+{
+    if (width <= 0)
+        return;
+    if (text.size() >= width) {
+        out += keep == Keep::Start ? text.first(width) : text.last(width);
+        return;
+    }
+    if (align == Align::Right)
+        out.append(QString(width - text.size(), pad));
+    out += text;
+    if (align == Align::Left)
+        out.append(QString(width - text.size(), pad));
+}
+
+void appendZeroField(QString &out, QStringView text, int width) { appendField(out, text, width, Align::Right, kZero, Keep::End); }
 
 // Zeros in front up to width, cut to its last characters (a right-aligned, zero-filled field).
 QString zeroField(const QString &text, int width) { return Field(text, width, Align::Right, kZero, Keep::End); }
@@ -263,6 +295,8 @@ QString PlainTexts(TransferRow &r)
 {
     QString replaced;
     for (QString *text : {&r.codEmp, &r.nomLarg, &r.apePat, &r.apeMat, &r.nombre, &r.rfc, &r.homoCve, &r.sucPagElect}) {
+        if (onlyLatin1Cp1252(*text))
+            continue;
         bool changed = false;
         const QString plain = files::plainCp1252(*text, &changed);
         if (!changed)
@@ -277,6 +311,8 @@ QString PlainTexts(TransferRow &r)
 
 QString CharsOutsideCp1252(const QString &text)
 {
+    if (onlyLatin1Cp1252(text))
+        return QString();
     QString chars;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -321,11 +357,26 @@ QString DetailLine(const RunParams &p, const TransferRow &r, qint64 cents, int c
     QString line;
     switch (p.bank) {
     case Banorte:
-        line = QStringLiteral("D") + ymd(p.banorteDate) + zeroField(r.codEmp, 10)
-               + Field(p.includeName ? r.nomLarg : QString(), 40)
-               + Field(p.includeConcept ? p.conceptText.trimmed() : QString(), 40) + digits(cents, 15, "importe")
-               + QStringLiteral("07201") + zeroField(account(p, r), 18) + QStringLiteral("0 00000000") + blanks(18);
-        break;
+        line.reserve(1 + 8 + 10 + 40 + 40 + 15 + 5 + 18 + 10 + 18);
+        line += QLatin1Char('D');
+        line += ymd(p.banorteDate);
+        {
+            // The cleaning maps each character on its own, and only the code, name and
+            // concept can hold one it changes: the rest are digits and blanks.
+            QString texts;
+            texts.reserve(90);
+            appendZeroField(texts, r.codEmp, 10);
+            appendField(texts, p.includeName ? QStringView(r.nomLarg) : QStringView(), 40);
+            appendField(texts, p.includeConcept ? p.conceptText.trimmed() : QString(), 40);
+            ReplaceSpecialChars(texts);
+            line += texts;
+        }
+        line += digits(cents, 15, "importe");
+        line += QLatin1String("07201");
+        appendZeroField(line, account(p, r), 18);
+        line += QLatin1String("0 00000000");
+        line.append(QString(18, kBlank));
+        return line;
     case CashWin:
     case BBVA: {
         const bool cw = p.bank == CashWin;
@@ -603,6 +654,19 @@ TransferDefaults LoadDefaults(const QString &companyName)
     return d;
 }
 
+bool WriteSettingsLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray data;
+    for (const QString &line : lines) {
+        data += files::toCp1252(line);
+        data += "\r\n";
+    }
+    QFile current(path);
+    if (current.size() == data.size() && current.open(QIODevice::ReadOnly) && current.readAll() == data)
+        return true;
+    return files::writeLines(path, lines, files::Encoding::Cp1252, false, error);
+}
+
 bool SaveDefaults(const TransferDefaults &d, int bank, QString *error)
 {
     const QString path = DefaultsPath();
@@ -615,7 +679,7 @@ bool SaveDefaults(const TransferDefaults &d, int bank, QString *error)
         lines << QString::number(bank);
     else
         lines[kBanks] = QString::number(bank);
-    return files::writeLines(path, lines, files::Encoding::Cp1252, false, error);
+    return WriteSettingsLines(path, lines, error);
 }
 
 } // namespace transfers

@@ -77,6 +77,11 @@ QString CharsOutsideCp1252(const QString &text);
 // The account's digits once blanks, "-" and "." are dropped; empty when it
 // holds anything else.
 QString AccountDigits(const QString &account);
+
+// Writes a file of settings lines (Windows-1252, CR LF) as files::writeLines does; a file
+// that already holds exactly those bytes is left alone, so that a run that changed no
+// setting does not wait for the disk.
+bool WriteSettingsLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 bool IsValidClabe(const QString &digits);
 
 // The file's records before the details, a detail, and the records after

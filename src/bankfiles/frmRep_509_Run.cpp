@@ -112,8 +112,9 @@ void frmRep_509::runReport(ReportRun &run)
             gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_AltaEmps ORDER BY codigoempleado"));
         rows.reserve(size_t(rs.RecordCount()));
         records.reserve(size_t(rs.RecordCount()));
+        sql::FieldReader fields(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
-            EmployeeRow e = ReadEmployeeRow(rs);
+            EmployeeRow e = ReadEmployeeRow(fields);
             DetailRecord r = BuildDetail(e, d);
             if (!r.refusal.isEmpty()) {
                 refused << QStringLiteral("   ") + e.code + QStringLiteral("  ") + e.firstNames + QLatin1Char(' ')
