@@ -1,29 +1,21 @@
 #include "frmRep_101.h"
 
-#include "AnimationControl.h"
-#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
-#include "PeriodTypes.h"
 #include "LeadingNumber.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Schema.h"
 #include "SqlText.h"
-#include "StatusDateRanges.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 
 using namespace windowbuilding;
 

@@ -1,26 +1,19 @@
 #include "frmRep_102.h"
 
-#include "AnimationControl.h"
 #include "DateText.h"
-#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
-#include "PeriodTypes.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Schema.h"
-#include "StatusDateRanges.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
