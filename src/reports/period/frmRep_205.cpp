@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "CheckList.h"
+#include "ControlBlocks.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -56,33 +57,27 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     SetTag(fraRep_205, QStringLiteral("1"));
     QWidget *f = fraRep_205;
 
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250));
-    SetTag(lblTipPer, QStringLiteral("1"));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3400, 330));
-    SetTag(cboTipPer, QStringLiteral("1"));
-    const QStringList modes = {QStringLiteral("Vigente"), QStringLiteral("Histórico")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(f, QString(), tw(120 + i * 1200, 900, 1150, 300));
-        o->setText(modes[i]);
-        SetTag(o, QStringLiteral("1"));
-        optVigHis.add(o);
-    }
-    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(2650, 930, 900, 250));
-    SetTag(lblEjer, QStringLiteral("1"));
-    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3550, 880, 1200, 330));
-    SetTag(cboYear, QStringLiteral("1"));
+    // The mode options and the exercise stand beside each other in the frame, the periods below.
+    const auto tagged = [](auto *w) {
+        SetTag(w, QStringLiteral("1"));
+        return w;
+    };
+    lblTipPer = tagged(label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250)));
+    cboTipPer = tagged(make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3400, 330)));
+    optVigHis.add(tagged(make<QRadioButton>(f, QString(), tw(120, 900, 1150, 300))));
+    optVigHis.add(tagged(make<QRadioButton>(f, QString(), tw(1320, 900, 1150, 300))));
+    optVigHis[0]->setText(QStringLiteral("Vigente"));
+    optVigHis[1]->setText(QStringLiteral("Histórico"));
+    lblEjer = tagged(label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(2650, 930, 900, 250)));
+    cboYear = tagged(make<QComboBox>(f, QStringLiteral("cboYear"), tw(3550, 880, 1200, 330)));
     lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 1280, 4700, 250));
-    const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
     for (int i = 0; i < 2; ++i) {
-        auto *l = label(f, QString(), perCaptions[i], tw(120 + i * 1050, 1600, 950, 250));
-        SetTag(l, QStringLiteral("1"));
-        lblPer.add(l);
+        lblPer.add(tagged(label(f, QString(), i == 0 ? QStringLiteral("Per Ini") : QStringLiteral("Per Fin"),
+                                tw(120 + i * 1050, 1600, 950, 250))));
         cboPer.add(make<QComboBox>(f, QString(), tw(120 + i * 1050, 1840, 950, 330)));
     }
-    lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2220, 1600, 1150, 250)));
-    lblRangoPer.add(label(f, QString(), QString(), tw(2220, 1870, 1150, 250)));
-    for (QLabel *l : lblRangoPer)
-        SetTag(l, QStringLiteral("1"));
+    lblRangoPer.add(tagged(label(f, QString(), QStringLiteral("Periodos"), tw(2220, 1600, 1150, 250))));
+    lblRangoPer.add(tagged(label(f, QString(), QString(), tw(2220, 1870, 1150, 250))));
     cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(3400, 1560, 1600, 330));
     cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(3400, 1910, 1600, 330));
@@ -90,21 +85,10 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     cmdDelPer->setEnabled(false);
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 2330, 4880, 1250));
 
-    fraRangoEmps = make<QGroupBox>(f, QStringLiteral("fraRangoEmps"), tw(120, 3640, 4880, 1250));
-    chkRangoEmps = make<QCheckBox>(fraRangoEmps, QStringLiteral("chkRangoEmps"), tw(120, 250, 300, 300));
-    const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
-                               QStringLiteral("Código Emp Final")};
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[0], tw(450, 280, 2000, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[1], tw(120, 600, 2200, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[2], tw(2500, 600, 2200, 250)));
-    for (int i = 0; i < 2; ++i) {
-        auto *b = make<QPushButton>(fraRangoEmps, QString(), tw(120 + i * 2380, 850, 2200, 340));
-        b->hide();
-        cmdCodInFi.add(b);
-    }
-    txtCodIniFin = make<QLineEdit>(fraRangoEmps, QStringLiteral("txtCodIniFin"), tw(120, 850, 2200, 340));
+    BuildCodeRangeFrame(f, 120, 3640, *this, 4880, 1250);
+    lblInfoRangoEmps[2]->setGeometry(tw(2500, 600, 2200, 250));
+    cmdCodInFi[1]->setGeometry(tw(2500, 850, 2200, 340));
     txtCodIniFin->setAlignment(Qt::AlignCenter);
-    txtCodIniFin->hide();
 
     chkInfoExtra = make<QCheckBox>(f, QStringLiteral("chkInfoExtra"), tw(120, 4970, 4880, 300));
     chkInfoExtra->setText(QStringLiteral("Incluir Info de Empleados para Revisión"));
@@ -139,22 +123,21 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     chkEdenRed->setText(QStringLiteral("Formato para  EDENRED"));
     fraEdenRed = make<QGroupBox>(f, QStringLiteral("fraEdenRed"), tw(5200, 4520, 4880, 1490));
     fraEdenRed->hide();
-    lblNomCiaEdenRed = label(fraEdenRed, QStringLiteral("lblNomCiaEdenRed"), QStringLiteral("Empresa"),
-                             tw(100, 150, 900, 250));
-    txtNomCiaEdenRed = make<QLineEdit>(fraEdenRed, QStringLiteral("txtNomCiaEdenRed"), tw(1000, 110, 3780, 330));
-    txtNomCiaEdenRed->setMaxLength(40);
-    lblNumSucEdenRed = label(fraEdenRed, QStringLiteral("lblNumSucEdenRed"), QStringLiteral("Suc"),
-                             tw(100, 560, 450, 250));
-    txtSucEdenRed = make<QLineEdit>(fraEdenRed, QStringLiteral("txtSucEdenRed"), tw(560, 520, 650, 330));
-    txtSucEdenRed->setMaxLength(3);
-    lblNumGruEdenRed = label(fraEdenRed, QStringLiteral("lblNumGruEdenRed"), QStringLiteral("Grupo"),
-                             tw(1350, 560, 650, 250));
-    txtGruEdenRed = make<QLineEdit>(fraEdenRed, QStringLiteral("txtGruEdenRed"), tw(2000, 520, 950, 330));
-    txtGruEdenRed->setMaxLength(5);
-    lblNumCliEdenRed = label(fraEdenRed, QStringLiteral("lblNumCliEdenRed"), QStringLiteral("Cli"),
-                             tw(3100, 560, 450, 250));
-    txtCliEdenRed = make<QLineEdit>(fraEdenRed, QStringLiteral("txtCliEdenRed"), tw(3550, 520, 800, 330));
-    txtCliEdenRed->setMaxLength(4);
+    // A caption and its box of at most `length` characters.
+    const auto field = [this](QLabel *&caption, const QString &name, const QString &text, const QRect &captionPlace,
+                              QLineEdit *&box, const QString &boxName, const QRect &boxPlace, int length) {
+        caption = label(fraEdenRed, name, text, captionPlace);
+        box = make<QLineEdit>(fraEdenRed, boxName, boxPlace);
+        box->setMaxLength(length);
+    };
+    field(lblNomCiaEdenRed, QStringLiteral("lblNomCiaEdenRed"), QStringLiteral("Empresa"), tw(100, 150, 900, 250),
+          txtNomCiaEdenRed, QStringLiteral("txtNomCiaEdenRed"), tw(1000, 110, 3780, 330), 40);
+    field(lblNumSucEdenRed, QStringLiteral("lblNumSucEdenRed"), QStringLiteral("Suc"), tw(100, 560, 450, 250),
+          txtSucEdenRed, QStringLiteral("txtSucEdenRed"), tw(560, 520, 650, 330), 3);
+    field(lblNumGruEdenRed, QStringLiteral("lblNumGruEdenRed"), QStringLiteral("Grupo"), tw(1350, 560, 650, 250),
+          txtGruEdenRed, QStringLiteral("txtGruEdenRed"), tw(2000, 520, 950, 330), 5);
+    field(lblNumCliEdenRed, QStringLiteral("lblNumCliEdenRed"), QStringLiteral("Cli"), tw(3100, 560, 450, 250),
+          txtCliEdenRed, QStringLiteral("txtCliEdenRed"), tw(3550, 520, 800, 330), 4);
     for (QLineEdit *e : {txtSucEdenRed, txtGruEdenRed, txtCliEdenRed})
         e->setAlignment(Qt::AlignCenter);
     lblFecDispEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispEdenRed"),
@@ -174,9 +157,9 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     BuildCompanyFrame(this, fraCompany, lblCompany);
 
     // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_205, txtCodIniFin,
+    auto *codes = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_205, txtCodIniFin,
                                       [](int &) {});
-    m_codeRange->setParent(this);
+    codes->setParent(this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
                                    .opening = PeriodCascade::Opening::LastClosed},

@@ -4,28 +4,24 @@
 // employee over period ranges of one exercise, written as the load of the
 // employees' voucher cards: fixed-width records or the EDENRED rows.
 
+#include "ControlBlocks.h"
 #include "Controls.h"
 #include "Form.h"
 
 #include <QDate>
 #include <QStringList>
 
-class AnimationControl;
-class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_205 : public Form
+// The mode options and the exercise stand in the window's frame: fraHisVig stays empty.
+class frmRep_205 : public Form,
+                   public RunBlock,
+                   public PeriodPairBlock,
+                   public RangeListBlock,
+                   public CodeRangeBlock,
+                   public OrderBlock
 {
     Q_OBJECT
 public:
@@ -61,32 +57,13 @@ public:
     int listExercise() const { return m_listEjercicio; }
 
     QGroupBox *fraRep_205;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    QLabel *lblEjerPerTrabajo;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    QListWidget *lstPers;
-    QPushButton *cmdUpdatePer;
-    QPushButton *cmdDelPer;
     QLabel *lblConcepto;
     QListWidget *lstConcepto;
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
     QLabel *lblNumCli;
     QLineEdit *txtNumCli;
     QGroupBox *fraNumTarj;
     ControlArray<QRadioButton> optNumTarj{QStringLiteral("optNumTarj")};
     QCheckBox *chkInfoExtra;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
     QCheckBox *chkEdenRed;
     QGroupBox *fraEdenRed;
     QLabel *lblNomCiaEdenRed;
@@ -101,14 +78,7 @@ public:
     QCheckBox *chkFecDispEdenRed;   // the date picker's own check box: a date is set
     QDateEdit *dtpFecDispEdenRed;
     QLabel *lblFecDispDscEdenRed;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_205;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;
@@ -122,7 +92,6 @@ private:
     int chosenOrder() const;
 
     PeriodCascade *m_cascade = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
     int m_listEjercicio = 0;
     QString m_conceptList;
     QString m_numCliente;

@@ -22,10 +22,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,24 +49,17 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     fraRep_207 = make<QGroupBox>(this, QStringLiteral("fraRep_207"), tw(120, 60, 8400, 6090));
     SetTag(fraRep_207, QStringLiteral("1"));
     QWidget *f = fraRep_207;
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250));
-    SetTag(lblTipPer, QStringLiteral("1"));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 4100, 330));
-    SetTag(cboTipPer, QStringLiteral("1"));
-    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 880, 4100, 250));
-
-    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 1150, 4100, 1350));
-    const QStringList modes = {QStringLiteral("Vigente"), QStringLiteral("Histórico")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(120 + i * 1300, 250, 1250, 300));
-        o->setText(modes[i]);
-        SetTag(o, QStringLiteral("1"));
-        optVigHis.add(o);
-    }
-    lblEjer = label(fraHisVig, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 650, 1000, 250));
-    SetTag(lblEjer, QStringLiteral("1"));
-    cboYear = make<QComboBox>(fraHisVig, QStringLiteral("cboYear"), tw(120, 900, 1100, 330));
-    SetTag(cboYear, QStringLiteral("1"));
+    // The mode frame as this window draws it: narrower, with the exercise over the one period.
+    BuildTypeModeSelector(f, 120, 260, static_cast<TypeModeBlock &>(*this));
+    cboTipPer->setGeometry(tw(120, 500, 4100, 330));
+    lblEjerPerTrabajo->setGeometry(tw(120, 880, 4100, 250));
+    fraHisVig->setGeometry(tw(120, 1150, 4100, 1350));
+    for (int i = 0; i < 2; ++i)
+        optVigHis[i]->setGeometry(tw(120 + i * 1300, 250, 1250, 300));
+    lblEjer->setGeometry(tw(120, 650, 1000, 250));
+    cboYear->setGeometry(tw(120, 900, 1100, 330));
+    for (QWidget *w : std::initializer_list<QWidget *>{cboTipPer, optVigHis[0], optVigHis[1], cboYear})
+        SetTag(w, QStringLiteral("1"));
     lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(1400, 650, 1000, 250));
     SetTag(lblPer, QStringLiteral("1"));
     cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(1400, 900, 1000, 330));
@@ -75,8 +67,8 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     SetTag(lblRangoPer, QStringLiteral("1"));
     lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(120, 2550, 8100, 250));
 
-    BuildDepartmentRangeFrame(f, 4400, 150, 3850, 1150, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
-    BuildCodeRangeFrame(f, 4400, 1350, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 3850, 1150);
+    BuildDepartmentRangeFrame(f, 4400, 150, 3850, 1150, *this);
+    BuildCodeRangeFrame(f, 4400, 1350, *this, 3850, 1150);
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 2850, 8160, 2250));
     fraOrden->setTitle(QStringLiteral("Orden"));
@@ -86,26 +78,13 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
         o->setText(QString::fromUtf8(kOrderCaptions[i]));
         optOrden.add(o);
     }
-    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
-                                   txtCENInFi, cmdCNEClasif);
+    BuildExtraFieldsFrame(fraOrden, *this);
     fraCEN->setGeometry(tw(2600, 300, 3850, 1880));
 
-    lblLogoJPG = label(f, QStringLiteral("lblLogoJPG"), QStringLiteral("Logo (jpg)"), tw(120, 5200, 1100, 250));
-    txtLogoJPG = make<QLineEdit>(f, QStringLiteral("txtLogoJPG"), tw(1250, 5170, 5000, 300));
-    txtLogoJPG->setReadOnly(true);
-    txtLogoJPG->setStyleSheet(QStringLiteral("color: #000080"));
-    cmdFindLogoJPG = make<QPushButton>(f, QStringLiteral("cmdFindLogoJPG"), tw(6300, 5160, 600, 320));
-    cmdFindLogoJPG->setText(QStringLiteral("..."));
-    cmdFindLogoJPG->setToolTip(QStringLiteral("Seleccione Logo (JPG)"));
-    cmdShowLogoJPG = make<QPushButton>(f, QStringLiteral("cmdShowLogoJPG"), tw(6950, 5160, 600, 320));
-    cmdShowLogoJPG->setText(QStringLiteral("Ver"));
-    const QStringList marks = {QStringLiteral("✔"), QStringLiteral("✘")};
-    for (int i = 0; i < 2; ++i) {
-        auto *img = label(f, QString(), marks[i], tw(7650, 5180, 400, 280));
-        img->setStyleSheet(i == 0 ? QStringLiteral("color: green") : QStringLiteral("color: red"));
-        img->hide();
-        imgLogoJPG.add(img);
-    }
+    BuildLogoRow(f, *this,
+                 {tw(120, 5200, 1100, 250), tw(1250, 5170, 5000, 300), tw(6300, 5160, 600, 320), tw(6950, 5160, 600, 320),
+                  tw(7650, 5180, 400, 280)},
+                 FlagLook::Marks);
     const QStringList signers = {QStringLiteral("Elaboró"), QStringLiteral("Revisó"), QStringLiteral("Autorizó")};
     for (int k = 0; k < 3; ++k) {
         auto *l = label(f, QString(), signers[k], tw(120 + k * 2750, 5620, 850, 250));
@@ -125,19 +104,13 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     fraCompany->setGeometry(tw(120, 6900, 8400, 780));
     lblCompany->setGeometry(tw(240, 300, 7900, 330));
 
-    imgShowLogoJPG = make<QLabel>(this, QStringLiteral("imgShowLogoJPG"), tw(200, 700, 6180, 3000));
-    imgShowLogoJPG->setScaledContents(true);
-    imgShowLogoJPG->hide();
-    cmdCloseLogoJPG = make<QPushButton>(this, QStringLiteral("cmdCloseLogoJPG"), tw(200, 3800, 1400, 400));
-    cmdCloseLogoJPG->setText(QStringLiteral("Cerrar"));
-    cmdCloseLogoJPG->hide();
-    imgShowLogoJPG->installEventFilter(this);
+    BuildLogoPreview(this, *this, tw(200, 700, 6180, 3000), tw(200, 3800, 1400, 400), QStringLiteral("Cerrar"));
 
     // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_207, txtCodIniFin,
+    auto *codes = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_207, txtCodIniFin,
                                       [](int &) {});
-    m_codeRange->setParent(this);
-    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_207, txtCENInFi);
+    codes->setParent(this);
+    WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_207, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
                                    .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
@@ -148,10 +121,7 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     });
     connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { ShowPeriodInfo(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    m_deptCheck = new TypedComboPair(cboDep[0], cboDep[1],
-                                     {QStringLiteral("Depto  "), QStringLiteral("  es Inválido. Rango: ("),
-                                      QStringLiteral("Depto Incorrecto")},
-                                     this);
+    DepartmentRangeCheck(cboDep, this);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
@@ -172,37 +142,9 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
         connect(txtERA[k], &QLineEdit::textChanged, this, [this] { mDefsChanged = true; });
         txtERA[k]->installEventFilter(this);
     }
-    connect(cmdFindLogoJPG, &QPushButton::clicked, this, [this] {
-        QString folder = txtLogoJPG->text().trimmed().toLower();
-        const qsizetype slash = std::max(folder.lastIndexOf(QLatin1Char('\\')), folder.lastIndexOf(QLatin1Char('/')));
-        folder = slash >= 0 ? folder.left(slash + 1) : QString();
-        const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccione Logo (JPG)"), folder,
-                                                            QStringLiteral("JPG (*.jpg)"));
-        // A cancelled dialog changes nothing.
-        if (!chosen.isEmpty())
-            AcceptLogoFile(chosen);
-        txtLogoJPG->setFocus();
-    });
-    connect(cmdShowLogoJPG, &QPushButton::clicked, this, [this] {
-        QImageReader reader(txtLogoJPG->text().trimmed());
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            // Removed or not a picture since the icons were set.
-            ShowLogoControls();
-            MsgBox(QStringLiteral("No se pudo leer la imagen:\r\n") + txtLogoJPG->text().trimmed(), vbOKOnly | vbExclamation,
-                   QStringLiteral("Logo"));
-            return;
-        }
-        fraRep_207->hide();
-        fraRepsLR->hide();
-        cmdDoReport->hide();
-        imgShowLogoJPG->setPixmap(QPixmap::fromImage(image));
-        imgShowLogoJPG->show();
-        imgShowLogoJPG->raise();
-        cmdCloseLogoJPG->show();
-        cmdCloseLogoJPG->raise();
-    });
-    connect(cmdCloseLogoJPG, &QPushButton::clicked, this, [this] { CloseLogoPreview(); });
+    WireJpgLogoChooser(this, *this, [this](const QString &chosen) { AcceptLogoFile(chosen); });
+    WireLogoPreview(*this, {{fraRep_207, fraRepsLR, cmdDoReport}, QStringLiteral("No se pudo leer la imagen:\r\n"),
+                            [] { return QStringLiteral("Logo"); }});
 
     // Load
     fraRep_207->setTitle(ReportTitle());
@@ -243,10 +185,6 @@ void frmRep_207::firstActivate()
 
 bool frmRep_207::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == imgShowLogoJPG && event->type() == QEvent::MouseButtonRelease) {
-        CloseLogoPreview();
-        return true;
-    }
     if (event->type() == QEvent::FocusIn) {
         for (QLineEdit *box : txtERA)
             if (watched == box)
@@ -306,32 +244,10 @@ int frmRep_207::chosenOrder() const
     return 3;
 }
 
-void frmRep_207::ShowLogoControls()
-{
-    ShowLogoFlags(txtLogoJPG, imgLogoJPG, cmdShowLogoJPG);
-}
-
-void frmRep_207::CloseLogoPreview()
-{
-    imgShowLogoJPG->hide();
-    cmdCloseLogoJPG->hide();
-    fraRep_207->show();
-    fraRepsLR->show();
-    cmdDoReport->show();
-}
-
 void frmRep_207::AcceptLogoFile(const QString &chosen)
 {
-    const QString s = chosen.trimmed().toLower();
-    if (s.endsWith(QLatin1String(".jpg"))) {
+    if (AcceptJpgLogo(this, *this, chosen))
         mDefsChanged = true;
-        // The path keeps the file system's spelling; only the extension test ignores case.
-        txtLogoJPG->setText(chosen.trimmed());
-    } else {
-        ShowLogWindow(this, QStringLiteral("\r\n\r\n") + QString(10, QLatin1Char(' ')) + QStringLiteral("Seleccione Archivo JPG"),
-                      QStringLiteral("Archivo Inválido"));
-    }
-    ShowLogoControls();
 }
 
 void frmRep_207::LoadDefaults()

@@ -5,29 +5,26 @@
 // check, the logo and the signers. The layouts are edited in the same window.
 
 #include "Catalogs.h"
+#include "ControlBlocks.h"
 #include "Controls.h"
 #include "Form.h"
+#include "LogoFlags.h"
 #include "RegisterLayouts.h"
 
 #include <QStringList>
 
-class AnimationControl;
-class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
-class TypedComboPair;
 
-class frmRep_207 : public Form
+class frmRep_207 : public Form,
+                   public RunBlock,
+                   public TypeModeBlock,
+                   public DepartmentRangeBlock,
+                   public CodeRangeBlock,
+                   public OrderBlock,
+                   public ExtraFieldBlock,
+                   public LogoBlock
 {
     Q_OBJECT
 public:
@@ -43,8 +40,6 @@ public:
     void optVigHis_Click(int index);
     void FillDeptoRange();
     void EnableReportButton();
-    void ShowLogoControls();
-    void CloseLogoPreview();
     void LoadDefaults();
     void SaveDefaults();
     // The logo chooser with the name the file dialog gave.
@@ -68,46 +63,12 @@ public:
     int chosenLayout() const;
 
     QGroupBox *fraRep_207;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
     QLabel *lblPer;
     QComboBox *cboPer;
     QLabel *lblRangoPer;
     QLabel *lblInfoPer;
-    QGroupBox *fraRangoDeps;
-    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
-    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
-    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QGroupBox *fraCEN;
-    QLabel *lblCENNum;
-    QComboBox *cboCENNum;
-    QLabel *lblCENDsc;
-    QLabel *lblCENRango;
-    QCheckBox *chkRangoCEN;
-    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
-    QLineEdit *txtCENInFi;
-    QPushButton *cmdCNEClasif;
-    QLabel *lblLogoJPG;
-    QLineEdit *txtLogoJPG;
-    QPushButton *cmdFindLogoJPG;
-    QPushButton *cmdShowLogoJPG;
-    ControlArray<QLabel> imgLogoJPG{QStringLiteral("imgLogoJPG")};
     ControlArray<QLabel> lblERA{QStringLiteral("lblERA")};
     ControlArray<QLineEdit> txtERA{QStringLiteral("txtERA")};
-    QLabel *imgShowLogoJPG;
-    QPushButton *cmdCloseLogoJPG;
 
     QGroupBox *fraRepsLR;
     QListWidget *lstRepsLR;
@@ -129,14 +90,7 @@ public:
     ControlArray<QLabel> lblPD{QStringLiteral("lblPD")};
     ControlArray<QListWidget> lstPD{QStringLiteral("lstPD")};
 
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_207;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;
@@ -164,12 +118,10 @@ private:
     void UpdateConceptCountCaption(int index);
     void UpdateColumnCountCaption();
     void EnableEditorButtons();
+    void ColumnEditDone();
     bool EditorStatement(const std::function<void()> &statement);
 
     PeriodCascade *m_cascade = nullptr;
-    TypedComboPair *m_deptCheck = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
-    CodeRangeEditor *m_cenRange = nullptr;
     TextGrid m_departments;
     QStringList mCENNames;
     bool mDefsChanged = false;

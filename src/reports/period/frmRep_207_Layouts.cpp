@@ -38,6 +38,23 @@ QChar columnType(const QString &text) { return text.size() > 5 ? text.at(5) : QC
 
 QString editorTitle() { return QStringLiteral("Lista de Raya"); }
 
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip, const QRect &place)
+{
+    auto *b = make<QPushButton>(parent, name, place);
+    b->setText(text);
+    b->setToolTip(tip);
+    return b;
+}
+
+// The number of the chosen layout or column: shown, never typed.
+QLineEdit *numberBox(QWidget *parent, const QString &name, const QRect &place)
+{
+    auto *box = make<QLineEdit>(parent, name, place);
+    box->setReadOnly(true);
+    box->setStyleSheet(QStringLiteral("background-color: #FFFFC0"));
+    return box;
+}
+
 } // namespace
 
 void frmRep_207::buildLayoutFrame()
@@ -46,17 +63,13 @@ void frmRep_207::buildLayoutFrame()
     fraRepsLR->setTitle(QStringLiteral(" Reportes "));
     QWidget *f = fraRepsLR;
     lstRepsLR = make<QListWidget>(f, QStringLiteral("lstRepsLR"), tw(120, 250, 3000, 2000));
-    txtNumRepLR = make<QLineEdit>(f, QStringLiteral("txtNumRepLR"), tw(3240, 250, 800, 300));
-    txtNumRepLR->setReadOnly(true);
-    txtNumRepLR->setStyleSheet(QStringLiteral("background-color: #FFFFC0"));
+    txtNumRepLR = numberBox(f, QStringLiteral("txtNumRepLR"), tw(3240, 250, 800, 300));
     txtDscRepLR = make<QLineEdit>(f, QStringLiteral("txtDscRepLR"), tw(3240, 620, 2880, 300));
     txtDscRepLR->setMaxLength(40);
-    cmdUpdateRepLR = make<QPushButton>(f, QStringLiteral("cmdUpdateRepLR"), tw(3240, 1000, 1400, 360));
-    cmdUpdateRepLR->setText(QStringLiteral("Grabar"));
-    cmdUpdateRepLR->setToolTip(QStringLiteral("Agregar o renombrar el reporte"));
-    cmdDelRepLR = make<QPushButton>(f, QStringLiteral("cmdDelRepLR"), tw(4720, 1000, 1400, 360));
-    cmdDelRepLR->setText(QStringLiteral("Eliminar"));
-    cmdDelRepLR->setToolTip(QStringLiteral("Eliminar el reporte elegido"));
+    cmdUpdateRepLR = button(f, QStringLiteral("cmdUpdateRepLR"), QStringLiteral("Grabar"),
+                            QStringLiteral("Agregar o renombrar el reporte"), tw(3240, 1000, 1400, 360));
+    cmdDelRepLR = button(f, QStringLiteral("cmdDelRepLR"), QStringLiteral("Eliminar"), QStringLiteral("Eliminar el reporte elegido"),
+                         tw(4720, 1000, 1400, 360));
 
     fraColumnas = make<QGroupBox>(f, QStringLiteral("fraColumnas"), tw(120, 2350, 6000, 5150));
     fraColumnas->hide();
@@ -73,18 +86,14 @@ void frmRep_207::buildLayoutFrame()
         o->setText(types[i]);
         optPD.add(o);
     }
-    txtNumColumna = make<QLineEdit>(c, QStringLiteral("txtNumColumna"), tw(3100, 1200, 650, 300));
-    txtNumColumna->setReadOnly(true);
-    txtNumColumna->setStyleSheet(QStringLiteral("background-color: #FFFFC0"));
+    txtNumColumna = numberBox(c, QStringLiteral("txtNumColumna"), tw(3100, 1200, 650, 300));
     txtDscColumna = make<QLineEdit>(c, QStringLiteral("txtDscColumna"), tw(3800, 1200, 2080, 300));
     txtDscColumna->setMaxLength(40);
     txtDscColumna->setToolTip(QStringLiteral("Teclear asterisco ' * ' para columnas sin nombre"));
-    cmdUpdateColumna = make<QPushButton>(c, QStringLiteral("cmdUpdateColumna"), tw(3100, 1600, 1350, 360));
-    cmdUpdateColumna->setText(QStringLiteral("Grabar"));
-    cmdUpdateColumna->setToolTip(QStringLiteral("Agregar o renombrar la columna"));
-    cmdDelColumna = make<QPushButton>(c, QStringLiteral("cmdDelColumna"), tw(4530, 1600, 1350, 360));
-    cmdDelColumna->setText(QStringLiteral("Eliminar"));
-    cmdDelColumna->setToolTip(QStringLiteral("Eliminar la columna elegida"));
+    cmdUpdateColumna = button(c, QStringLiteral("cmdUpdateColumna"), QStringLiteral("Grabar"),
+                              QStringLiteral("Agregar o renombrar la columna"), tw(3100, 1600, 1350, 360));
+    cmdDelColumna = button(c, QStringLiteral("cmdDelColumna"), QStringLiteral("Eliminar"),
+                           QStringLiteral("Eliminar la columna elegida"), tw(4530, 1600, 1350, 360));
     lblColumnaSel = label(c, QStringLiteral("lblColumnaSel"), QString(), tw(120, 2450, 5760, 250));
     lblNumConceps = label(c, QStringLiteral("lblNumConceps"), QString(), tw(120, 2720, 5760, 250));
     const QStringList captions = {QStringLiteral("Percepciones <>"), QStringLiteral("Deducciones <>")};
@@ -425,6 +434,12 @@ void frmRep_207::cmdUpdateColumna_Click()
                 reglayout::RenameColumn(layout, column, type, title);
         }))
         ListColumns(layout);
+    ColumnEditDone();
+}
+
+// After a column was written or deleted: the boxes empty for the next one.
+void frmRep_207::ColumnEditDone()
+{
     EnableReportButton();
     UpdateColumnCountCaption();
     txtNumColumna->clear();
@@ -451,12 +466,7 @@ void frmRep_207::cmdDelColumna_Click()
         }
     }
     SelectColumn(lstColumnas->currentRow());
-    EnableReportButton();
-    UpdateColumnCountCaption();
-    txtNumColumna->clear();
-    txtDscColumna->clear();
-    EnableEditorButtons();
-    txtDscColumna->setFocus();
+    ColumnEditDone();
 }
 
 bool frmRep_207::CheckDuplicateConcept()

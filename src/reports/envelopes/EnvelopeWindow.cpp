@@ -1,0 +1,253 @@
+#include "EnvelopeWindow.h"
+
+#include "AltXmlFolder.h"
+#include "ExtraFieldsFrame.h"
+#include "FormBehaviour.h"
+#include "MsgBox.h"
+#include "RangeEditor.h"
+#include "ReportRun.h"
+#include "Schema.h"
+#include "ShellDialogs.h"
+#include "TypedComboPair.h"
+#include "WindowBuilding.h"
+#include "WindowPlacement.h"
+#include "WorkbookRun.h"
+#include "XlGlobals.h"
+#include "XlModel.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+
+using namespace windowbuilding;
+
+EnvelopeWindow::EnvelopeWindow(QWidget *parent, EnvelopeWindowTexts texts) : Form(parent), m_texts(std::move(texts)) {}
+
+EnvelopeWindow::~EnvelopeWindow() = default;
+
+void EnvelopeWindow::buildConsecutiveBox(QWidget *parent, const QRect &labelPlace, const QRect &boxPlace)
+{
+    lblNumCscIni = label(parent, QStringLiteral("lblNumCscIni"), QStringLiteral("No. Csc Ini"), labelPlace);
+    txtNumCscIni = make<QLineEdit>(parent, QStringLiteral("txtNumCscIni"), boxPlace);
+    txtNumCscIni->setAlignment(Qt::AlignCenter);
+    txtNumCscIni->setMaxLength(5);
+    txtNumCscIni->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), txtNumCscIni));
+}
+
+void EnvelopeWindow::buildOrderFrame(QWidget *parent, const QRect &place, const std::function<QRect(int)> &optionPlace)
+{
+    fraOrden = make<QGroupBox>(parent, QStringLiteral("fraOrden"), place);
+    fraOrden->setTitle(QStringLiteral("Orden"));
+    SetTag(fraOrden, QStringLiteral("1"));
+    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Alfabético"), QStringLiteral("Depto-Cod"),
+                                QStringLiteral("Depto-Alfab"), QStringLiteral("CampoExtNum-Cod")};
+    for (int i = 0; i < 5; ++i) {
+        auto *o = make<QRadioButton>(fraOrden, QString(), optionPlace(i));
+        o->setText(orders[i]);
+        optOrden.add(o);
+    }
+}
+
+void EnvelopeWindow::buildXmlFolderRows(QWidget *parent, const XmlFolderPlaces &at, FlagLook look)
+{
+    lblPathDefXML = label(parent, QStringLiteral("lblPathDefXML"), QStringLiteral("Ruta Carpeta con XMLs"), at.label);
+    lblPathDefXML->setWordWrap(true);
+    txtPathDefXML = make<QLineEdit>(parent, QStringLiteral("txtPathDefXML"), at.path);
+    txtPathDefXML->setReadOnly(true);
+    txtPathDefXML->setFocusPolicy(Qt::NoFocus);
+    if (look == FlagLook::Marks)
+        txtPathDefXML->setStyleSheet(QStringLiteral("background: #e0e0e0"));
+    AddFoundFlags(parent, imgPathDefXML, at.pathFlags, look);
+    chkPathAltXML = make<QCheckBox>(parent, QStringLiteral("chkPathAltXML"), at.useAlt);
+    chkPathAltXML->setText(QStringLiteral("Usar Ruta Alterna"));
+    txtPathAltXML = make<QLineEdit>(parent, QStringLiteral("txtPathAltXML"), at.altPath);
+    cmdFindPathAltXML = make<QPushButton>(parent, QStringLiteral("cmdFindPathAltXML"), at.find);
+    cmdFindPathAltXML->setText(QStringLiteral("..."));
+    txtPathAltXML->hide();
+    cmdFindPathAltXML->hide();
+    AddFoundFlags(parent, imgPathAltXML, at.altFlags, look);
+}
+
+void EnvelopeWindow::finishBuilding(const QString &title)
+{
+    m_frame->setTitle(title);
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+    m_defaultsChanged = false;
+    DoEvents();
+}
+
+void EnvelopeWindow::wireRangeEditors(QPushButton *exit)
+{
+    auto *codes = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], exit, txtCodIniFin, [](int &) {});
+    codes->setParent(this);
+    WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, exit, txtCENInFi);
+}
+
+void EnvelopeWindow::wireButtonsAndOptions(QPushButton *exit, std::function<void()> run)
+{
+    connect(cmdDoReport, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(exit, &QPushButton::clicked, this, [this] { leaveWindow(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optVigHis_Click(i);
+        });
+    for (int i = 0; i < 5; ++i)
+        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                fraCEN->setVisible(i == 4);
+        });
+    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, m_cenNames); });
+    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_cenNames); });
+}
+
+void EnvelopeWindow::wireConsecutiveBox(const std::function<void()> &enableRun)
+{
+    connect(txtNumCscIni, &QLineEdit::textChanged, this, [enableRun] { enableRun(); });
+    connect(txtNumCscIni, &QLineEdit::editingFinished, this,
+            [this] { txtNumCscIni->setText(consecutiveText(txtNumCscIni->text().toInt())); });
+}
+
+void EnvelopeWindow::wireAltXmlFolder()
+{
+    ConnectAltXmlFolder(this, {chkPathAltXML, txtPathAltXML, cmdFindPathAltXML, {imgPathAltXML[0], imgPathAltXML[1]}},
+                        m_altRootOnEntry, [this] { m_defaultsChanged = true; }, [this] { CheckAltXmlFolder(); });
+}
+
+void EnvelopeWindow::firstActivate()
+{
+    PlaceForm(gPosPicker, this, true, false);
+    HourglassScope busy;
+    DoEvents();
+    m_cascade->load();
+    m_cascade->selectDefaultType();
+    optVigHis[1]->setChecked(true);
+    m_cascade->fillPeriods();
+    FillDepartmentRange(cboDep, lblRangoDep[1], m_departments);
+    FillCENCombo(cboCENNum, m_cenNames);
+    cboCENNum->setCurrentIndex(0);
+    ShowExtraFieldName(cboCENNum, lblCENDsc, m_cenNames);
+    optOrden[0]->setChecked(true);
+    txtNumCscIni->setText(consecutiveText(1));
+    m_hasDocuments = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));
+    EnvelopeOptions o;
+    QString error;
+    if (!ReadEnvelopeDefaults(AppFile(m_texts.defaultsFile), m_texts.defaultsLines, o, &error))
+        MsgBox(QStringLiteral("No se pudo leer \"") + m_texts.defaultsFile + QStringLiteral("\":\r\n") + error, vbExclamation);
+    applyDefaults(o);
+    m_altRootOnEntry = txtPathAltXML->text();
+    ShowLogoControls();
+    if (gHasDocDb) {
+        lblPathDefXML->setText(QStringLiteral("ADD_SQL  ") + gCompanyGuid.toLower());
+        txtPathDefXML->hide();
+        ShowFoundFlags(imgPathDefXML, true);
+    } else {
+        lblPathDefXML->setText(m_texts.folderLabel.arg(gCompanyGuid.toLower()));
+        CheckDefaultXmlFolder();
+    }
+    DoEvents();
+}
+
+void EnvelopeWindow::optVigHis_Click(int index)
+{
+    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+}
+
+void EnvelopeWindow::ShowMessageStrip(const QString &text, bool show)
+{
+    if (show) {
+        lblMessage->setText(text);
+        fraMessage->show();
+        fraMessage->raise();
+    } else {
+        fraMessage->lower();
+        fraMessage->hide();
+    }
+    DoEvents();
+}
+
+namespace {
+
+// Whether the company's folder is under root, with the strip shown meanwhile.
+bool ReachFolder(EnvelopeWindow &w, const QString &message, const QString &root)
+{
+    HourglassScope busy;
+    w.ShowMessageStrip(message.arg(gCompanyGuid, root), true);
+    const bool found = CompanyXmlFolderExists(root, gCompanyGuid);
+    w.ShowMessageStrip(QString(), false);
+    return found;
+}
+
+} // namespace
+
+void EnvelopeWindow::CheckDefaultXmlFolder()
+{
+    const QString root = DefaultXmlRoot();
+    txtPathDefXML->setText(root);
+    ShowFoundFlags(imgPathDefXML, ReachFolder(*this, m_texts.folderMessage, root));
+}
+
+void EnvelopeWindow::CheckAltXmlFolder()
+{
+    if (!chkPathAltXML->isChecked())
+        return;
+    ShowFoundFlags(imgPathAltXML, ReachFolder(*this, m_texts.folderMessage, txtPathAltXML->text().trimmed()));
+}
+
+QString EnvelopeWindow::consecutiveText(qint32 number) const
+{
+    return QStringLiteral("%1").arg(number, m_texts.consecutiveWidth, 10, QLatin1Char('0'));
+}
+
+int EnvelopeWindow::chosenOrder() const
+{
+    for (int i = 0; i < 5; ++i)
+        if (optOrden[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+std::function<bool(int, int)> EnvelopeWindow::runStep(ReportRun &run)
+{
+    return [&run, sized = false](int done, int count) mutable {
+        if (!sized) {
+            run.setProgressMax(count);
+            sized = true;
+        }
+        return run.step(done);
+    };
+}
+
+void EnvelopeWindow::deliverEnvelopes(ReportRun &run, const QString &title, bool aborted, qint64 movements, int lastRow,
+                                      qint32 nextConsecutive)
+{
+    if (movements <= 0) {
+        gXlSheet = nullptr;
+        gXlBook = nullptr;
+        gXlApp.reset();
+        return;
+    }
+    gXlSheet = gXlBook->worksheet(1);
+    DeliverWorkbook(run, title, aborted, lastRow, 2, [this, next = consecutiveText(nextConsecutive)] {
+        txtNumCscIni->setMaxLength(qMax(5, int(next.size())));
+        txtNumCscIni->setText(next);
+    });
+}
+
+void EnvelopeWindow::cmdAbortar_Click() { AskAbort(m_frame->title()); }
+
+void EnvelopeWindow::leaveWindow()
+{
+    if (m_defaultsChanged) {
+        QString error;
+        if (WriteEnvelopeDefaults(AppFile(m_texts.defaultsFile), m_texts.defaultsLines, defaultsToKeep(), &error))
+            m_defaultsChanged = false;
+        else
+            TellDefaultsNotSaved(m_texts.defaultsFile, error, m_frame->title().trimmed());
+    }
+    StoreChildPos(gPosPicker, this);
+    accept();
+}
