@@ -4,25 +4,15 @@
 // employees paid by transfer, from the net of a signed concept list over a
 // range of periods.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 #include "TransferFiles.h"
 
-class AnimationControl;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_203 : public Form
+class frmRep_203 : public Form, public PeriodPairBlock
 {
     Q_OBJECT
 public:
@@ -51,16 +41,6 @@ public:
     void FillSantanderConcepts();
 
     QGroupBox *fraRep_203;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
     QGroupBox *fraPDO;
     ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
     QLabel *lblSigno;

@@ -125,11 +125,10 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     cmdTree->setText(QStringLiteral("..."));
     cmdTree->setToolTip(QStringLiteral("Ruta Archivo"));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(true); });
     cmdDoReport->setText(QStringLiteral("Generar Archivo"));
     cmdExitRep_509 = BuildExitButton(this, QStringLiteral("cmdExitRep_509"));
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     // Employee codes hold letters as well as digits.
     m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_509, txtCodIniFin,

@@ -4,21 +4,14 @@
 // hired or re-hired in a date range, with its checking workbook.
 
 #include "CardRecord.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
-class AnimationControl;
 class CodeRangeEditor;
-class QCheckBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class ReportRun;
 
-class frmRep_509 : public Form
+class frmRep_509 : public Form, public RunBlock
 {
     Q_OBJECT
 public:
@@ -58,14 +51,7 @@ public:
     QLabel *lblPath;
     QLabel *lblPathValor;
     QPushButton *cmdTree;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_509;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -1,10 +1,18 @@
 #include "StatusDateRanges.h"
 
 #include "Controls.h"
+#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
+#include "Globals.h"
+#include "PeriodTypes.h"
+#include "ReportRun.h"
+#include "Schema.h"
 #include "WindowBuilding.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QDateEdit>
 #include <QEvent>
@@ -13,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace windowbuilding;
 
@@ -158,4 +167,145 @@ bool PeriodTypeAndStatusChosen(const QListWidget *periodTypes, const ControlArra
     for (int k = 0; k < statusBoxes.count() && typeChosen && !statusChosen; ++k)
         statusChosen = CheckValue(statusBoxes[k]) >= 1;
     return typeChosen && statusChosen;
+}
+
+EmployeeSelectionWindow::EmployeeSelectionWindow(QWidget *parent, int benefitOrder)
+    : Form(parent), m_benefitOrder(benefitOrder)
+{
+}
+
+EmployeeSelectionWindow::~EmployeeSelectionWindow() = default;
+
+void EmployeeSelectionWindow::BuildStatusAndTypes(QGroupBox *reportFrame, int top)
+{
+    m_reportFrame = reportFrame;
+    fraEstatus = make<QFrame>(reportFrame, QStringLiteral("fraEstatus"), tw(240, top, 5400, 1700));
+    fraEstatus->setFrameShape(QFrame::Box);
+    dtpFecIniFin = BuildStatusFrame(fraEstatus, lblInfoEstatus, chkABR, chkRango, cmdFecInFi);
+
+    lblTipPer = label(reportFrame, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(5900, top, 4100, 250));
+    SetTag(lblTipPer, QStringLiteral("1"));
+    lstTipPer = make<QListWidget>(reportFrame, QStringLiteral("lstTipPer"), tw(5900, top + 250, 4100, 1450));
+}
+
+void EmployeeSelectionWindow::BuildOrderFrame(int left, int top, int width, int height, const QStringList &captions,
+                                              int rowStep)
+{
+    fraOrden = make<QGroupBox>(m_reportFrame, QStringLiteral("fraOrden"), tw(left, top, width, height));
+    fraOrden->setTitle(QStringLiteral(" Orden "));
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *opt = make<QRadioButton>(fraOrden, QString(), tw(i < 5 ? 240 : 3000, 300 + (i % 5) * rowStep, 2700, 330));
+        opt->setText(captions[i]);
+        optOrden.add(opt);
+    }
+    BuildExtraFieldsFrame(fraOrden, *this);
+}
+
+void EmployeeSelectionWindow::WireSelection(QPushButton *exitButton)
+{
+    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, exitButton, txtCENInFi);
+
+    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
+    // The run button waits until the lists are filled and the boxes set.
+    connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
+    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
+    for (int k = 0; k < 3; ++k)
+        connect(chkABR[k], &QCheckBox::stateChanged, this, [this, k] { chkABR_Click(k); });
+    m_statusDates = std::make_unique<StatusDateRanges>(chkRango, cmdFecInFi, dtpFecIniFin, [this] { focusNextChild(); });
+    for (int i = 0; i < optOrden.count(); ++i)
+        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optOrden_Click(i);
+        });
+    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
+    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { cboCENNum_Click(); });
+    connect(lstTipPer, &QListWidget::itemChanged, this, [this] { EnableReportButton(); });
+}
+
+void EmployeeSelectionWindow::ResetSelection()
+{
+    FillCENCombo(cboCENNum, m_numNames);
+    LoadCENFieldNames(m_textNames, true);
+    cboCENNum->setCurrentIndex(0);
+    cboCENNum_Click();
+    SetCheckValue(chkABR[0], 1);
+    SetCheckValue(chkABR[1], 0);
+    SetCheckValue(chkABR[2], 2);
+    chkABR[2]->setEnabled(false);
+    optOrden[1]->setChecked(true);
+    dtpFecIniFin->setDate(QDate::currentDate());
+}
+
+void EmployeeSelectionWindow::FillPeriodTypes()
+{
+    FillPeriodTypeList(lstTipPer, m_periodTypes);
+    EnableReportButton();
+}
+
+void EmployeeSelectionWindow::EnableReportButton()
+{
+    cmdDoReport->setEnabled(firstActivationDone() && PeriodTypeAndStatusChosen(lstTipPer, chkABR));
+}
+
+void EmployeeSelectionWindow::chkABR_Click(int index)
+{
+    StatusBoxClicked(index, chkABR, chkRango);
+    EnableReportButton();
+}
+
+// The extra-field frame belongs to the last order.
+void EmployeeSelectionWindow::optOrden_Click(int index) { fraCEN->setVisible(index == optOrden.count() - 1); }
+
+void EmployeeSelectionWindow::cboTipPrest_Click()
+{
+    const bool all = cboTipPrest->currentIndex() <= 0;
+    if (!all && optOrden[m_benefitOrder]->isChecked())
+        optOrden[1]->setChecked(true);
+    optOrden[m_benefitOrder]->setEnabled(all);
+}
+
+void EmployeeSelectionWindow::cboCENNum_Click() { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); }
+
+void EmployeeSelectionWindow::cmdCNEClasif_Click() { ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_numNames); }
+
+void EmployeeSelectionWindow::cmdAbortar_Click() { AskAbort(m_reportFrame->title()); }
+
+void EmployeeSelectionWindow::CloseWindow()
+{
+    StoreChildPos(gPosPicker, this);
+    accept();
+}
+
+int EmployeeSelectionWindow::chosenOrder() const
+{
+    for (int i = 0; i < optOrden.count(); ++i)
+        if (optOrden[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+StatusChoice EmployeeSelectionWindow::ChosenStatus() const
+{
+    StatusChoice c;
+    QStringList names;
+    for (int i = 1; i <= m_periodTypes.lastEntry() && i <= lstTipPer->count(); ++i)
+        if (lstTipPer->item(i - 1)->checkState() == Qt::Checked) {
+            c.periodTypeIds += m_periodTypes(1, i) + QLatin1Char('/');
+            names << m_periodTypes(2, i);
+        }
+    c.periodTypeNames = names.join(QStringLiteral(", "));
+    for (int i = 0; i < 3; ++i)
+        if (CheckValue(chkABR[i]) > 0)
+            c.statuses += QLatin1Char("ABR"[i]) + QStringLiteral("/");
+    for (int i = 1; i <= 6; ++i) {
+        const QDate d = QDate::fromString(cmdFecInFi[i - 1]->text(), QStringLiteral("yyyy-MM-dd"));
+        c.ranges[i] = d.isValid() ? d : (i % 2 ? QDate(1900, 1, 1) : QDate(3000, 12, 31));
+    }
+    c.reingresoSharesActivo = CheckValue(chkABR[2]) == 2 && CheckValue(chkRango[2]) == 0;
+    if (c.reingresoSharesActivo) {
+        c.ranges[5] = c.ranges[1];
+        c.ranges[6] = c.ranges[2];
+    }
+    return c;
 }

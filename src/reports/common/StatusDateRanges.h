@@ -1,16 +1,26 @@
 #pragma once
 
+#include "Catalogs.h"
+#include "ControlBlocks.h"
 #include "Controls.h"
+#include "Form.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
+#include <array>
 #include <functional>
+#include <memory>
 
+class CodeRangeEditor;
 class QCheckBox;
+class QComboBox;
 class QListWidget;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -56,3 +66,84 @@ void StatusBoxClicked(int index, const ControlArray<QCheckBox> &statusBoxes,
 
 // A run needs at least one period type and one status ticked.
 bool PeriodTypeAndStatusChosen(const QListWidget *periodTypes, const ControlArray<QCheckBox> &statusBoxes);
+
+// The status frame: Activo, Baja and Reingreso with their date ranges.
+struct StatusBlock
+{
+    QFrame *fraEstatus = nullptr;
+    ControlArray<QLabel> lblInfoEstatus{QStringLiteral("lblInfoEstatus")};
+    ControlArray<QCheckBox> chkABR{QStringLiteral("chkABR")};
+    ControlArray<QCheckBox> chkRango{QStringLiteral("chkRango")};
+    ControlArray<QPushButton> cmdFecInFi{QStringLiteral("cmdFecInFi")};
+    QDateEdit *dtpFecIniFin = nullptr;
+};
+
+// The period types and statuses a run takes, with the dates of each status.
+struct StatusChoice
+{
+    QString periodTypeIds;        // "1/3/"
+    QString periodTypeNames;      // "Semanal, Quincenal"
+    QString statuses;             // "A/B/R/"
+    std::array<QDate, 7> ranges;  // [1..6]: from and to of A, B, R; open ends 1900-01-01 and 3000-12-31
+    // Reingreso greyed behind Activo without a range of its own takes Activo's.
+    bool reingresoSharesActivo = false;
+};
+
+// What the employee windows (the catalogue and the human-resources sheet) share: the
+// status frame with the period type list beside it, the order options with the extra
+// field frame, the run controls, and the handlers of all these.
+class EmployeeSelectionWindow : public Form,
+                                public RunBlock,
+                                public StatusBlock,
+                                public OrderBlock,
+                                public ExtraFieldBlock
+{
+public:
+    ~EmployeeSelectionWindow() override;
+
+    virtual void cmdDoReport_Click() = 0;
+    void cmdAbortar_Click();
+    void cmdCNEClasif_Click();
+    void chkABR_Click(int index);
+    void optOrden_Click(int index);
+    void cboTipPrest_Click();
+    void cboCENNum_Click();
+    // "Generar Reporte" waits for a period type and a status.
+    void EnableReportButton();
+    void FillPeriodTypes();
+    // The choice of period types and statuses, as the run reads it.
+    StatusChoice ChosenStatus() const;
+
+    QLabel *lblTipPer = nullptr;
+    QListWidget *lstTipPer = nullptr;
+    // Placed by the window.
+    QLabel *lblTipPrest = nullptr;
+    QComboBox *cboTipPrest = nullptr;
+
+protected:
+    // benefitOrder: the index of the order by benefit type, closed while one type is chosen.
+    EmployeeSelectionWindow(QWidget *parent, int benefitOrder);
+
+    // The status frame at (240, top) of the report frame and the period type list at its right.
+    void BuildStatusAndTypes(QGroupBox *reportFrame, int top);
+    // The order frame with its options in columns of five, rowStep twips apart, and the
+    // hidden extra-field frame in it.
+    void BuildOrderFrame(int left, int top, int width, int height, const QStringList &captions, int rowStep);
+    // The connections of the shared controls; exitButton closes the window.
+    void WireSelection(QPushButton *exitButton);
+    // The first activation's shared part: the extra fields loaded, Activo (with Reingreso)
+    // ticked, the order by department, today in the picker.
+    void ResetSelection();
+    int chosenOrder() const;
+    void CloseWindow();
+
+    TextGrid m_periodTypes;   // (1 id, 2 name)
+    QStringList m_numNames;   // [1]..[5]
+    QStringList m_textNames;  // [1]..[3]
+
+private:
+    QGroupBox *m_reportFrame = nullptr;
+    int m_benefitOrder;
+    CodeRangeEditor *m_cenRange = nullptr;
+    std::unique_ptr<StatusDateRanges> m_statusDates;
+};

@@ -1,29 +1,21 @@
 #include "frmRep_101.h"
 
-#include "AnimationControl.h"
-#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
-#include "PeriodTypes.h"
 #include "LeadingNumber.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "Schema.h"
 #include "SqlText.h"
-#include "StatusDateRanges.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 
 using namespace windowbuilding;
 
@@ -41,7 +33,7 @@ const char *const kOrderCaptions[10] = {
 
 QString frmRep_101::ReportTitle() { return QStringLiteral(" Catálogo Empleados "); }
 
-frmRep_101::frmRep_101(QWidget *parent) : Form(parent)
+frmRep_101::frmRep_101(QWidget *parent) : EmployeeSelectionWindow(parent, 8)
 {
     setObjectName(QStringLiteral("frmRep_101"));
     setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
@@ -63,50 +55,17 @@ frmRep_101::frmRep_101(QWidget *parent) : Form(parent)
     lblPuesto = label(fraRep_101, QStringLiteral("lblPuesto"), QStringLiteral("Puesto"), tw(7620, 700, 2400, 250));
     cboPuesto = make<QComboBox>(fraRep_101, QStringLiteral("cboPuesto"), tw(7620, 950, 2400, 330));
 
-    fraEstatus = make<QFrame>(fraRep_101, QStringLiteral("fraEstatus"), tw(240, 1450, 5400, 1700));
-    fraEstatus->setFrameShape(QFrame::Box);
-    dtpFecIniFin = BuildStatusFrame(fraEstatus, lblInfoEstatus, chkABR, chkRango, cmdFecInFi);
-
-    lblTipPer = label(fraRep_101, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(5900, 1450, 4100, 250));
-    SetTag(lblTipPer, QStringLiteral("1"));
-    lstTipPer = make<QListWidget>(fraRep_101, QStringLiteral("lstTipPer"), tw(5900, 1700, 4100, 1450));
-
-    fraOrden = make<QGroupBox>(fraRep_101, QStringLiteral("fraOrden"), tw(240, 3300, 9800, 2600));
-    fraOrden->setTitle(QStringLiteral(" Orden "));
+    BuildStatusAndTypes(fraRep_101, 1450);
+    QStringList orders;
+    for (const char *caption : kOrderCaptions)
+        orders << QString::fromUtf8(caption);
+    BuildOrderFrame(240, 3300, 9800, 2600, orders, 430);
     SetTag(fraOrden, QStringLiteral("1"));
-    for (int i = 0; i < 10; ++i) {
-        auto *opt = make<QRadioButton>(fraOrden, QString(),
-                                       tw(i < 5 ? 240 : 3000, 300 + (i % 5) * 430, 2700, 330));
-        opt->setText(QString::fromUtf8(kOrderCaptions[i]));
-        optOrden.add(opt);
-    }
-    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
-                                   txtCENInFi, cmdCNEClasif);
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_101 = BuildExitButton(this, QStringLiteral("cmdExitRep_101"));
-
-    BuildCompanyFrame(this, fraCompany, lblCompany);
-
-    m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_101, txtCENInFi);
-
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    // The run button waits until the lists are filled and the boxes set.
-    connect(this, &Form::firstActivated, this, [this] { UpdateRunEnabled(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
+    WireSelection(cmdExitRep_101);
     connect(cmdExitRep_101, &QPushButton::clicked, this, [this] { cmdExitRep_101_Click(); });
-    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
-    for (int k = 0; k < 3; ++k)
-        connect(chkABR[k], &QCheckBox::stateChanged, this, [this, k] { chkABR_Click(k); });
-    m_statusDates = std::make_unique<StatusDateRanges>(chkRango, cmdFecInFi, dtpFecIniFin, [this] { focusNextChild(); });
-    for (int i = 0; i < 10; ++i)
-        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optOrden_Click(i);
-        });
-    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
-    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { cboCENNum_Click(); });
-    connect(lstTipPer, &QListWidget::itemChanged, this, [this] { UpdateRunEnabled(); });
 
     // Load
     fraRep_101->setTitle(ReportTitle());
@@ -128,69 +87,14 @@ void frmRep_101::firstActivate()
     FillCatalogCombo(cboDepto, m_departments, 1);
     FillCatalogCombo(cboTurno, m_shifts, 2);
     FillCatalogCombo(cboPuesto, m_positions, 3);
-    FillCENCombo(cboCENNum, m_numNames);
-    LoadCENFieldNames(m_textNames, true);
-
-    cboCENNum->setCurrentIndex(0);
-    cboCENNum_Click();
+    ResetSelection();
     SetCheckValue(chkInfoSen, 0);
-    SetCheckValue(chkABR[0], 1);
-    SetCheckValue(chkABR[1], 0);
-    SetCheckValue(chkABR[2], 2);
-    chkABR[2]->setEnabled(false);
-    optOrden[1]->setChecked(true);
-    dtpFecIniFin->setDate(QDate::currentDate());
     SetCheckValue(chkBajasReingresos, 0);
-    UpdateRunEnabled();
+    EnableReportButton();
     DoEvents();
 }
 
-void frmRep_101::FillPeriodTypes()
-{
-    FillPeriodTypeList(lstTipPer, m_periodTypes);
-    UpdateRunEnabled();
-}
-
-void frmRep_101::UpdateRunEnabled()
-{
-    cmdDoReport->setEnabled(firstActivationDone() && PeriodTypeAndStatusChosen(lstTipPer, chkABR));
-}
-
-void frmRep_101::chkABR_Click(int index)
-{
-    StatusBoxClicked(index, chkABR, chkRango);
-    UpdateRunEnabled();
-}
-
-void frmRep_101::optOrden_Click(int index) { fraCEN->setVisible(index == 9); }
-
-void frmRep_101::cboTipPrest_Click()
-{
-    const bool all = cboTipPrest->currentIndex() <= 0;
-    if (!all && optOrden[8]->isChecked())
-        optOrden[1]->setChecked(true);
-    optOrden[8]->setEnabled(all);
-}
-
-void frmRep_101::cboCENNum_Click() { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); }
-
-void frmRep_101::cmdCNEClasif_Click() { ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_numNames); }
-
-void frmRep_101::cmdAbortar_Click() { AskAbort(fraRep_101->title()); }
-
-void frmRep_101::cmdExitRep_101_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
-
-int frmRep_101::chosenOrder() const
-{
-    for (int i = 0; i < optOrden.count(); ++i)
-        if (optOrden[i]->isChecked())
-            return i + 1;
-    return 1;
-}
+void frmRep_101::cmdExitRep_101_Click() { CloseWindow(); }
 
 QString frmRep_101::LookupPeriodTypeName(qint32 periodType) const
 {

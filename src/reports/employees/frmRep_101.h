@@ -1,30 +1,13 @@
 #pragma once
 
 #include "Catalogs.h"
-#include "Controls.h"
-#include "Form.h"
+#include "StatusDateRanges.h"
 
 #include <QDate>
-#include <QStringList>
 
 #include <array>
-#include <memory>
 
-class AnimationControl;
-class CodeRangeEditor;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
-class StatusDateRanges;
 
 namespace sql {
 class Recordset;
@@ -35,7 +18,7 @@ using RangeDates = std::array<QDate, 7>;
 
 // The employee catalogue: one sheet of the chosen employees, grouped by the
 // chosen order, with a count per group and for the company.
-class frmRep_101 : public Form
+class frmRep_101 : public EmployeeSelectionWindow
 {
     Q_OBJECT
 public:
@@ -54,22 +37,12 @@ public:
     void LookupShift(qint32 shiftId, qint32 &number, QString &description) const;
 
     // Handlers
-    void cmdDoReport_Click();
-    void cmdAbortar_Click();
+    void cmdDoReport_Click() override;
     void cmdExitRep_101_Click();
-    void cmdCNEClasif_Click();
-    void chkABR_Click(int index);
-    void optOrden_Click(int index);
-    void cboTipPrest_Click();
-    void cboCENNum_Click();
-    void UpdateRunEnabled();
-    void FillPeriodTypes();
 
     // Controls
     QGroupBox *fraRep_101;
     QCheckBox *chkInfoSen;
-    QLabel *lblTipPrest;
-    QComboBox *cboTipPrest;
     QLabel *lblDepto;
     QComboBox *cboDepto;
     QLabel *lblTurno;
@@ -77,33 +50,7 @@ public:
     QLabel *lblPuesto;
     QComboBox *cboPuesto;
     QCheckBox *chkBajasReingresos;
-    QFrame *fraEstatus;
-    ControlArray<QLabel> lblInfoEstatus{QStringLiteral("lblInfoEstatus")};
-    ControlArray<QCheckBox> chkABR{QStringLiteral("chkABR")};
-    ControlArray<QCheckBox> chkRango{QStringLiteral("chkRango")};
-    ControlArray<QPushButton> cmdFecInFi{QStringLiteral("cmdFecInFi")};
-    QDateEdit *dtpFecIniFin;
-    QLabel *lblTipPer;
-    QListWidget *lstTipPer;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QGroupBox *fraCEN;
-    QLabel *lblCENNum;
-    QComboBox *cboCENNum;
-    QLabel *lblCENDsc;
-    QLabel *lblCENRango;
-    QCheckBox *chkRangoCEN;
-    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
-    QLineEdit *txtCENInFi;
-    QPushButton *cmdCNEClasif;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_101;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;
@@ -119,15 +66,9 @@ private:
     void WriteAbrHistory(const RunState &st, qint32 employeeId, qint32 &row, qint16 column);
     void GroupBreaks(const sql::Recordset &rs, RunState &st);
     void CloseGroups(RunState &st);
-    int chosenOrder() const;
 
-    TextGrid m_periodTypes;       // WindowPeriodTypes: (1 id, 2 name) per entry
     TextGrid m_departments;
     TextGrid m_shifts;
     TextGrid m_positions;
-    QStringList m_numNames;       // [1]..[5]
-    QStringList m_textNames;      // [1]..[3]
     bool m_sensitive = false;
-    CodeRangeEditor *m_cenRange = nullptr;
-    std::unique_ptr<StatusDateRanges> m_statusDates;
 };

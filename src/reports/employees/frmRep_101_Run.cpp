@@ -53,10 +53,7 @@ struct frmRep_101::RunState
     bool history = false;
     int cenField = 0;
     bool classification = false;
-    QString periodTypeList;
-    QString periodTypeNames;
-    QString statusList;
-    RangeDates dates;
+    StatusChoice chosen;   // period types, statuses and their dates
 
     bool excel = false;
     qint32 row = 5;
@@ -87,25 +84,7 @@ void frmRep_101::runReport(ReportRun &run)
     st.history = CheckValue(chkBajasReingresos) == 1;
     st.cenField = cboCENNum->currentIndex() + 1;
     st.classification = TableExists(QStringLiteral("qzt"), QStringLiteral("ClasifCEN"));
-    QStringList names;
-    for (int i = 1; i <= m_periodTypes.lastEntry() && i <= lstTipPer->count(); ++i)
-        if (lstTipPer->item(i - 1)->checkState() == Qt::Checked) {
-            st.periodTypeList += m_periodTypes(1, i) + QLatin1Char('/');
-            names << m_periodTypes(2, i);
-        }
-    st.periodTypeNames = names.join(QStringLiteral(", "));
-    for (int i = 0; i < 3; ++i)
-        if (CheckValue(chkABR[i]) > 0)
-            st.statusList += QLatin1Char("ABR"[i]) + QStringLiteral("/");
-    for (int i = 1; i <= 6; ++i) {
-        const QString caption = cmdFecInFi[i - 1]->text();
-        const QDate d = QDate::fromString(caption, QStringLiteral("yyyy-MM-dd"));
-        st.dates[i] = d.isValid() ? d : (i % 2 ? QDate(1900, 1, 1) : QDate(3000, 12, 31));
-    }
-    if (CheckValue(chkABR[2]) == 2 && CheckValue(chkRango[2]) == 0) {
-        st.dates[5] = st.dates[1];
-        st.dates[6] = st.dates[2];
-    }
+    st.chosen = ChosenStatus();
 
     qint32 count = 0;
     BuildTempTables(count, run, st.order, st.classification);
@@ -145,15 +124,15 @@ void frmRep_101::runReport(ReportRun &run)
         const QDate left = DateOrRef(field("fechabaja"));
         const QDate reentered = DateOrRef(field("fechareingreso"));
         const QString status = field("EdoEmp").text().trimmed().toUpper();
-        if (EmployeePassesFilter(periodType, status, st.periodTypeList, st.statusList, st.dates, hired, left,
-                                 reentered)) {
+        if (EmployeePassesFilter(periodType, status, st.chosen.periodTypeIds, st.chosen.statuses, st.chosen.ranges,
+                                 hired, left, reentered)) {
             if (!st.excel) {
                 gXlApp = std::make_unique<XlApplication>();
                 gXlApp->setVisible(false);
                 gXlBook = gXlApp->addWorkbook();
                 gXlSheet = gXlBook->worksheet(1);
                 st.excel = true;
-                WriteSheetHeader(st.order, st.statusList, st.periodTypeNames, st.dates, st.history);
+                WriteSheetHeader(st.order, st.chosen.statuses, st.chosen.periodTypeNames, st.chosen.ranges, st.history);
             }
             GroupBreaks(rs, st);
             st.row += 1;

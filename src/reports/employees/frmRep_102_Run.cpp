@@ -4,7 +4,6 @@
 
 #include "AnimationControl.h"
 #include "ExcelCellHelpers.h"
-#include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Rep102Sheet.h"
@@ -65,12 +64,6 @@ void frmRep_102::cmdDoReport_Click()
             releaseExcel();
         });
     });
-}
-
-void frmRep_102::cmdCNEClasif_Click()
-{
-    ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_numNames);
-    // The window's own mode stays what Load made of it.
 }
 
 void frmRep_102::cmdValidaRFC_Click()

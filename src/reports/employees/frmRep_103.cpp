@@ -71,15 +71,13 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
     SetTag(fraOrden, QStringLiteral("1"));
     const QStringList orders = AnniversaryOrderCaptions();
     for (int i = 0; i < orders.size(); ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QStringLiteral("optOrden"), tw(240 + (i / 4) * 3300, 300 + (i % 4) * 360, 3200, 300));
+        auto *o = make<QRadioButton>(fraOrden, QString(), tw(240 + (i / 4) * 3300, 300 + (i % 4) * 360, 3200, 300));
         o->setText(orders[i]);
-        o->setProperty("index", i);
-        optOrden << o;
+        optOrden.add(o);
     }
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_103 = BuildExitButton(this, QStringLiteral("cmdExitRep_103"));
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     // The run button waits until the lists are filled and the boxes set.
@@ -190,7 +188,7 @@ void frmRep_103::runReport(ReportRun &run)
     request.cutOff = AnniversaryCutOff(request.allMode, dtpFecha->date(), cboMonth->currentIndex(),
                                        cboYear->currentText().toInt());
     request.order = 1;
-    for (int i = 0; i < optOrden.size(); ++i)
+    for (int i = 0; i < optOrden.count(); ++i)
         if (optOrden[i]->isChecked()) {
             request.order = i + 1;
             break;

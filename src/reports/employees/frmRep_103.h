@@ -5,23 +5,16 @@
 // vacation balance.
 
 #include "Catalogs.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 #include "SeniorityReport.h"
 
 #include <QList>
 
-class AnimationControl;
-class QComboBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_103 : public Form
+class frmRep_103 : public Form, public RunBlock, public OrderBlock
 {
     Q_OBJECT
 public:
@@ -54,16 +47,7 @@ public:
     QLabel *lblMes;
     QComboBox *cboMonth;
     QLabel *lblFec_AlMes;
-    QGroupBox *fraOrden;
-    QList<QRadioButton *> optOrden;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_103;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -130,9 +130,8 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
     txtNomArTxt->setEnabled(false);
     lblFileNameTxt = label(f, QStringLiteral("lblFileNameTxt"), QString(), tw(3100, 4360, 4000, 330));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_304 = BuildExitButton(this, QStringLiteral("cmdExitRep_304"));
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     InstallKeyAsciiFilter(txtNumGuia, KeyDigitsOnly);
     InstallKeyAsciiFilter(txtUMA, [this](int &key) {

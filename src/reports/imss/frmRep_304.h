@@ -4,23 +4,15 @@
 // registration, as the IDSE file, the SUA movements file or a workbook.
 
 #include "Catalogs.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 #include "SalaryNotices.h"
 
-class AnimationControl;
-class QComboBox;
 class QDateEdit;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_304 : public Form
+class frmRep_304 : public Form, public RunBlock
 {
     Q_OBJECT
 public:
@@ -74,14 +66,7 @@ public:
     QLabel *lblNomArTxt;
     QLineEdit *txtNomArTxt;
     QLabel *lblFileNameTxt;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_304;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "CheckList.h"
+#include "ControlBlocks.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -112,14 +113,12 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
         o->setText(QString::fromUtf8(kOrderCaptions[i]));
         optOrden.add(o);
     }
-    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
-                                   txtCENInFi, cmdCNEClasif);
+    BuildExtraFieldsFrame(fraOrden, *this);
     // This order frame is lower than the other windows': the extra-field frame ends inside it.
     fraCEN->resize(fraCEN->width(), TwipsToPixels(1780));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_201 = BuildExitButton(this, QStringLiteral("cmdExitRep_201"));
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_201, txtCENInFi);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},

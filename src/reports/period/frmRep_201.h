@@ -5,32 +5,22 @@
 // one row per stamped receipt with its state.
 
 #include "Catalogs.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 #include "Rep201Layout.h"
 
 #include <QStringList>
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
 namespace sql {
 class Recordset;
 }
 
-class frmRep_201 : public Form
+class frmRep_201 : public Form, public RunBlock, public OrderBlock, public ExtraFieldBlock
 {
     Q_OBJECT
 public:
@@ -83,28 +73,10 @@ public:
     QCheckBox *chkFirma;
     QLabel *lblTipPrest;
     QComboBox *cboTipPrest;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QGroupBox *fraCEN;
-    QLabel *lblCENNum;
-    QComboBox *cboCENNum;
-    QLabel *lblCENDsc;
-    QLabel *lblCENRango;
-    QCheckBox *chkRangoCEN;
-    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
-    QLineEdit *txtCENInFi;
-    QPushButton *cmdCNEClasif;
     QLabel *lblOptFlds;
     QCheckBox *chkOptFlds;
     QListWidget *lstOptFlds;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_201;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -6,6 +6,7 @@
 #include "FieldDate.h"
 #include "ExcelSheetHelpers.h"
 #include "Globals.h"
+#include "PeriodReports.h"
 #include "GroupTotals.h"
 #include "LeadingNumber.h"
 #include "PeriodCascade.h"
@@ -96,9 +97,7 @@ struct frmRep_201::Run
     // Writing
     GroupedRows rows;
     int lastWritten = 0;
-    int waitRow = -1;
-    QString waitText;
-    short waitColour = 0;
+    SheetWaitNote wait;
     qint64 prevKey = -1;
     QString prevBank = QStringLiteral("**");
     QString groupLabel;
@@ -273,7 +272,7 @@ void frmRep_201::runReport(ReportRun &run)
     st.rows.row = 5;
     st.rows.groupFirstRow = 6;
 
-    ShowCellWaitNote(9, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info Empleados"));
+    st.wait.showHeader(9);
     QString cenSelect = QStringLiteral(",0 AS ValCEN");
     QString where;
     if (st.order == 6) {
@@ -344,7 +343,7 @@ void frmRep_201::runReport(ReportRun &run)
                                        " LEFT OUTER JOIN nomGenerales.dbo.SATCatFormasPago AS T2 ON (T1.FormPag COLLATE"
                                        " SQL_Latin1_General_CP1_CI_AI=T2.ClaveFormaPago COLLATE SQL_Latin1_General_CP1_CI_AI)"));
     const qint64 employees = CountTableRows(QStringLiteral("#Temp_Emps03"));
-    ShowCellWaitNote(9, 2, false, st.waitText, st.waitColour, QString());
+    st.wait.hideHeader(9);
     // Nobody left after the filters, or nobody with amounts: the nothing-found
     // message rather than a workbook without rows.
     if (employees == 0)
@@ -354,8 +353,7 @@ void frmRep_201::runReport(ReportRun &run)
     static const char *const sortKeys[6] = {"CodEmp", "NumDep,IdDep,CodEmp", "NumPue,IdPue,CodEmp", "TipPrest,CodEmp",
                                             "BcoPagElec,CodEmp", "ValCEN,CodEmp"};
     run.setProgressMax(int(employees));
-    st.waitRow = st.rows.row;
-    ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
+    st.wait.showBelow(st.rows.row);
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps03 ORDER BY ")
                                            + QLatin1String(sortKeys[st.order - 1]));
     int processed = 0;
@@ -370,8 +368,7 @@ void frmRep_201::runReport(ReportRun &run)
     rs.Close();
     const bool aborted = gAbort;
     if (!aborted) {
-        if (st.waitRow >= 0)
-            ShowCellWaitNote(st.waitRow + 2, 2, false, st.waitText, st.waitColour, QString());
+        st.wait.hide();
         if (st.anyRow) {
             if (st.order == 1) {
                 WriteSubtotalRow(st, QStringLiteral("Global"), 6, st.lastWritten, QString());
@@ -437,16 +434,10 @@ void frmRep_201::writeEmployee(const sql::Recordset &rs, Run &st)
 
     for (const RowAmounts &r : rows) {
         if (!r.any) {
-            if (st.waitRow < 0) {
-                st.waitRow = st.rows.row;
-                ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
-            }
+            st.wait.keepShowing(st.rows.row);
             continue;
         }
-        if (st.waitRow >= 0) {
-            ShowCellWaitNote(st.waitRow + 2, 2, false, st.waitText, st.waitColour, QString());
-            st.waitRow = -1;
-        }
+        st.wait.hide();
         groupBreak(rs, st);
         st.rows.row += 1;
         const int row = st.rows.row;

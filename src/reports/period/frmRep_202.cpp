@@ -1,6 +1,7 @@
 #include "frmRep_202.h"
 
 #include "AnimationControl.h"
+#include "ControlBlocks.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -34,49 +35,9 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
     fraRep_202 = make<QGroupBox>(this, QStringLiteral("fraRep_202"), tw(120, 60, 10200, 6090));
     SetTag(fraRep_202, QStringLiteral("1"));
     QWidget *f = fraRep_202;
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250));
-    SetTag(lblTipPer, QStringLiteral("1"));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3600, 330));
-    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 880, 4000, 250));
-
-    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 1200, 4800, 1650));
-    const QStringList modes = {QStringLiteral("Vigente"), QStringLiteral("Histórico")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(120 + i * 1200, 260, 1150, 300));
-        o->setText(modes[i]);
-        optVigHis.add(o);
-    }
-    lblEjer = label(fraHisVig, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(2550, 290, 900, 250));
-    SetTag(lblEjer, QStringLiteral("1"));
-    cboYear = make<QComboBox>(fraHisVig, QStringLiteral("cboYear"), tw(3450, 240, 1200, 330));
-    const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
-    for (int i = 0; i < 2; ++i) {
-        auto *l = label(fraHisVig, QString(), perCaptions[i], tw(120 + i * 1150, 750, 1050, 250));
-        SetTag(l, QStringLiteral("1"));
-        lblPer.add(l);
-        cboPer.add(make<QComboBox>(fraHisVig, QString(), tw(120 + i * 1150, 1000, 1050, 330)));
-    }
-    lblRangoPer.add(label(fraHisVig, QString(), QStringLiteral("Periodos"), tw(2550, 750, 2100, 250)));
-    lblRangoPer.add(label(fraHisVig, QString(), QString(), tw(2550, 1030, 2100, 250)));
-    for (QLabel *l : lblRangoPer)
-        SetTag(l, QStringLiteral("1"));
-
-    BuildDepartmentRangeFrame(f, 5100, 240, 4950, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
-
-    fraRangoEmps = make<QGroupBox>(f, QStringLiteral("fraRangoEmps"), tw(5100, 1600, 4950, 1250));
-    chkRangoEmps = make<QCheckBox>(fraRangoEmps, QStringLiteral("chkRangoEmps"), tw(120, 250, 300, 300));
-    const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
-                               QStringLiteral("Código Emp Final")};
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[0], tw(450, 280, 2000, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[1], tw(120, 600, 2200, 250)));
-    lblInfoRangoEmps.add(label(fraRangoEmps, QString(), infos[2], tw(2550, 600, 2200, 250)));
-    for (int i = 0; i < 2; ++i) {
-        auto *b = make<QPushButton>(fraRangoEmps, QString(), tw(120 + i * 2430, 850, 2200, 340));
-        b->hide();
-        cmdCodInFi.add(b);
-    }
-    txtCodIniFin = make<QLineEdit>(fraRangoEmps, QStringLiteral("txtCodIniFin"), tw(120, 850, 2200, 340));
-    txtCodIniFin->hide();
+    BuildPeriodSelector(f, 120, 260, *this);
+    BuildDepartmentRangeFrame(f, 5100, 240, 4950, 1250, *this);
+    BuildCodeRangeFrame(f, 5100, 1600, *this);
 
     fraEmpsIncluir = make<QGroupBox>(f, QStringLiteral("fraEmpsIncluir"), tw(120, 3000, 4800, 900));
     fraEmpsIncluir->setTitle(QStringLiteral("Empleados a Incluir"));
@@ -96,10 +57,9 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
         optOrden.add(o);
     }
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_202 = BuildExitButton(this, QStringLiteral("cmdExitRep_202"));
     Form::SetCancel(cmdExitRep_202, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     // Codes take any character; the editor trims and upper-cases them.
     m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_202, txtCodIniFin,

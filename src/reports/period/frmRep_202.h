@@ -4,21 +4,12 @@
 // day kinds and hour kinds apart, the days priced at the daily salary.
 
 #include "Catalogs.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 #include "Incidences.h"
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 class TypedComboPair;
 
@@ -26,7 +17,12 @@ namespace sql {
 class Recordset;
 }
 
-class frmRep_202 : public Form
+class frmRep_202 : public Form,
+                   public RunBlock,
+                   public PeriodPairBlock,
+                   public DepartmentRangeBlock,
+                   public CodeRangeBlock,
+                   public OrderBlock
 {
     Q_OBJECT
 public:
@@ -45,37 +41,9 @@ public:
     TypedComboPair *departmentCheck() const { return m_deptCheck; }
 
     QGroupBox *fraRep_202;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    QGroupBox *fraRangoDeps;
-    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
-    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
-    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
     QGroupBox *fraEmpsIncluir;
     ControlArray<QRadioButton> optEmpsIncluir{QStringLiteral("optEmpsIncluir")};
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_202;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -5,6 +5,7 @@
 #include "ExcelCellHelpers.h"
 #include "FieldDate.h"
 #include "Globals.h"
+#include "PeriodReports.h"
 #include "GroupTotals.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
@@ -58,9 +59,7 @@ struct frmRep_202::Run
     GroupedRows rows{4, 5, {}, {}};
     qint64 prevDept = -1, prevPue = -1;
     QString groupLabel;
-    int waitRow = -1;
-    QString waitText;
-    short waitColour = 0;
+    SheetWaitNote wait;
 };
 
 void frmRep_202::runReport(ReportRun &run)
@@ -149,7 +148,7 @@ void frmRep_202::runReport(ReportRun &run)
     gXlSheet->setName(QStringLiteral("Incidencias"));
     WriteSheetHeader(st);
 
-    ShowCellWaitNote(8, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info Empleados"));
+    st.wait.showHeader(8);
     run.createTempTable(QStringLiteral("Emps"),
                         QStringLiteral("SELECT E.idempleado,E.codigoempleado,E.iddepartamento,E.idpuesto,E.nombrelargo,E.sueldodiario,"
                                        "E.estadoempleado,E.fechaalta,E.fechabaja,E.fechareingreso,E.idtipoperiodo INTO #Temp_Emps"
@@ -161,14 +160,12 @@ void frmRep_202::runReport(ReportRun &run)
         ",P.numeropuesto FROM #Temp_Emps AS E LEFT OUTER JOIN dbo.nom10006 AS P ON E.idpuesto=P.idpuesto"
         " ORDER BY P.numeropuesto,E.idpuesto,E.codigoempleado"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT E.*") + QLatin1String(orders[st.order - 1]));
-    ShowCellWaitNote(8, 2, false, st.waitText, st.waitColour, QString());
+    st.wait.hideHeader(8);
     run.setProgressMax(100);
     qint64 seen = 0;
     bool any = false;
-    if (!rs.Eof()) {
-        st.waitRow = st.rows.row;
-        ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
-    }
+    if (!rs.Eof())
+        st.wait.showBelow(st.rows.row);
     for (; !rs.Eof(); rs.MoveNext()) {
         if (gAbort)
             break;
@@ -183,15 +180,9 @@ void frmRep_202::runReport(ReportRun &run)
             listed = ListedWithoutIncidences(st.history.value(id), status, DateOrRef(rs.Fields(field)), st.rangeStart);
         }
         if (!listed) {
-            if (st.waitRow < 0) {
-                st.waitRow = st.rows.row;
-                ShowCellWaitNote(st.waitRow + 2, 2, true, st.waitText, st.waitColour, QStringLiteral("Revisando Info"));
-            }
+            st.wait.keepShowing(st.rows.row);
         } else {
-            if (st.waitRow >= 0) {
-                ShowCellWaitNote(st.waitRow + 2, 2, false, st.waitText, st.waitColour, QString());
-                st.waitRow = -1;
-            }
+            st.wait.hide();
             if (st.order > 1) {
                 const qint64 dept = rs.Fields(QStringLiteral("iddepartamento")).toInt();
                 const qint64 pue = rs.Fields(QStringLiteral("idpuesto")).toInt();
@@ -227,8 +218,7 @@ void frmRep_202::runReport(ReportRun &run)
     rs.Close();
     const bool aborted = gAbort;
     if (!aborted) {
-        if (st.waitRow >= 0)
-            ShowCellWaitNote(st.waitRow + 2, 2, false, st.waitText, st.waitColour, QString());
+        st.wait.hide();
         if (st.order > 1 && any) {
             WriteSheetTotals(st.rows.row, st.groupLabel, st.rows.groupFirstRow, st.rows.row, QString());
             st.rows.noteSubtotal();
