@@ -6,7 +6,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -56,22 +56,13 @@ frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
                        static_cast<QWidget *>(lblEjer), static_cast<QWidget *>(lblMes), static_cast<QWidget *>(lblSueldo)})
         SetTag(w, QStringLiteral("1"));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_303 = BuildExitButton(this, QStringLiteral("cmdExitRep_303"));
-    Form::SetCancel(cmdExitRep_303, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
-
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_303, &QPushButton::clicked, this, [this] { cmdExitRep_303_Click(); });
+    cmdExitRep_303 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_303"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_303_Click(); });
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
     connect(cboMonth, &QComboBox::currentIndexChanged, this, [this] { cboMonth_Click(); });
 
     // Load
-    fraRep_303->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_303, ReportTitle(), lblCompany);
     DoEvents();
 }
 

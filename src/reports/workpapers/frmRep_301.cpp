@@ -7,7 +7,7 @@
 #include "MsgBox.h"
 #include "PeriodSpanRanges.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SpanWindow.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
@@ -51,8 +51,7 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
     lblBim = label(fraBim, QStringLiteral("lblBim"), QStringLiteral("Bimestre"), tw(120, 540, 3500, 250));
     SetTag(lblBim, QStringLiteral("1"));
 
-    BuildSpanBlock(f, 120, 1950, tw(5100, 950, 4950, 2300),
-                   {&lblInfoBim, &lblPer, &cboPer, &lblDifPer, &cmdUpdatePer, &cmdDelPer, &lstPers});
+    BuildSpanBlock(f, 120, 1950, tw(5100, 950, 4950, 2300), lblInfoBim, *this, *this);
 
     lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
     cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
@@ -65,33 +64,18 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
         o->setText(bases[i]);
         optDiaTraBim.add(o);
     }
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4300, 9930, 800));
-    fraOrden->setTitle(QStringLiteral("Orden"));
-    SetTag(fraOrden, QStringLiteral("1"));
-    BuildOrderOptions(fraOrden, optOrden,
-                      {QStringLiteral("Código"), QStringLiteral("Tipo Periodo -- Código"),
+    BuildOrderFrame(f, *this);
+    BuildOrderOptions(*this, {QStringLiteral("Código"), QStringLiteral("Tipo Periodo -- Código"),
                        QStringLiteral("Registro Patronal -- Código"), QStringLiteral("Tipo Prestación -- Código")});
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_301 = BuildExitButton(this, QStringLiteral("cmdExitRep_301"));
-    Form::SetCancel(cmdExitRep_301, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdExitRep_301 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_301"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_301_Click(); });
 
-    m_spans = new PeriodSpanRanges({.tipPer = cboTipPer, .year = cboYear, .first = cboPer[0], .last = cboPer[1],
-                                    .spanFirst = lblInfoBim[3], .spanLast = lblInfoBim[4], .spanStart = lblInfoBim[5],
-                                    .spanEnd = lblInfoBim[6], .difFirst = lblDifPer[0], .difLast = lblDifPer[1],
-                                    .add = cmdUpdatePer, .remove = cmdDelPer, .list = lstPers},
-                                   {.kind = PeriodSpanRanges::Kind::Bimester, .exerciseSelectsFirstType = false,
-                                    .spanSelectsDefaultType = true},
-                                   this);
-    connect(m_spans, &PeriodSpanRanges::rangesChanged, this, [this] { cmdDoReport->setEnabled(lstPers->count() > 0); });
+    m_spans = BuildSpanRanges(this, cboTipPer, cboYear, nullptr, nullptr, lblInfoBim, *this, *this,
+                              {.kind = PeriodSpanRanges::Kind::Bimester, .exerciseSelectsFirstType = false,
+                               .spanSelectsDefaultType = true},
+                              cmdDoReport);
     connect(m_spans, &PeriodSpanRanges::exerciseChanged, this, [this] { optBim[0]->setChecked(true); });
-
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_301, &QPushButton::clicked, this, [this] { cmdExitRep_301_Click(); });
-    connect(cmdUpdatePer, &QPushButton::clicked, m_spans, &PeriodSpanRanges::addRange);
-    connect(cmdDelPer, &QPushButton::clicked, m_spans, &PeriodSpanRanges::removeRange);
     connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
     for (int i = 0; i < 6; ++i)
         connect(optBim[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -100,10 +84,7 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
         });
 
     // Load
-    fraRep_301->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_301, ReportTitle(), lblCompany);
     DoEvents();
 }
 
