@@ -7,6 +7,8 @@
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "SqlText.h"
+#include "Twips.h"
+#include "WindowBuilding.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +18,17 @@
 namespace {
 bool openTop(const QString &to) { return to.isEmpty() || to == OpenUpperBound(); }
 } // namespace
+
+QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged)
+{
+    window->setObjectName(formName);
+    window->setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+    auto *frame = windowbuilding::make<QGroupBox>(window, QStringLiteral("fra") + formName.mid(3),
+                                                  windowbuilding::tw(120, 60, 10200, 6090));
+    if (tagged)
+        SetTag(frame, QStringLiteral("1"));
+    return frame;
+}
 
 QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,
                              const std::function<void()> &doReport, const std::function<void()> &abort,

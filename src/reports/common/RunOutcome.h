@@ -19,6 +19,9 @@ class QObject;
 class QPushButton;
 class QWidget;
 
+// The report window formName at its fixed size, and its frame ("fraRep_NNN" for
+// "frmRep_NNN") over all but the foot; tagged as the controls a run disables.
+QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged = true);
 // The foot of a report window: the run controls, the "Salir" button named exitName
 // (Escape presses it) and the company frame, in that order, and the clicks of the
 // run, abort and exit buttons. Returns the exit button.

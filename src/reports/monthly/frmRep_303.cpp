@@ -24,10 +24,7 @@ QString frmRep_303::ReportTitle() { return QStringLiteral(" Provisión Aguinaldo
 
 frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_303"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_303 = make<QGroupBox>(this, QStringLiteral("fraRep_303"), tw(120, 60, 10200, 6090));
+    fraRep_303 = BuildReportFrame(this, QStringLiteral("frmRep_303"));
     QWidget *f = fraRep_303;
     lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(360, 420, 1300, 250));
     cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(360, 680, 1300, 330));
@@ -51,7 +48,7 @@ frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
         o->setText(orders[i]);
         optOrden.add(o);
     }
-    for (QWidget *w : {static_cast<QWidget *>(fraRep_303), static_cast<QWidget *>(fraSueldo),
+    for (QWidget *w : {static_cast<QWidget *>(fraSueldo),
                        static_cast<QWidget *>(fraOrden), static_cast<QWidget *>(cboYear), static_cast<QWidget *>(cboMonth),
                        static_cast<QWidget *>(lblEjer), static_cast<QWidget *>(lblMes), static_cast<QWidget *>(lblSueldo)})
         SetTag(w, QStringLiteral("1"));

@@ -65,11 +65,7 @@ Currency frmRep_406::ReadAmount(const QString &text)
 
 frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_406"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_406 = make<QGroupBox>(this, QStringLiteral("fraRep_406"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_406, QStringLiteral("1"));
+    fraRep_406 = BuildReportFrame(this, QStringLiteral("frmRep_406"));
     QWidget *f = fraRep_406;
     lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejer BASE"), tw(240, 330, 1300, 250));
     SetTag(lblEjer, QStringLiteral("1"));

@@ -67,10 +67,7 @@ QString frmRep_503::SafeSheetName(const QString &name)
 
 frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_503"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_503 = make<QGroupBox>(this, QStringLiteral("fraRep_503"), tw(120, 60, 10200, 6090));
+    fraRep_503 = BuildReportFrame(this, QStringLiteral("frmRep_503"), false);
     QWidget *f = fraRep_503;
     BuildPeriodSelector(f, 120, 260, *this);
     SetTag(lblTipPer, QStringLiteral("1"));

@@ -34,12 +34,9 @@ constexpr int kListGrowth = 700;
 
 frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_401"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
     m_multi = gRepMode.trimmed().toInt() == 1;
 
-    fraRep_401 = make<QGroupBox>(this, QStringLiteral("fraRep_401"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_401, QStringLiteral("1"));
+    fraRep_401 = BuildReportFrame(this, QStringLiteral("frmRep_401"));
     QWidget *f = fraRep_401;
 
     lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 280, 3300, 250));

@@ -34,13 +34,9 @@ QStringList frmRep_502::ConceptCodes()
 
 frmRep_502::frmRep_502(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_502"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_502 = make<QGroupBox>(this, QStringLiteral("fraRep_502"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_502, QStringLiteral("1"));
+    fraRep_502 = BuildReportFrame(this, QStringLiteral("frmRep_502"));
     QWidget *f = fraRep_502;
-    BuildMonthChoice(f, QStringLiteral("Tipo de Periodo"), *this);
+    BuildMonthChoice(f, QStringLiteral("Tipo de Periodo"), *this, *this);
     // Wide enough for a whole-year range of a long type name.
     BuildSpanBlock(f, 120, 1650, tw(4150, 1650, 5900, 2500), lblInfoMes, *this, *this);
 
@@ -55,7 +51,7 @@ frmRep_502::frmRep_502(QWidget *parent) : Form(parent)
     cmdExitRep_502 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_502"), [this] { cmdDoReport_Click(); },
                                      [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_502_Click(); });
 
-    m_spans = BuildMonthSpanRanges(this, *this, *this, *this,
+    m_spans = BuildMonthSpanRanges(this, *this, *this, *this, *this,
                                    {.kind = PeriodSpanRanges::Kind::Month, .exerciseSelectsFirstType = true,
                                     .spanSelectsDefaultType = false, .wholeExercise = true},
                                    cmdDoReport);

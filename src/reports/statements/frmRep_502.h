@@ -15,7 +15,8 @@ class ReportRun;
 
 class frmRep_502 : public Form,
                    public RunBlock,
-                   public MonthChoiceBlock,
+                   public TypeModeBlock,
+                   public MonthBlock,
                    public SpanPairBlock,
                    public RangeListBlock,
                    public OrderBlock

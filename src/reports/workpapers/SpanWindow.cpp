@@ -18,21 +18,27 @@
 
 using namespace windowbuilding;
 
-void BuildMonthChoice(QWidget *f, const QString &typeCaption, MonthChoiceBlock &c)
+void BuildSpanTypeYear(QWidget *f, const QString &typeCaption, TypeModeBlock &c, bool workingLabel)
 {
     c.lblTipPer = label(f, QStringLiteral("lblTipPer"), typeCaption, tw(120, 260, 3200, 250));
     c.cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3300, 330));
     SetTag(c.cboTipPer, QStringLiteral("1"));
-    c.lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 860, 3300, 250));
+    if (workingLabel)
+        c.lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 860, 3300, 250));
     c.lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(3600, 260, 1200, 250));
     c.cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3600, 500, 1200, 330));
     SetTag(c.cboYear, QStringLiteral("1"));
-    c.lblMes = label(f, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(3600, 900, 1200, 250));
-    c.cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(3600, 1140, 1200, 330));
-    SetTag(c.cboMonth, QStringLiteral("1"));
-    c.lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(120, 1200, 1200, 250)));
-    c.lblRangoPer.add(label(f, QString(), QString(), tw(1350, 1200, 2100, 250)));
-    for (QLabel *l : c.lblRangoPer)
+}
+
+void BuildMonthChoice(QWidget *f, const QString &typeCaption, TypeModeBlock &c, MonthBlock &m)
+{
+    BuildSpanTypeYear(f, typeCaption, c, true);
+    m.lblMes = label(f, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(3600, 900, 1200, 250));
+    m.cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(3600, 1140, 1200, 330));
+    SetTag(m.cboMonth, QStringLiteral("1"));
+    m.lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(120, 1200, 1200, 250)));
+    m.lblRangoPer.add(label(f, QString(), QString(), tw(1350, 1200, 2100, 250)));
+    for (QLabel *l : m.lblRangoPer)
         SetTag(l, QStringLiteral("1"));
 }
 
@@ -88,13 +94,13 @@ PeriodSpanRanges *BuildSpanRanges(QWidget *window, QComboBox *tipPer, QComboBox 
     return spans;
 }
 
-PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const MonthChoiceBlock &c, const SpanPairBlock &pair,
-                                       const RangeListBlock &list, PeriodSpanRanges::Options options,
-                                       QPushButton *cmdDoReport)
+PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const TypeModeBlock &c, const MonthBlock &m,
+                                       const SpanPairBlock &pair, const RangeListBlock &list,
+                                       PeriodSpanRanges::Options options, QPushButton *cmdDoReport)
 {
-    PeriodSpanRanges *spans = BuildSpanRanges(window, c.cboTipPer, c.cboYear, c.lblEjerPerTrabajo, c.lblRangoPer[1],
-                                              c.lblInfoMes, pair, list, options, cmdDoReport);
-    QComboBox *cboMonth = c.cboMonth;
+    PeriodSpanRanges *spans = BuildSpanRanges(window, c.cboTipPer, c.cboYear, c.lblEjerPerTrabajo, m.lblRangoPer[1],
+                                              m.lblInfoMes, pair, list, options, cmdDoReport);
+    QComboBox *cboMonth = m.cboMonth;
     QObject::connect(spans, &PeriodSpanRanges::exerciseChanged, window, [cboMonth] {
         const QSignalBlocker b(cboMonth);
         cboMonth->setCurrentIndex(0);

@@ -22,24 +22,21 @@ struct SpanPairBlock
     ControlArray<QLabel> lblDifPer{QStringLiteral("lblDifPer")};
 };
 
-// The month windows' choice: the period type with its working period, the exercise,
-// the month, the type's period range and the month's grid.
-struct MonthChoiceBlock
+// The month of the month windows, the type's period range and the month's grid.
+struct MonthBlock
 {
-    QLabel *lblTipPer = nullptr;
-    QComboBox *cboTipPer = nullptr;
-    QLabel *lblEjerPerTrabajo = nullptr;
-    QLabel *lblEjer = nullptr;
-    QComboBox *cboYear = nullptr;
     QLabel *lblMes = nullptr;
     QComboBox *cboMonth = nullptr;
     ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
     ControlArray<QLabel> lblInfoMes{QStringLiteral("lblInfoMes")};
 };
 
-// The period type (captioned typeCaption) with its working period, the exercise, the
-// month and the type's period range labels, at the top left of the window's frame.
-void BuildMonthChoice(QWidget *frame, const QString &typeCaption, MonthChoiceBlock &c);
+// The period type (captioned typeCaption), with its working period when asked, and
+// the exercise, at the top left of the window's frame. These windows have no mode
+// frame: fraHisVig and optVigHis stay empty.
+void BuildSpanTypeYear(QWidget *frame, const QString &typeCaption, TypeModeBlock &c, bool workingLabel);
+// BuildSpanTypeYear with the working period, then the month and the type's period range labels.
+void BuildMonthChoice(QWidget *frame, const QString &typeCaption, TypeModeBlock &c, MonthBlock &m);
 
 // The span's grid (headings, periods, dates: info 0 to 6), the period pair with its
 // differences and the add and remove buttons, from (left, top) of parent; the list at listRect.
@@ -54,9 +51,9 @@ PeriodSpanRanges *BuildSpanRanges(QWidget *window, QComboBox *tipPer, QComboBox 
                                   PeriodSpanRanges::Options options, QPushButton *cmdDoReport);
 // BuildSpanRanges for a month window: a new exercise brings cboMonth back to January
 // without its click.
-PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const MonthChoiceBlock &c, const SpanPairBlock &pair,
-                                       const RangeListBlock &list, PeriodSpanRanges::Options options,
-                                       QPushButton *cmdDoReport);
+PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const TypeModeBlock &c, const MonthBlock &m,
+                                       const SpanPairBlock &pair, const RangeListBlock &list,
+                                       PeriodSpanRanges::Options options, QPushButton *cmdDoReport);
 
 // The order frame fraOrden across the foot of the window's frame.
 void BuildOrderFrame(QWidget *frame, OrderBlock &c);

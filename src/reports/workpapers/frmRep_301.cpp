@@ -27,20 +27,11 @@ QString frmRep_301::ReportTitle() { return QStringLiteral(" Percep Vble IMSS ");
 
 frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_301"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_301 = make<QGroupBox>(this, QStringLiteral("fraRep_301"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_301, QStringLiteral("1"));
+    fraRep_301 = BuildReportFrame(this, QStringLiteral("frmRep_301"));
     QWidget *f = fraRep_301;
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250));
+    BuildSpanTypeYear(f, QStringLiteral("Tipo de Periodo"), *this, false);
     SetTag(lblTipPer, QStringLiteral("1"));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3300, 330));
-    SetTag(cboTipPer, QStringLiteral("1"));
-    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(3600, 260, 1200, 250));
     SetTag(lblEjer, QStringLiteral("1"));
-    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3600, 500, 1200, 330));
-    SetTag(cboYear, QStringLiteral("1"));
 
     fraBim = make<QGroupBox>(f, QStringLiteral("fraBim"), tw(120, 950, 4700, 900));
     for (int i = 0; i < 6; ++i) {

@@ -18,6 +18,7 @@ class ReportRun;
 
 class frmRep_301 : public Form,
                    public RunBlock,
+                   public TypeModeBlock,
                    public SpanPairBlock,
                    public RangeListBlock,
                    public OrderBlock
@@ -42,10 +43,6 @@ public:
     QGroupBox *fraRep_301;
     QLabel *lblTipPrest;
     QComboBox *cboTipPrest;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
     QGroupBox *fraBim;
     ControlArray<QRadioButton> optBim{QStringLiteral("optBim")};
     QLabel *lblBim;

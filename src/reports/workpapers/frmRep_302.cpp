@@ -34,13 +34,9 @@ QString frmRep_302::ReportTitle() { return QStringLiteral(" ISN (Impuesto Sobre 
 
 frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_302"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_302 = make<QGroupBox>(this, QStringLiteral("fraRep_302"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_302, QStringLiteral("1"));
+    fraRep_302 = BuildReportFrame(this, QStringLiteral("frmRep_302"));
     QWidget *f = fraRep_302;
-    BuildMonthChoice(f, QStringLiteral("Tipo Periodo"), *this);
+    BuildMonthChoice(f, QStringLiteral("Tipo Periodo"), *this, *this);
     BuildSpanBlock(f, 120, 1650, tw(5100, 950, 4950, 2300), lblInfoMes, *this, *this);
 
     lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
@@ -60,7 +56,7 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
     cmdExitRep_302 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_302"), [this] { cmdDoReport_Click(); },
                                      [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_302_Click(); });
 
-    m_spans = BuildMonthSpanRanges(this, *this, *this, *this,
+    m_spans = BuildMonthSpanRanges(this, *this, *this, *this, *this,
                                    {.kind = PeriodSpanRanges::Kind::Month, .exerciseSelectsFirstType = true,
                                     .spanSelectsDefaultType = false},
                                    cmdDoReport);

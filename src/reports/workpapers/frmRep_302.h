@@ -18,7 +18,8 @@ class ReportRun;
 
 class frmRep_302 : public Form,
                    public RunBlock,
-                   public MonthChoiceBlock,
+                   public TypeModeBlock,
+                   public MonthBlock,
                    public SpanPairBlock,
                    public RangeListBlock,
                    public OrderBlock
