@@ -8,8 +8,10 @@
 #include "RunButtons.h"
 #include "SqlText.h"
 #include "Twips.h"
+#include "WindowPlacement.h"
 #include "WindowBuilding.h"
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +52,18 @@ CodeRangeEditor *BuildCodeRangeEditor(const CodeRangeBlock &c, QAbstractButton *
                                        [](int &) {});
     editor->setParent(owner);
     return editor;
+}
+
+bool RunReportBody(const RunBlock &run, const std::function<void(ReportRun &)> &body)
+{
+    ReportRun frame({run.cmdDoReport, run.anmDoReport, run.prgDoingReport});
+    return frame.execute(body);
+}
+
+void CloseReportWindow(QDialog *window)
+{
+    StoreChildPos(gPosPicker, window);
+    window->accept();
 }
 
 void ShowReportCompany(QGroupBox *frame, const QString &title, QLabel *lblCompany)

@@ -13,11 +13,13 @@ struct CodeRangeBlock;
 struct RunBlock;
 class CodeRangeEditor;
 class QAbstractButton;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QObject;
 class QPushButton;
 class QWidget;
+class ReportRun;
 
 // The report window formName at its fixed size, and its frame ("fraRep_NNN" for
 // "frmRep_NNN") over all but the foot; tagged as the controls a run disables.
@@ -31,6 +33,10 @@ QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exit
 // The editor of the code range frame; codes take any character (the editor trims
 // and upper-cases them). Owned by owner.
 CodeRangeEditor *BuildCodeRangeEditor(const CodeRangeBlock &c, QAbstractButton *exitButton, QObject *owner);
+// "Generar Reporte": body run in the run frame of the window's run controls.
+bool RunReportBody(const RunBlock &run, const std::function<void(ReportRun &)> &body);
+// "Salir": the window's place kept for the next opening, and the window closed.
+void CloseReportWindow(QDialog *window);
 // The last step of building a report window: the title on its frame, the company's
 // name, and the company's database as the connection's default.
 void ShowReportCompany(QGroupBox *frame, const QString &title, QLabel *lblCompany);

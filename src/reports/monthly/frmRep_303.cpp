@@ -97,16 +97,8 @@ void frmRep_303::cboMonth_Click()
     lblMes->setText(QStringLiteral("Mes (") + cboMonth->currentText().left(3) + QLatin1Char(')'));
 }
 
-void frmRep_303::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_303::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_303::cmdAbortar_Click() { AskAbort(fraRep_303->title()); }
 
-void frmRep_303::cmdExitRep_303_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_303::cmdExitRep_303_Click() { CloseReportWindow(this); }

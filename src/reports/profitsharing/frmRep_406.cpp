@@ -236,16 +236,8 @@ bool frmRep_406::eventFilter(QObject *watched, QEvent *event)
     return Form::eventFilter(watched, event);
 }
 
-void frmRep_406::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_406::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_406::cmdAbortar_Click() { AskAbort(fraRep_406->title()); }
 
-void frmRep_406::cmdExitRep_406_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_406::cmdExitRep_406_Click() { CloseReportWindow(this); }

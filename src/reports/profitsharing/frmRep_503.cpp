@@ -265,11 +265,7 @@ bool frmRep_503::SaveDefaults()
     return false;
 }
 
-void frmRep_503::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_503::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_503::cmdAbortar_Click() { AskAbort(fraRep_503->title()); }
 
@@ -277,6 +273,5 @@ void frmRep_503::cmdExitRep_503_Click()
 {
     if (m_defaultsChanged)
         SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    CloseReportWindow(this);
 }

@@ -214,16 +214,8 @@ void frmRep_401::chkSoloTots_Click()
     optOrden[2]->setText(on ? QStringLiteral("Puesto") : QStringLiteral("Puesto-Cod"));
 }
 
-void frmRep_401::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_401::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_401::cmdAbortar_Click() { AskAbort(fraRep_401->title()); }
 
-void frmRep_401::cmdExitRep_401_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_401::cmdExitRep_401_Click() { CloseReportWindow(this); }

@@ -90,16 +90,8 @@ QString frmRep_502::LookupPeriodTypeName(qint64 typeId) const
     return QString();
 }
 
-void frmRep_502::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_502::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_502::cmdAbortar_Click() { AskAbort(fraRep_502->title()); }
 
-void frmRep_502::cmdExitRep_502_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_502::cmdExitRep_502_Click() { CloseReportWindow(this); }

@@ -4,7 +4,6 @@
 // against the fund, its payments and interest and the fund returned, over
 // period ranges of one exercise, with balance and subtotal formulas.
 
-#include "ControlBlocks.h"
 #include "Form.h"
 #include "SpanWindow.h"
 
@@ -13,13 +12,7 @@ class QGroupBox;
 class QPushButton;
 class ReportRun;
 
-class frmRep_502 : public Form,
-                   public RunBlock,
-                   public TypeModeBlock,
-                   public MonthBlock,
-                   public SpanPairBlock,
-                   public RangeListBlock,
-                   public OrderBlock
+class frmRep_502 : public Form, public MonthWindowBlocks
 {
     Q_OBJECT
 public:

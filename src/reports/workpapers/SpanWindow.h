@@ -31,6 +31,14 @@ struct MonthBlock
     ControlArray<QLabel> lblInfoMes{QStringLiteral("lblInfoMes")};
 };
 
+// The blocks of a bimester window, and of a month window.
+struct SpanWindowBlocks : RunBlock, TypeModeBlock, SpanPairBlock, RangeListBlock, OrderBlock
+{
+};
+struct MonthWindowBlocks : SpanWindowBlocks, MonthBlock
+{
+};
+
 // The period type (captioned typeCaption), with its working period when asked, and
 // the exercise, at the top left of the window's frame. These windows have no mode
 // frame: fraHisVig and optVigHis stay empty.

@@ -129,14 +129,9 @@ void frmRep_301::cmdDoReport_Click()
         return;
     }
     m_uma = ValueForDate(applies, table);
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
 
 void frmRep_301::cmdAbortar_Click() { AskAbort(fraRep_301->title()); }
 
-void frmRep_301::cmdExitRep_301_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_301::cmdExitRep_301_Click() { CloseReportWindow(this); }

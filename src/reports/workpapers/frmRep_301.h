@@ -3,7 +3,6 @@
 // "Percep Vble IMSS": the variable perceptions of an IMSS bimester per employee,
 // with the variable and the mixed integrated daily salary as sheet formulas.
 
-#include "ControlBlocks.h"
 #include "Form.h"
 #include "SpanWindow.h"
 #include "VariablePerceptions.h"
@@ -16,12 +15,7 @@ class QPushButton;
 class QRadioButton;
 class ReportRun;
 
-class frmRep_301 : public Form,
-                   public RunBlock,
-                   public TypeModeBlock,
-                   public SpanPairBlock,
-                   public RangeListBlock,
-                   public OrderBlock
+class frmRep_301 : public Form, public SpanWindowBlocks
 {
     Q_OBJECT
 public:

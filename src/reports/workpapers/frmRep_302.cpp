@@ -137,14 +137,9 @@ void frmRep_302::cmdDoReport_Click()
         txtPctgeImpEst->setFocus();
         return;
     }
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
 
 void frmRep_302::cmdAbortar_Click() { AskAbort(fraRep_302->title()); }
 
-void frmRep_302::cmdExitRep_302_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_302::cmdExitRep_302_Click() { CloseReportWindow(this); }

@@ -3,7 +3,6 @@
 // "ISN (Impuesto Sobre Nóminas)": the state payroll tax of a month per employee,
 // the tax due as formulas on a rate cell, grouped and subtotalled by the order.
 
-#include "ControlBlocks.h"
 #include "Currency.h"
 #include "Form.h"
 #include "SpanWindow.h"
@@ -16,13 +15,7 @@ class QLineEdit;
 class QPushButton;
 class ReportRun;
 
-class frmRep_302 : public Form,
-                   public RunBlock,
-                   public TypeModeBlock,
-                   public MonthBlock,
-                   public SpanPairBlock,
-                   public RangeListBlock,
-                   public OrderBlock
+class frmRep_302 : public Form, public MonthWindowBlocks
 {
     Q_OBJECT
 public:
