@@ -13,11 +13,60 @@ namespace {
 
 QString threeDigits(int n) { return QString::number(n + 1000).right(3); }
 
+enum Role { KeyRole = Qt::UserRole, TypeRole, CurrentRole, FirstRole, LastRole, DaysRole, TitleRole };
+
 } // namespace
+
+void PeriodRangeItems::put(const Entry &entry)
+{
+    int position = 0;
+    while (position < m_list->count() && m_list->item(position)->data(KeyRole).toInt() < entry.key)
+        ++position;
+    QListWidgetItem *item = position < m_list->count() ? m_list->item(position) : nullptr;
+    const bool insert = !item || item->data(KeyRole).toInt() != entry.key;
+    if (insert)
+        item = new QListWidgetItem;
+    item->setText(entry.text);
+    item->setData(KeyRole, entry.key);
+    item->setData(TypeRole, entry.typeId);
+    item->setData(CurrentRole, entry.current);
+    item->setData(FirstRole, entry.first);
+    item->setData(LastRole, entry.last);
+    item->setData(DaysRole, entry.days);
+    item->setData(TitleRole, entry.title);
+    if (insert)
+        m_list->insertItem(position, item);
+}
+
+bool PeriodRangeItems::remove(QListWidgetItem *item)
+{
+    if (!item)
+        return false;
+    delete m_list->takeItem(m_list->row(item));
+    m_list->setCurrentRow(-1);
+    m_list->clearSelection();
+    return true;
+}
+
+void PeriodRangeItems::clear() { m_list->clear(); }
+
+bool PeriodRangeItems::isEmpty() const { return m_list->count() == 0; }
+
+QList<PeriodRangeItems::Entry> PeriodRangeItems::entries() const
+{
+    QList<Entry> out;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem *item = m_list->item(i);
+        out.append({item->data(KeyRole).toInt(), qint32(item->data(TypeRole).toInt()), item->data(CurrentRole).toBool(),
+                    item->data(FirstRole).toInt(), item->data(LastRole).toInt(), item->data(DaysRole).toInt(),
+                    item->text(), item->data(TitleRole).toString()});
+    }
+    return out;
+}
 
 PeriodRangeList::PeriodRangeList(PeriodCascade *cascade, QListWidget *list, QAbstractButton *update,
                                  QAbstractButton *remove, Options options, QObject *parent)
-    : QObject(parent), m_cascade(cascade), m_list(list), m_update(update), m_remove(remove),
+    : QObject(parent), m_cascade(cascade), m_list(list), m_items(list), m_update(update), m_remove(remove),
       m_options(std::move(options))
 {
     m_remove->setEnabled(false);
@@ -90,21 +139,6 @@ bool PeriodRangeList::addRange()
     }
     const bool current = m_cascade->mode() == PeriodCascade::Mode::Vigente;
     const qint32 typeId = m_cascade->periodTypeId();
-    const int key = current ? typeId + 1000 : typeId;
-    int position = m_list->count();
-    bool insert = true;
-    for (int i = 0; i < m_list->count(); ++i) {
-        const int data = m_list->item(i)->data(Qt::UserRole).toInt();
-        if (data == key) {
-            position = i;
-            insert = false;
-            break;
-        }
-        if (data > key) {
-            position = i;
-            break;
-        }
-    }
     const int first = m_cascade->firstPeriod();
     const int last = m_cascade->lastPeriod();
     int days = 0;
@@ -113,11 +147,9 @@ bool PeriodRangeList::addRange()
     QDate firstDate, lastDate;
     GetPeriodDates(typeId, first, last, firstDate, lastDate, exercise);
     const QString text = itemText(current, m_cascade->periodTypeName(), first, last, firstDate, lastDate, days);
-    QListWidgetItem *item = insert ? new QListWidgetItem : m_list->item(position);
-    item->setText(text);
-    item->setData(Qt::UserRole, key);
-    if (insert)
-        m_list->insertItem(position, item);
+    const QString description = text.left(text.size() - codeLength() - 1);
+    m_items.put({current ? typeId + 1000 : typeId, typeId, current, first, last, days, text,
+                 m_options.tablePrefix ? description.mid(2) : description});
     m_exercise = exercise;
     Q_EMIT changed();
     enableRemove();
@@ -127,26 +159,21 @@ bool PeriodRangeList::addRange()
 void PeriodRangeList::removeSelected()
 {
     QListWidgetItem *item = m_list->currentItem();
-    if (item && item->isSelected()) {
-        delete m_list->takeItem(m_list->row(item));
-        // No range is chosen after a removal: another removal needs a new choice.
-        m_list->setCurrentRow(-1);
-        m_list->clearSelection();
+    if (m_items.remove(item && item->isSelected() ? item : nullptr))
         Q_EMIT changed();
-    }
     enableRemove();
 }
 
 void PeriodRangeList::clear()
 {
     const bool had = !isEmpty();
-    m_list->clear();
+    m_items.clear();
     if (had)
         Q_EMIT changed();
     enableRemove();
 }
 
-bool PeriodRangeList::isEmpty() const { return m_list->count() == 0; }
+bool PeriodRangeList::isEmpty() const { return m_items.isEmpty(); }
 
 void PeriodRangeList::enableRemove()
 {
@@ -157,21 +184,7 @@ void PeriodRangeList::enableRemove()
 QList<PeriodRangeList::Range> PeriodRangeList::ranges() const
 {
     QList<Range> out;
-    const int n = codeLength();
-    for (int i = 0; i < m_list->count(); ++i) {
-        const QListWidgetItem *item = m_list->item(i);
-        const QString text = item->text();
-        Range r;
-        r.current = item->data(Qt::UserRole).toInt() >= 1000;
-        r.typeId = item->data(Qt::UserRole).toInt() - (r.current ? 1000 : 0);
-        const QString code = text.right(n);
-        r.first = code.left(3).toInt();
-        r.last = code.mid(4, 3).toInt();
-        if (m_options.days)
-            r.days = code.mid(8, 3).toInt();
-        r.description = text.left(text.size() - n - 1);
-        r.title = m_options.tablePrefix ? r.description.mid(2) : r.description;
-        out << r;
-    }
+    for (const PeriodRangeItems::Entry &e : m_items.entries())
+        out.append({e.current, e.typeId, e.first, e.last, e.days, e.text.left(e.text.size() - codeLength() - 1), e.title});
     return out;
 }

@@ -6,9 +6,8 @@
 // closed periods): adding the same again replaces its text in place, and the
 // closed-period ranges stand before the current-period ones.
 //
-// An item reads "h_NAME (1, 2023/01/01  al  24, 2023/12/31)  001_024"; the runs
-// read its first letter, the code at its end and its item data (the type id,
-// plus 1000 for a current-period range).
+// An item reads "h_NAME (1, 2023/01/01  al  24, 2023/12/31)  001_024"; its data
+// keeps the type id (plus 1000 for a current-period range) and the numbers.
 
 #include <QDate>
 #include <QList>
@@ -19,6 +18,41 @@ class PeriodCascade;
 class QAbstractButton;
 class QLineEdit;
 class QListWidget;
+
+class QListWidgetItem;
+
+// The ranges of a range list, kept in its items: one item per key (its Qt::UserRole
+// data), in key order, a range of a listed key replacing that item in place. The
+// numbers and the title stay in the item's data; the owner words the text and
+// decides what may be added.
+class PeriodRangeItems
+{
+public:
+    struct Entry
+    {
+        int key = 0;
+        qint32 typeId = 0;
+        bool current = false;
+        int first = 0;
+        int last = 0;
+        int days = 0;
+        QString text;    // the item
+        QString title;   // what a sheet prints
+    };
+
+    explicit PeriodRangeItems(QListWidget *list) : m_list(list) {}
+
+    void put(const Entry &entry);
+    // Deletes the item and chooses none after it (another removal needs a new
+    // choice); false without an item.
+    bool remove(QListWidgetItem *item);
+    void clear();
+    QList<Entry> entries() const;
+    bool isEmpty() const;
+
+private:
+    QListWidget *m_list;
+};
 
 class PeriodRangeList : public QObject
 {
@@ -92,6 +126,7 @@ private:
 
     PeriodCascade *m_cascade;
     QListWidget *m_list;
+    PeriodRangeItems m_items;
     QAbstractButton *m_update;
     QAbstractButton *m_remove;
     Options m_options;

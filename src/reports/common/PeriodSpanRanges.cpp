@@ -14,8 +14,6 @@
 
 namespace {
 
-enum Role { TypeRole = Qt::UserRole, FirstRole, LastRole, TitleRole };
-
 QString threeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
 
@@ -30,7 +28,7 @@ struct QuietScope
 } // namespace
 
 PeriodSpanRanges::PeriodSpanRanges(const Controls &controls, Options options, QObject *parent)
-    : QObject(parent), m_c(controls), m_options(options)
+    : QObject(parent), m_c(controls), m_options(options), m_items(controls.list)
 {
     m_cascade = new PeriodCascade({m_c.tipPer, m_c.year, m_c.first, m_c.last, m_c.workingLabel, m_c.rangeLabel},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
@@ -102,7 +100,7 @@ void PeriodSpanRanges::yearChanged()
 
 void PeriodSpanRanges::clearList()
 {
-    m_c.list->clear();
+    m_items.clear();
     m_c.remove->setEnabled(false);
     Q_EMIT rangesChanged();
 }
@@ -240,19 +238,7 @@ void PeriodSpanRanges::addRange()
     QDate start, end;
     GetPeriodDates(typeId, first, last, start, end, m_exercise);
     const Range r = rangeItem(typeId, m_cascade->periodTypeName(), first, last, start, end);
-    int at = 0;
-    while (at < m_c.list->count() && m_c.list->item(at)->data(TypeRole).toInt() < typeId)
-        ++at;
-    QListWidgetItem *item = at < m_c.list->count() ? m_c.list->item(at) : nullptr;
-    if (!item || item->data(TypeRole).toInt() != typeId) {
-        item = new QListWidgetItem;
-        m_c.list->insertItem(at, item);
-    }
-    item->setText(r.text);
-    item->setData(TypeRole, r.typeId);
-    item->setData(FirstRole, r.first);
-    item->setData(LastRole, r.last);
-    item->setData(TitleRole, r.title);
+    m_items.put({.key = r.typeId, .typeId = r.typeId, .first = r.first, .last = r.last, .text = r.text, .title = r.title});
     m_c.remove->setEnabled(!m_c.list->selectedItems().isEmpty());
     Q_EMIT rangesChanged();
 }
@@ -260,23 +246,15 @@ void PeriodSpanRanges::addRange()
 void PeriodSpanRanges::removeRange()
 {
     const QList<QListWidgetItem *> selected = m_c.list->selectedItems();
-    if (!selected.isEmpty()) {
-        delete selected.first();
-        // The list selects nothing after a removal.
-        m_c.list->setCurrentRow(-1);
-        m_c.list->clearSelection();
+    if (m_items.remove(selected.isEmpty() ? nullptr : selected.first()))
         Q_EMIT rangesChanged();
-    }
     m_c.remove->setEnabled(!m_c.list->selectedItems().isEmpty());
 }
 
 QList<PeriodSpanRanges::Range> PeriodSpanRanges::ranges() const
 {
     QList<Range> out;
-    for (int i = 0; i < m_c.list->count(); ++i) {
-        const QListWidgetItem *item = m_c.list->item(i);
-        out.append({qint32(item->data(TypeRole).toInt()), item->data(FirstRole).toInt(), item->data(LastRole).toInt(),
-                    item->text(), item->data(TitleRole).toString()});
-    }
+    for (const PeriodRangeItems::Entry &e : m_items.entries())
+        out.append({e.typeId, e.first, e.last, e.text, e.title});
     return out;
 }

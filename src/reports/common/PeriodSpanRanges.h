@@ -8,6 +8,8 @@
 // Built on PeriodCascade (period types, exercises, the typed period pair). The
 // exercise is the one chosen in cboYear, never the type's own.
 
+#include "PeriodRangeList.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -115,6 +117,7 @@ private:
     Controls m_c;
     Options m_options;
     PeriodCascade *m_cascade = nullptr;
+    PeriodRangeItems m_items;
     QList<SpanPeriods> m_spanTable;   // index 0 is span 1
     int m_exercise = 0;
     int m_span = -99;

@@ -1,17 +1,84 @@
 #include "RunOutcome.h"
 
+#include "ControlBlocks.h"
+#include "Form.h"
+#include "Globals.h"
+#include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunButtons.h"
 #include "SqlText.h"
+#include "Twips.h"
+#include "WindowPlacement.h"
+#include "WindowBuilding.h"
 
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 
 namespace {
 bool openTop(const QString &to) { return to.isEmpty() || to == OpenUpperBound(); }
 } // namespace
 
-QString NothingFoundText()
+QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged)
 {
-    return QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
+    window->setObjectName(formName);
+    window->setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
+    auto *frame = windowbuilding::make<QGroupBox>(window, QStringLiteral("fra") + formName.mid(3),
+                                                  windowbuilding::tw(120, 60, 10200, 6090));
+    if (tagged)
+        SetTag(frame, QStringLiteral("1"));
+    return frame;
+}
+
+QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,
+                             const std::function<void()> &doReport, const std::function<void()> &abort,
+                             const std::function<void()> &exit)
+{
+    BuildRunButtons(window, run.cmdDoReport, run.cmdAbortar, run.lblDoingReport, run.prgDoingReport, run.anmDoReport);
+    QPushButton *exitButton = BuildExitButton(window, exitName);
+    Form::SetCancel(exitButton, true);
+    BuildCompanyFrame(window, run.fraCompany, run.lblCompany);
+    QObject::connect(run.cmdDoReport, &QPushButton::clicked, window, doReport);
+    QObject::connect(run.cmdAbortar, &QPushButton::clicked, window, abort);
+    QObject::connect(exitButton, &QPushButton::clicked, window, exit);
+    return exitButton;
+}
+
+CodeRangeEditor *BuildCodeRangeEditor(const CodeRangeBlock &c, QAbstractButton *exitButton, QObject *owner)
+{
+    auto *editor = new CodeRangeEditor(c.chkRangoEmps, c.cmdCodInFi[0], c.cmdCodInFi[1], exitButton, c.txtCodIniFin,
+                                       [](int &) {});
+    editor->setParent(owner);
+    return editor;
+}
+
+bool RunReportBody(const RunBlock &run, const std::function<void(ReportRun &)> &body)
+{
+    ReportRun frame({run.cmdDoReport, run.anmDoReport, run.prgDoingReport});
+    return frame.execute(body);
+}
+
+void CloseReportWindow(QDialog *window)
+{
+    StoreChildPos(gPosPicker, window);
+    window->accept();
+}
+
+void ShowReportCompany(QGroupBox *frame, const QString &title, QLabel *lblCompany)
+{
+    frame->setTitle(title);
+    lblCompany->setText(gCompanyName);
+    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
+        gCnn.SetDefaultDatabase(gCompanyDb);
+}
+
+QString NothingFoundText() { return NothingFoundText(QStringLiteral("Movimientos")); }
+
+QString NothingFoundText(const QString &subject)
+{
+    return QStringLiteral("\r\n NO Hay ") + subject + QStringLiteral(":\r\n\r\n") + QString(10, QLatin1Char(' '))
            + QStringLiteral("En Criterio Seleccionado");
 }
 

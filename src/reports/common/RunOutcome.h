@@ -1,13 +1,50 @@
 #pragma once
 
-// What the account-statement, profit-sharing, savings-fund and pension-plan
-// runs share: the texts of the log window when nothing was produced, and the
-// employee code range as the runs read it from the range editor.
+// What the account-statement, profit-sharing, savings-fund, pension-plan and
+// monthly windows share: the foot of the window, the texts of the log window
+// when nothing was produced, and the employee code range as the runs read it
+// from the range editor.
 
 #include <QString>
 
+#include <functional>
+
+struct CodeRangeBlock;
+struct RunBlock;
+class CodeRangeEditor;
+class QAbstractButton;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QObject;
+class QPushButton;
+class QWidget;
+class ReportRun;
+
+// The report window formName at its fixed size, and its frame ("fraRep_NNN" for
+// "frmRep_NNN") over all but the foot; tagged as the controls a run disables.
+QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged = true);
+// The foot of a report window: the run controls, the "Salir" button named exitName
+// (Escape presses it) and the company frame, in that order, and the clicks of the
+// run, abort and exit buttons. Returns the exit button.
+QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,
+                             const std::function<void()> &doReport, const std::function<void()> &abort,
+                             const std::function<void()> &exit);
+// The editor of the code range frame; codes take any character (the editor trims
+// and upper-cases them). Owned by owner.
+CodeRangeEditor *BuildCodeRangeEditor(const CodeRangeBlock &c, QAbstractButton *exitButton, QObject *owner);
+// "Generar Reporte": body run in the run frame of the window's run controls.
+bool RunReportBody(const RunBlock &run, const std::function<void(ReportRun &)> &body);
+// "Salir": the window's place kept for the next opening, and the window closed.
+void CloseReportWindow(QDialog *window);
+// The last step of building a report window: the title on its frame, the company's
+// name, and the company's database as the connection's default.
+void ShowReportCompany(QGroupBox *frame, const QString &title, QLabel *lblCompany);
+
 // "NO Hay Movimientos: ... En Criterio Seleccionado", laid out for the log window.
 QString NothingFoundText();
+// The same with another subject than "Movimientos" ("Información").
+QString NothingFoundText(const QString &subject);
 // "Proceso:   A B O R T A D O" three lines down, for an abort before any output.
 QString AbortedBeforeOutputText();
 

@@ -6,7 +6,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -24,10 +24,7 @@ QString frmRep_303::ReportTitle() { return QStringLiteral(" Provisión Aguinaldo
 
 frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_303"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_303 = make<QGroupBox>(this, QStringLiteral("fraRep_303"), tw(120, 60, 10200, 6090));
+    fraRep_303 = BuildReportFrame(this, QStringLiteral("frmRep_303"));
     QWidget *f = fraRep_303;
     lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(360, 420, 1300, 250));
     cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(360, 680, 1300, 330));
@@ -51,27 +48,18 @@ frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
         o->setText(orders[i]);
         optOrden.add(o);
     }
-    for (QWidget *w : {static_cast<QWidget *>(fraRep_303), static_cast<QWidget *>(fraSueldo),
+    for (QWidget *w : {static_cast<QWidget *>(fraSueldo),
                        static_cast<QWidget *>(fraOrden), static_cast<QWidget *>(cboYear), static_cast<QWidget *>(cboMonth),
                        static_cast<QWidget *>(lblEjer), static_cast<QWidget *>(lblMes), static_cast<QWidget *>(lblSueldo)})
         SetTag(w, QStringLiteral("1"));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_303 = BuildExitButton(this, QStringLiteral("cmdExitRep_303"));
-    Form::SetCancel(cmdExitRep_303, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
-
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_303, &QPushButton::clicked, this, [this] { cmdExitRep_303_Click(); });
+    cmdExitRep_303 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_303"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_303_Click(); });
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
     connect(cboMonth, &QComboBox::currentIndexChanged, this, [this] { cboMonth_Click(); });
 
     // Load
-    fraRep_303->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_303, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -109,16 +97,8 @@ void frmRep_303::cboMonth_Click()
     lblMes->setText(QStringLiteral("Mes (") + cboMonth->currentText().left(3) + QLatin1Char(')'));
 }
 
-void frmRep_303::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_303::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_303::cmdAbortar_Click() { AskAbort(fraRep_303->title()); }
 
-void frmRep_303::cmdExitRep_303_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_303::cmdExitRep_303_Click() { CloseReportWindow(this); }

@@ -5,16 +5,14 @@
 // earned and the share of it that the month provisions.
 
 #include "BonusProvision.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
 #include <QHash>
 
-class AnimationControl;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class ReportRun;
@@ -23,7 +21,7 @@ namespace sql {
 class Recordset;
 }
 
-class frmRep_303 : public Form
+class frmRep_303 : public Form, public RunBlock, public OrderBlock
 {
     Q_OBJECT
 public:
@@ -49,16 +47,7 @@ public:
     QGroupBox *fraSueldo;
     QLabel *lblSueldo;
     ControlArray<QRadioButton> optSueldo{QStringLiteral("optSueldo")};
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_303;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "GroupTotals.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "SqlText.h"
 #include "WorkbookRun.h"
 #include "XlFormula.h"
@@ -22,8 +23,6 @@ using namespace bonus;
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
-                              + QStringLiteral("En Criterio Seleccionado");
 const QString kMoneyFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
 const QString kDaysFormat = QStringLiteral("#,##0_);[RED](#,##0);\\ ");
 const QString kCountFormat = QStringLiteral("#,##0_);[RED](#,##0);#,##0_)");
@@ -130,7 +129,7 @@ void frmRep_303::runReport(ReportRun &run)
     if (!st.firstDay.isValid())
         throw std::runtime_error("Mes inválido: " + std::to_string(m_month));
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText(QStringLiteral("Información")));
     BuildTempTables(run);
     run.createTempTable(
         QStringLiteral("Emps"),

@@ -7,7 +7,7 @@
 #include "Globals.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
@@ -65,11 +65,7 @@ Currency frmRep_406::ReadAmount(const QString &text)
 
 frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_406"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_406 = make<QGroupBox>(this, QStringLiteral("fraRep_406"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_406, QStringLiteral("1"));
+    fraRep_406 = BuildReportFrame(this, QStringLiteral("frmRep_406"));
     QWidget *f = fraRep_406;
     lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejer BASE"), tw(240, 330, 1300, 250));
     SetTag(lblEjer, QStringLiteral("1"));
@@ -96,7 +92,7 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
         optInclEmps.add(o);
     }
 
-    BuildCodeRangeFrame(f, 4900, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    BuildCodeRangeFrame(f, 4900, 240, *this);
 
     lblCiasPTU = label(f, QStringLiteral("lblCiasPTU"), QStringLiteral("Empresas PTU 3 Años Previos"),
                        tw(4900, 1700, 5150, 250));
@@ -114,16 +110,9 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
         lblNameCiaPTU.add(name);
     }
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_406 = BuildExitButton(this, QStringLiteral("cmdExitRep_406"));
-    SetTag(cmdExitRep_406, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_406, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
-
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_406, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
+    cmdExitRep_406 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_406"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_406_Click(); });
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_406, this);
 
     InstallKeyAsciiFilter(txtTotPTU, [this](int &key) {
         if (key == 13) {
@@ -141,15 +130,9 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
     for (int i = 0; i < 3; ++i)
         connect(cboCiaPTU[i], &QComboBox::currentIndexChanged, this, [this, i] { cboCiaPTU_Click(i); });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_406, &QPushButton::clicked, this, [this] { cmdExitRep_406_Click(); });
 
     // Load
-    fraRep_406->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_406, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -253,16 +236,8 @@ bool frmRep_406::eventFilter(QObject *watched, QEvent *event)
     return Form::eventFilter(watched, event);
 }
 
-void frmRep_406::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_406::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_406::cmdAbortar_Click() { AskAbort(fraRep_406->title()); }
 
-void frmRep_406::cmdExitRep_406_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_406::cmdExitRep_406_Click() { CloseReportWindow(this); }

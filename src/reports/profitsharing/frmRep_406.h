@@ -4,25 +4,22 @@
 // distributed over its employees half by days and half by capped base, as
 // formulas that stay adjustable in the sheet.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Currency.h"
 #include "Form.h"
 
 #include <QStringList>
 
-class AnimationControl;
 class CodeRangeEditor;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class ReportRun;
 
-class frmRep_406 : public Form
+class frmRep_406 : public Form, public RunBlock, public CodeRangeBlock
 {
     Q_OBJECT
 public:
@@ -55,23 +52,11 @@ public:
     QLabel *lblInclEmps;
     QGroupBox *fraInclEmps;
     ControlArray<QRadioButton> optInclEmps{QStringLiteral("optInclEmps")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
     QLabel *lblCiasPTU;
     ControlArray<QLabel> lblYearCiaPTU{QStringLiteral("lblYearCiaPTU")};
     ControlArray<QComboBox> cboCiaPTU{QStringLiteral("cboCiaPTU")};
     ControlArray<QLabel> lblNameCiaPTU{QStringLiteral("lblNameCiaPTU")};
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_406;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

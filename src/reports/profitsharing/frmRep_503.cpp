@@ -7,7 +7,7 @@
 #include "LeadingNumber.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
@@ -67,14 +67,9 @@ QString frmRep_503::SafeSheetName(const QString &name)
 
 frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_503"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_503 = make<QGroupBox>(this, QStringLiteral("fraRep_503"), tw(120, 60, 10200, 6090));
+    fraRep_503 = BuildReportFrame(this, QStringLiteral("frmRep_503"), false);
     QWidget *f = fraRep_503;
-    BuildPeriodSelector(f, 120, 260,
-                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
-                         lblRangoPer});
+    BuildPeriodSelector(f, 120, 260, *this);
     SetTag(lblTipPer, QStringLiteral("1"));
     SetTag(cboTipPer, QStringLiteral("1"));
     SetTag(fraHisVig, QStringLiteral("1"));
@@ -105,11 +100,8 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     for (int i = 0; i < 2; ++i)
         optFacNoDedExe.add(make<QRadioButton>(fraFacNoDedExe, QString(), tw(150 + i * 2200, 330, 2000, 300)));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_503 = BuildExitButton(this, QStringLiteral("cmdExitRep_503"));
-    SetTag(cmdExitRep_503, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_503, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdExitRep_503 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_503"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_503_Click(); });
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = true}, this);
@@ -141,14 +133,8 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
             if (on && !m_loading)
                 m_defaultsChanged = true;
         });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_503, &QPushButton::clicked, this, [this] { cmdExitRep_503_Click(); });
 
-    fraRep_503->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_503, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -279,11 +265,7 @@ bool frmRep_503::SaveDefaults()
     return false;
 }
 
-void frmRep_503::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_503::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_503::cmdAbortar_Click() { AskAbort(fraRep_503->title()); }
 
@@ -291,6 +273,5 @@ void frmRep_503::cmdExitRep_503_Click()
 {
     if (m_defaultsChanged)
         SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    CloseReportWindow(this);
 }

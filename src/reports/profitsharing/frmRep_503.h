@@ -4,23 +4,21 @@
 // deduction over a period range, the first and the deduction split by the
 // company's non-deductible factor for exempt income, as a three-column list.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Currency.h"
 #include "Form.h"
 
 #include <array>
 
-class AnimationControl;
 class PeriodCascade;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class ReportRun;
 
-class frmRep_503 : public Form
+class frmRep_503 : public Form, public RunBlock, public PeriodPairBlock
 {
     Q_OBJECT
 public:
@@ -52,16 +50,6 @@ public:
     Currency factor() const { return m_factor; }
 
     QGroupBox *fraRep_503;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
     QGroupBox *fraPerDed;
     ControlArray<QRadioButton> optPO{QStringLiteral("optPO")};
     ControlArray<QLabel> lblPPDOO{QStringLiteral("lblPPDOO")};
@@ -69,14 +57,7 @@ public:
     QLabel *lblFacNoDedExe;
     QGroupBox *fraFacNoDedExe;
     ControlArray<QRadioButton> optFacNoDedExe{QStringLiteral("optFacNoDedExe")};
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_503;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

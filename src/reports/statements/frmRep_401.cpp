@@ -7,7 +7,7 @@
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "SignedConcepts.h"
 #include "Twips.h"
@@ -34,12 +34,9 @@ constexpr int kListGrowth = 700;
 
 frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_401"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
     m_multi = gRepMode.trimmed().toInt() == 1;
 
-    fraRep_401 = make<QGroupBox>(this, QStringLiteral("fraRep_401"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_401, QStringLiteral("1"));
+    fraRep_401 = BuildReportFrame(this, QStringLiteral("frmRep_401"));
     QWidget *f = fraRep_401;
 
     lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 280, 3300, 250));
@@ -106,16 +103,11 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
         chkDetaFlds.add(c);
     }
 
-    BuildCodeRangeFrame(f, 3550, 4500, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    BuildCodeRangeFrame(f, 3550, 4500, *this);
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_401 = BuildExitButton(this, QStringLiteral("cmdExitRep_401"));
-    Form::SetCancel(cmdExitRep_401, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_401, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
+    cmdExitRep_401 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_401"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_401_Click(); });
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_401, this);
 
     // The exercise stays when another type is chosen; every period is listed, the
     // last closed one preselected as the last.
@@ -124,9 +116,6 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_401, &QPushButton::clicked, this, [this] { cmdExitRep_401_Click(); });
     connect(cmdUpdateConcep, &QPushButton::clicked, this, [this] { cmdUpdateConcep_Click(); });
     connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
     connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });
@@ -138,12 +127,10 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
         });
 
     // Load
-    fraRep_401->setTitle(QStringLiteral(" Edo Cta ") + (m_multi ? QStringLiteral("N") : QStringLiteral("un"))
-                         + QStringLiteral(" Concepto") + (m_multi ? QStringLiteral("s") : QString())
-                         + QLatin1Char(' '));
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_401,
+                      QStringLiteral(" Edo Cta ") + (m_multi ? QStringLiteral("N") : QStringLiteral("un"))
+                          + QStringLiteral(" Concepto") + (m_multi ? QStringLiteral("s") : QString()) + QLatin1Char(' '),
+                      lblCompany);
 }
 
 frmRep_401::~frmRep_401() = default;
@@ -227,16 +214,8 @@ void frmRep_401::chkSoloTots_Click()
     optOrden[2]->setText(on ? QStringLiteral("Puesto") : QStringLiteral("Puesto-Cod"));
 }
 
-void frmRep_401::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_401::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_401::cmdAbortar_Click() { AskAbort(fraRep_401->title()); }
 
-void frmRep_401::cmdExitRep_401_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_401::cmdExitRep_401_Click() { CloseReportWindow(this); }

@@ -4,25 +4,27 @@
 // one concept, or of several signed concepts, in one column per closed period
 // of a range, with group subtotals, totals and notes on doubtful movements.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 #include "Rep401Data.h"
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class ReportRun;
 
-class frmRep_401 : public Form
+// The period pair stands without the mode frame: fraHisVig and optVigHis stay empty.
+class frmRep_401 : public Form,
+                   public RunBlock,
+                   public PeriodPairBlock,
+                   public OrderBlock,
+                   public CodeRangeBlock
 {
     Q_OBJECT
 public:
@@ -43,14 +45,6 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     QGroupBox *fraRep_401;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
     QGroupBox *fraPDO;
     ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
     QComboBox *cboConcepto;
@@ -62,22 +56,8 @@ public:
     QCheckBox *chkSumAlgeb;
     QGroupBox *fraDetaFlds;
     ControlArray<QCheckBox> chkDetaFlds{QStringLiteral("chkDetaFlds")};
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
     QCheckBox *chkSoloTots;
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_401;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -4,21 +4,15 @@
 // against the fund, its payments and interest and the fund returned, over
 // period ranges of one exercise, with balance and subtotal formulas.
 
-#include "Controls.h"
 #include "Form.h"
+#include "SpanWindow.h"
 
-class AnimationControl;
 class PeriodSpanRanges;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QListWidget;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_502 : public Form
+class frmRep_502 : public Form, public MonthWindowBlocks
 {
     Q_OBJECT
 public:
@@ -36,31 +30,7 @@ public:
     PeriodSpanRanges *spans() const { return m_spans; }
 
     QGroupBox *fraRep_502;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    QLabel *lblMes;
-    QComboBox *cboMonth;
-    ControlArray<QLabel> lblInfoMes{QStringLiteral("lblInfoMes")};
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblDifPer{QStringLiteral("lblDifPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    QPushButton *cmdUpdatePer;
-    QPushButton *cmdDelPer;
-    QListWidget *lstPers;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_502;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -4,7 +4,7 @@
 // build and read alike: the span's period block, the range list, the benefit type
 // and the order options.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "PeriodSpanRanges.h"
 
 class QComboBox;
@@ -14,39 +14,59 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-struct SpanBlock
+// The period pair of a span, with each period's difference from the span's own.
+struct SpanPairBlock
 {
-    ControlArray<QLabel> *info;       // lblInfoBim / lblInfoMes, 0 to 6
-    ControlArray<QLabel> *lblPer;
-    ControlArray<QComboBox> *cboPer;
-    ControlArray<QLabel> *lblDifPer;
-    QPushButton **add;
-    QPushButton **remove;
-    QListWidget **list;
+    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
+    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    ControlArray<QLabel> lblDifPer{QStringLiteral("lblDifPer")};
 };
 
-struct MonthChoice
+// The month of the month windows, the type's period range and the month's grid.
+struct MonthBlock
 {
-    QLabel *&lblTipPer;
-    QComboBox *&cboTipPer;
-    QLabel *&lblEjerPerTrabajo;
-    QLabel *&lblEjer;
-    QComboBox *&cboYear;
-    QLabel *&lblMes;
-    QComboBox *&cboMonth;
-    ControlArray<QLabel> &lblRangoPer;
+    QLabel *lblMes = nullptr;
+    QComboBox *cboMonth = nullptr;
+    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+    ControlArray<QLabel> lblInfoMes{QStringLiteral("lblInfoMes")};
 };
 
-// The period type (captioned typeCaption) with its working period, the exercise, the
-// month and the type's period range labels, at the top left of the window's frame.
-void BuildMonthChoice(QWidget *frame, const QString &typeCaption, const MonthChoice &c);
+// The blocks of a bimester window, and of a month window.
+struct SpanWindowBlocks : RunBlock, TypeModeBlock, SpanPairBlock, RangeListBlock, OrderBlock
+{
+};
+struct MonthWindowBlocks : SpanWindowBlocks, MonthBlock
+{
+};
 
-// The span's grid (headings, periods, dates), the period pair with its differences
-// and the add and remove buttons, from (left, top) of parent; the list at listRect.
-void BuildSpanBlock(QWidget *parent, int left, int top, const QRect &listRect, const SpanBlock &b);
+// The period type (captioned typeCaption), with its working period when asked, and
+// the exercise, at the top left of the window's frame. These windows have no mode
+// frame: fraHisVig and optVigHis stay empty.
+void BuildSpanTypeYear(QWidget *frame, const QString &typeCaption, TypeModeBlock &c, bool workingLabel);
+// BuildSpanTypeYear with the working period, then the month and the type's period range labels.
+void BuildMonthChoice(QWidget *frame, const QString &typeCaption, TypeModeBlock &c, MonthBlock &m);
 
+// The span's grid (headings, periods, dates: info 0 to 6), the period pair with its
+// differences and the add and remove buttons, from (left, top) of parent; the list at listRect.
+void BuildSpanBlock(QWidget *parent, int left, int top, const QRect &listRect, ControlArray<QLabel> &info,
+                    SpanPairBlock &pair, RangeListBlock &list);
+
+// The span choice on the window's controls (working and range labels optional), with
+// cmdUpdatePer and cmdDelPer adding and removing ranges and cmdDoReport enabled while
+// the list holds one.
+PeriodSpanRanges *BuildSpanRanges(QWidget *window, QComboBox *tipPer, QComboBox *year, QLabel *working, QLabel *range,
+                                  const ControlArray<QLabel> &info, const SpanPairBlock &pair, const RangeListBlock &list,
+                                  PeriodSpanRanges::Options options, QPushButton *cmdDoReport);
+// BuildSpanRanges for a month window: a new exercise brings cboMonth back to January
+// without its click.
+PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const TypeModeBlock &c, const MonthBlock &m,
+                                       const SpanPairBlock &pair, const RangeListBlock &list,
+                                       PeriodSpanRanges::Options options, QPushButton *cmdDoReport);
+
+// The order frame fraOrden across the foot of the window's frame.
+void BuildOrderFrame(QWidget *frame, OrderBlock &c);
 // The four order options of fraOrden, captions given, in one row.
-void BuildOrderOptions(QWidget *fraOrden, ControlArray<QRadioButton> &optOrden, const QStringList &captions);
+void BuildOrderOptions(OrderBlock &c, const QStringList &captions);
 
 // cboTipPrest's click: another item than "*  TODOS" moves the benefit-type order
 // to fallback; that order can be chosen only with "*  TODOS".

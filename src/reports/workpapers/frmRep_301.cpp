@@ -7,7 +7,7 @@
 #include "MsgBox.h"
 #include "PeriodSpanRanges.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SpanWindow.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
@@ -27,20 +27,11 @@ QString frmRep_301::ReportTitle() { return QStringLiteral(" Percep Vble IMSS ");
 
 frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_301"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_301 = make<QGroupBox>(this, QStringLiteral("fraRep_301"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_301, QStringLiteral("1"));
+    fraRep_301 = BuildReportFrame(this, QStringLiteral("frmRep_301"));
     QWidget *f = fraRep_301;
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250));
+    BuildSpanTypeYear(f, QStringLiteral("Tipo de Periodo"), *this, false);
     SetTag(lblTipPer, QStringLiteral("1"));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3300, 330));
-    SetTag(cboTipPer, QStringLiteral("1"));
-    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(3600, 260, 1200, 250));
     SetTag(lblEjer, QStringLiteral("1"));
-    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3600, 500, 1200, 330));
-    SetTag(cboYear, QStringLiteral("1"));
 
     fraBim = make<QGroupBox>(f, QStringLiteral("fraBim"), tw(120, 950, 4700, 900));
     for (int i = 0; i < 6; ++i) {
@@ -51,8 +42,7 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
     lblBim = label(fraBim, QStringLiteral("lblBim"), QStringLiteral("Bimestre"), tw(120, 540, 3500, 250));
     SetTag(lblBim, QStringLiteral("1"));
 
-    BuildSpanBlock(f, 120, 1950, tw(5100, 950, 4950, 2300),
-                   {&lblInfoBim, &lblPer, &cboPer, &lblDifPer, &cmdUpdatePer, &cmdDelPer, &lstPers});
+    BuildSpanBlock(f, 120, 1950, tw(5100, 950, 4950, 2300), lblInfoBim, *this, *this);
 
     lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
     cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
@@ -65,33 +55,18 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
         o->setText(bases[i]);
         optDiaTraBim.add(o);
     }
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4300, 9930, 800));
-    fraOrden->setTitle(QStringLiteral("Orden"));
-    SetTag(fraOrden, QStringLiteral("1"));
-    BuildOrderOptions(fraOrden, optOrden,
-                      {QStringLiteral("Código"), QStringLiteral("Tipo Periodo -- Código"),
+    BuildOrderFrame(f, *this);
+    BuildOrderOptions(*this, {QStringLiteral("Código"), QStringLiteral("Tipo Periodo -- Código"),
                        QStringLiteral("Registro Patronal -- Código"), QStringLiteral("Tipo Prestación -- Código")});
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_301 = BuildExitButton(this, QStringLiteral("cmdExitRep_301"));
-    Form::SetCancel(cmdExitRep_301, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdExitRep_301 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_301"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_301_Click(); });
 
-    m_spans = new PeriodSpanRanges({.tipPer = cboTipPer, .year = cboYear, .first = cboPer[0], .last = cboPer[1],
-                                    .spanFirst = lblInfoBim[3], .spanLast = lblInfoBim[4], .spanStart = lblInfoBim[5],
-                                    .spanEnd = lblInfoBim[6], .difFirst = lblDifPer[0], .difLast = lblDifPer[1],
-                                    .add = cmdUpdatePer, .remove = cmdDelPer, .list = lstPers},
-                                   {.kind = PeriodSpanRanges::Kind::Bimester, .exerciseSelectsFirstType = false,
-                                    .spanSelectsDefaultType = true},
-                                   this);
-    connect(m_spans, &PeriodSpanRanges::rangesChanged, this, [this] { cmdDoReport->setEnabled(lstPers->count() > 0); });
+    m_spans = BuildSpanRanges(this, cboTipPer, cboYear, nullptr, nullptr, lblInfoBim, *this, *this,
+                              {.kind = PeriodSpanRanges::Kind::Bimester, .exerciseSelectsFirstType = false,
+                               .spanSelectsDefaultType = true},
+                              cmdDoReport);
     connect(m_spans, &PeriodSpanRanges::exerciseChanged, this, [this] { optBim[0]->setChecked(true); });
-
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_301, &QPushButton::clicked, this, [this] { cmdExitRep_301_Click(); });
-    connect(cmdUpdatePer, &QPushButton::clicked, m_spans, &PeriodSpanRanges::addRange);
-    connect(cmdDelPer, &QPushButton::clicked, m_spans, &PeriodSpanRanges::removeRange);
     connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
     for (int i = 0; i < 6; ++i)
         connect(optBim[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -100,10 +75,7 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
         });
 
     // Load
-    fraRep_301->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_301, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -157,14 +129,9 @@ void frmRep_301::cmdDoReport_Click()
         return;
     }
     m_uma = ValueForDate(applies, table);
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
 
 void frmRep_301::cmdAbortar_Click() { AskAbort(fraRep_301->title()); }
 
-void frmRep_301::cmdExitRep_301_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_301::cmdExitRep_301_Click() { CloseReportWindow(this); }

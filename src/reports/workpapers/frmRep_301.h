@@ -3,22 +3,19 @@
 // "Percep Vble IMSS": the variable perceptions of an IMSS bimester per employee,
 // with the variable and the mixed integrated daily salary as sheet formulas.
 
-#include "Controls.h"
 #include "Form.h"
+#include "SpanWindow.h"
 #include "VariablePerceptions.h"
 
-class AnimationControl;
 class PeriodSpanRanges;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class ReportRun;
 
-class frmRep_301 : public Form
+class frmRep_301 : public Form, public SpanWindowBlocks
 {
     Q_OBJECT
 public:
@@ -40,32 +37,13 @@ public:
     QGroupBox *fraRep_301;
     QLabel *lblTipPrest;
     QComboBox *cboTipPrest;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
     QGroupBox *fraBim;
     ControlArray<QRadioButton> optBim{QStringLiteral("optBim")};
     QLabel *lblBim;
     ControlArray<QLabel> lblInfoBim{QStringLiteral("lblInfoBim")};
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblDifPer{QStringLiteral("lblDifPer")};
-    QPushButton *cmdUpdatePer;
-    QPushButton *cmdDelPer;
-    QListWidget *lstPers;
     QGroupBox *fraDiaTraBim;
     ControlArray<QRadioButton> optDiaTraBim{QStringLiteral("optDiaTraBim")};
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_301;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

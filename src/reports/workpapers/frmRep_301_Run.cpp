@@ -8,6 +8,7 @@
 #include "GroupTotals.h"
 #include "PeriodSpanRanges.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "SpanWindow.h"
 #include "SqlText.h"
 #include "WorkbookRun.h"
@@ -24,8 +25,6 @@ using namespace varperceptions;
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
-                              + QStringLiteral("En Criterio Seleccionado");
 const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);\\ ");
 const QString kDaysFormat = QStringLiteral("#,##0_);[RED](#,##0);#,##0_)");
 const QString kSalaryFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
@@ -80,7 +79,7 @@ void frmRep_301::runReport(ReportRun &run)
     st.benefitKey = BenefitKey(cboTipPrest);
     st.uma = m_uma;
     st.cap = (m_uma * 25).toString(2);
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText());
     if (st.ranges.isEmpty())
         return;
 

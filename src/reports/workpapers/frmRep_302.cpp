@@ -9,7 +9,7 @@
 #include "PeriodSpanRanges.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SpanWindow.h"
 #include "StateTax.h"
 #include "Twips.h"
@@ -34,17 +34,10 @@ QString frmRep_302::ReportTitle() { return QStringLiteral(" ISN (Impuesto Sobre 
 
 frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_302"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_302 = make<QGroupBox>(this, QStringLiteral("fraRep_302"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_302, QStringLiteral("1"));
+    fraRep_302 = BuildReportFrame(this, QStringLiteral("frmRep_302"));
     QWidget *f = fraRep_302;
-    BuildMonthChoice(f, QStringLiteral("Tipo Periodo"),
-                     {lblTipPer, cboTipPer, lblEjerPerTrabajo, lblEjer, cboYear, lblMes, cboMonth, lblRangoPer});
-
-    BuildSpanBlock(f, 120, 1650, tw(5100, 950, 4950, 2300),
-                   {&lblInfoMes, &lblPer, &cboPer, &lblDifPer, &cmdUpdatePer, &cmdDelPer, &lstPers});
+    BuildMonthChoice(f, QStringLiteral("Tipo Periodo"), *this, *this);
+    BuildSpanBlock(f, 120, 1650, tw(5100, 950, 4950, 2300), lblInfoMes, *this, *this);
 
     lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
     cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
@@ -56,45 +49,22 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
     txtPctgeImpEst->installEventFilter(this);
     InstallKeyAsciiFilter(txtPctgeImpEst, NumberBoxKeys(txtPctgeImpEst, true));
 
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4300, 9930, 800));
-    fraOrden->setTitle(QStringLiteral("Orden"));
-    SetTag(fraOrden, QStringLiteral("1"));
-    BuildOrderOptions(fraOrden, optOrden,
-                      {QStringLiteral("Código"), QStringLiteral("Periodo -- Código"), QStringLiteral("Reg Patronal -- Código"),
+    BuildOrderFrame(f, *this);
+    BuildOrderOptions(*this, {QStringLiteral("Código"), QStringLiteral("Periodo -- Código"), QStringLiteral("Reg Patronal -- Código"),
                        QStringLiteral("Tipo Prestación -- Código")});
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_302 = BuildExitButton(this, QStringLiteral("cmdExitRep_302"));
-    Form::SetCancel(cmdExitRep_302, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdExitRep_302 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_302"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_302_Click(); });
 
-    m_spans = new PeriodSpanRanges({.tipPer = cboTipPer, .year = cboYear, .first = cboPer[0], .last = cboPer[1],
-                                    .workingLabel = lblEjerPerTrabajo, .rangeLabel = lblRangoPer[1],
-                                    .spanFirst = lblInfoMes[3], .spanLast = lblInfoMes[4], .spanStart = lblInfoMes[5],
-                                    .spanEnd = lblInfoMes[6], .difFirst = lblDifPer[0], .difLast = lblDifPer[1],
-                                    .add = cmdUpdatePer, .remove = cmdDelPer, .list = lstPers},
+    m_spans = BuildMonthSpanRanges(this, *this, *this, *this, *this,
                                    {.kind = PeriodSpanRanges::Kind::Month, .exerciseSelectsFirstType = true,
                                     .spanSelectsDefaultType = false},
-                                   this);
-    connect(m_spans, &PeriodSpanRanges::rangesChanged, this, [this] { cmdDoReport->setEnabled(lstPers->count() > 0); });
-    connect(m_spans, &PeriodSpanRanges::exerciseChanged, this, [this] {
-        const QSignalBlocker b(cboMonth);
-        cboMonth->setCurrentIndex(0);
-    });
-
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_302, &QPushButton::clicked, this, [this] { cmdExitRep_302_Click(); });
-    connect(cmdUpdatePer, &QPushButton::clicked, m_spans, &PeriodSpanRanges::addRange);
-    connect(cmdDelPer, &QPushButton::clicked, m_spans, &PeriodSpanRanges::removeRange);
+                                   cmdDoReport);
     connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
     connect(cboMonth, &QComboBox::currentIndexChanged, this, [this] { cboMonth_Click(); });
 
     // Load
-    fraRep_302->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_302, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -167,14 +137,9 @@ void frmRep_302::cmdDoReport_Click()
         txtPctgeImpEst->setFocus();
         return;
     }
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
 
 void frmRep_302::cmdAbortar_Click() { AskAbort(fraRep_302->title()); }
 
-void frmRep_302::cmdExitRep_302_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_302::cmdExitRep_302_Click() { CloseReportWindow(this); }

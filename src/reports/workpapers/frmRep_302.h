@@ -3,23 +3,19 @@
 // "ISN (Impuesto Sobre Nóminas)": the state payroll tax of a month per employee,
 // the tax due as formulas on a rate cell, grouped and subtotalled by the order.
 
-#include "Controls.h"
 #include "Currency.h"
 #include "Form.h"
+#include "SpanWindow.h"
 
-class AnimationControl;
 class PeriodSpanRanges;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_302 : public Form
+class frmRep_302 : public Form, public MonthWindowBlocks
 {
     Q_OBJECT
 public:
@@ -39,35 +35,11 @@ public:
     PeriodSpanRanges *spans() const { return m_spans; }
 
     QGroupBox *fraRep_302;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    QLabel *lblMes;
-    QComboBox *cboMonth;
-    ControlArray<QLabel> lblInfoMes{QStringLiteral("lblInfoMes")};
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblDifPer{QStringLiteral("lblDifPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    QPushButton *cmdUpdatePer;
-    QPushButton *cmdDelPer;
-    QListWidget *lstPers;
     QLabel *lblTipPrest;
     QComboBox *cboTipPrest;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
     QLabel *lblPctgeImpEst;
     QLineEdit *txtPctgeImpEst;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_302;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -8,6 +8,7 @@
 #include "GroupTotals.h"
 #include "PeriodSpanRanges.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "SpanWindow.h"
 #include "SqlText.h"
 #include "StateTax.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
-                              + QStringLiteral("En Criterio Seleccionado");
 const QString kMoneyFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
 const QString kWholeFormat = QStringLiteral("#,##0_);[RED](#,##0);#,##0_)");
 const QString kRateFormat = QStringLiteral("#,##0.00%;[RED](#,##0.00)%;#,##0.00%");
@@ -107,7 +106,7 @@ void frmRep_302::runReport(ReportRun &run)
     st.benefitKey = BenefitKey(cboTipPrest);
     st.rate = statetax::LeadingAmount(txtPctgeImpEst->text());
     st.lastColumn = st.order == 1 ? 18 : 17;
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText(QStringLiteral("Información")));
     if (st.ranges.isEmpty())
         return;
 
