@@ -6,6 +6,7 @@
 #include "Currency.h"
 #include "EnvelopeDefaults.h"
 #include "ReceiptXml.h"
+#include "EnvelopeTemplate.h"
 #include "XlPageModel.h"
 
 #include <QDate>
@@ -103,6 +104,7 @@ public:
 private:
     XlWorksheet &m_out, &m_format;
     int m_n;
+    EnvelopeBlockCopy m_block;
     XlPageWalker m_pages;
     int m_position = 0;
     bool m_firstOfPage = true;

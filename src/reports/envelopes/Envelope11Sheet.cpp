@@ -155,7 +155,7 @@ void WriteEnvelope11Template(XlWorksheet &ws, const Envelope11TemplateInputs &in
 }
 
 Envelope11Writer::Envelope11Writer(XlWorksheet &output, XlWorksheet &format, int conceptRows)
-    : m_out(output), m_format(format), m_n(conceptRows), m_pages(output)
+    : m_out(output), m_format(format), m_n(conceptRows), m_block(output, format, EnvelopeBlockRows(conceptRows)), m_pages(output)
 {
 }
 
@@ -174,8 +174,7 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
     }
 
     const int B = m_position + 1;
-    const int rows = EnvelopeBlockRows(n);
-    CopyEnvelopeBlock(m_out, m_format, rows, B);
+    m_block.copy(B);
     auto cell = [&](int blockRow, int col) { return m_out.cells(B + blockRow - 1, col); };
     auto text = [&](int blockRow, int col, const QString &t) { cell(blockRow, col).setValue(XlValue(t)); };
 

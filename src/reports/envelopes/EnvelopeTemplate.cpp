@@ -224,13 +224,67 @@ void WriteEnvelopeTemplate(XlWorksheet &ws, const EnvelopeTemplateInputs &in)
     ws.cells(T + 13, 4).font().setSize(7);
 }
 
-void CopyEnvelopeBlock(XlWorksheet &out, XlWorksheet &format, int rows, int row)
+EnvelopeBlockCopy::EnvelopeBlockCopy(XlWorksheet &out, XlWorksheet &format, int rows)
+    : m_out(out), m_format(format), m_rows(rows)
 {
-    out.copyArea(format, {1, 1, rows, Xl::MaxCols}, row, 1);
+}
+
+bool EnvelopeBlockCopy::freeFrom(int row)
+{
+    if (row <= int(m_out.rowData().size()))
+        return false;
+    const std::vector<XlArea> &merges = m_out.merges();
+    if (merges.size() < m_mergesSeen) {
+        m_mergesSeen = 0;
+        m_mergeBottom = 0;
+    }
+    for (; m_mergesSeen < merges.size(); ++m_mergesSeen)
+        m_mergeBottom = std::max(m_mergeBottom, merges[m_mergesSeen].r2);
+    return m_mergeBottom < row;
+}
+
+void EnvelopeBlockCopy::copy(int row)
+{
+    if (!m_taken) {
+        m_taken = true;
+        m_plain = m_out.workbook() == m_format.workbook() && &m_out != &m_format;
+        const auto &rows = m_format.rowData();
+        for (int r = 1; r <= std::min<int>(m_rows, int(rows.size())) && m_plain; ++r) {
+            const XlRowData &from = rows[size_t(r - 1)];
+            XlRowData to;
+            to.height = from.height;
+            to.hidden = from.hidden;
+            to.hasStyle = from.hasStyle;
+            to.style = from.style;
+            // Only the cells in use go, as a copied range takes them.
+            for (int c = int(from.cells.size()); c >= 1; --c) {
+                const XlCell &cell = from.cells[size_t(c - 1)];
+                if (!cell.used) continue;
+                if (cell.formula()) m_plain = false;
+                if (to.cells.empty()) to.cells.resize(size_t(c));
+                to.cells[size_t(c - 1)] = cell;
+            }
+            m_block.push_back(std::move(to));
+        }
+        for (const XlArea &m : m_format.merges())
+            if (m.r1 >= 1 && m.r2 <= m_rows) m_merges.push_back(m);
+    }
+    if (m_plain && row + m_rows - 1 <= Xl::MaxRows && freeFrom(row)) {
+        auto &rows = m_out.rowData();
+        rows.resize(size_t(row - 1) + m_block.size());
+        for (size_t k = 0; k < m_block.size(); ++k)
+            rows[size_t(row - 1) + k] = m_block[k];
+        std::vector<XlArea> &merges = m_out.merges();
+        for (const XlArea &m : m_merges)
+            merges.push_back({m.r1 + row - 1, m.c1, m.r2 + row - 1, m.c2});
+        m_out.workbook()->touch();
+    } else {
+        m_out.copyArea(m_format, {1, 1, m_rows, Xl::MaxCols}, row, 1);
+    }
     // a copy: adding to the output may move the template's own list when both are one sheet
-    for (const XlPicture &p : std::vector<XlPicture>(format.pictures())) {
-        if (p.row > rows) continue;
-        XlPicture &copy = out.addPicture(p.data, p.path, p.row + row - 1, p.col);
+    for (const XlPicture &p : std::vector<XlPicture>(m_format.pictures())) {
+        if (p.row > m_rows) continue;
+        XlPicture &copy = m_out.addPicture(p.data, p.path, p.row + row - 1, p.col);
         copy.xOffset = p.xOffset;
         copy.yOffset = p.yOffset;
         copy.xScale = p.xScale;

@@ -25,7 +25,7 @@ QString ReceiverRfc(const ReceiptXmlValues12 &texts)
 }
 
 EnvelopeWriter::EnvelopeWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows)
-    : m_out(output), m_format(format), m_n(conceptRows), m_pages(output)
+    : m_out(output), m_format(format), m_n(conceptRows), m_block(output, format, EnvelopeBlockRows(conceptRows)), m_pages(output)
 {
 }
 
@@ -43,8 +43,7 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
 
     // The template block, its pictures (the logo) with it.
     const int B = m_position + 1;
-    const int rows = EnvelopeBlockRows(n);
-    CopyEnvelopeBlock(m_out, m_format, rows, B);
+    m_block.copy(B);
     auto cell = [&](int blockRow, int col) { return m_out.cells(B + blockRow - 1, col); };
     auto text = [&](int blockRow, int col, const QString &t) { cell(blockRow, col).setValue(XlValue(t)); };
     const int T = EnvelopeTotalsRow(n);

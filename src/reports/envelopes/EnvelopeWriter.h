@@ -5,6 +5,7 @@
 // blocks to a printed page.
 
 #include "ReceiptXml.h"
+#include "EnvelopeTemplate.h"
 #include "XlPageModel.h"
 
 class XlWorksheet;
@@ -32,6 +33,7 @@ public:
 private:
     XlWorksheet &m_out, &m_format;
     int m_n;
+    EnvelopeBlockCopy m_block;
     XlPageWalker m_pages;
     int m_position = 0;
     bool m_firstOfPage = true;
