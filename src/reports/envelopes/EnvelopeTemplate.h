@@ -31,6 +31,15 @@ XlRange Area(XlWorksheet &ws, int r1, int c1, int r2, int c2);
 void Merged(XlWorksheet &ws, int row, int c1, int c2, int align, const QString &text = QString(), int r2 = 0);
 void Box(XlWorksheet &ws, int r1, int c1, int r2, int c2, bool insideH, bool insideV);
 void Grey(XlWorksheet &ws, int r1, int c1, int r2, int c2);
+// The logo over A1:C3 when `path` names a picture file; anything else is left out.
+void PlaceLogo(XlWorksheet &ws, const QString &path);
+// The three seal rows from `first`: labels in A:B (the first `greyCols` columns grey), texts in
+// C to `lastCol`, boxed.
+void SealRows(XlWorksheet &ws, int first, int lastCol, int greyCols);
+// The four certificate rows from `first` (labels in E:H, values in I to `lastCol`), the
+// employee's acknowledgement below them (aligned `align`), the signature line, the printed-CFDI
+// note and the spacer rows, all 10 points high.
+void CertificateRows(XlWorksheet &ws, int first, int lastCol, int align);
 } // namespace envelopecells
 
 struct EnvelopeTemplateInputs
