@@ -88,6 +88,19 @@ void setConceptText(QListWidgetItem *item, bool combinedMode)
 
 QString token(int number) { return QStringLiteral("%1,").arg(number, 4, 10, QLatin1Char('0')); }
 
+// The chosen row of a combination or column list into its editor: the number it starts
+// with, and its text from textAt on.
+int takeIntoEditor(const QListWidget *list, QLineEdit *number, int digits, QLineEdit *text, int textAt)
+{
+    const int row = list->currentRow();
+    if (row >= 0) {
+        const QString item = list->item(row)->text();
+        number->setText(item.left(digits));
+        text->setText(item.mid(textAt));
+    }
+    return row;
+}
+
 void moveDown(QWidget *w, int dyTwips) { w->move(w->x(), w->y() + TwipsToPixels(dyTwips)); }
 
 } // namespace
@@ -100,17 +113,15 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     fraRep_309 = make<QGroupBox>(this, QStringLiteral("fraRep_309"), tw(60, 0, 10300, 8150));
     SetTag(fraRep_309, QStringLiteral("1"));
     QWidget *f = fraRep_309;
-    BuildPeriodSelector(f, 120, 260,
-                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
-                         lblRangoPer});
+    BuildPeriodSelector(f, 120, 260, *this);
     cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 3200, 2300, 360));
     cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 3200, 2300, 360));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 5350, 1550));
 
-    BuildCodeRangeFrame(f, 5550, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4650, 1250);
-    BuildDepartmentRangeFrame(f, 5550, 1560, 4650, 1250, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
+    BuildCodeRangeFrame(f, 5550, 240, *this, 4650, 1250);
+    BuildDepartmentRangeFrame(f, 5550, 1560, 4650, 1250, *this);
     lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5550, 2960, 1500, 300));
     cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(7100, 2900, 3100, 330));
     lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5550, 3330, 4600, 260));
@@ -123,8 +134,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     chkSoloTots = make<QCheckBox>(fraOrden, QStringLiteral("chkSoloTots"), tw(150, 1650, 2700, 330));
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
     chkSoloTots_Click();
-    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
-                                   txtCENInFi, cmdCNEClasif);
+    BuildExtraFieldsFrame(fraOrden, *this);
     fraCEN->move(TwipsToPixels(6000), fraCEN->y());
     for (QWidget *w : std::initializer_list<QWidget *>{cboCENNum, lblCENNum, lblCENDsc, lblCENRango})
         SetTag(w, QStringLiteral("1"));
@@ -182,11 +192,10 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     lblColumnaSel = label(fraColumnas, QStringLiteral("lblColumnaSel"), QString(), tw(120, 2580, 5100, 260));
     lblNumConceps = label(fraColumnas, QStringLiteral("lblNumConceps"), QString(), tw(120, 2850, 5100, 260));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_309 = BuildExitButton(this, QStringLiteral("cmdExitRep_309"));
     SetTag(cmdExitRep_309, QStringLiteral("1"));
     Form::SetCancel(cmdExitRep_309, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport,
                                                        cmdExitRep_309, fraCompany})
         moveDown(w, 2000);
@@ -291,7 +300,7 @@ void frmRep_309::firstActivate()
     LoadDefaults();
     FillOptionalFields();
     if (m_bCombined) {
-        combinations::EnsureTable();
+        combinations::Store().ensureTable();
         SetUpCombinedLayout();
         ListCombinations(0);
     }
@@ -407,8 +416,9 @@ void frmRep_309::lstPDO_ItemCheck(int index, QListWidgetItem *item)
         m_bFillingLists = false;
         return;
     }
-    combinations::WriteColumnConcepts(combination, column, type, numbers);
-    lstColumnas->item(row)->setData(Qt::UserRole + 2, combinations::ConceptString(numbers));
+    const QString keys = LayoutStore::KeyList(numbers);
+    combinations::Store().writeConcepts(combination, column, type, keys);
+    lstColumnas->item(row)->setData(Qt::UserRole + 2, keys);
     QStringList texts;
     for (int n : numbers)
         texts << QString::number(n);
@@ -570,7 +580,7 @@ void frmRep_309::ListCombinations(int selectNumber)
     const QSignalBlocker blocker(lstCombinas);
     lstCombinas->clear();
     int select = -1;
-    for (const combinations::Entry &c : combinations::ReadCombinations()) {
+    for (const combinations::Entry &c : combinations::Store().layouts()) {
         auto *item = new QListWidgetItem(QStringLiteral("%1").arg(c.number, 4, 10, QLatin1Char('0')) + QStringLiteral("  ") + c.text,
                                          lstCombinas);
         item->setData(Qt::UserRole, c.number);
@@ -581,15 +591,7 @@ void frmRep_309::ListCombinations(int selectNumber)
     SelectCombination(select);
 }
 
-void frmRep_309::lstCombinas_Click()
-{
-    const int row = lstCombinas->currentRow();
-    if (row >= 0) {
-        txtNumCombina->setText(lstCombinas->item(row)->text().left(4));
-        txtDscCombina->setText(lstCombinas->item(row)->text().mid(6));
-    }
-    SelectCombination(row);
-}
+void frmRep_309::lstCombinas_Click() { SelectCombination(takeIntoEditor(lstCombinas, txtNumCombina, 4, txtDscCombina, 6)); }
 
 void frmRep_309::SelectCombination(int row)
 {
@@ -610,7 +612,7 @@ void frmRep_309::ListColumns(int selectRow)
         const QSignalBlocker blocker(lstColumnas);
         lstColumnas->clear();
         if (!fraColumnas->isHidden())
-            for (const combinations::Entry &c : combinations::ReadColumns(selectedCombination())) {
+            for (const combinations::Entry &c : combinations::Store().columns(selectedCombination())) {
                 auto *item = new QListWidgetItem(QStringLiteral("%1").arg(c.number, 3, 10, QLatin1Char('0'))
                                                      + QStringLiteral("  ") + c.type + QStringLiteral("  ") + c.text,
                                                  lstColumnas);
@@ -625,15 +627,7 @@ void frmRep_309::ListColumns(int selectRow)
     EnableReportButton();
 }
 
-void frmRep_309::lstColumnas_Click()
-{
-    const int row = lstColumnas->currentRow();
-    if (row >= 0) {
-        txtNumColumna->setText(lstColumnas->item(row)->text().left(3));
-        txtDscColumna->setText(lstColumnas->item(row)->text().mid(8));
-    }
-    SelectColumn(row);
-}
+void frmRep_309::lstColumnas_Click() { SelectColumn(takeIntoEditor(lstColumnas, txtNumColumna, 3, txtDscColumna, 8)); }
 
 void frmRep_309::SelectColumn(int row)
 {
@@ -670,9 +664,9 @@ void frmRep_309::cmdUpdateCombina_Click()
         return;
     int number = txtNumCombina->text().toInt();
     if (number > 0)
-        combinations::RenameCombination(number, name);
+        combinations::Store().rename(number, 0, QString(), name);
     else
-        number = combinations::AddCombination(name);
+        number = combinations::Store().addLayout(name);
     txtNumCombina->clear();
     txtDscCombina->clear();
     ListCombinations(number);
@@ -687,7 +681,7 @@ void frmRep_309::cmdDelCombina_Click()
                vbYesNo | vbQuestion, QStringLiteral("Eliminar Combinación"))
         != vbYes)
         return;
-    combinations::DeleteCombination(lstCombinas->item(row)->data(Qt::UserRole).toInt());
+    combinations::Store().deleteLayout(lstCombinas->item(row)->data(Qt::UserRole).toInt());
     txtNumCombina->clear();
     txtDscCombina->clear();
     ListCombinations(0);
@@ -704,10 +698,10 @@ void frmRep_309::cmdUpdateColumna_Click()
     QString type;
     if (column > 0 && row >= 0) {
         type = lstColumnas->item(row)->data(Qt::UserRole + 1).toString();
-        combinations::RenameColumn(combination, column, type, title);
+        combinations::Store().rename(combination, column, type, title);
     } else {
         type = QStringLiteral("PDO").at(optPDO[1]->isChecked() ? 1 : optPDO[2]->isChecked() ? 2 : 0);
-        column = combinations::AddColumn(combination, type, title);
+        column = combinations::Store().addColumn(combination, type, title);
     }
     txtNumColumna->clear();
     txtDscColumna->clear();
@@ -723,7 +717,7 @@ void frmRep_309::cmdDelColumna_Click()
     const int row = lstColumnas->currentRow();
     if (row < 0)
         return;
-    combinations::DeleteColumn(selectedCombination(), lstColumnas->item(row)->data(Qt::UserRole).toInt(),
+    combinations::Store().deleteColumn(selectedCombination(), lstColumnas->item(row)->data(Qt::UserRole).toInt(),
                                lstColumnas->item(row)->data(Qt::UserRole + 1).toString());
     txtNumColumna->clear();
     txtDscColumna->clear();

@@ -6,31 +6,28 @@
 // the chosen order, with subtotals and totals as formulas.
 
 #include "Catalogs.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
 #include <QHash>
 #include <QStringList>
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
 class PeriodRangeList;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 class TypedComboPair;
 struct EmployeeRecord;
 
-class frmRep_309 : public Form
+class frmRep_309 : public Form,
+                   public RunBlock,
+                   public PeriodPairBlock,
+                   public RangeListBlock,
+                   public CodeRangeBlock,
+                   public DepartmentRangeBlock,
+                   public OrderBlock,
+                   public ExtraFieldBlock
 {
     Q_OBJECT
 public:
@@ -76,42 +73,9 @@ public:
     const QStringList &runErrors() const { return m_runErrors; }
 
     QGroupBox *fraRep_309;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    QPushButton *cmdUpdatePer;
-    QListWidget *lstPers;
-    QPushButton *cmdDelPer;
     QLabel *lblTipPrest;
     QComboBox *cboTipPrest;
-    QGroupBox *fraRangoDeps;
-    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
-    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
-    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
     QCheckBox *chkSoloTots;
-    QGroupBox *fraCEN;
-    QLabel *lblCENNum;
-    QComboBox *cboCENNum;
-    QLabel *lblCENDsc;
-    QLabel *lblCENRango;
-    QCheckBox *chkRangoCEN;
-    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
-    QLineEdit *txtCENInFi;
-    QPushButton *cmdCNEClasif;
     QLabel *lblCampOps;
     QListWidget *lstCampOps;
 
@@ -141,14 +105,7 @@ public:
     QLabel *lblColumnaSel;
     QLabel *lblNumConceps;
 
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_309;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -370,7 +370,7 @@ void frmRep_309::runReport(ReportRun &run)
 
     // The columns: checked concepts, or the chosen combination's columns.
     if (m_bCombined) {
-        for (const combinations::Entry &c : combinations::ReadColumns(selectedCombination())) {
+        for (const combinations::Entry &c : combinations::Store().columns(selectedCombination())) {
             Run::Column col;
             col.type = c.type;
             col.concepts = combinations::ConceptNumbers(c.concepts);

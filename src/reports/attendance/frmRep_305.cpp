@@ -81,11 +81,9 @@ frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
     fraRep_305 = make<QGroupBox>(this, QStringLiteral("fraRep_305"), tw(120, 60, 10200, 6090));
     SetTag(fraRep_305, QStringLiteral("1"));
     QWidget *f = fraRep_305;
-    BuildPeriodSelector(f, 120, 260,
-                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
-                         lblRangoPer});
+    BuildPeriodSelector(f, 120, 260, *this);
 
-    BuildDepartmentRangeFrame(f, 120, 2950, 4800, 1200, {fraRangoDeps, lblDep, cboDep, lblRangoDep});
+    BuildDepartmentRangeFrame(f, 120, 2950, 4800, 1200, *this);
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 4230, 4800, 780));
     fraOrden->setTitle(QStringLiteral("Orden"));
@@ -106,7 +104,7 @@ frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
         chkCampOps.add(c);
     }
 
-    BuildCodeRangeFrame(f, 5100, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    BuildCodeRangeFrame(f, 5100, 240, *this);
     lblPercepsHE = label(f, QStringLiteral("lblPercepsHE"), QStringLiteral("Horas Extras"), tw(5100, 1600, 1700, 250));
     lstPercepsHE = make<QListWidget>(f, QStringLiteral("lstPercepsHE"), tw(5100, 1860, 1700, 650));
     auto *chosen = label(f, QString(), QString(), tw(6950, 1860, 3100, 300));
@@ -115,10 +113,9 @@ frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
     lblPercepSel.add(label(f, QString(), QString(), tw(6950, 2210, 3100, 300)));
     lstPerceps = make<QListWidget>(f, QStringLiteral("lstPerceps"), tw(5100, 2600, 4950, 3260));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_305 = BuildExitButton(this, QStringLiteral("cmdExitRep_305"));
     Form::SetCancel(cmdExitRep_305, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     // Codes take any character; the editor trims and upper-cases them.
     m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_305, txtCodIniFin,

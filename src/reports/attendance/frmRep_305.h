@@ -5,26 +5,21 @@
 // perception concepts the user sorted into "DOBLES" and "TRIPLES".
 
 #include "Catalogs.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 class TypedComboPair;
 
-class frmRep_305 : public Form
+class frmRep_305 : public Form,
+                   public RunBlock,
+                   public PeriodPairBlock,
+                   public DepartmentRangeBlock,
+                   public CodeRangeBlock,
+                   public OrderBlock
 {
     Q_OBJECT
 public:
@@ -51,41 +46,13 @@ public:
     TypedComboPair *departmentCheck() const { return m_deptCheck; }
 
     QGroupBox *fraRep_305;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    QGroupBox *fraRangoDeps;
-    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
-    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
-    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
     QGroupBox *fraCampOps;
     ControlArray<QCheckBox> chkCampOps{QStringLiteral("chkCampOps")};
     QLabel *lblPercepsHE;
     QListWidget *lstPercepsHE;
     ControlArray<QLabel> lblPercepSel{QStringLiteral("lblPercepSel")};
     QListWidget *lstPerceps;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_305;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

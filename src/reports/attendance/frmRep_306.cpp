@@ -63,16 +63,14 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
     fraRep_306 = make<QGroupBox>(this, QStringLiteral("fraRep_306"), tw(120, 60, 10200, 6090));
     SetTag(fraRep_306, QStringLiteral("1"));
     QWidget *f = fraRep_306;
-    BuildPeriodSelector(f, 120, 260,
-                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
-                         lblRangoPer});
+    BuildPeriodSelector(f, 120, 260, *this);
     cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 2950, 2300, 360));
     cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 2950, 2300, 360));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 3400, 4800, 2500));
 
-    BuildCodeRangeFrame(f, 5100, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin});
+    BuildCodeRangeFrame(f, 5100, 240, *this);
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 1600, 4950, 800));
     fraOrden->setTitle(QStringLiteral("Orden"));
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Cod")};
@@ -90,10 +88,9 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
     lblIncidSel->setWordWrap(true);
     lblIncidSel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_306 = BuildExitButton(this, QStringLiteral("cmdExitRep_306"));
     Form::SetCancel(cmdExitRep_306, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     // Codes take any character; the editor trims and upper-cases them.
     m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_306, txtCodIniFin,

@@ -4,27 +4,21 @@
 // period ranges of one exercise, as a calendar per employee: one row per
 // month, one column per day ("1VAC,8HE2").
 
-#include "Catalogs.h"
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
 class PeriodRangeList;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_306 : public Form
+class frmRep_306 : public Form,
+                   public RunBlock,
+                   public PeriodPairBlock,
+                   public RangeListBlock,
+                   public CodeRangeBlock,
+                   public OrderBlock
 {
     Q_OBJECT
 public:
@@ -48,38 +42,11 @@ public:
     PeriodRangeList *ranges() const { return m_ranges; }
 
     QGroupBox *fraRep_306;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    QPushButton *cmdUpdatePer;
-    QListWidget *lstPers;
-    QPushButton *cmdDelPer;
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
     QCheckBox *chkSoloConIncid;
     QLabel *lblIncids;
     QListWidget *lstIncids;
     QLabel *lblIncidSel;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_306;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

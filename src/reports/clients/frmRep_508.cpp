@@ -35,6 +35,15 @@ namespace {
 
 constexpr int kDefaultsLines = 6;
 
+// A caption and, 260 twips below it, its box as wide.
+template<class T>
+T *underCaption(QWidget *parent, QLabel *&caption, const QString &captionName, const QString &text, const QString &boxName,
+                int left, int top, int width, int boxHeight = 330)
+{
+    caption = label(parent, captionName, text, tw(left, top, width, 250));
+    return make<T>(parent, boxName, tw(left, top + 260, width, boxHeight));
+}
+
 // The plant key of a plant item: its text up to and including the first "_".
 QString plantKey(const QString &item)
 {
@@ -80,8 +89,7 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
         dtpFecha.add(d);
         lblFechaDsc.add(label(f, QString(), QString(), tw(1850, 620 + i * 400, 3100, 250)));
     }
-    BuildCodeRangeFrame(f, 240, 1450, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4700,
-                        1250);
+    BuildCodeRangeFrame(f, 240, 1450, *this, 4700, 1250);
     const QString pathCaptions[2] = {QStringLiteral("Ruta Contratos Modelo"),
                                      QStringLiteral("Ruta Contratos de Empleados")};
     for (int i = 0; i < 2; ++i) {
@@ -92,23 +100,19 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
         b->setText(QStringLiteral("..."));
         cmdTreeDocsWord.add(b);
     }
-    lblDocWordModelo = label(f, QStringLiteral("lblDocWordModelo"), QStringLiteral("Contrato Modelo"),
-                             tw(240, 4250, 4700, 250));
-    cboDocWordModelo = make<QComboBox>(f, QStringLiteral("cboDocWordModelo"), tw(240, 4510, 4700, 330));
-    lblTipoCo = label(f, QStringLiteral("lblTipoCo"), QStringLiteral("Empleados con Tipo Contrato"),
-                      tw(240, 4950, 4700, 250));
-    cboTipoCo = make<QComboBox>(f, QStringLiteral("cboTipoCo"), tw(240, 5210, 4700, 330));
+    cboDocWordModelo = underCaption<QComboBox>(f, lblDocWordModelo, QStringLiteral("lblDocWordModelo"),
+                                               QStringLiteral("Contrato Modelo"), QStringLiteral("cboDocWordModelo"), 240, 4250, 4700);
+    cboTipoCo = underCaption<QComboBox>(f, lblTipoCo, QStringLiteral("lblTipoCo"), QStringLiteral("Empleados con Tipo Contrato"),
+                                        QStringLiteral("cboTipoCo"), 240, 4950, 4700);
 
-    lblPlanta = label(f, QStringLiteral("lblPlanta"), QStringLiteral("Planta"), tw(5200, 300, 4800, 250));
-    cboPlanta = make<QComboBox>(f, QStringLiteral("cboPlanta"), tw(5200, 560, 4800, 330));
-    lblDomPlanta01 = label(f, QStringLiteral("lblDomPlanta01"), QStringLiteral("Domicilio Planta"),
-                           tw(5200, 980, 4800, 250));
-    txtDomPlanta = make<QLineEdit>(f, QStringLiteral("txtDomPlanta"), tw(5200, 1240, 4800, 330));
-    lblLocPlanta01 = label(f, QStringLiteral("lblLocPlanta01"), QStringLiteral(" Localidad Planta"),
-                           tw(5200, 1660, 4800, 250));
-    txtLocPlanta = make<QLineEdit>(f, QStringLiteral("txtLocPlanta"), tw(5200, 1920, 4800, 330));
-    lblEtiquet = label(f, QStringLiteral("lblEtiquet"), QStringLiteral("Etiquetas"), tw(5200, 2350, 4800, 250));
-    txtEtiquet = make<QPlainTextEdit>(f, QStringLiteral("txtEtiquet"), tw(5200, 2610, 4800, 4150));
+    cboPlanta = underCaption<QComboBox>(f, lblPlanta, QStringLiteral("lblPlanta"), QStringLiteral("Planta"),
+                                        QStringLiteral("cboPlanta"), 5200, 300, 4800);
+    txtDomPlanta = underCaption<QLineEdit>(f, lblDomPlanta01, QStringLiteral("lblDomPlanta01"), QStringLiteral("Domicilio Planta"),
+                                           QStringLiteral("txtDomPlanta"), 5200, 980, 4800);
+    txtLocPlanta = underCaption<QLineEdit>(f, lblLocPlanta01, QStringLiteral("lblLocPlanta01"), QStringLiteral(" Localidad Planta"),
+                                           QStringLiteral("txtLocPlanta"), 5200, 1660, 4800);
+    txtEtiquet = underCaption<QPlainTextEdit>(f, lblEtiquet, QStringLiteral("lblEtiquet"), QStringLiteral("Etiquetas"),
+                                              QStringLiteral("txtEtiquet"), 5200, 2350, 4800, 4150);
     txtEtiquet->setReadOnly(true);
     txtEtiquet->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtEtiquet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -118,11 +122,10 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     fixed.setPointSize(7);
     txtEtiquet->setFont(fixed);
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_508 = BuildExitButton(this, QStringLiteral("cmdExitRep_508"));
     SetTag(cmdExitRep_508, QStringLiteral("1"));
     Form::SetCancel(cmdExitRep_508, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     // Below the taller frame.
     const int down = TwipsToPixels(900);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,

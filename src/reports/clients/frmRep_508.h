@@ -4,26 +4,18 @@
 // in a date range at one plant, each a copy of the user's Word model with its
 // tags filled in, and a run log beside them.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
 #include <QStringList>
 
-class AnimationControl;
 class CodeRangeEditor;
-class QCheckBox;
-class QComboBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 class ReportRun;
 struct ContractCompany;
 
-class frmRep_508 : public Form
+class frmRep_508 : public Form, public RunBlock, public CodeRangeBlock
 {
     Q_OBJECT
 public:
@@ -51,11 +43,6 @@ public:
     QLabel *lblRangoFecsAR;
     ControlArray<QDateEdit> dtpFecha{QStringLiteral("dtpFecha")};
     ControlArray<QLabel> lblFechaDsc{QStringLiteral("lblFechaDsc")};
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
     ControlArray<QLabel> lblPathDocsWord{QStringLiteral("lblPathDocsWord")};
     ControlArray<QLineEdit> txtPathDocsWord{QStringLiteral("txtPathDocsWord")};
     ControlArray<QPushButton> cmdTreeDocsWord{QStringLiteral("cmdTreeDocsWord")};
@@ -71,14 +58,7 @@ public:
     QComboBox *cboTipoCo;
     QLabel *lblEtiquet;
     QPlainTextEdit *txtEtiquet;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_508;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -86,6 +86,19 @@ double leadingNumber(const QString &text)
 
 QString shown(double value) { return QString::number(value, 'f', 2); }
 
+// The captioned concept boxes of a kind's frame, one under the other below the salary list.
+void buildConceptBoxes(QWidget *frame, const QStringList &captions, ControlArray<QLabel> &labels,
+                       ControlArray<QComboBox> &boxes)
+{
+    for (int k = 0; k < captions.size(); ++k) {
+        const int y = 2480 + k * 560;
+        auto *l = label(frame, QString(), captions[k], tw(120, y, 3960, 250));
+        SetTag(l, QStringLiteral("1"));
+        labels.add(l);
+        boxes.add(make<QComboBox>(frame, QString(), tw(120, y + 250, 3960, 300)));
+    }
+}
+
 void setCount(QLabel *label, int count)
 {
     QString caption = label->text();
@@ -112,17 +125,14 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     fraRep_510 = make<QGroupBox>(this, QStringLiteral("fraRep_510"), tw(120, 420, 9960, 7500));
     SetTag(fraRep_510, QStringLiteral("1"));
     QWidget *f = fraRep_510;
-    BuildPeriodSelector(f, 120, 260,
-                        {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer, cboPer,
-                         lblRangoPer});
+    BuildPeriodSelector(f, 120, 260, *this);
     cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 2950, 2300, 360));
     cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 2950, 2300, 360));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 3400, 4800, 1250));
 
-    BuildCodeRangeFrame(f, 5100, 240, {fraRangoEmps, chkRangoEmps, lblInfoRangoEmps, cmdCodInFi, txtCodIniFin}, 4700,
-                        1250);
+    BuildCodeRangeFrame(f, 5100, 240, *this, 4700, 1250);
     lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5100, 1600, 4700, 250));
     SetTag(lblCampOps, QStringLiteral("1"));
     lstCampOps = make<QListWidget>(f, QStringLiteral("lstCampOps"), tw(5100, 1850, 4700, 1500));
@@ -134,8 +144,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     SetTag(fraOrden, QStringLiteral("1"));
     for (int i = 0; i < 4; ++i)
         optOrden.add(make<QRadioButton>(fraOrden, QString(), tw(240, 320 + i * 450, 3000, 330)));
-    fraCEN = BuildExtraFieldsFrame(fraOrden, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
-                                   txtCENInFi, cmdCNEClasif);
+    BuildExtraFieldsFrame(fraOrden, *this);
     txtCENInFi->setMaxLength(6);
 
     // The three kinds' option frames lie on one place; the salary list moves into the visible one.
@@ -173,13 +182,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     }
 
     QWidget *p1 = fraPDO[1];
-    for (int k = 0; k < 7; ++k) {
-        const int y = 2480 + k * 560;
-        auto *l = label(p1, QString(), kIsnLabels[k], tw(120, y, 3960, 250));
-        SetTag(l, QStringLiteral("1"));
-        lblISN.add(l);
-        cboISN.add(make<QComboBox>(p1, QString(), tw(120, y + 250, 3960, 300)));
-    }
+    buildConceptBoxes(p1, kIsnLabels, lblISN, cboISN);
     lblPctgeISN = label(p1, QStringLiteral("lblPctgeISN"), QStringLiteral("% ISN"), tw(120, 6480, 700, 250));
     SetTag(lblPctgeISN, QStringLiteral("1"));
     txtPctgeISN = make<QLineEdit>(p1, QStringLiteral("txtPctgeISN"), tw(800, 6440, 950, 330));
@@ -188,13 +191,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     txtTopeDespensa = make<QLineEdit>(p1, QStringLiteral("txtTopeDespensa"), tw(3220, 6440, 860, 330));
 
     QWidget *p2 = fraPDO[2];
-    for (int k = 0; k < 3; ++k) {
-        const int y = 2480 + k * 560;
-        auto *l = label(p2, QString(), kAportsLabels[k], tw(120, y, 3960, 250));
-        SetTag(l, QStringLiteral("1"));
-        lblAports.add(l);
-        cboAports.add(make<QComboBox>(p2, QString(), tw(120, y + 250, 3960, 300)));
-    }
+    buildConceptBoxes(p2, kAportsLabels, lblAports, cboAports);
     for (int k = 0; k < 6; ++k) {
         const int x = 120 + (k / 3) * 2000;
         const int y = 4300 + (k % 3) * 480;
@@ -204,11 +201,10 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
         txtPctgeAports.add(make<QLineEdit>(p2, QString(), tw(x + 1260, y, 700, 330)));
     }
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_510 = BuildExitButton(this, QStringLiteral("cmdExitRep_510"));
     SetTag(cmdExitRep_510, QStringLiteral("1"));
     Form::SetCancel(cmdExitRep_510, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     // Below the taller frames: the run row and the company frame move down, the exit button right.
     const int down = TwipsToPixels(1800);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,

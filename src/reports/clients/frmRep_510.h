@@ -6,7 +6,7 @@
 // database sums the movements; the sheet keeps the adjustable arithmetic as
 // formulas on the keys and rates of row 4.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Currency.h"
 #include "Form.h"
 
@@ -14,20 +14,9 @@
 #include <QStringList>
 #include <QVector>
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
 class PeriodRangeList;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 namespace sql {
 class Recordset;
@@ -55,7 +44,13 @@ struct ColumnAmounts
     }
 };
 
-class frmRep_510 : public Form
+class frmRep_510 : public Form,
+                   public RunBlock,
+                   public PeriodPairBlock,
+                   public RangeListBlock,
+                   public CodeRangeBlock,
+                   public OrderBlock,
+                   public ExtraFieldBlock
 {
     Q_OBJECT
 public:
@@ -82,38 +77,9 @@ public:
 
     ControlArray<QRadioButton> optRep{QStringLiteral("optRep")};
     QGroupBox *fraRep_510;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    QPushButton *cmdUpdatePer;
-    QPushButton *cmdDelPer;
-    QListWidget *lstPers;
-    QGroupBox *fraRangoEmps;
-    QCheckBox *chkRangoEmps;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
     QLabel *lblCampOps;
     QListWidget *lstCampOps;
     QCheckBox *chkSoloTots;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
-    QGroupBox *fraCEN;
-    QLabel *lblCENNum;
-    QComboBox *cboCENNum;
-    QLabel *lblCENDsc;
-    QLabel *lblCENRango;
-    QCheckBox *chkRangoCEN;
-    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
-    QLineEdit *txtCENInFi;
-    QPushButton *cmdCNEClasif;
 
     ControlArray<QGroupBox> fraPDO{QStringLiteral("fraPDO")};
     QLabel *lblP_Sueldo;
@@ -139,14 +105,7 @@ public:
     ControlArray<QLabel> lblPctgeAports{QStringLiteral("lblPctgeAports")};
     ControlArray<QLineEdit> txtPctgeAports{QStringLiteral("txtPctgeAports")};
 
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_510;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
     // The run's state (frmRep_510_Run.cpp).
     struct Run;

@@ -33,7 +33,7 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     fraRep_514 = make<QGroupBox>(this, QStringLiteral("fraRep_514"), tw(120, 60, 10200, 6060));
     SetTag(fraRep_514, QStringLiteral("1"));
     QWidget *f = fraRep_514;
-    BuildTypeModeSelector(f, 240, 300, {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear});
+    BuildTypeModeSelector(f, 240, 300, static_cast<TypeModeBlock &>(*this));
     lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 750, 1050, 250));
     SetTag(lblPer, QStringLiteral("1"));
     cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(120, 1000, 1050, 330));
@@ -66,11 +66,10 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     dtpFecha->setCalendarPopup(true);
     lblFechaDsc = label(f, QStringLiteral("lblFechaDsc"), QString(), tw(7150, 3810, 2850, 250));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    BuildRunBlock(this, *this);
     cmdExitRep_514 = BuildExitButton(this, QStringLiteral("cmdExitRep_514"));
     SetTag(cmdExitRep_514, QStringLiteral("1"));
     Form::SetCancel(cmdExitRep_514, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     cmdDoReport->setEnabled(false);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},

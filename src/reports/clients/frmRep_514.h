@@ -4,21 +4,14 @@
 // employee's bank data, and the commission, IVA and total to invoice as
 // formulas on two rate cells the user fills in, with totals and a summary.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
-class AnimationControl;
 class PeriodCascade;
-class QComboBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_514 : public Form
+class frmRep_514 : public Form, public RunBlock, public TypeModeBlock, public OrderBlock
 {
     Q_OBJECT
 public:
@@ -36,13 +29,6 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     QGroupBox *fraRep_514;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QGroupBox *fraHisVig;
-    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
-    QLabel *lblEjer;
-    QComboBox *cboYear;
     QLabel *lblPer;
     QComboBox *cboPer;
     QLabel *lblRangoPer;
@@ -51,19 +37,10 @@ public:
     ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
     QLabel *lblConcepto;
     QComboBox *cboConcepto;
-    QGroupBox *fraOrden;
-    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
     QLabel *lblFechas;
     QDateEdit *dtpFecha;
     QLabel *lblFechaDsc;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_514;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

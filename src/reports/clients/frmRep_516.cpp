@@ -33,6 +33,22 @@ using namespace windowbuilding;
 
 namespace {
 constexpr int kDefaultsLines = 4;
+
+// Nearly every control of this window carries the tag "1".
+template<class T>
+T *tagged(T *control)
+{
+    SetTag(control, QStringLiteral("1"));
+    return control;
+}
+
+QPushButton *browseButton(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *b = make<QPushButton>(parent, name, geometry);
+    b->setText(QStringLiteral("..."));
+    return tagged(b);
+}
+
 const char *const kOrderCaptions[6] = {"Código", "Nombre", "Depto -- Cod", "Depto -- Nombre", "ExtNum -- Cod",
                                        "ExtNum -- Nombre"};
 } // namespace
@@ -46,46 +62,32 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("frmRep_516"));
     setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
 
-    fraRep_516 = make<QGroupBox>(this, QStringLiteral("fraRep_516"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_516, QStringLiteral("1"));
+    fraRep_516 = tagged(make<QGroupBox>(this, QStringLiteral("fraRep_516"), tw(120, 60, 10200, 6090)));
     QWidget *f = fraRep_516;
 
-    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3500, 560));
-    SetTag(fraHisVig, QStringLiteral("1"));
+    fraHisVig = tagged(make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3500, 560)));
     const QStringList modes = {QStringLiteral("Histórico"), QStringLiteral("Vigente"), QStringLiteral("Futuro")};
     const int modeLeft[3] = {60, 1300, 2400}, modeWidth[3] = {1200, 1050, 1050};
     for (int i = 0; i < 3; ++i) {
         auto *o = make<QRadioButton>(fraHisVig, QString(), tw(modeLeft[i], 200, modeWidth[i], 300));
         o->setText(modes[i]);
-        SetTag(o, QStringLiteral("1"));
-        optHisVigFut.add(o);
+        optHisVigFut.add(tagged(o));
     }
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 880, 3500, 250));
-    SetTag(lblTipPer, QStringLiteral("1"));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 1120, 3500, 330));
-    SetTag(cboTipPer, QStringLiteral("1"));
-    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 1500, 3500, 250));
-    SetTag(lblEjerPerTrabajo, QStringLiteral("1"));
-    lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 1850, 900, 250));
-    SetTag(lblEjer, QStringLiteral("1"));
-    cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(1050, 1800, 1100, 330));
-    SetTag(cboYear, QStringLiteral("1"));
-    lblPer = label(f, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 2230, 950, 250));
-    SetTag(lblPer, QStringLiteral("1"));
-    cboPer = make<QComboBox>(f, QStringLiteral("cboPer"), tw(120, 2470, 950, 330));
-    SetTag(cboPer, QStringLiteral("1"));
-    lblRangoPer = label(f, QStringLiteral("lblRangoPer"), QString(), tw(1150, 2500, 2400, 250));
-    SetTag(lblRangoPer, QStringLiteral("1"));
-    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(120, 2900, 3500, 250));
-    SetTag(lblInfoPer, QStringLiteral("1"));
+    lblTipPer = tagged(label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 880, 3500, 250)));
+    cboTipPer = tagged(make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 1120, 3500, 330)));
+    lblEjerPerTrabajo = tagged(label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 1500, 3500, 250)));
+    lblEjer = tagged(label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 1850, 900, 250)));
+    cboYear = tagged(make<QComboBox>(f, QStringLiteral("cboYear"), tw(1050, 1800, 1100, 330)));
+    lblPer = tagged(label(f, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 2230, 950, 250)));
+    cboPer = tagged(make<QComboBox>(f, QStringLiteral("cboPer"), tw(120, 2470, 950, 330)));
+    lblRangoPer = tagged(label(f, QStringLiteral("lblRangoPer"), QString(), tw(1150, 2500, 2400, 250)));
+    lblInfoPer = tagged(label(f, QStringLiteral("lblInfoPer"), QString(), tw(120, 2900, 3500, 250)));
 
     fraWeekDays = make<QGroupBox>(f, QStringLiteral("fraWeekDays"), tw(120, 3250, 3500, 2000));
-    lblWeekDays = label(fraWeekDays, QStringLiteral("lblWeekDays"), QStringLiteral("Lun  Mar  Mie  Jue   Vie  Sab  Dom"),
-                        tw(400, 200, 3080, 250));
-    SetTag(lblWeekDays, QStringLiteral("1"));
+    lblWeekDays = tagged(label(fraWeekDays, QStringLiteral("lblWeekDays"), QStringLiteral("Lun  Mar  Mie  Jue   Vie  Sab  Dom"),
+                               tw(400, 200, 3080, 250)));
     for (int row = 0; row < 4; ++row) {
-        auto *o = make<QRadioButton>(fraWeekDays, QString(), tw(100, 480 + row * 360, 320, 300));
-        SetTag(o, QStringLiteral("1"));
+        auto *o = tagged(make<QRadioButton>(fraWeekDays, QString(), tw(100, 480 + row * 360, 320, 300)));
         o->hide();
         optWeek.add(o);
     }
@@ -95,48 +97,33 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
         lblDay.add(l);
     }
 
-    fraOrder = make<QGroupBox>(f, QStringLiteral("fraOrder"), tw(3900, 240, 6150, 2650));
+    fraOrder = tagged(make<QGroupBox>(f, QStringLiteral("fraOrder"), tw(3900, 240, 6150, 2650)));
     fraOrder->setTitle(QStringLiteral("Orden"));
-    SetTag(fraOrder, QStringLiteral("1"));
     for (int i = 0; i < 6; ++i) {
         auto *o = make<QRadioButton>(fraOrder, QString(), tw(120, 300 + i * 370, 2000, 330));
         o->setText(QString::fromUtf8(kOrderCaptions[i]));
-        SetTag(o, QStringLiteral("1"));
-        optOrden.add(o);
+        optOrden.add(tagged(o));
     }
-    fraCEN = BuildExtraFieldsFrame(fraOrder, lblCENNum, cboCENNum, lblCENDsc, lblCENRango, chkRangoCEN, cmdCENInFi,
-                                   txtCENInFi, cmdCNEClasif);
+    BuildExtraFieldsFrame(fraOrder, *this);
     fraCEN->move(TwipsToPixels(2200), fraCEN->y());
 
-    fraSheetX = make<QGroupBox>(f, QStringLiteral("fraSheetX"), tw(3900, 2950, 6150, 1150));
-    SetTag(fraSheetX, QStringLiteral("1"));
+    fraSheetX = tagged(make<QGroupBox>(f, QStringLiteral("fraSheetX"), tw(3900, 2950, 6150, 1150)));
     fraSheetX->hide();
-    chkSheetX = make<QCheckBox>(fraSheetX, QStringLiteral("chkSheetX"), tw(120, 230, 4000, 300));
+    chkSheetX = tagged(make<QCheckBox>(fraSheetX, QStringLiteral("chkSheetX"), tw(120, 230, 4000, 300)));
     chkSheetX->setText(QStringLiteral("Hoja X"));
-    SetTag(chkSheetX, QStringLiteral("1"));
-    lblPathSheet = label(fraSheetX, QStringLiteral("lblPathSheet"), QStringLiteral("Ruta Hojas Excel"),
-                         tw(120, 640, 1500, 250));
-    SetTag(lblPathSheet, QStringLiteral("1"));
-    txtPathSheet = make<QLineEdit>(fraSheetX, QStringLiteral("txtPathSheet"), tw(1650, 600, 3850, 330));
-    SetTag(txtPathSheet, QStringLiteral("1"));
-    cmdTreeSheet = make<QPushButton>(fraSheetX, QStringLiteral("cmdTreeSheet"), tw(5550, 600, 480, 330));
-    cmdTreeSheet->setText(QStringLiteral("..."));
-    SetTag(cmdTreeSheet, QStringLiteral("1"));
+    lblPathSheet = tagged(label(fraSheetX, QStringLiteral("lblPathSheet"), QStringLiteral("Ruta Hojas Excel"),
+                                tw(120, 640, 1500, 250)));
+    txtPathSheet = tagged(make<QLineEdit>(fraSheetX, QStringLiteral("txtPathSheet"), tw(1650, 600, 3850, 330)));
+    cmdTreeSheet = browseButton(fraSheetX, QStringLiteral("cmdTreeSheet"), tw(5550, 600, 480, 330));
 
-    lblModelSheet = label(f, QStringLiteral("lblModelSheet"), QStringLiteral("Hoja Modelo (Excel)"),
-                          tw(3900, 4250, 2500, 250));
-    SetTag(lblModelSheet, QStringLiteral("1"));
-    txtModelSheet = make<QLineEdit>(f, QStringLiteral("txtModelSheet"), tw(3900, 4500, 5600, 330));
-    SetTag(txtModelSheet, QStringLiteral("1"));
-    cmdFindModelSheet = make<QPushButton>(f, QStringLiteral("cmdFindModelSheet"), tw(9550, 4500, 480, 330));
-    cmdFindModelSheet->setText(QStringLiteral("..."));
-    SetTag(cmdFindModelSheet, QStringLiteral("1"));
+    lblModelSheet = tagged(label(f, QStringLiteral("lblModelSheet"), QStringLiteral("Hoja Modelo (Excel)"),
+                                 tw(3900, 4250, 2500, 250)));
+    txtModelSheet = tagged(make<QLineEdit>(f, QStringLiteral("txtModelSheet"), tw(3900, 4500, 5600, 330)));
+    cmdFindModelSheet = browseButton(f, QStringLiteral("cmdFindModelSheet"), tw(9550, 4500, 480, 330));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_516 = BuildExitButton(this, QStringLiteral("cmdExitRep_516"));
-    SetTag(cmdExitRep_516, QStringLiteral("1"));
+    BuildRunBlock(this, *this);
+    cmdExitRep_516 = tagged(BuildExitButton(this, QStringLiteral("cmdExitRep_516")));
     Form::SetCancel(cmdExitRep_516, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     cmdDoReport->setEnabled(false);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_516, txtCENInFi);
 

@@ -5,26 +5,17 @@
 // or in one protected workbook per department or extra-field value saved into a
 // folder.
 
-#include "Controls.h"
+#include "ControlBlocks.h"
 #include "Form.h"
 
 #include <QDate>
 #include <QStringList>
 
-class AnimationControl;
 class CodeRangeEditor;
 class PeriodCascade;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
-class frmRep_516 : public Form
+class frmRep_516 : public Form, public RunBlock, public ExtraFieldBlock
 {
     Q_OBJECT
 public:
@@ -77,23 +68,7 @@ public:
     QLabel *lblModelSheet;
     QLineEdit *txtModelSheet;
     QPushButton *cmdFindModelSheet;
-    QGroupBox *fraCEN;
-    QLabel *lblCENNum;
-    QComboBox *cboCENNum;
-    QLabel *lblCENDsc;
-    QLabel *lblCENRango;
-    QCheckBox *chkRangoCEN;
-    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
-    QLineEdit *txtCENInFi;
-    QPushButton *cmdCNEClasif;
-    QPushButton *cmdDoReport;
-    QPushButton *cmdAbortar;
     QPushButton *cmdExitRep_516;
-    QProgressBar *prgDoingReport;
-    AnimationControl *anmDoReport;
-    QLabel *lblDoingReport;
-    QGroupBox *fraCompany;
-    QLabel *lblCompany;
 
 protected:
     void firstActivate() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The payroll register's stored column layouts (qzt.ReportesLR): a row with column
+// The payroll register's stored column layouts (qzt.ReportesLR), a LayoutStore: a row with column
 // number 0 names a layout, the other rows of its number are its perception ("P") and
 // deduction ("D") columns, each with a title and the concepts it adds up, kept as a
 // concept key list: four digits and a backslash per concept ("0001\0025\").
@@ -67,8 +67,5 @@ void DeleteLayout(int layout);
 void DeleteColumn(int layout, int column, QChar type);
 QString ReadColumnConcepts(int layout, int column, QChar type);
 void WriteColumnConcepts(int layout, int column, QChar type, const QString &keys);
-
-// The smallest number from 1 that is not in the sorted list.
-int SmallestFree(const QList<int> &sortedNumbers);
 
 } // namespace reglayout

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void runSumsByOrder();
     void singlePeriodStampsAndEmployeeColumns();
     void combinationEditorAndCombinedRun();
+    void storedCombinationRows();
     void departmentsAsThePayrollHasThem();
     void longGroupListUsesSumIf();
     void yearsBetween();
@@ -509,10 +510,35 @@ void TestFrmRep309::combinationEditorAndCombinedRun()
     QCOMPARE(rs.Fields(0).toInt(), 0);
     rs.Close();
     // New numbers take the smallest free one.
-    QCOMPARE(combinations::AddCombination(QStringLiteral("A")), 1);
-    QCOMPARE(combinations::AddCombination(QStringLiteral("B")), 2);
-    combinations::DeleteCombination(1);
-    QCOMPARE(combinations::AddCombination(QStringLiteral("C")), 1);
+    QCOMPARE(combinations::Store().addLayout(QStringLiteral("A")), 1);
+    QCOMPARE(combinations::Store().addLayout(QStringLiteral("B")), 2);
+    combinations::Store().deleteLayout(1);
+    QCOMPARE(combinations::Store().addLayout(QStringLiteral("C")), 1);
+}
+
+// The combinations table as the window relies on it: columns listed perceptions first,
+// then deductions, then obligations, each by number; a number still held by rows of a
+// removed combination is not handed out again; names and titles fit their 40 characters.
+void TestFrmRep309::storedCombinationRows()
+{
+    Tabular309Fixture f;
+    f.open();
+    const LayoutStore &store = combinations::Store();
+    store.ensureTable();
+    QCOMPARE(store.addLayout(QStringLiteral("ANUAL")), 1);
+    for (const char *type : {"O", "D", "P", "P"})
+        store.addColumn(1, QString::fromLatin1(type), QStringLiteral("COLUMNA ") + QString::fromLatin1(type));
+    QStringList listed;
+    for (const combinations::Entry &c : store.columns(1))
+        listed << c.type + QString::number(c.number);
+    QCOMPARE(listed, QStringList({"P1", "P2", "D1", "O1"}));
+
+    gCnn.Execute(QStringLiteral("INSERT INTO qzt.Combinaciones (NumComb,DscCombColum,NumColum,TipoConcep,CadeConceps)"
+                                " VALUES(2,'SUELTA',1,'P','0001\\')"));
+    QCOMPARE(store.addLayout(QString(45, QLatin1Char('X'))), 3);
+    QCOMPARE(store.layouts().last().text, QString(40, QLatin1Char('X')));
+    store.rename(1, 1, QStringLiteral("D"), QStringLiteral("IMPUESTO SOBRE LA RENTA RETENIDO EN EL EJERCICIO"));
+    QCOMPARE(store.columns(1).at(2).text, QStringLiteral("IMPUESTO SOBRE LA RENTA RETENIDO EN EL E"));
 }
 
 // An employee without a department is ordinary payroll data: the whole department

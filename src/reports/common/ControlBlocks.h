@@ -1,0 +1,114 @@
+#pragma once
+
+// The groups of controls that recur from window to window under the same names. A window
+// inherits the blocks it shows (`class frmRep_NNN : public Form, public RunBlock, ...`), so
+// `w.cboTipPer` is still the window's own member, and the builders fill a block in one call.
+// Members a window places differently stay the window's own; the blocks only spare the
+// repeated declarations and construction.
+
+#include "Controls.h"
+
+class AnimationControl;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// "Generar Reporte", "Abortar", the busy caption, progress and animation, and the company frame.
+struct RunBlock
+{
+    QPushButton *cmdDoReport = nullptr;
+    QPushButton *cmdAbortar = nullptr;
+    QProgressBar *prgDoingReport = nullptr;
+    AnimationControl *anmDoReport = nullptr;
+    QLabel *lblDoingReport = nullptr;
+    QGroupBox *fraCompany = nullptr;
+    QLabel *lblCompany = nullptr;
+};
+
+// The period type with the "Vigente"/"Histórico" frame and the exercise.
+struct TypeModeBlock
+{
+    QLabel *lblTipPer = nullptr;
+    QComboBox *cboTipPer = nullptr;
+    QLabel *lblEjerPerTrabajo = nullptr;
+    QGroupBox *fraHisVig = nullptr;
+    ControlArray<QRadioButton> optVigHis{QStringLiteral("optVigHis")};
+    QLabel *lblEjer = nullptr;
+    QComboBox *cboYear = nullptr;
+};
+
+// TypeModeBlock with the first and last period.
+struct PeriodPairBlock : TypeModeBlock
+{
+    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
+    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
+    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+};
+
+// The employee code range frame.
+struct CodeRangeBlock
+{
+    QGroupBox *fraRangoEmps = nullptr;
+    QCheckBox *chkRangoEmps = nullptr;
+    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
+    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
+    QLineEdit *txtCodIniFin = nullptr;
+};
+
+// The department range frame.
+struct DepartmentRangeBlock
+{
+    QGroupBox *fraRangoDeps = nullptr;
+    ControlArray<QLabel> lblDep{QStringLiteral("lblDep")};
+    ControlArray<QComboBox> cboDep{QStringLiteral("cboDep")};
+    ControlArray<QLabel> lblRangoDep{QStringLiteral("lblRangoDep")};
+};
+
+// The order options.
+struct OrderBlock
+{
+    QGroupBox *fraOrden = nullptr;
+    ControlArray<QRadioButton> optOrden{QStringLiteral("optOrden")};
+};
+
+// The extra numeric field frame inside the order frame (order and range by an extra field).
+struct ExtraFieldBlock
+{
+    QGroupBox *fraCEN = nullptr;
+    QLabel *lblCENNum = nullptr;
+    QComboBox *cboCENNum = nullptr;
+    QLabel *lblCENDsc = nullptr;
+    QLabel *lblCENRango = nullptr;
+    QCheckBox *chkRangoCEN = nullptr;
+    ControlArray<QPushButton> cmdCENInFi{QStringLiteral("cmdCENInFi")};
+    QLineEdit *txtCENInFi = nullptr;
+    QPushButton *cmdCNEClasif = nullptr;
+};
+
+// The list of chosen period ranges with its add and remove buttons.
+struct RangeListBlock
+{
+    QPushButton *cmdUpdatePer = nullptr;
+    QListWidget *lstPers = nullptr;
+    QPushButton *cmdDelPer = nullptr;
+};
+
+// The run controls (BuildRunButtons) and the company frame (BuildCompanyFrame) in one call.
+void BuildRunBlock(QWidget *window, RunBlock &c, int progressWidth = 3800, int animationLeft = 6600);
+// The period type, mode frame and exercise (BuildTypeModeSelector).
+void BuildTypeModeSelector(QWidget *parent, int left, int top, TypeModeBlock &c);
+// BuildTypeModeSelector with the first and last period in the frame (BuildPeriodSelector).
+void BuildPeriodSelector(QWidget *parent, int left, int top, PeriodPairBlock &c);
+// The frame fraRangoEmps at (left, top), 4950 x 1250 unless given (BuildCodeRangeFrame).
+void BuildCodeRangeFrame(QWidget *parent, int left, int top, CodeRangeBlock &c, int width = 4950, int height = 1250);
+// The frame fraRangoDeps (BuildDepartmentRangeFrame).
+void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height, DepartmentRangeBlock &c);
+// The hidden fraCEN frame inside the order frame (BuildExtraFieldsFrame).
+void BuildExtraFieldsFrame(QWidget *orderFrame, ExtraFieldBlock &c);
