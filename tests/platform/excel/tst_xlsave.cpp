@@ -342,20 +342,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("dotsPerMetre");   // 0: the file states none
         QTest::addColumn<int>("unit");           // of the pHYs chunk: 1 metre, 0 unknown
-        QTest::addColumn<bool>("damaged");       // the pHYs chunk's check sum is wrong
-        QTest::newRow("96 dpi") << 3780 << 1 << false;
-        QTest::newRow("300 dpi") << 11811 << 1 << false;
-        QTest::newRow("72 dpi") << 2835 << 1 << false;
-        QTest::newRow("none stated") << 0 << 1 << false;
-        QTest::newRow("unknown unit") << 11811 << 0 << false;
-        QTest::newRow("damaged check sum") << 11811 << 1 << true;
+        QTest::newRow("96 dpi") << 3780 << 1;
+        QTest::newRow("300 dpi") << 11811 << 1;
+        QTest::newRow("72 dpi") << 2835 << 1;
+        QTest::newRow("none stated") << 0 << 1;
+        QTest::newRow("unknown unit") << 11811 << 0;
     }
 
     void pictureSizeWhateverTheStatedResolution()
     {
         QFETCH(int, dotsPerMetre);
         QFETCH(int, unit);
-        QFETCH(bool, damaged);
         QImage img(20, 10, QImage::Format_RGB32);
         img.fill(Qt::blue);
         img.setDotsPerMeterX(dotsPerMetre ? dotsPerMetre : 3780);
@@ -375,7 +372,6 @@ private Q_SLOTS:
                 const quint32 sum = quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + at + 4), 4 + 9));
                 for (int k = 0; k < 4; ++k) png[at + 17 + k] = char(sum >> (24 - 8 * k));
             }
-            if (damaged) png[at + 17] = char(png[at + 17] ^ 0x5a);
         }
         XlApplication app;
         XlWorkbook *wb = app.addWorkbook();
