@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <zlib.h>
 #include <unordered_map>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -326,12 +328,73 @@ XlPicture &XlWorksheet::addPicture(const QString &path, int row, int col)
     return addPicture(file.readAll(), QFileInfo(path).absoluteFilePath(), row, col);
 }
 
+namespace {
+
+quint32 bigEndian32(const uchar *b) { return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]; }
+
+// The size and resolution of a PNG stated in its header and its pHYs chunk (pixels a metre),
+// without decoding the picture: a report places thousands of them. False when the file is
+// anything but a PNG whose header, with its check sums, states both; the picture is then read
+// whole.
+bool pngHeader(const QByteArray &data, int &width, int &height, quint32 &dpmX, quint32 &dpmY)
+{
+    const auto *b = reinterpret_cast<const uchar *>(data.constData());
+    const size_t size = size_t(data.size());
+    static const uchar signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 + 25 || std::memcmp(b, signature, 8) != 0) return false;
+    bool header = false;
+    for (size_t i = 8; i + 12 <= size;) {
+        const quint32 length = bigEndian32(b + i);
+        if (length > size - i - 12) return false;
+        const uchar *type = b + i + 4, *body = b + i + 8;
+        if (crc32(crc32(0, nullptr, 0), type, uInt(length + 4)) != bigEndian32(body + length)) return false;
+        if (!header) {
+            // IHDR first: width, height, bit depth, colour type, compression, filter, interlace.
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
+            const quint32 w = bigEndian32(body), h = bigEndian32(body + 4);
+            const int depth = body[8], colour = body[9];
+            const bool valid = (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+                               (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+                               ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
+            if (!valid || w == 0 || h == 0 || quint64(w) * h > (quint64(1) << 26) || body[10] != 0 || body[11] != 0 || body[12] > 1)
+                return false;
+            width = int(w);
+            height = int(h);
+            header = true;
+        } else if (std::memcmp(type, "pHYs", 4) == 0) {
+            if (length != 9 || body[8] != 1) return false;   // in metres only
+            dpmX = bigEndian32(body);
+            dpmY = bigEndian32(body + 4);
+            return dpmX > 0 && dpmY > 0;
+        } else if (!(type[0] & 0x20) && std::memcmp(type, "PLTE", 4) != 0) {
+            return false;   // the data (no pHYs before it) or a critical chunk a reader may refuse
+        }
+        i += size_t(length) + 12;
+    }
+    return false;
+}
+
+} // namespace
+
 XlPicture &XlWorksheet::addPicture(const QByteArray &data, const QString &name, int row, int col)
 {
     const QString path = name;
     XlPicture p;
     p.path = name;
     p.data = data;
+    int width = 0, height = 0;
+    quint32 dpmX = 0, dpmY = 0;
+    if (pngHeader(p.data, width, height, dpmX, dpmY)) {
+        p.pixelWidth = width;
+        p.pixelHeight = height;
+        p.dpiX = dpmX * 0.0254;
+        p.dpiY = dpmY * 0.0254;
+        p.row = row;
+        p.col = col;
+        m_pictures.push_back(std::move(p));
+        m_book->touch();
+        return m_pictures.back();
+    }
     QBuffer buffer(&p.data);
     QImageReader reader(&buffer);
     const QSize size = reader.size();

@@ -6,7 +6,7 @@
 #include "Currency.h"
 #include "EnvelopeDefaults.h"
 #include "ReceiptXml.h"
-#include "XlPageModel.h"
+#include "EnvelopeWriter.h"
 
 #include <QDate>
 #include <QString>
@@ -92,20 +92,14 @@ struct Envelope11TemplateInputs
 // Draws the block (rows 1 to n + 23) on the format sheet.
 void WriteEnvelope11Template(XlWorksheet &sheet, const Envelope11TemplateInputs &in);
 
-class Envelope11Writer
+class Envelope11Writer : public EnvelopeSheetWriter
 {
 public:
     Envelope11Writer(XlWorksheet &output, XlWorksheet &format, int conceptRows);
     // One block of the receipt, below the envelopes already written.
     void write(int block, int blocks, const Envelope11Receipt &r, const QString &consecutive);
-    int outputPosition() const { return m_position; }
 
 private:
-    XlWorksheet &m_out, &m_format;
-    int m_n;
-    XlPageWalker m_pages;
-    int m_position = 0;
-    bool m_firstOfPage = true;
     QString m_sums[4], m_inKind[4];    // D, E, F, J
 };
 

@@ -2,21 +2,11 @@
 
 #include "EnvelopeComposition.h"
 #include "EnvelopeTemplate.h"
+#include "EnvelopeTempTables.h"
 #include "Globals.h"
 #include "XlModel.h"
 
 namespace {
-
-QString OrderKey(int order)
-{
-    switch (order) {
-    case 2: return QStringLiteral("ApePat,ApeMat,Nombre");
-    case 3: return QStringLiteral("NumDepto,CodEmp");
-    case 4: return QStringLiteral("NumDepto,ApePat,ApeMat,Nombre");
-    case 5: return QStringLiteral("ValCEN,CodEmp");
-    default: return QStringLiteral("CodEmp");
-    }
-}
 
 constexpr int kConceptRows = 14;
 
@@ -51,7 +41,7 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
         regime = company.Fields(QStringLiteral("DscRegFisCia")).text().trimmed();
     }
 
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + OrderKey(o.selection.order));
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + EnvelopeOrderKey(o.selection.order));
     const int count = rs.RecordCount();
     if (count <= 0)
         return result;

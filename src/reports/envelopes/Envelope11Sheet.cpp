@@ -7,7 +7,6 @@
 #include "ReceiptQr.h"
 #include "XlModel.h"
 
-#include <QFileInfo>
 
 using namespace envelopecells;
 
@@ -40,16 +39,7 @@ void WriteEnvelope11Template(XlWorksheet &ws, const Envelope11TemplateInputs &in
     const int n = in.conceptRows;
     const int R = kTitleRow, T = R + n + 1, N = T + 1, W = T + 2;
 
-    const QString logo = in.logoPath.trimmed();
-    if (!logo.isEmpty() && QFileInfo(logo).isFile()) {
-        try {
-            XlPicture &p = ws.addPicture(logo, 1, 1);
-            const XlRange a = Area(ws, 1, 1, 3, 3);
-            p.setSize(a.width(), a.height());
-        } catch (const XlException &) {
-            // A file that is no picture: the envelopes go without a logo.
-        }
-    }
+    PlaceLogo(ws, in.logoPath);
 
     Merged(ws, 1, 9, 10, Xl::Right);
     ws.cells(1, 9).font().setBold(true);
@@ -108,54 +98,12 @@ void WriteEnvelope11Template(XlWorksheet &ws, const Envelope11TemplateInputs &in
     Merged(ws, W, 1, 3, Xl::Left);
     Merged(ws, W, 4, 10, Xl::Right);
 
-    Area(ws, W + 1, 1, W + 3, 10).setNumberFormat(QStringLiteral("General"));
-    Area(ws, W + 1, 1, W + 3, 3).font().setSize(7);
-    ws.rows(W + 1).setRowHeight(18);
-    ws.rows(W + 2).setRowHeight(18);
-    ws.rows(W + 3).setRowHeight(28);
-    Grey(ws, W + 1, 1, W + 3, 1);
-    static const char *const sealLabels[] = {"Sello Digital del CFDI", "Sello del SAT", "Cadena Original"};
-    for (int k = 1; k <= 3; ++k) {
-        Merged(ws, W + k, 1, 2, Xl::Left, QString::fromUtf8(sealLabels[k - 1]));
-        Area(ws, W + k, 1, W + k, 2).setWrapText(true);
-        Merged(ws, W + k, 3, 10, Xl::Left);
-        Area(ws, W + k, 3, W + k, 10).setWrapText(true);
-    }
-    Box(ws, W + 1, 1, W + 3, 10, true, true);
-
-    for (int r = W + 4; r <= W + 12; ++r)
-        ws.rows(r).setRowHeight(10);
-    // The three rows after the block: at 10 points two envelopes of 14 concept rows and the
-    // rows between them fit one letter page at 84 % (at 12.5 they overrun it by a row).
-    for (int r = W + 13; r <= W + 15; ++r)
-        ws.rows(r).setRowHeight(10);
-    static const char *const certLabels[] = {"Serie del Certificado del Emisor:", "Folio Fiscal UUID: ",
-                                             "Serie del Certificado del SAT:", "Fecha y Hora de Certificación:"};
-    for (int k = 0; k < 4; ++k) {
-        Merged(ws, W + 4 + k, 5, 8, Xl::Right, QString::fromUtf8(certLabels[k]));
-        Merged(ws, W + 4 + k, 9, 10, Xl::Left);
-        ws.cells(W + 4 + k, 9).font().setBold(true);
-    }
-    Box(ws, W + 4, 5, W + 7, 10, false, true);
-    Merged(ws, W + 4, 1, 4, Xl::Left);
-
-    Merged(ws, W + 8, 5, 10, Xl::Right,
-           QStringLiteral("Recibí de la empresa arriba mencionada, la cantidad neta a que este documento se refiere,"
-                          " estando conforme con las recepciones y deducciones que en él aparecen especificados"),
-           W + 10);
-    Area(ws, W + 8, 5, W + 10, 10).setWrapText(true);
-    XlRange line = Area(ws, W + 11, 7, W + 11, 9);
-    line.borders(Xl::EdgeBottom).setLineStyle(Xl::Continuous);
-    line.borders(Xl::EdgeBottom).setWeight(Xl::Thin);
-    line.borders(Xl::EdgeBottom).setColorIndex(1);
-    Merged(ws, W + 11, 4, 6, Xl::Right, QStringLiteral("Este documento es una representación impresa de un CFDI"), W + 12);
-    Area(ws, W + 11, 4, W + 12, 6).setWrapText(true);
-    ws.cells(W + 11, 4).font().setSize(7);
-    Merged(ws, W + 12, 7, 9, Xl::Center, QStringLiteral("Firma del Empleado"));
+    SealRows(ws, W + 1, 10, 1);
+    CertificateRows(ws, W + 4, 10, Xl::Right);
 }
 
 Envelope11Writer::Envelope11Writer(XlWorksheet &output, XlWorksheet &format, int conceptRows)
-    : m_out(output), m_format(format), m_n(conceptRows), m_pages(output)
+    : EnvelopeSheetWriter(output, format, conceptRows)
 {
 }
 
@@ -173,11 +121,9 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
         }
     }
 
-    const int B = m_position + 1;
-    const int rows = EnvelopeBlockRows(n);
-    CopyEnvelopeBlock(m_out, m_format, rows, B);
+    const int B = startBlock();
     auto cell = [&](int blockRow, int col) { return m_out.cells(B + blockRow - 1, col); };
-    auto text = [&](int blockRow, int col, const QString &t) { cell(blockRow, col).setValue(XlValue(t)); };
+    auto text = [&](int blockRow, int col, const QString &t) { EnvelopeSheetWriter::text(B + blockRow - 1, col, t); };
 
     text(1, 9, (r.documentState == 4 ? QStringLiteral("**CANCELADO**   ") : QString()) +
                    (r.xmlRead ? QStringLiteral("CFDI de Nómina") : QStringLiteral("Recibo")) + QLatin1Char(' ') + consecutive +
@@ -187,47 +133,15 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
         title.interior().setColorIndex(r.documentState == 4 ? 17 : 3);
         title.interior().setPattern(Xl::Solid);
     }
-    text(2, 10, v[1]);
-    text(4, 1, v[4]);
-    text(4, 3, v[5]);
-    text(4, 9, v[6]);
-    text(4, 10, v[7]);
-    text(4, 7, v[37]);
-    text(5, 3, v[8]);
-    text(5, 7, v[38]);
-    text(5, 9, v[9]);
-    text(5, 10, v[10]);
-    int index = 11;
-    for (int row = 6; row <= 7; ++row) {
-        for (int col : {1, 4, 6, 7, 9, 10}) {
-            if (index == 12 || index == 17) {
-                text(row, col, v[index] + (index == 12 ? QStringLiteral(" ") : QStringLiteral(" - ")) + v[index + 1]);
-                index += 2;
-            } else {
-                text(row, col, v[index++]);
-            }
-        }
-    }
+    writeEmployeeTexts(B, v);
 
     const auto &P = r.concepts.perceptions;
     const auto &D = r.concepts.deductions;
     for (int j = 1; j <= n; ++j) {
         const size_t line = size_t((block - 1) * n + j);
         const int row = R + j;
-        if (line <= P.size()) {
-            const PerceptionLine &p = P[line - 1];
-            text(row, 1, p.satKey);
-            text(row, 2, p.key);
-            text(row, 3, p.description);
-            cell(row, 4).setValue(XlValue(Amount(p.taxed)));
-            cell(row, 5).setValue(XlValue(Amount(p.exempt)));
-            cell(row, 6).setValue(XlValue(Amount(p.total)));
-            if (p.inKind == QLatin1String("*")) {
-                m_out.range(cell(row, 4), cell(row, 6)).interior().setPattern(18);
-                for (int k = 0; k < 3; ++k)
-                    inKind[k] += QLatin1Char('-') + Address(B + row - 1, 4 + k);
-            }
-        }
+        if (line <= P.size())
+            writePerception(B + row - 1, P[line - 1], inKind);
         if (line <= D.size()) {
             const DeductionLine &d = D[line - 1];
             text(row, 7, d.satKey);
@@ -275,26 +189,13 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
         cell(W + 11, 4).setValue(XlValue());
     if (!v[29].isEmpty()) {
         // The layout of a CFDI 3.2 whatever the receipt's source; the labels "RFC: " left out.
-        const QByteArray png = QrCodePng(ReceiptQrText(QStringLiteral("3.2"), v[29], v[3].mid(5), v[6].mid(5), r.net, QString()).toUtf8());
-        if (!png.isEmpty()) {
-            XlPicture &qr = m_out.addPicture(png, QStringLiteral("QR ") + v[29], B + W + 4, 3);
-            const double side = m_out.range(cell(W + 5, 3), cell(W + 11, 3)).height();
-            qr.setSize(side, side);
-        }
+        placeQr(ReceiptQrText(QStringLiteral("3.2"), v[29], v[3].mid(5), v[6].mid(5), r.net, QString()), v[29], B + W + 4, 3,
+                B + W + 4, B + W + 10);
     }
 
     for (int k = 0; k < 4; ++k) {
         m_sums[k] = sums[k];
         m_inKind[k] = inKind[k];
     }
-    m_position = B + W + 11;   // the block's last drawn row
-    m_firstOfPage = !m_firstOfPage;
-    if (m_firstOfPage) {
-        // Second of its page: the next envelope starts the next page. The break is also set by
-        // hand there, so that a program that measures rows a little differently still pages
-        // two envelopes a sheet.
-        m_position = NextPageRow(m_pages, m_position + 1) - 1;
-        m_out.hPageBreaks().add(m_out.rows(m_position + 1));
-    } else
-        m_position += 3;
+    endBlock(B + W + 11);   // the block's last drawn row
 }

@@ -3,6 +3,7 @@
 #include "EnvelopeComposition.h"
 #include "EnvelopeDefaults.h"
 #include "EnvelopeTemplate.h"
+#include "EnvelopeTempTables.h"
 #include "EnvelopeTexts.h"
 #include "EnvelopeWriter.h"
 #include "Globals.h"
@@ -10,21 +11,6 @@
 #include "ReceiptXmlSources.h"
 #include "SqlText.h"
 #include "XlModel.h"
-
-namespace {
-
-QString OrderKey(int order)
-{
-    switch (order) {
-    case 2: return QStringLiteral("ApePat,ApeMat,Nombre");
-    case 3: return QStringLiteral("NumDepto,CodEmp");
-    case 4: return QStringLiteral("NumDepto,ApePat,ApeMat,Nombre");
-    case 5: return QStringLiteral("ValCEN,CodEmp");
-    default: return QStringLiteral("CodEmp");
-    }
-}
-
-} // namespace
 
 EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptions &o, TempTableGuard &guard,
                                         const std::function<bool(int, int)> &step)
@@ -72,7 +58,7 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
     cx.extNum5 = o.extNum5;
     cx.extNum5Title = o.extNum5Title;
 
-    const QString key = OrderKey(o.selection.order);
+    const QString key = EnvelopeOrderKey(o.selection.order);
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") +
                                            (o.periodsTogether ? key + QStringLiteral(",NumPer") : QStringLiteral("NumPer,") + key));
     const int count = rs.RecordCount();

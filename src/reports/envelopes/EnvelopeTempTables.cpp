@@ -69,3 +69,14 @@ EnvelopeTables BuildEnvelopeTempTables(const EnvelopeSelection &s, TempTableGuar
     result.movements = CountTableRows(QStringLiteral("#Temp_Movs"));
     return result;
 }
+
+QString EnvelopeOrderKey(int order)
+{
+    switch (order) {
+    case 2: return QStringLiteral("ApePat,ApeMat,Nombre");
+    case 3: return QStringLiteral("NumDepto,CodEmp");
+    case 4: return QStringLiteral("NumDepto,ApePat,ApeMat,Nombre");
+    case 5: return QStringLiteral("ValCEN,CodEmp");
+    default: return QStringLiteral("CodEmp");
+    }
+}

@@ -29,3 +29,6 @@ struct EnvelopeTables
 
 // Every table made is noted in `guard` as soon as it exists.
 EnvelopeTables BuildEnvelopeTempTables(const EnvelopeSelection &s, TempTableGuard &guard);
+
+// The ORDER BY columns of #Temp_Emps for the clerk's order (1..5; anything else by code).
+QString EnvelopeOrderKey(int order);

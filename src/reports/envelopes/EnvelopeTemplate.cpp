@@ -53,6 +53,73 @@ void Grey(XlWorksheet &ws, int r1, int c1, int r2, int c2)
     r.interior().setPattern(Xl::Solid);
 }
 
+void PlaceLogo(XlWorksheet &ws, const QString &path)
+{
+    const QString logo = path.trimmed();
+    if (logo.isEmpty() || !QFileInfo(logo).isFile())
+        return;
+    try {
+        XlPicture &p = ws.addPicture(logo, 1, 1);
+        const XlRange a = Area(ws, 1, 1, 3, 3);
+        p.setSize(a.width(), a.height());
+    } catch (const XlException &) {
+        // A file that is no picture: the envelopes go without a logo.
+    }
+}
+
+void SealRows(XlWorksheet &ws, int first, int lastCol, int greyCols)
+{
+    Area(ws, first, 1, first + 2, lastCol).setNumberFormat(QStringLiteral("General"));
+    Area(ws, first, 1, first + 2, 3).font().setSize(7);
+    ws.rows(first).setRowHeight(18);
+    ws.rows(first + 1).setRowHeight(18);
+    ws.rows(first + 2).setRowHeight(28);
+    Grey(ws, first, 1, first + 2, greyCols);
+    static const char *const sealLabels[] = {"Sello Digital del CFDI", "Sello del SAT", "Cadena Original"};
+    for (int i = 0; i < 3; ++i) {
+        const int r = first + i;
+        Merged(ws, r, 1, 2, Xl::Left, QString::fromUtf8(sealLabels[i]));
+        Area(ws, r, 1, r, 2).setWrapText(true);
+        Merged(ws, r, 3, lastCol, Xl::Left);
+        Area(ws, r, 3, r, lastCol).setWrapText(true);
+    }
+    Box(ws, first, 1, first + 2, lastCol, true, true);
+}
+
+void CertificateRows(XlWorksheet &ws, int first, int lastCol, int align)
+{
+    for (int r = first; r <= first + 8; ++r)
+        ws.rows(r).setRowHeight(10);
+    // Spacer rows of 10 points: two blocks of 14 concept rows and the spacer between them fit
+    // one letter page at 84 % (with 12.5 they would overrun it by a row).
+    for (int r = first + 9; r <= first + 11; ++r)
+        ws.rows(r).setRowHeight(10);
+    static const char *const certLabels[] = {"Serie del Certificado del Emisor:", "Folio Fiscal UUID: ",
+                                             "Serie del Certificado del SAT:", "Fecha y Hora de Certificación:"};
+    for (int i = 0; i < 4; ++i) {
+        const int r = first + i;
+        Merged(ws, r, 5, 8, Xl::Right, QString::fromUtf8(certLabels[i]));
+        Merged(ws, r, 9, lastCol, Xl::Left);
+        ws.cells(r, 9).font().setBold(true);
+    }
+    Box(ws, first, 5, first + 3, lastCol, false, true);
+    Merged(ws, first, 1, 4, Xl::Left);
+
+    Merged(ws, first + 4, 5, lastCol, align,
+           QStringLiteral("Recibí de la empresa arriba mencionada, la cantidad neta a que este documento se refiere,"
+                          " estando conforme con las recepciones y deducciones que en él aparecen especificados"),
+           first + 6);
+    Area(ws, first + 4, 5, first + 6, lastCol).setWrapText(true);
+    XlRange line = Area(ws, first + 7, 7, first + 7, 9);
+    line.borders(Xl::EdgeBottom).setLineStyle(Xl::Continuous);
+    line.borders(Xl::EdgeBottom).setWeight(Xl::Thin);
+    line.borders(Xl::EdgeBottom).setColorIndex(1);
+    Merged(ws, first + 8, 7, 9, Xl::Center, QStringLiteral("Firma del Empleado"));
+    Merged(ws, first + 7, 4, 6, align, QStringLiteral("Este documento es una representación impresa de un CFDI"), first + 8);
+    Area(ws, first + 7, 4, first + 8, 6).setWrapText(true);
+    ws.cells(first + 7, 4).font().setSize(7);
+}
+
 } // namespace envelopecells
 
 using namespace envelopecells;
@@ -93,16 +160,7 @@ void WriteEnvelopeTemplate(XlWorksheet &ws, const EnvelopeTemplateInputs &in)
     const int n = in.conceptRows;
     const int T = EnvelopeTotalsRow(n);
 
-    const QString logo = in.logoPath.trimmed();
-    if (!logo.isEmpty() && QFileInfo(logo).isFile()) {
-        try {
-            XlPicture &p = ws.addPicture(logo, 1, 1);
-            const XlRange a = Area(ws, 1, 1, 3, 3);
-            p.setSize(a.width(), a.height());
-        } catch (const XlException &) {
-            // A file that is no picture: the envelope goes without a logo.
-        }
-    }
+    PlaceLogo(ws, in.logoPath);
 
     Merged(ws, 1, 4, 9, Xl::Left, in.companyName.toUpper());
     ws.cells(1, 4).font().setSize(11);
@@ -176,61 +234,71 @@ void WriteEnvelopeTemplate(XlWorksheet &ws, const EnvelopeTemplateInputs &in)
 
     Merged(ws, T + 2, 1, 3, Xl::Left);
     Merged(ws, T + 2, 4, 11, Xl::Right);
-    Area(ws, T + 3, 1, T + 5, 11).setNumberFormat(QStringLiteral("General"));
-    Area(ws, T + 3, 1, T + 5, 3).font().setSize(7);
-    ws.rows(T + 3).setRowHeight(18);
-    ws.rows(T + 4).setRowHeight(18);
-    ws.rows(T + 5).setRowHeight(28);
-    static const char *const sealLabels[] = {"Sello Digital del CFDI", "Sello del SAT", "Cadena Original"};
-    for (int i = 0; i < 3; ++i) {
-        const int r = T + 3 + i;
-        Merged(ws, r, 1, 2, Xl::Left, QString::fromUtf8(sealLabels[i]));
-        Area(ws, r, 1, r, 2).setWrapText(true);
-        Grey(ws, r, 1, r, 2);
-        Merged(ws, r, 3, 11, Xl::Left);
-        Area(ws, r, 3, r, 11).setWrapText(true);
-    }
-    Box(ws, T + 3, 1, T + 5, 11, true, true);
-
-    for (int r = T + 6; r <= T + 14; ++r)
-        ws.rows(r).setRowHeight(10);
-    // Spacer rows of 10 points: two blocks of 14 concept rows and the spacer between them fit
-    // one letter page at 84 % (with 12.5 they would overrun it by a row).
-    for (int r = T + 15; r <= T + 17; ++r)
-        ws.rows(r).setRowHeight(10);
-    static const char *const certLabels[] = {"Serie del Certificado del Emisor:", "Folio Fiscal UUID: ",
-                                             "Serie del Certificado del SAT:", "Fecha y Hora de Certificación:"};
-    for (int i = 0; i < 4; ++i) {
-        const int r = T + 6 + i;
-        Merged(ws, r, 5, 8, Xl::Right, QString::fromUtf8(certLabels[i]));
-        Merged(ws, r, 9, 11, Xl::Left);
-        ws.cells(r, 9).font().setBold(true);
-    }
-    Box(ws, T + 6, 5, T + 9, 11, false, true);
-    Merged(ws, T + 6, 1, 4, Xl::Left);
-
-    Merged(ws, T + 10, 5, 11, Xl::Center,
-           QStringLiteral("Recibí de la empresa arriba mencionada, la cantidad neta a que este documento se refiere,"
-                          " estando conforme con las recepciones y deducciones que en él aparecen especificados"),
-           T + 12);
-    Area(ws, T + 10, 5, T + 12, 11).setWrapText(true);
-    XlRange line = Area(ws, T + 13, 7, T + 13, 9);
-    line.borders(Xl::EdgeBottom).setLineStyle(Xl::Continuous);
-    line.borders(Xl::EdgeBottom).setWeight(Xl::Thin);
-    line.borders(Xl::EdgeBottom).setColorIndex(1);
-    Merged(ws, T + 14, 7, 9, Xl::Center, QStringLiteral("Firma del Empleado"));
-    Merged(ws, T + 13, 4, 6, Xl::Center, QStringLiteral("Este documento es una representación impresa de un CFDI"), T + 14);
-    Area(ws, T + 13, 4, T + 14, 6).setWrapText(true);
-    ws.cells(T + 13, 4).font().setSize(7);
+    SealRows(ws, T + 3, 11, 2);
+    CertificateRows(ws, T + 6, 11, Xl::Center);
 }
 
-void CopyEnvelopeBlock(XlWorksheet &out, XlWorksheet &format, int rows, int row)
+EnvelopeBlockCopy::EnvelopeBlockCopy(XlWorksheet &out, XlWorksheet &format, int rows)
+    : m_out(out), m_format(format), m_rows(rows)
 {
-    out.copyArea(format, {1, 1, rows, Xl::MaxCols}, row, 1);
+}
+
+bool EnvelopeBlockCopy::freeFrom(int row)
+{
+    if (row <= int(m_out.rowData().size()))
+        return false;
+    const std::vector<XlArea> &merges = m_out.merges();
+    if (merges.size() < m_mergesSeen) {
+        m_mergesSeen = 0;
+        m_mergeBottom = 0;
+    }
+    for (; m_mergesSeen < merges.size(); ++m_mergesSeen)
+        m_mergeBottom = std::max(m_mergeBottom, merges[m_mergesSeen].r2);
+    return m_mergeBottom < row;
+}
+
+void EnvelopeBlockCopy::copy(int row)
+{
+    if (!m_taken) {
+        m_taken = true;
+        m_plain = m_out.workbook() == m_format.workbook() && &m_out != &m_format;
+        const auto &rows = m_format.rowData();
+        for (int r = 1; r <= std::min<int>(m_rows, int(rows.size())) && m_plain; ++r) {
+            const XlRowData &from = rows[size_t(r - 1)];
+            XlRowData to;
+            to.height = from.height;
+            to.hidden = from.hidden;
+            to.hasStyle = from.hasStyle;
+            to.style = from.style;
+            // Only the cells in use go, as a copied range takes them.
+            for (int c = int(from.cells.size()); c >= 1; --c) {
+                const XlCell &cell = from.cells[size_t(c - 1)];
+                if (!cell.used) continue;
+                if (cell.formula()) m_plain = false;
+                if (to.cells.empty()) to.cells.resize(size_t(c));
+                to.cells[size_t(c - 1)] = cell;
+            }
+            m_block.push_back(std::move(to));
+        }
+        for (const XlArea &m : m_format.merges())
+            if (m.r1 >= 1 && m.r2 <= m_rows) m_merges.push_back(m);
+    }
+    if (m_plain && row + m_rows - 1 <= Xl::MaxRows && freeFrom(row)) {
+        auto &rows = m_out.rowData();
+        rows.resize(size_t(row - 1) + m_block.size());
+        for (size_t k = 0; k < m_block.size(); ++k)
+            rows[size_t(row - 1) + k] = m_block[k];
+        std::vector<XlArea> &merges = m_out.merges();
+        for (const XlArea &m : m_merges)
+            merges.push_back({m.r1 + row - 1, m.c1, m.r2 + row - 1, m.c2});
+        m_out.workbook()->touch();
+    } else {
+        m_out.copyArea(m_format, {1, 1, m_rows, Xl::MaxCols}, row, 1);
+    }
     // a copy: adding to the output may move the template's own list when both are one sheet
-    for (const XlPicture &p : std::vector<XlPicture>(format.pictures())) {
-        if (p.row > rows) continue;
-        XlPicture &copy = out.addPicture(p.data, p.path, p.row + row - 1, p.col);
+    for (const XlPicture &p : std::vector<XlPicture>(m_format.pictures())) {
+        if (p.row > m_rows) continue;
+        XlPicture &copy = m_out.addPicture(p.data, p.path, p.row + row - 1, p.col);
         copy.xOffset = p.xOffset;
         copy.yOffset = p.yOffset;
         copy.xScale = p.xScale;

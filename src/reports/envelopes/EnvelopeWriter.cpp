@@ -24,8 +24,66 @@ QString ReceiverRfc(const ReceiptXmlValues12 &texts)
     return rfc;
 }
 
+EnvelopeSheetWriter::EnvelopeSheetWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows)
+    : m_out(output), m_format(format), m_n(conceptRows), m_block(output, format, EnvelopeBlockRows(conceptRows)), m_pages(output)
+{
+}
+
+int EnvelopeSheetWriter::startBlock()
+{
+    const int first = m_position + 1;
+    m_block.copy(first);
+    return first;
+}
+
+bool EnvelopeSheetWriter::endBlock(int lastRow)
+{
+    m_position = lastRow;
+    m_firstOfPage = !m_firstOfPage;
+    if (m_firstOfPage) {
+        // The block was the second of its page: filler rows up to where the next page starts,
+        // and a break set by hand there, so that a program that measures rows a little
+        // differently still prints two whole envelopes a page.
+        m_position = NextPageRow(m_pages, m_position + 1) - 1;
+        m_out.hPageBreaks().add(m_out.rows(m_position + 1));
+        return false;
+    }
+    m_position += 3;
+    return true;
+}
+
+void EnvelopeSheetWriter::text(int row, int col, const QString &t)
+{
+    m_out.cells(row, col).setValue(XlValue(t));
+}
+
+void EnvelopeSheetWriter::writePerception(int row, const PerceptionLine &p, QString inKind[3])
+{
+    text(row, 1, p.satKey);
+    text(row, 2, p.key);
+    text(row, 3, p.description);
+    m_out.cells(row, 4).setValue(XlValue(Amount(p.taxed)));
+    m_out.cells(row, 5).setValue(XlValue(Amount(p.exempt)));
+    m_out.cells(row, 6).setValue(XlValue(Amount(p.total)));
+    if (p.inKind == QLatin1String("*")) {
+        m_out.range(m_out.cells(row, 4), m_out.cells(row, 6)).interior().setPattern(18);
+        for (int k = 0; k < 3; ++k)
+            inKind[k] += QLatin1Char('-') + Address(row, 4 + k);
+    }
+}
+
+void EnvelopeSheetWriter::placeQr(const QString &text, const QString &uuid, int row, int col, int first, int last)
+{
+    const QByteArray png = QrCodePng(text.toUtf8());
+    if (png.isEmpty())
+        return;
+    XlPicture &qr = m_out.addPicture(png, QStringLiteral("QR ") + uuid, row, col);
+    const double side = m_out.range(m_out.cells(first, col), m_out.cells(last, col)).height();
+    qr.setSize(side, side);
+}
+
 EnvelopeWriter::EnvelopeWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows)
-    : m_out(output), m_format(format), m_n(conceptRows), m_pages(output)
+    : EnvelopeSheetWriter(output, format, conceptRows)
 {
 }
 
@@ -42,11 +100,9 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
     }
 
     // The template block, its pictures (the logo) with it.
-    const int B = m_position + 1;
-    const int rows = EnvelopeBlockRows(n);
-    CopyEnvelopeBlock(m_out, m_format, rows, B);
+    const int B = startBlock();
     auto cell = [&](int blockRow, int col) { return m_out.cells(B + blockRow - 1, col); };
-    auto text = [&](int blockRow, int col, const QString &t) { cell(blockRow, col).setValue(XlValue(t)); };
+    auto text = [&](int blockRow, int col, const QString &t) { EnvelopeSheetWriter::text(B + blockRow - 1, col, t); };
     const int T = EnvelopeTotalsRow(n);
 
     text(1, 10, (b.documentState == 4 ? QStringLiteral("**CANCELADO**   ") : QString()) +
@@ -58,49 +114,17 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
         band.interior().setColorIndex(b.documentState == 4 ? 17 : 3);
         band.interior().setPattern(Xl::Solid);
     }
-    text(2, 10, v[1]);
-    text(4, 1, v[4]);
-    text(4, 3, v[5]);
-    text(4, 9, v[6]);
-    text(4, 10, v[7]);
-    text(4, 7, v[37]);
+    writeEmployeeTexts(B, v);
     text(5, 1, v[40]);
-    text(5, 3, v[8]);
     if (!v[41].isEmpty())
         text(5, 5, v[41]);
-    text(5, 7, v[38]);
-    text(5, 9, v[9]);
-    text(5, 10, v[10]);
-    int index = 11;
-    for (int r = 6; r <= 7; ++r) {
-        for (int col : {1, 4, 6, 7, 9, 10}) {
-            if (index == 12 || index == 17) {
-                text(r, col, v[index] + (index == 12 ? QStringLiteral(" ") : QStringLiteral(" - ")) + v[index + 1]);
-                index += 2;
-            } else {
-                text(r, col, v[index++]);
-            }
-        }
-    }
 
     const int P = int(c.perceptions.size()), D = int(c.deductions.size());
     for (int j = 1; j <= n; ++j) {
         const int L = j + (b.block - 1) * n;   // 1-based line
         const int r = 8 + j;
-        if (L <= P) {
-            const PerceptionLine &p = c.perceptions[size_t(L - 1)];
-            text(r, 1, p.satKey);
-            text(r, 2, p.key);
-            text(r, 3, p.description);
-            cell(r, 4).setValue(XlValue(Amount(p.taxed)));
-            cell(r, 5).setValue(XlValue(Amount(p.exempt)));
-            cell(r, 6).setValue(XlValue(Amount(p.total)));
-            if (p.inKind == QLatin1String("*")) {
-                m_out.range(cell(r, 4), cell(r, 6)).interior().setPattern(18);
-                for (int k = 0; k < 3; ++k)
-                    m_perceptionInKind[k] += QLatin1Char('-') + Address(B + r - 1, 4 + k);
-            }
-        }
+        if (L <= P)
+            writePerception(B + r - 1, c.perceptions[size_t(L - 1)], m_perceptionInKind);
         if (L <= D) {
             DeductionLine &d = c.deductions[size_t(L - 1)];
             text(r, 7, d.satKey);
@@ -158,12 +182,7 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
         // Receipts of CFDI 3.3 and later are verified against their own total.
         const bool older = v[34].trimmed().isEmpty() || v[34].trimmed().startsWith(QLatin1String("3.2"));
         const Currency total = !older && !v[44].trimmed().isEmpty() ? LeadingAmount(v[44]) : b.net;
-        const QByteArray png = QrCodePng(ReceiptQrText(v[34], v[29], v[3], ReceiverRfc(v), total, v[27]).toUtf8());
-        if (!png.isEmpty()) {
-            XlPicture &qr = m_out.addPicture(png, QStringLiteral("QR ") + v[29], B + T + 6, 3);
-            const double side = m_out.range(cell(T + 7, 3), cell(T + 13, 3)).height();
-            qr.setSize(side, side);
-        }
+        placeQr(ReceiptQrText(v[34], v[29], v[3], ReceiverRfc(v), total, v[27]), v[29], B + T + 6, 3, B + T + 6, B + T + 12);
     }
     text(T + 6, 9, v[33]);
     text(T + 7, 9, v[29]);
@@ -172,22 +191,12 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
     if (!b.xmlRead)
         cell(T + 13, 4).setValue(XlValue());
 
-    m_position = B + T + 13;   // the block's last drawn row
-    m_firstOfPage = !m_firstOfPage;
-    if (m_firstOfPage) {
-        // The block was the second of its page: filler rows up to where the next page starts,
-        // and a break set by hand there, so that a program that measures rows a little
-        // differently still prints two whole envelopes a page.
-        m_position = NextPageRow(m_pages, m_position + 1) - 1;
-        m_out.hPageBreaks().add(m_out.rows(m_position + 1));
-    } else {
-        if (b.twoCopies && b.oblig108) {
-            const Currency x = ReadOblig108(b.employeeId, b.periodId);
-            if (x > Currency()) {
-                cell(T + 16, 4).setNumberFormat(QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ "));
-                cell(T + 16, 4).setValue(XlValue(Amount(x)));
-            }
+    // The block's last drawn row.
+    if (endBlock(B + T + 13) && b.twoCopies && b.oblig108) {
+        const Currency x = ReadOblig108(b.employeeId, b.periodId);
+        if (x > Currency()) {
+            cell(T + 16, 4).setNumberFormat(QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ "));
+            cell(T + 16, 4).setValue(XlValue(Amount(x)));
         }
-        m_position += 3;
     }
 }

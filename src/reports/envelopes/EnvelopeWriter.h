@@ -5,7 +5,10 @@
 // blocks to a printed page.
 
 #include "ReceiptXml.h"
+#include "EnvelopeTemplate.h"
 #include "XlPageModel.h"
+
+#include <array>
 
 class XlWorksheet;
 
@@ -22,19 +25,74 @@ struct EnvelopeBlock
     QString consecutive;                  // "0007"
 };
 
-class EnvelopeWriter
+// What the envelope writers of both layouts share: the template block copied below the
+// envelopes already written, the issuer's and employee's texts of rows 2 and 4 to 7, the
+// perception lines, the QR picture, and two envelopes to a printed page.
+class EnvelopeSheetWriter
+{
+public:
+    int outputPosition() const { return m_position; }
+
+protected:
+    EnvelopeSheetWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows);
+    // Copies the template below the envelopes written: the block's first row.
+    int startBlock();
+    // After the block, whose last drawn row is `lastRow`: the next one starts three rows below,
+    // or, after the second of a page, where the next page starts (a break set there by hand).
+    // True when the block was the first of its page.
+    bool endBlock(int lastRow);
+    void text(int row, int col, const QString &t);
+    // Rows 2 and 4 to 7 of the block at `first`, from the texts both layouts number alike.
+    template<size_t N> void writeEmployeeTexts(int first, const std::array<QString, N> &v);
+    // Columns A to F of a perception line; an in-kind line is hatched and its amounts' cells
+    // noted in `inKind` (gravado, exento, total) to be subtracted from the totals.
+    void writePerception(int row, const PerceptionLine &p, QString inKind[3]);
+    // The QR code of `text` at (row, col), as tall and wide as rows `first` to `last`.
+    void placeQr(const QString &text, const QString &uuid, int row, int col, int first, int last);
+
+    XlWorksheet &m_out, &m_format;
+    int m_n;
+
+private:
+    EnvelopeBlockCopy m_block;
+    XlPageWalker m_pages;
+    int m_position = 0;
+    bool m_firstOfPage = true;
+};
+
+template<size_t N> void EnvelopeSheetWriter::writeEmployeeTexts(int first, const std::array<QString, N> &v)
+{
+    auto put = [&](int blockRow, int col, const QString &t) { text(first + blockRow - 1, col, t); };
+    put(2, 10, v[1]);
+    put(4, 1, v[4]);
+    put(4, 3, v[5]);
+    put(4, 9, v[6]);
+    put(4, 10, v[7]);
+    put(4, 7, v[37]);
+    put(5, 3, v[8]);
+    put(5, 7, v[38]);
+    put(5, 9, v[9]);
+    put(5, 10, v[10]);
+    int index = 11;
+    for (int row = 6; row <= 7; ++row) {
+        for (int col : {1, 4, 6, 7, 9, 10}) {
+            if (index == 12 || index == 17) {
+                put(row, col, v[index] + (index == 12 ? QStringLiteral(" ") : QStringLiteral(" - ")) + v[index + 1]);
+                index += 2;
+            } else {
+                put(row, col, v[index++]);
+            }
+        }
+    }
+}
+
+class EnvelopeWriter : public EnvelopeSheetWriter
 {
 public:
     EnvelopeWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows);
     void write(const EnvelopeBlock &b);
-    int outputPosition() const { return m_position; }
 
 private:
-    XlWorksheet &m_out, &m_format;
-    int m_n;
-    XlPageWalker m_pages;
-    int m_position = 0;
-    bool m_firstOfPage = true;
     QString m_perceptionSums[3], m_perceptionInKind[3], m_deductionSum, m_deductionInKind;
 };
 

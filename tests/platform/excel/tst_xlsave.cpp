@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <zlib.h>
+
 // Reads a saved workbook with openpyxl, a reader we did not write, and hands back what it saw.
 static const char *kDumpScript = R"PY(
 import datetime, json, sys, openpyxl
@@ -329,6 +331,59 @@ private Q_SLOTS:
         QVERIFY2(out.contains("xl/media/image1.png"), qPrintable(out));
         QVERIFY2(out.contains("<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>3</xdr:row>"), qPrintable(out));
         // 40 x 20 pixels in EMU (9525 a pixel), whatever resolution the file states.
+        const QRegularExpressionMatch ext = QRegularExpression(QStringLiteral("<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>")).match(out);
+        QVERIFY2(ext.hasMatch(), qPrintable(out));
+        QVERIFY2(qAbs(ext.captured(1).toInt() - 381000) < 9525 && qAbs(ext.captured(2).toInt() - 190500) < 9525, qPrintable(out));
+    }
+
+    // A picture stretched to a size in points has that size whatever resolution its file states,
+    // or however it states it: 30 x 15 points are 40 x 20 pixels at 96 dpi.
+    void pictureSizeWhateverTheStatedResolution_data()
+    {
+        QTest::addColumn<int>("dotsPerMetre");   // 0: the file states none
+        QTest::addColumn<int>("unit");           // of the pHYs chunk: 1 metre, 0 unknown
+        QTest::newRow("96 dpi") << 3780 << 1;
+        QTest::newRow("300 dpi") << 11811 << 1;
+        QTest::newRow("72 dpi") << 2835 << 1;
+        QTest::newRow("none stated") << 0 << 1;
+        QTest::newRow("unknown unit") << 11811 << 0;
+    }
+
+    void pictureSizeWhateverTheStatedResolution()
+    {
+        QFETCH(int, dotsPerMetre);
+        QFETCH(int, unit);
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        img.setDotsPerMeterX(dotsPerMetre ? dotsPerMetre : 3780);
+        img.setDotsPerMeterY(dotsPerMetre ? dotsPerMetre : 3780);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(img.save(&buffer, "PNG"));
+        // The pHYs chunk: length (9), type, x and y pixels a unit, unit, check sum.
+        const qsizetype at = png.indexOf("pHYs") - 4;
+        QVERIFY(at > 8);
+        if (dotsPerMetre == 0) {
+            png.remove(at, 4 + 4 + 9 + 4);
+        } else {
+            if (unit != 1) {
+                png[at + 8 + 8] = char(unit);
+                const quint32 sum = quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + at + 4), 4 + 9));
+                for (int k = 0; k < 4; ++k) png[at + 17 + k] = char(sum >> (24 - 8 * k));
+            }
+        }
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlPicture &pic = wb->worksheet(1)->addPicture(png, QStringLiteral("azul"), 2, 2);
+        QCOMPARE(pic.pixelWidth, 20);
+        QCOMPARE(pic.pixelHeight, 10);
+        pic.setSize(30, 15);
+        const QString path = wb->saveAs(dir.filePath(QStringLiteral("resolucion.xlsx")));
+        QProcess p;
+        p.start("/usr/bin/python3", {"-c", "import sys,zipfile; print(zipfile.ZipFile(sys.argv[1]).read('xl/drawings/drawing1.xml').decode())", path});
+        QVERIFY(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QRegularExpressionMatch ext = QRegularExpression(QStringLiteral("<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>")).match(out);
         QVERIFY2(ext.hasMatch(), qPrintable(out));
         QVERIFY2(qAbs(ext.captured(1).toInt() - 381000) < 9525 && qAbs(ext.captured(2).toInt() - 190500) < 9525, qPrintable(out));
