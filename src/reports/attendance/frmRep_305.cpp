@@ -6,8 +6,8 @@
 #include "Globals.h"
 #include "MsgBox.h"
 #include "PeriodCascade.h"
-#include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
@@ -75,11 +75,7 @@ QString frmRep_305::NormalizeConceptList(const QString &line)
 
 frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_305"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_305 = make<QGroupBox>(this, QStringLiteral("fraRep_305"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_305, QStringLiteral("1"));
+    fraRep_305 = BuildReportFrame(this, QStringLiteral("frmRep_305"));
     QWidget *f = fraRep_305;
     BuildPeriodSelector(f, 120, 260, *this);
 
@@ -117,33 +113,13 @@ frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
     cmdExitRep_305 = BuildExitButton(this, QStringLiteral("cmdExitRep_305"));
     Form::SetCancel(cmdExitRep_305, true);
 
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_305, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods()); });
-    connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
-    m_deptCheck = DepartmentRangeCheck(cboDep, this);
+    WireSelection(this, cmdExitRep_305);
 
     connect(lstPercepsHE, &QListWidget::currentRowChanged, this, [this] { lstPercepsHE_Click(); });
     connect(lstPerceps, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { lstPerceps_ItemCheck(item); });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_305, &QPushButton::clicked, this, [this] { cmdExitRep_305_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
+    WireRunButtons(this, cmdExitRep_305, &frmRep_305::cmdExitRep_305_Click);
 
-    // Load
-    fraRep_305->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_305, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -165,12 +141,7 @@ void frmRep_305::firstActivate()
     DoEvents();
 }
 
-void frmRep_305::optVigHis_Click(int index)
-{
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-}
-
-void frmRep_305::FillDeptoRange() { FillDepartmentRange(cboDep, lblRangoDep[1], m_departments); }
+void frmRep_305::optVigHis_Click(int index) { SetCascadeMode(index); }
 
 void frmRep_305::LoadDefaults()
 {

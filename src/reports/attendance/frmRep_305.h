@@ -5,21 +5,13 @@
 // perception concepts the user sorted into "DOBLES" and "TRIPLES".
 
 #include "Catalogs.h"
-#include "ControlBlocks.h"
 #include "Form.h"
+#include "SelectionWiring.h"
 
-class CodeRangeEditor;
-class PeriodCascade;
 class QListWidgetItem;
 class ReportRun;
-class TypedComboPair;
 
-class frmRep_305 : public Form,
-                   public RunBlock,
-                   public PeriodPairBlock,
-                   public DepartmentRangeBlock,
-                   public CodeRangeBlock,
-                   public OrderBlock
+class frmRep_305 : public Form, public PeriodSelection
 {
     Q_OBJECT
 public:
@@ -38,12 +30,9 @@ public:
     void lstPercepsHE_Click();
     void lstPerceps_ItemCheck(QListWidgetItem *item);
     bool SaveDefaults();
-    void FillDeptoRange();
 
     // Row 1 of each category: its stored line.
     QStringList categoryLines() const { return m_lines; }
-    PeriodCascade *cascade() const { return m_cascade; }
-    TypedComboPair *departmentCheck() const { return m_deptCheck; }
 
     QGroupBox *fraRep_305;
     QGroupBox *fraCampOps;
@@ -68,10 +57,6 @@ private:
     void WriteSubtotalRow(int &row, const QString &label, const Run &st, int firstRow, int lastRow,
                           const QString &subtotalRows, bool companyTotal);
 
-    PeriodCascade *m_cascade = nullptr;
-    TypedComboPair *m_deptCheck = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
-    TextGrid m_departments;
     QStringList m_lines;   // OvertimeCategoryTable row 1, one per category
     bool m_changed = false;   // OvertimeCategoriesChanged
     bool m_filling = false;

@@ -5,8 +5,8 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
-#include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "Twips.h"
@@ -29,11 +29,7 @@ QString frmRep_202::ReportTitle() { return QStringLiteral(" Incidencias "); }
 
 frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_202"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_202 = make<QGroupBox>(this, QStringLiteral("fraRep_202"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_202, QStringLiteral("1"));
+    fraRep_202 = BuildReportFrame(this, QStringLiteral("frmRep_202"));
     QWidget *f = fraRep_202;
     BuildPeriodSelector(f, 120, 260, *this);
     BuildDepartmentRangeFrame(f, 5100, 240, 4950, 1250, *this);
@@ -61,31 +57,11 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
     cmdExitRep_202 = BuildExitButton(this, QStringLiteral("cmdExitRep_202"));
     Form::SetCancel(cmdExitRep_202, true);
 
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_202, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdDoReport->setEnabled(firstActivationDone() && m_cascade->realPeriods()); });
-    connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });
-    m_deptCheck = DepartmentRangeCheck(cboDep, this);
+    WireSelection(this, cmdExitRep_202);
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_202, &QPushButton::clicked, this, [this] { cmdExitRep_202_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
+    WireRunButtons(this, cmdExitRep_202, &frmRep_202::cmdExitRep_202_Click);
 
-    // Load
-    fraRep_202->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_202, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -106,12 +82,7 @@ void frmRep_202::firstActivate()
     DoEvents();
 }
 
-void frmRep_202::optVigHis_Click(int index)
-{
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-}
-
-void frmRep_202::FillDeptoRange() { FillDepartmentRange(cboDep, lblRangoDep[1], m_departments); }
+void frmRep_202::optVigHis_Click(int index) { SetCascadeMode(index); }
 
 int frmRep_202::chosenOrder() const
 {

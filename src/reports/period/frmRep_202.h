@@ -4,25 +4,17 @@
 // day kinds and hour kinds apart, the days priced at the daily salary.
 
 #include "Catalogs.h"
-#include "ControlBlocks.h"
 #include "Form.h"
 #include "Incidences.h"
+#include "SelectionWiring.h"
 
-class CodeRangeEditor;
-class PeriodCascade;
 class ReportRun;
-class TypedComboPair;
 
 namespace sql {
 class Recordset;
 }
 
-class frmRep_202 : public Form,
-                   public RunBlock,
-                   public PeriodPairBlock,
-                   public DepartmentRangeBlock,
-                   public CodeRangeBlock,
-                   public OrderBlock
+class frmRep_202 : public Form, public PeriodSelection
 {
     Q_OBJECT
 public:
@@ -35,10 +27,6 @@ public:
     void cmdAbortar_Click();
     void cmdExitRep_202_Click();
     void optVigHis_Click(int index);
-    void FillDeptoRange();
-
-    PeriodCascade *cascade() const { return m_cascade; }
-    TypedComboPair *departmentCheck() const { return m_deptCheck; }
 
     QGroupBox *fraRep_202;
     QGroupBox *fraEmpsIncluir;
@@ -55,9 +43,4 @@ private:
     void WriteEmployeeRow(const sql::Recordset &rs, Run &st, const incidences::IncidenceSums &sums);
     void WriteSheetTotals(int &row, const QString &label, int firstRow, int lastRow, const QString &subtotalRows);
     int chosenOrder() const;
-
-    PeriodCascade *m_cascade = nullptr;
-    TypedComboPair *m_deptCheck = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
-    TextGrid m_departments;
 };
