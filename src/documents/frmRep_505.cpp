@@ -8,6 +8,7 @@
 #include "PeriodCascade.h"
 #include "PeriodRow.h"
 #include "PeriodRangeList.h"
+#include "RangeListBlock.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -72,11 +73,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     }
     lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2550, 3880, 2100, 250)));
     lblRangoPer.add(label(f, QString(), QString(), tw(2550, 4160, 2100, 250)));
-    cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 4580, 2300, 360));
-    cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
-    cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 4580, 2300, 360));
-    cmdDelPer->setText(QStringLiteral("Quitar Rango"));
-    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 5020, 4800, 960));
+    BuildRangeListBlock(f, 120, 4580, QRect(120, 5020, 4800, 960), *this);
     for (QWidget *w : std::initializer_list<QWidget *>{lblTipPer, cboTipPer, lblPer[0], lblPer[1], lblRangoPer[0],
                                                        lblRangoPer[1]})
         SetTag(w, QStringLiteral("1"));

@@ -10,6 +10,7 @@
 #include "MsgBox.h"
 #include "PeriodCascade.h"
 #include "PeriodRangeList.h"
+#include "RangeListBlock.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -114,11 +115,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     SetTag(fraRep_309, QStringLiteral("1"));
     QWidget *f = fraRep_309;
     BuildPeriodSelector(f, 120, 260, *this);
-    cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 3200, 2300, 360));
-    cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
-    cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 3200, 2300, 360));
-    cmdDelPer->setText(QStringLiteral("Quitar Rango"));
-    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 5350, 1550));
+    BuildRangeListBlock(f, 120, 3200, QRect(100, 3650, 5350, 1550), *this);
 
     BuildCodeRangeFrame(f, 5550, 240, *this, 4650, 1250);
     BuildDepartmentRangeFrame(f, 5550, 1560, 4650, 1250, *this);
@@ -208,11 +205,9 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     m_deptCheck = DepartmentRangeCheck(cboDep, this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdUpdatePer->setEnabled(m_cascade->realPeriods()); });
-    m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer,
-                                   {.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing, .joinedDates = true}, this);
-    connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
+    m_ranges = WireRangeList(this, m_cascade, *this,
+                             {.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing, .joinedDates = true},
+                             [this] { EnableReportButton(); });
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "PeriodRangeList.h"
+#include "RangeListBlock.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -64,11 +65,7 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
     SetTag(fraRep_306, QStringLiteral("1"));
     QWidget *f = fraRep_306;
     BuildPeriodSelector(f, 120, 260, *this);
-    cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 2950, 2300, 360));
-    cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
-    cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 2950, 2300, 360));
-    cmdDelPer->setText(QStringLiteral("Quitar Rango"));
-    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 3400, 4800, 2500));
+    BuildRangeListBlock(f, 120, 2950, QRect(120, 3400, 4800, 2500), *this);
 
     BuildCodeRangeFrame(f, 5100, 240, *this);
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 1600, 4950, 800));
@@ -98,13 +95,10 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
     m_codeRange->setParent(this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdUpdatePer->setEnabled(m_cascade->realPeriods()); });
-    m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer,
-                                   {.exercise = PeriodRangeList::ExercisePolicy::EmptyOnChange, .shortName = true,
-                                    .onePeriodShowsEnd = true},
-                                   this);
-    connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
+    m_ranges = WireRangeList(this, m_cascade, *this,
+                             {.exercise = PeriodRangeList::ExercisePolicy::EmptyOnChange, .shortName = true,
+                              .onePeriodShowsEnd = true},
+                             [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
 
     connect(lstIncids, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { lstIncids_ItemCheck(item); });

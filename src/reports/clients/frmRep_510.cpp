@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "PeriodRangeList.h"
+#include "RangeListBlock.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -126,11 +127,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     SetTag(fraRep_510, QStringLiteral("1"));
     QWidget *f = fraRep_510;
     BuildPeriodSelector(f, 120, 260, *this);
-    cmdUpdatePer = make<QPushButton>(f, QStringLiteral("cmdUpdatePer"), tw(120, 2950, 2300, 360));
-    cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
-    cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(2620, 2950, 2300, 360));
-    cmdDelPer->setText(QStringLiteral("Quitar Rango"));
-    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 3400, 4800, 1250));
+    BuildRangeListBlock(f, 120, 2950, QRect(120, 3400, 4800, 1250), *this);
 
     BuildCodeRangeFrame(f, 5100, 240, *this, 4700, 1250);
     lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5100, 1600, 4700, 250));
@@ -220,11 +217,9 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_510, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this,
-            [this] { cmdUpdatePer->setEnabled(m_cascade->realPeriods()); });
-    m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer,
-                                   {.tablePrefix = false, .joinedDates = true}, this);
-    connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
+    m_ranges = WireRangeList(this, m_cascade, *this,
+                             {.tablePrefix = false, .joinedDates = true},
+                             [this] { EnableReportButton(); });
     // Another exercise empties the list and goes back to the default period type.
     connect(m_cascade, &PeriodCascade::exercisePicked, this, [this] { m_cascade->selectDefaultType(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });

@@ -1,0 +1,30 @@
+#include "RangeListBlock.h"
+
+#include "PeriodCascade.h"
+#include "WindowBuilding.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace windowbuilding;
+
+void BuildRangeListBlock(QWidget *parent, int left, int top, const QRect &list, RangeListBlock &c, int buttonWidth,
+                         int removeLeft)
+{
+    c.cmdUpdatePer = make<QPushButton>(parent, QStringLiteral("cmdUpdatePer"), tw(left, top, buttonWidth, 360));
+    c.cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
+    c.cmdDelPer = make<QPushButton>(parent, QStringLiteral("cmdDelPer"), tw(removeLeft, top, buttonWidth, 360));
+    c.cmdDelPer->setText(QStringLiteral("Quitar Rango"));
+    c.lstPers = make<QListWidget>(parent, QStringLiteral("lstPers"), tw(list.x(), list.y(), list.width(), list.height()));
+}
+
+PeriodRangeList *WireRangeList(QObject *window, PeriodCascade *cascade, RangeListBlock &c,
+                               const PeriodRangeList::Options &options, std::function<void()> onChanged)
+{
+    QPushButton *add = c.cmdUpdatePer;
+    QObject::connect(cascade, &PeriodCascade::periodsChanged, window,
+                     [add, cascade] { add->setEnabled(cascade->realPeriods()); });
+    auto *ranges = new PeriodRangeList(cascade, c.lstPers, c.cmdUpdatePer, c.cmdDelPer, options, window);
+    QObject::connect(ranges, &PeriodRangeList::changed, window, std::move(onChanged));
+    return ranges;
+}
