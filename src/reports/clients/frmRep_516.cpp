@@ -78,10 +78,10 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
     lblEjerPerTrabajo = tagged(label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 1500, 3500, 250)));
     lblEjer = tagged(label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 1850, 900, 250)));
     cboYear = tagged(make<QComboBox>(f, QStringLiteral("cboYear"), tw(1050, 1800, 1100, 330)));
-    lblPer = tagged(label(f, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 2230, 950, 250)));
-    cboPer = tagged(make<QComboBox>(f, QStringLiteral("cboPer"), tw(120, 2470, 950, 330)));
-    lblRangoPer = tagged(label(f, QStringLiteral("lblRangoPer"), QString(), tw(1150, 2500, 2400, 250)));
-    lblInfoPer = tagged(label(f, QStringLiteral("lblInfoPer"), QString(), tw(120, 2900, 3500, 250)));
+    BuildSinglePeriodSelector(f, f, tw(120, 2230, 950, 250), tw(120, 2470, 950, 330), tw(1150, 2500, 2400, 250),
+                              tw(120, 2900, 3500, 250), *this);
+    tagged(cboPer);
+    tagged(lblInfoPer);
 
     fraWeekDays = make<QGroupBox>(f, QStringLiteral("fraWeekDays"), tw(120, 3250, 3500, 2000));
     lblWeekDays = tagged(label(fraWeekDays, QStringLiteral("lblWeekDays"), QStringLiteral("Lun  Mar  Mie  Jue   Vie  Sab  Dom"),

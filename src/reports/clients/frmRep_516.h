@@ -15,7 +15,8 @@ class CodeRangeEditor;
 class PeriodCascade;
 class ReportRun;
 
-class frmRep_516 : public Form, public RunBlock, public ExtraFieldBlock
+// The mode frame has three options (optHisVigFut): optVigHis stays empty.
+class frmRep_516 : public Form, public RunBlock, public TypeModeBlock, public SinglePeriodBlock, public ExtraFieldBlock
 {
     Q_OBJECT
 public:
@@ -43,17 +44,7 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     QGroupBox *fraRep_516;
-    QGroupBox *fraHisVig;
     ControlArray<QRadioButton> optHisVigFut{QStringLiteral("optHisVigFut")};
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    QLabel *lblPer;
-    QComboBox *cboPer;
-    QLabel *lblRangoPer;
-    QLabel *lblInfoPer;
     QGroupBox *fraWeekDays;
     QLabel *lblWeekDays;
     ControlArray<QLabel> lblDay{QStringLiteral("lblDay")};

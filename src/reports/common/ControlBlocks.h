@@ -18,6 +18,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QRect;
 class QWidget;
 
 // "Generar Reporte", "Abortar", the busy caption, progress and animation, and the company frame.
@@ -50,6 +51,15 @@ struct PeriodPairBlock : TypeModeBlock
     ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
     ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
     ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
+};
+
+// One period instead of a pair: its caption, list and range, and the line that describes it.
+struct SinglePeriodBlock
+{
+    QLabel *lblPer = nullptr;
+    QComboBox *cboPer = nullptr;
+    QLabel *lblRangoPer = nullptr;
+    QLabel *lblInfoPer = nullptr;
 };
 
 // The employee code range frame.
@@ -106,6 +116,14 @@ void BuildRunBlock(QWidget *window, RunBlock &c, int progressWidth = 3800, int a
 void BuildTypeModeSelector(QWidget *parent, int left, int top, TypeModeBlock &c);
 // BuildTypeModeSelector with the first and last period in the frame (BuildPeriodSelector).
 void BuildPeriodSelector(QWidget *parent, int left, int top, PeriodPairBlock &c);
+// lblPer ("Periodo"), cboPer and lblRangoPer in `parent`, lblInfoPer in `infoParent`, at the given
+// rectangles; the two captions carry the tag "1".
+void BuildSinglePeriodSelector(QWidget *parent, QWidget *infoParent, const QRect &caption, const QRect &list,
+                               const QRect &range, const QRect &info, SinglePeriodBlock &c);
+// BuildTypeModeSelector drawn `width` twips wide with the exercise and the one period inside fraHisVig
+// (lblRangoPer `rangeWidth` wide), and lblInfoPer under the frame, `infoWidth` wide.
+void BuildSinglePeriodSelector(QWidget *parent, int left, int top, int width, int rangeWidth, int infoWidth,
+                               TypeModeBlock &mode, SinglePeriodBlock &c);
 // The frame fraRangoEmps at (left, top), 4950 x 1250 unless given (BuildCodeRangeFrame).
 void BuildCodeRangeFrame(QWidget *parent, int left, int top, CodeRangeBlock &c, int width = 4950, int height = 1250);
 // The frame fraRangoDeps (BuildDepartmentRangeFrame).

@@ -54,22 +54,7 @@ frmRep_206::frmRep_206(QWidget *parent)
     setMainFrame(fraRep_206);
     QWidget *f = fraRep_206;
     // The mode frame as this window draws it: narrower, with the exercise over the one period.
-    BuildTypeModeSelector(f, 120, 260, static_cast<TypeModeBlock &>(*this));
-    cboTipPer->setGeometry(tw(120, 500, 4700, 330));
-    lblEjerPerTrabajo->setGeometry(tw(120, 880, 4700, 250));
-    fraHisVig->setGeometry(tw(120, 1150, 4700, 1350));
-    for (int i = 0; i < 2; ++i)
-        optVigHis[i]->setGeometry(tw(120 + i * 1300, 250, 1250, 300));
-    lblEjer->setGeometry(tw(120, 650, 1000, 250));
-    cboYear->setGeometry(tw(120, 900, 1100, 330));
-    for (QWidget *w : std::initializer_list<QWidget *>{cboTipPer, optVigHis[0], optVigHis[1], cboYear})
-        SetTag(w, QStringLiteral("1"));
-    lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(1400, 650, 1000, 250));
-    SetTag(lblPer, QStringLiteral("1"));
-    cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(1400, 900, 1000, 330));
-    lblRangoPer = label(fraHisVig, QStringLiteral("lblRangoPer"), QString(), tw(2550, 950, 2000, 250));
-    SetTag(lblRangoPer, QStringLiteral("1"));
-    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(120, 2550, 4700, 250));
+    BuildSinglePeriodSelector(f, 120, 260, 4700, 2000, 4700, *this, *this);
 
     buildConsecutiveBox(f, tw(120, 2980, 1100, 250), tw(1250, 2930, 900, 330));
     chkDosPorEmp = make<QCheckBox>(f, QStringLiteral("chkDosPorEmp"), tw(120, 3330, 3500, 300));

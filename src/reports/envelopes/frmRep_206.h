@@ -5,7 +5,7 @@
 
 #include "EnvelopeWindow.h"
 
-class frmRep_206 : public EnvelopeWindow
+class frmRep_206 : public EnvelopeWindow, public SinglePeriodBlock
 {
     Q_OBJECT
 public:
@@ -20,10 +20,6 @@ public:
     void AcceptLogoFile(const QString &chosen);
 
     QGroupBox *fraRep_206;
-    QLabel *lblPer;
-    QComboBox *cboPer;
-    QLabel *lblRangoPer;
-    QLabel *lblInfoPer;
     QPushButton *cmdExitRep_206;
 
 protected:

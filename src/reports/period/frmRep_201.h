@@ -20,7 +20,8 @@ namespace sql {
 class Recordset;
 }
 
-class frmRep_201 : public Form, public RunBlock, public OrderBlock, public ExtraFieldBlock
+// The mode frame has three options (optHisVigFut): optVigHis stays empty.
+class frmRep_201 : public Form, public RunBlock, public PeriodPairBlock, public OrderBlock, public ExtraFieldBlock
 {
     Q_OBJECT
 public:
@@ -52,16 +53,7 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     QGroupBox *fraRep_201;
-    QGroupBox *fraHisVig;
     ControlArray<QRadioButton> optHisVigFut{QStringLiteral("optHisVigFut")};
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
     QGroupBox *fraPDO;
     ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
     QLabel *lblSigno;

@@ -50,22 +50,7 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     SetTag(fraRep_207, QStringLiteral("1"));
     QWidget *f = fraRep_207;
     // The mode frame as this window draws it: narrower, with the exercise over the one period.
-    BuildTypeModeSelector(f, 120, 260, static_cast<TypeModeBlock &>(*this));
-    cboTipPer->setGeometry(tw(120, 500, 4100, 330));
-    lblEjerPerTrabajo->setGeometry(tw(120, 880, 4100, 250));
-    fraHisVig->setGeometry(tw(120, 1150, 4100, 1350));
-    for (int i = 0; i < 2; ++i)
-        optVigHis[i]->setGeometry(tw(120 + i * 1300, 250, 1250, 300));
-    lblEjer->setGeometry(tw(120, 650, 1000, 250));
-    cboYear->setGeometry(tw(120, 900, 1100, 330));
-    for (QWidget *w : std::initializer_list<QWidget *>{cboTipPer, optVigHis[0], optVigHis[1], cboYear})
-        SetTag(w, QStringLiteral("1"));
-    lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(1400, 650, 1000, 250));
-    SetTag(lblPer, QStringLiteral("1"));
-    cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(1400, 900, 1000, 330));
-    lblRangoPer = label(fraHisVig, QStringLiteral("lblRangoPer"), QString(), tw(2550, 950, 1450, 250));
-    SetTag(lblRangoPer, QStringLiteral("1"));
-    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(120, 2550, 8100, 250));
+    BuildSinglePeriodSelector(f, 120, 260, 4100, 1450, 8100, *this, *this);
 
     BuildDepartmentRangeFrame(f, 4400, 150, 3850, 1150, *this);
     BuildCodeRangeFrame(f, 4400, 1350, *this, 3850, 1150);

@@ -20,6 +20,7 @@ class ReportRun;
 class frmRep_207 : public Form,
                    public RunBlock,
                    public TypeModeBlock,
+                   public SinglePeriodBlock,
                    public DepartmentRangeBlock,
                    public CodeRangeBlock,
                    public OrderBlock,
@@ -63,10 +64,6 @@ public:
     int chosenLayout() const;
 
     QGroupBox *fraRep_207;
-    QLabel *lblPer;
-    QComboBox *cboPer;
-    QLabel *lblRangoPer;
-    QLabel *lblInfoPer;
     ControlArray<QLabel> lblERA{QStringLiteral("lblERA")};
     ControlArray<QLineEdit> txtERA{QStringLiteral("txtERA")};
 
