@@ -1,5 +1,7 @@
 #include "ExtraFieldsFrame.h"
 
+#include "ControlBlocks.h"
+
 #include "Globals.h"
 #include "RangeEditor.h"
 #include "Schema.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace windowbuilding;
 
@@ -69,4 +72,21 @@ void ClassifyExtraFields(QWidget *caller, QComboBox *numberCombo, QLabel *nameLa
         numberCombo->setCurrentIndex(index);
         ShowExtraFieldName(numberCombo, nameLabel, numNames);
     }
+}
+
+void WireOrderWithExtraField(QWidget *window, const OrderBlock &order, const ExtraFieldBlock &field,
+                             int extraFieldOption, QStringList &names)
+{
+    QGroupBox *frame = field.fraCEN;
+    for (int i = 0; i < order.optOrden.count(); ++i)
+        QObject::connect(order.optOrden[i], &QRadioButton::toggled, window, [frame, i, extraFieldOption](bool on) {
+            if (on)
+                frame->setVisible(i == extraFieldOption);
+        });
+    QComboBox *number = field.cboCENNum;
+    QLabel *name = field.lblCENDsc;
+    QStringList *kept = &names;
+    QObject::connect(number, &QComboBox::currentIndexChanged, window, [number, name, kept] { ShowExtraFieldName(number, name, *kept); });
+    QObject::connect(field.cmdCNEClasif, &QPushButton::clicked, window,
+                     [window, number, name, kept] { ClassifyExtraFields(window, number, name, *kept); });
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 class CodeRangeEditor;
+struct ExtraFieldBlock;
+struct OrderBlock;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -34,3 +36,9 @@ void ShowExtraFieldName(const QComboBox *numberCombo, QLabel *nameLabel, const Q
 // the field names ("*" in gRepMode), the combo is filled again, keeps its choice
 // and shows the new name.
 void ClassifyExtraFields(QWidget *caller, QComboBox *numberCombo, QLabel *nameLabel, QStringList &numNames);
+
+// The order options show the extra-field frame only while the option extraFieldOption is chosen;
+// the field number shows its name, and the classification button opens the dialog (names kept by
+// the window).
+void WireOrderWithExtraField(QWidget *window, const OrderBlock &order, const ExtraFieldBlock &field,
+                             int extraFieldOption, QStringList &names);

@@ -95,13 +95,7 @@ void EnvelopeWindow::wireButtonsAndOptions(QPushButton *exit, std::function<void
             if (on)
                 optVigHis_Click(i);
         });
-    for (int i = 0; i < 5; ++i)
-        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                fraCEN->setVisible(i == 4);
-        });
-    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, m_cenNames); });
-    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { ClassifyExtraFields(this, cboCENNum, lblCENDsc, m_cenNames); });
+    WireOrderWithExtraField(this, *this, *this, 4, m_cenNames);
 }
 
 void EnvelopeWindow::wireConsecutiveBox(const std::function<void()> &enableRun)

@@ -116,13 +116,7 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
             if (on)
                 optVigHis_Click(i);
         });
-    for (int i = 0; i < 5; ++i)
-        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                fraCEN->setVisible(i == 4);
-        });
-    connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, mCENNames); });
-    connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { ClassifyExtraFields(this, cboCENNum, lblCENDsc, mCENNames); });
+    WireOrderWithExtraField(this, *this, *this, 4, mCENNames);
     for (int k = 0; k < 3; ++k) {
         connect(txtERA[k], &QLineEdit::textChanged, this, [this] { mDefsChanged = true; });
         txtERA[k]->installEventFilter(this);
