@@ -50,8 +50,15 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     QWidget *f = fraRep_505;
 
     // The extraordinary period: the usual type and mode selector under its own names.
-    BuildTypeModeSelector(f, 120, 240, {lblTipPerExt, cboTipPerExt, lblEjerPerTrabajoExt, fraHisVig, optVigHis, lblEjer,
-                                        cboYear});
+    TypeModeBlock ext;
+    BuildTypeModeSelector(f, 120, 240, ext);
+    lblTipPerExt = ext.lblTipPer;
+    cboTipPerExt = ext.cboTipPer;
+    lblEjerPerTrabajoExt = ext.lblEjerPerTrabajo;
+    fraHisVig = ext.fraHisVig;
+    optVigHis = ext.optVigHis;
+    lblEjer = ext.lblEjer;
+    cboYear = ext.cboYear;
     lblTipPerExt->setObjectName(QStringLiteral("lblTipPerExt"));
     lblTipPerExt->setText(QStringLiteral("Periodo Extraordinario"));
     cboTipPerExt->setObjectName(QStringLiteral("cboTipPerExt"));

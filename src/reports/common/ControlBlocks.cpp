@@ -19,20 +19,6 @@ void BuildRunBlock(QWidget *window, RunBlock &c, int progressWidth, int animatio
     BuildCompanyFrame(window, c.fraCompany, c.lblCompany);
 }
 
-void BuildTypeModeSelector(QWidget *parent, int left, int top, TypeModeBlock &c)
-{
-    BuildTypeModeSelector(parent, left, top,
-                          TypeModeControls{c.lblTipPer, c.cboTipPer, c.lblEjerPerTrabajo, c.fraHisVig, c.optVigHis,
-                                           c.lblEjer, c.cboYear});
-}
-
-void BuildPeriodSelector(QWidget *parent, int left, int top, PeriodPairBlock &c)
-{
-    BuildPeriodSelector(parent, left, top,
-                        PeriodSelectorControls{c.lblTipPer, c.cboTipPer, c.lblEjerPerTrabajo, c.fraHisVig, c.optVigHis,
-                                               c.lblEjer, c.cboYear, c.lblPer, c.cboPer, c.lblRangoPer});
-}
-
 void BuildSinglePeriodSelector(QWidget *parent, QWidget *infoParent, const QRect &caption, const QRect &list,
                                const QRect &range, const QRect &info, SinglePeriodBlock &c)
 {
@@ -59,19 +45,6 @@ void BuildSinglePeriodSelector(QWidget *parent, int left, int top, int width, in
         SetTag(w, QStringLiteral("1"));
     BuildSinglePeriodSelector(mode.fraHisVig, parent, tw(1400, 650, 1000, 250), tw(1400, 900, 1000, 330),
                               tw(2550, 950, rangeWidth, 250), tw(left, top + 2290, infoWidth, 250), c);
-}
-
-void BuildCodeRangeFrame(QWidget *parent, int left, int top, CodeRangeBlock &c, int width, int height)
-{
-    BuildCodeRangeFrame(parent, left, top,
-                        CodeRangeControls{c.fraRangoEmps, c.chkRangoEmps, c.lblInfoRangoEmps, c.cmdCodInFi, c.txtCodIniFin},
-                        width, height);
-}
-
-void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height, DepartmentRangeBlock &c)
-{
-    BuildDepartmentRangeFrame(parent, left, top, width, height,
-                              DepartmentRangeControls{c.fraRangoDeps, c.lblDep, c.cboDep, c.lblRangoDep});
 }
 
 void BuildExtraFieldsFrame(QWidget *orderFrame, ExtraFieldBlock &c)

@@ -112,10 +112,14 @@ struct RangeListBlock
 
 // The run controls (BuildRunButtons) and the company frame (BuildCompanyFrame) in one call.
 void BuildRunBlock(QWidget *window, RunBlock &c, int progressWidth = 3800, int animationLeft = 6600);
-// The period type, mode frame and exercise (BuildTypeModeSelector).
+// The type label and combo at (left, top), the working-period label below them and the
+// 4800 x 1650 frame fraHisVig 940 twips lower with the mode options and the exercise.
 void BuildTypeModeSelector(QWidget *parent, int left, int top, TypeModeBlock &c);
-// BuildTypeModeSelector with the first and last period in the frame (BuildPeriodSelector).
+// BuildTypeModeSelector with the first and last period in the frame.
 void BuildPeriodSelector(QWidget *parent, int left, int top, PeriodPairBlock &c);
+// The same for a window that keeps its own period pair beside an inherited TypeModeBlock.
+void BuildPeriodSelector(QWidget *parent, int left, int top, TypeModeBlock &mode, ControlArray<QLabel> &lblPer,
+                         ControlArray<QComboBox> &cboPer, ControlArray<QLabel> &lblRangoPer);
 // lblPer ("Periodo"), cboPer and lblRangoPer in `parent`, lblInfoPer in `infoParent`, at the given
 // rectangles; the two captions carry the tag "1".
 void BuildSinglePeriodSelector(QWidget *parent, QWidget *infoParent, const QRect &caption, const QRect &list,
@@ -124,9 +128,10 @@ void BuildSinglePeriodSelector(QWidget *parent, QWidget *infoParent, const QRect
 // (lblRangoPer `rangeWidth` wide), and lblInfoPer under the frame, `infoWidth` wide.
 void BuildSinglePeriodSelector(QWidget *parent, int left, int top, int width, int rangeWidth, int infoWidth,
                                TypeModeBlock &mode, SinglePeriodBlock &c);
-// The frame fraRangoEmps at (left, top), 4950 x 1250 unless given (BuildCodeRangeFrame).
+// The frame fraRangoEmps at (left, top), 4950 x 1250 unless given; a lower frame moves its rows
+// up, a narrower one narrows both bound boxes.
 void BuildCodeRangeFrame(QWidget *parent, int left, int top, CodeRangeBlock &c, int width = 4950, int height = 1250);
-// The frame fraRangoDeps (BuildDepartmentRangeFrame).
+// The frame fraRangoDeps ("Dep Ini", "Dep Fin", "Deptos") at (left, top).
 void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height, DepartmentRangeBlock &c);
 // The hidden fraCEN frame inside the order frame (BuildExtraFieldsFrame).
 void BuildExtraFieldsFrame(QWidget *orderFrame, ExtraFieldBlock &c);

@@ -1,5 +1,7 @@
 #include "LinkedReview.h"
 
+#include "RangeListBlock.h"
+
 #include "Controls.h"
 #include "Database.h"
 #include "FormBehaviour.h"
@@ -115,10 +117,7 @@ QWidget *LinkedReviewWindow::BuildPeriodChoice(const QString &caption, int butto
     SetTag(fraRep, QStringLiteral("1"));
     fraRep->setTitle(caption);
     BuildPeriodSelector(fraRep, 120, 260, static_cast<PeriodPairBlock &>(*this));
-    cmdUpdatePer = make<QPushButton>(fraRep, QStringLiteral("cmdUpdatePer"), tw(120, 3200, buttonWidth, 360));
-    cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
-    cmdDelPer = make<QPushButton>(fraRep, QStringLiteral("cmdDelPer"), tw(removeLeft, 3200, buttonWidth, 360));
-    cmdDelPer->setText(QStringLiteral("Quitar Rango"));
+    BuildRangeListButtons(fraRep, 120, 3200, *this, buttonWidth, removeLeft);
     return fraRep;
 }
 

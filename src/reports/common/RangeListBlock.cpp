@@ -8,13 +8,18 @@
 
 using namespace windowbuilding;
 
-void BuildRangeListBlock(QWidget *parent, int left, int top, const QRect &list, RangeListBlock &c, int buttonWidth,
-                         int removeLeft)
+void BuildRangeListButtons(QWidget *parent, int left, int top, RangeListBlock &c, int buttonWidth, int removeLeft)
 {
     c.cmdUpdatePer = make<QPushButton>(parent, QStringLiteral("cmdUpdatePer"), tw(left, top, buttonWidth, 360));
     c.cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     c.cmdDelPer = make<QPushButton>(parent, QStringLiteral("cmdDelPer"), tw(removeLeft, top, buttonWidth, 360));
     c.cmdDelPer->setText(QStringLiteral("Quitar Rango"));
+}
+
+void BuildRangeListBlock(QWidget *parent, int left, int top, const QRect &list, RangeListBlock &c, int buttonWidth,
+                         int removeLeft)
+{
+    BuildRangeListButtons(parent, left, top, c, buttonWidth, removeLeft);
     c.lstPers = make<QListWidget>(parent, QStringLiteral("lstPers"), tw(list.x(), list.y(), list.width(), list.height()));
 }
 

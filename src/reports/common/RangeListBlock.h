@@ -14,8 +14,11 @@
 class PeriodCascade;
 class QWidget;
 
-// cmdUpdatePer at (left, top) and cmdDelPer at (removeLeft, top), both buttonWidth
-// x 360, then lstPers at list; all in twips, created in that order.
+// cmdUpdatePer at (left, top) and cmdDelPer at (removeLeft, top), both buttonWidth x 360
+// twips, for a window that places lstPers later.
+void BuildRangeListButtons(QWidget *parent, int left, int top, RangeListBlock &c, int buttonWidth = 2300,
+                           int removeLeft = 2620);
+// The two buttons, then lstPers at list (twips).
 void BuildRangeListBlock(QWidget *parent, int left, int top, const QRect &list, RangeListBlock &c,
                          int buttonWidth = 2300, int removeLeft = 2620);
 

@@ -12,7 +12,7 @@
 
 using namespace windowbuilding;
 
-void BuildTypeModeSelector(QWidget *parent, int left, int top, const TypeModeControls &c)
+void BuildTypeModeSelector(QWidget *parent, int left, int top, TypeModeBlock &c)
 {
     c.lblTipPer = label(parent, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(left, top, 3200, 250));
     SetTag(c.lblTipPer, QStringLiteral("1"));
@@ -32,25 +32,30 @@ void BuildTypeModeSelector(QWidget *parent, int left, int top, const TypeModeCon
     c.cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(3450, 240, 1200, 330));
 }
 
-void BuildPeriodSelector(QWidget *parent, int left, int top, const PeriodSelectorControls &c)
+void BuildPeriodSelector(QWidget *parent, int left, int top, TypeModeBlock &mode, ControlArray<QLabel> &lblPer,
+                         ControlArray<QComboBox> &cboPer, ControlArray<QLabel> &lblRangoPer)
 {
-    BuildTypeModeSelector(parent, left, top,
-                          {c.lblTipPer, c.cboTipPer, c.lblEjerPerTrabajo, c.fraHisVig, c.optVigHis, c.lblEjer, c.cboYear});
-    QGroupBox *f = c.fraHisVig;
+    BuildTypeModeSelector(parent, left, top, mode);
+    QGroupBox *f = mode.fraHisVig;
     const QStringList perCaptions = {QStringLiteral("Per Ini"), QStringLiteral("Per Fin")};
     for (int i = 0; i < 2; ++i) {
         auto *l = label(f, QString(), perCaptions[i], tw(120 + i * 1150, 750, 1050, 250));
         SetTag(l, QStringLiteral("1"));
-        c.lblPer.add(l);
-        c.cboPer.add(make<QComboBox>(f, QString(), tw(120 + i * 1150, 1000, 1050, 330)));
+        lblPer.add(l);
+        cboPer.add(make<QComboBox>(f, QString(), tw(120 + i * 1150, 1000, 1050, 330)));
     }
-    c.lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2550, 750, 2100, 250)));
-    c.lblRangoPer.add(label(f, QString(), QString(), tw(2550, 1030, 2100, 250)));
-    for (QLabel *l : c.lblRangoPer)
+    lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2550, 750, 2100, 250)));
+    lblRangoPer.add(label(f, QString(), QString(), tw(2550, 1030, 2100, 250)));
+    for (QLabel *l : lblRangoPer)
         SetTag(l, QStringLiteral("1"));
 }
 
-void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeControls &c, int width, int height)
+void BuildPeriodSelector(QWidget *parent, int left, int top, PeriodPairBlock &c)
+{
+    BuildPeriodSelector(parent, left, top, c, c.lblPer, c.cboPer, c.lblRangoPer);
+}
+
+void BuildCodeRangeFrame(QWidget *parent, int left, int top, CodeRangeBlock &c, int width, int height)
 {
     c.fraRangoEmps = make<QGroupBox>(parent, QStringLiteral("fraRangoEmps"), tw(left, top, width, height));
     QGroupBox *f = c.fraRangoEmps;
@@ -73,8 +78,7 @@ void BuildCodeRangeFrame(QWidget *parent, int left, int top, const CodeRangeCont
     c.txtCodIniFin->hide();
 }
 
-void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height,
-                               const DepartmentRangeControls &c)
+void BuildDepartmentRangeFrame(QWidget *parent, int left, int top, int width, int height, DepartmentRangeBlock &c)
 {
     c.fraRangoDeps = make<QGroupBox>(parent, QStringLiteral("fraRangoDeps"), tw(left, top, width, height));
     QGroupBox *f = c.fraRangoDeps;

@@ -64,8 +64,7 @@ frmRep_209::frmRep_209(QWidget *parent)
     SetTag(fraRep_209, QStringLiteral("1"));
     setMainFrame(fraRep_209);
     QWidget *f = fraRep_209;
-    BuildPeriodSelector(f, 120, 240, {lblTipPer, cboTipPer, lblEjerPerTrabajo, fraHisVig, optVigHis, lblEjer, cboYear, lblPer,
-                                      cboPer, lblRangoPer});
+    BuildPeriodSelector(f, 120, 240, *this, lblPer, cboPer, lblRangoPer);
     BuildDepartmentRangeFrame(f, 5100, 240, 4950, 1250, *this);
     BuildCodeRangeFrame(f, 5100, 1550, *this);
 
