@@ -75,10 +75,8 @@ frmMenu::frmMenu(QWidget *parent) : QMainWindow(parent)
     fraCopyRight->setObjectName(QStringLiteral("fraCopyRight"));
     fraCopyRight->setFrameShape(QFrame::StyledPanel);
     fraCopyRight->setFixedSize(TwipsSize(5400, 900));
-    imgCopyRight = new QLabel(fraCopyRight);
-    imgCopyRight->setObjectName(QStringLiteral("imgCopyRight"));
+    imgCopyRight = ShellControl<QLabel>(QStringLiteral("imgCopyRight"), TwipsRectPx(90, 120, 660, 660), fraCopyRight);
     imgCopyRight->setPixmap(LogoPicture(QStringLiteral("V"), QColor(0x2E, 0x6D, 0xB4), 40));
-    imgCopyRight->setGeometry(TwipsRectPx(90, 120, 660, 660));
     lblCopyRight = ShellControl<QLabel>(QStringLiteral("lblCopyRight"), TwipsRectPx(840, 90, 4440, 360), fraCopyRight);
     lblCopyRight->setAutoFillBackground(true);
     QFont bold = lblCopyRight->font();

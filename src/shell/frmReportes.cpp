@@ -106,10 +106,8 @@ frmReportes::frmReportes(QWidget *parent) : Form(parent)
     fraCopyRight->setObjectName(QStringLiteral("fraCopyRight"));
     fraCopyRight->setFrameShape(QFrame::StyledPanel);
     fraCopyRight->setGeometry(TwipsRectPx(120, 6080, 5040, 900).translated(0, grow));
-    imgCopyRight = new QLabel(fraCopyRight);
-    imgCopyRight->setObjectName(QStringLiteral("imgCopyRight"));
+    imgCopyRight = ShellControl<QLabel>(QStringLiteral("imgCopyRight"), TwipsRectPx(90, 180, 540, 540), fraCopyRight);
     imgCopyRight->setPixmap(LogoPicture(QStringLiteral("V"), QColor(0x2E, 0x6D, 0xB4), 32));
-    imgCopyRight->setGeometry(TwipsRectPx(90, 180, 540, 540));
     lblCopyRight = ShellControl<QLabel>(QStringLiteral("lblCopyRight"), TwipsRectPx(720, 120, 4200, 660), fraCopyRight);
     lblCopyRight->setWordWrap(true);
     QFont bold = lblCopyRight->font();

@@ -356,21 +356,9 @@ struct Builder
             n.kids = group("END");
             return n;
         }
-        if (tk.kind == TokKind::String) {
+        if (tk.kind == TokKind::String || tk.kind == TokKind::Number || tk.kind == TokKind::Op) {
             ++i;
-            n.kind = Node::Str;
-            n.text = tk.text;
-            return n;
-        }
-        if (tk.kind == TokKind::Number) {
-            ++i;
-            n.kind = Node::Num;
-            n.text = tk.text;
-            return n;
-        }
-        if (tk.kind == TokKind::Op) {
-            ++i;
-            n.kind = Node::Op;
+            n.kind = tk.kind == TokKind::String ? Node::Str : tk.kind == TokKind::Number ? Node::Num : Node::Op;
             n.text = tk.text;
             return n;
         }
