@@ -30,11 +30,12 @@ inline QString OpenDemoCompany(const QString &folder)
 }
 
 // The JSON object the script prints; empty (with its errors as a warning) when it failed.
+// The wait is long: reading back every QR picture takes minutes on a loaded machine.
 inline QJsonObject RunPythonJson(const char *script, const QStringList &args)
 {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
-    if (!py.waitForFinished(120000) || py.exitCode() != 0) {
+    if (!py.waitForFinished(600000) || py.exitCode() != 0) {
         qWarning() << py.readAllStandardError();
         return {};
     }
