@@ -97,6 +97,13 @@ void writeSpacing(pugi::xml_node pPr, const ParagraphFormat &pf)
 // format): a typed document of thousands of pages is no tree of a million nodes.
 void escapeInto(QByteArray &out, const QByteArray &text, bool attribute)
 {
+    bool plain = true;
+    for (const char c : text)
+        plain = plain && c != '&' && c != '<' && c != '>' && c != '"' && static_cast<unsigned char>(c) >= 32;
+    if (plain) {
+        out += text;
+        return;
+    }
     for (const char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -188,19 +195,37 @@ void spacingInto(QByteArray &out, const ParagraphFormat &pf)
     out += "/>";
 }
 
+// An element's opening tag and its children; written as an empty element when it has none.
+void closeElement(QByteArray &out, qsizetype openedAt, const char *name, qsizetype openLength)
+{
+    if (out.size() == openedAt + openLength) {
+        out.chop(1);
+        out += "/>";
+        return;
+    }
+    out += "</";
+    out += name;
+    out += '>';
+}
+
 void runInto(QByteArray &out, const Run &run)
 {
-    QByteArray inner;
-    runPropertiesInto(inner, run.font);
-    if (!inner.isEmpty())
-        inner = "<w:rPr>" + inner + "</w:rPr>";
+    const qsizetype runAt = out.size();
+    out += "<w:r>";
+    const qsizetype propsAt = out.size();
+    out += "<w:rPr>";
+    runPropertiesInto(out, run.font);
+    if (out.size() == propsAt + 7)
+        out.chop(7);
+    else
+        out += "</w:rPr>";
     QString pending;
     auto flush = [&] {
         if (pending.isEmpty())
             return;
-        inner += "<w:t xml:space=\"preserve\">";
-        escapeInto(inner, pending.toUtf8(), false);
-        inner += "</w:t>";
+        out += "<w:t xml:space=\"preserve\">";
+        escapeInto(out, pending.toUtf8(), false);
+        out += "</w:t>";
         pending.clear();
     };
     for (QChar c : xmlSafe(run.Text)) {
@@ -210,27 +235,27 @@ void runInto(QByteArray &out, const Run &run)
         }
         flush();
         if (c == QLatin1Char('\t'))
-            inner += "<w:tab/>";
+            out += "<w:tab/>";
         else if (c == QLatin1Char('\v'))
-            inner += "<w:br/>";
+            out += "<w:br/>";
         else
-            inner += "<w:br w:type=\"page\"/>";
+            out += "<w:br w:type=\"page\"/>";
     }
     flush();
-    if (inner.isEmpty())
-        out += "<w:r/>";
-    else
-        out += "<w:r>" + inner + "</w:r>";
+    closeElement(out, runAt, "w:r", 5);
 }
 
 void paragraphInto(QByteArray &out, const Paragraph &para)
 {
     out += "<w:p><w:pPr>";
     spacingInto(out, para.format);
-    QByteArray mark;
-    runPropertiesInto(mark, para.markFont);
-    if (!mark.isEmpty())
-        out += "<w:rPr>" + mark + "</w:rPr>";
+    const qsizetype markAt = out.size();
+    out += "<w:rPr>";
+    runPropertiesInto(out, para.markFont);
+    if (out.size() == markAt + 7)
+        out.chop(7);
+    else
+        out += "</w:rPr>";
     out += "</w:pPr>";
     for (const Run &run : para.runs)
         if (!run.Text.isEmpty())
@@ -248,6 +273,8 @@ struct AppendWriter : pugi::xml_writer
 QByteArray documentXml(const std::vector<Paragraph> &paragraphs, const PageSetup &ps)
 {
     QByteArray xml = documentXmlHead();
+    // About what a typed paragraph of a line takes: the part grows without being copied over and over.
+    xml.reserve(xml.size() + qsizetype(paragraphs.size()) * 400);
     appendParagraphsXml(xml, paragraphs.data(), paragraphs.data() + paragraphs.size());
     xml += documentXmlTail(ps);
     return xml;
