@@ -304,9 +304,8 @@ const QVector<FloorReport> &floorReports()
              w.dtpFecha[1]->setDate(to);
              w.dtpFecha[0]->setDate(from);
              press([&w] { w.cmdDoReport_Click(); });
-             // The floor writes one of the contracts: the others cost as much each.
-             const QStringList written = QDir(out).entryList({QStringLiteral("*.docx")}, QDir::Files, QDir::Name);
-             return written.isEmpty() ? QString() : QDir(out).filePath(written.first());
+             // Every contract is output: the floor writes each of them again.
+             return QDir(out).entryList({QStringLiteral("*.docx")}, QDir::Files).isEmpty() ? QString() : out;
          }},
         {QStringLiteral("rep514"), QStringLiteral("transferencias POLQUA del neto, periodo cerrado anterior al de trabajo, por nombre"),
          [](const Press &press) {
@@ -530,6 +529,9 @@ const QVector<FloorReport> &floorReports()
     return reports;
 }
 
+// The press itself, a function of its own so a profile (callgrind's inclusive cost) names it.
+[[gnu::noinline]] void pressRunButton(const std::function<void()> &click) { click(); }
+
 ReportOutcome runReport(const FloorReport &report, const QString &folder, const QString &work,
                         const std::function<void(bool)> &recording)
 {
@@ -547,7 +549,7 @@ ReportOutcome runReport(const FloorReport &report, const QString &folder, const 
         Stopwatch clock;
         recording(true);
         clock.start();
-        click();
+        pressRunButton(click);
         out.time = clock.elapsed();
         recording(false);
     });

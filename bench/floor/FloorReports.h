@@ -17,7 +17,8 @@ struct FloorReport
     QString name;         // as given on the command line
     QString description;
     // Opens the window, sets the options and hands the run button's handler to press;
-    // gives the path of a file written besides the workbook, or nothing.
+    // gives the path of a file written besides the workbook, of the Word document saved, or of
+    // the folder of the documents saved (one per employee); or nothing.
     std::function<QString(const std::function<void(const std::function<void()> &click)> &press)> run;
     // A tool that only writes to the database: its floor is the SQL alone.
     bool databaseOnly = false;

@@ -1,5 +1,7 @@
 #include "StatementReplay.h"
 
+#include <unistd.h>
+
 #include "SqliteFunctions.h"
 
 #include <QDir>
@@ -162,6 +164,11 @@ void copyStandIn(const QString &from, const QString &to)
         QFile::remove(QDir(to).filePath(name));
         if (!QFile::copy(src.filePath(name), QDir(to).filePath(name)))
             throw std::runtime_error("cannot copy " + name.toStdString());
+        // On the disk before the run: a report that saves its file safely (fsync) would
+        // otherwise wait for half a gigabyte of these copies to be written out.
+        QFile copy(QDir(to).filePath(name));
+        if (!copy.open(QIODevice::ReadOnly) || ::fdatasync(copy.handle()) != 0)
+            throw std::runtime_error("cannot write " + name.toStdString() + " out");
     }
 }
 

@@ -5,6 +5,7 @@
 //   bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]
 //   bench_floor replay LOG FOLDER      the SQL floor of a saved statement log
 //   bench_floor write BOOK.xlsx [OUT]  the writing floor of a saved workbook (kept in OUT)
+//   bench_floor write DOC.docx [OUT]   the writing floor of a saved Word document
 
 #include "FloorReports.h"
 #include "RawWorkbook.h"
@@ -16,6 +17,8 @@
 #include "SqliteDriver.h"
 #include "UiTestHooks.h"
 #include "XlHandOver.h"
+#include "ZipArchive.h"
+#include "platform/word/DocxPackage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +73,60 @@ Span fileWriteTime(const QString &file, const QString &out)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error("cannot write " + out.toStdString());
     return clock.elapsed();
+}
+
+// A Word document the report saved, as a direct program would write it: the same parts
+// (the same texts) zipped straight through libzip at its default deflate level, the one the
+// program's own writer uses, and the package saved through QSaveFile as the program saves it.
+word::ZipEntries readDocumentParts(const QString &docx)
+{
+    QFile in(docx);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + docx.toStdString());
+    const QByteArray packed = in.readAll();
+    const qint64 gib = qint64(1) << 30;
+    const auto archive = files::ZipArchive::openBytes(packed, {4 * gib, 4 * gib, 1000000, gib});
+    if (!archive)
+        throw std::runtime_error(docx.toStdString() + " is no zip");
+    word::ZipEntries parts;
+    for (qint64 i = 0; i < archive->count(); ++i) {
+        QByteArray data;
+        QString why;
+        if (!archive->read(i, data, why))
+            throw std::runtime_error(docx.toStdString() + ": " + why.toStdString());
+        parts.emplace_back(archive->name(i), data);
+    }
+    return parts;
+}
+
+Span documentWriteTime(const QStringList &docs, const QString &outFolder)
+{
+    std::vector<word::ZipEntries> parts;
+    for (const QString &doc : docs)
+        parts.push_back(readDocumentParts(doc));
+    QDir().mkpath(outFolder);
+    Stopwatch clock;
+    clock.start();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QByteArray bytes = word::zipEntries(parts[i]);
+        QSaveFile f(QDir(outFolder).filePath(QFileInfo(docs[qsizetype(i)]).fileName()));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            throw std::runtime_error("cannot write " + f.fileName().toStdString());
+    }
+    return clock.elapsed();
+}
+
+// The Word documents of a run: a saved .docx, or every .docx of a folder (one per employee).
+QStringList documentsOf(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive))
+        return {path};
+    if (!QFileInfo(path).isDir())
+        return {};
+    QStringList docs;
+    for (const QString &name : QDir(path).entryList({QStringLiteral("*.docx")}, QDir::Files, QDir::Name))
+        docs << QDir(path).filePath(name);
+    return docs;
 }
 
 struct Best
@@ -132,7 +189,13 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
     m.sql.add(replay.time);
     // A report may write a workbook, a file (a bank file) or both; the floor writes the same.
     Span write = out.workbook.isEmpty() ? Span{} : writeTime(out.workbook, QDir(work).filePath(QStringLiteral("raw.xlsx")), qrTexts);
-    if (!out.file.isEmpty()) {
+    const QStringList documents = documentsOf(out.file);
+    if (!documents.isEmpty()) {
+        const Span docs = documentWriteTime(documents, QDir(work).filePath(QStringLiteral("raw-docs")));
+        QDir(QDir(work).filePath(QStringLiteral("raw-docs"))).removeRecursively();
+        write.wall += docs.wall;
+        write.cpu += docs.cpu;
+    } else if (!out.file.isEmpty()) {
         const Span file = fileWriteTime(out.file, QDir(work).filePath(QStringLiteral("raw.") + QFileInfo(out.file).suffix()));
         write.wall += file.wall;
         write.cpu += file.cpu;
@@ -149,7 +212,13 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
         QFile::remove(kept);
         if (!out.workbook.isEmpty())
             QFile::copy(out.workbook, kept);
-        if (!out.file.isEmpty()) {
+        if (documents.size() > 1) {
+            const QString keptFolder = QDir(keep).filePath(report.name + QStringLiteral(".docs"));
+            QDir(keptFolder).removeRecursively();
+            QDir().mkpath(keptFolder);
+            for (const QString &doc : documents)
+                QFile::copy(doc, QDir(keptFolder).filePath(QFileInfo(doc).fileName()));
+        } else if (!out.file.isEmpty()) {
             const QString keptFile = QDir(keep).filePath(report.name + QStringLiteral(".") + QFileInfo(out.file).suffix());
             QFile::remove(keptFile);
             QFile::copy(out.file, keptFile);
@@ -190,6 +259,11 @@ int main(int argc, char **argv)
             if (args.size() != 2 && args.size() != 3)
                 return usage();
             QTemporaryDir tmp;
+            if (args[1].endsWith(QLatin1String(".docx"), Qt::CaseInsensitive)) {
+                const Span s = documentWriteTime({args[1]}, args.size() == 3 ? QFileInfo(args[2]).absolutePath() : tmp.path());
+                std::printf("document written: %.3f s, CPU %.3f s\n", s.wall, s.cpu);
+                return 0;
+            }
             const Span s = writeTime(args[1], args.size() == 3 ? args[2] : tmp.filePath(QStringLiteral("raw.xlsx")));
             std::printf("%lld cells written: %.3f s, CPU %.3f s\n", readRawWorkbook(args[1]).cellCount(), s.wall, s.cpu);
             return 0;

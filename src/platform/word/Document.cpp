@@ -573,8 +573,20 @@ word::PageSetup &Document::PageSetup()
 
 word::Selection &Document::Selection()
 {
-    ensureOpen();
+    paragraphs();
     return *m_selection;
+}
+
+void Document::rereadParagraphs()
+{
+    m_parasStale = false;
+    m_paras = readParagraphs(m_package->body());
+    if (m_selectionFresh) {
+        m_selectionFresh = false;
+        m_selection->reset();
+    } else {
+        m_selection->clamp();
+    }
 }
 
 void Document::Activate()
@@ -599,15 +611,16 @@ bool Document::findReplace(const QString &findText, const QString &replaceWith, 
     const bool all = replace == wdReplaceAll;
     int found = 0;
     if (m_package) {
-        for (pugi::xml_document *story : m_package->stories()) {
-            found += replaceInPart(story->document_element(), findText, replaceWith, doReplace, all, cs);
+        if (m_storyText.empty())
+            for (pugi::xml_document *story : m_package->stories())
+                m_storyText.push_back(indexPart(story->document_element()));
+        for (const PartText &story : m_storyText) {
+            found += replaceInPart(story, findText, replaceWith, doReplace, all, cs);
             if (found > 0 && !all)
                 break;
         }
-        if (found > 0 && doReplace) {
-            m_paras = readParagraphs(m_package->body());
-            m_selection->clamp();
-        }
+        if (found > 0 && doReplace)
+            m_parasStale = true;
     } else {
         for (Paragraph &p : m_paras) {
             std::vector<TextPiece> pieces;
@@ -741,11 +754,14 @@ void Document::load(const QString &path)
         throw Error(QStringLiteral("%1 está en el formato antiguo .doc, que no se lee; guárdelo como .docx.")
                         .arg(QFileInfo(path).fileName()));
     m_package = DocxPackage::read(bytes, QFileInfo(path).fileName());
-    m_paras = readParagraphs(m_package->body());
+    // Read when first looked at: a document only searched and saved never needs them.
+    m_paras.clear();
+    m_parasStale = true;
+    m_selectionFresh = true;
+    m_storyText.clear();
     m_pageSetup = m_pageSetupRead = readPageSetup(m_package->body());
     m_path = QFileInfo(path).absoluteFilePath();
     m_saved = true;
-    m_selection->reset();
 }
 
 } // namespace word

@@ -22,6 +22,7 @@ namespace word {
 class Application;
 class Document;
 class DocxPackage;
+struct PartText;
 
 // A place between characters: paragraph index and offset in its text.
 // Offset == the paragraph's length is just before its mark.
@@ -204,7 +205,13 @@ public:
     void load(const QString &path);
 
     // For the selection, the find and the writer.
-    std::vector<Paragraph> &paragraphs() { ensureOpen(); return m_paras; }
+    std::vector<Paragraph> &paragraphs()
+    {
+        ensureOpen();
+        if (m_parasStale)
+            rereadParagraphs();
+        return m_paras;
+    }
     bool fromFile() const { return m_package != nullptr; }
     void requireTypable() const;
     void ensureOpen() const;
@@ -216,9 +223,15 @@ public:
 
 private:
     void writeFile(const QString &path);
+    void rereadParagraphs();
 
     Application *m_app;
     std::vector<Paragraph> m_paras;
+    // A replacement in an opened file changed its XML: the paragraphs are read again when
+    // next looked at, not after each of a run of replacements.
+    bool m_parasStale = false;
+    bool m_selectionFresh = false;   // the selection is set to the start at that reading
+    std::vector<PartText> m_storyText;   // where the text of each story lies, found at the first search
     word::PageSetup m_pageSetup;
     word::PageSetup m_pageSetupRead;
     std::unique_ptr<word::Selection> m_selection;

@@ -4,6 +4,7 @@
 #include "TextReplace.h"
 
 #include <cstring>
+#include <string>
 
 namespace word {
 
@@ -255,14 +256,93 @@ void updatePageSetup(pugi::xml_node body, const PageSetup &ps)
 int replaceInPart(pugi::xml_node root, const QString &findText, const QString &replaceWith,
                   bool replace, bool all, Qt::CaseSensitivity cs)
 {
+    return replaceInPart(indexPart(root), findText, replaceWith, replace, all, cs);
+}
+
+PartText indexPart(pugi::xml_node root)
+{
     std::vector<pugi::xml_node> paragraphs;
     findParagraphs(root, paragraphs);
-    int total = 0;
-    const QString safe = xmlSafe(replaceWith);
+    PartText index;
+    index.paragraphs.reserve(paragraphs.size());
     for (pugi::xml_node p : paragraphs) {
         std::vector<TextPiece> pieces;
         std::vector<pugi::xml_node> nodes;
         collectPieces(p, pieces, nodes, false);
+        std::vector<PartText::Piece> places(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            places[i] = {nodes[i], pieces[i].editable ? QChar() : pieces[i].text.front()};
+        index.paragraphs.push_back(std::move(places));
+    }
+    return index;
+}
+
+namespace {
+// Whether a paragraph's text, in UTF-8, may hold a match of an ASCII find text: every match
+// holds the find text's caseless mark at markAt, and around it either the same ASCII
+// letters in any case or a character outside ASCII (which the full search then judges).
+bool mayHold(const std::string &text, const QByteArray &find, qsizetype markAt, Qt::CaseSensitivity cs)
+{
+    const char mark = find[markAt];
+    const size_t len = size_t(find.size());
+    for (size_t b = text.find(mark, size_t(markAt)); b != std::string::npos; b = text.find(mark, b + 1)) {
+        const size_t start = b - size_t(markAt);
+        if (start + len > text.size())
+            return false;
+        bool same = true;
+        for (size_t i = 0; i < len && same; ++i) {
+            const unsigned char t = static_cast<unsigned char>(text[start + i]);
+            const unsigned char f = static_cast<unsigned char>(find[qsizetype(i)]);
+            same = t == f || t >= 0x80
+                || (cs == Qt::CaseInsensitive && (t | 0x20) == (f | 0x20) && (f | 0x20) >= 'a' && (f | 0x20) <= 'z');
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+int replaceInPart(const PartText &part, const QString &findText, const QString &replaceWith,
+                  bool replace, bool all, Qt::CaseSensitivity cs)
+{
+    // An ASCII find text with a character no case can change (any one when case counts,
+    // the '#' around a tag otherwise): a paragraph is looked into only where its text, in
+    // UTF-8 as stored, may hold a match, without making its text a QString.
+    qsizetype markAt = -1;
+    bool ascii = !findText.isEmpty();
+    for (qsizetype k = 0; k < findText.size(); ++k) {
+        const char16_t u = findText[k].unicode();
+        const char16_t lower = u | 0x20;
+        ascii = ascii && u > 0 && u < 128;
+        if (markAt < 0 && u > 0 && u < 128 && (cs == Qt::CaseSensitive || !(lower >= u'a' && lower <= u'z')))
+            markAt = k;
+    }
+    const QByteArray find = findText.toLatin1();
+    int total = 0;
+    const QString safe = xmlSafe(replaceWith);
+    std::string text;
+    for (const std::vector<PartText::Piece> &places : part.paragraphs) {
+        if (ascii && markAt >= 0) {
+            text.clear();
+            for (const PartText::Piece &piece : places) {
+                if (piece.special.isNull())
+                    text += piece.node.text().get();
+                else
+                    text += char(piece.special.unicode());
+            }
+            if (!mayHold(text, find, markAt, cs))
+                continue;
+        }
+        std::vector<TextPiece> pieces;
+        std::vector<pugi::xml_node> nodes;
+        pieces.reserve(places.size());
+        nodes.reserve(places.size());
+        for (const PartText::Piece &piece : places) {
+            pieces.push_back(piece.special.isNull() ? TextPiece{QString::fromUtf8(piece.node.text().get()), true}
+                                                    : TextPiece{QString(piece.special), false});
+            nodes.push_back(piece.node);
+        }
         const int n = replaceInPieces(pieces, findText, safe, replace, all, cs);
         if (n > 0 && replace) {
             for (size_t i = 0; i < pieces.size(); ++i) {

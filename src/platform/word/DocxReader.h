@@ -23,4 +23,21 @@ void updatePageSetup(pugi::xml_node body, const PageSetup &ps);
 int replaceInPart(pugi::xml_node root, const QString &findText, const QString &replaceWith,
                   bool replace, bool all, Qt::CaseSensitivity cs);
 
+// Where the text of a part's paragraphs lies: its text elements and its tabs and breaks,
+// paragraph by paragraph. Replacing text changes no element, so a document searched for
+// tag after tag finds these places once.
+struct PartText
+{
+    struct Piece
+    {
+        pugi::xml_node node;
+        QChar special;   // the tab or break an element stands for; null for a text element
+    };
+    std::vector<std::vector<Piece>> paragraphs;
+};
+PartText indexPart(pugi::xml_node root);
+// As above, over the places of an index of the part.
+int replaceInPart(const PartText &part, const QString &findText, const QString &replaceWith,
+                  bool replace, bool all, Qt::CaseSensitivity cs);
+
 } // namespace word

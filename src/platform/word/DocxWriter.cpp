@@ -93,51 +93,174 @@ void writeSpacing(pugi::xml_node pPr, const ParagraphFormat &pf)
     sp.append_attribute("w:lineRule") = rule;
 }
 
-void appendText(pugi::xml_node r, const QString &text)
+// A paragraph's markup written straight as text, as pugixml prints such a tree (raw
+// format): a typed document of thousands of pages is no tree of a million nodes.
+void escapeInto(QByteArray &out, const QByteArray &text, bool attribute)
 {
-    pugi::xml_node t = r.append_child("w:t");
-    t.append_attribute("xml:space") = "preserve";
-    t.text().set(text.toUtf8().constData());
+    bool plain = true;
+    for (const char c : text)
+        plain = plain && c != '&' && c != '<' && c != '>' && c != '"' && static_cast<unsigned char>(c) >= 32;
+    if (plain) {
+        out += text;
+        return;
+    }
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            if (attribute)
+                out += "&quot;";
+            else
+                out += c;
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 32) {
+                out += "&#";
+                out += QByteArray::number(int(c));
+                out += ';';
+            } else {
+                out += c;
+            }
+        }
+    }
 }
 
-void writeRun(pugi::xml_node p, const Run &run)
+void attrInto(QByteArray &out, const char *name, int value)
 {
-    pugi::xml_node r = p.append_child("w:r");
-    writeRunProperties(r.append_child("w:rPr"), run.font);
-    if (!r.child("w:rPr").first_child())
-        r.remove_child("w:rPr");
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += QByteArray::number(value);
+    out += '"';
+}
+
+void attrInto(QByteArray &out, const char *name, const char *value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
+}
+
+void runPropertiesInto(QByteArray &out, const Font &f)
+{
+    if (!f.Name.isEmpty()) {
+        QByteArray name;
+        escapeInto(name, f.Name.toUtf8(), true);
+        out += "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:cs=\"" + name + "\"/>";
+    }
+    if (f.Bold)
+        out += "<w:b/><w:bCs/>";
+    if (f.Italic)
+        out += "<w:i/><w:iCs/>";
+    if (f.Size > 0) {
+        const QByteArray halfPoints = QByteArray::number(qRound(f.Size * 2));
+        out += "<w:sz w:val=\"" + halfPoints + "\"/><w:szCs w:val=\"" + halfPoints + "\"/>";
+    }
+    if (f.Underline != wdUnderlineNone) {
+        out += "<w:u w:val=\"";
+        out += underlineName(f.Underline);
+        out += "\"/>";
+    }
+}
+
+void spacingInto(QByteArray &out, const ParagraphFormat &pf)
+{
+    out += "<w:spacing";
+    attrInto(out, "w:before", toTwips(pf.SpaceBefore));
+    if (pf.LineUnitBefore != 0)
+        attrInto(out, "w:beforeLines", qRound(pf.LineUnitBefore * 100));
+    if (pf.SpaceBeforeAuto)
+        attrInto(out, "w:beforeAutospacing", "1");
+    attrInto(out, "w:after", toTwips(pf.SpaceAfter));
+    if (pf.LineUnitAfter != 0)
+        attrInto(out, "w:afterLines", qRound(pf.LineUnitAfter * 100));
+    if (pf.SpaceAfterAuto)
+        attrInto(out, "w:afterAutospacing", "1");
+    int line = 240;
+    const char *rule = "auto";
+    switch (pf.LineSpacingRule) {
+    case wdLineSpace1pt5: line = 360; break;
+    case wdLineSpaceDouble: line = 480; break;
+    case wdLineSpaceAtLeast: line = toTwips(pf.LineSpacing); rule = "atLeast"; break;
+    case wdLineSpaceExactly: line = toTwips(pf.LineSpacing); rule = "exact"; break;
+    case wdLineSpaceMultiple: line = qRound(pf.LineSpacing / 12.0 * 240); break;
+    default: break;
+    }
+    attrInto(out, "w:line", line);
+    attrInto(out, "w:lineRule", rule);
+    out += "/>";
+}
+
+// An element's opening tag and its children; written as an empty element when it has none.
+void closeElement(QByteArray &out, qsizetype openedAt, const char *name, qsizetype openLength)
+{
+    if (out.size() == openedAt + openLength) {
+        out.chop(1);
+        out += "/>";
+        return;
+    }
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+void runInto(QByteArray &out, const Run &run)
+{
+    const qsizetype runAt = out.size();
+    out += "<w:r>";
+    const qsizetype propsAt = out.size();
+    out += "<w:rPr>";
+    runPropertiesInto(out, run.font);
+    if (out.size() == propsAt + 7)
+        out.chop(7);
+    else
+        out += "</w:rPr>";
     QString pending;
+    auto flush = [&] {
+        if (pending.isEmpty())
+            return;
+        out += "<w:t xml:space=\"preserve\">";
+        escapeInto(out, pending.toUtf8(), false);
+        out += "</w:t>";
+        pending.clear();
+    };
     for (QChar c : xmlSafe(run.Text)) {
         if (c != QLatin1Char('\t') && c != QLatin1Char('\v') && c != QLatin1Char('\f')) {
             pending += c;
             continue;
         }
-        if (!pending.isEmpty())
-            appendText(r, pending);
-        pending.clear();
+        flush();
         if (c == QLatin1Char('\t'))
-            r.append_child("w:tab");
+            out += "<w:tab/>";
         else if (c == QLatin1Char('\v'))
-            r.append_child("w:br");
+            out += "<w:br/>";
         else
-            r.append_child("w:br").append_attribute("w:type") = "page";
+            out += "<w:br w:type=\"page\"/>";
     }
-    if (!pending.isEmpty())
-        appendText(r, pending);
+    flush();
+    closeElement(out, runAt, "w:r", 5);
 }
 
-void writeParagraph(pugi::xml_node body, const Paragraph &para)
+void paragraphInto(QByteArray &out, const Paragraph &para)
 {
-    pugi::xml_node p = body.append_child("w:p");
-    pugi::xml_node pPr = p.append_child("w:pPr");
-    writeSpacing(pPr, para.format);
-    pugi::xml_node markPr = pPr.append_child("w:rPr");
-    writeRunProperties(markPr, para.markFont);
-    if (!markPr.first_child())
-        pPr.remove_child(markPr);
+    out += "<w:p><w:pPr>";
+    spacingInto(out, para.format);
+    const qsizetype markAt = out.size();
+    out += "<w:rPr>";
+    runPropertiesInto(out, para.markFont);
+    if (out.size() == markAt + 7)
+        out.chop(7);
+    else
+        out += "</w:rPr>";
+    out += "</w:pPr>";
     for (const Run &run : para.runs)
         if (!run.Text.isEmpty())
-            writeRun(p, run);
+            runInto(out, run);
+    out += "</w:p>";
 }
 
 struct AppendWriter : pugi::xml_writer
@@ -149,15 +272,12 @@ struct AppendWriter : pugi::xml_writer
 
 QByteArray documentXml(const std::vector<Paragraph> &paragraphs, const PageSetup &ps)
 {
-    pugi::xml_document doc = newPart();
-    pugi::xml_node root = doc.append_child("w:document");
-    root.append_attribute("xmlns:w") = kW;
-    root.append_attribute("xmlns:r") = kR;
-    pugi::xml_node body = root.append_child("w:body");
-    for (const Paragraph &para : paragraphs)
-        writeParagraph(body, para);
-    writePageSetup(body.append_child("w:sectPr"), ps);
-    return serialize(doc);
+    QByteArray xml = documentXmlHead();
+    // About what a typed paragraph of a line takes: the part grows without being copied over and over.
+    xml.reserve(xml.size() + qsizetype(paragraphs.size()) * 400);
+    appendParagraphsXml(xml, paragraphs.data(), paragraphs.data() + paragraphs.size());
+    xml += documentXmlTail(ps);
+    return xml;
 }
 
 QByteArray stylesXml()
@@ -245,13 +365,8 @@ QByteArray documentXmlHead()
 
 void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragraph *end)
 {
-    // One small tree per paragraph: the text is the same the whole part's tree gives.
-    AppendWriter writer(out);
-    for (const Paragraph *para = first; para != end; ++para) {
-        pugi::xml_document doc;
-        writeParagraph(doc, *para);
-        doc.first_child().print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    }
+    for (const Paragraph *para = first; para != end; ++para)
+        paragraphInto(out, *para);
 }
 
 QByteArray documentXmlTail(const PageSetup &ps)

@@ -303,15 +303,14 @@ void frmRep_508::runReport(ReportRun &r)
         try {
             if (QFileInfo::exists(work) && !QFile::remove(work))
                 throw std::runtime_error(("No se pudo reemplazar " + work).toStdString());
-            if (!QFile::copy(modelPath, work))
-                throw std::runtime_error(("No se pudo copiar el modelo a " + work).toStdString());
-            gWordDoc = gWordApp->Documents().Open(work);
+            // The model is read, never written: the filled copy is saved under the working name.
+            gWordDoc = gWordApp->Documents().Open(modelPath);
             gWordDoc->Activate();
             const auto values = ContractTagValues(row.e, company);
             int xxCount = 0, xxTagCount = 0;
             for (int k = 0; k < kContractTagCount; ++k)
                 ReplaceTag(*gWordDoc, values[size_t(k)], QLatin1String(tags[size_t(k)].name), xxCount, xxTagCount);
-            gWordDoc->Save();
+            gWordDoc->SaveAs(work);
             gWordDoc->Close();
             gWordDoc.reset();
             const QString target =

@@ -48,6 +48,15 @@ void TestWordTextReplace::replace_data()
                                              << QStringList{"X"} << 1;
     QTest::newRow("case matched when asked") << QStringList{"#nombre#"} << "#NOMBRE#" << "X" << true << true
                                              << QStringList{"#nombre#"} << 0;
+    QTest::newRow("case ignored: accented letters") << QStringList{"#año# y #AÑO#"} << "#Año#" << "X" << true << false
+                                                    << QStringList{"X y X"} << 2;
+    QTest::newRow("case ignored: the caseless mark inside the text") << QStringList{"ab-cd AB-CD"} << "b-C" << "X"
+                                                                     << true << false << QStringList{"aXd AXD"} << 2;
+    QTest::newRow("case ignored: a mark near the start, no room after it") << QStringList{"x#T", "#"} << "T##" << "X"
+                                                                           << true << false
+                                                                           << QStringList{"x#T", "#"} << 0;
+    QTest::newRow("case ignored: letters only") << QStringList{"Nombre nombre"} << "NOMBRE" << "X" << true << false
+                                                << QStringList{"X X"} << 2;
     QTest::newRow("empty find text finds nothing") << QStringList{"abc"} << "" << "X" << true << false
                                                    << QStringList{"abc"} << 0;
 }
