@@ -188,26 +188,16 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
             SetFileName();
     });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                m_cascade->setMode(i == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-        });
+    WhenChosen(optVigHis, this, [this](int i) {
+        m_cascade->setMode(i == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+    });
+    for (int i = 0; i < 2; ++i)
         connect(cboPer[i], &QComboBox::currentIndexChanged, this, [this] {
             if (chosenBank() == Banamex)
                 SetFileName();
         });
-    }
-    for (int i = 0; i < 3; ++i)
-        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPDO_Click(i);
-        });
-    for (int i = 0; i < kBanks; ++i)
-        connect(optBanco[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optBanco_Click(i);
-        });
+    WhenChosen(optPDO, this, [this](int i) { optPDO_Click(i); });
+    WhenChosen(optBanco, this, [this](int i) { optBanco_Click(i); });
     connect(cmdUpdateConcep, &QPushButton::clicked, this, [this] { cmdUpdateConcep_Click(); });
     connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
     connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });
@@ -221,8 +211,6 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
     ShowReportCompany(fraRep_203, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_203::~frmRep_203() = default;
 
 QLineEdit *frmRep_203::box(QWidget *panel, const QString &name, const QString &caption, int col, int row, int cols,
                            int maxLength, const QString &labelName, int leftTw, int widthTw)

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <functional>
 
@@ -55,6 +56,18 @@ inline QGroupBox *BuildOutputFrame(QWidget *window, const QString &formName, int
     window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
     frame->setGeometry(windowbuilding::tw(120, 60, 10200, frameHeight));
     return frame;
+}
+
+// Each option calls chosen(index) when it becomes the checked one (these windows' bank,
+// format, kind and bimester choices).
+template<class Chosen>
+void WhenChosen(const ControlArray<QRadioButton> &options, QObject *context, Chosen chosen)
+{
+    for (int i = 0; i < options.count(); ++i)
+        QObject::connect(options[i], &QRadioButton::toggled, context, [chosen, i](bool on) {
+            if (on)
+                chosen(i);
+        });
 }
 
 // BuildReportFoot for a window that Escape does not close.

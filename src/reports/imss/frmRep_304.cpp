@@ -134,21 +134,9 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
 
     connect(cmdTree, &QPushButton::clicked, this, [this] { ChooseOutputFolder(this, *this); });
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
-    for (QRadioButton *o : optBim)
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                optBim_Click();
-        });
-    for (QRadioButton *o : optTipSal)
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                optTipSal_Click();
-        });
-    for (int i = 0; i < 3; ++i)
-        connect(optFormato[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optFormato_Click(i);
-        });
+    WhenChosen(optBim, this, [this](int) { optBim_Click(); });
+    WhenChosen(optTipSal, this, [this](int) { optTipSal_Click(); });
+    WhenChosen(optFormato, this, [this](int i) { optFormato_Click(i); });
     for (int i = 0; i < 2; ++i)
         connect(dtpFecha[i], &QDateEdit::dateChanged, this, [this, i] { dtpFecha_Change(i); });
     connect(txtNumGuia, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
@@ -159,8 +147,6 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
     optTipSal_Click();
     DoEvents();
 }
-
-frmRep_304::~frmRep_304() = default;
 
 void frmRep_304::firstActivate()
 {

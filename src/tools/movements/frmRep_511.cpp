@@ -139,11 +139,7 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     m_deptCheck = DepartmentRangeCheck(cboDep, this);
 
     connect(cmdExitRep_511, &QPushButton::clicked, this, [this] { cmdExitRep_511_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPDO_Click(i);
-        });
+    WhenChosen(optPDO, this, [this](int i) { optPDO_Click(i); });
     connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] {
         ClearReviewInfo();
         EnableReviewButton();

@@ -164,8 +164,6 @@ frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
     DoEvents();
 }
 
-frmRep_208::~frmRep_208() = default;
-
 void frmRep_208::firstActivate()
 {
     PlaceForm(gPosPicker, this, true, false);
