@@ -212,6 +212,8 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
     DoEvents();
 }
 
+frmRep_203::~frmRep_203() = default;
+
 QLineEdit *frmRep_203::box(QWidget *panel, const QString &name, const QString &caption, int col, int row, int cols,
                            int maxLength, const QString &labelName, int leftTw, int widthTw)
 {

@@ -18,6 +18,7 @@ class frmRep_203 : public Form, public PeriodPairBlock, public OutputFolderBlock
     Q_OBJECT
 public:
     explicit frmRep_203(QWidget *parent = nullptr);
+    ~frmRep_203() override;
 
     static QString ReportTitle();   // " Transferencias Bancarias "
 

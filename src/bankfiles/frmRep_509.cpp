@@ -129,6 +129,8 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     DoEvents();
 }
 
+frmRep_509::~frmRep_509() = default;
+
 void frmRep_509::firstActivate()
 {
     PlaceForm(gPosPicker, this, true, false);

@@ -21,6 +21,7 @@ class frmRep_509 : public Form,
     Q_OBJECT
 public:
     explicit frmRep_509(QWidget *parent = nullptr);
+    ~frmRep_509() override;
 
     static QString ReportTitle();   // " Alta de Empleados para Banorte"
 

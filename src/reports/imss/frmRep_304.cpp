@@ -148,6 +148,8 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
     DoEvents();
 }
 
+frmRep_304::~frmRep_304() = default;
+
 void frmRep_304::firstActivate()
 {
     PlaceForm(gPosPicker, this, true, false);

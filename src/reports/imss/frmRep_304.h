@@ -18,6 +18,7 @@ class frmRep_304 : public Form, public RunBlock, public DatedRangeBlock, public 
     Q_OBJECT
 public:
     explicit frmRep_304(QWidget *parent = nullptr);
+    ~frmRep_304() override;
 
     static QString ReportTitle();   // " Modificaciones de Salarios "
 

@@ -164,6 +164,8 @@ frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
     DoEvents();
 }
 
+frmRep_208::~frmRep_208() = default;
+
 void frmRep_208::firstActivate()
 {
     PlaceForm(gPosPicker, this, true, false);

@@ -20,6 +20,7 @@ class frmRep_208 : public Form, public RunBlock
     Q_OBJECT
 public:
     explicit frmRep_208(QWidget *parent = nullptr);
+    ~frmRep_208() override;
 
     static QString ReportTitle();
 
