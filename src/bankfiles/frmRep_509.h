@@ -12,11 +12,7 @@
 class CodeRangeEditor;
 class ReportRun;
 
-class frmRep_509 : public Form,
-                   public RunBlock,
-                   public DatedRangeBlock,
-                   public CodeRangeBlock,
-                   public OutputFolderBlock
+class frmRep_509 : public Form, public RunBlock, public DatedRangeBlock, public CodeRangeBlock, public OutputFolderBlock
 {
     Q_OBJECT
 public:

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the windows that write a file share (the bank files, the IMSS salary notices,
-// the vacation load): their window and frame at their own size, a foot that Escape does
-// not press, and the row of the folder the file goes to with its chooser. Inline: these
-// few lines serve windows of several libraries.
+// the vacation load, the movement tool): their window and frame at their own size, a foot
+// that Escape does not press, the row of the folder the file goes to with its chooser, and
+// their option arrays wired once. Inline: these few lines serve windows of several libraries.
 
 #include "ControlBlocks.h"
 #include "Form.h"
