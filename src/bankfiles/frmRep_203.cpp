@@ -72,11 +72,7 @@ QString frmRep_203::ReportTitle() { return QStringLiteral(" Transferencias Banca
 
 frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_203"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_203 = make<QGroupBox>(this, QStringLiteral("fraRep_203"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_203, QStringLiteral("1"));
+    fraRep_203 = BuildReportFrame(this, QStringLiteral("frmRep_203"));
     QWidget *f = fraRep_203;
 
     // Periods
@@ -192,41 +188,27 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
             SetFileName();
     });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                m_cascade->setMode(i == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-        });
+    WhenChosen(optVigHis, this, [this](int i) {
+        m_cascade->setMode(i == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+    });
+    for (int i = 0; i < 2; ++i)
         connect(cboPer[i], &QComboBox::currentIndexChanged, this, [this] {
             if (chosenBank() == Banamex)
                 SetFileName();
         });
-    }
-    for (int i = 0; i < 3; ++i)
-        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPDO_Click(i);
-        });
-    for (int i = 0; i < kBanks; ++i)
-        connect(optBanco[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optBanco_Click(i);
-        });
+    WhenChosen(optPDO, this, [this](int i) { optPDO_Click(i); });
+    WhenChosen(optBanco, this, [this](int i) { optBanco_Click(i); });
     connect(cmdUpdateConcep, &QPushButton::clicked, this, [this] { cmdUpdateConcep_Click(); });
     connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
     connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });
     connect(lstConceps, &QListWidget::itemSelectionChanged, this, [this] { EnableDelConcep(); });
     connect(cmdDoTransfers, &QPushButton::clicked, this, [this] { cmdDoTransfers_Click(); });
     connect(cmdExitRep_203, &QPushButton::clicked, this, [this] { cmdExitRep_203_Click(); });
-    connect(cmdTree, &QPushButton::clicked, this, [this] { cmdTree_Click(); });
+    connect(cmdTree, &QPushButton::clicked, this, [this] { ChooseOutputFolder(this, *this); });
     connect(chkBancoPagoElect, &QCheckBox::toggled, this, [this] { chkBancoPagoElect_Click(); });
     connect(chkConcepto, &QCheckBox::toggled, this, [this](bool on) { txtConcepto->setEnabled(on); });
 
-    // Load
-    fraRep_203->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_203, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -597,12 +579,6 @@ void frmRep_203::chkBancoPagoElect_Click()
         txtBancoPagoElect->setFocus();
 }
 
-void frmRep_203::cmdTree_Click()
-{
-    lblPathValor->setText(ShowFolderChooser(this, lblPath->text(), lblPathValor->text()));
-    cmdTree->setFocus();
-}
-
 void frmRep_203::cmdDoTransfers_Click()
 {
     const QString folder = lblPathValor->text().trimmed();
@@ -635,8 +611,4 @@ void frmRep_203::cmdDoTransfers_Click()
     run.execute([this](ReportRun &r) { runReport(r); });
 }
 
-void frmRep_203::cmdExitRep_203_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_203::cmdExitRep_203_Click() { CloseReportWindow(this); }

@@ -6,13 +6,14 @@
 
 #include "ControlBlocks.h"
 #include "Form.h"
+#include "OutputWindow.h"
 #include "TransferFiles.h"
 
 class PeriodCascade;
 class QDateEdit;
 class ReportRun;
 
-class frmRep_203 : public Form, public PeriodPairBlock
+class frmRep_203 : public Form, public PeriodPairBlock, public OutputFolderBlock
 {
     Q_OBJECT
 public:
@@ -36,7 +37,6 @@ public:
     void cmdDelConcep_Click();
     void cmdDoTransfers_Click();
     void cmdExitRep_203_Click();
-    void cmdTree_Click();
     void chkBancoPagoElect_Click();
     void FillSantanderConcepts();
 
@@ -84,9 +84,8 @@ public:
     QLineEdit *txtCtaBanJPM, *txtClientIDJPM, *txtFileNameJPM, *txtFileVerJPM;
     QDateEdit *dtpFecAplJPM;
     QLabel *lblFecAplDscJPM;
-    // The output row, moved into the chosen panel
-    QLabel *lblPath, *lblPathValor, *lblFileNameBanco;
-    QPushButton *cmdTree;
+    // With the output row, moved into the chosen panel
+    QLabel *lblFileNameBanco;
 
     QPushButton *cmdDoTransfers;
     QPushButton *cmdExitRep_203;

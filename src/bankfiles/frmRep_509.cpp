@@ -54,22 +54,10 @@ QString frmRep_509::ReportTitle() { return QStringLiteral(" Alta de Empleados pa
 
 frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_509"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_509 = make<QGroupBox>(this, QStringLiteral("fraRep_509"), tw(120, 60, 10200, 6060));
-    SetTag(fraRep_509, QStringLiteral("1"));
+    fraRep_509 = BuildOutputFrame(this, QStringLiteral("frmRep_509"), 6060);
     QWidget *f = fraRep_509;
 
-    lblPeriodo = label(f, QStringLiteral("lblPeriodo"), QStringLiteral("P e r i o d o "), tw(240, 300, 4000, 255));
-    for (int i = 0; i < 2; ++i) {
-        auto *d = make<QDateEdit>(f, QString(), tw(240 + i * 2300, 560, 1900, 330));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        AcceptTypedSeparators(d);
-        d->setCalendarPopup(true);
-        dtpFecha.add(d);
-        lblFechaDsc.add(label(f, QString(), QString(), tw(240 + i * 2300, 920, 2200, 255)));
-    }
+    BuildDatedRange(f, {240, 300, 4000, 2300, 560, 920, 2200, QStringLiteral("dd/MM/yyyy")}, *this);
 
     const QStringList rangeCaptions = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
                                        QStringLiteral("Código Emp Final")};
@@ -117,38 +105,27 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     lblFileNameValor->setFrameShape(QFrame::Panel);
     lblFileNameValor->setFrameShadow(QFrame::Sunken);
 
-    lblPath = label(f, QStringLiteral("lblPath"), QStringLiteral("Ruta Archivo"), tw(240, 4150, 2500, 255));
-    lblPathValor = label(f, QStringLiteral("lblPathValor"), QString(), tw(240, 4410, 8900, 330));
-    lblPathValor->setFrameShape(QFrame::Panel);
-    lblPathValor->setFrameShadow(QFrame::Sunken);
-    cmdTree = make<QPushButton>(f, QStringLiteral("cmdTree"), tw(9240, 4380, 720, 390));
-    cmdTree->setText(QStringLiteral("..."));
+    BuildOutputFolder(f, 4150, QStringLiteral("Ruta Archivo"), 2500, *this);
     cmdTree->setToolTip(QStringLiteral("Ruta Archivo"));
 
-    BuildRunBlock(this, *this);
+    cmdExitRep_509 = BuildOutputFoot(
+        this, *this, QStringLiteral("cmdExitRep_509"), [this] { cmdDoReport_Click(); }, [this] { cmdAbortar_Click(); },
+        [this] { cmdExitRep_509_Click(); });
     connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(true); });
     cmdDoReport->setText(QStringLiteral("Generar Archivo"));
-    cmdExitRep_509 = BuildExitButton(this, QStringLiteral("cmdExitRep_509"));
 
     // Employee codes hold letters as well as digits.
     m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_509, txtCodIniFin,
                                       [](int &key) { FilterKeyAscii(key, true, true, false, QString(), true); });
     m_codeRange->setParent(this);
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_509, &QPushButton::clicked, this, [this] { cmdExitRep_509_Click(); });
-    connect(cmdTree, &QPushButton::clicked, this, [this] { cmdTree_Click(); });
+    connect(cmdTree, &QPushButton::clicked, this, [this] { ChooseOutputFolder(this, *this); });
     for (int i = 0; i < 2; ++i)
         connect(dtpFecha[i], &QDateEdit::dateChanged, this, [this, i] { dtpFecha_Change(i); });
     for (int i = 1; i < 3; ++i)
         connect(txtDatos[i], &QLineEdit::textChanged, this, [this] { ShowFileName(); });
 
-    // Load
-    fraRep_509->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_509, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -211,37 +188,16 @@ void frmRep_509::ShowFileName()
 
 void frmRep_509::dtpFecha_Change(int index)
 {
-    lblFechaDsc[index]->setText(FormatDateText(dtpFecha[index]->date(), false, false, false));
-    ShowDateTexts(index);
-}
-
-void frmRep_509::ShowDateTexts(int index)
-{
-    const QDate first = dtpFecha[0]->date();
-    const QDate last = dtpFecha[1]->date();
-    if (index == 0 && last < first)
-        dtpFecha[1]->setDate(first);
-    else if (index == 1 && first > last)
-        dtpFecha[0]->setDate(last);
-}
-
-void frmRep_509::cmdTree_Click()
-{
-    lblPathValor->setText(ShowFolderChooser(this, lblPath->text(), lblPathValor->text()));
-    cmdTree->setFocus();
+    ShowDatedText(*this, index);
+    KeepDatesInOrder(*this, index);
 }
 
 void frmRep_509::cmdDoReport_Click()
 {
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
     cmdExitRep_509->setFocus();
 }
 
 void frmRep_509::cmdAbortar_Click() { AskAbort(fraRep_509->title()); }
 
-void frmRep_509::cmdExitRep_509_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_509::cmdExitRep_509_Click() { CloseReportWindow(this); }

@@ -5,13 +5,14 @@
 
 #include "CardRecord.h"
 #include "ControlBlocks.h"
+#include "DatedRange.h"
 #include "Form.h"
+#include "OutputWindow.h"
 
 class CodeRangeEditor;
-class QDateEdit;
 class ReportRun;
 
-class frmRep_509 : public Form, public RunBlock
+class frmRep_509 : public Form, public RunBlock, public DatedRangeBlock, public CodeRangeBlock, public OutputFolderBlock
 {
     Q_OBJECT
 public:
@@ -23,24 +24,15 @@ public:
     // The defaults as the window's entries hold them now (values 1 to 12).
     cardreg::RegDefaults EnteredDefaults() const;
     void ShowFileName();
-    void ShowDateTexts(int index);
     void BuildTempTables(const QString &codeFrom, const QString &codeTo, const QDate &dateFrom, const QDate &dateTo,
                          qint32 &rowCount, ReportRun &run);
 
     void cmdDoReport_Click();
     void cmdAbortar_Click();
     void cmdExitRep_509_Click();
-    void cmdTree_Click();
     void dtpFecha_Change(int index);
 
     QGroupBox *fraRep_509;
-    QLabel *lblPeriodo;
-    ControlArray<QDateEdit> dtpFecha{QStringLiteral("dtpFecha")};
-    ControlArray<QLabel> lblFechaDsc{QStringLiteral("lblFechaDsc")};
-    QCheckBox *chkRangoEmps;
-    ControlArray<QPushButton> cmdCodInFi{QStringLiteral("cmdCodInFi")};
-    QLineEdit *txtCodIniFin;
-    ControlArray<QLabel> lblInfoRangoEmps{QStringLiteral("lblInfoRangoEmps")};
     QGroupBox *fraDefaults;
     ControlArray<QLabel> lblDefaults{QStringLiteral("lblDefaults")};
     ControlArray<QLineEdit> txtDefaults{QStringLiteral("txtDefaults")};
@@ -48,9 +40,6 @@ public:
     ControlArray<QLineEdit> txtDatos{QStringLiteral("txtDatos")};
     QLabel *lblFileName;
     QLabel *lblFileNameValor;
-    QLabel *lblPath;
-    QLabel *lblPathValor;
-    QPushButton *cmdTree;
     QPushButton *cmdExitRep_509;
 
 protected:

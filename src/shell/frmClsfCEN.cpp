@@ -48,12 +48,18 @@ void digitKeys(int &key)
     }
 }
 
+// A control of the dialog under its name and at its place.
+template<class T>
+T *placed(T *control, const QString &name, const QRect &geometry)
+{
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
 QLabel *label(const QString &text, QWidget *parent, const QString &name, const QRect &geometry)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    return l;
+    return placed(new QLabel(text, parent), name, geometry);
 }
 
 } // namespace
@@ -82,63 +88,50 @@ frmClsfCEN::frmClsfCEN(QWidget *parent) : Form(parent)
     }
 
     lblNumero = label(QStringLiteral("Número"), this, QStringLiteral("lblNumero"), TwipsRectPx(240, 1020, 900, 270));
-    cboNumCEN = new QComboBox(this);
-    cboNumCEN->setObjectName(QStringLiteral("cboNumCEN"));
-    cboNumCEN->setGeometry(TwipsRectPx(240, 1290, 900, 330));
+    cboNumCEN = placed(new QComboBox(this), QStringLiteral("cboNumCEN"), TwipsRectPx(240, 1290, 900, 330));
     connect(cboNumCEN, &QComboBox::currentIndexChanged, this, [this] { cboNumCEN_Click(); });
-    cboNumCET = new QComboBox(this);
-    cboNumCET->setObjectName(QStringLiteral("cboNumCET"));
-    cboNumCET->setGeometry(TwipsRectPx(240, 1290, 900, 330));
+    cboNumCET = placed(new QComboBox(this), QStringLiteral("cboNumCET"), TwipsRectPx(240, 1290, 900, 330));
     cboNumCET->hide();
     connect(cboNumCET, &QComboBox::currentIndexChanged, this, [this] { cboNumCET_Click(); });
 
     lblDscCE = label(QStringLiteral("Descripción"), this, QStringLiteral("lblDscCE"), TwipsRectPx(1320, 1020, 4000, 270));
-    txtDscCE = new QLineEdit(this);
-    txtDscCE->setObjectName(QStringLiteral("txtDscCE"));
-    txtDscCE->setGeometry(TwipsRectPx(1320, 1290, 5640, 330));
+    txtDscCE = placed(new QLineEdit(this), QStringLiteral("txtDscCE"), TwipsRectPx(1320, 1290, 5640, 330));
     txtDscCE->setMaxLength(30);
     InstallKeyAsciiFilter(txtDscCE, upperCaseKeys);
     txtDscCE->installEventFilter(this);
 
-    fraClsfCEN = new QGroupBox(this);
-    fraClsfCEN->setObjectName(QStringLiteral("fraClsfCEN"));
-    fraClsfCEN->setGeometry(TwipsRectPx(120, 1800, 6960, 3900));
+    fraClsfCEN = placed(new QGroupBox(this), QStringLiteral("fraClsfCEN"), TwipsRectPx(120, 1800, 6960, 3900));
     lblValCEN = label(QStringLiteral("Valor"), fraClsfCEN, QStringLiteral("lblValCEN"), TwipsRectPx(120, 180, 900, 270));
-    txtValCEN = new QLineEdit(fraClsfCEN);
-    txtValCEN->setObjectName(QStringLiteral("txtValCEN"));
-    txtValCEN->setGeometry(TwipsRectPx(120, 450, 900, 330));
-    txtValCEN->setMaxLength(6);
-    InstallKeyAsciiFilter(txtValCEN, digitKeys);
-    txtValCEN->installEventFilter(this);
-    connect(txtValCEN, &QLineEdit::textChanged, this, [this] { EnableUpdateButton(); });
+    // The value and its description: typed keys filtered, every change re-checks "Guardar".
+    const auto valueBox = [this](const QString &name, const QRect &place, int maxLength, void (*keys)(int &)) {
+        auto *box = placed(new QLineEdit(fraClsfCEN), name, place);
+        box->setMaxLength(maxLength);
+        InstallKeyAsciiFilter(box, keys);
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this] { EnableUpdateButton(); });
+        return box;
+    };
+    txtValCEN = valueBox(QStringLiteral("txtValCEN"), TwipsRectPx(120, 450, 900, 330), 6, digitKeys);
     lblDscValCEN = label(QStringLiteral("Descripción"), fraClsfCEN, QStringLiteral("lblDscValCEN"),
                          TwipsRectPx(1140, 180, 4000, 270));
-    txtDscValCEN = new QLineEdit(fraClsfCEN);
-    txtDscValCEN->setObjectName(QStringLiteral("txtDscValCEN"));
-    txtDscValCEN->setGeometry(TwipsRectPx(1140, 450, 4560, 330));
-    txtDscValCEN->setMaxLength(80);
-    InstallKeyAsciiFilter(txtDscValCEN, upperCaseKeys);
-    txtDscValCEN->installEventFilter(this);
-    connect(txtDscValCEN, &QLineEdit::textChanged, this, [this] { EnableUpdateButton(); });
+    txtDscValCEN = valueBox(QStringLiteral("txtDscValCEN"), TwipsRectPx(1140, 450, 4560, 330), 80, upperCaseKeys);
 
-    cmdUpdateDscVal = new QPushButton(fraClsfCEN);
-    cmdUpdateDscVal->setObjectName(QStringLiteral("cmdUpdateDscVal"));
-    cmdUpdateDscVal->setIcon(QIcon(SaveValuePicture()));
-    cmdUpdateDscVal->setToolTip(QStringLiteral("Guardar"));
-    cmdUpdateDscVal->setGeometry(TwipsRectPx(5820, 420, 480, 390));
-    cmdUpdateDscVal->setEnabled(false);
-    connect(cmdUpdateDscVal, &QPushButton::clicked, this, [this] { cmdUpdateDscVal_Click(); });
-    cmdDelDscVal = new QPushButton(fraClsfCEN);
-    cmdDelDscVal->setObjectName(QStringLiteral("cmdDelDscVal"));
-    cmdDelDscVal->setIcon(QIcon(DeleteValuePicture()));
-    cmdDelDscVal->setToolTip(QStringLiteral("Eliminar"));
-    cmdDelDscVal->setGeometry(TwipsRectPx(6360, 420, 480, 390));
-    cmdDelDscVal->setEnabled(false);
-    connect(cmdDelDscVal, &QPushButton::clicked, this, [this] { cmdDelDscVal_Click(); });
+    // "Guardar" and "Eliminar": pictures beside the boxes, enabled once there is something to do.
+    const auto valueButton = [this](const QString &name, const QPixmap &picture, const QString &tip, int left,
+                                    void (frmClsfCEN::*click)()) {
+        auto *button = placed(new QPushButton(fraClsfCEN), name, TwipsRectPx(left, 420, 480, 390));
+        button->setIcon(QIcon(picture));
+        button->setToolTip(tip);
+        button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, click);
+        return button;
+    };
+    cmdUpdateDscVal = valueButton(QStringLiteral("cmdUpdateDscVal"), SaveValuePicture(), QStringLiteral("Guardar"), 5820,
+                                  &frmClsfCEN::cmdUpdateDscVal_Click);
+    cmdDelDscVal = valueButton(QStringLiteral("cmdDelDscVal"), DeleteValuePicture(), QStringLiteral("Eliminar"), 6360,
+                               &frmClsfCEN::cmdDelDscVal_Click);
 
-    lstClsfCEN = new QListWidget(fraClsfCEN);
-    lstClsfCEN->setObjectName(QStringLiteral("lstClsfCEN"));
-    lstClsfCEN->setGeometry(TwipsRectPx(120, 900, 6720, 2880));
+    lstClsfCEN = placed(new QListWidget(fraClsfCEN), QStringLiteral("lstClsfCEN"), TwipsRectPx(120, 900, 6720, 2880));
     lstClsfCEN->setFont(FixedPitchFont(9));
     QPalette pal = lstClsfCEN->palette();
     pal.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
@@ -146,16 +139,13 @@ frmClsfCEN::frmClsfCEN(QWidget *parent) : Form(parent)
     connect(lstClsfCEN, &QListWidget::itemSelectionChanged, this, [this] { EnableDeleteButton(); });
     connect(lstClsfCEN, &QListWidget::itemDoubleClicked, this, [this] { lstClsfCEN_DblClick(); });
 
-    cmdExitClsfCEN = new QPushButton(QStringLiteral("Salir"), this);
-    cmdExitClsfCEN->setObjectName(QStringLiteral("cmdExitClsfCEN"));
-    cmdExitClsfCEN->setGeometry(TwipsRectPx(5880, 5880, 1200, 450));
+    cmdExitClsfCEN = placed(new QPushButton(QStringLiteral("Salir"), this), QStringLiteral("cmdExitClsfCEN"),
+                            TwipsRectPx(5880, 5880, 1200, 450));
     SetCancel(cmdExitClsfCEN, true);
     connect(cmdExitClsfCEN, &QPushButton::clicked, this, [this] { cmdExitClsfCEN_Click(); });
 
-    fraCompany = new QFrame(this);
-    fraCompany->setObjectName(QStringLiteral("fraCompany"));
+    fraCompany = placed(new QFrame(this), QStringLiteral("fraCompany"), TwipsRectPx(120, 5820, 5640, 570));
     fraCompany->setFrameShape(QFrame::StyledPanel);
-    fraCompany->setGeometry(TwipsRectPx(120, 5820, 5640, 570));
     lblCompany = label(QString(), fraCompany, QStringLiteral("lblCompany"), TwipsRectPx(120, 120, 5400, 330));
     lblCompany->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
 

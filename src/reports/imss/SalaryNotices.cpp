@@ -172,17 +172,14 @@ Defaults ParseDefaultsLine(const QString &line, const QString &programFolder)
         case 2:
             d.guide = fixedwidth::NumberField(value, 5);
             break;
+        // Then folder and name of each text format in turn.
         case 3:
-            d.folder[1] = folderRead(value);
+        case 5:
+            d.folder[size_t(item - 1) / 2] = folderRead(value);
             break;
         case 4:
-            d.name[1] = value;
-            break;
-        case 5:
-            d.folder[2] = folderRead(value);
-            break;
         case 6:
-            d.name[2] = value;
+            d.name[size_t(item - 2) / 2] = value;
             break;
         }
     }

@@ -56,11 +56,7 @@ QString frmRep_304::ReportTitle() { return QStringLiteral(" Modificaciones de Sa
 
 frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_304"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_304 = make<QGroupBox>(this, QStringLiteral("fraRep_304"), tw(120, 60, 10200, 6060));
-    SetTag(fraRep_304, QStringLiteral("1"));
+    fraRep_304 = BuildOutputFrame(this, QStringLiteral("frmRep_304"), 6060);
     QWidget *f = fraRep_304;
 
     lblRegPat = label(f, QStringLiteral("lblRegPat"), QStringLiteral("Registro Patronal"), tw(240, 300, 2600, 255));
@@ -93,19 +89,12 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
     }
     lblBim = label(f, QStringLiteral("lblBim"), QStringLiteral("Bimestre"), tw(4400, 1820, 5560, 255));
 
-    lblPeriodo = label(f, QStringLiteral("lblPeriodo"), QStringLiteral("P e r i o d o "), tw(4400, 1120, 3000, 255));
+    BuildDatedRange(f, {4400, 1120, 3000, 2800, 1400, 1780, 2700, QStringLiteral("yyyy-MM-dd")}, *this);
     SetTag(lblPeriodo, QStringLiteral("1"));
     for (int i = 0; i < 2; ++i) {
-        auto *d = make<QDateEdit>(f, QString(), tw(4400 + i * 2800, 1400, 1900, 330));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        AcceptTypedSeparators(d);
-        d->setCalendarPopup(true);
-        SetTag(d, QStringLiteral("1"));
-        d->installEventFilter(this);
-        dtpFecha.add(d);
-        QLabel *l = label(f, QString(), QString(), tw(4400 + i * 2800, 1780, 2700, 255));
-        SetTag(l, QStringLiteral("1"));
-        lblFechaDsc.add(l);
+        SetTag(dtpFecha[i], QStringLiteral("1"));
+        SetTag(lblFechaDsc[i], QStringLiteral("1"));
+        dtpFecha[i]->installEventFilter(this);
     }
 
     lblFormato = label(f, QStringLiteral("lblFormato"), QStringLiteral("Formato del Reporte"), tw(240, 2360, 3000, 255));
@@ -118,20 +107,16 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
         optFormato.add(o);
     }
 
-    lblPath = label(f, QStringLiteral("lblPath"), QStringLiteral("Ruta"), tw(240, 3300, 8900, 255));
-    lblPathValor = label(f, QStringLiteral("lblPathValor"), QString(), tw(240, 3560, 8900, 330));
-    lblPathValor->setFrameShape(QFrame::Panel);
-    lblPathValor->setFrameShadow(QFrame::Sunken);
-    cmdTree = make<QPushButton>(f, QStringLiteral("cmdTree"), tw(9240, 3530, 720, 390));
-    cmdTree->setText(QStringLiteral("..."));
+    BuildOutputFolder(f, 3300, QStringLiteral("Ruta"), 8900, *this);
     cmdTree->setEnabled(false);
     lblNomArTxt = label(f, QStringLiteral("lblNomArTxt"), QStringLiteral("Nombre Archivo"), tw(240, 4100, 2600, 255));
     txtNomArTxt = make<QLineEdit>(f, QStringLiteral("txtNomArTxt"), tw(240, 4360, 2600, 330));
     txtNomArTxt->setEnabled(false);
     lblFileNameTxt = label(f, QStringLiteral("lblFileNameTxt"), QString(), tw(3100, 4360, 4000, 330));
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_304 = BuildExitButton(this, QStringLiteral("cmdExitRep_304"));
+    cmdExitRep_304 = BuildOutputFoot(
+        this, *this, QStringLiteral("cmdExitRep_304"), [this] { cmdDoReport_Click(); }, [this] { cmdAbortar_Click(); },
+        [this] { cmdExitRep_304_Click(); });
 
     InstallKeyAsciiFilter(txtNumGuia, KeyDigitsOnly);
     InstallKeyAsciiFilter(txtUMA, [this](int &key) {
@@ -147,37 +132,18 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
     for (QLineEdit *box : {txtNumGuia, txtUMA, txtNomArTxt})
         box->installEventFilter(this);
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_304, &QPushButton::clicked, this, [this] { cmdExitRep_304_Click(); });
-    connect(cmdTree, &QPushButton::clicked, this, [this] { cmdTree_Click(); });
+    connect(cmdTree, &QPushButton::clicked, this, [this] { ChooseOutputFolder(this, *this); });
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
-    for (QRadioButton *o : optBim)
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                optBim_Click();
-        });
-    for (QRadioButton *o : optTipSal)
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                optTipSal_Click();
-        });
-    for (int i = 0; i < 3; ++i)
-        connect(optFormato[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optFormato_Click(i);
-        });
+    WhenChosen(optBim, this, [this](int) { optBim_Click(); });
+    WhenChosen(optTipSal, this, [this](int) { optTipSal_Click(); });
+    WhenChosen(optFormato, this, [this](int i) { optFormato_Click(i); });
     for (int i = 0; i < 2; ++i)
         connect(dtpFecha[i], &QDateEdit::dateChanged, this, [this, i] { dtpFecha_Change(i); });
     connect(txtNumGuia, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
     connect(txtUMA, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
     connect(txtNomArTxt, &QLineEdit::textChanged, this, [this] { txtNomArTxt_Change(); });
 
-    // Load
-    fraRep_304->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_304, ReportTitle(), lblCompany);
     optTipSal_Click();
     DoEvents();
 }
@@ -323,19 +289,12 @@ void frmRep_304::optFormato_Click(int index)
 
 void frmRep_304::dtpFecha_Change(int index)
 {
-    lblFechaDsc[index]->setText(FormatDateText(dtpFecha[index]->date(), false, false, false));
+    ShowDatedText(*this, index);
     if (index == 0)
         ShowUMAForDate(dtpFecha[0]->date());
 }
 
-void frmRep_304::dtpFecha_LostFocus(int index)
-{
-    const QDate first = dtpFecha[0]->date(), last = dtpFecha[1]->date();
-    if (index == 0 && last < first)
-        dtpFecha[1]->setDate(first);
-    else if (index == 1 && first > last)
-        dtpFecha[0]->setDate(last);
-}
+void frmRep_304::dtpFecha_LostFocus(int index) { KeepDatesInOrder(*this, index); }
 
 void frmRep_304::txtNomArTxt_Change()
 {
@@ -351,12 +310,6 @@ void frmRep_304::txtNomArTxt_Validate()
     QTimer::singleShot(0, txtNomArTxt, [box = txtNomArTxt] { box->setFocus(); });
 }
 
-void frmRep_304::cmdTree_Click()
-{
-    lblPathValor->setText(ShowFolderChooser(this, lblPath->text(), lblPathValor->text()));
-    cmdTree->setFocus();
-}
-
 void frmRep_304::cmdDoReport_Click()
 {
     // The dates are put in order when a date box is left; a run started from the box itself
@@ -367,15 +320,10 @@ void frmRep_304::cmdDoReport_Click()
                vbOKOnly | vbExclamation, QStringLiteral("Periodo Incorrecto"));
         return;
     }
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
     EnableReportButton();
 }
 
 void frmRep_304::cmdAbortar_Click() { AskAbort(fraRep_304->title()); }
 
-void frmRep_304::cmdExitRep_304_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_304::cmdExitRep_304_Click() { CloseReportWindow(this); }

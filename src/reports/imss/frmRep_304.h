@@ -5,14 +5,15 @@
 
 #include "Catalogs.h"
 #include "ControlBlocks.h"
+#include "DatedRange.h"
 #include "Form.h"
+#include "OutputWindow.h"
 #include "SalaryNotices.h"
 
-class QDateEdit;
 class QFrame;
 class ReportRun;
 
-class frmRep_304 : public Form, public RunBlock
+class frmRep_304 : public Form, public RunBlock, public DatedRangeBlock, public OutputFolderBlock
 {
     Q_OBJECT
 public:
@@ -30,7 +31,6 @@ public:
     void cmdDoReport_Click();
     void cmdAbortar_Click();
     void cmdExitRep_304_Click();
-    void cmdTree_Click();
     void cboYear_Click();
     void optBim_Click();
     void optTipSal_Click();
@@ -54,15 +54,9 @@ public:
     QGroupBox *fraBim;
     ControlArray<QRadioButton> optBim{QStringLiteral("optBim")};
     QLabel *lblBim;
-    QLabel *lblPeriodo;
-    ControlArray<QDateEdit> dtpFecha{QStringLiteral("dtpFecha")};
-    ControlArray<QLabel> lblFechaDsc{QStringLiteral("lblFechaDsc")};
     QLabel *lblFormato;
     QFrame *shpFormato;
     ControlArray<QRadioButton> optFormato{QStringLiteral("optFormato")};
-    QLabel *lblPath;
-    QLabel *lblPathValor;
-    QPushButton *cmdTree;
     QLabel *lblNomArTxt;
     QLineEdit *txtNomArTxt;
     QLabel *lblFileNameTxt;

@@ -3,6 +3,7 @@
 #include "AnimationControl.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "OutputWindow.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
@@ -48,13 +49,10 @@ QString frmRep_511::DefaultsFileName() { return QStringLiteral("Defs_511.Key"); 
 
 frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_511"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
     // Load, step 1: the picker's mode.
     m_agregar = gRepMode.trimmed().toDouble() == 1;
 
-    fraRep_511 = make<QGroupBox>(this, QStringLiteral("fraRep_511"), tw(120, 60, 10200, 5560));
-    SetTag(fraRep_511, QStringLiteral("1"));
+    fraRep_511 = BuildOutputFrame(this, QStringLiteral("frmRep_511"), 5560);
     QWidget *f = fraRep_511;
     lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3600, 250));
     cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3700, 330));
@@ -129,9 +127,7 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     Form::SetCancel(cmdExitRep_511, true);
     BuildCompanyFrame(this, fraCompany, lblCompany);
 
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_511, txtCodIniFin, [](int &) {});
-    m_codeRange->setParent(this);
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_511, this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
@@ -143,11 +139,7 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     m_deptCheck = DepartmentRangeCheck(cboDep, this);
 
     connect(cmdExitRep_511, &QPushButton::clicked, this, [this] { cmdExitRep_511_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPDO_Click(i);
-        });
+    WhenChosen(optPDO, this, [this](int i) { optPDO_Click(i); });
     connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] {
         ClearReviewInfo();
         EnableReviewButton();
@@ -162,12 +154,10 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     txtPctgeMixtos->installEventFilter(this);
 
     // Load
-    fraRep_511->setTitle(QLatin1Char(' ')
-                         + (m_agregar ? QStringLiteral("Agregar Perceps") : QStringLiteral("Eliminar PDO en Cero"))
-                         + QLatin1Char(' '));
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_511,
+                      QLatin1Char(' ') + (m_agregar ? QStringLiteral("Agregar Perceps") : QStringLiteral("Eliminar PDO en Cero"))
+                          + QLatin1Char(' '),
+                      lblCompany);
     DoEvents();
 }
 

@@ -17,7 +17,7 @@ class PeriodCascade;
 class QPlainTextEdit;
 class TypedComboPair;
 
-class frmRep_511 : public Form, public CodeRangeBlock, public DepartmentRangeBlock
+class frmRep_511 : public Form, public PeriodPairBlock, public CodeRangeBlock, public DepartmentRangeBlock
 {
     Q_OBJECT
 public:
@@ -40,14 +40,6 @@ public:
     AnimationControl *anmDoProcess;
     QLabel *lblDoingProcess;
     QLabel *lblMsg;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjerPerTrabajo;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
-    ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
     QGroupBox *fraPDO;
     ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
     QComboBox *cboConcepto;

@@ -550,27 +550,41 @@ QString CellCode(XlWorksheet &sheet, int row)
     return v.isEmpty() ? QString() : v.toString().trimmed().toUpper();
 }
 
+namespace {
+
+// body(row, code) for each row of the sheet that holds an employee code, and the progress after
+// every row; a body that returns false ends the walk there.
+template<class Body>
+void forEachCodedRow(XlWorksheet &sheet, int lastRow, const RowProgress &progress, Body body)
+{
+    for (int row = 1; row <= lastRow; ++row) {
+        const QString code = CellCode(sheet, row);
+        if (!code.isEmpty() && !body(row, code))
+            return;
+        if (progress)
+            progress(row, lastRow);
+    }
+}
+
+} // namespace
+
 ReviewResult ReviewVacationRows(XlWorksheet &sheet, const LoaderState &s, int lastRow, const RowProgress &progress)
 {
     ReviewResult result;
     ClaimedPieces claimed;
-    for (int row = 1; row <= lastRow; ++row) {
-        const QString code = CellCode(sheet, row);
-        if (!code.isEmpty()) {
-            EmployeeRow emp;
-            bool ok = validateEmployee(sheet, s, row, code, emp);
-            if (ok && s.historia)
-                ok = validateHistoriaRow(sheet, s, row, emp, claimed);
-            else if (ok)
-                ok = validateVigenteRow(sheet, s, row) && checkVacationDays(sheet, s, row, emp.id);
-            if (!ok) {
-                result.clean = false;
-                ++result.orange;
-            }
+    forEachCodedRow(sheet, lastRow, progress, [&](int row, const QString &code) {
+        EmployeeRow emp;
+        bool ok = validateEmployee(sheet, s, row, code, emp);
+        if (ok && s.historia)
+            ok = validateHistoriaRow(sheet, s, row, emp, claimed);
+        else if (ok)
+            ok = validateVigenteRow(sheet, s, row) && checkVacationDays(sheet, s, row, emp.id);
+        if (!ok) {
+            result.clean = false;
+            ++result.orange;
         }
-        if (progress)
-            progress(row, lastRow);
-    }
+        return true;
+    });
     return result;
 }
 
@@ -578,45 +592,41 @@ RegistrationResult RegisterVacations(XlWorksheet &sheet, const LoaderState &s, i
 {
     RegistrationResult result;
     ClaimedPieces claimed;
-    for (int row = 1; row <= lastRow; ++row) {
-        const QString code = CellCode(sheet, row);
-        if (!code.isEmpty()) {
-            EmployeeRow emp;
-            emp.id = cellIdEmp(sheet, row);
-            bool registered = false;
-            try {
-                if (s.historia) {
-                    const QString hire = sheet.computedValue(row, kColExtra).toString();
-                    emp.hire = QDate::fromString(hire.mid(1, 8), QStringLiteral("yyyyMMdd"));
-                    registered = registerHistoriaRow(sheet, s, row, emp, claimed);
-                } else {
-                    emp.pct = s.includePrima ? CellNumber(sheet, row, kColExtra) : 0;
-                    registered = registerVigenteRow(sheet, s, row, emp);
-                }
-            } catch (const std::exception &e) {
-                result.failedRow = row;
-                result.reason = DatabaseFailureReason(e);
-                result.error = QString::fromUtf8(e.what());
-                writeMessages(sheet, row, QStringLiteral("NO Registrado: ") + result.reason);
-                writeStatus(sheet, row, QStringLiteral("  ERROR"), kRed);
-                return result;
-            }
-            if (registered) {
-                QString text = QStringLiteral("  OK");
-                if (!s.historia)
-                    text += QStringLiteral("  (")
-                            + (s.includePrima ? QString::number(emp.pct) + QStringLiteral("% PV") : QStringLiteral("SIN Prima Vac"))
-                            + u')';
-                writeStatus(sheet, row, text, kGreen);
-                ++result.registered;
+    forEachCodedRow(sheet, lastRow, progress, [&](int row, const QString &) {
+        EmployeeRow emp;
+        emp.id = cellIdEmp(sheet, row);
+        bool registered = false;
+        try {
+            if (s.historia) {
+                const QString hire = sheet.computedValue(row, kColExtra).toString();
+                emp.hire = QDate::fromString(hire.mid(1, 8), QStringLiteral("yyyyMMdd"));
+                registered = registerHistoriaRow(sheet, s, row, emp, claimed);
             } else {
-                writeStatus(sheet, row, QStringLiteral("  ERROR"), kRed);
-                ++result.refused;
+                emp.pct = s.includePrima ? CellNumber(sheet, row, kColExtra) : 0;
+                registered = registerVigenteRow(sheet, s, row, emp);
             }
+        } catch (const std::exception &e) {
+            result.failedRow = row;
+            result.reason = DatabaseFailureReason(e);
+            result.error = QString::fromUtf8(e.what());
+            writeMessages(sheet, row, QStringLiteral("NO Registrado: ") + result.reason);
+            writeStatus(sheet, row, QStringLiteral("  ERROR"), kRed);
+            return false;
         }
-        if (progress)
-            progress(row, lastRow);
-    }
+        if (registered) {
+            QString text = QStringLiteral("  OK");
+            if (!s.historia)
+                text += QStringLiteral("  (")
+                        + (s.includePrima ? QString::number(emp.pct) + QStringLiteral("% PV") : QStringLiteral("SIN Prima Vac"))
+                        + u')';
+            writeStatus(sheet, row, text, kGreen);
+            ++result.registered;
+        } else {
+            writeStatus(sheet, row, QStringLiteral("  ERROR"), kRed);
+            ++result.refused;
+        }
+        return true;
+    });
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "OutputWindow.h"
 #include "frmHelp.h"
 
 #include <QCheckBox>
@@ -90,11 +91,7 @@ QString frmRep_208::ReportTitle() { return QStringLiteral(" Registrar Vacaciones
 
 frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_208"));
-    setFixedSize(TwipsToPixels(10500), TwipsToPixels(7900));
-
-    fraRep_208 = make<QGroupBox>(this, QStringLiteral("fraRep_208"), tw(120, 60, 10200, 6000));
-    SetTag(fraRep_208, QStringLiteral("1"));
+    fraRep_208 = BuildOutputFrame(this, QStringLiteral("frmRep_208"), 6000, 10500, 7900);
     sstVacaciones = make<QTabWidget>(fraRep_208, QStringLiteral("sstVacaciones"), tw(120, 280, 9960, 5600));
     for (int i = 0; i < 2; ++i) {
         auto *page = new QFrame;
@@ -151,13 +148,11 @@ frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
         imgFormatoVaca << img;
     }
 
-    BuildRunBlock(this, *this);
+    cmdExitRep_208 = BuildOutputFoot(
+        this, *this, QStringLiteral("cmdExitRep_208"), [this] { cmdDoReport_Click(); }, [this] { cmdAbortar_Click(); },
+        [this] { cmdExitRep_208_Click(); });
     cmdDoReport->setText(QStringLiteral("Procesar"));
-    cmdExitRep_208 = BuildExitButton(this, QStringLiteral("cmdExitRep_208"));
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_208, &QPushButton::clicked, this, [this] { cmdExitRep_208_Click(); });
     connect(sstVacaciones, &QTabWidget::currentChanged, this, [this] { sstVacaciones_Click(); });
     connect(cboTipPer, &QComboBox::currentIndexChanged, this, [this] { cboTipPer_Click(); });
     connect(cmdFormatoVaca, &QPushButton::clicked, this, [this] { cmdFormatoVaca_Click(); });
@@ -165,11 +160,7 @@ frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
     connect(txtFileToLoad, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
     txtFileToLoad->installEventFilter(this);
 
-    // Load
-    fraRep_208->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_208, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -363,11 +354,7 @@ void frmRep_208::EnableReportButton()
 
 void frmRep_208::cmdAbortar_Click() { AskAbort(fraRep_208->title()); }
 
-void frmRep_208::cmdExitRep_208_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_208::cmdExitRep_208_Click() { CloseReportWindow(this); }
 
 vacload::LoaderState frmRep_208::loaderState() const
 {

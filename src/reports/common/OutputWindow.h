@@ -1,0 +1,81 @@
+#pragma once
+
+// What the windows that write a file share (the bank files, the IMSS salary notices,
+// the vacation load, the movement tool): their window and frame at their own size, a foot
+// that Escape does not press, the row of the folder the file goes to with its chooser, and
+// their option arrays wired once. Inline: these few lines serve windows of several libraries.
+
+#include "ControlBlocks.h"
+#include "Form.h"
+#include "RunOutcome.h"
+#include "ShellDialogs.h"
+#include "WindowBuilding.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+
+// The folder the file goes to: its caption, the chosen folder and the "..." button.
+struct OutputFolderBlock
+{
+    QLabel *lblPath = nullptr;
+    QLabel *lblPathValor = nullptr;
+    QPushButton *cmdTree = nullptr;
+};
+
+// The folder row at (240, top): the caption captionWidth twips wide, the folder in a sunken
+// panel under it and "..." at its right.
+inline void BuildOutputFolder(QWidget *parent, int top, const QString &caption, int captionWidth, OutputFolderBlock &c)
+{
+    using namespace windowbuilding;
+    c.lblPath = label(parent, QStringLiteral("lblPath"), caption, tw(240, top, captionWidth, 255));
+    c.lblPathValor = label(parent, QStringLiteral("lblPathValor"), QString(), tw(240, top + 260, 8900, 330));
+    c.lblPathValor->setFrameShape(QFrame::Panel);
+    c.lblPathValor->setFrameShadow(QFrame::Sunken);
+    c.cmdTree = make<QPushButton>(parent, QStringLiteral("cmdTree"), tw(9240, top + 230, 720, 390));
+    c.cmdTree->setText(QStringLiteral("..."));
+}
+
+// "...": the folder chooser titled with the row's caption, opened on the shown folder; the
+// chosen one is shown and the focus goes back to the button.
+inline void ChooseOutputFolder(QWidget *window, const OutputFolderBlock &c)
+{
+    c.lblPathValor->setText(ShowFolderChooser(window, c.lblPath->text(), c.lblPathValor->text()));
+    c.cmdTree->setFocus();
+}
+
+// BuildReportFrame with the window width x height twips and its frame frameHeight high
+// (10200 wide as every report frame).
+inline QGroupBox *BuildOutputFrame(QWidget *window, const QString &formName, int frameHeight, int width = 10440,
+                                   int height = 7800)
+{
+    QGroupBox *frame = BuildReportFrame(window, formName);
+    window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+    frame->setGeometry(windowbuilding::tw(120, 60, 10200, frameHeight));
+    return frame;
+}
+
+// Each option calls chosen(index) when it becomes the checked one (these windows' bank,
+// format, kind and bimester choices).
+template<class Chosen>
+void WhenChosen(const ControlArray<QRadioButton> &options, QObject *context, Chosen chosen)
+{
+    for (int i = 0; i < options.count(); ++i)
+        QObject::connect(options[i], &QRadioButton::toggled, context, [chosen, i](bool on) {
+            if (on)
+                chosen(i);
+        });
+}
+
+// BuildReportFoot for a window that Escape does not close.
+inline QPushButton *BuildOutputFoot(QWidget *window, RunBlock &run, const QString &exitName,
+                                    const std::function<void()> &doReport, const std::function<void()> &abort,
+                                    const std::function<void()> &exit)
+{
+    QPushButton *exitButton = BuildReportFoot(window, run, exitName, doReport, abort, exit);
+    Form::SetCancel(exitButton, false);
+    return exitButton;
+}
