@@ -4,6 +4,7 @@
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "MsgBox.h"
+#include "PeriodWindowWiring.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -98,11 +99,7 @@ void EnvelopeWindow::wireButtonsAndOptions(QPushButton *exit, std::function<void
     connect(cmdDoReport, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(exit, &QPushButton::clicked, this, [this] { leaveWindow(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
+    ConnectOptionClicks(this, optVigHis, [this](int i) { optVigHis_Click(i); });
     WireOrderWithExtraField(this, *this, *this, 4, m_cenNames);
 }
 
@@ -124,14 +121,7 @@ void EnvelopeWindow::firstActivate()
     PlaceForm(gPosPicker, this, true, false);
     HourglassScope busy;
     DoEvents();
-    m_cascade->load();
-    m_cascade->selectDefaultType();
-    optVigHis[1]->setChecked(true);
-    m_cascade->fillPeriods();
-    FillDepartmentRange(cboDep, lblRangoDep[1], m_departments);
-    FillCENCombo(cboCENNum, m_cenNames);
-    cboCENNum->setCurrentIndex(0);
-    ShowExtraFieldName(cboCENNum, lblCENDsc, m_cenNames);
+    OpenPeriodAndRanges(m_cascade, *this, *this, m_departments, *this, m_cenNames);
     optOrden[0]->setChecked(true);
     txtNumCscIni->setText(consecutiveText(1));
     m_hasDocuments = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));

@@ -5,6 +5,7 @@
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "MsgBox.h"
+#include "PeriodWindowWiring.h"
 #include "ReportRegistry.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
@@ -87,15 +88,7 @@ frmRep_206::frmRep_206(QWidget *parent)
     fraMessage->hide();
 
     wireRangeEditors(cmdExitRep_206);
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
-                                   .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
-                                  this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
-        ShowPeriodInfo();
-        EnableReportButton();
-    });
-    connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { ShowPeriodInfo(); });
+    m_cascade = BuildOnePeriodCascade(this, *this, *this, [this] { ShowPeriodInfo(); }, [this] { EnableReportButton(); });
     connect(cboPer, &QComboBox::editTextChanged, this, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     DepartmentRangeCheck(cboDep, this);

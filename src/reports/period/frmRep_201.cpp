@@ -1,17 +1,17 @@
 #include "frmRep_201.h"
 
-#include "AnimationControl.h"
 #include "CheckList.h"
 #include "ControlBlocks.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
+#include "PeriodConceptChoice.h"
+#include "PeriodWindowWiring.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "ShellDialogs.h"
-#include "SignedConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -30,8 +29,6 @@
 using namespace windowbuilding;
 
 namespace {
-const char *const kOrderCaptions[6] = {"Código", "Depto -- Código", "Puesto -- Código",
-                                       "Tipo Prestación -- Código", "Banco -- Código", "CampoExtNum -- Código"};
 const char *const kFixedOptional[8] = {"Forma de Pago", "CLABE", "Afiliación IMSS", "RFC",
                                        "CURP", "Nombre", "Ape Paterno", "Ape Materno"};
 } // namespace
@@ -41,21 +38,14 @@ QString frmRep_201::DefaultsPath() { return AppFile(QStringLiteral("Defs_201.Key
 
 frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_201"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_201 = make<QGroupBox>(this, QStringLiteral("fraRep_201"), tw(120, 60, 10200, 6090));
+    fraRep_201 = BuildReportFrame(this, QStringLiteral("frmRep_201"), false);
     QWidget *f = fraRep_201;
 
     fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3200, 560));
     SetTag(fraHisVig, QStringLiteral("1"));
-    const QStringList modes = {QStringLiteral("Histórico"), QStringLiteral("Vigente"), QStringLiteral("Futuro")};
     const int modeLeft[3] = {60, 1200, 2210}, modeWidth[3] = {1130, 1000, 950};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraHisVig, QString(), tw(modeLeft[i], 200, modeWidth[i], 300));
-        o->setText(modes[i]);
-        optHisVigFut.add(o);
-    }
+    AddCaptionedArray(fraHisVig, optHisVigFut, {QStringLiteral("Histórico"), QStringLiteral("Vigente"), QStringLiteral("Futuro")},
+                      [&](int i) { return tw(modeLeft[i], 200, modeWidth[i], 300); });
     lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 880, 3200, 250));
     cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 1120, 3200, 330));
     SetTag(cboTipPer, QStringLiteral("1"));
@@ -83,13 +73,8 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     // Wide enough for each kind's caption beside its option box.
     fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3380, 240, 3920, 560));
     SetTag(fraPDO, QStringLiteral("1"));
-    const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
-    for (int i = 0; i < 3; ++i) {
-        const int left[3] = {30, 1330, 2600}, width[3] = {1300, 1270, 1290};
-        auto *o = make<QRadioButton>(fraPDO, QString(), tw(left[i], 200, width[i], 300));
-        o->setText(kinds[i]);
-        optPDO.add(o);
-    }
+    const int kindLeft[3] = {30, 1330, 2600}, kindWidth[3] = {1300, 1270, 1290};
+    AddCaptionedArray(fraPDO, optPDO, ConceptKindCaptions(), [&](int i) { return tw(kindLeft[i], 200, kindWidth[i], 300); });
     lblSigno = label(f, QStringLiteral("lblSigno"), QStringLiteral("Signo"), tw(3450, 880, 700, 250));
     SetTag(lblSigno, QStringLiteral("1"));
     cboSigno = make<QComboBox>(f, QStringLiteral("cboSigno"), tw(3450, 1120, 600, 330));
@@ -105,20 +90,20 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     chkOptFlds = make<QCheckBox>(f, QStringLiteral("chkOptFlds"), tw(9780, 270, 300, 300));
     lstOptFlds = make<QListWidget>(f, QStringLiteral("lstOptFlds"), tw(7410, 560, 2670, 3360));
 
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 3980, 9960, 2050));
-    fraOrden->setTitle(QStringLiteral(" Orden "));
-    SetTag(fraOrden, QStringLiteral("1"));
-    for (int i = 0; i < 6; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(240 + (i / 3) * 2800, 320 + (i % 3) * 420, 2700, 330));
-        o->setText(QString::fromUtf8(kOrderCaptions[i]));
-        optOrden.add(o);
-    }
+    SetTag(BuildOrderOptions(f, tw(120, 3980, 9960, 2050), QStringLiteral(" Orden "), *this,
+                             {QStringLiteral("Código"), QStringLiteral("Depto -- Código"), QStringLiteral("Puesto -- Código"),
+                              QStringLiteral("Tipo Prestación -- Código"), QStringLiteral("Banco -- Código"),
+                              QStringLiteral("CampoExtNum -- Código")},
+                             [](int i) { return tw(240 + (i / 3) * 2800, 320 + (i % 3) * 420, 2700, 330); }),
+           QStringLiteral("1"));
     BuildExtraFieldsFrame(fraOrden, *this);
     // This order frame is lower than the other windows': the extra-field frame ends inside it.
     fraCEN->resize(fraCEN->width(), TwipsToPixels(1780));
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_201 = BuildExitButton(this, QStringLiteral("cmdExitRep_201"));
+    cmdExitRep_201 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_201"), [this] { cmdDoReport_Click(); },
+                                     [this] { AskAbort(fraRep_201->title()); }, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));
+    // Esc does not leave this window until a range edit has given its exit button the role.
+    Form::SetCancel(cmdExitRep_201, false);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_201, txtCENInFi);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
@@ -126,9 +111,6 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_201, &QPushButton::clicked, this, [this] { cmdExitRep_201_Click(); });
     connect(cmdUpdateConcep, &QPushButton::clicked, this, [this] { cmdUpdateConcep_Click(); });
     connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] {
@@ -146,31 +128,14 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     connect(chkOptFlds, &QCheckBox::toggled, this, [this] { chkOptFlds_Click(); });
     connect(lstOptFlds, &QListWidget::itemChanged, this, [this] { lstOptFlds_ItemCheck(); });
     ToggleOnItemClick(lstOptFlds);
-    for (int i = 0; i < 3; ++i) {
-        connect(optHisVigFut[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optHisVigFut_Click(i);
-        });
-        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPDO_Click(i);
-        });
-    }
-    for (int i = 0; i < 6; ++i)
-        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optOrden_Click(i);
-        });
+    using Mode = PeriodCascade::Mode;
+    ConnectCascadeModes(this, optHisVigFut, m_cascade, {Mode::Historico, Mode::Vigente, Mode::Futuro});
+    ConnectOptionClicks(this, optPDO, [this](int i) { optPDO_Click(i); });
+    ConnectOptionClicks(this, optOrden, [this](int i) { fraCEN->setVisible(i == 5); });
 
-    // Load
-    fraRep_201->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_201, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_201::~frmRep_201() = default;
 
 void frmRep_201::firstActivate()
 {
@@ -213,12 +178,6 @@ int frmRep_201::chosenOrder() const
     return 1;
 }
 
-void frmRep_201::optHisVigFut_Click(int index)
-{
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Historico
-                                  : index == 1 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Futuro);
-}
-
 void frmRep_201::EnableReportButton()
 {
     cmdDoReport->setEnabled(firstActivationDone() && lstConceps->count() > 0 && m_cascade->realPeriods());
@@ -239,31 +198,19 @@ void frmRep_201::EnableBankOrder()
 
 void frmRep_201::optPDO_Click(int index)
 {
-    HourglassScope busy;
-    const QString letter = QString(QLatin1Char("PDO"[index]));
-    const QSignalBlocker blocker(cboConcepto);
-    cboConcepto->clear();
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT idconcepto AS IdCon,ISNULL(numeroconcepto,0) AS NumCon,ISNULL(descripcion,'') AS DscCon "
-                       "FROM dbo.nom10004 WHERE (tipoconcepto='")
-        + letter + QStringLiteral("')") + (index == 0 ? QStringLiteral(" OR (tipoconcepto='N')") : QString())
-        + QStringLiteral(" ORDER BY NumCon"));
-    for (; !rs.Eof(); rs.MoveNext())
-        cboConcepto->addItem(rep201::ConceptComboText(rs.Fields(1).toInt(), rs.Fields(2).text()),
-                             QVariant(qint64(rs.Fields(0).toInt())));
-    rs.Close();
-    cboConcepto->setCurrentIndex(cboConcepto->count() > 0 ? 0 : -1);
+    FillConceptCombo(cboConcepto,
+                     QStringLiteral("SELECT idconcepto AS IdCon,ISNULL(numeroconcepto,0) AS NumCon,ISNULL(descripcion,'') AS DscCon "
+                                    "FROM dbo.nom10004 WHERE (tipoconcepto='")
+                         + QLatin1Char("PDO"[index]) + QStringLiteral("')")
+                         + (index == 0 ? QStringLiteral(" OR (tipoconcepto='N')") : QString())
+                         + QStringLiteral(" ORDER BY NumCon"));
 }
 
 void frmRep_201::cmdUpdateConcep_Click()
 {
     // No concept of the chosen kind: nothing to add.
-    if (cboConcepto->currentIndex() < 0)
+    if (!AddChosenConcept(*this))
         return;
-    const QChar kind = optPDO[0]->isChecked() ? QLatin1Char('P') : optPDO[1]->isChecked() ? QLatin1Char('D')
-                                                                                          : QLatin1Char('O');
-    const QChar sign = cboSigno->currentText().isEmpty() ? QLatin1Char('+') : cboSigno->currentText().at(0);
-    AddSignedConcept(lstConceps, sign, kind, cboConcepto->currentData().toLongLong(), cboConcepto->currentText());
     EnableReportButton();
     EnableDelConcep();
     EnableBankOrder();
@@ -284,8 +231,6 @@ void frmRep_201::cboTipPrest_Click()
         optOrden[1]->setChecked(true);
     optOrden[3]->setEnabled(all);
 }
-
-void frmRep_201::optOrden_Click(int index) { fraCEN->setVisible(index == 5); }
 
 void frmRep_201::chkOptFlds_Click()
 {
@@ -348,18 +293,4 @@ void frmRep_201::SaveDefaults()
         TellDefaultsNotSaved(QStringLiteral("Defs_201.Key"), error, fraRep_201->title().trimmed());
 }
 
-void frmRep_201::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
-
-void frmRep_201::cmdAbortar_Click() { AskAbort(fraRep_201->title()); }
-
-void frmRep_201::cmdExitRep_201_Click()
-{
-    if (m_defsChanged)
-        SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_201::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }

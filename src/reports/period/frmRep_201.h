@@ -7,6 +7,7 @@
 #include "Catalogs.h"
 #include "ControlBlocks.h"
 #include "Form.h"
+#include "PeriodConceptChoice.h"
 #include "Rep201Layout.h"
 
 #include <QStringList>
@@ -21,25 +22,25 @@ class Recordset;
 }
 
 // The mode frame has three options (optHisVigFut): optVigHis stays empty.
-class frmRep_201 : public Form, public RunBlock, public PeriodPairBlock, public OrderBlock, public ExtraFieldBlock
+class frmRep_201 : public Form,
+                   public RunBlock,
+                   public PeriodPairBlock,
+                   public ConceptChoiceBlock,
+                   public OrderBlock,
+                   public ExtraFieldBlock
 {
     Q_OBJECT
 public:
     explicit frmRep_201(QWidget *parent = nullptr);
-    ~frmRep_201() override;
 
     static QString ReportTitle();   // " Movs N Conceptos "
     static QString DefaultsPath();  // Defs_201.Key in the program folder
 
     // Handlers
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_201_Click();
     void cmdUpdateConcep_Click();
     void cmdDelConcep_Click();
-    void optHisVigFut_Click(int index);
     void optPDO_Click(int index);
-    void optOrden_Click(int index);
     void cboTipPrest_Click();
     void chkOptFlds_Click();
     void lstOptFlds_ItemCheck();
@@ -54,14 +55,6 @@ public:
 
     QGroupBox *fraRep_201;
     ControlArray<QRadioButton> optHisVigFut{QStringLiteral("optHisVigFut")};
-    QGroupBox *fraPDO;
-    ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
-    QLabel *lblSigno;
-    QComboBox *cboSigno;
-    QComboBox *cboConcepto;
-    QPushButton *cmdUpdateConcep;
-    QPushButton *cmdDelConcep;
-    QListWidget *lstConceps;
     QCheckBox *chkFirma;
     QLabel *lblTipPrest;
     QComboBox *cboTipPrest;

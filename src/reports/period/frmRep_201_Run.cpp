@@ -11,6 +11,7 @@
 #include "LeadingNumber.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "XlGlobals.h"
 #include "WorkbookRun.h"
@@ -30,8 +31,6 @@ using namespace rep201;
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
-                              + QStringLiteral("En Criterio Seleccionado");
 const QString kAmountFormat = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 
 void putText(int row, int col, const QString &text)
@@ -133,7 +132,7 @@ void frmRep_201::runReport(ReportRun &run)
     st.amountColumns = n > 1 ? n + 1 : n;
     st.map = BuildColumnMap(n, st.netOnly, st.signature, st.optional, st.singleNet);
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText(QStringLiteral("Información")));
 
     // Movements of the chosen concepts and periods.
     QStringList ids;

@@ -1,13 +1,12 @@
 #include "frmRep_202.h"
 
-#include "AnimationControl.h"
 #include "ControlBlocks.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
+#include "PeriodWindowWiring.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
-#include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
@@ -19,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -37,35 +35,21 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
 
     fraEmpsIncluir = make<QGroupBox>(f, QStringLiteral("fraEmpsIncluir"), tw(120, 3000, 4800, 900));
     fraEmpsIncluir->setTitle(QStringLiteral("Empleados a Incluir"));
-    const QStringList include = {QStringLiteral("Solo con Incidencias"), QStringLiteral("Todos")};
-    for (int i = 0; i < 2; ++i) {
-        // "Todos" ends inside the frame.
-        auto *o = make<QRadioButton>(fraEmpsIncluir, QString(), tw(120 + i * 2600, 380, 2400 - i * 600, 300));
-        o->setText(include[i]);
-        optEmpsIncluir.add(o);
-    }
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 3000, 4950, 900));
-    fraOrden->setTitle(QStringLiteral("Orden"));
-    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Cod"), QStringLiteral("Puesto-Cod")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + i * 1600, 380, 1500, 300));
-        o->setText(orders[i]);
-        optOrden.add(o);
-    }
+    // "Todos" ends inside the frame.
+    AddCaptionedArray(fraEmpsIncluir, optEmpsIncluir, {QStringLiteral("Solo con Incidencias"), QStringLiteral("Todos")},
+                      [](int i) { return tw(120 + i * 2600, 380, 2400 - i * 600, 300); });
+    BuildOrderOptions(f, tw(5100, 3000, 4950, 900), QStringLiteral("Orden"), *this,
+                      {QStringLiteral("Código"), QStringLiteral("Depto-Cod"), QStringLiteral("Puesto-Cod")},
+                      [](int i) { return tw(120 + i * 1600, 380, 1500, 300); });
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_202 = BuildExitButton(this, QStringLiteral("cmdExitRep_202"));
-    Form::SetCancel(cmdExitRep_202, true);
-
+    cmdExitRep_202 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_202"), [this] { cmdDoReport_Click(); },
+                                     [this] { AskAbort(fraRep_202->title()); }, [this] { CloseReportWindow(this); });
     WireSelection(this, cmdExitRep_202);
-
-    WireRunButtons(this, cmdExitRep_202, &frmRep_202::cmdExitRep_202_Click);
+    ConnectCascadeModes(this, optVigHis, m_cascade, {PeriodCascade::Mode::Vigente, PeriodCascade::Mode::Historico});
 
     ShowReportCompany(fraRep_202, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_202::~frmRep_202() = default;
 
 void frmRep_202::firstActivate()
 {
@@ -82,8 +66,6 @@ void frmRep_202::firstActivate()
     DoEvents();
 }
 
-void frmRep_202::optVigHis_Click(int index) { SetCascadeMode(index); }
-
 int frmRep_202::chosenOrder() const
 {
     if (optOrden[0]->isChecked())
@@ -91,16 +73,4 @@ int frmRep_202::chosenOrder() const
     return optOrden[1]->isChecked() ? 2 : 3;
 }
 
-void frmRep_202::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
-
-void frmRep_202::cmdAbortar_Click() { AskAbort(fraRep_202->title()); }
-
-void frmRep_202::cmdExitRep_202_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_202::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }

@@ -19,14 +19,10 @@ class frmRep_202 : public Form, public PeriodSelection
     Q_OBJECT
 public:
     explicit frmRep_202(QWidget *parent = nullptr);
-    ~frmRep_202() override;
 
     static QString ReportTitle();   // " Incidencias "
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_202_Click();
-    void optVigHis_Click(int index);
 
     QGroupBox *fraRep_202;
     QGroupBox *fraEmpsIncluir;

@@ -10,6 +10,7 @@
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "SqlText.h"
 #include "XlGlobals.h"
@@ -25,9 +26,6 @@ using namespace incidences;
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
-                              + QStringLiteral("En Criterio Seleccionado");
-const QString kAllCodes = QString(30, QLatin1Char('z'));
 const QString kDayFormat = QStringLiteral("#,##0;[RED](#,##0);");
 const QString kHourFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);");
 const QString kCountFormat = QStringLiteral("#,##0;[RED](#,##0);#,##0");
@@ -71,7 +69,7 @@ void frmRep_202::runReport(ReportRun &run)
     st.exercise = m_cascade->exercise();
     st.current = optVigHis[0]->isChecked();
     st.codeFrom = cmdCodInFi[0]->text();
-    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
+    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? OpenUpperBound() : cmdCodInFi[1]->text();
     // A company without departments lists every employee.
     st.departments = DepartmentRangeNarrowed(cboDep);
     st.deptFirst = cboDep[0]->currentText().trimmed().toLongLong();
@@ -81,7 +79,7 @@ void frmRep_202::runReport(ReportRun &run)
     if (st.all)
         GetPeriodDates(st.typeId, st.first, st.last, st.rangeStart, st.rangeEnd, st.exercise);
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText());
 
     {
         HourglassScope busy;
@@ -296,9 +294,9 @@ void frmRep_202::WriteSheetHeader(const Run &st)
     if (st.departments)
         title += QStringLiteral(" (Dptos: ") + QString::number(st.deptFirst) + QStringLiteral(" al ")
                  + QString::number(st.deptLast) + QLatin1Char(')');
-    if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)
+    if (!st.codeFrom.isEmpty() || st.codeTo != OpenUpperBound())
         title += QStringLiteral("  [Emps: ") + st.codeFrom + QStringLiteral(" - ")
-                 + (st.codeTo == kAllCodes ? QString() : st.codeTo) + QLatin1Char(']');
+                 + (st.codeTo == OpenUpperBound() ? QString() : st.codeTo) + QLatin1Char(']');
 
     static const double widths[24] = {0, 5, 25, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 8, 8, 8, 8, 9, 10, 10, 10, 4};
     for (int c = 1; c <= 23; ++c) {

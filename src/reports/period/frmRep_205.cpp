@@ -1,6 +1,5 @@
 #include "frmRep_205.h"
 
-#include "AnimationControl.h"
 #include "CheckList.h"
 #include "ControlBlocks.h"
 #include "DateText.h"
@@ -8,10 +7,11 @@
 #include "Globals.h"
 #include "MsgBox.h"
 #include "PeriodCascade.h"
+#include "PeriodWindowWiring.h"
 #include "RangeEditor.h"
 #include "Rep205Load.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "ShellDialogs.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -50,11 +49,7 @@ QString frmRep_205::DefaultsPath() { return AppFile(QStringLiteral("Defs_205.Key
 
 frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_205"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_205 = make<QGroupBox>(this, QStringLiteral("fraRep_205"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_205, QStringLiteral("1"));
+    fraRep_205 = BuildReportFrame(this, QStringLiteral("frmRep_205"));
     QWidget *f = fraRep_205;
 
     // The mode options and the exercise stand beside each other in the frame, the periods below.
@@ -92,17 +87,12 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
 
     chkInfoExtra = make<QCheckBox>(f, QStringLiteral("chkInfoExtra"), tw(120, 4970, 4880, 300));
     chkInfoExtra->setText(QStringLiteral("Incluir Info de Empleados para Revisión"));
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 5330, 4880, 680));
-    fraOrden->setTitle(QStringLiteral("Orden"));
-    SetTag(fraOrden, QStringLiteral("1"));
-    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Per-Código"), QStringLiteral("Nombre"),
-                                QStringLiteral("Per-Nombre")};
     const int orderLeft[4] = {100, 1150, 2450, 3500}, orderWidth[4] = {1050, 1300, 1050, 1350};
-    for (int i = 0; i < 4; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(orderLeft[i], 300, orderWidth[i], 300));
-        o->setText(orders[i]);
-        optOrden.add(o);
-    }
+    SetTag(BuildOrderOptions(f, tw(120, 5330, 4880, 680), QStringLiteral("Orden"), *this,
+                             {QStringLiteral("Código"), QStringLiteral("Per-Código"), QStringLiteral("Nombre"),
+                              QStringLiteral("Per-Nombre")},
+                             [&](int i) { return tw(orderLeft[i], 300, orderWidth[i], 300); }),
+           QStringLiteral("1"));
 
     lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Conceptos para Vales  <>"),
                         tw(5200, 260, 4800, 250));
@@ -113,12 +103,8 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     txtNumCli->setAlignment(Qt::AlignCenter);
     fraNumTarj = make<QGroupBox>(f, QStringLiteral("fraNumTarj"), tw(5200, 3500, 4880, 620));
     fraNumTarj->setTitle(QStringLiteral("No. Tarjeta en Campo"));
-    const QStringList cardFields = {QStringLiteral("Extra #1"), QStringLiteral("Extra #3")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraNumTarj, QString(), tw(200 + i * 1700, 260, 1500, 300));
-        o->setText(cardFields[i]);
-        optNumTarj.add(o);
-    }
+    AddCaptionedArray(fraNumTarj, optNumTarj, {QStringLiteral("Extra #1"), QStringLiteral("Extra #3")},
+                      [](int i) { return tw(200 + i * 1700, 260, 1500, 300); });
     chkEdenRed = make<QCheckBox>(f, QStringLiteral("chkEdenRed"), tw(5200, 4200, 4880, 300));
     chkEdenRed->setText(QStringLiteral("Formato para  EDENRED"));
     fraEdenRed = make<QGroupBox>(f, QStringLiteral("fraEdenRed"), tw(5200, 4520, 4880, 1490));
@@ -150,16 +136,9 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     AcceptTypedSeparators(dtpFecDispEdenRed);
     lblFecDispDscEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispDscEdenRed"), QString(), tw(2850, 1230, 2000, 250));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_205 = BuildExitButton(this, QStringLiteral("cmdExitRep_205"));
-    SetTag(cmdExitRep_205, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_205, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
-
-    // Codes take any character; the editor trims and upper-cases them.
-    auto *codes = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_205, txtCodIniFin,
-                                      [](int &) {});
-    codes->setParent(this);
+    cmdExitRep_205 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_205"), [this] { cmdDoReport_Click(); },
+                                     [this] { AskAbort(fraRep_205->title()); }, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));
+    BuildCodeRangeEditor(*this, cmdExitRep_205, this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
                                    .opening = PeriodCascade::Opening::LastClosed},
@@ -169,23 +148,12 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     for (int i = 0; i < 2; ++i)
         connect(cboPer[i], &QComboBox::editTextChanged, this, [this] { EnableUpdatePer(); });
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_205, &QPushButton::clicked, this, [this] { cmdExitRep_205_Click(); });
     connect(cmdUpdatePer, &QPushButton::clicked, this, [this] { cmdUpdatePer_Click(); });
     connect(cmdDelPer, &QPushButton::clicked, this, [this] { cmdDelPer_Click(); });
     connect(lstPers, &QListWidget::currentRowChanged, this, [this] { EnableDelPer(); });
     connect(lstPers, &QListWidget::itemSelectionChanged, this, [this] { EnableDelPer(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
-        connect(optNumTarj[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optNumTarj_Click(i);
-        });
-    }
+    ConnectCascadeModes(this, optVigHis, m_cascade, {PeriodCascade::Mode::Vigente, PeriodCascade::Mode::Historico});
+    ConnectOptionClicks(this, optNumTarj, [this](int i) { optNumTarj_Click(i); });
     connect(chkEdenRed, &QCheckBox::toggled, this, [this] { chkEdenRed_Click(); });
     connect(chkFecDispEdenRed, &QCheckBox::toggled, this, [this] { dtpFecDispEdenRed_Change(); });
     connect(dtpFecDispEdenRed, &QDateEdit::dateChanged, this, [this] { dtpFecDispEdenRed_Change(); });
@@ -219,15 +187,9 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
         m_nomCiaEdenRed = t;
     });
 
-    // Load
-    fraRep_205->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_205, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_205::~frmRep_205() = default;
 
 void frmRep_205::firstActivate()
 {
@@ -245,11 +207,6 @@ void frmRep_205::firstActivate()
     FillConceptList();
     EnableReportButton();
     DoEvents();
-}
-
-void frmRep_205::optVigHis_Click(int index)
-{
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
 }
 
 void frmRep_205::EnableUpdatePer()
@@ -466,18 +423,4 @@ int frmRep_205::chosenOrder() const
     return k;
 }
 
-void frmRep_205::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
-
-void frmRep_205::cmdAbortar_Click() { AskAbort(fraRep_205->title()); }
-
-void frmRep_205::cmdExitRep_205_Click()
-{
-    if (m_defsChanged)
-        SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_205::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }

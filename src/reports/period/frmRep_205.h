@@ -26,16 +26,12 @@ class frmRep_205 : public Form,
     Q_OBJECT
 public:
     explicit frmRep_205(QWidget *parent = nullptr);
-    ~frmRep_205() override;
 
     static QString ReportTitle();   // " Tarjetas de Vales "
     static QString DefaultsPath();  // Defs_205.Key in the program folder
 
     // Handlers
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_205_Click();
-    void optVigHis_Click(int index);
     void cmdUpdatePer_Click();
     void cmdDelPer_Click();
     void optNumTarj_Click(int index);

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Rep205Load.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "SqlText.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -21,9 +22,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kNothingFound = kCrLf + QStringLiteral(" NO Hay Movimientos:") + kCrLf + kCrLf
-                              + QString(10, QLatin1Char(' ')) + QStringLiteral("En Criterio Seleccionado");
-const QString kAllCodes = QString(30, QLatin1Char('z'));
 const char *const kOrders[4] = {"codigoempleado", "idtipoperiodo,codigoempleado", "nombrelargo",
                                 "idtipoperiodo,nombrelargo"};
 
@@ -107,7 +105,7 @@ void frmRep_205::runReport(ReportRun &run)
 {
     Run st;
     st.codeFrom = cmdCodInFi[0]->text();
-    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
+    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? OpenUpperBound() : cmdCodInFi[1]->text();
     for (int i = 0; i < lstPers->count(); ++i) {
         const rep205::RangeItem item = rep205::ParseRangeItem(lstPers->item(i)->text());
         const qint64 data = lstPers->item(i)->data(Qt::UserRole).toLongLong();
@@ -124,7 +122,7 @@ void frmRep_205::runReport(ReportRun &run)
     st.edenRed = m_edenRed;
     st.review = CheckValue(chkInfoExtra) == 1;
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText());
     if (st.ranges.empty() || st.conceptIds.isEmpty())
         return;
     BuildTempTables(st, run);

@@ -1,16 +1,15 @@
 #include "frmRep_207.h"
 
-#include "AnimationControl.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "LogoFlags.h"
 #include "MsgBox.h"
 #include "PeriodCascade.h"
-#include "RangeEditor.h"
+#include "PeriodWindowWiring.h"
 #include "ReportRun.h"
 #include "SelectionFrames.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "ShellDialogs.h"
 #include "TextFile.h"
@@ -28,26 +27,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 using namespace windowbuilding;
-
-namespace {
-const char *const kOrderCaptions[5] = {"Código", "Alfabético", "Depto-Cod", "Depto-Alfab", "CampoExtNum-Cod"};
-} // namespace
 
 QString frmRep_207::ReportTitle() { return QStringLiteral(" Lista de Raya "); }
 QString frmRep_207::DefaultsFileName() { return QStringLiteral("Defs_207.Key"); }
 
 frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_207"));
+    // Wider than the other report windows: the layout editor stands right of the frame.
+    fraRep_207 = BuildReportFrame(this, QStringLiteral("frmRep_207"));
     setFixedSize(TwipsToPixels(15000), TwipsToPixels(7800));
-
-    fraRep_207 = make<QGroupBox>(this, QStringLiteral("fraRep_207"), tw(120, 60, 8400, 6090));
-    SetTag(fraRep_207, QStringLiteral("1"));
+    fraRep_207->setGeometry(tw(120, 60, 8400, 6090));
     QWidget *f = fraRep_207;
     // The mode frame as this window draws it: narrower, with the exercise over the one period.
     BuildSinglePeriodSelector(f, 120, 260, 4100, 1450, 8100, *this, *this);
@@ -55,14 +48,11 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     BuildDepartmentRangeFrame(f, 4400, 150, 3850, 1150, *this);
     BuildCodeRangeFrame(f, 4400, 1350, *this, 3850, 1150);
 
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 2850, 8160, 2250));
-    fraOrden->setTitle(QStringLiteral("Orden"));
-    SetTag(fraOrden, QStringLiteral("1"));
-    for (int i = 0; i < 5; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(240, 280 + i * 380, 2200, 330));
-        o->setText(QString::fromUtf8(kOrderCaptions[i]));
-        optOrden.add(o);
-    }
+    SetTag(BuildOrderOptions(f, tw(120, 2850, 8160, 2250), QStringLiteral("Orden"), *this,
+                             {QStringLiteral("Código"), QStringLiteral("Alfabético"), QStringLiteral("Depto-Cod"),
+                              QStringLiteral("Depto-Alfab"), QStringLiteral("CampoExtNum-Cod")},
+                             [](int i) { return tw(240, 280 + i * 380, 2200, 330); }),
+           QStringLiteral("1"));
     BuildExtraFieldsFrame(fraOrden, *this);
     fraCEN->setGeometry(tw(2600, 300, 3850, 1880));
 
@@ -80,42 +70,22 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
 
     buildLayoutFrame();
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_207 = BuildExitButton(this, QStringLiteral("cmdExitRep_207"));
+    cmdExitRep_207 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_207"), [this] { cmdDoReport_Click(); },
+                                     [this] { AskAbort(fraRep_207->title()); },
+                                     ExitSavingDefaults(this, mDefsChanged, [this] { SaveDefaults(); }));
     cmdExitRep_207->setGeometry(tw(6980, 6250, 1400, 500));
-    SetTag(cmdExitRep_207, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_207, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
     fraCompany->setGeometry(tw(120, 6900, 8400, 780));
     lblCompany->setGeometry(tw(240, 300, 7900, 330));
 
     BuildLogoPreview(this, *this, tw(200, 700, 6180, 3000), tw(200, 3800, 1400, 400), QStringLiteral("Cerrar"));
 
-    // Codes take any character; the editor trims and upper-cases them.
-    auto *codes = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_207, txtCodIniFin,
-                                      [](int &) {});
-    codes->setParent(this);
+    BuildCodeRangeEditor(*this, cmdExitRep_207, this);
     WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_207, txtCENInFi);
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
-                                   .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
-                                  this);
-    connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {
-        ShowPeriodInfo();
-        EnableReportButton();
-    });
-    connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { ShowPeriodInfo(); });
+    m_cascade = BuildOnePeriodCascade(this, *this, *this, [this] { ShowPeriodInfo(); }, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     DepartmentRangeCheck(cboDep, this);
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_207, &QPushButton::clicked, this, [this] { cmdExitRep_207_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
+    ConnectCascadeModes(this, optVigHis, m_cascade, {PeriodCascade::Mode::Vigente, PeriodCascade::Mode::Historico});
     WireOrderWithExtraField(this, *this, *this, 4, mCENNames);
     for (int k = 0; k < 3; ++k) {
         connect(txtERA[k], &QLineEdit::textChanged, this, [this] { mDefsChanged = true; });
@@ -125,31 +95,18 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     WireLogoPreview(*this, {{fraRep_207, fraRepsLR, cmdDoReport}, QStringLiteral("No se pudo leer la imagen:\r\n"),
                             [] { return QStringLiteral("Logo"); }});
 
-    // Load
-    fraRep_207->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_207, ReportTitle(), lblCompany);
     mDefsChanged = false;
     mCheckHandled = false;
     DoEvents();
 }
-
-frmRep_207::~frmRep_207() = default;
 
 void frmRep_207::firstActivate()
 {
     PlaceForm(gPosPicker, this, true, false);
     HourglassScope busy;
     DoEvents();
-    m_cascade->load();
-    m_cascade->selectDefaultType();
-    optVigHis[1]->setChecked(true);
-    m_cascade->fillPeriods();
-    FillDeptoRange();
-    FillCENCombo(cboCENNum, mCENNames);
-    cboCENNum->setCurrentIndex(0);
-    ShowExtraFieldName(cboCENNum, lblCENDsc, mCENNames);
+    OpenPeriodAndRanges(m_cascade, *this, *this, m_departments, *this, mCENNames);
     optOrden[2]->setChecked(true);
     FillConceptLists();
     optPD[0]->setChecked(true);
@@ -188,11 +145,6 @@ bool frmRep_207::eventFilter(QObject *watched, QEvent *event)
     return Form::eventFilter(watched, event);
 }
 
-void frmRep_207::optVigHis_Click(int index)
-{
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-}
-
 void frmRep_207::ShowPeriodInfo()
 {
     QString text = m_cascade->periodTypeName().left(3);
@@ -206,8 +158,6 @@ void frmRep_207::ShowPeriodInfo()
     }
     lblInfoPer->setText(text);
 }
-
-void frmRep_207::FillDeptoRange() { FillDepartmentRange(cboDep, lblRangoDep[1], m_departments); }
 
 void frmRep_207::EnableReportButton()
 {
@@ -259,18 +209,6 @@ void frmRep_207::SaveDefaults()
 void frmRep_207::cmdDoReport_Click()
 {
     DoEvents();
-    if (CheckDuplicateConcept())
-        return;
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
-
-void frmRep_207::cmdAbortar_Click() { AskAbort(fraRep_207->title()); }
-
-void frmRep_207::cmdExitRep_207_Click()
-{
-    if (mDefsChanged)
-        SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    if (!CheckDuplicateConcept())
+        RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }

@@ -30,16 +30,11 @@ class frmRep_207 : public Form,
     Q_OBJECT
 public:
     explicit frmRep_207(QWidget *parent = nullptr);
-    ~frmRep_207() override;
 
     static QString ReportTitle();   // " Lista de Raya "
     static QString DefaultsFileName();   // "Defs_207.Key"
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_207_Click();
-    void optVigHis_Click(int index);
-    void FillDeptoRange();
     void EnableReportButton();
     void LoadDefaults();
     void SaveDefaults();

@@ -11,6 +11,7 @@
 #include "PeriodCascade.h"
 #include "PeriodEmployeeData.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "SqlText.h"
 #include "WorkbookRun.h"
@@ -32,9 +33,6 @@
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
-                              + QStringLiteral("En Criterio Seleccionado");
-const QString kAllCodes = QString(30, QLatin1Char('z'));
 const QString kAmountFormat = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 
 struct Movement
@@ -83,7 +81,7 @@ void frmRep_207::runReport(ReportRun &run)
     st.order = chosenOrder();
     st.historic = optVigHis[1]->isChecked();
     st.codeFrom = cmdCodInFi[0]->text();
-    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
+    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? OpenUpperBound() : cmdCodInFi[1]->text();
     st.typeId = m_cascade->periodTypeId();
     st.exercise = m_cascade->exercise();
     // The chosen items, not what is typed over them: a refused text leaves the choice as it was.
@@ -100,7 +98,7 @@ void frmRep_207::runReport(ReportRun &run)
     st.layout = chosenLayout();
     st.layoutLabel = lblRepLRSel->text();
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText());
     qint64 count = 0;
     {
         HourglassScope busy;
@@ -286,8 +284,8 @@ void frmRep_207::WriteSheetHeader(Run &st)
     if (st.departments)
         title += QStringLiteral(" (Dptos: ") + QString::number(st.deptFrom) + QStringLiteral(" al ") + QString::number(st.deptTo)
                  + QLatin1Char(')');
-    if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)
-        title += QStringLiteral("  [Emps: ") + st.codeFrom + QStringLiteral(" - ") + (st.codeTo == kAllCodes ? QString() : st.codeTo)
+    if (!st.codeFrom.isEmpty() || st.codeTo != OpenUpperBound())
+        title += QStringLiteral("  [Emps: ") + st.codeFrom + QStringLiteral(" - ") + (st.codeTo == OpenUpperBound() ? QString() : st.codeTo)
                  + QLatin1Char(']');
 
     // Columns: Cod, Nombre, the hidden marker, DT, SD, the slots, Otras, Total, NETO, Firma.

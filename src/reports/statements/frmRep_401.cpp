@@ -1,15 +1,14 @@
 #include "frmRep_401.h"
 
-#include "AnimationControl.h"
 #include "Catalogs.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
-#include "RangeEditor.h"
+#include "PeriodConceptChoice.h"
+#include "PeriodWindowWiring.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SelectionFrames.h"
-#include "SignedConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -20,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -54,14 +52,9 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2250, 1730, 1150, 250)));
     lblRangoPer.add(label(f, QString(), QString(), tw(2250, 2000, 1150, 250)));
 
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(120, 2500, 3300, 1500));
-    fraOrden->setTitle(QStringLiteral("Orden"));
-    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Cod"), QStringLiteral("Puesto-Cod")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(240, 300 + i * 380, 2900, 330));
-        o->setText(orders[i]);
-        optOrden.add(o);
-    }
+    BuildOrderOptions(f, tw(120, 2500, 3300, 1500), QStringLiteral("Orden"), *this,
+                      {QStringLiteral("Código"), QStringLiteral("Depto-Cod"), QStringLiteral("Puesto-Cod")},
+                      [](int i) { return tw(240, 300 + i * 380, 2900, 330); });
     chkSoloTots = make<QCheckBox>(f, QStringLiteral("chkSoloTots"), tw(120, 4150, 3300, 330));
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
 
@@ -70,12 +63,7 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     // The several-concepts mode also takes the detail frame's place, for the list's long texts.
     const int pw = m_multi ? 4900 : 3400;
     fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3550, 240, pw, m_multi ? 3050 + grow : 1750));
-    const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraPDO, QString(), tw(120, 200 + i * 330, 1700, 300));
-        o->setText(kinds[i]);
-        optPDO.add(o);
-    }
+    AddCaptionedArray(fraPDO, optPDO, ConceptKindCaptions(), [](int i) { return tw(120, 200 + i * 330, 1700, 300); });
     lblSigno = label(fraPDO, QStringLiteral("lblSigno"), QStringLiteral("+,-"), tw(2100, 230, 600, 250));
     SetTag(lblSigno, QStringLiteral("1"));
     cboSigno = make<QComboBox>(fraPDO, QStringLiteral("cboSigno"), tw(2100, 500, 700, 330));
@@ -95,18 +83,15 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
 
     fraDetaFlds = make<QGroupBox>(f, QStringLiteral("fraDetaFlds"), tw(7100, 240, 2980, 2150));
     fraDetaFlds->setTitle(QStringLiteral(" Detallar Campos "));
-    const QStringList fields = {QStringLiteral("Importe1"), QStringLiteral("Importe2"), QStringLiteral("Importe3"),
-                                QStringLiteral("Importe4"), QStringLiteral("Valor")};
-    for (int i = 0; i < 5; ++i) {
-        auto *c = make<QCheckBox>(fraDetaFlds, QString(), tw(240, 300 + i * 360, 2500, 330));
-        c->setText(fields[i]);
-        chkDetaFlds.add(c);
-    }
+    AddCaptionedArray(fraDetaFlds, chkDetaFlds,
+                      {QStringLiteral("Importe1"), QStringLiteral("Importe2"), QStringLiteral("Importe3"),
+                       QStringLiteral("Importe4"), QStringLiteral("Valor")},
+                      [](int i) { return tw(240, 300 + i * 360, 2500, 330); });
 
     BuildCodeRangeFrame(f, 3550, 4500, *this);
 
     cmdExitRep_401 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_401"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_401_Click(); });
+                                     [this] { AskAbort(fraRep_401->title()); }, [this] { CloseReportWindow(this); });
     m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_401, this);
 
     // The exercise stays when another type is chosen; every period is listed, the
@@ -120,11 +105,7 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
     connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });
     connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPDO_Click(i);
-        });
+    ConnectOptionClicks(this, optPDO, [this](int i) { optPDO_Click(i); });
 
     // Load
     ShowReportCompany(fraRep_401,
@@ -132,8 +113,6 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
                           + QStringLiteral(" Concepto") + (m_multi ? QStringLiteral("s") : QString()) + QLatin1Char(' '),
                       lblCompany);
 }
-
-frmRep_401::~frmRep_401() = default;
 
 void frmRep_401::firstActivate()
 {
@@ -156,30 +135,19 @@ void frmRep_401::firstActivate()
 
 void frmRep_401::optPDO_Click(int index)
 {
-    HourglassScope busy;
-    const QString kind = QString(QLatin1Char("PDO"[index]));
-    cboConcepto->clear();
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT idconcepto,ISNULL(numeroconcepto,0) as numeroconcepto,ISNULL(descripcion,'') as descripcion"
-                       " FROM dbo.nom10004 WHERE tipoconcepto='")
-        + kind + QLatin1Char('\'') + (index == 0 ? QStringLiteral(" Or tipoconcepto='N'") : QString())
-        + QStringLiteral(" ORDER BY numeroconcepto"));
-    for (; !rs.Eof(); rs.MoveNext())
-        cboConcepto->addItem(rep401::ConceptComboText(rs.Fields(1).toInt(), rs.Fields(2).text()),
-                             QVariant(qint64(rs.Fields(0).toInt())));
-    rs.Close();
-    cboConcepto->setCurrentIndex(cboConcepto->count() > 0 ? 0 : -1);
+    FillConceptCombo(cboConcepto,
+                     QStringLiteral("SELECT idconcepto,ISNULL(numeroconcepto,0) as numeroconcepto,ISNULL(descripcion,'') as descripcion"
+                                    " FROM dbo.nom10004 WHERE tipoconcepto='")
+                         + QLatin1Char("PDO"[index]) + QLatin1Char('\'')
+                         + (index == 0 ? QStringLiteral(" Or tipoconcepto='N'") : QString())
+                         + QStringLiteral(" ORDER BY numeroconcepto"));
 }
 
 void frmRep_401::cmdUpdateConcep_Click()
 {
     // No concept of the chosen kind: nothing to add.
-    if (cboConcepto->currentIndex() < 0)
+    if (!AddChosenConcept(*this))
         return;
-    const QChar kind = optPDO[0]->isChecked() ? QLatin1Char('P')
-                       : optPDO[1]->isChecked() ? QLatin1Char('D') : QLatin1Char('O');
-    const QChar sign = cboSigno->currentText().isEmpty() ? QLatin1Char('+') : cboSigno->currentText().at(0);
-    AddSignedConcept(lstConceps, sign, kind, cboConcepto->currentData().toLongLong(), cboConcepto->currentText());
     EnableReportButton();
     EnableDelConcep();
 }
@@ -215,7 +183,3 @@ void frmRep_401::chkSoloTots_Click()
 }
 
 void frmRep_401::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
-
-void frmRep_401::cmdAbortar_Click() { AskAbort(fraRep_401->title()); }
-
-void frmRep_401::cmdExitRep_401_Click() { CloseReportWindow(this); }

@@ -6,6 +6,7 @@
 
 #include "ControlBlocks.h"
 #include "Form.h"
+#include "PeriodConceptChoice.h"
 #include "Rep401Data.h"
 
 class CodeRangeEditor;
@@ -23,17 +24,15 @@ class ReportRun;
 class frmRep_401 : public Form,
                    public RunBlock,
                    public PeriodPairBlock,
+                   public ConceptChoiceBlock,
                    public OrderBlock,
                    public CodeRangeBlock
 {
     Q_OBJECT
 public:
     explicit frmRep_401(QWidget *parent = nullptr);
-    ~frmRep_401() override;
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_401_Click();
     void optPDO_Click(int index);
     void cmdUpdateConcep_Click();
     void cmdDelConcep_Click();
@@ -45,14 +44,6 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     QGroupBox *fraRep_401;
-    QGroupBox *fraPDO;
-    ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
-    QComboBox *cboConcepto;
-    QLabel *lblSigno;
-    QComboBox *cboSigno;
-    QPushButton *cmdUpdateConcep;
-    QPushButton *cmdDelConcep;
-    QListWidget *lstConceps;
     QCheckBox *chkSumAlgeb;
     QGroupBox *fraDetaFlds;
     ControlArray<QCheckBox> chkDetaFlds{QStringLiteral("chkDetaFlds")};

@@ -1,12 +1,12 @@
 #include "frmRep_502.h"
 
-#include "AnimationControl.h"
 #include "Catalogs.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "PeriodSpanRanges.h"
+#include "PeriodWindowWiring.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SpanWindow.h"
@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -41,15 +40,11 @@ frmRep_502::frmRep_502(QWidget *parent) : Form(parent)
     BuildSpanBlock(f, 120, 1650, tw(4150, 1650, 5900, 2500), lblInfoMes, *this, *this);
 
     BuildOrderFrame(f, *this);
-    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Tipo_Per-Cod")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + i * 1500, 330, i ? 2500 : 1300, 300));
-        o->setText(orders[i]);
-        optOrden.add(o);
-    }
+    AddCaptionedArray(fraOrden, optOrden, {QStringLiteral("Código"), QStringLiteral("Tipo_Per-Cod")},
+                      [](int i) { return tw(120 + i * 1500, 330, i ? 2500 : 1300, 300); });
 
     cmdExitRep_502 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_502"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_502_Click(); });
+                                     [this] { AskAbort(fraRep_502->title()); }, [this] { CloseReportWindow(this); });
 
     m_spans = BuildMonthSpanRanges(this, *this, *this, *this, *this,
                                    {.kind = PeriodSpanRanges::Kind::Month, .exerciseSelectsFirstType = true,
@@ -60,8 +55,6 @@ frmRep_502::frmRep_502(QWidget *parent) : Form(parent)
     // Load
     ShowReportCompany(fraRep_502, QStringLiteral(" Fondo de Ahorro"), lblCompany);
 }
-
-frmRep_502::~frmRep_502() = default;
 
 void frmRep_502::firstActivate()
 {
@@ -91,7 +84,3 @@ QString frmRep_502::LookupPeriodTypeName(qint64 typeId) const
 }
 
 void frmRep_502::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
-
-void frmRep_502::cmdAbortar_Click() { AskAbort(fraRep_502->title()); }
-
-void frmRep_502::cmdExitRep_502_Click() { CloseReportWindow(this); }

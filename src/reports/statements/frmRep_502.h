@@ -17,14 +17,11 @@ class frmRep_502 : public Form, public MonthWindowBlocks
     Q_OBJECT
 public:
     explicit frmRep_502(QWidget *parent = nullptr);
-    ~frmRep_502() override;
 
     // The nine concepts in their sheet order: kind and number ("D067").
     static QStringList ConceptCodes();
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_502_Click();
     void cboMonth_Click();
     QString LookupPeriodTypeName(qint64 typeId) const;
     PeriodSpanRanges *spans() const { return m_spans; }

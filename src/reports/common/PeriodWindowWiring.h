@@ -1,0 +1,116 @@
+#pragma once
+
+// What the period windows build and wire alike beyond their blocks and foot
+// (ControlBlocks.h, RunOutcome.h): a captioned control array, an option array to its click, the mode options to the period cascade,
+// and the one-period choice of the payroll register and the envelope windows (its
+// cascade and its opening with the department and extra-field ranges), and the exit of the
+// windows that keep defaults.
+
+#include "Catalogs.h"
+#include "ControlBlocks.h"
+#include "ExtraFieldsFrame.h"
+#include "PeriodCascade.h"
+#include "RunOutcome.h"
+#include "Schema.h"
+#include "SelectionFrames.h"
+#include "WindowBuilding.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+// One control of the array per caption, in `parent` at place(i) (options, check boxes).
+template <class T, class Place>
+void AddCaptionedArray(QWidget *parent, ControlArray<T> &array, const QStringList &captions, Place place)
+{
+    for (int i = 0; i < int(captions.size()); ++i) {
+        auto *control = windowbuilding::make<T>(parent, QString(), place(i));
+        control->setText(captions[i]);
+        array.add(control);
+    }
+}
+
+// The order frame fraOrden at `place` with its title and one option per caption at
+// optionPlace(i). Returns the frame.
+template <class Place>
+QGroupBox *BuildOrderOptions(QWidget *parent, const QRect &place, const QString &title, OrderBlock &c,
+                             const QStringList &captions, Place optionPlace)
+{
+    c.fraOrden = windowbuilding::make<QGroupBox>(parent, QStringLiteral("fraOrden"), place);
+    c.fraOrden->setTitle(title);
+    AddCaptionedArray(c.fraOrden, c.optOrden, captions, optionPlace);
+    return c.fraOrden;
+}
+
+// click(i) when option i turns on, by the user or by code.
+template <class Click>
+void ConnectOptionClicks(QObject *owner, const ControlArray<QRadioButton> &options, Click click)
+{
+    for (int i = 0; i < options.count(); ++i)
+        QObject::connect(options[i], &QRadioButton::toggled, owner, [click, i](bool on) {
+            if (on)
+                click(i);
+        });
+}
+
+// "Salir" of a window that keeps defaults: save() first when they changed, then the
+// window's place kept and the window closed.
+inline std::function<void()> ExitSavingDefaults(QDialog *window, const bool &changed, std::function<void()> save)
+{
+    return [window, &changed, save = std::move(save)] {
+        if (changed)
+            save();
+        CloseReportWindow(window);
+    };
+}
+
+// Option i sets the cascade's mode to modes[i].
+inline void ConnectCascadeModes(QObject *owner, const ControlArray<QRadioButton> &options, PeriodCascade *cascade,
+                                std::initializer_list<PeriodCascade::Mode> modes)
+{
+    ConnectOptionClicks(owner, options,
+                        [cascade, m = std::vector<PeriodCascade::Mode>(modes)](int i) { cascade->setMode(m[i]); });
+}
+
+// The cascade of one period (cboPer): every period of the type's history listed, the
+// exercise kept when the type changes, the working period on a narrow label. A new
+// choice shows the period's line (showInfo) and then sets the run button (enableRun).
+inline PeriodCascade *BuildOnePeriodCascade(QObject *owner, const TypeModeBlock &mode, const SinglePeriodBlock &period,
+                                            const std::function<void()> &showInfo,
+                                            const std::function<void()> &enableRun)
+{
+    auto *cascade = new PeriodCascade(
+        {mode.cboTipPer, mode.cboYear, period.cboPer, nullptr, mode.lblEjerPerTrabajo, period.lblRangoPer},
+        {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true,
+         .invalidMiddle = QStringLiteral("  es Inválido. Rango: (")},
+        owner);
+    QObject::connect(cascade, &PeriodCascade::periodsChanged, owner, [showInfo, enableRun] {
+        showInfo();
+        enableRun();
+    });
+    QObject::connect(period.cboPer, &QComboBox::currentIndexChanged, owner, [showInfo] { showInfo(); });
+    return cascade;
+}
+
+// The first activation of the windows of one payroll period with department and
+// extra-field ranges: the default type's history ("Histórico"), the whole department
+// range and the first extra numeric field with its name.
+inline void OpenPeriodAndRanges(PeriodCascade *cascade, const TypeModeBlock &mode, const DepartmentRangeBlock &deps,
+                                TextGrid &departments, const ExtraFieldBlock &cen, QStringList &cenNames)
+{
+    cascade->load();
+    cascade->selectDefaultType();
+    mode.optVigHis[1]->setChecked(true);
+    cascade->fillPeriods();
+    FillDepartmentRange(deps.cboDep, deps.lblRangoDep[1], departments);
+    FillCENCombo(cen.cboCENNum, cenNames);
+    cen.cboCENNum->setCurrentIndex(0);
+    ShowExtraFieldName(cen.cboCENNum, cen.lblCENDsc, cenNames);
+}
