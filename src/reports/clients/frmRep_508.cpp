@@ -3,6 +3,7 @@
 #include "AnimationControl.h"
 #include "ClientWindowBuilding.h"
 #include "ClientWindowDefaults.h"
+#include "ClientWindowFoot.h"
 #include "ClientWindowOpening.h"
 #include "ContractTags.h"
 #include "Database.h"
@@ -121,10 +122,8 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     fixed.setPointSize(7);
     txtEtiquet->setFont(fixed);
 
-    cmdExitRep_508 = BuildReportFoot(
-        this, *this, QStringLiteral("cmdExitRep_508"), [this] { cmdDoReport_Click(); },
-        [this] { AskAbort(fraRep_508->title()); },
-        [this] { CloseKeepingDefaults(this, m_changed, [this] { return SaveDefaults(); }); });
+    cmdExitRep_508 = BuildWindowFoot(this, fraRep_508, QStringLiteral("cmdExitRep_508"), &m_changed,
+                                     [this] { return SaveDefaults(); });
     // Below the taller frame.
     const int down = TwipsToPixels(900);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
