@@ -1,6 +1,9 @@
 #include "frmRep_504.h"
 
 #include "AnimationControl.h"
+#include "ClientModeOptions.h"
+#include "ClientWindowFoot.h"
+#include "ClientWindowOpening.h"
 #include "FieldDate.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -8,7 +11,7 @@
 #include "PeriodRow.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "SqlText.h"
 #include "Twips.h"
@@ -32,20 +35,15 @@ QString frmRep_504::SeveranceTitle() { return QStringLiteral(" Finiquitos "); }
 
 frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_504"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(5400));
     bFiniquito = gRepMode.trimmed().toInt() == 1;
-
-    fraRep_504 = make<QGroupBox>(this, QStringLiteral("fraRep_504"), tw(120, 60, 10200, 3690));
-    SetTag(fraRep_504, QStringLiteral("1"));
+    fraRep_504 = BuildReportFrame(this, QStringLiteral("frmRep_504"));
+    setFixedSize(TwipsToPixels(10440), TwipsToPixels(5400));
+    fraRep_504->setGeometry(tw(120, 60, 10200, 3690));
     QWidget *f = fraRep_504;
     BuildTypeModeSelector(f, 240, 300, static_cast<TypeModeBlock &>(*this));
-    lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 750, 1050, 250));
-    cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(120, 1000, 1050, 330));
-    lblRangoPer = label(fraHisVig, QStringLiteral("lblRangoPer"), QString(), tw(1300, 1030, 1500, 250));
-    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(240, 3000, 9700, 250));
-    for (QWidget *w : std::initializer_list<QWidget *>{lblTipPer, cboTipPer, fraHisVig, lblEjer, lblPer,
-                                                       lblRangoPer})
+    BuildSinglePeriodSelector(fraHisVig, f, tw(120, 750, 1050, 250), tw(120, 1000, 1050, 330),
+                              tw(1300, 1030, 1500, 250), tw(240, 3000, 9700, 250), *this);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblTipPer, cboTipPer, fraHisVig, lblEjer})
         SetTag(w, QStringLiteral("1"));
 
     BuildDocumentRange(f, 5100, 300, *this);
@@ -53,14 +51,13 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     txtCodEmp = make<QLineEdit>(f, QStringLiteral("txtCodEmp"), tw(5100, 560, 2500, 340));
     txtCodEmp->setMaxLength(30);
 
-    cmdExitRep_504 = BuildDocumentRunBlock(this, *this, QStringLiteral("cmdExitRep_504"));
+    cmdExitRep_504 = BuildWindowFoot(this, fraRep_504, QStringLiteral("cmdExitRep_504"));
     // The window is lower than the usual report window: its run row moves up with it.
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
                                                        anmDoReport, cmdExitRep_504, fraCompany})
         w->move(w->x(), w->y() - TwipsToPixels(2350));
-    cmdDoReport->setEnabled(false);
 
-    m_codeRange = WireDocumentRange(*this, cmdExitRep_504, this);
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_504, this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,
                                    .withoutExtraordinary = !bFiniquito, .narrowWorkingLabel = true},
@@ -73,41 +70,26 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     InstallKeyAsciiFilter(txtCodEmp, [](int &key) { FilterKeyAscii(key, true, true, false, QString(), false); });
     txtCodEmp->installEventFilter(this);
     connect(txtCodEmp, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_504, &QPushButton::clicked, this, [this] { cmdExitRep_504_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
+    WireModeOptions(this, optVigHis, nullptr, m_cascade);
 
     // Load
-    LoadDocumentWindow(fraRep_504, bFiniquito ? SeveranceTitle() : CardsTitle(), *this);
+    ShowReportCompany(fraRep_504, bFiniquito ? SeveranceTitle() : CardsTitle(), lblCompany);
+    DoEvents();
 }
-
-frmRep_504::~frmRep_504() = default;
 
 void frmRep_504::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    m_cascade->selectType(0);
-    // A severance run cannot be aborted from the window.
-    SetTag(cmdAbortar, bFiniquito ? QString() : QStringLiteral("2"));
-    fraRango->setVisible(!bFiniquito);
-    lblCodEmp->setVisible(bFiniquito);
-    txtCodEmp->setVisible(bFiniquito);
-    optVigHis[bFiniquito ? 0 : 1]->setChecked(true);
-    EnableReportButton();
-    DoEvents();
-}
-
-void frmRep_504::optVigHis_Click(int index)
-{
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+    FillOnFirstActivation(this, [this] {
+        m_cascade->load();
+        m_cascade->selectType(0);
+        // A severance run cannot be aborted from the window.
+        SetTag(cmdAbortar, bFiniquito ? QString() : QStringLiteral("2"));
+        fraRango->setVisible(!bFiniquito);
+        lblCodEmp->setVisible(bFiniquito);
+        txtCodEmp->setVisible(bFiniquito);
+        optVigHis[bFiniquito ? 0 : 1]->setChecked(true);
+        EnableReportButton();
+    });
 }
 
 void frmRep_504::cboPer_Click()
@@ -162,19 +144,10 @@ void frmRep_504::cmdDoReport_Click()
 {
     if (!cmdDoReport->isEnabled())
         return;
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) {
+    RunReportBody(*this, [this](ReportRun &r) {
         if (bFiniquito)
             runSeverance(r);
         else
             runCards(r);
     });
-}
-
-void frmRep_504::cmdAbortar_Click() { AskAbort(fraRep_504->title()); }
-
-void frmRep_504::cmdExitRep_504_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
 }

@@ -14,14 +14,13 @@ class CodeRangeEditor;
 class PeriodCascade;
 class ReportRun;
 
-class frmRep_504 : public Form, public RunBlock, public TypeModeBlock, public DocumentRangeBlock
+class frmRep_504 : public Form, public RunBlock, public TypeModeBlock, public SinglePeriodBlock, public DocumentRangeBlock
 {
     Q_OBJECT
 public:
     // The mode comes from the picker (gRepMode): "1" the settlement letter,
     // anything else the time-clock cards.
     explicit frmRep_504(QWidget *parent = nullptr);
-    ~frmRep_504() override;
 
     static QString CardsTitle();       // " Tarjetas Reloj Checador "
     static QString SeveranceTitle();   // " Finiquitos "
@@ -30,17 +29,10 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_504_Click();
-    void optVigHis_Click(int index);
     void cboPer_Click();
     void EnableReportButton();
 
     QGroupBox *fraRep_504;
-    QLabel *lblPer;
-    QComboBox *cboPer;
-    QLabel *lblRangoPer;
-    QLabel *lblInfoPer;
     QLabel *lblCodEmp;
     QLineEdit *txtCodEmp;
     QPushButton *cmdExitRep_504;

@@ -1,6 +1,11 @@
 #include "frmRep_505.h"
 
 #include "AnimationControl.h"
+#include "ClientModeOptions.h"
+#include "ClientWindowBuilding.h"
+#include "ClientWindowDefaults.h"
+#include "ClientWindowFoot.h"
+#include "ClientWindowOpening.h"
 #include "FieldDate.h"
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
@@ -11,7 +16,7 @@
 #include "RangeListBlock.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "SignedConcepts.h"
 #include "SqlText.h"
@@ -42,11 +47,7 @@ QString frmRep_505::DefaultsFileName() { return QStringLiteral("Defs_505.Key"); 
 
 frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_505"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_505 = make<QGroupBox>(this, QStringLiteral("fraRep_505"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_505, QStringLiteral("1"));
+    fraRep_505 = BuildReportFrame(this, QStringLiteral("frmRep_505"));
     QWidget *f = fraRep_505;
 
     // The extraordinary period: the usual type and mode selector under its own names.
@@ -93,18 +94,15 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     SetTag(fraOrden, QStringLiteral("1"));
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Per-Código"), QStringLiteral("Nombre"),
                                 QStringLiteral("Per-Nombre")};
-    for (int i = 0; i < 4; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + (i % 2) * 2400, 330 + (i / 2) * 380, 2300, 300));
-        o->setText(orders[i]);
-        optOrden.add(o);
-    }
+    addOptions(fraOrden, optOrden, orders,
+               [](int i) { return tw(120 + (i % 2) * 2400, 330 + (i / 2) * 380, 2300, 300); });
 
-    cmdExitRep_505 = BuildDocumentRunBlock(this, *this, QStringLiteral("cmdExitRep_505"));
-    cmdDoReport->setEnabled(false);
+    cmdExitRep_505 = BuildWindowFoot(this, fraRep_505, QStringLiteral("cmdExitRep_505"), &bDefsChanged,
+                                     [this] { return SaveDefaults(); });
     // Enabled once a period type with periods is chosen.
     cmdUpdatePer->setEnabled(false);
 
-    m_codeRange = WireDocumentRange(*this, cmdExitRep_505, this);
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_505, this);
     // Both choices share the exercise box: a new exercise refills both and empties the ranges.
     m_extCascade = new PeriodCascade({cboTipPerExt, cboYear, cboPerExt, nullptr, lblEjerPerTrabajoExt, lblRangoPerExt},
                                      {.historicoClosedOnly = false, .typeResetsExercise = false,
@@ -133,44 +131,30 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
                                    this);
     connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
     connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] { cboConcepto_Click(); });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_505, &QPushButton::clicked, this, [this] { cmdExitRep_505_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
+    // Every switch starts again on the exercise of the extraordinary type, without ranges.
+    WireModeOptions(this, optVigHis, nullptr, m_extCascade, [this](int) {
+        m_ranges->clear();
+        EnableReportButton();
+    });
 
     // Load
-    LoadDocumentWindow(fraRep_505, ReportTitle(), *this);
+    ShowReportCompany(fraRep_505, ReportTitle(), lblCompany);
+    DoEvents();
 }
-
-frmRep_505::~frmRep_505() = default;
 
 void frmRep_505::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    m_extCascade->load();
-    m_cascade->selectType(0);
-    m_extCascade->selectType(cboTipPerExt->count() - 1);
-    optVigHis[1]->setChecked(true);
-    optOrden[0]->setChecked(true);
-    LoadDefaults();
-    m_ranges->clear();
-    EnableReportButton();
-    DoEvents();
-}
-
-// Every switch starts again on the exercise of the extraordinary type, without ranges.
-void frmRep_505::optVigHis_Click(int index)
-{
-    m_extCascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-    m_ranges->clear();
-    EnableReportButton();
+    FillOnFirstActivation(this, [this] {
+        m_cascade->load();
+        m_extCascade->load();
+        m_cascade->selectType(0);
+        m_extCascade->selectType(cboTipPerExt->count() - 1);
+        optVigHis[1]->setChecked(true);
+        optOrden[0]->setChecked(true);
+        LoadDefaults();
+        m_ranges->clear();
+        EnableReportButton();
+    });
 }
 
 void frmRep_505::cboPerExt_Click()
@@ -199,11 +183,8 @@ void frmRep_505::EnableReportButton()
 void frmRep_505::LoadDefaults()
 {
     HourglassScope busy;
-    const QString path = AppFile(DefaultsFileName());
-    if (!QFileInfo::exists(path))
-        files::writeLines(path, {QString()});
-    const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
-    const double remembered = read.ok && !read.lines.isEmpty() ? fixedwidth::NumericValue(read.lines.first()) : 0.0;
+    const QStringList lines = ReadWindowDefaults(DefaultsFileName(), {QString()}, 1);
+    const double remembered = lines.isEmpty() ? 0.0 : fixedwidth::NumericValue(lines.first());
     nConceptNum = qint32(std::nearbyint(remembered));
     int mark = -1;
     {
@@ -242,27 +223,12 @@ void frmRep_505::cboConcepto_Click()
 bool frmRep_505::SaveDefaults()
 {
     bDefsChanged = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), {QString::number(nConceptNum)}, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_505->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), {QString::number(nConceptNum)}, fraRep_505->title());
 }
 
 void frmRep_505::cmdDoReport_Click()
 {
     if (!cmdDoReport->isEnabled())
         return;
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
-
-void frmRep_505::cmdAbortar_Click() { AskAbort(fraRep_505->title()); }
-
-void frmRep_505::cmdExitRep_505_Click()
-{
-    if (bDefsChanged)
-        SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }

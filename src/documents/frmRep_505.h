@@ -20,7 +20,6 @@ class frmRep_505 : public Form, public RunBlock, public RangeListBlock, public O
     Q_OBJECT
 public:
     explicit frmRep_505(QWidget *parent = nullptr);
-    ~frmRep_505() override;
 
     static QString ReportTitle();        // " Recibo de Vales "
     static QString DefaultsFileName();   // "Defs_505.Key"
@@ -43,9 +42,6 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_505_Click();
-    void optVigHis_Click(int index);
     void cboPerExt_Click();
     void cboConcepto_Click();
     void EnableReportButton();

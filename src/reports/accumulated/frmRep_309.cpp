@@ -1,7 +1,13 @@
 #include "frmRep_309.h"
 
+#include "AccumOrderBlock.h"
 #include "AnimationControl.h"
 #include "CheckList.h"
+#include "ClientModeOptions.h"
+#include "ClientWindowBuilding.h"
+#include "ClientWindowDefaults.h"
+#include "ClientWindowFoot.h"
+#include "ClientWindowOpening.h"
 #include "Combinations.h"
 #include "Database.h"
 #include "ExtraFieldsFrame.h"
@@ -13,7 +19,7 @@
 #include "RangeListBlock.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
@@ -108,11 +114,9 @@ void moveDown(QWidget *w, int dyTwips) { w->move(w->x(), w->y() + TwipsToPixels(
 
 frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_309"));
+    fraRep_309 = BuildReportFrame(this, QStringLiteral("frmRep_309"));
     setFixedSize(TwipsToPixels(16020), TwipsToPixels(9900));
-
-    fraRep_309 = make<QGroupBox>(this, QStringLiteral("fraRep_309"), tw(60, 0, 10300, 8150));
-    SetTag(fraRep_309, QStringLiteral("1"));
+    fraRep_309->setGeometry(tw(60, 0, 10300, 8150));
     QWidget *f = fraRep_309;
     BuildPeriodSelector(f, 120, 260, *this);
     BuildRangeListBlock(f, 120, 3200, QRect(100, 3650, 5350, 1550), *this);
@@ -130,7 +134,6 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
         optOrden.add(make<QRadioButton>(fraOrden, QString(), tw(150 + (i / 3) * 2800, 300 + (i % 3) * 420, 2700, 330)));
     chkSoloTots = make<QCheckBox>(fraOrden, QStringLiteral("chkSoloTots"), tw(150, 1650, 2700, 330));
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
-    chkSoloTots_Click();
     BuildExtraFieldsFrame(fraOrden, *this);
     fraCEN->move(TwipsToPixels(6000), fraCEN->y());
     for (QWidget *w : std::initializer_list<QWidget *>{cboCENNum, lblCENNum, lblCENDsc, lblCENRango})
@@ -170,11 +173,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     lblCombinaSel = label(fraColumnas, QStringLiteral("lblCombinaSel"), QString(), tw(120, 200, 5100, 260));
     lblColumnas = label(fraColumnas, QStringLiteral("lblColumnas"), QStringLiteral("Columnas <>"), tw(120, 480, 1500, 260));
     const QStringList types = {QStringLiteral("Percep"), QStringLiteral("Deduc"), QStringLiteral("Oblig")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraColumnas, QString(), tw(1700 + i * 1080, 460, 1060, 300));
-        o->setText(types[i]);
-        optPDO.add(o);
-    }
+    addOptions(fraColumnas, optPDO, types, [](int i) { return tw(1700 + i * 1080, 460, 1060, 300); });
     txtNumColumna = make<QLineEdit>(fraColumnas, QStringLiteral("txtNumColumna"), tw(120, 820, 600, 330));
     txtNumColumna->setReadOnly(true);
     txtNumColumna->setFocusPolicy(Qt::NoFocus);
@@ -189,18 +188,13 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     lblColumnaSel = label(fraColumnas, QStringLiteral("lblColumnaSel"), QString(), tw(120, 2580, 5100, 260));
     lblNumConceps = label(fraColumnas, QStringLiteral("lblNumConceps"), QString(), tw(120, 2850, 5100, 260));
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_309 = BuildExitButton(this, QStringLiteral("cmdExitRep_309"));
-    SetTag(cmdExitRep_309, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_309, true);
+    cmdExitRep_309 = BuildWindowFoot(this, fraRep_309, QStringLiteral("cmdExitRep_309"), &m_bDefaultsChanged,
+                                     [this] { return SaveDefaults(); });
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport,
                                                        cmdExitRep_309, fraCompany})
         moveDown(w, 2000);
-    cmdDoReport->setEnabled(false);
 
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_309, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_309, this);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_309, txtCENInFi);
     m_deptCheck = DepartmentRangeCheck(cboDep, this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
@@ -209,11 +203,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
                              {.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing, .joinedDates = true},
                              [this] { EnableReportButton(); });
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_309, &QPushButton::clicked, this, [this] { cmdExitRep_309_Click(); });
-    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
-    connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
+    WireAccumOrder(this, *this, optOrden, kOrderGroups, 4);
     connect(cboCENNum, &QComboBox::currentIndexChanged, this,
             [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] {
@@ -224,16 +214,8 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
         for (int i = 0; i < 8 && i < lstCampOps->count(); ++i)
             lstCampOps->item(i)->setText(i < 3 ? m_texNames.value(i + 1) : m_numNames.value(i - 2));
     });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
-    for (int i = 0; i < 6; ++i)
-        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optOrden_Click(i);
-        });
+    WireModeOptions(this, optVigHis, cboYear, m_cascade);
+    OnOptionTicked(this, optOrden, [this](int i) { optOrden_Click(i); });
     for (int i = 0; i < 3; ++i) {
         connect(chkPDO[i], &QCheckBox::toggled, this, [this, i] { chkPDO_Click(i); });
         connect(cmdValorPDO[i], &QPushButton::clicked, this, [this, i] { cmdValorPDO_Click(i); });
@@ -262,80 +244,48 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
 
     // Load: only a mode whose value is 1 is the combined one.
     m_bCombined = gRepMode.trimmed().toInt() == 1;
-    fraRep_309->setTitle(kFrameTitle + (m_bCombined ? QStringLiteral("Combinado ") : QString()));
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_309, kFrameTitle + (m_bCombined ? QStringLiteral("Combinado ") : QString()), lblCompany);
     DoEvents();
 }
-
-frmRep_309::~frmRep_309() = default;
 
 void frmRep_309::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    fraCombinado->setVisible(m_bCombined);
-    fraPDO->setVisible(!m_bCombined);
-    FillTipPrestCombo(cboTipPrest);
-    m_cascade->load();
-    m_ranges->clear();
-    optVigHis[1]->setChecked(true);
-    optOrden[0]->setChecked(true);
-    optOrden_Click(0);
-    FillDepartmentRange(cboDep, lblRangoDep[1], m_departments);
-    LoadCENFieldNames(m_texNames, true);
-    FillCENCombo(cboCENNum, m_numNames);
-    cboCENNum->setCurrentIndex(0);
-    ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
-    m_cascade->selectDefaultType();
-    for (int i = 0; i < 3; ++i)
-        cmdValorPDO[i]->setText(kMarker + QStringLiteral(" Valor"));
-    LoadDefaults();
-    FillOptionalFields();
-    if (m_bCombined) {
-        combinations::Store().ensureTable();
-        SetUpCombinedLayout();
-        ListCombinations(0);
-    }
-    m_bHaveStampTable = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));
-    // The extraordinary period type: its periods do not count as first or last period worked.
-    m_extraTipPer = 0;
-    sql::Recordset types = gCnn.OpenRecordset(
-        QStringLiteral("SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'') FROM dbo.nom10023 ORDER BY idtipoperiodo"));
-    for (; !types.Eof() && m_extraTipPer == 0; types.MoveNext())
-        if (types.Fields(1).text().toUpper().contains(QStringLiteral("PERIODO EXTRAORDINARIO")))
-            m_extraTipPer = types.Fields(0).toInt();
-    DoEvents();
-}
-
-void frmRep_309::optVigHis_Click(int index)
-{
-    cboYear->setEnabled(index == 1);
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-}
-
-void frmRep_309::cboTipPrest_Click()
-{
-    const bool all = cboTipPrest->currentIndex() <= 0;
-    if (!all && optOrden[4]->isChecked())
+    FillOnFirstActivation(this, [this] {
+        fraCombinado->setVisible(m_bCombined);
+        fraPDO->setVisible(!m_bCombined);
+        FillTipPrestCombo(cboTipPrest);
+        m_cascade->load();
+        m_ranges->clear();
+        optVigHis[1]->setChecked(true);
         optOrden[0]->setChecked(true);
-    optOrden[4]->setEnabled(all);
+        optOrden_Click(0);
+        FillDepartmentRange(cboDep, lblRangoDep[1], m_departments);
+        LoadCENFieldNames(m_texNames, true);
+        FillCENCombo(cboCENNum, m_numNames);
+        cboCENNum->setCurrentIndex(0);
+        ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
+        m_cascade->selectDefaultType();
+        for (int i = 0; i < 3; ++i)
+            cmdValorPDO[i]->setText(kMarker + QStringLiteral(" Valor"));
+        LoadDefaults();
+        FillOptionalFields();
+        if (m_bCombined) {
+            combinations::Store().ensureTable();
+            SetUpCombinedLayout();
+            ListCombinations(0);
+        }
+        m_bHaveStampTable = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));
+        // The extraordinary period type: its periods do not count as first or last period worked.
+        m_extraTipPer = 0;
+        sql::Recordset types = gCnn.OpenRecordset(
+            QStringLiteral("SELECT idtipoperiodo,ISNULL(nombretipoperiodo,'') FROM dbo.nom10023 ORDER BY idtipoperiodo"));
+        for (; !types.Eof() && m_extraTipPer == 0; types.MoveNext())
+            if (types.Fields(1).text().toUpper().contains(QStringLiteral("PERIODO EXTRAORDINARIO")))
+                m_extraTipPer = types.Fields(0).toInt();
+    });
 }
 
 void frmRep_309::optOrden_Click(int index) { fraCEN->setVisible(index == 5); }
-
-void frmRep_309::chkSoloTots_Click()
-{
-    const bool only = chkSoloTots->isChecked();
-    for (int i = 0; i < 6; ++i) {
-        QString caption = kOrderGroups[i];
-        if (!only)
-            caption += (i > 0 ? QStringLiteral(" -- ") : QString()) + QStringLiteral("Código");
-        optOrden[i]->setText(caption);
-    }
-}
 
 void frmRep_309::EnableReportButton()
 {
@@ -423,9 +373,11 @@ void frmRep_309::lstPDO_ItemCheck(int index, QListWidgetItem *item)
 
 // ---------------------------------------------------------------- defaults files
 
-QString frmRep_309::defaultsPath() const
+QString frmRep_309::defaultsPath() const { return AppFile(defaultsFileName()); }
+
+QString frmRep_309::defaultsFileName() const
 {
-    return AppFile(m_bCombined ? QStringLiteral("Defs_309_2.Key") : QStringLiteral("Defs_309.Key"));
+    return m_bCombined ? QStringLiteral("Defs_309_2.Key") : QStringLiteral("Defs_309.Key");
 }
 
 void frmRep_309::LoadDefaults()
@@ -512,25 +464,10 @@ bool frmRep_309::SaveDefaults()
     for (int r = 0; r < lstCampOps->count(); ++r)
         flags += lstCampOps->item(r)->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
     lines << flags;
-    QString error;
-    if (!files::writeLines(defaultsPath(), lines, files::Encoding::Cp1252, false, &error)) {
-        TellDefaultsNotSaved(QFileInfo(defaultsPath()).fileName(), error, fraRep_309->title().trimmed());
+    if (!WriteWindowDefaults(defaultsFileName(), lines, fraRep_309->title()))
         return false;
-    }
     m_bDefaultsChanged = false;
     return true;
-}
-
-// ---------------------------------------------------------------- buttons
-
-void frmRep_309::cmdAbortar_Click() { AskAbort(fraRep_309->title()); }
-
-void frmRep_309::cmdExitRep_309_Click()
-{
-    if (m_bDefaultsChanged)
-        SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
 }
 
 // ---------------------------------------------------------------- combination editor

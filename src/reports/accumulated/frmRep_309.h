@@ -5,6 +5,7 @@
 // stored combination of concepts) over period ranges of one exercise, grouped by
 // the chosen order, with subtotals and totals as formulas.
 
+#include "AccumOrderBlock.h"
 #include "Catalogs.h"
 #include "ControlBlocks.h"
 #include "Form.h"
@@ -27,12 +28,12 @@ class frmRep_309 : public Form,
                    public CodeRangeBlock,
                    public DepartmentRangeBlock,
                    public OrderBlock,
+                   public AccumOrderBlock,
                    public ExtraFieldBlock
 {
     Q_OBJECT
 public:
     explicit frmRep_309(QWidget *parent = nullptr);
-    ~frmRep_309() override;
 
     // Item data roles of the concept lists: the number and id stay whole
     // whatever the item text shows.
@@ -45,12 +46,7 @@ public:
     static constexpr int kMaxColumnConcepts = 40;
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_309_Click();
-    void optVigHis_Click(int index);
-    void cboTipPrest_Click();
     void optOrden_Click(int index);
-    void chkSoloTots_Click();
     void chkPDO_Click(int index);
     void cmdValorPDO_Click(int index);
     void EnableReportButton();
@@ -67,15 +63,13 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
     PeriodRangeList *ranges() const { return m_ranges; }
     QString defaultsPath() const;
+    QString defaultsFileName() const;
     // The selected combination's number, 0 when none.
     int selectedCombination() const;
     // Error lines of the last run (employees whose record was not found once).
     const QStringList &runErrors() const { return m_runErrors; }
 
     QGroupBox *fraRep_309;
-    QLabel *lblTipPrest;
-    QComboBox *cboTipPrest;
-    QCheckBox *chkSoloTots;
     QLabel *lblCampOps;
     QListWidget *lstCampOps;
 

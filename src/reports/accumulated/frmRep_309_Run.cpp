@@ -13,6 +13,7 @@
 #include "Globals.h"
 #include "LeadingNumber.h"
 #include "PeriodRangeList.h"
+#include "ClientRunTables.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
@@ -326,8 +327,7 @@ void frmRep_309::cmdDoReport_Click()
     m_runErrors.clear();
     if (m_bDefaultsChanged)
         SaveDefaults();
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
     if (!m_runErrors.isEmpty())
         ShowRunMessage(this, QStringLiteral("\r\n") + m_runErrors.join(QStringLiteral("\r\n")), QStringLiteral("Reporte con Errores"));
 }
@@ -407,12 +407,7 @@ void frmRep_309::runReport(ReportRun &run)
             }
     }
 
-    run.nothingProduced(kNothingFound);
-    const qint64 rows = BuildTempTables(run, st);
-    if (gAbort) {
-        run.nothingProduced(AbortedBeforeOutputText());
-        return;
-    }
+    const qint64 rows = BuildRunTables(run, kNothingFound, [&] { return BuildTempTables(run, st); });
     if (rows <= 0)
         return;
 

@@ -1,11 +1,16 @@
 #include "frmRep_402.h"
 
+#include "AccumOrderBlock.h"
 #include "AnimationControl.h"
 #include "Catalogs.h"
+#include "ClientModeOptions.h"
+#include "ClientWindowBuilding.h"
+#include "ClientWindowOpening.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "WindowBuilding.h"
@@ -42,11 +47,7 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
     // whole width for a year's range text.
     fraISR_IMSS_ISN = make<QGroupBox>(f, QStringLiteral("fraISR_IMSS_ISN"), tw(100, 3620, 6100, 450));
     const QStringList bases = {QStringLiteral("ISR"), QStringLiteral("IMSS"), QStringLiteral("ISN")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraISR_IMSS_ISN, QString(), tw(120 + i * 1300, 60, 1150, 330));
-        o->setText(bases[i]);
-        optISR_IMSS_ISN.add(o);
-    }
+    addOptions(fraISR_IMSS_ISN, optISR_IMSS_ISN, bases, [](int i) { return tw(120 + i * 1300, 60, 1150, 330); });
     fraISR_IMSS_ISN->setVisible(false);
 
     BuildCodeRangeFrame(f, 6400, 240, static_cast<CodeRangeBlock &>(*this), 3650, 1250);
@@ -59,7 +60,6 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
         optOrden.add(make<QRadioButton>(fraOrden, QString(), tw(150, 280 + i * 300, 3400, 290)));
     chkSoloTots = make<QCheckBox>(fraOrden, QStringLiteral("chkSoloTots"), tw(150, 1760, 3400, 290));
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
-    chkSoloTots_Click();
     BuildLinkedFieldChoice(f, 6400, 4170, *this);
     lblFacNoDedExe = label(f, QStringLiteral("lblFacNoDedExe"), QStringLiteral(" Factor NO Deducible por Ingresos Exentos"),
                            tw(6400, 5330, 3650, 600));
@@ -69,58 +69,41 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
 
     BuildFoot({.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing,
                .mixingText = QStringLiteral("NO es Permitido Mezclar Ejercicios (")});
-    connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
-    connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(optISR_IMSS_ISN[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optISR_IMSS_ISN_Click(i);
-        });
+    WireAccumOrder(this, *this, optOrden, kOrderGroups, 4);
+    OnOptionTicked(this, optISR_IMSS_ISN, [this](int i) { optISR_IMSS_ISN_Click(i); });
     DoEvents();
 }
-
-frmRep_402::~frmRep_402() = default;
 
 void frmRep_402::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    FillTipPrestCombo(cboTipPrest);
-    m_cascade->load();
-    m_ranges->clear();
-    optVigHis[1]->setChecked(true);
-    optOrden[0]->setChecked(true);
-    FillLinkedFieldChoice(*this);
-    m_cascade->selectDefaultType();
-    m_bHasCveAgrSAT = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"));
-    m_bHasTipCveSAT = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("TipoClaveSAT"));
-    m_bISR = true;
-    m_bIMSS = m_bISN = false;
-    if (m_bIMSSISN) {
-        // The base choice takes the top of the list's place; the list keeps its width.
-        lstPers->setGeometry(tw(100, 4120, 6100, 1830));
-        fraISR_IMSS_ISN->setVisible(true);
-        optISR_IMSS_ISN[1]->setChecked(true);
-    } else {
-        fraISR_IMSS_ISN->setVisible(false);
-        lstPers->setGeometry(tw(100, 3650, 6100, 2300));
-    }
-    if (m_bExGr) {
-        m_cFactorNoDeduc = GetFactorNoDeducExento();
-        lblFacNoDedExe->setText(QStringLiteral(" Factor NO Deducible por Ingresos Exentos (")
-                                + QString::number(m_cFactorNoDeduc.toDouble(), 'f', 2) + QStringLiteral("%)"));
-        lblFacNoDedExe->setVisible(true);
-    }
-    DoEvents();
-}
-
-void frmRep_402::cboTipPrest_Click()
-{
-    const bool all = cboTipPrest->currentIndex() <= 0;
-    if (!all && optOrden[4]->isChecked())
+    FillOnFirstActivation(this, [this] {
+        FillTipPrestCombo(cboTipPrest);
+        m_cascade->load();
+        m_ranges->clear();
+        optVigHis[1]->setChecked(true);
         optOrden[0]->setChecked(true);
-    optOrden[4]->setEnabled(all);
+        FillLinkedFieldChoice(*this);
+        m_cascade->selectDefaultType();
+        m_bHasCveAgrSAT = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"));
+        m_bHasTipCveSAT = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("TipoClaveSAT"));
+        m_bISR = true;
+        m_bIMSS = m_bISN = false;
+        if (m_bIMSSISN) {
+            // The base choice takes the top of the list's place; the list keeps its width.
+            lstPers->setGeometry(tw(100, 4120, 6100, 1830));
+            fraISR_IMSS_ISN->setVisible(true);
+            optISR_IMSS_ISN[1]->setChecked(true);
+        } else {
+            fraISR_IMSS_ISN->setVisible(false);
+            lstPers->setGeometry(tw(100, 3650, 6100, 2300));
+        }
+        if (m_bExGr) {
+            m_cFactorNoDeduc = GetFactorNoDeducExento();
+            lblFacNoDedExe->setText(QStringLiteral(" Factor NO Deducible por Ingresos Exentos (")
+                                    + QString::number(m_cFactorNoDeduc.toDouble(), 'f', 2) + QStringLiteral("%)"));
+            lblFacNoDedExe->setVisible(true);
+        }
+    });
 }
 
 void frmRep_402::optISR_IMSS_ISN_Click(int index)
@@ -131,22 +114,10 @@ void frmRep_402::optISR_IMSS_ISN_Click(int index)
     fraRep_402->setTitle(kFrameTitle + QStringLiteral(" (") + optISR_IMSS_ISN[index]->text() + QLatin1Char(')'));
 }
 
-void frmRep_402::chkSoloTots_Click()
-{
-    const bool only = chkSoloTots->isChecked();
-    for (int i = 0; i < 5; ++i) {
-        QString caption = kOrderGroups[i];
-        if (!only)
-            caption += (i > 0 ? QStringLiteral(" -- ") : QString()) + QStringLiteral("Código");
-        optOrden[i]->setText(caption);
-    }
-}
-
 void frmRep_402::cmdDoReport_Click()
 {
     m_linkedLeftOut.clear();
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
     if (!m_linkedLeftOut.isEmpty()) {
         gBitacoInfo = true;
         ShowRunMessage(this,

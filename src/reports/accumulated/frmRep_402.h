@@ -5,6 +5,7 @@
 // ranges of one exercise, with the taxed and exempt parts of the chosen base,
 // group and global totals, and employees linked by an extra field shown as one.
 
+#include "AccumOrderBlock.h"
 #include "Currency.h"
 #include "LinkedReview.h"
 
@@ -12,18 +13,15 @@
 
 class ReportRun;
 
-class frmRep_402 : public LinkedReviewWindow
+class frmRep_402 : public LinkedReviewWindow, public AccumOrderBlock
 {
     Q_OBJECT
 public:
     explicit frmRep_402(QWidget *parent = nullptr);
-    ~frmRep_402() override;
 
     void cmdDoReport_Click() override;
     void cmdExitRep_402_Click() { cmdExitRep_Click(); }
-    void cboTipPrest_Click();
     void optISR_IMSS_ISN_Click(int index);
-    void chkSoloTots_Click();
 
     bool isImssIsn() const { return m_bIMSSISN; }
     bool isExGr() const { return m_bExGr; }
@@ -39,9 +37,6 @@ public:
     QGroupBox *&fraRep_402 = fraRep;
     QGroupBox *fraISR_IMSS_ISN = nullptr;
     ControlArray<QRadioButton> optISR_IMSS_ISN{QStringLiteral("optISR_IMSS_ISN")};
-    QLabel *lblTipPrest = nullptr;
-    QComboBox *cboTipPrest = nullptr;
-    QCheckBox *chkSoloTots = nullptr;
     QLabel *lblFacNoDedExe = nullptr;
     QPushButton *&cmdExitRep_402 = cmdExitRep;
 

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "LeadingNumber.h"
 #include "Linked.h"
+#include "ClientRunTables.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
@@ -179,25 +180,16 @@ void frmRep_402::runReport(ReportRun &run)
     st.isn = m_bISN;
     st.extra = m_bExGr ? 2 : 0;
 
-    run.nothingProduced(kNothingFound);
     bool linked = false;
-    const qint64 count = BuildTempTables(run, st, linked);
-    if (gAbort) {
-        run.nothingProduced(AbortedBeforeOutputText());
-        return;
-    }
+    const qint64 count = BuildRunTables(run, kNothingFound, [&] { return BuildTempTables(run, st, linked); });
     if (count <= 0)
         return;
 
     // Every employee of the report read once; the run looks them up by id.
-    QHash<qint64, EmpRecord> emps;
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            EmpRecord e = ReadEmployee(rs);
-            emps.insert(e.id, e);
-        }
-    }
+    const QHash<qint64, EmpRecord> emps = ReadRunEmployees<EmpRecord>([](const sql::Recordset &rs, EmpRecord &e) {
+        e = ReadEmployee(rs);
+        return e.id;
+    });
 
     // Who shares a linking value: only they need their linked employees looked up.
     QSet<qint64> linkedIds;

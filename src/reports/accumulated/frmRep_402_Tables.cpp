@@ -49,6 +49,24 @@ QString movementSums(const QString &name, const QString &tag, const QString &tab
            + concepts + QStringLiteral(" AS C ON S.idconcepto=C.Idcc") + where;
 }
 
+// The SAT grouping key and key type of a concept read under alias ("" or "C."), empty
+// where the database has no such column.
+QString satColumns(const QString &alias, bool hasKey, bool hasType)
+{
+    return (hasKey ? QStringLiteral("ISNULL(") + alias + QStringLiteral("ClaveAgrupadoraSAT,'')") : QStringLiteral("''"))
+           + QStringLiteral(" AS CveAgrSAT,")
+           + (hasType ? QStringLiteral("ISNULL(") + alias + QStringLiteral("TipoClaveSAT,'')") : QStringLiteral("''"))
+           + QStringLiteral(" AS TipCveSAT");
+}
+
+// The columns of a concept table: id, number, type, description and the SAT columns.
+QString conceptColumns(const QString &alias, bool hasKey, bool hasType)
+{
+    return QStringLiteral("SELECT ") + alias + QStringLiteral("idconcepto AS Idcc,") + alias
+           + QStringLiteral("numeroconcepto AS NumConcep,") + alias + QStringLiteral("tipoconcepto AS TipConcep,") + alias
+           + QStringLiteral("descripcion AS DscConcep,") + satColumns(alias, hasKey, hasType);
+}
+
 } // namespace
 
 qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
@@ -73,20 +91,14 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
                             QStringLiteral("SELECT idperiodo INTO #Temp_Periodos") + tags[k] + QStringLiteral(" FROM dbo.nom10002")
                                 + periodCondition(st.ranges, k == 0, st.exercise));
 
-    const QString satKey = m_bHasCveAgrSAT ? QStringLiteral("ISNULL(ClaveAgrupadoraSAT,'')") : QStringLiteral("''");
-    const QString satType = m_bHasTipCveSAT ? QStringLiteral("ISNULL(TipoClaveSAT,'')") : QStringLiteral("''");
-    const QString satKeyC = m_bHasCveAgrSAT ? QStringLiteral("ISNULL(C.ClaveAgrupadoraSAT,'')") : QStringLiteral("''");
-    const QString satTypeC = m_bHasTipCveSAT ? QStringLiteral("ISNULL(C.TipoClaveSAT,'')") : QStringLiteral("''");
     run.createTempTable(QStringLiteral("Conceptos00"),
                         QStringLiteral("SELECT idconcepto AS Idcc,999 AS NumConcep,'O' AS TipConcep,'(D32) '+descripcion AS DscConcep,")
-                            + satKey + QStringLiteral(" AS CveAgrSAT,") + satType
-                            + QStringLiteral(" AS TipCveSAT INTO #Temp_Conceptos00 FROM dbo.nom10004 WHERE ((tipoconcepto='D')"
+                            + satColumns(QString(), m_bHasCveAgrSAT, m_bHasTipCveSAT)
+                            + QStringLiteral(" INTO #Temp_Conceptos00 FROM dbo.nom10004 WHERE ((tipoconcepto='D')"
                                              " AND (numeroconcepto=32) AND (especie=1))"));
     run.createTempTable(QStringLiteral("Conceptos01"),
-                        QStringLiteral("SELECT idconcepto AS Idcc,numeroconcepto AS NumConcep,tipoconcepto AS TipConcep,"
-                                       "descripcion AS DscConcep,")
-                            + satKey + QStringLiteral(" AS CveAgrSAT,") + satType
-                            + QStringLiteral(" AS TipCveSAT INTO #Temp_Conceptos01 FROM dbo.nom10004 WHERE ((tipoconcepto='P')"
+                        conceptColumns(QString(), m_bHasCveAgrSAT, m_bHasTipCveSAT)
+                            + QStringLiteral(" INTO #Temp_Conceptos01 FROM dbo.nom10004 WHERE ((tipoconcepto='P')"
                                              " AND (especie=0)) OR ((tipoconcepto='D') AND (especie=0)) OR (tipoconcepto='O')"));
     run.createTempTable(QStringLiteral("Conceptos"),
                         QStringLiteral("SELECT * INTO #Temp_Conceptos FROM #Temp_Conceptos00") + kUnion + QStringLiteral("Conceptos01"));
@@ -102,16 +114,16 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
                         QStringLiteral("SELECT * INTO #Temp_MovsPers FROM #Temp_MovsPersVig") + kUnion + QStringLiteral("MovsPersHis"));
 
     QString all = QStringLiteral("SELECT * INTO #Temp_MovsPersAll FROM #Temp_MovsPers");
+    // The concepts of the chosen base, as joined to their accumulation kinds.
+    const QString columnsC = conceptColumns(QStringLiteral("C."), m_bHasCveAgrSAT, m_bHasTipCveSAT);
     if (st.imss) {
         run.createTempTable(QStringLiteral("ConcepsIMSS"),
                             QStringLiteral("SELECT A.idconcepto INTO #Temp_ConcepsIMSS FROM dbo.nom10012 AS A INNER JOIN dbo.nom10021 AS TA"
                                            " ON (A.idtipoacumulado=TA.idtipoacumulado) WHERE A.tipo='3' AND TA.nombre like"
                                            " '%imss percepcion variable%'"));
         run.createTempTable(QStringLiteral("ConcepsP"),
-                            QStringLiteral("SELECT C.idconcepto AS Idcc,C.numeroconcepto AS NumConcep,C.tipoconcepto AS TipConcep,"
-                                           "C.descripcion AS DscConcep,")
-                                + satKeyC + QStringLiteral(" AS CveAgrSAT,") + satTypeC
-                                + QStringLiteral(" AS TipCveSAT INTO #Temp_ConcepsP FROM dbo.nom10004 AS C INNER JOIN #Temp_ConcepsIMSS"
+                            columnsC
+                                + QStringLiteral(" INTO #Temp_ConcepsP FROM dbo.nom10004 AS C INNER JOIN #Temp_ConcepsIMSS"
                                                  " AS T ON (C.idconcepto=T.idconcepto) WHERE (C.tipoconcepto='P' AND C.especie=0)"));
         for (int k = 0; k < 2; ++k)
             run.createTempTable(QStringLiteral("MovsPersP") + tags[k],
@@ -128,10 +140,8 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
                                            " dbo.nom10021 AS TA ON A.idtipoacumulado=TA.idtipoacumulado WHERE (A.tipo IN"
                                            " ('T','1','2','3','4') AND TA.nombre LIKE '%impuesto estatal%')"));
         run.createTempTable(QStringLiteral("ConcepsP"),
-                            QStringLiteral("SELECT C.idconcepto AS Idcc,C.numeroconcepto AS NumConcep,C.tipoconcepto AS TipConcep,"
-                                           "C.descripcion AS DscConcep,")
-                                + satKeyC + QStringLiteral(" AS CveAgrSAT,") + satTypeC
-                                + QStringLiteral(" AS TipCveSAT,T.tipo INTO #Temp_ConcepsP FROM dbo.nom10004 AS C INNER JOIN"
+                            columnsC
+                                + QStringLiteral(",T.tipo INTO #Temp_ConcepsP FROM dbo.nom10004 AS C INNER JOIN"
                                                  " #Temp_ConcepsISN AS T ON C.idconcepto=T.idconcepto WHERE (C.tipoconcepto='P' AND"
                                                  " C.especie=0)"));
         for (int k = 0; k < 2; ++k)

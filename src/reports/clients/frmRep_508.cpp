@@ -1,6 +1,10 @@
 #include "frmRep_508.h"
 
 #include "AnimationControl.h"
+#include "ClientWindowBuilding.h"
+#include "ClientWindowDefaults.h"
+#include "ClientWindowFoot.h"
+#include "ClientWindowOpening.h"
 #include "ContractTags.h"
 #include "Database.h"
 #include "DateText.h"
@@ -8,7 +12,7 @@
 #include "Globals.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "ShellDialogs.h"
@@ -73,11 +77,9 @@ QString frmRep_508::DefaultsFileName() { return QStringLiteral("Defs_508.Key"); 
 
 frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_508"));
+    fraRep_508 = BuildReportFrame(this, QStringLiteral("frmRep_508"));
     setFixedSize(TwipsToPixels(10440), TwipsToPixels(8700));
-
-    fraRep_508 = make<QGroupBox>(this, QStringLiteral("fraRep_508"), tw(120, 60, 10200, 6960));
-    SetTag(fraRep_508, QStringLiteral("1"));
+    fraRep_508->setGeometry(tw(120, 60, 10200, 6960));
     QWidget *f = fraRep_508;
     lblRangoFecsAR = label(f, QStringLiteral("lblRangoFecsAR"), QStringLiteral("Rango Fechas (Alta/Reingreso)"),
                            tw(240, 300, 4700, 250));
@@ -96,9 +98,7 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
         const int top = 2850 + i * 700;
         lblPathDocsWord.add(label(f, QString(), pathCaptions[i], tw(240, top, 4700, 250)));
         txtPathDocsWord.add(make<QLineEdit>(f, QString(), tw(240, top + 260, 4250, 330)));
-        auto *b = make<QPushButton>(f, QString(), tw(4540, top + 260, 400, 330));
-        b->setText(QStringLiteral("..."));
-        cmdTreeDocsWord.add(b);
+        cmdTreeDocsWord.add(browseButton(f, QString(), tw(4540, top + 260, 400, 330)));
     }
     cboDocWordModelo = underCaption<QComboBox>(f, lblDocWordModelo, QStringLiteral("lblDocWordModelo"),
                                                QStringLiteral("Contrato Modelo"), QStringLiteral("cboDocWordModelo"), 240, 4250, 4700);
@@ -122,22 +122,15 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     fixed.setPointSize(7);
     txtEtiquet->setFont(fixed);
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_508 = BuildExitButton(this, QStringLiteral("cmdExitRep_508"));
-    SetTag(cmdExitRep_508, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_508, true);
+    cmdExitRep_508 = BuildWindowFoot(this, fraRep_508, QStringLiteral("cmdExitRep_508"), &m_changed,
+                                     [this] { return SaveDefaults(); });
     // Below the taller frame.
     const int down = TwipsToPixels(900);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
                                                        anmDoReport, cmdExitRep_508, fraCompany})
         w->move(w->x(), w->y() + down);
     lblDoingReport->setText(QStringLiteral("Generando Contratos"));
-    cmdDoReport->setEnabled(false);
-
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_508, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_508, this);
 
     for (int i = 0; i < 2; ++i) {
         connect(dtpFecha[i], &QDateEdit::dateChanged, this, [this, i] { dtpFecha_Change(i); });
@@ -163,39 +156,29 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
         EnableReportButton();
     });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_508, &QPushButton::clicked, this, [this] { cmdExitRep_508_Click(); });
 
     // Load
-    fraRep_508->setTitle(QStringLiteral(" Contratos POLQUA "));
-    lblCompany->setText(gCompanyName);
     txtDomPlanta->setEnabled(false);
     txtLocPlanta->setEnabled(false);
     lblDocWordModelo->setEnabled(false);
     cboDocWordModelo->setEnabled(false);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_508, QStringLiteral(" Contratos POLQUA "), lblCompany);
     DoEvents();
 }
 
-frmRep_508::~frmRep_508() = default;
-
 void frmRep_508::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    for (int i = 0; i < 2; ++i) {
-        dtpFecha[i]->setDate(QDate::currentDate());
-        dtpFecha_Change(i);
-    }
-    txtEtiquet->setPlainText(ContractTagListText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    FillPlantCombo();
-    FillContractTypeCombo();
-    LoadDefaults();
-    m_changed = false;
-    DoEvents();
+    FillOnFirstActivation(this, [this] {
+        for (int i = 0; i < 2; ++i) {
+            dtpFecha[i]->setDate(QDate::currentDate());
+            dtpFecha_Change(i);
+        }
+        txtEtiquet->setPlainText(ContractTagListText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        FillPlantCombo();
+        FillContractTypeCombo();
+        LoadDefaults();
+        m_changed = false;
+    });
 }
 
 void frmRep_508::dtpFecha_Change(int index)
@@ -326,10 +309,7 @@ void frmRep_508::LoadDefaults()
     HourglassScope busy;
     m_loading = true;
     m_plantStore.clear();
-    const QString path = AppFile(DefaultsFileName());
-    if (!QFileInfo::exists(path))
-        files::writeLines(path, {QString(), QString(), QString(), QString(), QString(), QString()});
-    QStringList lines = files::readLines(path, files::Encoding::Cp1252, kDefaultsLines).lines;
+    QStringList lines = ReadWindowDefaults(DefaultsFileName(), QStringList(kDefaultsLines, QString()), kDefaultsLines);
     for (QString &l : lines)
         l = l.trimmed();
     if (lines.size() >= 1)
@@ -373,28 +353,13 @@ bool frmRep_508::SaveDefaults()
                                cboPlanta->currentIndex() < 0 ? QString() : plantKey(cboPlanta->currentText()),
                                cboTipoCo->currentIndex() < 0 ? QString() : cboTipoCo->currentText().left(2)};
     m_changed = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_508->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), lines, fraRep_508->title());
 }
 
 void frmRep_508::cmdDoReport_Click()
 {
     if (!ValidateInputs())
         return;
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
     cmdExitRep_508->setFocus();
-}
-
-void frmRep_508::cmdAbortar_Click() { AskAbort(fraRep_508->title()); }
-
-void frmRep_508::cmdExitRep_508_Click()
-{
-    if (m_changed)
-        SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
 }

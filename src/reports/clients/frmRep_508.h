@@ -20,13 +20,10 @@ class frmRep_508 : public Form, public RunBlock, public CodeRangeBlock
     Q_OBJECT
 public:
     explicit frmRep_508(QWidget *parent = nullptr);
-    ~frmRep_508() override;
 
     static QString DefaultsFileName();
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_508_Click();
     void cmdTreeDocsWord_Click(int index);
     void dtpFecha_Change(int index);
     void cboPlanta_Click();

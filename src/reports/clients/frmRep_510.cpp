@@ -3,6 +3,9 @@
 #include "AnimationControl.h"
 #include "Catalogs.h"
 #include "CheckList.h"
+#include "ClientModeOptions.h"
+#include "ClientWindowDefaults.h"
+#include "ClientWindowFoot.h"
 #include "Database.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
@@ -12,7 +15,7 @@
 #include "RangeListBlock.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "SignedConcepts.h"
@@ -114,17 +117,15 @@ QString frmRep_510::DefaultsFileName() { return QStringLiteral("Defs_510.Key"); 
 
 frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_510"));
-    setFixedSize(TwipsToPixels(14520), TwipsToPixels(9720));
-
+    // The kind options stand above the frame, first in the tab order.
     for (int i = 0; i < 3; ++i) {
         auto *o = make<QRadioButton>(this, QString(), tw(240 + i * 1900, 80, 1850, 300));
         o->setText(kKinds[i]);
         optRep.add(o);
     }
-
-    fraRep_510 = make<QGroupBox>(this, QStringLiteral("fraRep_510"), tw(120, 420, 9960, 7500));
-    SetTag(fraRep_510, QStringLiteral("1"));
+    fraRep_510 = BuildReportFrame(this, QStringLiteral("frmRep_510"));
+    setFixedSize(TwipsToPixels(14520), TwipsToPixels(9720));
+    fraRep_510->setGeometry(tw(120, 420, 9960, 7500));
     QWidget *f = fraRep_510;
     BuildPeriodSelector(f, 120, 260, *this);
     BuildRangeListBlock(f, 120, 2950, QRect(120, 3400, 4800, 1250), *this);
@@ -198,10 +199,8 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
         txtPctgeAports.add(make<QLineEdit>(p2, QString(), tw(x + 1260, y, 700, 330)));
     }
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_510 = BuildExitButton(this, QStringLiteral("cmdExitRep_510"));
-    SetTag(cmdExitRep_510, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_510, true);
+    cmdExitRep_510 = BuildWindowFoot(this, fraRep_510, QStringLiteral("cmdExitRep_510"), &m_changed,
+                                     [this] { return SaveDefaults(); });
     // Below the taller frames: the run row and the company frame move down, the exit button right.
     const int down = TwipsToPixels(1800);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
@@ -210,10 +209,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     cmdExitRep_510->move(TwipsToPixels(12900), cmdExitRep_510->y() + down);
     fraCompany->resize(TwipsToPixels(14280), fraCompany->height());
 
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_510, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_510, this);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_510, txtCENInFi);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
@@ -224,28 +220,14 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     connect(m_cascade, &PeriodCascade::exercisePicked, this, [this] { m_cascade->selectDefaultType(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_510, &QPushButton::clicked, this, [this] { cmdExitRep_510_Click(); });
     connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
     connect(cboCENNum, &QComboBox::currentIndexChanged, this,
             [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(optRep[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optRep_Click(i);
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
-    for (int i = 0; i < 4; ++i)
-        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optOrden_Click(i);
-        });
+    OnOptionTicked(this, optRep, [this](int i) { optRep_Click(i); });
+    // All ranges of a run come from one choice of current or closed periods.
+    WireModeOptions(this, optVigHis, cboYear, m_cascade, [this](int) { m_ranges->clear(); });
+    OnOptionTicked(this, optOrden, [this](int i) { optOrden_Click(i); });
     chkSoloTots_Click();
 
     ToggleOnItemClick(lstP_Sueldo);
@@ -280,14 +262,9 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
         wireNumberBox(box);
 
     // Load
-    fraRep_510->setTitle(kFrameTitle);
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_510, kFrameTitle, lblCompany);
     DoEvents();
 }
-
-frmRep_510::~frmRep_510() = default;
 
 void frmRep_510::wireNumberBox(QLineEdit *box)
 {
@@ -349,14 +326,6 @@ void frmRep_510::optRep_Click(int index)
         fraPDO[k]->setVisible(k == index);
     m_kind = index + 1;
     EnableReportButton();
-}
-
-void frmRep_510::optVigHis_Click(int index)
-{
-    cboYear->setEnabled(index == 1);
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
-    // All ranges of a run come from one choice of current or closed periods.
-    m_ranges->clear();
 }
 
 void frmRep_510::optOrden_Click(int index) { fraCEN->setVisible(index == 3); }
@@ -478,10 +447,7 @@ void frmRep_510::LoadDefaults()
     for (QComboBox *c : cboAports)
         c->clear();
 
-    const QString path = AppFile(DefaultsFileName());
-    if (!QFileInfo::exists(path))
-        files::writeLines(path, kNewDefaults);
-    QStringList lines = files::readLines(path, files::Encoding::Cp1252, kDefaultsLines).lines;
+    QStringList lines = ReadWindowDefaults(DefaultsFileName(), kNewDefaults, kDefaultsLines);
     const bool haveFieldLine = lines.size() >= 6;
     while (lines.size() < kDefaultsLines)
         lines << QString();
@@ -594,25 +560,7 @@ bool frmRep_510::SaveDefaults()
     for (QLineEdit *box : txtPctgeAports)
         lines << box->text();
     m_changed = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_510->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), lines, fraRep_510->title());
 }
 
-void frmRep_510::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
-
-void frmRep_510::cmdAbortar_Click() { AskAbort(fraRep_510->title()); }
-
-void frmRep_510::cmdExitRep_510_Click()
-{
-    if (m_changed)
-        SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_510::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }

@@ -55,15 +55,11 @@ class frmRep_510 : public Form,
     Q_OBJECT
 public:
     explicit frmRep_510(QWidget *parent = nullptr);
-    ~frmRep_510() override;
 
     static QString DefaultsFileName();
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_510_Click();
     void optRep_Click(int index);
-    void optVigHis_Click(int index);
     void optOrden_Click(int index);
     void chkSoloTots_Click();
     void chkP_Sueldo_Click();

@@ -15,6 +15,7 @@
 #include "Globals.h"
 #include "PeriodRangeList.h"
 #include "RangeEditor.h"
+#include "ClientRunTables.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
@@ -123,37 +124,27 @@ void frmRep_510::runReport(ReportRun &run)
     for (int i = 1; i <= 9; ++i)
         st.lead += st.flags[i] ? 1 : 0;
 
-    run.nothingProduced(NothingFoundText());
-    const qint64 count = BuildTempTables(run, st);
-    if (gAbort) {
-        run.nothingProduced(AbortedBeforeOutputText());
-        return;
-    }
+    const qint64 count = BuildRunTables(run, NothingFoundText(), [&] { return BuildTempTables(run, st); });
     if (count <= 0)
         return;
 
     // Every employee of the report read once (the table holds one row per employee).
-    QHash<qint64, EmpData> emps;
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            EmpData e;
-            e.dept = rs.Fields(QStringLiteral("iddepartamento")).toInt();
-            e.position = rs.Fields(QStringLiteral("idpuesto")).toInt();
-            e.cen = rs.Fields(QStringLiteral("ValCEN")).toInt();
-            e.code = rs.Fields(QStringLiteral("codigoempleado")).text();
-            e.name = rs.Fields(QStringLiteral("nombrelargo")).text();
-            e.deptNumber = QString::number(rs.Fields(QStringLiteral("numerodepartamento")).toInt());
-            e.deptName = rs.Fields(QStringLiteral("DscDepto")).text();
-            e.positionNumber = QString::number(rs.Fields(QStringLiteral("numeropuesto")).toInt());
-            e.positionName = rs.Fields(QStringLiteral("DscPuesto")).text();
-            for (int k = 0; k < 5; ++k) {
-                e.values[k] = rs.Fields(QStringLiteral("CEN%1").arg(k + 1)).toInt();
-                e.descriptions[k] = rs.Fields(QStringLiteral("DscCEN%1").arg(k + 1)).text();
-            }
-            emps.insert(rs.Fields(QStringLiteral("idempleado")).toInt(), e);
+    const QHash<qint64, EmpData> emps = ReadRunEmployees<EmpData>([](const sql::Recordset &rs, EmpData &e) {
+        e.dept = rs.Fields(QStringLiteral("iddepartamento")).toInt();
+        e.position = rs.Fields(QStringLiteral("idpuesto")).toInt();
+        e.cen = rs.Fields(QStringLiteral("ValCEN")).toInt();
+        e.code = rs.Fields(QStringLiteral("codigoempleado")).text();
+        e.name = rs.Fields(QStringLiteral("nombrelargo")).text();
+        e.deptNumber = QString::number(rs.Fields(QStringLiteral("numerodepartamento")).toInt());
+        e.deptName = rs.Fields(QStringLiteral("DscDepto")).text();
+        e.positionNumber = QString::number(rs.Fields(QStringLiteral("numeropuesto")).toInt());
+        e.positionName = rs.Fields(QStringLiteral("DscPuesto")).text();
+        for (int k = 0; k < 5; ++k) {
+            e.values[k] = rs.Fields(QStringLiteral("CEN%1").arg(k + 1)).toInt();
+            e.descriptions[k] = rs.Fields(QStringLiteral("DscCEN%1").arg(k + 1)).text();
         }
-    }
+        return qint64(rs.Fields(QStringLiteral("idempleado")).toInt());
+    });
 
     StartWorkbook(run);
     BuildColumns(st);

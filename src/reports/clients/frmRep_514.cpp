@@ -2,13 +2,17 @@
 
 #include "AnimationControl.h"
 #include "Catalogs.h"
+#include "ClientModeOptions.h"
+#include "ClientWindowBuilding.h"
+#include "ClientWindowFoot.h"
+#include "ClientWindowOpening.h"
 #include "Database.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "SignedConcepts.h"
 #include "Twips.h"
@@ -27,37 +31,22 @@ using namespace windowbuilding;
 
 frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_514"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_514 = make<QGroupBox>(this, QStringLiteral("fraRep_514"), tw(120, 60, 10200, 6060));
-    SetTag(fraRep_514, QStringLiteral("1"));
+    fraRep_514 = BuildReportFrame(this, QStringLiteral("frmRep_514"));
+    fraRep_514->setGeometry(tw(120, 60, 10200, 6060));
     QWidget *f = fraRep_514;
     BuildTypeModeSelector(f, 240, 300, static_cast<TypeModeBlock &>(*this));
-    lblPer = label(fraHisVig, QStringLiteral("lblPer"), QStringLiteral("Periodo"), tw(120, 750, 1050, 250));
-    SetTag(lblPer, QStringLiteral("1"));
-    cboPer = make<QComboBox>(fraHisVig, QStringLiteral("cboPer"), tw(120, 1000, 1050, 330));
-    lblRangoPer = label(fraHisVig, QStringLiteral("lblRangoPer"), QString(), tw(1300, 1030, 1500, 250));
-    SetTag(lblRangoPer, QStringLiteral("1"));
-    lblInfoPer = label(f, QStringLiteral("lblInfoPer"), QString(), tw(240, 3000, 9700, 250));
+    BuildSinglePeriodSelector(fraHisVig, f, tw(120, 750, 1050, 250), tw(120, 1000, 1050, 330),
+                              tw(1300, 1030, 1500, 250), tw(240, 3000, 9700, 250), *this);
 
     fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(5300, 300, 4700, 700));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraPDO, QString(), tw(120 + i * 1520, 280, 1480, 300));
-        o->setText(kinds[i]);
-        optPDO.add(o);
-    }
+    addOptions(fraPDO, optPDO, kinds, [](int i) { return tw(120 + i * 1520, 280, 1480, 300); });
     lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto"), tw(5300, 1080, 4700, 250));
     cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5300, 1330, 4700, 330));
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5300, 1800, 4700, 700));
     fraOrden->setTitle(QStringLiteral("Orden"));
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("NSS")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(120 + i * 1520, 300, 1480, 300));
-        o->setText(orders[i]);
-        optOrden.add(o);
-    }
+    addOptions(fraOrden, optOrden, orders, [](int i) { return tw(120 + i * 1520, 300, 1480, 300); });
     lblFechas = label(f, QStringLiteral("lblFechas"), QStringLiteral("Fecha Recep/Proceso/Pago/Depósito"),
                       tw(5300, 3500, 4700, 250));
     dtpFecha = make<QDateEdit>(f, QStringLiteral("dtpFecha"), tw(5300, 3780, 1700, 330));
@@ -66,11 +55,7 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     dtpFecha->setCalendarPopup(true);
     lblFechaDsc = label(f, QStringLiteral("lblFechaDsc"), QString(), tw(7150, 3810, 2850, 250));
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_514 = BuildExitButton(this, QStringLiteral("cmdExitRep_514"));
-    SetTag(cmdExitRep_514, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_514, true);
-    cmdDoReport->setEnabled(false);
+    cmdExitRep_514 = BuildWindowFoot(this, fraRep_514, QStringLiteral("cmdExitRep_514"));
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true},
@@ -83,50 +68,26 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     connect(dtpFecha, &QDateEdit::dateChanged, this, [this] { dtpFecha_Change(); });
     connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_514, &QPushButton::clicked, this, [this] { cmdExitRep_514_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
-    for (int i = 0; i < 3; ++i)
-        connect(optPDO[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPDO_Click(i);
-        });
+    WireModeOptions(this, optVigHis, cboYear, m_cascade);
+    OnOptionTicked(this, optPDO, [this](int i) { optPDO_Click(i); });
 
     // Load
-    fraRep_514->setTitle(QStringLiteral(" Transferencias POLQUA "));
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_514, QStringLiteral(" Transferencias POLQUA "), lblCompany);
     DoEvents();
 }
-
-frmRep_514::~frmRep_514() = default;
 
 void frmRep_514::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    m_cascade->selectDefaultType();
-    dtpFecha->setDate(QDate::currentDate());
-    dtpFecha_Change();
-    optPDO[2]->setChecked(true);
-    optVigHis[1]->setChecked(true);
-    optOrden[0]->setChecked(true);
-    EnableReportButton();
-    DoEvents();
-}
-
-void frmRep_514::optVigHis_Click(int index)
-{
-    cboYear->setEnabled(index == 1);
-    m_cascade->setMode(index == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
+    FillOnFirstActivation(this, [this] {
+        m_cascade->load();
+        m_cascade->selectDefaultType();
+        dtpFecha->setDate(QDate::currentDate());
+        dtpFecha_Change();
+        optPDO[2]->setChecked(true);
+        optVigHis[1]->setChecked(true);
+        optOrden[0]->setChecked(true);
+        EnableReportButton();
+    });
 }
 
 void frmRep_514::optPDO_Click(int index)
@@ -169,16 +130,4 @@ void frmRep_514::EnableReportButton()
                             && m_cascade->realPeriods());
 }
 
-void frmRep_514::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
-
-void frmRep_514::cmdAbortar_Click() { AskAbort(fraRep_514->title()); }
-
-void frmRep_514::cmdExitRep_514_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_514::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }

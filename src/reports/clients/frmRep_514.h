@@ -11,17 +11,13 @@ class PeriodCascade;
 class QDateEdit;
 class ReportRun;
 
-class frmRep_514 : public Form, public RunBlock, public TypeModeBlock, public OrderBlock
+class frmRep_514 : public Form, public RunBlock, public TypeModeBlock, public SinglePeriodBlock, public OrderBlock
 {
     Q_OBJECT
 public:
     explicit frmRep_514(QWidget *parent = nullptr);
-    ~frmRep_514() override;
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_514_Click();
-    void optVigHis_Click(int index);
     void optPDO_Click(int index);
     void cboPer_Click();
     void dtpFecha_Change();
@@ -29,10 +25,6 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     QGroupBox *fraRep_514;
-    QLabel *lblPer;
-    QComboBox *cboPer;
-    QLabel *lblRangoPer;
-    QLabel *lblInfoPer;
     QGroupBox *fraPDO;
     ControlArray<QRadioButton> optPDO{QStringLiteral("optPDO")};
     QLabel *lblConcepto;

@@ -2,6 +2,11 @@
 
 #include "AnimationControl.h"
 #include "Catalogs.h"
+#include "ClientModeOptions.h"
+#include "ClientWindowBuilding.h"
+#include "ClientWindowDefaults.h"
+#include "ClientWindowFoot.h"
+#include "ClientWindowOpening.h"
 #include "DateText.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
@@ -9,7 +14,7 @@
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "ShellDialogs.h"
 #include "TextFile.h"
@@ -34,21 +39,6 @@ using namespace windowbuilding;
 namespace {
 constexpr int kDefaultsLines = 4;
 
-// Nearly every control of this window carries the tag "1".
-template<class T>
-T *tagged(T *control)
-{
-    SetTag(control, QStringLiteral("1"));
-    return control;
-}
-
-QPushButton *browseButton(QWidget *parent, const QString &name, const QRect &geometry)
-{
-    auto *b = make<QPushButton>(parent, name, geometry);
-    b->setText(QStringLiteral("..."));
-    return tagged(b);
-}
-
 const char *const kOrderCaptions[6] = {"Código", "Nombre", "Depto -- Cod", "Depto -- Nombre", "ExtNum -- Cod",
                                        "ExtNum -- Nombre"};
 } // namespace
@@ -59,10 +49,7 @@ QString frmRep_516::SheetLockWord() { return QStringLiteral("PlumbixQarted"); }
 
 frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_516"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_516 = tagged(make<QGroupBox>(this, QStringLiteral("fraRep_516"), tw(120, 60, 10200, 6090)));
+    fraRep_516 = BuildReportFrame(this, QStringLiteral("frmRep_516"));
     QWidget *f = fraRep_516;
 
     fraHisVig = tagged(make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3500, 560)));
@@ -114,17 +101,15 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
     lblPathSheet = tagged(label(fraSheetX, QStringLiteral("lblPathSheet"), QStringLiteral("Ruta Hojas Excel"),
                                 tw(120, 640, 1500, 250)));
     txtPathSheet = tagged(make<QLineEdit>(fraSheetX, QStringLiteral("txtPathSheet"), tw(1650, 600, 3850, 330)));
-    cmdTreeSheet = browseButton(fraSheetX, QStringLiteral("cmdTreeSheet"), tw(5550, 600, 480, 330));
+    cmdTreeSheet = tagged(browseButton(fraSheetX, QStringLiteral("cmdTreeSheet"), tw(5550, 600, 480, 330)));
 
     lblModelSheet = tagged(label(f, QStringLiteral("lblModelSheet"), QStringLiteral("Hoja Modelo (Excel)"),
                                  tw(3900, 4250, 2500, 250)));
     txtModelSheet = tagged(make<QLineEdit>(f, QStringLiteral("txtModelSheet"), tw(3900, 4500, 5600, 330)));
-    cmdFindModelSheet = browseButton(f, QStringLiteral("cmdFindModelSheet"), tw(9550, 4500, 480, 330));
+    cmdFindModelSheet = tagged(browseButton(f, QStringLiteral("cmdFindModelSheet"), tw(9550, 4500, 480, 330)));
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_516 = tagged(BuildExitButton(this, QStringLiteral("cmdExitRep_516")));
-    Form::SetCancel(cmdExitRep_516, true);
-    cmdDoReport->setEnabled(false);
+    cmdExitRep_516 = BuildWindowFoot(this, fraRep_516, QStringLiteral("cmdExitRep_516"), &m_changed,
+                                     [this] { return SaveDefaults(); });
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_516, txtCENInFi);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
@@ -145,21 +130,10 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
     });
     connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { cboPer_Click(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_516, &QPushButton::clicked, this, [this] { cmdExitRep_516_Click(); });
     connect(cmdFindModelSheet, &QPushButton::clicked, this, [this] { cmdFindModelSheet_Click(); });
     connect(cmdTreeSheet, &QPushButton::clicked, this, [this] { cmdTreeSheet_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(optHisVigFut[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optHisVigFut_Click(i);
-        });
-    for (int i = 0; i < 6; ++i)
-        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optOrden_Click(i);
-        });
+    OnOptionTicked(this, optHisVigFut, [this](int i) { optHisVigFut_Click(i); });
+    OnOptionTicked(this, optOrden, [this](int i) { optOrden_Click(i); });
     connect(chkSheetX, &QCheckBox::toggled, this, [this](bool on) {
         lblPathSheet->setVisible(on);
         txtPathSheet->setVisible(on);
@@ -185,29 +159,22 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
     cmdTreeSheet->hide();
 
     // Load
-    fraRep_516->setTitle(QStringLiteral(" Lista Asistencia DAVRIK "));
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_516, QStringLiteral(" Lista Asistencia DAVRIK "), lblCompany);
     DoEvents();
 }
 
-frmRep_516::~frmRep_516() = default;
-
 void frmRep_516::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    m_cascade->selectType(cboTipPer->count() - 1);
-    optHisVigFut[2]->setChecked(true);
-    FillCENCombo(cboCENNum, m_numNames);
-    cboCENNum->setCurrentIndex(0);
-    ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
-    LoadDefaults();
-    EnableReportButton();
-    DoEvents();
+    FillOnFirstActivation(this, [this] {
+        m_cascade->load();
+        m_cascade->selectType(cboTipPer->count() - 1);
+        optHisVigFut[2]->setChecked(true);
+        FillCENCombo(cboCENNum, m_numNames);
+        cboCENNum->setCurrentIndex(0);
+        ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
+        LoadDefaults();
+        EnableReportButton();
+    });
 }
 
 void frmRep_516::optHisVigFut_Click(int index)
@@ -328,10 +295,7 @@ void frmRep_516::LoadDefaults()
 {
     HourglassScope busy;
     m_loading = true;
-    const QString path = AppFile(DefaultsFileName());
-    if (!QFileInfo::exists(path))
-        files::writeLines(path, QStringList(kDefaultsLines, QString()));
-    QStringList lines = files::readLines(path, files::Encoding::Cp1252, kDefaultsLines).lines;
+    QStringList lines = ReadWindowDefaults(DefaultsFileName(), QStringList(kDefaultsLines, QString()), kDefaultsLines);
     for (QString &l : lines)
         l = l.trimmed();
     int order = lines.size() >= 1 && !lines[0].isEmpty() ? lines[0].left(1).toInt() : 1;
@@ -355,27 +319,12 @@ bool frmRep_516::SaveDefaults()
     const QStringList lines = {QString::number(m_order), txtModelSheet->text().trimmed(), txtPathSheet->text().trimmed(),
                                chkSheetX->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
     m_changed = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_516->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), lines, fraRep_516->title());
 }
 
 void frmRep_516::cmdDoReport_Click()
 {
     if (!CheckInputs())
         return;
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
-
-void frmRep_516::cmdAbortar_Click() { AskAbort(fraRep_516->title()); }
-
-void frmRep_516::cmdExitRep_516_Click()
-{
-    if (m_changed)
-        SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }

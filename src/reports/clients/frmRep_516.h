@@ -21,7 +21,6 @@ class frmRep_516 : public Form, public RunBlock, public TypeModeBlock, public Si
     Q_OBJECT
 public:
     explicit frmRep_516(QWidget *parent = nullptr);
-    ~frmRep_516() override;
 
     static QString DefaultsFileName();   // "Defs_516.Key" in the program folder
     // The sheet protection of the saved workbooks keeps the layout from being
@@ -30,8 +29,6 @@ public:
     static QString SheetLockWord();
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_516_Click();
     void optHisVigFut_Click(int index);
     void optOrden_Click(int index);
     void cboPer_Click();

@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Catalogs.h"
+#include "ClientWindowBuilding.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "FormBehaviour.h"
@@ -32,14 +33,6 @@ using namespace windowbuilding;
 namespace {
 // The run controls stand right under the period frame.
 constexpr int kLift = 4200;
-
-// The controls tagged "1" are the ones the run disables.
-template<class T>
-T *tagged(T *w)
-{
-    SetTag(w, QStringLiteral("1"));
-    return w;
-}
 } // namespace
 
 QString JournalPeriodTypeName(const QString &name)
