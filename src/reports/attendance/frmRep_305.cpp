@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Database.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -127,18 +128,16 @@ frmRep_305::~frmRep_305() = default;
 
 void frmRep_305::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    LoadDefaults();
-    FillPerceptionList();
-    m_cascade->load();
-    m_cascade->selectDefaultType();
-    optVigHis[1]->setChecked(true);
-    FillDeptoRange();
-    optOrden[1]->setChecked(true);
-    lstPercepsHE->setCurrentRow(0);
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        LoadDefaults();
+        FillPerceptionList();
+        m_cascade->load();
+        m_cascade->selectDefaultType();
+        optVigHis[1]->setChecked(true);
+        FillDeptoRange();
+        optOrden[1]->setChecked(true);
+        lstPercepsHE->setCurrentRow(0);
+    });
 }
 
 void frmRep_305::optVigHis_Click(int index) { SetCascadeMode(index); }
@@ -260,11 +259,7 @@ bool frmRep_305::SaveDefaults()
     return false;
 }
 
-void frmRep_305::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_305::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_305::cmdAbortar_Click() { AskAbort(fraRep_305->title()); }
 
@@ -272,6 +267,5 @@ void frmRep_305::cmdExitRep_305_Click()
 {
     if (m_changed)
         SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    CloseReportWindow(this);
 }

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "PeriodTypes.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -176,6 +177,14 @@ EmployeeSelectionWindow::EmployeeSelectionWindow(QWidget *parent, int benefitOrd
 
 EmployeeSelectionWindow::~EmployeeSelectionWindow() = default;
 
+QGroupBox *EmployeeSelectionWindow::BuildEmployeeFrame(const QString &formName)
+{
+    // 30 twips shorter than the other report windows' frames.
+    m_reportFrame = BuildReportFrame(this, formName);
+    m_reportFrame->resize(m_reportFrame->width(), TwipsToPixels(6060));
+    return m_reportFrame;
+}
+
 void EmployeeSelectionWindow::BuildStatusAndTypes(QGroupBox *reportFrame, int top)
 {
     m_reportFrame = reportFrame;
@@ -271,11 +280,7 @@ void EmployeeSelectionWindow::cmdCNEClasif_Click() { ClassifyExtraFields(this, c
 
 void EmployeeSelectionWindow::cmdAbortar_Click() { AskAbort(m_reportFrame->title()); }
 
-void EmployeeSelectionWindow::CloseWindow()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void EmployeeSelectionWindow::CloseWindow() { CloseReportWindow(this); }
 
 int EmployeeSelectionWindow::chosenOrder() const
 {

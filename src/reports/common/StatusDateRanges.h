@@ -124,6 +124,8 @@ protected:
     // benefitOrder: the index of the order by benefit type, closed while one type is chosen.
     EmployeeSelectionWindow(QWidget *parent, int benefitOrder);
 
+    // The report frame fraRep_NNN of the window formName ("frmRep_NNN") at its size.
+    QGroupBox *BuildEmployeeFrame(const QString &formName);
     // The status frame at (240, top) of the report frame and the period type list at its right.
     void BuildStatusAndTypes(QGroupBox *reportFrame, int top);
     // The order frame with its options in columns of five, rowStep twips apart, and the

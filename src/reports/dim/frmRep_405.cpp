@@ -3,6 +3,7 @@
 #include "AnimationControl.h"
 #include "Database.h"
 #include "DimRules.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -10,6 +11,7 @@
 #include "PeriodRangeList.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
@@ -118,9 +120,8 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
                        static_cast<QWidget *>(lblFecPresent), static_cast<QWidget *>(dtpFecPresent)})
         w->hide();
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_405 = BuildExitButton(this, QStringLiteral("cmdExitRep_405"));
-    Form::SetCancel(cmdExitRep_405, true);
+    cmdExitRep_405 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_405"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_405_Click(); });
     // The run buttons and the company frame below the taller main frame.
     const int down = TwipsToPixels(800);
     for (QWidget *w : {static_cast<QWidget *>(cmdDoReport), static_cast<QWidget *>(cmdAbortar),
@@ -129,11 +130,8 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
                        static_cast<QWidget *>(fraCompany)})
         w->move(w->x(), w->y() + down);
 
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_405, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_405, this);
+    m_cascade = BuildHistoryCascade(*this, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this,
             [this] { cmdUpdatePer->setEnabled(m_cascade->realPeriods()); });
     connect(m_cascade, &PeriodCascade::exercisePicked, this, [this](int) { SelectDefaultISRTable(); });
@@ -144,9 +142,6 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
                                    this);
     connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_405, &QPushButton::clicked, this, [this] { cmdExitRep_405_Click(); });
     connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
     connect(cmdDoConstansR, &QPushButton::clicked, this, [this] { cmdDoConstansR_Click(); });
     connect(chkLeyenda, &QCheckBox::toggled, this, [this] { chkLeyenda_Click(); });
@@ -155,37 +150,36 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     connect(lstPercepsDIM, &QListWidget::currentRowChanged, this, [this] { lstPercepsDIM_Click(); });
     connect(lstPerceps, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { lstPerceps_ItemCheck(item); });
 
-    fraRep_405->setTitle(kFrameTitle);
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_405, kFrameTitle, lblCompany);
 }
 
 frmRep_405::~frmRep_405() = default;
 
 void frmRep_405::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    QString entity;
-    LoadDefaults(entity);
-    FillEntityCombo(entity);
-    FillPerceptionsList();
-    FillISRTables();
-    m_cascade->load();
-    optVigHis[1]->setChecked(true);
-    m_cascade->setMode(PeriodCascade::Mode::Historico);
-    m_cascade->selectDefaultType();
-    SelectDefaultISRTable();
-    m_ranges->clear();
-    chkSoloTots->setChecked(false);
-    if (lstPercepsDIM->count() > 0)
-        lstPercepsDIM->setCurrentRow(0);
-    chkLeyenda->setChecked(false);
-    dtpFecPresent->setDate(QDate::currentDate());
-    chkConcep44->setChecked(true);
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(
+        this,
+        [this] {
+            QString entity;
+            LoadDefaults(entity);
+            FillEntityCombo(entity);
+            FillPerceptionsList();
+            FillISRTables();
+            m_cascade->load();
+            optVigHis[1]->setChecked(true);
+            m_cascade->setMode(PeriodCascade::Mode::Historico);
+            m_cascade->selectDefaultType();
+            SelectDefaultISRTable();
+            m_ranges->clear();
+            chkSoloTots->setChecked(false);
+            if (lstPercepsDIM->count() > 0)
+                lstPercepsDIM->setCurrentRow(0);
+            chkLeyenda->setChecked(false);
+            dtpFecPresent->setDate(QDate::currentDate());
+            chkConcep44->setChecked(true);
+            EnableReportButton();
+        },
+        false);
 }
 
 void frmRep_405::LoadDefaults(QString &entity)
@@ -366,8 +360,7 @@ void frmRep_405::startRun(bool certificates)
     m_incomplete.clear();
     m_notFound.clear();
     fraConstansR->hide();
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    const bool ran = run.execute([this](ReportRun &r) { runReport(r); });
+    const bool ran = RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
     fraConstansR->show();
     if (!ran || (m_incomplete.isEmpty() && m_notFound.isEmpty()))
         return;
@@ -389,6 +382,5 @@ void frmRep_405::cmdExitRep_405_Click()
 {
     if (m_bDefaultsChanged)
         SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    CloseReportWindow(this);
 }

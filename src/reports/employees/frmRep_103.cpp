@@ -3,10 +3,12 @@
 #include "AnimationControl.h"
 #include "Controls.h"
 #include "DateText.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "LeadingNumber.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
@@ -96,10 +98,7 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
         });
 
     // Load
-    fraRep_103->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_103, ReportTitle(), lblCompany);
     DoEvents();
 }
 
@@ -107,32 +106,30 @@ frmRep_103::~frmRep_103() = default;
 
 void frmRep_103::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    LoadAnniversaryData(m_data);
-    m_periodTypeIds.clear();
-    for (auto it = m_data.periodTypeNames.cbegin(); it != m_data.periodTypeNames.cend(); ++it) {
-        auto *item = new QListWidgetItem(it.value(), lstTipPer);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-        m_periodTypeIds << it.key();
-    }
-    FillTipPrestCombo(cboTipPrest);
-    FillCatalogCombo(cboDepto, m_departments, 1);
-    const QDate today = QDate::currentDate();
-    int position = 0;
-    FillYearCombo(cboYear, today.year(), position, 6, 3);
-    cboYear->setCurrentIndex(position - 1);
-    FillMonthCombo(cboMonth, false, false);
-    cboMonth->setCurrentIndex(today.month() - 1);
-    optOrden[1]->setChecked(true);
-    optTodosAniv[0]->setChecked(true);
-    optTodosAniv_Click(0);
-    dtpFecha->setDate(today);
-    dtpFecha_Change();
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        LoadAnniversaryData(m_data);
+        m_periodTypeIds.clear();
+        for (auto it = m_data.periodTypeNames.cbegin(); it != m_data.periodTypeNames.cend(); ++it) {
+            auto *item = new QListWidgetItem(it.value(), lstTipPer);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+            m_periodTypeIds << it.key();
+        }
+        FillTipPrestCombo(cboTipPrest);
+        FillCatalogCombo(cboDepto, m_departments, 1);
+        const QDate today = QDate::currentDate();
+        int position = 0;
+        FillYearCombo(cboYear, today.year(), position, 6, 3);
+        cboYear->setCurrentIndex(position - 1);
+        FillMonthCombo(cboMonth, false, false);
+        cboMonth->setCurrentIndex(today.month() - 1);
+        optOrden[1]->setChecked(true);
+        optTodosAniv[0]->setChecked(true);
+        optTodosAniv_Click(0);
+        dtpFecha->setDate(today);
+        dtpFecha_Change();
+        EnableReportButton();
+    });
 }
 
 void frmRep_103::EnableReportButton()
@@ -175,11 +172,7 @@ void frmRep_103::dtpFecha_Change()
     lblFechaDsc->setText(FormatDateText(dtpFecha->date(), false, false, false));
 }
 
-void frmRep_103::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_103::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_103::runReport(ReportRun &run)
 {
@@ -236,8 +229,4 @@ void frmRep_103::runReport(ReportRun &run)
 
 void frmRep_103::cmdAbortar_Click() { AskAbort(fraRep_103->title()); }
 
-void frmRep_103::cmdExitRep_103_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_103::cmdExitRep_103_Click() { CloseReportWindow(this); }
