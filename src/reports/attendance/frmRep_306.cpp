@@ -85,7 +85,7 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
 
     cmdExitRep_306 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_306"), [this] { cmdDoReport_Click(); },
                                      [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_306_Click(); });
-    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_306, this);
+    BuildCodeRangeEditor(*this, cmdExitRep_306, this);
     m_cascade = BuildHistoryCascade(*this, this);
     m_ranges = WireRangeList(this, m_cascade, *this,
                              {.exercise = PeriodRangeList::ExercisePolicy::EmptyOnChange, .shortName = true,
@@ -98,8 +98,6 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
     ShowReportCompany(fraRep_306, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_306::~frmRep_306() = default;
 
 void frmRep_306::firstActivate()
 {
@@ -203,11 +201,7 @@ bool frmRep_306::SaveDefaults()
         if (lstIncids->item(i)->checkState() == Qt::Checked)
             line += QStringLiteral("%1,").arg(lstIncids->item(i)->data(Qt::UserRole).toLongLong(), 3, 10, QLatin1Char('0'));
     m_kindsChanged = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), {line}, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_306->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), {line}, fraRep_306);
 }
 
 void frmRep_306::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }

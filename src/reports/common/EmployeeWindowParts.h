@@ -5,15 +5,32 @@
 // whole history, and the "Vigente"/"Histórico" options to the window's handler.
 
 #include "ControlBlocks.h"
+#include "Controls.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
+#include "ShellDialogs.h"
+#include "TextFile.h"
+#include "WindowBuilding.h"
 #include "WindowPlacement.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QWidget>
+
+// BuildReportFrame for a window of another size: the window formName fixed at width x
+// height twips and its frame fraRep_NNN at frame (twips), tagged as the controls a run disables.
+inline QGroupBox *BuildReportFrameAt(QWidget *window, const QString &formName, int width, int height, const QRect &frame)
+{
+    window->setObjectName(formName);
+    window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+    auto *f = windowbuilding::make<QGroupBox>(window, QStringLiteral("fra") + formName.mid(3),
+                                              windowbuilding::tw(frame.x(), frame.y(), frame.width(), frame.height()));
+    SetTag(f, QStringLiteral("1"));
+    return f;
+}
 
 // The first activation: the window placed where it was last closed, the hourglass
 // while fill runs, and pending events let through after it (and before it unless
@@ -46,4 +63,15 @@ void WireModeOptions(Window *w)
             if (on)
                 w->optVigHis_Click(i);
         });
+}
+
+// The window's defaults written to fileName in the program folder; when they cannot be,
+// the user is told under the title of frame. Tells whether they were written.
+inline bool WriteWindowDefaults(const QString &fileName, const QStringList &lines, const QGroupBox *frame)
+{
+    QString error;
+    if (files::writeLines(AppFile(fileName), lines, files::Encoding::Cp1252, false, &error))
+        return true;
+    TellDefaultsNotSaved(fileName, error, frame->title().trimmed());
+    return false;
 }

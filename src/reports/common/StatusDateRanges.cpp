@@ -1,6 +1,7 @@
 #include "StatusDateRanges.h"
 
 #include "Controls.h"
+#include "EmployeeWindowParts.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -175,13 +176,10 @@ EmployeeSelectionWindow::EmployeeSelectionWindow(QWidget *parent, int benefitOrd
 {
 }
 
-EmployeeSelectionWindow::~EmployeeSelectionWindow() = default;
-
 QGroupBox *EmployeeSelectionWindow::BuildEmployeeFrame(const QString &formName)
 {
     // 30 twips shorter than the other report windows' frames.
-    m_reportFrame = BuildReportFrame(this, formName);
-    m_reportFrame->resize(m_reportFrame->width(), TwipsToPixels(6060));
+    m_reportFrame = BuildReportFrameAt(this, formName, 10440, 7800, QRect(120, 60, 10200, 6060));
     return m_reportFrame;
 }
 

@@ -70,8 +70,6 @@ frmRep_101::frmRep_101(QWidget *parent) : EmployeeSelectionWindow(parent, 8)
     DoEvents();
 }
 
-frmRep_101::~frmRep_101() = default;
-
 void frmRep_101::firstActivate()
 {
     OpenReportWindow(this, [this] {

@@ -68,8 +68,6 @@ frmRep_102::frmRep_102(QWidget *parent) : EmployeeSelectionWindow(parent, 7)
     DoEvents();
 }
 
-frmRep_102::~frmRep_102() = default;
-
 void frmRep_102::firstActivate()
 {
     OpenReportWindow(this, [this] {

@@ -13,6 +13,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
 
@@ -32,11 +33,7 @@ QString frmRep_103::ReportTitle() { return QStringLiteral(" Aniversario Empleado
 
 frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_103"));
-    setFixedSize(TwipsToPixels(10500), TwipsToPixels(7900));
-
-    fraRep_103 = make<QGroupBox>(this, QStringLiteral("fraRep_103"), tw(120, 60, 10200, 6000));
-    SetTag(fraRep_103, QStringLiteral("1"));
+    fraRep_103 = BuildReportFrameAt(this, QStringLiteral("frmRep_103"), 10500, 7900, QRect(120, 60, 10200, 6000));
     QWidget *f = fraRep_103;
     lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 300, 3000, 255));
     SetTag(lblTipPer, QStringLiteral("1"));
@@ -101,8 +98,6 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
     ShowReportCompany(fraRep_103, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_103::~frmRep_103() = default;
 
 void frmRep_103::firstActivate()
 {
@@ -202,11 +197,7 @@ void frmRep_103::runReport(ReportRun &run)
     request.benefitText = cboTipPrest->currentText();
     request.departmentText = cboDepto->currentText();
 
-    run.onFailure([] {
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
-    });
+    run.onFailure(ReleaseWorkbook);
     int progressMax = -1;
     const AnniversaryResult r = RunAnniversaryReport(request, m_data, [&run, &progressMax](int done, int total) {
         if (total != progressMax) {
@@ -221,9 +212,7 @@ void frmRep_103::runReport(ReportRun &run)
     }
     run.deliver([] {
         XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
+        ReleaseWorkbook();
     });
 }
 
