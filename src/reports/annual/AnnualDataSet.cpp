@@ -159,20 +159,21 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
                                       + QStringLiteral(" FROM ") + movements + QStringLiteral(" AS M INNER JOIN #Temp_") + concepts
                                       + QStringLiteral(" AS C ON M.idconcepto=C.idconcepto GROUP BY M.idempleado"));
     };
+    // A column of the total alone.
+    const auto totalOnly = [](int column) {
+        return QStringLiteral("%1 AS numcol,SUM(M.importetotal) AS Tot,0 AS TImp1,0 AS TImp2").arg(column);
+    };
     groupSum(QStringLiteral("MovsConceP"), QStringLiteral("ConceptosP"),
              QStringLiteral("1 AS numcol,SUM(M.importetotal) AS Tot,SUM(M.importe1) AS TImp1,SUM(M.importe2) AS TImp2"));
     groupSum(QStringLiteral("MovsConceP2"), QStringLiteral("ConceptosP2"),
              QStringLiteral("2 AS numcol,SUM(M.importetotal)*-1 AS Tot,0 AS TImp1,0 AS TImp2"));
-    groupSum(QStringLiteral("MovsConceD100"), QStringLiteral("ConceptosD1"),
-             QStringLiteral("2 AS numcol,SUM(M.importetotal) AS Tot,0 AS TImp1,0 AS TImp2"));
+    groupSum(QStringLiteral("MovsConceD100"), QStringLiteral("ConceptosD1"), totalOnly(2));
     run.createTempTable(QStringLiteral("MovsConceD1"),
                         QStringLiteral("SELECT T1.idempleado,T1.numcol,SUM(T1.Tot) AS Tot,SUM(T1.TImp1) AS TImp1,SUM(T1.TImp2) AS TImp2"
                                        " INTO #Temp_MovsConceD1 FROM (SELECT * FROM #Temp_MovsConceP2 UNION ALL SELECT * FROM"
                                        " #Temp_MovsConceD100) AS T1 GROUP BY T1.idempleado,T1.numcol"));
-    groupSum(QStringLiteral("MovsConceD2"), QStringLiteral("ConceptosD2"),
-             QStringLiteral("3 AS numcol,SUM(M.importetotal) AS Tot,0 AS TImp1,0 AS TImp2"));
-    groupSum(QStringLiteral("MovsConceD3"), QStringLiteral("ConceptosD3"),
-             QStringLiteral("4 AS numcol,SUM(M.importetotal) AS Tot,0 AS TImp1,0 AS TImp2"));
+    groupSum(QStringLiteral("MovsConceD2"), QStringLiteral("ConceptosD2"), totalOnly(3));
+    groupSum(QStringLiteral("MovsConceD3"), QStringLiteral("ConceptosD3"), totalOnly(4));
     run.createTempTable(QStringLiteral("MovsIncids"),
                         QStringLiteral("SELECT idempleado,5 AS numcol,SUM(valor) AS Tot,0 AS TImp1,0 AS TImp2 INTO #Temp_MovsIncids"
                                        " FROM #Temp_IncidsPers GROUP BY idempleado"));

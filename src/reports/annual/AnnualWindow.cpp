@@ -3,6 +3,7 @@
 #include "AnimationControl.h"
 #include "Controls.h"
 #include "Database.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -21,8 +22,6 @@
 using namespace windowbuilding;
 
 AnnualWindow::AnnualWindow(const QString &id, QWidget *parent) : LinkedReviewWindow(id, parent) {}
-
-AnnualWindow::~AnnualWindow() = default;
 
 void AnnualWindow::BuildRangeList(const QString &concept44Caption)
 {
@@ -48,21 +47,19 @@ void AnnualWindow::BuildOrderAndLinks(int orderTop, int orderHeight, int optionT
 
 void AnnualWindow::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    FillLinkedFieldChoice(*this);
-    FillTables();
-    m_cascade->load();
-    m_formExercise = GetCurrentEjercicio();
-    SelectDefaultTables(m_formExercise);
-    m_ranges->clear();
-    ResetOptions();
-    optVigHis[1]->setChecked(true);
-    optOrden[0]->setChecked(true);
-    chkConcep44->setChecked(true);
-    m_cascade->selectDefaultType();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        FillLinkedFieldChoice(*this);
+        FillTables();
+        m_cascade->load();
+        m_formExercise = GetCurrentEjercicio();
+        SelectDefaultTables(m_formExercise);
+        m_ranges->clear();
+        ResetOptions();
+        optVigHis[1]->setChecked(true);
+        optOrden[0]->setChecked(true);
+        chkConcep44->setChecked(true);
+        m_cascade->selectDefaultType();
+    });
 }
 
 void AnnualWindow::cmdDoReport_Click()

@@ -14,7 +14,6 @@ class AnnualWindow : public LinkedReviewWindow
 {
     Q_OBJECT
 public:
-    ~AnnualWindow() override;
 
     void cmdDoReport_Click() override;
     int workingExercise() const { return m_formExercise; }

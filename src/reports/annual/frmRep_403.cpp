@@ -25,8 +25,6 @@ frmRep_403::frmRep_403(QWidget *parent) : AnnualWindow(QStringLiteral("403"), pa
     DoEvents();
 }
 
-frmRep_403::~frmRep_403() = default;
-
 void frmRep_403::FillTables() { FillISRTables(cboTablaISPT, QStringLiteral("%ISRAnual%")); }
 
 void frmRep_403::SelectDefaultTables(int exercise)

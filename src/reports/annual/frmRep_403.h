@@ -18,7 +18,6 @@ class frmRep_403 : public AnnualWindow
     Q_OBJECT
 public:
     explicit frmRep_403(QWidget *parent = nullptr);
-    ~frmRep_403() override;
 
     void cmdExitRep_403_Click() { cmdExitRep_Click(); }
 

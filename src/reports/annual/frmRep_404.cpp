@@ -82,8 +82,6 @@ frmRep_404::frmRep_404(QWidget *parent) : AnnualWindow(QStringLiteral("404"), pa
     DoEvents();
 }
 
-frmRep_404::~frmRep_404() = default;
-
 void frmRep_404::FillTables() { FillPreCalcTables(cboTablaISPT[0], cboTablaISPT[1], cboTablaISPT[2]); }
 
 void frmRep_404::ResetOptions()

@@ -17,7 +17,6 @@ class frmRep_404 : public AnnualWindow
     Q_OBJECT
 public:
     explicit frmRep_404(QWidget *parent = nullptr);
-    ~frmRep_404() override;
 
     void cmdExitRep_404_Click() { cmdExitRep_Click(); }
     void chkSueldoPctge_Click();

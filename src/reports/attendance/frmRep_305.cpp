@@ -2,6 +2,8 @@
 
 #include "AnimationControl.h"
 #include "Database.h"
+#include "EmployeeConceptCategories.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -33,10 +35,7 @@ using namespace windowbuilding;
 
 namespace {
 
-constexpr int kConceptRole = Qt::UserRole + 1;
 const QStringList kCategories = {QStringLiteral("DOBLES"), QStringLiteral("TRIPLES")};
-// Code 17 of the old list font drew a left-pointing triangle.
-const QString kMarker = QStringLiteral("\u25C4\u25C4");
 
 // The numbers of a stored line, in its order; a hand-edited last number
 // without its comma counts too.
@@ -50,14 +49,6 @@ QList<int> LineNumbers(const QString &line)
             numbers << n;
     }
     return numbers;
-}
-
-QString ThreeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
-
-QString ItemText(int conceptNo, bool marked, const QString &description)
-{
-    return ThreeDigits(conceptNo) + QLatin1Char(' ') + (marked ? kMarker : QStringLiteral("  ")) + QLatin1Char(' ')
-           + description;
 }
 
 } // namespace
@@ -123,22 +114,18 @@ frmRep_305::frmRep_305(QWidget *parent) : Form(parent)
     DoEvents();
 }
 
-frmRep_305::~frmRep_305() = default;
-
 void frmRep_305::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    LoadDefaults();
-    FillPerceptionList();
-    m_cascade->load();
-    m_cascade->selectDefaultType();
-    optVigHis[1]->setChecked(true);
-    FillDeptoRange();
-    optOrden[1]->setChecked(true);
-    lstPercepsHE->setCurrentRow(0);
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        LoadDefaults();
+        FillPerceptionList();
+        m_cascade->load();
+        m_cascade->selectDefaultType();
+        optVigHis[1]->setChecked(true);
+        FillDeptoRange();
+        optOrden[1]->setChecked(true);
+        lstPercepsHE->setCurrentRow(0);
+    });
 }
 
 void frmRep_305::optVigHis_Click(int index) { SetCascadeMode(index); }
@@ -170,20 +157,7 @@ int frmRep_305::FindConceptCategory(int conceptNo) const
 
 void frmRep_305::FillPerceptionList()
 {
-    const QSignalBlocker blocker(lstPerceps);
-    lstPerceps->clear();
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT numeroconcepto,descripcion FROM dbo.nom10004 WHERE tipoconcepto='P' And especie=0 ORDER BY numeroconcepto"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const int conceptNo = int(rs.Fields(0).toInt());
-        const int category = FindConceptCategory(conceptNo);
-        auto *item = new QListWidgetItem(ItemText(conceptNo, category > 0, rs.Fields(1).text()), lstPerceps);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, category);
-        item->setData(kConceptRole, conceptNo);
-    }
-    rs.Close();
+    FillCategoryConcepts(lstPerceps, [this](int conceptNo) { return FindConceptCategory(conceptNo); });
 }
 
 void frmRep_305::lstPercepsHE_Click()
@@ -193,41 +167,26 @@ void frmRep_305::lstPercepsHE_Click()
         return;
     lblPercepSel[0]->setText(lstPercepsHE->item(i)->text());
     lblPercepSel[1]->setText(NormalizeConceptList(m_lines[i]));
-    m_filling = true;
-    for (int r = 0; r < lstPerceps->count(); ++r) {
-        QListWidgetItem *item = lstPerceps->item(r);
-        item->setCheckState(item->data(Qt::UserRole).toInt() == i + 1 ? Qt::Checked : Qt::Unchecked);
-    }
-    lstPerceps->setCurrentRow(-1);
-    m_filling = false;
+    TickCategoryConcepts(lstPerceps, i + 1);
     DoEvents();
 }
 
 void frmRep_305::lstPerceps_ItemCheck(QListWidgetItem *item)
 {
-    if (m_filling || !item)
+    if (!item)
         return;
     const bool add = item->checkState() == Qt::Checked;
     const int category = lstPercepsHE->currentRow() + 1;
     const int owner = item->data(Qt::UserRole).toInt();
-    const int conceptNo = item->data(kConceptRole).toInt();
     if (category < 1)
         return;
-    m_filling = true;
     if (owner == category || owner == 0) {
-        UpdateCategoryLine(conceptNo, category, add);
-        item->setData(Qt::UserRole, add ? category : 0);
-        const QString text = item->text();
-        item->setText(text.left(4) + (add ? kMarker : QStringLiteral("  ")) + text.mid(6));
+        UpdateCategoryLine(item->data(kConceptNumberRole).toInt(), category, add);
+        SetConceptCategory(item, add ? category : 0);
         m_changed = true;
-        m_filling = false;
         return;
     }
-    item->setCheckState(add ? Qt::Unchecked : Qt::Checked);
-    m_filling = false;
-    MsgBox(QStringLiteral("Concepto (") + ThreeDigits(conceptNo) + QStringLiteral(") está Asignado a:\r\n\r\n")
-               + lstPercepsHE->item(owner - 1)->text() + QStringLiteral("\r\n\r\nPara Asignarlo aquí, antes debe liberarlo"),
-           vbOKOnly | vbExclamation, QStringLiteral("Error en Asignación"));
+    RefuseConceptOfOtherCategory(item, lstPercepsHE->item(owner - 1)->text());
 }
 
 void frmRep_305::UpdateCategoryLine(int conceptNo, int category, bool add)
@@ -245,7 +204,7 @@ void frmRep_305::UpdateCategoryLine(int conceptNo, int category, bool add)
     }
     QString line;
     for (int n : numbers)
-        line += ThreeDigits(n) + QLatin1Char(',');
+        line += ConceptNumberText(n) + QLatin1Char(',');
     m_lines[category - 1] = line;
     lblPercepSel[1]->setText(NormalizeConceptList(line));
 }
@@ -253,18 +212,10 @@ void frmRep_305::UpdateCategoryLine(int conceptNo, int category, bool add)
 bool frmRep_305::SaveDefaults()
 {
     m_changed = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), m_lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_305->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), m_lines, fraRep_305);
 }
 
-void frmRep_305::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_305::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_305::cmdAbortar_Click() { AskAbort(fraRep_305->title()); }
 
@@ -272,6 +223,5 @@ void frmRep_305::cmdExitRep_305_Click()
 {
     if (m_changed)
         SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    CloseReportWindow(this);
 }

@@ -16,7 +16,6 @@ class frmRep_305 : public Form, public PeriodSelection
     Q_OBJECT
 public:
     explicit frmRep_305(QWidget *parent = nullptr);
-    ~frmRep_305() override;
 
     static QString ReportTitle();        // " Horas Extras "
     static QString DefaultsFileName();   // "Defs_305.Key"
@@ -59,5 +58,4 @@ private:
 
     QStringList m_lines;   // OvertimeCategoryTable row 1, one per category
     bool m_changed = false;   // OvertimeCategoriesChanged
-    bool m_filling = false;
 };

@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Database.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -9,6 +10,7 @@
 #include "RangeListBlock.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
@@ -58,11 +60,7 @@ QString frmRep_306::DefaultsFileName() { return QStringLiteral("Defs_306.Key"); 
 
 frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_306"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_306 = make<QGroupBox>(this, QStringLiteral("fraRep_306"), tw(120, 60, 10200, 6090));
-    SetTag(fraRep_306, QStringLiteral("1"));
+    fraRep_306 = BuildReportFrame(this, QStringLiteral("frmRep_306"));
     QWidget *f = fraRep_306;
     BuildPeriodSelector(f, 120, 260, *this);
     BuildRangeListBlock(f, 120, 2950, QRect(120, 3400, 4800, 2500), *this);
@@ -85,56 +83,34 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
     lblIncidSel->setWordWrap(true);
     lblIncidSel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_306 = BuildExitButton(this, QStringLiteral("cmdExitRep_306"));
-    Form::SetCancel(cmdExitRep_306, true);
-
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_306, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    cmdExitRep_306 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_306"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_306_Click(); });
+    BuildCodeRangeEditor(*this, cmdExitRep_306, this);
+    m_cascade = BuildHistoryCascade(*this, this);
     m_ranges = WireRangeList(this, m_cascade, *this,
                              {.exercise = PeriodRangeList::ExercisePolicy::EmptyOnChange, .shortName = true,
                               .onePeriodShowsEnd = true},
                              [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-
     connect(lstIncids, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { lstIncids_ItemCheck(item); });
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_306, &QPushButton::clicked, this, [this] { cmdExitRep_306_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
+    WireModeOptions(this);
 
-    // Load
-    fraRep_306->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_306, ReportTitle(), lblCompany);
     DoEvents();
 }
 
-frmRep_306::~frmRep_306() = default;
-
 void frmRep_306::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    FillIncidKinds();
-    m_cascade->load();
-    m_ranges->clear();
-    m_cascade->selectType(0);
-    chkSoloConIncid->setCheckState(Qt::PartiallyChecked);
-    chkSoloConIncid->setEnabled(false);
-    optVigHis[1]->setChecked(true);
-    optOrden[0]->setChecked(true);
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        FillIncidKinds();
+        m_cascade->load();
+        m_ranges->clear();
+        m_cascade->selectType(0);
+        chkSoloConIncid->setCheckState(Qt::PartiallyChecked);
+        chkSoloConIncid->setEnabled(false);
+        optVigHis[1]->setChecked(true);
+        optOrden[0]->setChecked(true);
+    });
 }
 
 void frmRep_306::optVigHis_Click(int index)
@@ -225,18 +201,10 @@ bool frmRep_306::SaveDefaults()
         if (lstIncids->item(i)->checkState() == Qt::Checked)
             line += QStringLiteral("%1,").arg(lstIncids->item(i)->data(Qt::UserRole).toLongLong(), 3, 10, QLatin1Char('0'));
     m_kindsChanged = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), {line}, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_306->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), {line}, fraRep_306);
 }
 
-void frmRep_306::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_306::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_306::cmdAbortar_Click() { AskAbort(fraRep_306->title()); }
 
@@ -244,6 +212,5 @@ void frmRep_306::cmdExitRep_306_Click()
 {
     if (m_kindsChanged)
         SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    CloseReportWindow(this);
 }

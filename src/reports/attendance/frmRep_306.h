@@ -7,7 +7,6 @@
 #include "ControlBlocks.h"
 #include "Form.h"
 
-class CodeRangeEditor;
 class PeriodCascade;
 class PeriodRangeList;
 class QListWidgetItem;
@@ -23,7 +22,6 @@ class frmRep_306 : public Form,
     Q_OBJECT
 public:
     explicit frmRep_306(QWidget *parent = nullptr);
-    ~frmRep_306() override;
 
     static QString ReportTitle();   // " Incidencias Mensuales "
     static QString DefaultsFileName();   // "Defs_306.Key"
@@ -59,7 +57,6 @@ private:
 
     PeriodCascade *m_cascade = nullptr;
     PeriodRangeList *m_ranges = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
     QString m_selection;   // IncidKindSelection: " FAL, VAC,"
     QString m_defaultsLine;
     bool m_kindsChanged = false;   // IncidKindsChanged

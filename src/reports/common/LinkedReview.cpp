@@ -4,12 +4,14 @@
 
 #include "Controls.h"
 #include "Database.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Linked.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "Schema.h"
 #include "Twips.h"
@@ -107,8 +109,6 @@ LinkedReviewWindow::LinkedReviewWindow(const QString &id, QWidget *parent) : For
     setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
 }
 
-LinkedReviewWindow::~LinkedReviewWindow() = default;
-
 QWidget *LinkedReviewWindow::BuildPeriodChoice(const QString &caption, int buttonWidth, int removeLeft)
 {
     fraRep_00 = make<QGroupBox>(this, QStringLiteral("fraRep_%1_00").arg(m_id), tw(60, 0, 10320, 6180));
@@ -124,36 +124,17 @@ QWidget *LinkedReviewWindow::BuildPeriodChoice(const QString &caption, int butto
 void LinkedReviewWindow::BuildFoot(const PeriodRangeList::Options &rangeOptions)
 {
     BuildLinkedReviewFrame(this, *this);
-    BuildRunBlock(this, *this);
-    cmdExitRep = BuildExitButton(this, QStringLiteral("cmdExitRep_") + m_id);
-    SetTag(cmdExitRep, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep, true);
-
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
-    // Histórico lists every period of the chosen exercise (the last closed one
-    // preselected); another type keeps the exercise the user chose.
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    cmdExitRep = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_") + m_id, [this] { cmdDoReport_Click(); },
+                                 [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_Click(); });
+    BuildCodeRangeEditor(*this, cmdExitRep, this);
+    m_cascade = BuildHistoryCascade(*this, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] { m_ranges->enableUpdate(); });
     m_ranges = new PeriodRangeList(m_cascade, lstPers, cmdUpdatePer, cmdDelPer, rangeOptions, this);
     connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep, &QPushButton::clicked, this, [this] { cmdExitRep_Click(); });
     WireLinkedReview(this, *this, fraRep_00, cmdExitRep, cmdDoReport, [this] { EnableReportButton(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
-
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    WireModeOptions(this);
+    ShowReportCompany(fraRep, fraRep->title(), lblCompany);
 }
 
 void LinkedReviewWindow::optVigHis_Click(int index)
@@ -170,8 +151,4 @@ void LinkedReviewWindow::EnableReportButton()
 
 void LinkedReviewWindow::cmdAbortar_Click() { AskAbort(fraRep->title()); }
 
-void LinkedReviewWindow::cmdExitRep_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void LinkedReviewWindow::cmdExitRep_Click() { CloseReportWindow(this); }

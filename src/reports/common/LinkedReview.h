@@ -13,7 +13,6 @@
 
 #include <functional>
 
-class CodeRangeEditor;
 class PeriodCascade;
 class QString;
 
@@ -72,7 +71,6 @@ class LinkedReviewWindow : public Form,
 {
     Q_OBJECT
 public:
-    ~LinkedReviewWindow() override;
 
     virtual void cmdDoReport_Click() = 0;
     void cmdAbortar_Click();
@@ -105,7 +103,6 @@ protected:
     QPushButton *cmdExitRep = nullptr;
     PeriodCascade *m_cascade = nullptr;
     PeriodRangeList *m_ranges = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
 
 private:
     QString m_id;

@@ -1,11 +1,13 @@
 #include "StatusDateRanges.h"
 
 #include "Controls.h"
+#include "EmployeeWindowParts.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodTypes.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -174,7 +176,12 @@ EmployeeSelectionWindow::EmployeeSelectionWindow(QWidget *parent, int benefitOrd
 {
 }
 
-EmployeeSelectionWindow::~EmployeeSelectionWindow() = default;
+QGroupBox *EmployeeSelectionWindow::BuildEmployeeFrame(const QString &formName)
+{
+    // 30 twips shorter than the other report windows' frames.
+    m_reportFrame = BuildReportFrameAt(this, formName, 10440, 7800, QRect(120, 60, 10200, 6060));
+    return m_reportFrame;
+}
 
 void EmployeeSelectionWindow::BuildStatusAndTypes(QGroupBox *reportFrame, int top)
 {
@@ -271,11 +278,7 @@ void EmployeeSelectionWindow::cmdCNEClasif_Click() { ClassifyExtraFields(this, c
 
 void EmployeeSelectionWindow::cmdAbortar_Click() { AskAbort(m_reportFrame->title()); }
 
-void EmployeeSelectionWindow::CloseWindow()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void EmployeeSelectionWindow::CloseWindow() { CloseReportWindow(this); }
 
 int EmployeeSelectionWindow::chosenOrder() const
 {

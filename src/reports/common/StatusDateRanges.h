@@ -78,6 +78,15 @@ struct StatusBlock
     QDateEdit *dtpFecIniFin = nullptr;
 };
 
+// The period type list of the employee windows and their benefit type combo.
+struct EmployeeTypesBlock
+{
+    QLabel *lblTipPer = nullptr;
+    QListWidget *lstTipPer = nullptr;
+    QLabel *lblTipPrest = nullptr;
+    QComboBox *cboTipPrest = nullptr;
+};
+
 // The period types and statuses a run takes, with the dates of each status.
 struct StatusChoice
 {
@@ -91,15 +100,16 @@ struct StatusChoice
 
 // What the employee windows (the catalogue and the human-resources sheet) share: the
 // status frame with the period type list beside it, the order options with the extra
-// field frame, the run controls, and the handlers of all these.
+// field frame, the run controls, and the handlers of all these. The window places the
+// benefit type combo.
 class EmployeeSelectionWindow : public Form,
                                 public RunBlock,
+                                public EmployeeTypesBlock,
                                 public StatusBlock,
                                 public OrderBlock,
                                 public ExtraFieldBlock
 {
 public:
-    ~EmployeeSelectionWindow() override;
 
     virtual void cmdDoReport_Click() = 0;
     void cmdAbortar_Click();
@@ -114,16 +124,12 @@ public:
     // The choice of period types and statuses, as the run reads it.
     StatusChoice ChosenStatus() const;
 
-    QLabel *lblTipPer = nullptr;
-    QListWidget *lstTipPer = nullptr;
-    // Placed by the window.
-    QLabel *lblTipPrest = nullptr;
-    QComboBox *cboTipPrest = nullptr;
-
 protected:
     // benefitOrder: the index of the order by benefit type, closed while one type is chosen.
     EmployeeSelectionWindow(QWidget *parent, int benefitOrder);
 
+    // The report frame fraRep_NNN of the window formName ("frmRep_NNN") at its size.
+    QGroupBox *BuildEmployeeFrame(const QString &formName);
     // The status frame at (240, top) of the report frame and the period type list at its right.
     void BuildStatusAndTypes(QGroupBox *reportFrame, int top);
     // The order frame with its options in columns of five, rowStep twips apart, and the

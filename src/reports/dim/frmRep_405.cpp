@@ -3,6 +3,8 @@
 #include "AnimationControl.h"
 #include "Database.h"
 #include "DimRules.h"
+#include "EmployeeConceptCategories.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -10,6 +12,7 @@
 #include "PeriodRangeList.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
@@ -37,22 +40,12 @@ namespace {
 
 const QString kFrameTitle = QStringLiteral(" DIM (2011 v 3.3.7) (2012 v 3.3.8) ");
 const QString kDefsFile = QStringLiteral("Defs_405.Key");
-// Two characters of code 17 mark a concept that some type holds. Code 17 is a
-// control character that Unicode fonts draw as an empty box; it is drawn here as
-// the OEM code page draws it: a left-pointing triangle.
-const QString kAssigned = QString(2, QChar(0x25C4));
-
-QString threeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
 } // namespace
 
 frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_405"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(9000));
-
-    fraRep_405 = make<QGroupBox>(this, QStringLiteral("fraRep_405"), tw(60, 40, 10320, 6900));
-    SetTag(fraRep_405, QStringLiteral("1"));
+    fraRep_405 = BuildReportFrameAt(this, QStringLiteral("frmRep_405"), 10440, 9000, QRect(60, 40, 10320, 6900));
     QWidget *f = fraRep_405;
     BuildPeriodSelector(f, 120, 260, static_cast<PeriodPairBlock &>(*this));
     // Closed periods only: the window offers no current-period choice.
@@ -118,9 +111,8 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
                        static_cast<QWidget *>(lblFecPresent), static_cast<QWidget *>(dtpFecPresent)})
         w->hide();
 
-    BuildRunBlock(this, *this);
-    cmdExitRep_405 = BuildExitButton(this, QStringLiteral("cmdExitRep_405"));
-    Form::SetCancel(cmdExitRep_405, true);
+    cmdExitRep_405 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_405"), [this] { cmdDoReport_Click(); },
+                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_405_Click(); });
     // The run buttons and the company frame below the taller main frame.
     const int down = TwipsToPixels(800);
     for (QWidget *w : {static_cast<QWidget *>(cmdDoReport), static_cast<QWidget *>(cmdAbortar),
@@ -129,11 +121,8 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
                        static_cast<QWidget *>(fraCompany)})
         w->move(w->x(), w->y() + down);
 
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_405, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, this);
+    BuildCodeRangeEditor(*this, cmdExitRep_405, this);
+    m_cascade = BuildHistoryCascade(*this, this);
     connect(m_cascade, &PeriodCascade::periodsChanged, this,
             [this] { cmdUpdatePer->setEnabled(m_cascade->realPeriods()); });
     connect(m_cascade, &PeriodCascade::exercisePicked, this, [this](int) { SelectDefaultISRTable(); });
@@ -144,9 +133,6 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
                                    this);
     connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep_405, &QPushButton::clicked, this, [this] { cmdExitRep_405_Click(); });
     connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
     connect(cmdDoConstansR, &QPushButton::clicked, this, [this] { cmdDoConstansR_Click(); });
     connect(chkLeyenda, &QCheckBox::toggled, this, [this] { chkLeyenda_Click(); });
@@ -155,37 +141,34 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     connect(lstPercepsDIM, &QListWidget::currentRowChanged, this, [this] { lstPercepsDIM_Click(); });
     connect(lstPerceps, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { lstPerceps_ItemCheck(item); });
 
-    fraRep_405->setTitle(kFrameTitle);
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_405, kFrameTitle, lblCompany);
 }
-
-frmRep_405::~frmRep_405() = default;
 
 void frmRep_405::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    QString entity;
-    LoadDefaults(entity);
-    FillEntityCombo(entity);
-    FillPerceptionsList();
-    FillISRTables();
-    m_cascade->load();
-    optVigHis[1]->setChecked(true);
-    m_cascade->setMode(PeriodCascade::Mode::Historico);
-    m_cascade->selectDefaultType();
-    SelectDefaultISRTable();
-    m_ranges->clear();
-    chkSoloTots->setChecked(false);
-    if (lstPercepsDIM->count() > 0)
-        lstPercepsDIM->setCurrentRow(0);
-    chkLeyenda->setChecked(false);
-    dtpFecPresent->setDate(QDate::currentDate());
-    chkConcep44->setChecked(true);
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(
+        this,
+        [this] {
+            QString entity;
+            LoadDefaults(entity);
+            FillEntityCombo(entity);
+            FillPerceptionsList();
+            FillISRTables();
+            m_cascade->load();
+            optVigHis[1]->setChecked(true);
+            m_cascade->setMode(PeriodCascade::Mode::Historico);
+            m_cascade->selectDefaultType();
+            SelectDefaultISRTable();
+            m_ranges->clear();
+            chkSoloTots->setChecked(false);
+            if (lstPercepsDIM->count() > 0)
+                lstPercepsDIM->setCurrentRow(0);
+            chkLeyenda->setChecked(false);
+            dtpFecPresent->setDate(QDate::currentDate());
+            chkConcep44->setChecked(true);
+            EnableReportButton();
+        },
+        false);
 }
 
 void frmRep_405::LoadDefaults(QString &entity)
@@ -213,11 +196,8 @@ void frmRep_405::SaveDefaults()
 {
     QStringList lines{QStringLiteral("_") + cboEntFed->currentText().left(2)};
     lines << m_stored;
-    QString error;
-    if (files::writeLines(AppFile(kDefsFile), lines, files::Encoding::Cp1252, false, &error))
+    if (WriteWindowDefaults(kDefsFile, lines, fraRep_405))
         m_bDefaultsChanged = false;
-    else
-        TellDefaultsNotSaved(kDefsFile, error, fraRep_405->title().trimmed());
 }
 
 void frmRep_405::FillEntityCombo(const QString &code)
@@ -235,22 +215,7 @@ void frmRep_405::FillEntityCombo(const QString &code)
 
 void frmRep_405::FillPerceptionsList()
 {
-    m_bSettingChecks = true;
-    lstPerceps->clear();
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT numeroconcepto,descripcion FROM dbo.nom10004 WHERE tipoconcepto='P' And especie=0 ORDER BY numeroconcepto"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const int n = int(rs.Fields(0).toInt());
-        const int k = dim::FindConceptDimType(n, m_stored);
-        auto *item = new QListWidgetItem(threeDigits(n) + QLatin1Char(' ') + (k > 0 ? kAssigned : QStringLiteral("  "))
-                                             + QLatin1Char(' ') + rs.Fields(1).text(),
-                                         lstPerceps);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setData(Qt::UserRole, k);
-        item->setCheckState(Qt::Unchecked);
-    }
-    rs.Close();
-    m_bSettingChecks = false;
+    FillCategoryConcepts(lstPerceps, [this](int n) { return dim::FindConceptDimType(n, m_stored); });
 }
 
 void frmRep_405::FillISRTables()
@@ -315,43 +280,28 @@ void frmRep_405::lstPercepsDIM_Click()
         return;
     lblPercepSel[0]->setText(lstPercepsDIM->currentItem()->text());
     lblPercepSel[1]->setText(dim::NormalizeConceptList(m_stored[k - 1]));
-    m_bSettingChecks = true;
-    for (int i = 0; i < lstPerceps->count(); ++i) {
-        QListWidgetItem *item = lstPerceps->item(i);
-        item->setCheckState(item->data(Qt::UserRole).toInt() == k ? Qt::Checked : Qt::Unchecked);
-    }
-    lstPerceps->setCurrentRow(-1);
-    m_bSettingChecks = false;
+    TickCategoryConcepts(lstPerceps, k);
     DoEvents();
 }
 
 void frmRep_405::lstPerceps_ItemCheck(QListWidgetItem *item)
 {
-    if (m_bSettingChecks || !item)
+    if (!item)
         return;
     const bool checked = item->checkState() == Qt::Checked;
     const int k = lstPercepsDIM->currentRow() + 1;
     const int current = item->data(Qt::UserRole).toInt();
-    const int n = item->text().left(3).toInt();
+    const int n = item->data(kConceptNumberRole).toInt();
     if (k < 1)
         return;
     if (current == k || current == 0) {
         m_stored[k - 1] = checked ? dim::InsertConcept(m_stored[k - 1], n) : dim::RemoveConcept(m_stored[k - 1], n);
         lblPercepSel[1]->setText(dim::NormalizeConceptList(m_stored[k - 1]));
-        m_bSettingChecks = true;
-        item->setData(Qt::UserRole, checked ? k : 0);
-        item->setText(item->text().left(4) + (checked ? kAssigned : QStringLiteral("  ")) + item->text().mid(6));
-        m_bSettingChecks = false;
+        SetConceptCategory(item, checked ? k : 0);
         m_bDefaultsChanged = true;
         return;
     }
-    m_bSettingChecks = true;
-    item->setCheckState(checked ? Qt::Unchecked : Qt::Checked);
-    m_bSettingChecks = false;
-    MsgBox(QStringLiteral("Concepto (") + threeDigits(n) + QStringLiteral(") está Asignado a:\r\n\r\n")
-               + lstPercepsDIM->item(current - 1)->text()
-               + QStringLiteral("\r\n\r\nPara Asignarlo aquí, antes debe liberarlo"),
-           vbOKOnly | vbExclamation, QStringLiteral("Error en Asignación"));
+    RefuseConceptOfOtherCategory(item, lstPercepsDIM->item(current - 1)->text());
 }
 
 void frmRep_405::cmdDoReport_Click() { startRun(false); }
@@ -366,8 +316,7 @@ void frmRep_405::startRun(bool certificates)
     m_incomplete.clear();
     m_notFound.clear();
     fraConstansR->hide();
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    const bool ran = run.execute([this](ReportRun &r) { runReport(r); });
+    const bool ran = RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
     fraConstansR->show();
     if (!ran || (m_incomplete.isEmpty() && m_notFound.isEmpty()))
         return;
@@ -389,6 +338,5 @@ void frmRep_405::cmdExitRep_405_Click()
 {
     if (m_bDefaultsChanged)
         SaveDefaults();
-    StoreChildPos(gPosPicker, this);
-    accept();
+    CloseReportWindow(this);
 }

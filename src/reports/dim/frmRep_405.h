@@ -9,7 +9,6 @@
 
 #include <QStringList>
 
-class CodeRangeEditor;
 class PeriodCascade;
 class PeriodRangeList;
 class QDateEdit;
@@ -21,7 +20,6 @@ class frmRep_405 : public Form, public RunBlock, public PeriodPairBlock, public 
     Q_OBJECT
 public:
     explicit frmRep_405(QWidget *parent = nullptr);
-    ~frmRep_405() override;
 
     void cmdDoReport_Click();
     void cmdDoConstansR_Click();
@@ -81,11 +79,9 @@ private:
 
     PeriodCascade *m_cascade = nullptr;
     PeriodRangeList *m_ranges = nullptr;
-    CodeRangeEditor *m_codeRange = nullptr;
     QStringList m_stored;
     QStringList m_incomplete;
     QStringList m_notFound;
-    bool m_bSettingChecks = false;
     bool m_bDefaultsChanged = false;
     bool m_bConstancias = false;
 };

@@ -4,6 +4,9 @@
 #include "FieldDate.h"
 #include "Globals.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace rep102 {
 
 namespace {
@@ -16,6 +19,16 @@ bool known(const QDate &d)
 QString joined(const QString &key, const QString &description)
 {
     return (key.trimmed() + QLatin1Char(' ') + description.trimmed()).trimmed();
+}
+
+// The text of a one-letter code (any case, spaces around it), empty for another code.
+QString letterText(const QString &code, std::initializer_list<std::pair<const char *, QString>> texts)
+{
+    const QString c = code.trimmed().toUpper();
+    for (const auto &[letter, text] : texts)
+        if (c == QLatin1String(letter))
+            return text;
+    return QString();
 }
 
 // VB's Val on a trimmed text: the leading digits, 0 when there are none.
@@ -130,22 +143,12 @@ QString PayBaseText(const QString &code)
 
 QString EmployeeTypeText(const QString &code)
 {
-    const QString c = code.trimmed().toUpper();
-    if (c == QLatin1String("S"))
-        return QStringLiteral("Sind");
-    if (c == QLatin1String("C"))
-        return QStringLiteral("Conf");
-    return QString();
+    return letterText(code, {{"S", QStringLiteral("Sind")}, {"C", QStringLiteral("Conf")}});
 }
 
 QString SexText(const QString &letter)
 {
-    const QString c = letter.trimmed().toUpper();
-    if (c == QLatin1String("M"))
-        return QStringLiteral("MASCULINO");
-    if (c == QLatin1String("F"))
-        return QStringLiteral("FEMENINO");
-    return QString();
+    return letterText(letter, {{"M", QStringLiteral("MASCULINO")}, {"F", QStringLiteral("FEMENINO")}});
 }
 
 QString PostalCodeText(const QString &code)

@@ -61,6 +61,25 @@ struct Groups
     }
 };
 
+// What a one-level order groups by, as text.
+QString oneLevelKey(const Record &r, int order)
+{
+    switch (order) {
+    case OrdDepto:
+        return QString::number(r.idDepto);
+    case OrdPuesto:
+        return QString::number(r.idPue);
+    case OrdSexo:
+        return r.sexo;
+    case OrdRegPat:
+        return QString::number(r.idRegPat);
+    case OrdTipPrest:
+        return QString::number(r.tipPrest);
+    default:
+        return QString::number(r.valCen);
+    }
+}
+
 void groupBreaks(Groups &g, const Record &r, const Options &o, const RunData &data)
 {
     switch (o.order) {
@@ -122,31 +141,12 @@ void groupBreaks(Groups &g, const Record &r, const Options &o, const RunData &da
     }
 
     // One level: department, position, gender, registration, benefit table, extra field.
-    QString key, a, b;
-    switch (o.order) {
-    case OrdDepto:
-        key = QString::number(r.idDepto);
-        break;
-    case OrdPuesto:
-        key = QString::number(r.idPue);
-        break;
-    case OrdSexo:
-        key = r.sexo;
-        break;
-    case OrdRegPat:
-        key = QString::number(r.idRegPat);
-        break;
-    case OrdTipPrest:
-        key = QString::number(r.tipPrest);
-        break;
-    default:
-        key = QString::number(r.valCen);
-        break;
-    }
+    const QString key = oneLevelKey(r, o.order);
     if (g.key && *g.key == key)
         return;
     if (g.key)
         g.close(g.label, g.list1);
+    QString a, b;
     qint32 number = 0;
     switch (o.order) {
     case OrdDepto:

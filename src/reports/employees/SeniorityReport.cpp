@@ -1,5 +1,6 @@
 #include "SeniorityReport.h"
 
+#include "EmployeeSheetStart.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "Globals.h"
@@ -67,14 +68,7 @@ QString columnHeading(int col, const QString &rule)
 
 void writeSheetHeader(const AnniversaryRequest &request, Currency uma, const MinWageByZone &wages)
 {
-    while (gXlBook->worksheetsCount() >= 2)
-        gXlBook->deleteWorksheet(gXlBook->worksheet(gXlBook->worksheetsCount()));
-    gXlSheet = gXlBook->worksheet(1);
-    gXlSheet->select();
-    gXlSheet->cells().font().setSize(8);
-    gXlSheet->cells().setRowHeight(12);
-    gXlSheet->range(QStringLiteral("A1")).select();
-    gXlSheet->setName(kSheetTitle);
+    StartSingleSheet(kSheetTitle, 8, 12);
 
     QString zones;
     for (int z = 1; z <= 3; ++z)

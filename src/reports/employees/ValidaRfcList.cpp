@@ -1,5 +1,6 @@
 #include "ValidaRfcList.h"
 
+#include "EmployeeSheetStart.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "Globals.h"
@@ -20,14 +21,7 @@ const ListColumn kColumns[8] = {{"Estatus", 7, true},  {"Fecha y Hora", 17, true
 
 void writeHeader(const QString &statusText, const QString &departmentText, const QString &orderText)
 {
-    while (gXlBook->worksheetsCount() >= 2)
-        gXlBook->deleteWorksheet(gXlBook->worksheet(gXlBook->worksheetsCount()));
-    gXlSheet = gXlBook->worksheet(1);
-    gXlSheet->select();
-    gXlSheet->cells().font().setSize(10);
-    gXlSheet->cells().setRowHeight(12.75);
-    gXlSheet->range(QStringLiteral("A1")).select();
-    gXlSheet->setName(QStringLiteral("Valida RFC"));
+    StartSingleSheet(QStringLiteral("Valida RFC"), 10, 12.75);
     const QString subtitle = QStringLiteral("(Estatus: ") + statusText + QStringLiteral(")  (Depto: ") + departmentText
                              + QStringLiteral(")  (Orden: ") + orderText + QLatin1Char(')');
     for (int col = 1; col <= 8; ++col) {

@@ -1,9 +1,11 @@
 #include "frmRep_101.h"
 
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "LeadingNumber.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "Schema.h"
 #include "SqlText.h"
@@ -35,11 +37,7 @@ QString frmRep_101::ReportTitle() { return QStringLiteral(" Catálogo Empleados 
 
 frmRep_101::frmRep_101(QWidget *parent) : EmployeeSelectionWindow(parent, 8)
 {
-    setObjectName(QStringLiteral("frmRep_101"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_101 = make<QGroupBox>(this, QStringLiteral("fraRep_101"), tw(120, 60, 10200, 6060));
-    SetTag(fraRep_101, QStringLiteral("1"));
+    fraRep_101 = BuildEmployeeFrame(QStringLiteral("frmRep_101"));
 
     chkInfoSen = make<QCheckBox>(fraRep_101, QStringLiteral("chkInfoSen"), tw(240, 300, 5000, 300));
     chkInfoSen->setText(QStringLiteral("Incluir Info Sensible (Sueldos, RFC, CURP, NSS)"));
@@ -68,30 +66,23 @@ frmRep_101::frmRep_101(QWidget *parent) : EmployeeSelectionWindow(parent, 8)
     connect(cmdExitRep_101, &QPushButton::clicked, this, [this] { cmdExitRep_101_Click(); });
 
     // Load
-    fraRep_101->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_101, ReportTitle(), lblCompany);
     DoEvents();
 }
 
-frmRep_101::~frmRep_101() = default;
-
 void frmRep_101::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    FillPeriodTypes();
-    FillTipPrestCombo(cboTipPrest);
-    FillCatalogCombo(cboDepto, m_departments, 1);
-    FillCatalogCombo(cboTurno, m_shifts, 2);
-    FillCatalogCombo(cboPuesto, m_positions, 3);
-    ResetSelection();
-    SetCheckValue(chkInfoSen, 0);
-    SetCheckValue(chkBajasReingresos, 0);
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        FillPeriodTypes();
+        FillTipPrestCombo(cboTipPrest);
+        FillCatalogCombo(cboDepto, m_departments, 1);
+        FillCatalogCombo(cboTurno, m_shifts, 2);
+        FillCatalogCombo(cboPuesto, m_positions, 3);
+        ResetSelection();
+        SetCheckValue(chkInfoSen, 0);
+        SetCheckValue(chkBajasReingresos, 0);
+        EnableReportButton();
+    });
 }
 
 void frmRep_101::cmdExitRep_101_Click() { CloseWindow(); }

@@ -23,7 +23,6 @@ class frmRep_101 : public EmployeeSelectionWindow
     Q_OBJECT
 public:
     explicit frmRep_101(QWidget *parent = nullptr);
-    ~frmRep_101() override;
 
     // The caption of the report frame.
     static QString ReportTitle();   // " Catálogo Empleados "

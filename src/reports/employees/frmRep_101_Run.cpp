@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "ReportRun.h"
 #include "Schema.h"
+#include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
 
@@ -88,11 +89,6 @@ void frmRep_101::runReport(ReportRun &run)
 
     qint32 count = 0;
     BuildTempTables(count, run, st.order, st.classification);
-    run.onFailure([] {
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
-    });
     run.nothingProduced(kNothingFound);
     if (count <= 0)
         return;
@@ -127,10 +123,7 @@ void frmRep_101::runReport(ReportRun &run)
         if (EmployeePassesFilter(periodType, status, st.chosen.periodTypeIds, st.chosen.statuses, st.chosen.ranges,
                                  hired, left, reentered)) {
             if (!st.excel) {
-                gXlApp = std::make_unique<XlApplication>();
-                gXlApp->setVisible(false);
-                gXlBook = gXlApp->addWorkbook();
-                gXlSheet = gXlBook->worksheet(1);
+                StartWorkbook(run);
                 st.excel = true;
                 WriteSheetHeader(st.order, st.chosen.statuses, st.chosen.periodTypeNames, st.chosen.ranges, st.history);
             }
@@ -151,18 +144,7 @@ void frmRep_101::runReport(ReportRun &run)
     }
     if (!st.excel)
         return;   // nothing passed the filter, or abort came first: the nothing-found message
-    const bool aborted = gAbort;
-    const qint32 lastRow = st.row;
-    run.deliver([aborted, lastRow] {
-        gXlApp->setVisible(true);
-        gXlSheet->select();
-        if (aborted)
-            WriteAbortedBanner(lastRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
-        XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
-    });
+    DeliverWorkbook(run, ReportTitle().trimmed(), gAbort, st.row);
 }
 
 void frmRep_101::GroupBreaks(const sql::Recordset &rs, RunState &st)

@@ -1,9 +1,11 @@
 #include "frmRep_102.h"
 
 #include "DateText.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "Schema.h"
 #include "Twips.h"
@@ -22,11 +24,7 @@ using namespace windowbuilding;
 
 frmRep_102::frmRep_102(QWidget *parent) : EmployeeSelectionWindow(parent, 7)
 {
-    setObjectName(QStringLiteral("frmRep_102"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep_102 = make<QGroupBox>(this, QStringLiteral("fraRep_102"), tw(120, 60, 10200, 6060));
-    SetTag(fraRep_102, QStringLiteral("1"));
+    fraRep_102 = BuildEmployeeFrame(QStringLiteral("frmRep_102"));
 
     lblTipPrest = label(fraRep_102, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(240, 300, 2600, 250));
     cboTipPrest = make<QComboBox>(fraRep_102, QStringLiteral("cboTipPrest"), tw(240, 550, 2600, 330));
@@ -63,40 +61,34 @@ frmRep_102::frmRep_102(QWidget *parent) : EmployeeSelectionWindow(parent, 7)
 
     // Load
     m_datos = gRepMode.trimmed().toDouble() == 1;
-    fraRep_102->setTitle(m_datos ? QStringLiteral(" Datos Empleados ") : QStringLiteral(" Recursos Humanos "));
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_102, m_datos ? QStringLiteral(" Datos Empleados ") : QStringLiteral(" Recursos Humanos "),
+                      lblCompany);
     if (gCnn.State() == sql::ObjectState::Open)
         EnsureValidaRFCTable();
     DoEvents();
 }
 
-frmRep_102::~frmRep_102() = default;
-
 void frmRep_102::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    FillPeriodTypes();
-    FillTipPrestCombo(cboTipPrest);
-    LoadShifts();
-    chkQuorvex->setVisible(m_datos);
-    SetCheckValue(chkQuorvex, 0);
-    m_quorvex = false;
-    SetCheckValue(chkBirthDay, 0);
-    FillMonthCombo(cboMonth, false, false);
-    cboMonth->setCurrentIndex(QDate::currentDate().month() - 1);
-    ResetSelection();
-    m_hasClaveSat = false;
-    if (m_datos) {
-        cmdValidaRFC->show();
-        m_hasClaveSat = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"));
-    }
-    chkRelConsPD->setVisible(m_hasClaveSat);
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        FillPeriodTypes();
+        FillTipPrestCombo(cboTipPrest);
+        LoadShifts();
+        chkQuorvex->setVisible(m_datos);
+        SetCheckValue(chkQuorvex, 0);
+        m_quorvex = false;
+        SetCheckValue(chkBirthDay, 0);
+        FillMonthCombo(cboMonth, false, false);
+        cboMonth->setCurrentIndex(QDate::currentDate().month() - 1);
+        ResetSelection();
+        m_hasClaveSat = false;
+        if (m_datos) {
+            cmdValidaRFC->show();
+            m_hasClaveSat = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"));
+        }
+        chkRelConsPD->setVisible(m_hasClaveSat);
+        EnableReportButton();
+    });
 }
 
 void frmRep_102::LoadShifts()

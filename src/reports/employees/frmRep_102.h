@@ -13,7 +13,6 @@ class frmRep_102 : public EmployeeSelectionWindow
     Q_OBJECT
 public:
     explicit frmRep_102(QWidget *parent = nullptr);
-    ~frmRep_102() override;
 
     bool datosMode() const { return m_datos; }
     // The options as the run takes them, read from the controls.

@@ -11,6 +11,7 @@
 #include "ReportRun.h"
 #include "ShellDialogs.h"
 #include "TempTables.h"
+#include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "WindowPlacement.h"
 #include "XlHandOver.h"
@@ -23,17 +24,6 @@
 
 using namespace rep102;
 
-namespace {
-
-void releaseExcel()
-{
-    gXlSheet = nullptr;
-    gXlBook = nullptr;
-    gXlApp.reset();
-}
-
-} // namespace
-
 void frmRep_102::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
@@ -45,7 +35,7 @@ void frmRep_102::cmdDoReport_Click()
         data.textNames = m_textNames;
         data.numNames = m_numNames;
         data.today = QDate::currentDate();
-        r.onFailure(releaseExcel);
+        r.onFailure(ReleaseWorkbook);
         r.nothingProduced(NothingFoundText());
         RunHooks hooks;
         hooks.setProgressMax = [&r](int max) { r.setProgressMax(max); };
@@ -61,7 +51,7 @@ void frmRep_102::cmdDoReport_Click()
             if (outcome.aborted)
                 WriteAbortedBanner(outcome.lastRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
             XlHandOver::handOver(*gXlBook, title);
-            releaseExcel();
+            ReleaseWorkbook();
         });
     });
 }

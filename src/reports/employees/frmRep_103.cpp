@@ -3,14 +3,17 @@
 #include "AnimationControl.h"
 #include "Controls.h"
 #include "DateText.h"
+#include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "LeadingNumber.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "RunButtons.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
 
@@ -30,11 +33,7 @@ QString frmRep_103::ReportTitle() { return QStringLiteral(" Aniversario Empleado
 
 frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("frmRep_103"));
-    setFixedSize(TwipsToPixels(10500), TwipsToPixels(7900));
-
-    fraRep_103 = make<QGroupBox>(this, QStringLiteral("fraRep_103"), tw(120, 60, 10200, 6000));
-    SetTag(fraRep_103, QStringLiteral("1"));
+    fraRep_103 = BuildReportFrameAt(this, QStringLiteral("frmRep_103"), 10500, 7900, QRect(120, 60, 10200, 6000));
     QWidget *f = fraRep_103;
     lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 300, 3000, 255));
     SetTag(lblTipPer, QStringLiteral("1"));
@@ -96,43 +95,36 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
         });
 
     // Load
-    fraRep_103->setTitle(ReportTitle());
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep_103, ReportTitle(), lblCompany);
     DoEvents();
 }
 
-frmRep_103::~frmRep_103() = default;
-
 void frmRep_103::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    LoadAnniversaryData(m_data);
-    m_periodTypeIds.clear();
-    for (auto it = m_data.periodTypeNames.cbegin(); it != m_data.periodTypeNames.cend(); ++it) {
-        auto *item = new QListWidgetItem(it.value(), lstTipPer);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-        m_periodTypeIds << it.key();
-    }
-    FillTipPrestCombo(cboTipPrest);
-    FillCatalogCombo(cboDepto, m_departments, 1);
-    const QDate today = QDate::currentDate();
-    int position = 0;
-    FillYearCombo(cboYear, today.year(), position, 6, 3);
-    cboYear->setCurrentIndex(position - 1);
-    FillMonthCombo(cboMonth, false, false);
-    cboMonth->setCurrentIndex(today.month() - 1);
-    optOrden[1]->setChecked(true);
-    optTodosAniv[0]->setChecked(true);
-    optTodosAniv_Click(0);
-    dtpFecha->setDate(today);
-    dtpFecha_Change();
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        LoadAnniversaryData(m_data);
+        m_periodTypeIds.clear();
+        for (auto it = m_data.periodTypeNames.cbegin(); it != m_data.periodTypeNames.cend(); ++it) {
+            auto *item = new QListWidgetItem(it.value(), lstTipPer);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+            m_periodTypeIds << it.key();
+        }
+        FillTipPrestCombo(cboTipPrest);
+        FillCatalogCombo(cboDepto, m_departments, 1);
+        const QDate today = QDate::currentDate();
+        int position = 0;
+        FillYearCombo(cboYear, today.year(), position, 6, 3);
+        cboYear->setCurrentIndex(position - 1);
+        FillMonthCombo(cboMonth, false, false);
+        cboMonth->setCurrentIndex(today.month() - 1);
+        optOrden[1]->setChecked(true);
+        optTodosAniv[0]->setChecked(true);
+        optTodosAniv_Click(0);
+        dtpFecha->setDate(today);
+        dtpFecha_Change();
+        EnableReportButton();
+    });
 }
 
 void frmRep_103::EnableReportButton()
@@ -175,11 +167,7 @@ void frmRep_103::dtpFecha_Change()
     lblFechaDsc->setText(FormatDateText(dtpFecha->date(), false, false, false));
 }
 
-void frmRep_103::cmdDoReport_Click()
-{
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
-}
+void frmRep_103::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_103::runReport(ReportRun &run)
 {
@@ -209,11 +197,7 @@ void frmRep_103::runReport(ReportRun &run)
     request.benefitText = cboTipPrest->currentText();
     request.departmentText = cboDepto->currentText();
 
-    run.onFailure([] {
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
-    });
+    run.onFailure(ReleaseWorkbook);
     int progressMax = -1;
     const AnniversaryResult r = RunAnniversaryReport(request, m_data, [&run, &progressMax](int done, int total) {
         if (total != progressMax) {
@@ -228,16 +212,10 @@ void frmRep_103::runReport(ReportRun &run)
     }
     run.deliver([] {
         XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
+        ReleaseWorkbook();
     });
 }
 
 void frmRep_103::cmdAbortar_Click() { AskAbort(fraRep_103->title()); }
 
-void frmRep_103::cmdExitRep_103_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void frmRep_103::cmdExitRep_103_Click() { CloseReportWindow(this); }

@@ -8,18 +8,18 @@
 #include "ControlBlocks.h"
 #include "Form.h"
 #include "SeniorityReport.h"
+#include "StatusDateRanges.h"
 
 #include <QList>
 
 class QDateEdit;
 class ReportRun;
 
-class frmRep_103 : public Form, public RunBlock, public OrderBlock
+class frmRep_103 : public Form, public RunBlock, public EmployeeTypesBlock, public OrderBlock
 {
     Q_OBJECT
 public:
     explicit frmRep_103(QWidget *parent = nullptr);
-    ~frmRep_103() override;
 
     static QString ReportTitle();
 
@@ -33,10 +33,6 @@ public:
     void EnableReportButton();
 
     QGroupBox *fraRep_103;
-    QLabel *lblTipPer;
-    QListWidget *lstTipPer;
-    QLabel *lblTipPrest;
-    QComboBox *cboTipPrest;
     QLabel *lblDepto;
     QComboBox *cboDepto;
     QList<QRadioButton *> optTodosAniv;

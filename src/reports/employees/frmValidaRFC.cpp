@@ -225,8 +225,6 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
     lblLinkSAT->setText(QStringLiteral("<a href=\"sat\">Link SAT</a>"));
 }
 
-frmValidaRFC::~frmValidaRFC() = default;
-
 void frmValidaRFC::RunStep(const std::function<void()> &step)
 {
     QString failure;
@@ -310,37 +308,23 @@ void frmValidaRFC::LoadDepartments()
     cboDepto->setCurrentIndex(m_deptIndex);
 }
 
-void frmValidaRFC::cboDepto_Click()
+void frmValidaRFC::ChoiceClicked(QComboBox *combo, int &index, bool storedInDefaults)
 {
-    const int i = cboDepto->currentIndex();
-    if (i == m_deptIndex || i < 0)
+    const int i = combo->currentIndex();
+    if (i == index || i < 0)
         return;
-    m_defaultsChanged = true;
-    m_deptIndex = i;
+    if (storedInDefaults)
+        m_defaultsChanged = true;
+    index = i;
     if (!m_loading)
         RunStep([this] { RefreshGrid(true); });
 }
 
-void frmValidaRFC::cboOrder_Click()
-{
-    const int i = cboOrder->currentIndex();
-    if (i == m_orderIndex || i < 0)
-        return;
-    m_defaultsChanged = true;
-    m_orderIndex = i;
-    if (!m_loading)
-        RunStep([this] { RefreshGrid(true); });
-}
+void frmValidaRFC::cboDepto_Click() { ChoiceClicked(cboDepto, m_deptIndex, true); }
 
-void frmValidaRFC::cboStatus_Click()
-{
-    const int i = cboStatus->currentIndex();
-    if (i == m_statusIndex || i < 0)
-        return;
-    m_statusIndex = i;
-    if (!m_loading)
-        RunStep([this] { RefreshGrid(true); });
-}
+void frmValidaRFC::cboOrder_Click() { ChoiceClicked(cboOrder, m_orderIndex, true); }
+
+void frmValidaRFC::cboStatus_Click() { ChoiceClicked(cboStatus, m_statusIndex, false); }
 
 void frmValidaRFC::RefreshGrid(bool showProgress)
 {

@@ -27,7 +27,6 @@ class frmValidaRFC : public Form
     Q_OBJECT
 public:
     explicit frmValidaRFC(QWidget *parent = nullptr);
-    ~frmValidaRFC() override;
 
     // The tax authority's mass validation page.
     static QString SatPageAddress();
@@ -90,6 +89,8 @@ private:
     void loadInitialInfo();
     void LoadDepartments();
     void RefreshGrid(bool showProgress);
+    // A department, order or status choice: the grid again when it changed.
+    void ChoiceClicked(QComboBox *combo, int &index, bool storedInDefaults);
     void ShowCounts(bool global);
     void UpdateButtons();
     bool ValidateSATFolder();
