@@ -16,6 +16,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkingDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,11 +374,7 @@ bool frmRep_508::SaveDefaults()
                                cboPlanta->currentIndex() < 0 ? QString() : plantKey(cboPlanta->currentText()),
                                cboTipoCo->currentIndex() < 0 ? QString() : cboTipoCo->currentText().left(2)};
     m_changed = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_508->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), lines, fraRep_508->title().trimmed());
 }
 
 void frmRep_508::cmdDoReport_Click()

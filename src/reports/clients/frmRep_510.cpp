@@ -21,6 +21,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkingDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -594,11 +595,7 @@ bool frmRep_510::SaveDefaults()
     for (QLineEdit *box : txtPctgeAports)
         lines << box->text();
     m_changed = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_510->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), lines, fraRep_510->title().trimmed());
 }
 
 void frmRep_510::cmdDoReport_Click()

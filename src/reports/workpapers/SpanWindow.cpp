@@ -1,7 +1,9 @@
 #include "SpanWindow.h"
 
 #include "ExcelCellHelpers.h"
+#include "Globals.h"
 #include "LeadingNumber.h"
+#include "ReportRun.h"
 #include "XlGlobals.h"
 #include "WindowBuilding.h"
 
@@ -157,6 +159,28 @@ QString RangesCondition(const QList<PeriodSpanRanges::Range> &ranges, int exerci
                        .arg(r.first)
                        .arg(r.last);
     return clauses.join(QStringLiteral(" OR "));
+}
+
+void WriteSheetTitles(const QString &title, int lastColumn, int companySize, int titleSize)
+{
+    gXlSheet->pageSetup().printTitleRows = QStringLiteral("$1:$5");
+    gXlSheet->pageSetup().printTitleColumns.clear();
+    gXlSheet->cells(6, 3).select();
+    gXlApp->activeWindow().setFreezePanes(true);
+    const QString texts[2] = {gCompanyName, title};
+    const int sizes[2] = {companySize, titleSize};
+    for (int row = 1; row <= 2; ++row) {
+        gXlSheet->cells(row, 1).setValue(XlValue(texts[row - 1]));
+        SetFontSize(row, 1, sizes[row - 1]);
+        SetFontBold(row, 1);
+        CenterAcrossCells(row, 1, lastColumn);
+    }
+}
+
+void CreateRangePeriods(ReportRun &run, const QList<PeriodSpanRanges::Range> &ranges, int exercise)
+{
+    run.createTempTable(QStringLiteral("Periodos"), QStringLiteral("SELECT idperiodo INTO #Temp_Periodos FROM dbo.nom10002 WHERE ")
+                                                        + RangesCondition(ranges, exercise));
 }
 
 namespace {

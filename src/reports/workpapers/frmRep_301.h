@@ -7,12 +7,6 @@
 #include "SpanWindow.h"
 #include "VariablePerceptions.h"
 
-class PeriodSpanRanges;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
 class frmRep_301 : public Form, public SpanWindowBlocks
@@ -20,13 +14,10 @@ class frmRep_301 : public Form, public SpanWindowBlocks
     Q_OBJECT
 public:
     explicit frmRep_301(QWidget *parent = nullptr);
-    ~frmRep_301() override;
 
     static QString ReportTitle();   // " Percep Vble IMSS "
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_301_Click();
     void optBim_Click(int index);
     void cboTipPrest_Click();
 

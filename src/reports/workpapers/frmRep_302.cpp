@@ -54,7 +54,7 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
                        QStringLiteral("Tipo Prestación -- Código")});
 
     cmdExitRep_302 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_302"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_302_Click(); });
+                                     [this] { AskAbort(fraRep_302->title()); }, [this] { CloseReportWindow(this); });
 
     m_spans = BuildMonthSpanRanges(this, *this, *this, *this, *this,
                                    {.kind = PeriodSpanRanges::Kind::Month, .exerciseSelectsFirstType = true,
@@ -67,8 +67,6 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
     ShowReportCompany(fraRep_302, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_302::~frmRep_302() = default;
 
 void frmRep_302::firstActivate()
 {
@@ -139,7 +137,3 @@ void frmRep_302::cmdDoReport_Click()
     }
     RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
-
-void frmRep_302::cmdAbortar_Click() { AskAbort(fraRep_302->title()); }
-
-void frmRep_302::cmdExitRep_302_Click() { CloseReportWindow(this); }
