@@ -12,6 +12,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SqlText.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
@@ -27,11 +28,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kMoney = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);#,##0.00_ ");
-const QString kMoneyBlankZero = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
-const QString kWholeBlankZero = QStringLiteral("#,##0_ ;[RED](#,##0);\\ ");
-const QString kWhole = QStringLiteral("#,##0_ ;[RED](#,##0);#,##0_ ");
 
 struct Employee
 {
@@ -486,36 +482,35 @@ void frmRep_406::WriteSheetHeader(const Run &st)
         const char *title;
         double width;
         bool text;
-        const QString *format;
+        QString format;
         bool center;
     };
-    const QString general;
     const std::array<Column, 25> columns = {{
-        {"Cod", 6, true, &general, false},
-        {"Empleado", 30, true, &general, false},
-        {"Tipo Emp", 5, true, &general, true},
-        {"Fec Ingreso", 9, true, &general, true},
-        {"Fec Baja", 9, true, &general, true},
-        {"Base PTU", 11, false, &kMoney, false},
-        {"Días Año", 8, false, &kWholeBlankZero, false},
-        {"Faltas", 8, false, &kWholeBlankZero, false},
-        {"Días Base PTU", 8, false, &kWholeBlankZero, false},
-        {"Base PTU Topado", 11, false, &kMoney, false},
-        {"Calc PTU", 5, true, &general, true},
-        {"Tipo Contrato", 8, true, &general, false},
-        {"PTU Días", 11, false, &kMoney, false},
-        {"PTU Importe", 11, false, &kMoney, false},
-        {"Total PTU", 11, false, &kMoney, false},
-        {"Sueldo Diario", 11, false, &kMoney, false},
-        {"Sueldo 3 Meses", 11, false, &kMoney, false},
-        {"", 11, false, &kMoneyBlankZero, false},
-        {"", 11, false, &kMoneyBlankZero, false},
-        {"", 11, false, &kMoneyBlankZero, false},
-        {"PTU Previos Promedio", 11, false, &kMoney, false},
-        {"PTU Máximo", 11, false, &kMoney, false},
-        {"PTU Definitivo", 11, false, &kMoney, false},
-        {"PTU Diferencia", 11, false, &kMoney, false},
-        {"ID Emp", 6, false, &general, false},
+        {"Cod", 6, true, QString(), false},
+        {"Empleado", 30, true, QString(), false},
+        {"Tipo Emp", 5, true, QString(), true},
+        {"Fec Ingreso", 9, true, QString(), true},
+        {"Fec Baja", 9, true, QString(), true},
+        {"Base PTU", 11, false, sheetformat::SpacedMoney(), false},
+        {"Días Año", 8, false, sheetformat::SpacedWholeBlankZero(), false},
+        {"Faltas", 8, false, sheetformat::SpacedWholeBlankZero(), false},
+        {"Días Base PTU", 8, false, sheetformat::SpacedWholeBlankZero(), false},
+        {"Base PTU Topado", 11, false, sheetformat::SpacedMoney(), false},
+        {"Calc PTU", 5, true, QString(), true},
+        {"Tipo Contrato", 8, true, QString(), false},
+        {"PTU Días", 11, false, sheetformat::SpacedMoney(), false},
+        {"PTU Importe", 11, false, sheetformat::SpacedMoney(), false},
+        {"Total PTU", 11, false, sheetformat::SpacedMoney(), false},
+        {"Sueldo Diario", 11, false, sheetformat::SpacedMoney(), false},
+        {"Sueldo 3 Meses", 11, false, sheetformat::SpacedMoney(), false},
+        {"", 11, false, sheetformat::SpacedMoneyBlankZero(), false},
+        {"", 11, false, sheetformat::SpacedMoneyBlankZero(), false},
+        {"", 11, false, sheetformat::SpacedMoneyBlankZero(), false},
+        {"PTU Previos Promedio", 11, false, sheetformat::SpacedMoney(), false},
+        {"PTU Máximo", 11, false, sheetformat::SpacedMoney(), false},
+        {"PTU Definitivo", 11, false, sheetformat::SpacedMoney(), false},
+        {"PTU Diferencia", 11, false, sheetformat::SpacedMoney(), false},
+        {"ID Emp", 6, false, QString(), false},
     }};
     for (int c = 1; c <= 25; ++c) {
         const Column &col = columns[c - 1];
@@ -524,7 +519,7 @@ void frmRep_406::WriteSheetHeader(const Run &st)
             gXlSheet->cells(3, c).setValue(XlValue(QStringLiteral("PTU ") + lblYearCiaPTU[c - 18]->text()));
             heading = st.companyItems[c - 18];
         }
-        FormatColumn(c, col.width, col.text, *col.format, false, col.center, 0, false, heading, 4);
+        FormatColumn(c, col.width, col.text, col.format, false, col.center, 0, false, heading, 4);
     }
     int row = 4;
     WriteReportTitles(4, 5, 3, 14, title, 12, QString(), 0, 25, true, row, true, 0);
@@ -536,9 +531,9 @@ void frmRep_406::WriteSheetHeader(const Run &st)
     CenterAcrossCells(3, 3, 5);
     FormatTitleRow(3, 9, false, false, 7);
     FormatTitleRow(3, 12, false, false, 11);
-    SetNumberFormat(3, 6, kMoney);
-    SetNumberFormat(3, 10, kMoney);
-    SetNumberFormat(3, 13, kMoney, 3, 15);
+    SetNumberFormat(3, 6, sheetformat::SpacedMoney());
+    SetNumberFormat(3, 10, sheetformat::SpacedMoney());
+    SetNumberFormat(3, 13, sheetformat::SpacedMoney(), 3, 15);
     gXlSheet->cells(3, 10).setFormula(QLatin1Char('=') + CellAddress(3, 6) + QStringLiteral("*1.2"));
     gXlSheet->cells(3, 13).setFormula(QLatin1Char('=') + CellAddress(3, 15) + QStringLiteral("/2"));
     gXlSheet->cells(3, 14).setFormula(QLatin1Char('=') + CellAddress(3, 15) + QStringLiteral("/2"));
@@ -546,7 +541,7 @@ void frmRep_406::WriteSheetHeader(const Run &st)
     SetCellShading(4, 23, 44);
     SetCellShading(4, 17, 43);
     SetCellShading(4, 21, 43, 4, 22);
-    SetNumberFormat(3, 17, kMoneyBlankZero);
+    SetNumberFormat(3, 17, sheetformat::SpacedMoneyBlankZero());
     gXlSheet->cells(3, 17).setValue(XlValue(90));
     gXlSheet->cells(1, 1).select();
 }
@@ -555,7 +550,7 @@ void frmRep_406::WriteTotals(int &row, int firstRow, int lastRow)
 {
     ++row;
     for (const int c : {1, 7, 8, 9})
-        SetNumberFormat(row, c, kWhole);
+        SetNumberFormat(row, c, sheetformat::SpacedWhole());
     gXlSheet->cells(row, 1).select();
     WriteTotalsFormulas(row, {.firstSumColumn = 6, .lastSumColumn = 24, .skipColumns = {11, 12, 16, 17, 18, 19, 20},
                               .countFunction = QStringLiteral("COUNTA"), .countedColumn = 1},
