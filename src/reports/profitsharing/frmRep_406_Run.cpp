@@ -482,35 +482,37 @@ void frmRep_406::WriteSheetHeader(const Run &st)
         const char *title;
         double width;
         bool text;
-        QString format;
+        const QString *format;
         bool center;
     };
+    const QString general, money = sheetformat::SpacedMoney(), moneyBlankZero = sheetformat::SpacedMoneyBlankZero(),
+                           wholeBlankZero = sheetformat::SpacedWholeBlankZero();
     const std::array<Column, 25> columns = {{
-        {"Cod", 6, true, QString(), false},
-        {"Empleado", 30, true, QString(), false},
-        {"Tipo Emp", 5, true, QString(), true},
-        {"Fec Ingreso", 9, true, QString(), true},
-        {"Fec Baja", 9, true, QString(), true},
-        {"Base PTU", 11, false, sheetformat::SpacedMoney(), false},
-        {"Días Año", 8, false, sheetformat::SpacedWholeBlankZero(), false},
-        {"Faltas", 8, false, sheetformat::SpacedWholeBlankZero(), false},
-        {"Días Base PTU", 8, false, sheetformat::SpacedWholeBlankZero(), false},
-        {"Base PTU Topado", 11, false, sheetformat::SpacedMoney(), false},
-        {"Calc PTU", 5, true, QString(), true},
-        {"Tipo Contrato", 8, true, QString(), false},
-        {"PTU Días", 11, false, sheetformat::SpacedMoney(), false},
-        {"PTU Importe", 11, false, sheetformat::SpacedMoney(), false},
-        {"Total PTU", 11, false, sheetformat::SpacedMoney(), false},
-        {"Sueldo Diario", 11, false, sheetformat::SpacedMoney(), false},
-        {"Sueldo 3 Meses", 11, false, sheetformat::SpacedMoney(), false},
-        {"", 11, false, sheetformat::SpacedMoneyBlankZero(), false},
-        {"", 11, false, sheetformat::SpacedMoneyBlankZero(), false},
-        {"", 11, false, sheetformat::SpacedMoneyBlankZero(), false},
-        {"PTU Previos Promedio", 11, false, sheetformat::SpacedMoney(), false},
-        {"PTU Máximo", 11, false, sheetformat::SpacedMoney(), false},
-        {"PTU Definitivo", 11, false, sheetformat::SpacedMoney(), false},
-        {"PTU Diferencia", 11, false, sheetformat::SpacedMoney(), false},
-        {"ID Emp", 6, false, QString(), false},
+        {"Cod", 6, true, &general, false},
+        {"Empleado", 30, true, &general, false},
+        {"Tipo Emp", 5, true, &general, true},
+        {"Fec Ingreso", 9, true, &general, true},
+        {"Fec Baja", 9, true, &general, true},
+        {"Base PTU", 11, false, &money, false},
+        {"Días Año", 8, false, &wholeBlankZero, false},
+        {"Faltas", 8, false, &wholeBlankZero, false},
+        {"Días Base PTU", 8, false, &wholeBlankZero, false},
+        {"Base PTU Topado", 11, false, &money, false},
+        {"Calc PTU", 5, true, &general, true},
+        {"Tipo Contrato", 8, true, &general, false},
+        {"PTU Días", 11, false, &money, false},
+        {"PTU Importe", 11, false, &money, false},
+        {"Total PTU", 11, false, &money, false},
+        {"Sueldo Diario", 11, false, &money, false},
+        {"Sueldo 3 Meses", 11, false, &money, false},
+        {"", 11, false, &moneyBlankZero, false},
+        {"", 11, false, &moneyBlankZero, false},
+        {"", 11, false, &moneyBlankZero, false},
+        {"PTU Previos Promedio", 11, false, &money, false},
+        {"PTU Máximo", 11, false, &money, false},
+        {"PTU Definitivo", 11, false, &money, false},
+        {"PTU Diferencia", 11, false, &money, false},
+        {"ID Emp", 6, false, &general, false},
     }};
     for (int c = 1; c <= 25; ++c) {
         const Column &col = columns[c - 1];
@@ -519,7 +521,7 @@ void frmRep_406::WriteSheetHeader(const Run &st)
             gXlSheet->cells(3, c).setValue(XlValue(QStringLiteral("PTU ") + lblYearCiaPTU[c - 18]->text()));
             heading = st.companyItems[c - 18];
         }
-        FormatColumn(c, col.width, col.text, col.format, false, col.center, 0, false, heading, 4);
+        FormatColumn(c, col.width, col.text, *col.format, false, col.center, 0, false, heading, 4);
     }
     int row = 4;
     WriteReportTitles(4, 5, 3, 14, title, 12, QString(), 0, 25, true, row, true, 0);
