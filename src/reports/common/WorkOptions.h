@@ -19,3 +19,12 @@ inline void AddOptionButtons(QWidget *frame, ControlArray<QRadioButton> &options
         options.add(o);
     }
 }
+
+// The checked option counted from 1, `none` when no option is checked.
+inline int CheckedOption(const ControlArray<QRadioButton> &options, int none)
+{
+    for (int i = 0; i < options.count(); ++i)
+        if (options[i]->isChecked())
+            return i + 1;
+    return none;
+}

@@ -146,13 +146,7 @@ void frmRep_406::firstActivate()
     DoEvents();
 }
 
-int frmRep_406::includeOption() const
-{
-    for (int i = 0; i < optInclEmps.count(); ++i)
-        if (optInclEmps[i]->isChecked())
-            return i + 1;
-    return 1;
-}
+int frmRep_406::includeOption() const { return CheckedOption(optInclEmps, 1); }
 
 void frmRep_406::FillPTUCompanies()
 {

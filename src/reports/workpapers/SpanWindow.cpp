@@ -110,6 +110,12 @@ PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const TypeModeBlock &c, 
     return spans;
 }
 
+void BuildBenefitTypeChoice(QWidget *frame, BenefitTypeBlock &c)
+{
+    c.lblTipPrest = label(frame, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
+    c.cboTipPrest = make<QComboBox>(frame, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
+}
+
 void BuildOrderFrame(QWidget *frame, OrderBlock &c)
 {
     c.fraOrden = make<QGroupBox>(frame, QStringLiteral("fraOrden"), tw(120, 4300, 9930, 800));

@@ -24,8 +24,15 @@ struct SpanPairBlock
     ControlArray<QLabel> lblDifPer{QStringLiteral("lblDifPer")};
 };
 
+// The benefit type the employees are chosen by.
+struct BenefitTypeBlock
+{
+    QLabel *lblTipPrest = nullptr;
+    QComboBox *cboTipPrest = nullptr;
+};
+
 // The blocks of a bimester window, and of a month window.
-struct SpanWindowBlocks : RunBlock, TypeModeBlock, SpanPairBlock, RangeListBlock, OrderBlock
+struct SpanWindowBlocks : RunBlock, TypeModeBlock, SpanPairBlock, RangeListBlock, OrderBlock, BenefitTypeBlock
 {
 };
 struct MonthWindowBlocks : SpanWindowBlocks, MonthBlock
@@ -55,6 +62,9 @@ PeriodSpanRanges *BuildSpanRanges(QWidget *window, QComboBox *tipPer, QComboBox 
 PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const TypeModeBlock &c, const MonthBlock &m,
                                        const SpanPairBlock &pair, const RangeListBlock &list,
                                        PeriodSpanRanges::Options options, QPushButton *cmdDoReport);
+
+// "Tipo Prestación" and its list at the top right of the window's frame.
+void BuildBenefitTypeChoice(QWidget *frame, BenefitTypeBlock &c);
 
 // The order frame fraOrden across the foot of the window's frame.
 void BuildOrderFrame(QWidget *frame, OrderBlock &c);

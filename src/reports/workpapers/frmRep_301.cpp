@@ -43,8 +43,7 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
 
     BuildSpanBlock(f, 120, 1950, tw(5100, 950, 4950, 2300), lblInfoBim, *this, *this);
 
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
+    BuildBenefitTypeChoice(f, *this);
 
     fraDiaTraBim = make<QGroupBox>(f, QStringLiteral("fraDiaTraBim"), tw(5100, 3400, 4950, 750));
     fraDiaTraBim->setTitle(QStringLiteral(" En Base a Dias "));
@@ -99,14 +98,6 @@ void frmRep_301::cboTipPrest_Click() { BenefitTypeChosen(cboTipPrest, optOrden, 
 varperceptions::Bimester frmRep_301::GetBimesterBounds() const
 {
     return varperceptions::BimesterBounds(m_spans->span(), m_spans->exercise());
-}
-
-int frmRep_301::chosenOrder() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (optOrden[i]->isChecked())
-            return i + 1;
-    return 2;
 }
 
 void frmRep_301::cmdDoReport_Click()

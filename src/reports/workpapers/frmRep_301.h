@@ -26,8 +26,6 @@ public:
     PeriodSpanRanges *spans() const { return m_spans; }
 
     QGroupBox *fraRep_301;
-    QLabel *lblTipPrest;
-    QComboBox *cboTipPrest;
     QGroupBox *fraBim;
     ControlArray<QRadioButton> optBim{QStringLiteral("optBim")};
     QLabel *lblBim;
@@ -44,7 +42,6 @@ private:
     void runReport(ReportRun &run);
     void WriteSheetHeader(const Run &st);
     void WriteSheetTotals(int &row, int firstRow, int lastRow);
-    int chosenOrder() const;
 
     PeriodSpanRanges *m_spans = nullptr;
     Currency m_uma;   // in force when the bimester's salary applies: the mixed SDI's cap is 25 of it

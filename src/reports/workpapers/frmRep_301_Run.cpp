@@ -12,6 +12,7 @@
 #include "SpanWindow.h"
 #include "SqlText.h"
 #include "WorkbookFormats.h"
+#include "WorkOptions.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -69,7 +70,7 @@ struct frmRep_301::Run
 void frmRep_301::runReport(ReportRun &run)
 {
     Run st;
-    st.order = chosenOrder();
+    st.order = CheckedOption(optOrden, 2);
     st.bimester = GetBimesterBounds();
     st.trabajados = optDiaTraBim[0]->isChecked();
     st.exercise = m_spans->exercise();

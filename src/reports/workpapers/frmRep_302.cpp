@@ -39,8 +39,7 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
     BuildMonthChoice(f, QStringLiteral("Tipo Periodo"), *this, *this);
     BuildSpanBlock(f, 120, 1650, tw(5100, 950, 4950, 2300), lblInfoMes, *this, *this);
 
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
+    BuildBenefitTypeChoice(f, *this);
 
     lblPctgeImpEst = label(f, QStringLiteral("lblPctgeImpEst"), QStringLiteral("% Imp Est"), tw(5100, 3450, 1200, 250));
     SetTag(lblPctgeImpEst, QStringLiteral("1"));
@@ -113,14 +112,6 @@ bool frmRep_302::eventFilter(QObject *watched, QEvent *event)
             txtPctgeImpEst->setText(statetax::RateText(statetax::LeadingAmount(txtPctgeImpEst->text())));
     }
     return Form::eventFilter(watched, event);
-}
-
-int frmRep_302::chosenOrder() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (optOrden[i]->isChecked())
-            return i + 1;
-    return 1;
 }
 
 void frmRep_302::cmdDoReport_Click()

@@ -26,8 +26,6 @@ public:
     PeriodSpanRanges *spans() const { return m_spans; }
 
     QGroupBox *fraRep_302;
-    QLabel *lblTipPrest;
-    QComboBox *cboTipPrest;
     QLabel *lblPctgeImpEst;
     QLineEdit *txtPctgeImpEst;
     QPushButton *cmdExitRep_302;
@@ -42,7 +40,6 @@ private:
     void WriteSheetHeader(const Run &st);
     void WriteEmployeeRow(Run &st);
     void WriteSubtotalRow(Run &st, int firstRow, int lastRow, const QString &caption, bool isGroup);
-    int chosenOrder() const;
 
     PeriodSpanRanges *m_spans = nullptr;
 };

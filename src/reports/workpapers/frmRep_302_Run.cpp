@@ -13,6 +13,7 @@
 #include "SqlText.h"
 #include "StateTax.h"
 #include "WorkbookFormats.h"
+#include "WorkOptions.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -98,7 +99,7 @@ struct frmRep_302::Run
 void frmRep_302::runReport(ReportRun &run)
 {
     Run st;
-    st.order = chosenOrder();
+    st.order = CheckedOption(optOrden, 1);
     st.exercise = m_spans->exercise();
     st.ranges = m_spans->ranges();
     st.benefitKey = BenefitKey(cboTipPrest);
