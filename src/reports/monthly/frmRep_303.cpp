@@ -10,6 +10,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkOptions.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,28 +34,20 @@ frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
 
     fraSueldo = make<QGroupBox>(f, QStringLiteral("fraSueldo"), tw(360, 1500, 4300, 1900));
     lblSueldo = label(fraSueldo, QStringLiteral("lblSueldo"), QStringLiteral("En Base a Sueldo"), tw(200, 300, 3800, 250));
-    const QStringList salaries = {QStringLiteral("Sueldo Diario"), QStringLiteral("SDI"), QStringLiteral("SDI Mixto")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraSueldo, QString(), tw(360, 650 + i * 380, 3600, 330));
-        o->setText(salaries[i]);
-        optSueldo.add(o);
-    }
+    AddOptionButtons(fraSueldo, optSueldo, {QStringLiteral("Sueldo Diario"), QStringLiteral("SDI"), QStringLiteral("SDI Mixto")},
+                     360, 650, 3600, 330, 0, 380);
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 1500, 4700, 1900));
     fraOrden->setTitle(QStringLiteral("Orden"));
-    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Código"),
-                                QStringLiteral("Periodo-Depto-Código")};
-    for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(360, 650 + i * 380, 4000, 330));
-        o->setText(orders[i]);
-        optOrden.add(o);
-    }
+    AddOptionButtons(fraOrden, optOrden,
+                     {QStringLiteral("Código"), QStringLiteral("Depto-Código"), QStringLiteral("Periodo-Depto-Código")}, 360,
+                     650, 4000, 330, 0, 380);
     for (QWidget *w : {static_cast<QWidget *>(fraSueldo),
                        static_cast<QWidget *>(fraOrden), static_cast<QWidget *>(cboYear), static_cast<QWidget *>(cboMonth),
                        static_cast<QWidget *>(lblEjer), static_cast<QWidget *>(lblMes), static_cast<QWidget *>(lblSueldo)})
         SetTag(w, QStringLiteral("1"));
 
     cmdExitRep_303 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_303"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_303_Click(); });
+                                     [this] { AskAbort(fraRep_303->title()); }, [this] { CloseReportWindow(this); });
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
     connect(cboMonth, &QComboBox::currentIndexChanged, this, [this] { cboMonth_Click(); });
 
@@ -62,8 +55,6 @@ frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
     ShowReportCompany(fraRep_303, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_303::~frmRep_303() = default;
 
 void frmRep_303::firstActivate()
 {
@@ -98,7 +89,3 @@ void frmRep_303::cboMonth_Click()
 }
 
 void frmRep_303::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
-
-void frmRep_303::cmdAbortar_Click() { AskAbort(fraRep_303->title()); }
-
-void frmRep_303::cmdExitRep_303_Click() { CloseReportWindow(this); }

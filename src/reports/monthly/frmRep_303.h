@@ -10,11 +10,6 @@
 
 #include <QHash>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
 namespace sql {
@@ -26,13 +21,10 @@ class frmRep_303 : public Form, public RunBlock, public OrderBlock
     Q_OBJECT
 public:
     explicit frmRep_303(QWidget *parent = nullptr);
-    ~frmRep_303() override;
 
     static QString ReportTitle();   // " Provisión Aguinaldo "
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_303_Click();
     void cboYear_Click();
     void cboMonth_Click();
 

@@ -11,6 +11,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SqlText.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlFormula.h"
 #include "XlGlobals.h"
@@ -23,10 +24,6 @@ using namespace bonus;
 
 namespace {
 
-const QString kMoneyFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
-const QString kDaysFormat = QStringLiteral("#,##0_);[RED](#,##0);\\ ");
-const QString kCountFormat = QStringLiteral("#,##0_);[RED](#,##0);#,##0_)");
-const QString kDateFormat = QStringLiteral("yyyy-mm-dd;@");
 
 // Column positions of orders 1 and 2; order 3 leaves out "Periodo".
 enum Pos {
@@ -296,7 +293,7 @@ void frmRep_303::WriteSubtotalRow(int &row, const QString &caption, int order, i
     totals.countFunction = QStringLiteral("COUNTA");
     totals.countedColumn = 1;
     WriteTotalsFormulas(row, totals, caption, firstRow, lastRow, listedRows);
-    gXlSheet->cells(row, 1).setNumberFormat(kCountFormat);
+    gXlSheet->cells(row, 1).setNumberFormat(sheetformat::Whole());
     SetFontBold(row, 1, row, cAguinaldo + shift);
     if (shaded)
         SetCellShading(row, 1, 15, row, cAguinaldo + shift);
@@ -337,7 +334,10 @@ void frmRep_303::WriteSheetHeader(const Run &st)
             continue;
         const auto &c = columns[pos - 1];
         const QString caption = c.caption ? QString::fromUtf8(c.caption) : st.salaryCaption;
-        const QString format = c.kind == Date ? kDateFormat : c.kind == Money ? kMoneyFormat : c.kind == Days ? kDaysFormat : QString();
+        const QString format = c.kind == Date    ? sheetformat::Date()
+                               : c.kind == Money ? sheetformat::Money()
+                               : c.kind == Days  ? sheetformat::WholeBlankZero()
+                                                 : QString();
         FormatColumn(st.col(pos), c.width, c.kind == Text || c.kind == Centred, format, false, c.kind == Centred, 0, false,
                      caption, 3);
         if (c.kind == Date)

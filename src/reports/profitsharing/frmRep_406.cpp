@@ -12,6 +12,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,50 +69,39 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
     fraRep_406 = BuildReportFrame(this, QStringLiteral("frmRep_406"));
     QWidget *f = fraRep_406;
     lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejer BASE"), tw(240, 330, 1300, 250));
-    SetTag(lblEjer, QStringLiteral("1"));
     cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(1600, 290, 1100, 330));
-    SetTag(cboYear, QStringLiteral("1"));
     lblTotPTU = label(f, QStringLiteral("lblTotPTU"), QStringLiteral("$ Total  PTU"), tw(240, 790, 1300, 250));
-    SetTag(lblTotPTU, QStringLiteral("1"));
     txtTotPTU = make<QLineEdit>(f, QStringLiteral("txtTotPTU"), tw(1600, 750, 2200, 330));
     txtTotPTU->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     lblInclEmps = label(f, QStringLiteral("lblInclEmps"), QStringLiteral("Empleados a Incluir"), tw(240, 1300, 4400, 250));
-    SetTag(lblInclEmps, QStringLiteral("1"));
     fraInclEmps = make<QGroupBox>(f, QStringLiteral("fraInclEmps"), tw(240, 1560, 4400, 2250));
-    const QStringList options = {QStringLiteral("Todos"),
-                                 QStringLiteral("Con Derecho a PTU"),
-                                 QStringLiteral("Sin Derecho a PTU"),
-                                 QStringLiteral("Mayor ó Igual a  60 Días"),
-                                 QStringLiteral("Menor a 60 Días Permanentes  (01)"),
-                                 QStringLiteral("Menor a 60 Días Eventuales ")};
-    for (int i = 0; i < options.size(); ++i) {
-        auto *o = make<QRadioButton>(fraInclEmps, QString(), tw(200, 200 + i * 340, 4100, 300));
-        o->setText(options[i]);
-        SetTag(o, QStringLiteral("1"));
-        optInclEmps.add(o);
-    }
+    AddOptionButtons(fraInclEmps, optInclEmps,
+                     {QStringLiteral("Todos"), QStringLiteral("Con Derecho a PTU"), QStringLiteral("Sin Derecho a PTU"),
+                      QStringLiteral("Mayor ó Igual a  60 Días"), QStringLiteral("Menor a 60 Días Permanentes  (01)"),
+                      QStringLiteral("Menor a 60 Días Eventuales ")},
+                     200, 200, 4100, 300, 0, 340);
 
     BuildCodeRangeFrame(f, 4900, 240, *this);
 
     lblCiasPTU = label(f, QStringLiteral("lblCiasPTU"), QStringLiteral("Empresas PTU 3 Años Previos"),
                        tw(4900, 1700, 5150, 250));
-    SetTag(lblCiasPTU, QStringLiteral("1"));
     for (int i = 0; i < 3; ++i) {
         const int top = 2000 + i * 760;
-        auto *year = label(f, QString(), QString(), tw(4900, top + 40, 700, 250));
-        SetTag(year, QStringLiteral("1"));
-        lblYearCiaPTU.add(year);
-        auto *combo = make<QComboBox>(f, QString(), tw(5650, top, 4400, 330));
-        SetTag(combo, QStringLiteral("1"));
-        cboCiaPTU.add(combo);
-        auto *name = label(f, QString(), QString(), tw(4900, top + 360, 5200, 250));
-        SetTag(name, QStringLiteral("1"));
-        lblNameCiaPTU.add(name);
+        lblYearCiaPTU.add(label(f, QString(), QString(), tw(4900, top + 40, 700, 250)));
+        cboCiaPTU.add(make<QComboBox>(f, QString(), tw(5650, top, 4400, 330)));
+        lblNameCiaPTU.add(label(f, QString(), QString(), tw(4900, top + 360, 5200, 250)));
     }
+    QList<QWidget *> tagged = {lblEjer, cboYear, lblTotPTU, lblInclEmps, lblCiasPTU};
+    for (int i = 0; i < 3; ++i)
+        tagged << lblYearCiaPTU[i] << cboCiaPTU[i] << lblNameCiaPTU[i];
+    for (QRadioButton *o : optInclEmps)
+        tagged << o;
+    for (QWidget *w : tagged)
+        SetTag(w, QStringLiteral("1"));
 
     cmdExitRep_406 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_406"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_406_Click(); });
+                                     [this] { AskAbort(fraRep_406->title()); }, [this] { CloseReportWindow(this); });
     m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_406, this);
 
     InstallKeyAsciiFilter(txtTotPTU, [this](int &key) {
@@ -136,8 +126,6 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
     DoEvents();
 }
 
-frmRep_406::~frmRep_406() = default;
-
 void frmRep_406::firstActivate()
 {
     PlaceForm(gPosPicker, this, true, false);
@@ -158,13 +146,7 @@ void frmRep_406::firstActivate()
     DoEvents();
 }
 
-int frmRep_406::includeOption() const
-{
-    for (int i = 0; i < optInclEmps.count(); ++i)
-        if (optInclEmps[i]->isChecked())
-            return i + 1;
-    return 1;
-}
+int frmRep_406::includeOption() const { return CheckedOption(optInclEmps, 1); }
 
 void frmRep_406::FillPTUCompanies()
 {
@@ -237,7 +219,3 @@ bool frmRep_406::eventFilter(QObject *watched, QEvent *event)
 }
 
 void frmRep_406::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
-
-void frmRep_406::cmdAbortar_Click() { AskAbort(fraRep_406->title()); }
-
-void frmRep_406::cmdExitRep_406_Click() { CloseReportWindow(this); }

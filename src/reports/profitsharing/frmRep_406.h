@@ -11,12 +11,6 @@
 #include <QStringList>
 
 class CodeRangeEditor;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
 class frmRep_406 : public Form, public RunBlock, public CodeRangeBlock
@@ -24,7 +18,6 @@ class frmRep_406 : public Form, public RunBlock, public CodeRangeBlock
     Q_OBJECT
 public:
     explicit frmRep_406(QWidget *parent = nullptr);
-    ~frmRep_406() override;
 
     static QString ReportTitle();   // " Base PTU "
     // The characters of text found in ".0123456789", in their order.
@@ -33,8 +26,6 @@ public:
     static Currency ReadAmount(const QString &text);
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_406_Click();
     void cboYear_Click();
     void cboCiaPTU_Click(int index);
     void EnableReportButton();

@@ -12,6 +12,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SqlText.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
@@ -27,11 +28,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kMoney = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);#,##0.00_ ");
-const QString kMoneyBlankZero = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
-const QString kWholeBlankZero = QStringLiteral("#,##0_ ;[RED](#,##0);\\ ");
-const QString kWhole = QStringLiteral("#,##0_ ;[RED](#,##0);#,##0_ ");
 
 struct Employee
 {
@@ -489,32 +485,33 @@ void frmRep_406::WriteSheetHeader(const Run &st)
         const QString *format;
         bool center;
     };
-    const QString general;
+    const QString general, money = sheetformat::SpacedMoney(), moneyBlankZero = sheetformat::SpacedMoneyBlankZero(),
+                           wholeBlankZero = sheetformat::SpacedWholeBlankZero();
     const std::array<Column, 25> columns = {{
         {"Cod", 6, true, &general, false},
         {"Empleado", 30, true, &general, false},
         {"Tipo Emp", 5, true, &general, true},
         {"Fec Ingreso", 9, true, &general, true},
         {"Fec Baja", 9, true, &general, true},
-        {"Base PTU", 11, false, &kMoney, false},
-        {"Días Año", 8, false, &kWholeBlankZero, false},
-        {"Faltas", 8, false, &kWholeBlankZero, false},
-        {"Días Base PTU", 8, false, &kWholeBlankZero, false},
-        {"Base PTU Topado", 11, false, &kMoney, false},
+        {"Base PTU", 11, false, &money, false},
+        {"Días Año", 8, false, &wholeBlankZero, false},
+        {"Faltas", 8, false, &wholeBlankZero, false},
+        {"Días Base PTU", 8, false, &wholeBlankZero, false},
+        {"Base PTU Topado", 11, false, &money, false},
         {"Calc PTU", 5, true, &general, true},
         {"Tipo Contrato", 8, true, &general, false},
-        {"PTU Días", 11, false, &kMoney, false},
-        {"PTU Importe", 11, false, &kMoney, false},
-        {"Total PTU", 11, false, &kMoney, false},
-        {"Sueldo Diario", 11, false, &kMoney, false},
-        {"Sueldo 3 Meses", 11, false, &kMoney, false},
-        {"", 11, false, &kMoneyBlankZero, false},
-        {"", 11, false, &kMoneyBlankZero, false},
-        {"", 11, false, &kMoneyBlankZero, false},
-        {"PTU Previos Promedio", 11, false, &kMoney, false},
-        {"PTU Máximo", 11, false, &kMoney, false},
-        {"PTU Definitivo", 11, false, &kMoney, false},
-        {"PTU Diferencia", 11, false, &kMoney, false},
+        {"PTU Días", 11, false, &money, false},
+        {"PTU Importe", 11, false, &money, false},
+        {"Total PTU", 11, false, &money, false},
+        {"Sueldo Diario", 11, false, &money, false},
+        {"Sueldo 3 Meses", 11, false, &money, false},
+        {"", 11, false, &moneyBlankZero, false},
+        {"", 11, false, &moneyBlankZero, false},
+        {"", 11, false, &moneyBlankZero, false},
+        {"PTU Previos Promedio", 11, false, &money, false},
+        {"PTU Máximo", 11, false, &money, false},
+        {"PTU Definitivo", 11, false, &money, false},
+        {"PTU Diferencia", 11, false, &money, false},
         {"ID Emp", 6, false, &general, false},
     }};
     for (int c = 1; c <= 25; ++c) {
@@ -536,9 +533,9 @@ void frmRep_406::WriteSheetHeader(const Run &st)
     CenterAcrossCells(3, 3, 5);
     FormatTitleRow(3, 9, false, false, 7);
     FormatTitleRow(3, 12, false, false, 11);
-    SetNumberFormat(3, 6, kMoney);
-    SetNumberFormat(3, 10, kMoney);
-    SetNumberFormat(3, 13, kMoney, 3, 15);
+    SetNumberFormat(3, 6, sheetformat::SpacedMoney());
+    SetNumberFormat(3, 10, sheetformat::SpacedMoney());
+    SetNumberFormat(3, 13, sheetformat::SpacedMoney(), 3, 15);
     gXlSheet->cells(3, 10).setFormula(QLatin1Char('=') + CellAddress(3, 6) + QStringLiteral("*1.2"));
     gXlSheet->cells(3, 13).setFormula(QLatin1Char('=') + CellAddress(3, 15) + QStringLiteral("/2"));
     gXlSheet->cells(3, 14).setFormula(QLatin1Char('=') + CellAddress(3, 15) + QStringLiteral("/2"));
@@ -546,7 +543,7 @@ void frmRep_406::WriteSheetHeader(const Run &st)
     SetCellShading(4, 23, 44);
     SetCellShading(4, 17, 43);
     SetCellShading(4, 21, 43, 4, 22);
-    SetNumberFormat(3, 17, kMoneyBlankZero);
+    SetNumberFormat(3, 17, sheetformat::SpacedMoneyBlankZero());
     gXlSheet->cells(3, 17).setValue(XlValue(90));
     gXlSheet->cells(1, 1).select();
 }
@@ -555,7 +552,7 @@ void frmRep_406::WriteTotals(int &row, int firstRow, int lastRow)
 {
     ++row;
     for (const int c : {1, 7, 8, 9})
-        SetNumberFormat(row, c, kWhole);
+        SetNumberFormat(row, c, sheetformat::SpacedWhole());
     gXlSheet->cells(row, 1).select();
     WriteTotalsFormulas(row, {.firstSumColumn = 6, .lastSumColumn = 24, .skipColumns = {11, 12, 16, 17, 18, 19, 20},
                               .countFunction = QStringLiteral("COUNTA"), .countedColumn = 1},

@@ -11,10 +11,11 @@
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "TextFile.h"
-#include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkOptions.h"
+#include "WorkingDefaults.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -75,12 +76,7 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     SetTag(fraHisVig, QStringLiteral("1"));
 
     fraPerDed = make<QGroupBox>(f, QStringLiteral("fraPerDed"), tw(5100, 240, 4950, 2000));
-    const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Obligación")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraPerDed, QString(), tw(150 + i * 2200, 200, 2000, 300));
-        o->setText(kinds[i]);
-        optPO.add(o);
-    }
+    AddOptionButtons(fraPerDed, optPO, {QStringLiteral("Percepción"), QStringLiteral("Obligación")}, 150, 200, 2000, 300, 2200, 0);
     const QStringList captions = {QStringLiteral("Percepción #1"), QStringLiteral("Percepción #2"), QStringLiteral("Deducción"),
                                   QStringLiteral("Obligación #1"), QStringLiteral("Obligación #2")};
     for (int i = 0; i < 5; ++i) {
@@ -97,11 +93,11 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     SetTag(lblFacNoDedExe, QStringLiteral("1"));
     fraFacNoDedExe = make<QGroupBox>(f, QStringLiteral("fraFacNoDedExe"), tw(5100, 3200, 4950, 750));
     fraFacNoDedExe->setTitle(QStringLiteral("Aplicar"));
-    for (int i = 0; i < 2; ++i)
-        optFacNoDedExe.add(make<QRadioButton>(fraFacNoDedExe, QString(), tw(150 + i * 2200, 330, 2000, 300)));
+    // Captioned with the company's factor on the first activation.
+    AddOptionButtons(fraFacNoDedExe, optFacNoDedExe, {QString(), QString()}, 150, 330, 2000, 300, 2200, 0);
 
     cmdExitRep_503 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_503"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_503_Click(); });
+                                     [this] { AskAbort(fraRep_503->title()); }, [this] { cmdExitRep_503_Click(); });
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = true}, this);
@@ -137,8 +133,6 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     ShowReportCompany(fraRep_503, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_503::~frmRep_503() = default;
 
 void frmRep_503::firstActivate()
 {
@@ -258,16 +252,10 @@ bool frmRep_503::SaveDefaults()
     lines << (optPO[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     lines << (optFacNoDedExe[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     m_defaultsChanged = false;
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_503->title().trimmed());
-    return false;
+    return WriteWindowDefaults(DefaultsFileName(), lines, fraRep_503->title().trimmed());
 }
 
 void frmRep_503::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
-
-void frmRep_503::cmdAbortar_Click() { AskAbort(fraRep_503->title()); }
 
 void frmRep_503::cmdExitRep_503_Click()
 {

@@ -11,11 +11,6 @@
 #include <array>
 
 class PeriodCascade;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
 class frmRep_503 : public Form, public RunBlock, public PeriodPairBlock
@@ -23,7 +18,6 @@ class frmRep_503 : public Form, public RunBlock, public PeriodPairBlock
     Q_OBJECT
 public:
     explicit frmRep_503(QWidget *parent = nullptr);
-    ~frmRep_503() override;
 
     static QString ReportTitle();        // " Plan de Pensiones "
     static QString DefaultsFileName();   // "Defs_503.Key"
@@ -39,7 +33,6 @@ public:
     static QString SafeSheetName(const QString &name);
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
     void cmdExitRep_503_Click();
     void optVigHis_Click(int index);
     void optPO_Click();

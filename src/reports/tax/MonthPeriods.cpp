@@ -145,17 +145,17 @@ int BuildRecalcTempTables(ReportRun &run, const RecalcSelection &s)
     }
     if (poll())
         return 0;
-    run.createTempTable(QStringLiteral("ConceptosP"),
-                        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosP FROM dbo.nom10004"
-                                       " WHERE (tipoconcepto='P' And especie=0)"));
-    run.createTempTable(QStringLiteral("ConceptosD1"),
-                        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD1 FROM dbo.nom10004 WHERE tipoconcepto='D' And"
-                                       " ((numeroconcepto>=42 And numeroconcepto<=51) Or numeroconcepto=101 Or"
-                                       " (numeroconcepto=150 And descripcion='ISPT OTROS PATRONES'))"));
-    run.createTempTable(QStringLiteral("ConceptosD2"),
-                        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD2 FROM dbo.nom10004 WHERE tipoconcepto='D' And"
-                                       " ((numeroconcepto>=33 And numeroconcepto<=40) Or numeroconcepto=85 Or"
-                                       " (numeroconcepto=152 And descripcion='SUBS AL EMPLEO OTROS PATRONES'))"));
+    // The ids of one group's concepts: #Temp_Conceptos<group>.
+    const auto concepts = [&run](const QString &group, const QString &where) {
+        run.createTempTable(QStringLiteral("Conceptos") + group, QStringLiteral("SELECT idconcepto INTO #Temp_Conceptos") + group
+                                                                     + QStringLiteral(" FROM dbo.nom10004") + where);
+    };
+    concepts(QStringLiteral("P"), QStringLiteral(" WHERE (tipoconcepto='P' And especie=0)"));
+    concepts(QStringLiteral("D1"), QStringLiteral(" WHERE tipoconcepto='D' And ((numeroconcepto>=42 And numeroconcepto<=51) Or"
+                                                  " numeroconcepto=101 Or (numeroconcepto=150 And descripcion='ISPT OTROS PATRONES'))"));
+    concepts(QStringLiteral("D2"), QStringLiteral(" WHERE tipoconcepto='D' And ((numeroconcepto>=33 And numeroconcepto<=40) Or"
+                                                  " numeroconcepto=85 Or (numeroconcepto=152 And"
+                                                  " descripcion='SUBS AL EMPLEO OTROS PATRONES'))"));
     if (poll())
         return 0;
     run.createTempTable(QStringLiteral("MovsConceP"),

@@ -13,6 +13,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SheetTotals.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -207,7 +208,7 @@ void MonthRecalcWindow::WriteRecalcSheetHeader(const Run &st, const QString &rat
     for (int c = 1; c <= lastCol; ++c) {
         const bool text = c <= 5 || c >= firstTextCol;
         const double width = c <= 6 ? identityWidths[c - 1] : c >= firstTextCol ? textWidths[c - firstTextCol] : 10;
-        const QString format = text ? QString() : c <= 7 ? F1() : F2();
+        const QString format = text ? QString() : c <= 7 ? sheetformat::Whole() : sheetformat::WholeBlankZero();
         FormatColumn(c, width, text, format, false, c == 5, 0, false, caption.value(c - 1), 4);
     }
     int row = 3;

@@ -7,13 +7,14 @@
 #include "Globals.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
-#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "TypedComboPair.h"
 #include "TaxConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,10 +43,7 @@ int WholeNumber(const QString &text)
 
 MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Form(parent), m_layout(layout)
 {
-    setObjectName(QStringLiteral("frmRep_") + layout.id);
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-
-    fraRep = make<QGroupBox>(this, QStringLiteral("fraRep_") + layout.id, tw(120, 60, 10200, 6090));
+    fraRep = BuildReportFrame(this, QStringLiteral("frmRep_") + layout.id);
     QWidget *f = fraRep;
     // Left column: exercise, (the rule set's own fields), month, catalogue warning, order.
     const int dl = layout.leftColumnShift;
@@ -55,12 +53,7 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
     cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(240, 1310 + dl, 1900, 330));
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(240, 3000 + dl, 2000, 1150));
     fraOrden->setTitle(QStringLiteral("Orden"));
-    const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Depto-Código")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraOrden, QString(), tw(150, 330 + i * 360, 1800, 300));
-        o->setText(orders[i]);
-        optOrden.add(o);
-    }
+    AddOptionButtons(fraOrden, optOrden, {QStringLiteral("Código"), QStringLiteral("Depto-Código")}, 150, 330, 1800, 300, 0, 360);
 
     // Right part: tables, period type, month grid, period range, employee codes.
     lblTablasCalculo = label(f, QStringLiteral("lblTablasCalculo"), QStringLiteral("Tablas (Mensuales) Para Cálculo"),
@@ -115,7 +108,7 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
     BuildCodeRangeFrame(f, 2500, 4150 + d, static_cast<CodeRangeBlock &>(*this));
     fraRangoEmps->setTitle(QString());
 
-    for (QWidget *w : std::initializer_list<QWidget *>{fraRep, lblTipPer, cboTipPer, lblEjer, cboYear, lblMes, cboMonth,
+    for (QWidget *w : std::initializer_list<QWidget *>{lblTipPer, cboTipPer, lblEjer, cboYear, lblMes, cboMonth,
                                                        lblTablasCalculo, fraOrden})
         SetTag(w, QStringLiteral("1"));
     for (ControlArray<QLabel> *a : {&lblPer, &lblRangoPer, &lblDiasRangoPer, &LlblTablaCalc})
@@ -124,16 +117,9 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
     for (QComboBox *c : cboTablaCalc)
         SetTag(c, QStringLiteral("1"));
 
-    BuildRunBlock(this, *this);
-    cmdDoReport->setEnabled(false);
-    cmdExitRep = BuildExitButton(this, QStringLiteral("cmdExitRep_") + layout.id);
-    SetTag(cmdExitRep, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep, true);
-
-    // Codes take any character; the editor trims and upper-cases them.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep, txtCodIniFin,
-                                      [](int &) {});
-    m_codeRange->setParent(this);
+    cmdExitRep = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_") + layout.id, [this] { cmdDoReport_Click(); },
+                                 [this] { AskAbort(fraRep->title()); }, [this] { CloseReportWindow(this); });
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep, this);
     m_periodCheck = new TypedComboPair(cboPer[0], cboPer[1],
                                        {QStringLiteral("Periodo  "), QStringLiteral("  es Inválido.  Debe estar en el Rango: ("),
                                         QStringLiteral("Periodo Incorrecto")},
@@ -156,19 +142,11 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
     connect(cboMonth, &QComboBox::currentIndexChanged, this, unlessFilling(&MonthRecalcWindow::cboMonth_Click));
     for (QComboBox *c : cboPer)
         connect(c, &QComboBox::currentIndexChanged, this, unlessFilling(&MonthRecalcWindow::ShowRangeDays));
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep, &QPushButton::clicked, this, [this] { cmdExitRep_Click(); });
 
     // Load
-    fraRep->setTitle(layout.caption);
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep, layout.caption, lblCompany);
     DoEvents();
 }
-
-MonthRecalcWindow::~MonthRecalcWindow() = default;
 
 void MonthRecalcWindow::firstActivate()
 {
@@ -297,12 +275,4 @@ void MonthRecalcWindow::cmdDoReport_Click()
 {
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
     RunNamingNonTaxDeductions(this, run, 42, 51, [this](ReportRun &r) { runReport(r); });
-}
-
-void MonthRecalcWindow::cmdAbortar_Click() { AskAbort(fraRep->title()); }
-
-void MonthRecalcWindow::cmdExitRep_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
 }

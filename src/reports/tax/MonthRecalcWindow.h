@@ -10,6 +10,7 @@
 #include "ControlBlocks.h"
 #include "Currency.h"
 #include "Form.h"
+#include "MonthBlock.h"
 #include "MonthPeriods.h"
 #include "TariffTable.h"
 
@@ -22,7 +23,8 @@ class QFrame;
 class ReportRun;
 class TypedComboPair;
 
-class MonthRecalcWindow : public Form, public RunBlock, public CodeRangeBlock, public OrderBlock
+class MonthRecalcWindow : public Form, public RunBlock, public TypeModeBlock, public MonthBlock, public CodeRangeBlock,
+                          public OrderBlock
 {
     Q_OBJECT
 public:
@@ -34,13 +36,10 @@ public:
         int leftColumnShift = 0;    // twips the month and what follows move down in the left column
     };
 
-    ~MonthRecalcWindow() override;
-
     void cboTipPer_Click();
     void cboYear_Click();
     void cboMonth_Click();
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
 
     qint32 typeId() const;   // the chosen period type's id
     int exercise() const { return m_exercise; }
@@ -48,17 +47,9 @@ public:
     const monthlyrecalc::MonthPeriods &monthPeriods() const { return m_periods; }
 
     QGroupBox *fraRep;
-    QLabel *lblTipPer;
-    QComboBox *cboTipPer;
-    QLabel *lblEjer;
-    QComboBox *cboYear;
-    QLabel *lblMes;
-    QComboBox *cboMonth;
     ControlArray<QLabel> lblPer{QStringLiteral("lblPer")};
     ControlArray<QComboBox> cboPer{QStringLiteral("cboPer")};
     QFrame *fraInfoMes;
-    ControlArray<QLabel> lblInfoMes{QStringLiteral("lblInfoMes")};
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
     ControlArray<QLabel> lblDiasRangoPer{QStringLiteral("lblDiasRangoPer")};
     QLabel *lblTablasCalculo;
     ControlArray<QLabel> LlblTablaCalc{QStringLiteral("LlblTablaCalc")};
@@ -106,7 +97,6 @@ protected:
     void ShowMonthPeriods();
     void ShowRangeDays();
     void EnableReportButton();
-    void cmdExitRep_Click();
     // The table lists filled from the tables whose description meets `where`, each in
     // the list listOf gives for its upper-cased description.
     void FillTableLists(const QString &where, const std::function<int(const QString &)> &listOf);

@@ -10,10 +10,6 @@
 
 namespace recalcsheet {
 
-// Whole numbers with thousands separators, negatives red in parentheses; F2 shows 0 blank.
-inline QString F1() { return QStringLiteral("#,##0_);[RED](#,##0);#,##0_)"); }
-inline QString F2() { return QStringLiteral("#,##0_);[RED](#,##0);\\ "); }
-
 inline void PutText(int row, int col, const QString &text)
 {
     if (!text.isEmpty())

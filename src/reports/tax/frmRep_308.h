@@ -14,7 +14,6 @@ public:
 
     static QString ReportTitle();   // " Recálculo Impuesto Año 2008 y Posteriores "
 
-    void cmdExitRep_308_Click() { cmdExitRep_Click(); }
     void FillTablasCalc() override;
     void SelectDefaultTablasCalc(int exercise);
 

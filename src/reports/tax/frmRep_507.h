@@ -15,7 +15,6 @@ public:
 
     static QString ReportTitle();   // " Recálculo Impuesto Año 2007 y Anteriores "
 
-    void cmdExitRep_507_Click() { cmdExitRep_Click(); }
     void FillTablasCalc() override;
     // The company's subsidy proportion in percent, cut to 2 decimals.
     Currency ReadSubsidyPercent();

@@ -1,7 +1,9 @@
 #include "SpanWindow.h"
 
 #include "ExcelCellHelpers.h"
+#include "Globals.h"
 #include "LeadingNumber.h"
+#include "ReportRun.h"
 #include "XlGlobals.h"
 #include "WindowBuilding.h"
 
@@ -108,6 +110,12 @@ PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const TypeModeBlock &c, 
     return spans;
 }
 
+void BuildBenefitTypeChoice(QWidget *frame, BenefitTypeBlock &c)
+{
+    c.lblTipPrest = label(frame, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
+    c.cboTipPrest = make<QComboBox>(frame, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
+}
+
 void BuildOrderFrame(QWidget *frame, OrderBlock &c)
 {
     c.fraOrden = make<QGroupBox>(frame, QStringLiteral("fraOrden"), tw(120, 4300, 9930, 800));
@@ -157,6 +165,28 @@ QString RangesCondition(const QList<PeriodSpanRanges::Range> &ranges, int exerci
                        .arg(r.first)
                        .arg(r.last);
     return clauses.join(QStringLiteral(" OR "));
+}
+
+void WriteSheetTitles(const QString &title, int lastColumn, int companySize, int titleSize)
+{
+    gXlSheet->pageSetup().printTitleRows = QStringLiteral("$1:$5");
+    gXlSheet->pageSetup().printTitleColumns.clear();
+    gXlSheet->cells(6, 3).select();
+    gXlApp->activeWindow().setFreezePanes(true);
+    const QString texts[2] = {gCompanyName, title};
+    const int sizes[2] = {companySize, titleSize};
+    for (int row = 1; row <= 2; ++row) {
+        gXlSheet->cells(row, 1).setValue(XlValue(texts[row - 1]));
+        SetFontSize(row, 1, sizes[row - 1]);
+        SetFontBold(row, 1);
+        CenterAcrossCells(row, 1, lastColumn);
+    }
+}
+
+void CreateRangePeriods(ReportRun &run, const QList<PeriodSpanRanges::Range> &ranges, int exercise)
+{
+    run.createTempTable(QStringLiteral("Periodos"), QStringLiteral("SELECT idperiodo INTO #Temp_Periodos FROM dbo.nom10002 WHERE ")
+                                                        + RangesCondition(ranges, exercise));
 }
 
 namespace {

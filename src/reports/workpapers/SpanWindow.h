@@ -5,9 +5,11 @@
 // and the order options.
 
 #include "ControlBlocks.h"
+#include "MonthBlock.h"
 #include "PeriodSpanRanges.h"
 
 class QComboBox;
+class ReportRun;
 class XlRange;
 class QLabel;
 class QListWidget;
@@ -22,17 +24,15 @@ struct SpanPairBlock
     ControlArray<QLabel> lblDifPer{QStringLiteral("lblDifPer")};
 };
 
-// The month of the month windows, the type's period range and the month's grid.
-struct MonthBlock
+// The benefit type the employees are chosen by.
+struct BenefitTypeBlock
 {
-    QLabel *lblMes = nullptr;
-    QComboBox *cboMonth = nullptr;
-    ControlArray<QLabel> lblRangoPer{QStringLiteral("lblRangoPer")};
-    ControlArray<QLabel> lblInfoMes{QStringLiteral("lblInfoMes")};
+    QLabel *lblTipPrest = nullptr;
+    QComboBox *cboTipPrest = nullptr;
 };
 
 // The blocks of a bimester window, and of a month window.
-struct SpanWindowBlocks : RunBlock, TypeModeBlock, SpanPairBlock, RangeListBlock, OrderBlock
+struct SpanWindowBlocks : RunBlock, TypeModeBlock, SpanPairBlock, RangeListBlock, OrderBlock, BenefitTypeBlock
 {
 };
 struct MonthWindowBlocks : SpanWindowBlocks, MonthBlock
@@ -63,6 +63,9 @@ PeriodSpanRanges *BuildMonthSpanRanges(QWidget *window, const TypeModeBlock &c, 
                                        const SpanPairBlock &pair, const RangeListBlock &list,
                                        PeriodSpanRanges::Options options, QPushButton *cmdDoReport);
 
+// "Tipo Prestación" and its list at the top right of the window's frame.
+void BuildBenefitTypeChoice(QWidget *frame, BenefitTypeBlock &c);
+
 // The order frame fraOrden across the foot of the window's frame.
 void BuildOrderFrame(QWidget *frame, OrderBlock &c);
 // The four order options of fraOrden, captions given, in one row.
@@ -78,8 +81,15 @@ int BenefitKey(const QComboBox *cboTipPrest);
 // The ranges as the sheet title names them: each item without its number suffix, " ; " between.
 QString RangesTitle(const QList<PeriodSpanRanges::Range> &ranges);
 
+// #Temp_Periodos: the ids of the ranges' periods in the exercise.
+void CreateRangePeriods(ReportRun &run, const QList<PeriodSpanRanges::Range> &ranges, int exercise);
+
 // The periods of the ranges: "(idtipoperiodo=1 AND ejercicio=2025 AND numeroperiodo>=1 AND numeroperiodo<=9) OR ...".
 QString RangesCondition(const QList<PeriodSpanRanges::Range> &ranges, int exercise);
+
+// Rows 1 to 5 printed on every page and the panes frozen at C6; the company's name in
+// row 1 and the title in row 2, bold at their sizes and centred across to lastColumn.
+void WriteSheetTitles(const QString &title, int lastColumn, int companySize, int titleSize);
 
 // Rows 3 and 4 of the sheet from column A to lastColumn: text, bold, centred, blue
 // frame with a double line between the rows, light-yellow fill. Returns the block.

@@ -12,6 +12,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WorkOptions.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -34,33 +35,26 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
     SetTag(lblEjer, QStringLiteral("1"));
 
     fraBim = make<QGroupBox>(f, QStringLiteral("fraBim"), tw(120, 950, 4700, 900));
-    for (int i = 0; i < 6; ++i) {
-        auto *o = make<QRadioButton>(fraBim, QString(), tw(120 + i * 560, 200, 520, 300));
-        o->setText(QString::number(i + 1));
-        optBim.add(o);
-    }
+    AddOptionButtons(fraBim, optBim, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                       QStringLiteral("5"), QStringLiteral("6")},
+                     120, 200, 520, 300, 560, 0);
     lblBim = label(fraBim, QStringLiteral("lblBim"), QStringLiteral("Bimestre"), tw(120, 540, 3500, 250));
     SetTag(lblBim, QStringLiteral("1"));
 
     BuildSpanBlock(f, 120, 1950, tw(5100, 950, 4950, 2300), lblInfoBim, *this, *this);
 
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
+    BuildBenefitTypeChoice(f, *this);
 
     fraDiaTraBim = make<QGroupBox>(f, QStringLiteral("fraDiaTraBim"), tw(5100, 3400, 4950, 750));
     fraDiaTraBim->setTitle(QStringLiteral(" En Base a Dias "));
-    const QStringList bases = {QStringLiteral("Trabajados"), QStringLiteral("Bimestre")};
-    for (int i = 0; i < 2; ++i) {
-        auto *o = make<QRadioButton>(fraDiaTraBim, QString(), tw(120 + i * 2300, 330, 2000, 300));
-        o->setText(bases[i]);
-        optDiaTraBim.add(o);
-    }
+    AddOptionButtons(fraDiaTraBim, optDiaTraBim, {QStringLiteral("Trabajados"), QStringLiteral("Bimestre")}, 120, 330, 2000,
+                     300, 2300, 0);
     BuildOrderFrame(f, *this);
     BuildOrderOptions(*this, {QStringLiteral("Código"), QStringLiteral("Tipo Periodo -- Código"),
                        QStringLiteral("Registro Patronal -- Código"), QStringLiteral("Tipo Prestación -- Código")});
 
     cmdExitRep_301 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_301"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_301_Click(); });
+                                     [this] { AskAbort(fraRep_301->title()); }, [this] { CloseReportWindow(this); });
 
     m_spans = BuildSpanRanges(this, cboTipPer, cboYear, nullptr, nullptr, lblInfoBim, *this, *this,
                               {.kind = PeriodSpanRanges::Kind::Bimester, .exerciseSelectsFirstType = false,
@@ -78,8 +72,6 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
     ShowReportCompany(fraRep_301, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_301::~frmRep_301() = default;
 
 void frmRep_301::firstActivate()
 {
@@ -108,14 +100,6 @@ varperceptions::Bimester frmRep_301::GetBimesterBounds() const
     return varperceptions::BimesterBounds(m_spans->span(), m_spans->exercise());
 }
 
-int frmRep_301::chosenOrder() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (optOrden[i]->isChecked())
-            return i + 1;
-    return 2;
-}
-
 void frmRep_301::cmdDoReport_Click()
 {
     // The bimester's salary applies from the next bimester's first day; without that year's
@@ -131,7 +115,3 @@ void frmRep_301::cmdDoReport_Click()
     m_uma = ValueForDate(applies, table);
     RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
-
-void frmRep_301::cmdAbortar_Click() { AskAbort(fraRep_301->title()); }
-
-void frmRep_301::cmdExitRep_301_Click() { CloseReportWindow(this); }

@@ -7,12 +7,6 @@
 #include "SpanWindow.h"
 #include "VariablePerceptions.h"
 
-class PeriodSpanRanges;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class ReportRun;
 
 class frmRep_301 : public Form, public SpanWindowBlocks
@@ -20,13 +14,10 @@ class frmRep_301 : public Form, public SpanWindowBlocks
     Q_OBJECT
 public:
     explicit frmRep_301(QWidget *parent = nullptr);
-    ~frmRep_301() override;
 
     static QString ReportTitle();   // " Percep Vble IMSS "
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_301_Click();
     void optBim_Click(int index);
     void cboTipPrest_Click();
 
@@ -35,8 +26,6 @@ public:
     PeriodSpanRanges *spans() const { return m_spans; }
 
     QGroupBox *fraRep_301;
-    QLabel *lblTipPrest;
-    QComboBox *cboTipPrest;
     QGroupBox *fraBim;
     ControlArray<QRadioButton> optBim{QStringLiteral("optBim")};
     QLabel *lblBim;
@@ -53,7 +42,6 @@ private:
     void runReport(ReportRun &run);
     void WriteSheetHeader(const Run &st);
     void WriteSheetTotals(int &row, int firstRow, int lastRow);
-    int chosenOrder() const;
 
     PeriodSpanRanges *m_spans = nullptr;
     Currency m_uma;   // in force when the bimester's salary applies: the mixed SDI's cap is 25 of it

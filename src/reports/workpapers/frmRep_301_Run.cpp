@@ -11,6 +11,8 @@
 #include "RunOutcome.h"
 #include "SpanWindow.h"
 #include "SqlText.h"
+#include "WorkbookFormats.h"
+#include "WorkOptions.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -25,9 +27,6 @@ using namespace varperceptions;
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);\\ ");
-const QString kDaysFormat = QStringLiteral("#,##0_);[RED](#,##0);#,##0_)");
-const QString kSalaryFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
 const QString kTotalFormat = QStringLiteral("#,##0.00;[RED](#,##0.00);#,##0.00");
 constexpr int kLastColumn = 21;   // U
 
@@ -71,7 +70,7 @@ struct frmRep_301::Run
 void frmRep_301::runReport(ReportRun &run)
 {
     Run st;
-    st.order = chosenOrder();
+    st.order = CheckedOption(optOrden, 2);
     st.bimester = GetBimesterBounds();
     st.trabajados = optDiaTraBim[0]->isChecked();
     st.exercise = m_spans->exercise();
@@ -89,8 +88,7 @@ void frmRep_301::runReport(ReportRun &run)
         QStringList types;
         for (const PeriodSpanRanges::Range &r : st.ranges)
             types << QString::number(r.typeId);
-        run.createTempTable(QStringLiteral("Periodos"), QStringLiteral("SELECT idperiodo INTO #Temp_Periodos FROM dbo.nom10002 WHERE ")
-                                                            + RangesCondition(st.ranges, st.exercise));
+        CreateRangePeriods(run, st.ranges, st.exercise);
         // Up to the first day of the next bimester: a change dated then is already the fixed salary.
         run.createTempTable(QStringLiteral("EmpsSDI"),
                             QStringLiteral("SELECT idempleado,fechasueldointegrado,ISNULL(sueldointegrado,0) AS SueldInteg"
@@ -276,7 +274,10 @@ void frmRep_301::WriteSheetHeader(const Run &st)
         const Column &def = columns[c - 1];
         XlRange column = gXlSheet->cells(1, c).entireColumn();
         column.setColumnWidth(def.width);
-        column.setNumberFormat(def.kind == 0 ? QStringLiteral("@") : def.kind == 1 ? kAmountFormat : def.kind == 2 ? kDaysFormat : kSalaryFormat);
+        column.setNumberFormat(def.kind == 0   ? QStringLiteral("@")
+                               : def.kind == 1 ? sheetformat::MoneyBlankZero()
+                               : def.kind == 2 ? sheetformat::Whole()
+                                               : sheetformat::Money());
         if (c == 18)
             column.setHorizontalAlignment(Xl::Center);
         if (c >= 18)
@@ -289,18 +290,7 @@ void frmRep_301::WriteSheetHeader(const Run &st)
     // The IMSS contribution base is capped at 25 UMA (LSS art. 28), as the salary notices are.
     gXlSheet->cells(4, 17).addComment(QStringLiteral("Tope: 25 UMA (LSS art. 28) = 25 x ") + st.uma.toString(2) + QStringLiteral(" = ")
                                       + st.cap);
-    gXlSheet->pageSetup().printTitleRows = QStringLiteral("$1:$5");
-    gXlSheet->pageSetup().printTitleColumns.clear();
-    gXlSheet->cells(6, 3).select();
-    gXlApp->activeWindow().setFreezePanes(true);
-    gXlSheet->cells(1, 1).setValue(XlValue(gCompanyName));
-    SetFontSize(1, 1, 12);
-    SetFontBold(1, 1);
-    CenterAcrossCells(1, 1, kLastColumn);
-    gXlSheet->cells(2, 1).setValue(XlValue(title));
-    SetFontSize(2, 1, 10);
-    SetFontBold(2, 1);
-    CenterAcrossCells(2, 1, kLastColumn);
+    WriteSheetTitles(title, kLastColumn, 12, 10);
 
     WriteCaptionBlock(kLastColumn);
     XlRange titles = gXlSheet->range(QStringLiteral("A4:U4"));

@@ -39,8 +39,7 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
     BuildMonthChoice(f, QStringLiteral("Tipo Periodo"), *this, *this);
     BuildSpanBlock(f, 120, 1650, tw(5100, 950, 4950, 2300), lblInfoMes, *this, *this);
 
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5100, 260, 3000, 250));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5100, 500, 4950, 330));
+    BuildBenefitTypeChoice(f, *this);
 
     lblPctgeImpEst = label(f, QStringLiteral("lblPctgeImpEst"), QStringLiteral("% Imp Est"), tw(5100, 3450, 1200, 250));
     SetTag(lblPctgeImpEst, QStringLiteral("1"));
@@ -54,7 +53,7 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
                        QStringLiteral("Tipo Prestación -- Código")});
 
     cmdExitRep_302 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_302"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_302_Click(); });
+                                     [this] { AskAbort(fraRep_302->title()); }, [this] { CloseReportWindow(this); });
 
     m_spans = BuildMonthSpanRanges(this, *this, *this, *this, *this,
                                    {.kind = PeriodSpanRanges::Kind::Month, .exerciseSelectsFirstType = true,
@@ -67,8 +66,6 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
     ShowReportCompany(fraRep_302, ReportTitle(), lblCompany);
     DoEvents();
 }
-
-frmRep_302::~frmRep_302() = default;
 
 void frmRep_302::firstActivate()
 {
@@ -117,14 +114,6 @@ bool frmRep_302::eventFilter(QObject *watched, QEvent *event)
     return Form::eventFilter(watched, event);
 }
 
-int frmRep_302::chosenOrder() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (optOrden[i]->isChecked())
-            return i + 1;
-    return 1;
-}
-
 void frmRep_302::cmdDoReport_Click()
 {
     // A rate beyond any state's is a typing slip, and so is none: a field emptied reads (and,
@@ -139,7 +128,3 @@ void frmRep_302::cmdDoReport_Click()
     }
     RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
-
-void frmRep_302::cmdAbortar_Click() { AskAbort(fraRep_302->title()); }
-
-void frmRep_302::cmdExitRep_302_Click() { CloseReportWindow(this); }

@@ -7,12 +7,6 @@
 #include "Form.h"
 #include "SpanWindow.h"
 
-class PeriodSpanRanges;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class ReportRun;
 
 class frmRep_302 : public Form, public MonthWindowBlocks
@@ -20,13 +14,10 @@ class frmRep_302 : public Form, public MonthWindowBlocks
     Q_OBJECT
 public:
     explicit frmRep_302(QWidget *parent = nullptr);
-    ~frmRep_302() override;
 
     static QString ReportTitle();   // " ISN (Impuesto Sobre Nóminas)"
 
     void cmdDoReport_Click();
-    void cmdAbortar_Click();
-    void cmdExitRep_302_Click();
     void cboMonth_Click();
     void cboTipPrest_Click();
     // The rate proposed by the state-tax obligation concepts' descriptions, "###0.00".
@@ -35,8 +26,6 @@ public:
     PeriodSpanRanges *spans() const { return m_spans; }
 
     QGroupBox *fraRep_302;
-    QLabel *lblTipPrest;
-    QComboBox *cboTipPrest;
     QLabel *lblPctgeImpEst;
     QLineEdit *txtPctgeImpEst;
     QPushButton *cmdExitRep_302;
@@ -51,7 +40,6 @@ private:
     void WriteSheetHeader(const Run &st);
     void WriteEmployeeRow(Run &st);
     void WriteSubtotalRow(Run &st, int firstRow, int lastRow, const QString &caption, bool isGroup);
-    int chosenOrder() const;
 
     PeriodSpanRanges *m_spans = nullptr;
 };

@@ -12,6 +12,8 @@
 #include "SpanWindow.h"
 #include "SqlText.h"
 #include "StateTax.h"
+#include "WorkbookFormats.h"
+#include "WorkOptions.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -24,10 +26,7 @@
 
 namespace {
 
-const QString kMoneyFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
-const QString kWholeFormat = QStringLiteral("#,##0_);[RED](#,##0);#,##0_)");
 const QString kRateFormat = QStringLiteral("#,##0.00%;[RED](#,##0.00)%;#,##0.00%");
-const QString kDateFormat = QStringLiteral("yyyy-mm-dd;@");
 
 struct ColumnDef
 {
@@ -100,7 +99,7 @@ struct frmRep_302::Run
 void frmRep_302::runReport(ReportRun &run)
 {
     Run st;
-    st.order = chosenOrder();
+    st.order = CheckedOption(optOrden, 1);
     st.exercise = m_spans->exercise();
     st.ranges = m_spans->ranges();
     st.benefitKey = BenefitKey(cboTipPrest);
@@ -113,28 +112,30 @@ void frmRep_302::runReport(ReportRun &run)
     qint64 count = 0;
     {
         HourglassScope busy;
-        run.createTempTable(QStringLiteral("Periodos"), QStringLiteral("SELECT idperiodo INTO #Temp_Periodos FROM dbo.nom10002 WHERE ")
-                                                            + RangesCondition(st.ranges, st.exercise));
+        CreateRangePeriods(run, st.ranges, st.exercise);
         run.createTempTable(QStringLiteral("MovsPers"),
                             QStringLiteral("SELECT M.idperiodo,M.idempleado,M.idconcepto,M.importetotal,M.importe1,M.importe2,M.importe3,"
                                            "M.importe4 into #Temp_MovsPers FROM dbo.nom10007 as M INNER JOIN #Temp_Periodos as P"
                                            " ON M.idperiodo=P.idperiodo"));
+        // The movements of one set of concepts: #Temp_MovsConce_<set> from #Temp_Conceptos_<set>.
+        const auto movsOfConcepts = [&run](const QString &set, const QString &conceptColumns) {
+            run.createTempTable(QStringLiteral("MovsConce_") + set,
+                                QStringLiteral("SELECT M.*,") + conceptColumns + QStringLiteral(" into #Temp_MovsConce_") + set
+                                    + QStringLiteral(" FROM #Temp_MovsPers as M INNER JOIN #Temp_Conceptos_") + set
+                                    + QStringLiteral(" as C ON M.idconcepto=C.idconcepto"));
+        };
         run.createTempTable(QStringLiteral("Conceptos_Eroga"),
                             QStringLiteral("SELECT C.idconcepto,C.numeroconcepto,C.descripcion as DscConcepto into #Temp_Conceptos_Eroga"
                                            " FROM dbo.nom10004 as C INNER JOIN dbo.nom10012 as AC ON C.idconcepto=AC.idconcepto"
                                            " WHERE C.tipoconcepto='P' And AC.tipo='T' And AC.idtipoacumulado=1"));
-        run.createTempTable(QStringLiteral("MovsConce_Eroga"),
-                            QStringLiteral("SELECT M.*,C.numeroconcepto,C.DscConcepto into #Temp_MovsConce_Eroga FROM #Temp_MovsPers as M"
-                                           " INNER JOIN #Temp_Conceptos_Eroga as C ON M.idconcepto=C.idconcepto"));
+        movsOfConcepts(QStringLiteral("Eroga"), QStringLiteral("C.numeroconcepto,C.DscConcepto"));
         run.createTempTable(QStringLiteral("Conceptos_BaseImp"),
                             QStringLiteral("SELECT SQ.tipo,C.idconcepto,C.numeroconcepto,C.descripcion as DscConcepto into #Temp_Conceptos_BaseImp"
                                            " FROM dbo.nom10004 as C INNER JOIN (SELECT AC.idconcepto,AC.tipo FROM dbo.nom10012 as AC"
                                            " INNER JOIN dbo.nom10021 as TA ON AC.idtipoacumulado=TA.idtipoacumulado"
                                            " WHERE TA.nombre LIKE '%impuesto estatal%') as SQ ON C.idconcepto=SQ.idconcepto"
                                            " WHERE C.tipoconcepto='P'"));
-        run.createTempTable(QStringLiteral("MovsConce_BaseImp"),
-                            QStringLiteral("SELECT M.*,C.tipo,C.numeroconcepto,C.DscConcepto into #Temp_MovsConce_BaseImp FROM #Temp_MovsPers as M"
-                                           " INNER JOIN #Temp_Conceptos_BaseImp as C ON M.idconcepto=C.idconcepto"));
+        movsOfConcepts(QStringLiteral("BaseImp"), QStringLiteral("C.tipo,C.numeroconcepto,C.DscConcepto"));
         run.createTempTable(QStringLiteral("MovsConce_ImpNoms"),
                             QStringLiteral("SELECT M.idempleado,M.importetotal INTO #Temp_MovsConce_ImpNoms FROM #Temp_MovsPers as M"
                                            " INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto WHERE C.tipoconcepto='O'"
@@ -310,7 +311,7 @@ void frmRep_302::WriteSubtotalRow(Run &st, int firstRow, int lastRow, const QStr
     totals.lastSumColumn = 11;
     totals.countedColumn = 6;
     WriteTotalsFormulas(r, totals, caption, firstRow, lastRow, firstRow == 0 ? st.rows.subtotalRows : QString());
-    gXlSheet->cells(r, 1).setNumberFormat(kWholeFormat);
+    gXlSheet->cells(r, 1).setNumberFormat(sheetformat::Whole());
     SetFontBold(r, 1, r, 2);
     SetFontBold(r, 6, r, 11);
     SetTopBorder(r, 6, r, 11, false);
@@ -335,24 +336,16 @@ void frmRep_302::WriteSheetHeader(const Run &st)
         ++c;
         XlRange column = gXlSheet->cells(1, c).entireColumn();
         column.setColumnWidth(def.width);
-        column.setNumberFormat(def.kind == 0 ? QStringLiteral("@") : def.kind == 1 ? kDateFormat : def.kind == 2 ? kMoneyFormat : kWholeFormat);
+        column.setNumberFormat(def.kind == 0   ? QStringLiteral("@")
+                               : def.kind == 1 ? sheetformat::Date()
+                               : def.kind == 2 ? sheetformat::Money()
+                                               : sheetformat::Whole());
         if (def.align != 0)
             column.setHorizontalAlignment(def.align);
         column.font().setSize(def.fontSize);
         gXlSheet->cells(4, c).setValue(XlValue(QString::fromUtf8(def.caption)));
     }
-    gXlSheet->pageSetup().printTitleRows = QStringLiteral("$1:$5");
-    gXlSheet->pageSetup().printTitleColumns.clear();
-    gXlSheet->cells(6, 3).select();
-    gXlApp->activeWindow().setFreezePanes(true);
-    gXlSheet->cells(1, 1).setValue(XlValue(gCompanyName));
-    SetFontSize(1, 1, 13);
-    SetFontBold(1, 1);
-    CenterAcrossCells(1, 1, st.lastColumn);
-    gXlSheet->cells(2, 1).setValue(XlValue(title));
-    SetFontSize(2, 1, 11);
-    SetFontBold(2, 1);
-    CenterAcrossCells(2, 1, st.lastColumn);
+    WriteSheetTitles(title, st.lastColumn, 13, 11);
     gXlSheet->range(QStringLiteral("A1:A2")).entireRow().autoFit();
 
     XlRange block = WriteCaptionBlock(st.lastColumn);
