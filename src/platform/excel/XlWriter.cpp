@@ -378,6 +378,44 @@ private:
         if (cell.extra() && cell.extra()->comment) writeComment(ws, r, c, *cell.extra()->comment);
     }
 
+    // True when writeCell puts something in the package for the cell: a value, a formula,
+    // or a blank that carries a format.
+    static bool cellWritten(const XlWorksheet *sheet, int c, const XlCell &cell)
+    {
+        if (!cell.used) return false;
+        if (cell.formula()) return true;
+        switch (cell.valueType()) {
+        case XlValue::Type::Text:
+            if (!cell.textView().isEmpty()) return true;
+            break;
+        case XlValue::Type::Empty:
+            break;
+        default:
+            return true;
+        }
+        return cell.style != 0 || sheet->hasSheetStyle() || columnStyled(sheet, c);
+    }
+
+    // A merged area: every cell of it carries the format of its first cell, unless the
+    // sheet writes that cell itself. libxlsxwriter would write each cell of the area as a
+    // formatted blank, and the sheet's own cells would then replace most of them one by one.
+    void writeMerge(lxw_worksheet *ws, XlWorksheet *sheet, const XlArea &m)
+    {
+        if (m.r1 == m.r2 && m.c1 == m.c2) return;   // a one-cell "merge" is no merge
+        lxw_format *f = format(sheet->effectiveStyle(m.r1, m.c1));
+        check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "", nullptr),
+              QStringLiteral("una combinación"));
+        if (!f) return;
+        const auto &rows = sheet->rowData();
+        for (int r = m.r1; r <= m.r2; ++r) {
+            const std::vector<XlCell> *cells = r <= int(rows.size()) ? &rows[size_t(r - 1)].cells : nullptr;
+            for (int c = m.c1; c <= m.c2; ++c) {
+                if (cells && c <= int(cells->size()) && cellWritten(sheet, c, (*cells)[size_t(c - 1)])) continue;
+                check(worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), f), QStringLiteral("una combinación"));
+            }
+        }
+    }
+
     void writeSheet(XlWorksheet *sheet)
     {
         lxw_worksheet *ws = workbook_add_worksheet(m_wb, Utf8(sheet->name()));
@@ -408,24 +446,14 @@ private:
                       QStringLiteral("la fila %1").arg(r));
             }
             if (pictures) layout.rowPixels.push_back(rd.hidden ? 0 : xlRowPixels(height >= 0 ? height : defaultHeight));
-            for (; nextMerge < merges.size() && merges[nextMerge].r1 <= r; ++nextMerge) {
-                const XlArea &m = merges[nextMerge];
-                if (m.r1 == m.r2 && m.c1 == m.c2) continue;   // a one-cell "merge" is no merge
-                check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
-                                            format(sheet->effectiveStyle(m.r1, m.c1))),
-                      QStringLiteral("una combinación"));
-            }
+            for (; nextMerge < merges.size() && merges[nextMerge].r1 <= r; ++nextMerge)
+                writeMerge(ws, sheet, merges[nextMerge]);
             const auto &cells = rd.cells;
             for (int c = 1; c <= int(cells.size()); ++c)
                 if (cells[c - 1].used) writeCell(ws, sheet, r, c, cells[c - 1]);
         }
-        for (; nextMerge < merges.size(); ++nextMerge) {
-            const XlArea &m = merges[nextMerge];
-            if (m.r1 == m.r2 && m.c1 == m.c2) continue;
-            check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
-                                        format(sheet->effectiveStyle(m.r1, m.c1))),
-                  QStringLiteral("una combinación"));
-        }
+        for (; nextMerge < merges.size(); ++nextMerge)
+            writeMerge(ws, sheet, merges[nextMerge]);
         if (sheet->freezeRow() > 0 || sheet->freezeCol() > 0)
             worksheet_freeze_panes(ws, lxw_row_t(std::max(0, sheet->freezeRow() - 1)), lxw_col_t(std::max(0, sheet->freezeCol() - 1)));
         const XlPageSetup &ps = sheet->pageSetup();
