@@ -9,6 +9,8 @@
 #include "EnvelopeWriter.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -46,6 +48,27 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
 
 // ---------------------------------------------------------------- one receipt
 
+// The payroll movements of the run's employees, read for a few hundred employees a statement
+// in the order the envelopes are written rather than one statement a receipt.
+class Envelope11Movements
+{
+public:
+    // `order`: the employees' ids as the run takes them.
+    explicit Envelope11Movements(QList<qint32> order);
+    // The employee's perception and deduction lines by concept number, and the net.
+    void load(qint32 employeeId, ReceiptConceptArrays &concepts, Currency &net);
+
+private:
+    struct Lines
+    {
+        ReceiptConceptArrays concepts;
+        Currency net;
+    };
+    QList<qint32> m_order;
+    QHash<qint32, qsizetype> m_position;   // in m_order
+    QHash<qint32, Lines> m_loaded;         // the chunk read last
+};
+
 struct Envelope11Context
 {
     QString issuerRfc, periodTypeName;
@@ -55,6 +78,7 @@ struct Envelope11Context
     const SATCatalogList *regimes = nullptr, *paymentForms = nullptr;
     bool hasDocumentStore = false, useAltRoot = false;
     QString root, companyGuid;         // folder source: the chosen root
+    Envelope11Movements *movements = nullptr;   // none: each receipt's movements read alone
 };
 
 struct Envelope11Receipt

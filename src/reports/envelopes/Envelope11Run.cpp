@@ -62,6 +62,13 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
     cx.useAltRoot = o.useAltRoot;
     cx.root = (o.useAltRoot ? o.altRoot : o.defaultRoot).trimmed();
     cx.companyGuid = o.companyGuid;
+    QList<qint32> order;
+    order.reserve(count);
+    for (; !rs.Eof(); rs.MoveNext())
+        order << qint32(rs.Fields(QStringLiteral("idempleado")).toInt());
+    rs.MoveFirst();
+    Envelope11Movements movements(std::move(order));
+    cx.movements = &movements;
 
     WriteEnvelope11Template(format, {.conceptRows = kConceptRows, .companyName = o.companyName, .issuerRegime = regime,
                                      .issuerRfc = issuerRfc, .placeOfIssue = place, .logoPath = o.logoPath});
