@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -69,6 +71,24 @@ private:
     QHash<qint32, Lines> m_loaded;         // the chunk read last
 };
 
+// The document store's receipt texts of the run, read for a few hundred receipts a statement
+// in the order the envelopes are written; LoadXmlTextFromADD one key at a time.
+class Envelope11Documents
+{
+public:
+    // `keys`: the receipts' document keys as the run takes them (empty: no document).
+    Envelope11Documents(QString companyGuid, QStringList keys);
+    // As LoadXmlTextFromADD: the stored text trimmed, true when not empty.
+    bool text(const QString &key, QString &xml);
+
+private:
+    QString m_company;
+    QStringList m_keys;
+    QHash<QString, qsizetype> m_position;   // upper-case key -> first place in m_keys
+    QHash<QString, QString> m_loaded;       // upper-case key -> content, of the chunk read last
+    QSet<QString> m_asked;                  // the keys of that chunk
+};
+
 struct Envelope11Context
 {
     QString issuerRfc, periodTypeName;
@@ -79,6 +99,7 @@ struct Envelope11Context
     bool hasDocumentStore = false, useAltRoot = false;
     QString root, companyGuid;         // folder source: the chosen root
     Envelope11Movements *movements = nullptr;   // none: each receipt's movements read alone
+    Envelope11Documents *documents = nullptr;   // none: each receipt's document read alone
 };
 
 struct Envelope11Receipt

@@ -58,8 +58,8 @@ void LoadMovements(qint32 employeeId, ReceiptConceptArrays &c, Currency &net)
         AddMovement(rs, 0, c, net);
 }
 
-// Employees a statement: a short IN list, and a few hundred receipts' lines in memory at once.
-constexpr qsizetype kEmployeesPerRead = 250;
+// Receipts a statement: a short IN list, and a few hundred receipts' lines or texts in memory at once.
+constexpr qsizetype kReceiptsPerRead = 250;
 
 } // namespace
 
@@ -77,7 +77,7 @@ void Envelope11Movements::load(qint32 employeeId, ReceiptConceptArrays &concepts
         m_loaded.clear();
         const qsizetype from = m_position.value(employeeId, -1);
         QList<qint32> ids{employeeId};
-        for (qsizetype i = from + 1; from >= 0 && i < m_order.size() && ids.size() < kEmployeesPerRead; ++i)
+        for (qsizetype i = from + 1; from >= 0 && i < m_order.size() && ids.size() < kReceiptsPerRead; ++i)
             ids << m_order[i];
         QString list;
         for (qint32 id : std::as_const(ids)) {
@@ -105,6 +105,40 @@ void Envelope11Movements::load(qint32 employeeId, ReceiptConceptArrays &concepts
     concepts.perceptions.insert(concepts.perceptions.end(), found->concepts.perceptions.begin(), found->concepts.perceptions.end());
     concepts.deductions.insert(concepts.deductions.end(), found->concepts.deductions.begin(), found->concepts.deductions.end());
     net = found->net;
+}
+
+Envelope11Documents::Envelope11Documents(QString companyGuid, QStringList keys) : m_company(std::move(companyGuid)), m_keys(std::move(keys))
+{
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (IsDocumentGuid(m_keys[i]) && !m_position.contains(m_keys[i].toUpper()))
+            m_position.insert(m_keys[i].toUpper(), i);
+}
+
+bool Envelope11Documents::text(const QString &key, QString &xml)
+{
+    const QString upper = key.toUpper();
+    if (!IsDocumentGuid(m_company) || !IsDocumentGuid(key) || !m_position.contains(upper))
+        return LoadXmlTextFromADD(m_company, key, xml);
+    if (!m_asked.contains(upper)) {
+        // This receipt's key and the ones the run takes next.
+        m_loaded.clear();
+        m_asked.clear();
+        QStringList chunk;
+        for (qsizetype i = m_position.value(upper); i < m_keys.size() && chunk.size() < kReceiptsPerRead; ++i) {
+            const QString k = m_keys[i].toUpper();
+            if (k.isEmpty() || !IsDocumentGuid(k) || m_asked.contains(k))
+                continue;
+            m_asked.insert(k);
+            chunk << k;
+        }
+        if (!m_asked.contains(upper)) {
+            m_asked.insert(upper);
+            chunk << upper;
+        }
+        FetchStoredXmls(m_company, chunk, m_loaded);
+    }
+    xml = m_loaded.value(upper).trimmed();
+    return !xml.isEmpty();
 }
 
 void LoadXmlConcepts11(const QString &text, ReceiptConceptArrays &concepts)
@@ -163,8 +197,9 @@ Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelop
 
     QString xml;
     if (!key.isEmpty() && !uuid.isEmpty()) {
-        const bool found = !cx.useAltRoot && cx.hasDocumentStore ? LoadXmlTextFromADD(cx.companyGuid, key, xml)
-                                                                 : LoadXmlTextFromFolder(cx.root, cx.companyGuid, key, xml);
+        const bool found = !cx.useAltRoot && cx.hasDocumentStore
+                               ? (cx.documents ? cx.documents->text(key, xml) : LoadXmlTextFromADD(cx.companyGuid, key, xml))
+                               : LoadXmlTextFromFolder(cx.root, cx.companyGuid, key, xml);
         if (found) {
             ParseReceiptXml(xml, v);
             r.xmlRead = !v[kXmlSealIndex].isEmpty();
