@@ -9,6 +9,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <functional>
 
 QSize TwipsSize(int width, int height)
 {
@@ -33,16 +34,16 @@ QFont FixedPitchFont(int pointSize)
 
 namespace {
 
-QPixmap canvas(int size)
+// A square transparent picture of size pixels, drawn antialiased by draw.
+QPixmap picture(int size, const std::function<void(QPainter &)> &draw)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
-    return pm;
-}
-
-void prepare(QPainter &p)
-{
+    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing, true);
+    draw(p);
+    p.end();
+    return pm;
 }
 
 // Gear: settings.
@@ -116,17 +117,15 @@ void drawExit(QPainter &p, int s)
 QPixmap ToolbarPicture(int image)
 {
     const int s = 32;
-    QPixmap pm = canvas(s);
-    QPainter p(&pm);
-    prepare(p);
-    switch (image) {
-    case 1: drawGear(p, s); break;
-    case 2: drawBuilding(p, s); break;
-    case 3: drawReport(p, s); break;
-    case 4: drawInfo(p, s); break;
-    default: drawExit(p, s); break;
-    }
-    return pm;
+    return picture(s, [image](QPainter &p) {
+        switch (image) {
+        case 1: drawGear(p, s); break;
+        case 2: drawBuilding(p, s); break;
+        case 3: drawReport(p, s); break;
+        case 4: drawInfo(p, s); break;
+        default: drawExit(p, s); break;
+        }
+    });
 }
 
 QPixmap PickerPicture(int buttonIndex)
@@ -136,64 +135,53 @@ QPixmap PickerPicture(int buttonIndex)
                                         QColor(0xC0, 0x7A, 0x10), QColor(0x8E, 0x3B, 0x8E),
                                         QColor(0x9A, 0x30, 0x30)};
     const int s = 36;
-    QPixmap pm = canvas(s);
-    QPainter p(&pm);
-    prepare(p);
     const QColor colour = tabColours[qBound(0, buttonIndex / 16, 4)];
-    p.setPen(QPen(colour.darker(150), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(s * 0.15, s * 0.05, s * 0.7, s * 0.9));
-    p.setBrush(colour);
-    p.drawRect(QRectF(s * 0.15, s * 0.05, s * 0.7, s * 0.28));
-    p.setPen(QPen(colour.lighter(130), 1));
-    for (int i = 0; i < 3; ++i)
-        p.drawLine(QPointF(s * 0.25, s * (0.48 + i * 0.14)), QPointF(s * 0.75, s * (0.48 + i * 0.14)));
-    QFont f = p.font();
-    f.setPixelSize(int(s * 0.22));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(s * 0.15, s * 0.05, s * 0.7, s * 0.28), Qt::AlignCenter,
-               QString::number(buttonIndex % 16 + 1));
-    return pm;
+    return picture(s, [&](QPainter &p) {
+        p.setPen(QPen(colour.darker(150), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(s * 0.15, s * 0.05, s * 0.7, s * 0.9));
+        p.setBrush(colour);
+        p.drawRect(QRectF(s * 0.15, s * 0.05, s * 0.7, s * 0.28));
+        p.setPen(QPen(colour.lighter(130), 1));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(s * 0.25, s * (0.48 + i * 0.14)), QPointF(s * 0.75, s * (0.48 + i * 0.14)));
+        QFont f = p.font();
+        f.setPixelSize(int(s * 0.22));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(s * 0.15, s * 0.05, s * 0.7, s * 0.28), Qt::AlignCenter, QString::number(buttonIndex % 16 + 1));
+    });
 }
 
 QPixmap SaveValuePicture()
 {
-    const int s = 20;
-    QPixmap pm = canvas(s);
-    QPainter p(&pm);
-    prepare(p);
-    p.setPen(QPen(QColor(0x10, 0x80, 0x10), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(4, 10), QPointF(8, 15), QPointF(16, 5)}));
-    return pm;
+    return picture(20, [](QPainter &p) {
+        p.setPen(QPen(QColor(0x10, 0x80, 0x10), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4, 10), QPointF(8, 15), QPointF(16, 5)}));
+    });
 }
 
 QPixmap DeleteValuePicture()
 {
-    const int s = 20;
-    QPixmap pm = canvas(s);
-    QPainter p(&pm);
-    prepare(p);
-    p.setPen(QPen(QColor(0xC0, 0x10, 0x10), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(5, 5), QPointF(15, 15));
-    p.drawLine(QPointF(15, 5), QPointF(5, 15));
-    return pm;
+    return picture(20, [](QPainter &p) {
+        p.setPen(QPen(QColor(0xC0, 0x10, 0x10), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 5), QPointF(15, 15));
+        p.drawLine(QPointF(15, 5), QPointF(5, 15));
+    });
 }
 
 QPixmap LogoPicture(const QString &letters, const QColor &colour, int size)
 {
-    QPixmap pm = canvas(size);
-    QPainter p(&pm);
-    prepare(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size * 0.2, size * 0.2);
-    QFont f = p.font();
-    f.setPixelSize(int(size * 0.42));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, letters);
-    return pm;
+    return picture(size, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size * 0.2, size * 0.2);
+        QFont f = p.font();
+        f.setPixelSize(int(size * 0.42));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, letters);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "MsgBox.h"
+#include "ShellBuilding.h"
 #include "ShellPictures.h"
 #include "WindowPlacement.h"
 
@@ -31,6 +32,18 @@ QPlainTextEdit *contactBox(QWidget *parent, const QString &name)
     return box;
 }
 
+// One of the two credit frames ("fra" + suffix): its logo at the left ("img" + suffix),
+// the contact text beside it ("txt" + suffix).
+QGroupBox *creditFrame(QWidget *parent, const QString &suffix, const QString &title, int top, const QPixmap &logo,
+                       QLabel *&img, QPlainTextEdit *&txt)
+{
+    auto *frame = ShellControl<QGroupBox>(QStringLiteral("fra") + suffix, TwipsRectPx(120, top, 5760, 1680), title, parent);
+    img = ShellControl<QLabel>(QStringLiteral("img") + suffix, TwipsRectPx(120, 360, 780, 780), frame);
+    img->setPixmap(logo);
+    txt = contactBox(frame, QStringLiteral("txt") + suffix);
+    return frame;
+}
+
 } // namespace
 
 frmAbout::frmAbout(QWidget *parent) : Form(parent)
@@ -38,39 +51,21 @@ frmAbout::frmAbout(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(TwipsSize(6000, 5220));
 
-    lblProducto = new QLabel(this);
-    lblProducto->setObjectName(QStringLiteral("lblProducto"));
-    lblProducto->setGeometry(TwipsRectPx(120, 120, 5760, 420));
+    lblProducto = ShellControl<QLabel>(QStringLiteral("lblProducto"), TwipsRectPx(120, 120, 5760, 420), this);
     QFont big = lblProducto->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 6);
     lblProducto->setFont(big);
 
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setGeometry(TwipsRectPx(120, 600, 5760, 300));
+    lblVersion = ShellControl<QLabel>(QStringLiteral("lblVersion"), TwipsRectPx(120, 600, 5760, 300), this);
 
-    fraSoftware = new QGroupBox(QStringLiteral("Desarrollo del Software"), this);
-    fraSoftware->setObjectName(QStringLiteral("fraSoftware"));
-    fraSoftware->setGeometry(TwipsRectPx(120, 1020, 5760, 1680));
-    imgSoftware = new QLabel(fraSoftware);
-    imgSoftware->setObjectName(QStringLiteral("imgSoftware"));
-    imgSoftware->setPixmap(LogoPicture(QStringLiteral("Z"), QColor(0x1E, 0x5A, 0xB4), 48));
-    imgSoftware->setGeometry(TwipsRectPx(120, 360, 780, 780));
-    txtSoftware = contactBox(fraSoftware, QStringLiteral("txtSoftware"));
+    fraSoftware = creditFrame(this, QStringLiteral("Software"), QStringLiteral("Desarrollo del Software"), 1020,
+                              LogoPicture(QStringLiteral("Z"), QColor(0x1E, 0x5A, 0xB4), 48), imgSoftware, txtSoftware);
+    fraKnowHow = creditFrame(this, QStringLiteral("KnowHow"), QStringLiteral("Know-how"), 2820,
+                             LogoPicture(QStringLiteral("KH"), QColor(0x2E, 0x8B, 0x57), 48), imgKnowHow, txtKnowHow);
 
-    fraKnowHow = new QGroupBox(QStringLiteral("Know-how"), this);
-    fraKnowHow->setObjectName(QStringLiteral("fraKnowHow"));
-    fraKnowHow->setGeometry(TwipsRectPx(120, 2820, 5760, 1680));
-    imgKnowHow = new QLabel(fraKnowHow);
-    imgKnowHow->setObjectName(QStringLiteral("imgKnowHow"));
-    imgKnowHow->setPixmap(LogoPicture(QStringLiteral("KH"), QColor(0x2E, 0x8B, 0x57), 48));
-    imgKnowHow->setGeometry(TwipsRectPx(120, 360, 780, 780));
-    txtKnowHow = contactBox(fraKnowHow, QStringLiteral("txtKnowHow"));
-
-    cmdExitAbout = new QPushButton(QStringLiteral("Salir"), this);
-    cmdExitAbout->setObjectName(QStringLiteral("cmdExitAbout"));
-    cmdExitAbout->setGeometry(TwipsRectPx(4680, 4620, 1200, 450));
+    cmdExitAbout = ShellControl<QPushButton>(QStringLiteral("cmdExitAbout"), TwipsRectPx(4680, 4620, 1200, 450),
+                                             QStringLiteral("Salir"), this);
     SetCancel(cmdExitAbout, true);
     connect(cmdExitAbout, &QPushButton::clicked, this, [this] {
         StoreChildPos(gPosMenu, this);

@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Globals.h"
+#include "ShellBuilding.h"
 #include "ShellPictures.h"
 #include "WindowPlacement.h"
 
@@ -20,13 +21,9 @@ frmBitaco::frmBitaco(QWidget *parent) : Form(parent)
     setCloseBoxCloses(true);
     setFixedSize(TwipsSize(4800, 4740));
 
-    anmBitaco = new AnimationControl(this);
-    anmBitaco->setObjectName(QStringLiteral("anmBitaco"));
-    anmBitaco->setGeometry(TwipsRectPx(600, 80, 3375, 615));
+    anmBitaco = ShellControl<AnimationControl>(QStringLiteral("anmBitaco"), TwipsRectPx(600, 80, 3375, 615), this);
 
-    txtBitaco = new QPlainTextEdit(this);
-    txtBitaco->setObjectName(QStringLiteral("txtBitaco"));
-    txtBitaco->setGeometry(TwipsRectPx(120, 720, 4575, 3495));
+    txtBitaco = ShellControl<QPlainTextEdit>(QStringLiteral("txtBitaco"), TwipsRectPx(120, 720, 4575, 3495), this);
     txtBitaco->setReadOnly(true);
     txtBitaco->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtBitaco->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -35,9 +32,7 @@ frmBitaco::frmBitaco(QWidget *parent) : Form(parent)
     pal.setColor(QPalette::Base, kBitacoErrorBack);
     txtBitaco->setPalette(pal);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(TwipsRectPx(2040, 4320, 615, 375));
+    cmdOK = ShellControl<QPushButton>(QStringLiteral("cmdOK"), TwipsRectPx(2040, 4320, 615, 375), QStringLiteral("OK"), this);
     SetDefault(cmdOK, true);
     SetCancel(cmdOK, true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });

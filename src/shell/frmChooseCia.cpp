@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "MsgBox.h"
 #include "Schema.h"
+#include "ShellBuilding.h"
 #include "ShellPictures.h"
 #include "ShellServices.h"
 #include "SqlText.h"
@@ -30,35 +31,25 @@ frmChooseCia::frmChooseCia(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("frmChooseCia"));
     setFixedSize(TwipsSize(6000, 5400));
 
-    fraChooseCia = new QGroupBox(QStringLiteral("Seleccionar Empresa"), this);
-    fraChooseCia->setObjectName(QStringLiteral("fraChooseCia"));
-    fraChooseCia->setGeometry(TwipsRectPx(120, 360, 5760, 4260));
-    lstEmpresas = new QListWidget(fraChooseCia);
-    lstEmpresas->setObjectName(QStringLiteral("lstEmpresas"));
-    lstEmpresas->setGeometry(TwipsRectPx(120, 300, 5520, 3840));
+    fraChooseCia = ShellControl<QGroupBox>(QStringLiteral("fraChooseCia"), TwipsRectPx(120, 360, 5760, 4260),
+                                           QStringLiteral("Seleccionar Empresa"), this);
+    lstEmpresas = ShellControl<QListWidget>(QStringLiteral("lstEmpresas"), TwipsRectPx(120, 300, 5520, 3840), fraChooseCia);
     lstEmpresas->viewport()->installEventFilter(this);
     // Kept in step with lstEmpresas: the database name of each company.
     lstEmpresas2 = new QListWidget(fraChooseCia);
     lstEmpresas2->setObjectName(QStringLiteral("lstEmpresas2"));
     lstEmpresas2->hide();
-    lblConectar = new QLabel(fraChooseCia);
-    lblConectar->setObjectName(QStringLiteral("lblConectar"));
-    lblConectar->setGeometry(TwipsRectPx(360, 1800, 5040, 1200));
+    lblConectar = ShellControl<QLabel>(QStringLiteral("lblConectar"), TwipsRectPx(360, 1800, 5040, 1200), fraChooseCia);
     lblConectar->setAlignment(Qt::AlignCenter);
     lblConectar->setAutoFillBackground(true);
     lblConectar->hide();
-    anmConectar = new AnimationControl(fraChooseCia);
-    anmConectar->setObjectName(QStringLiteral("anmConectar"));
-    anmConectar->setGeometry(TwipsRectPx(360, 600, 5040, 1100));
+    anmConectar = ShellControl<AnimationControl>(QStringLiteral("anmConectar"), TwipsRectPx(360, 600, 5040, 1100), fraChooseCia);
     anmConectar->hide();
 
-    lblUserName = new QLabel(this);
-    lblUserName->setObjectName(QStringLiteral("lblUserName"));
-    lblUserName->setGeometry(TwipsRectPx(120, 60, 4000, 270));
+    lblUserName = ShellControl<QLabel>(QStringLiteral("lblUserName"), TwipsRectPx(120, 60, 4000, 270), this);
 
-    cmdExitChooseCia = new QPushButton(QStringLiteral("Salir"), this);
-    cmdExitChooseCia->setObjectName(QStringLiteral("cmdExitChooseCia"));
-    cmdExitChooseCia->setGeometry(TwipsRectPx(4680, 4740, 1200, 450));
+    cmdExitChooseCia = ShellControl<QPushButton>(QStringLiteral("cmdExitChooseCia"), TwipsRectPx(4680, 4740, 1200, 450),
+                                                 QStringLiteral("Salir"), this);
     connect(cmdExitChooseCia, &QPushButton::clicked, this, [this] { cmdExitChooseCia_Click(); });
 
     DoEvents();

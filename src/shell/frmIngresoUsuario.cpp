@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "MsgBox.h"
+#include "ShellBuilding.h"
 #include "ShellPictures.h"
 #include "SqlText.h"
 #include "TextFile.h"
@@ -36,33 +37,25 @@ frmIngresoUsuario::frmIngresoUsuario(QWidget *parent) : Form(parent)
     setFixedSize(TwipsSize(4800, 2520));
 
     linTop = line(this, QStringLiteral("linTop"), 120);
-    lblUserCode = new QLabel(QStringLiteral("Código del usuario:"), this);
-    lblUserCode->setObjectName(QStringLiteral("lblUserCode"));
-    lblUserCode->setGeometry(TwipsRectPx(240, 330, 1800, 300));
-    txtUserCode = new QLineEdit(this);
-    txtUserCode->setObjectName(QStringLiteral("txtUserCode"));
-    txtUserCode->setGeometry(TwipsRectPx(2100, 300, 2460, 330));
+    lblUserCode = ShellControl<QLabel>(QStringLiteral("lblUserCode"), TwipsRectPx(240, 330, 1800, 300),
+                                       QStringLiteral("Código del usuario:"), this);
+    txtUserCode = ShellControl<QLineEdit>(QStringLiteral("txtUserCode"), TwipsRectPx(2100, 300, 2460, 330), this);
     txtUserCode->setMaxLength(20);
     txtUserCode->installEventFilter(this);
-    lblUserPassword = new QLabel(QStringLiteral("Clave de accesso:"), this);
-    lblUserPassword->setObjectName(QStringLiteral("lblUserPassword"));
-    lblUserPassword->setGeometry(TwipsRectPx(240, 810, 1800, 300));
-    txtUserPassword = new QLineEdit(this);
-    txtUserPassword->setObjectName(QStringLiteral("txtUserPassword"));
-    txtUserPassword->setGeometry(TwipsRectPx(2100, 780, 2460, 330));
+    lblUserPassword = ShellControl<QLabel>(QStringLiteral("lblUserPassword"), TwipsRectPx(240, 810, 1800, 300),
+                                           QStringLiteral("Clave de accesso:"), this);
+    txtUserPassword = ShellControl<QLineEdit>(QStringLiteral("txtUserPassword"), TwipsRectPx(2100, 780, 2460, 330), this);
     txtUserPassword->setEchoMode(QLineEdit::Password);
     txtUserPassword->installEventFilter(this);
     linBottom = line(this, QStringLiteral("linBottom"), 1320);
 
-    cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setGeometry(TwipsRectPx(1920, 1560, 1260, 450));
+    cmdAceptar = ShellControl<QPushButton>(QStringLiteral("cmdAceptar"), TwipsRectPx(1920, 1560, 1260, 450),
+                                           QStringLiteral("Aceptar"), this);
     cmdAceptar->setEnabled(false);
     SetDefault(cmdAceptar, true);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setGeometry(TwipsRectPx(3300, 1560, 1260, 450));
+    cmdCancelar = ShellControl<QPushButton>(QStringLiteral("cmdCancelar"), TwipsRectPx(3300, 1560, 1260, 450),
+                                            QStringLiteral("Cancelar"), this);
     SetCancel(cmdCancelar, true);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
 

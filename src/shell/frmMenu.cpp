@@ -6,6 +6,7 @@
 #include "MsgBox.h"
 #include "ReportRegistry.h"
 #include "Settings.h"
+#include "ShellBuilding.h"
 #include "ShellPictures.h"
 #include "ShellServices.h"
 #include "Twips.h"
@@ -74,21 +75,15 @@ frmMenu::frmMenu(QWidget *parent) : QMainWindow(parent)
     fraCopyRight->setObjectName(QStringLiteral("fraCopyRight"));
     fraCopyRight->setFrameShape(QFrame::StyledPanel);
     fraCopyRight->setFixedSize(TwipsSize(5400, 900));
-    imgCopyRight = new QLabel(fraCopyRight);
-    imgCopyRight->setObjectName(QStringLiteral("imgCopyRight"));
+    imgCopyRight = ShellControl<QLabel>(QStringLiteral("imgCopyRight"), TwipsRectPx(90, 120, 660, 660), fraCopyRight);
     imgCopyRight->setPixmap(LogoPicture(QStringLiteral("V"), QColor(0x2E, 0x6D, 0xB4), 40));
-    imgCopyRight->setGeometry(TwipsRectPx(90, 120, 660, 660));
-    lblCopyRight = new QLabel(fraCopyRight);
-    lblCopyRight->setObjectName(QStringLiteral("lblCopyRight"));
-    lblCopyRight->setGeometry(TwipsRectPx(840, 90, 4440, 360));
+    lblCopyRight = ShellControl<QLabel>(QStringLiteral("lblCopyRight"), TwipsRectPx(840, 90, 4440, 360), fraCopyRight);
     lblCopyRight->setAutoFillBackground(true);
     QFont bold = lblCopyRight->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 1);
     lblCopyRight->setFont(bold);
-    lblCopyRight2 = new QLabel(fraCopyRight);
-    lblCopyRight2->setObjectName(QStringLiteral("lblCopyRight2"));
-    lblCopyRight2->setGeometry(TwipsRectPx(840, 480, 4440, 300));
+    lblCopyRight2 = ShellControl<QLabel>(QStringLiteral("lblCopyRight2"), TwipsRectPx(840, 480, 4440, 300), fraCopyRight);
 
     fraSoftwareZOLTA = new QFrame(central);
     fraSoftwareZOLTA->setObjectName(QStringLiteral("fraSoftwareZOLTA"));
@@ -111,9 +106,7 @@ frmMenu::frmMenu(QWidget *parent) : QMainWindow(parent)
             l->setStyleSheet(QStringLiteral("color: #1E5AB4"));
     }
 
-    lblUserName = new QLabel(central);
-    lblUserName->setObjectName(QStringLiteral("lblUserName"));
-    lblUserName->setGeometry(TwipsRectPx(120, 120, 4000, 300));
+    lblUserName = ShellControl<QLabel>(QStringLiteral("lblUserName"), TwipsRectPx(120, 120, 4000, 300), central);
 
     // Load: the shared state starts afresh.
     gVersionLabel = QStringLiteral("5.2");

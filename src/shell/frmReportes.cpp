@@ -3,6 +3,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "ReportRegistry.h"
+#include "ShellBuilding.h"
 #include "ShellPictures.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
@@ -58,9 +59,7 @@ frmReportes::frmReportes(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("frmReportes"));
     setFixedSize(TwipsSize(6240, 7260));
 
-    sstReportes = new QTabWidget(this);
-    sstReportes->setObjectName(QStringLiteral("sstReportes"));
-    sstReportes->setGeometry(TwipsRectPx(120, 360, 6000, 5640));
+    sstReportes = ShellControl<QTabWidget>(QStringLiteral("sstReportes"), TwipsRectPx(120, 360, 6000, 5640), this);
     sstReportes->setUsesScrollButtons(false);
     sstReportes->tabBar()->setExpanding(true);
     const QString tabs[kPickerTabs] = {QStringLiteral("Catálogos"), QStringLiteral("Periodo"),
@@ -99,31 +98,24 @@ frmReportes::frmReportes(QWidget *parent) : Form(parent)
     sstReportes->resize(sstReportes->width(), sstReportes->height() + grow);
     setFixedSize(width(), height() + grow);
 
-    cmdExitReportes = new QPushButton(QStringLiteral("Salir"), this);
-    cmdExitReportes->setObjectName(QStringLiteral("cmdExitReportes"));
-    cmdExitReportes->setGeometry(TwipsRectPx(5280, 6080, 735, 495).translated(0, grow));
+    cmdExitReportes = ShellControl<QPushButton>(QStringLiteral("cmdExitReportes"), TwipsRectPx(5280, 6080, 735, 495).translated(0, grow),
+                                                QStringLiteral("Salir"), this);
     connect(cmdExitReportes, &QPushButton::clicked, this, [this] { cmdExitReportes_Click(); });
 
     fraCopyRight = new QFrame(this);
     fraCopyRight->setObjectName(QStringLiteral("fraCopyRight"));
     fraCopyRight->setFrameShape(QFrame::StyledPanel);
     fraCopyRight->setGeometry(TwipsRectPx(120, 6080, 5040, 900).translated(0, grow));
-    imgCopyRight = new QLabel(fraCopyRight);
-    imgCopyRight->setObjectName(QStringLiteral("imgCopyRight"));
+    imgCopyRight = ShellControl<QLabel>(QStringLiteral("imgCopyRight"), TwipsRectPx(90, 180, 540, 540), fraCopyRight);
     imgCopyRight->setPixmap(LogoPicture(QStringLiteral("V"), QColor(0x2E, 0x6D, 0xB4), 32));
-    imgCopyRight->setGeometry(TwipsRectPx(90, 180, 540, 540));
-    lblCopyRight = new QLabel(fraCopyRight);
-    lblCopyRight->setObjectName(QStringLiteral("lblCopyRight"));
-    lblCopyRight->setGeometry(TwipsRectPx(720, 120, 4200, 660));
+    lblCopyRight = ShellControl<QLabel>(QStringLiteral("lblCopyRight"), TwipsRectPx(720, 120, 4200, 660), fraCopyRight);
     lblCopyRight->setWordWrap(true);
     QFont bold = lblCopyRight->font();
     bold.setBold(true);
     lblCopyRight->setFont(bold);
     lblCopyRight->setStyleSheet(QStringLiteral("color: #000080"));
 
-    lblUserName = new QLabel(this);
-    lblUserName->setObjectName(QStringLiteral("lblUserName"));
-    lblUserName->setGeometry(TwipsRectPx(120, 60, 4000, 270));
+    lblUserName = ShellControl<QLabel>(QStringLiteral("lblUserName"), TwipsRectPx(120, 60, 4000, 270), this);
 
     // Load
     lblCopyRight->setText(gCompanyName);

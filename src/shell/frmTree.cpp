@@ -1,6 +1,7 @@
 #include "frmTree.h"
 
 #include "Globals.h"
+#include "ShellBuilding.h"
 #include "ShellPictures.h"
 #include "WindowPlacement.h"
 
@@ -36,34 +37,26 @@ frmTree::frmTree(QWidget *parent) : Form(parent)
     setWindowTitle(QStringLiteral("Ruta"));
     setFixedSize(TwipsSize(5400, 5160));
 
-    lblTreePath = new QLabel(this);
-    lblTreePath->setObjectName(QStringLiteral("lblTreePath"));
-    lblTreePath->setGeometry(TwipsRectPx(120, 120, 5160, 300));
+    lblTreePath = ShellControl<QLabel>(QStringLiteral("lblTreePath"), TwipsRectPx(120, 120, 5160, 300), this);
     QFont bold = lblTreePath->font();
     bold.setBold(true);
     lblTreePath->setFont(bold);
 
-    drvTree = new QComboBox(this);
-    drvTree->setObjectName(QStringLiteral("drvTree"));
-    drvTree->setGeometry(TwipsRectPx(120, 480, 5160, 330));
+    drvTree = ShellControl<QComboBox>(QStringLiteral("drvTree"), TwipsRectPx(120, 480, 5160, 330), this);
     for (const QFileInfo &d : QDir::drives())
         drvTree->addItem(QDir::toNativeSeparators(d.absoluteFilePath()), d.absoluteFilePath());
 
-    dirTree = new QListWidget(this);
-    dirTree->setObjectName(QStringLiteral("dirTree"));
-    dirTree->setGeometry(TwipsRectPx(120, 900, 5160, 3480));
+    dirTree = ShellControl<QListWidget>(QStringLiteral("dirTree"), TwipsRectPx(120, 900, 5160, 3480), this);
     connect(dirTree, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { openFolder(item->data(kPathRole).toString()); });
 
-    cmdPathOK = new QPushButton(QStringLiteral("Aceptar"), this);
-    cmdPathOK->setObjectName(QStringLiteral("cmdPathOK"));
-    cmdPathOK->setGeometry(TwipsRectPx(1560, 4560, 1200, 420));
+    cmdPathOK = ShellControl<QPushButton>(QStringLiteral("cmdPathOK"), TwipsRectPx(1560, 4560, 1200, 420),
+                                          QStringLiteral("Aceptar"), this);
     SetDefault(cmdPathOK, true);
     connect(cmdPathOK, &QPushButton::clicked, this, [this] { cmdPathOK_Click(); });
 
-    cmdExitTree = new QPushButton(QStringLiteral("Cancelar"), this);
-    cmdExitTree->setObjectName(QStringLiteral("cmdExitTree"));
-    cmdExitTree->setGeometry(TwipsRectPx(2880, 4560, 1200, 420));
+    cmdExitTree = ShellControl<QPushButton>(QStringLiteral("cmdExitTree"), TwipsRectPx(2880, 4560, 1200, 420),
+                                            QStringLiteral("Cancelar"), this);
     SetCancel(cmdExitTree, true);
     connect(cmdExitTree, &QPushButton::clicked, this, [this] { cmdExitTree_Click(); });
 

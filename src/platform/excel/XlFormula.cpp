@@ -1480,11 +1480,7 @@ QString XlFormula::toR1C1(int hostRow, int hostCol) const
 
 std::unique_ptr<XlFormula> XlFormula::clone(int dRow, int dCol) const
 {
-    auto f = std::make_unique<XlFormula>();
-    f->m_parsed = m_parsed;
-    f->m_root = m_root;
-    f->m_dRow = m_dRow + dRow;
-    f->m_dCol = m_dCol + dCol;
+    auto f = cloneClean(dRow, dCol);
     // a reference moved off the sheet becomes #REF! for good: that copy needs a tree of its own
     if (m_parsed && (dRow || dCol) && !::movesCleanly(*m_root, f->m_dRow, f->m_dCol, false)) f->own();
     return f;

@@ -623,6 +623,19 @@ XlBorderLine lineOf(const XlRange &r, int edge)
     default: return a.r2 > a.r1 ? ws->borderAt(a.r1, a.c1, Xl::EdgeBottom) : XlBorderLine();
     }
 }
+
+// fn on the border's edge, or without one on every edge of the range (the inside ones where it has them).
+void applyToEdges(const XlRange &r, int edge, const std::function<void(XlBorderLine &)> &fn)
+{
+    if (edge) {
+        r.worksheet()->applyBorder(r.area(), edge, fn);
+        return;
+    }
+    for (int e : kAllEdges) {
+        if ((e == Xl::InsideVertical && r.area().c1 == r.area().c2) || (e == Xl::InsideHorizontal && r.area().r1 == r.area().r2)) continue;
+        r.worksheet()->applyBorder(r.area(), e, fn);
+    }
+}
 } // namespace
 
 int XlBorder::lineStyle() const { return lineOf(*m_r, m_edge ? m_edge : Xl::EdgeLeft).lineStyle; }
@@ -643,11 +656,7 @@ void XlBorder::setLineStyle(int v)
         if (v == Xl::None) l = XlBorderLine();
         else l.lineStyle = v;
     };
-    if (m_edge) m_r->worksheet()->applyBorder(m_r->area(), m_edge, fn);
-    else for (int e : kAllEdges) {
-        if ((e == Xl::InsideVertical && m_r->area().c1 == m_r->area().c2) || (e == Xl::InsideHorizontal && m_r->area().r1 == m_r->area().r2)) continue;
-        m_r->worksheet()->applyBorder(m_r->area(), e, fn);
-    }
+    applyToEdges(*m_r, m_edge, fn);
 }
 
 void XlBorder::setWeight(int v)
@@ -658,11 +667,7 @@ void XlBorder::setWeight(int v)
         if (l.lineStyle == Xl::None) l.lineStyle = Xl::Continuous;
         l.weight = v;
     };
-    if (m_edge) m_r->worksheet()->applyBorder(m_r->area(), m_edge, fn);
-    else for (int e : kAllEdges) {
-        if ((e == Xl::InsideVertical && m_r->area().c1 == m_r->area().c2) || (e == Xl::InsideHorizontal && m_r->area().r1 == m_r->area().r2)) continue;
-        m_r->worksheet()->applyBorder(m_r->area(), e, fn);
-    }
+    applyToEdges(*m_r, m_edge, fn);
 }
 
 void XlBorder::setColorIndex(int v)
@@ -674,11 +679,7 @@ void XlBorder::setColorIndex(int v)
         l.colorAuto = automatic;
         l.color = c;
     };
-    if (m_edge) m_r->worksheet()->applyBorder(m_r->area(), m_edge, fn);
-    else for (int e : kAllEdges) {
-        if ((e == Xl::InsideVertical && m_r->area().c1 == m_r->area().c2) || (e == Xl::InsideHorizontal && m_r->area().r1 == m_r->area().r2)) continue;
-        m_r->worksheet()->applyBorder(m_r->area(), e, fn);
-    }
+    applyToEdges(*m_r, m_edge, fn);
 }
 
 void XlBorder::setColor(long v)
@@ -688,11 +689,7 @@ void XlBorder::setColor(long v)
         l.colorAuto = false;
         l.color = v;
     };
-    if (m_edge) m_r->worksheet()->applyBorder(m_r->area(), m_edge, fn);
-    else for (int e : kAllEdges) {
-        if ((e == Xl::InsideVertical && m_r->area().c1 == m_r->area().c2) || (e == Xl::InsideHorizontal && m_r->area().r1 == m_r->area().r2)) continue;
-        m_r->worksheet()->applyBorder(m_r->area(), e, fn);
-    }
+    applyToEdges(*m_r, m_edge, fn);
 }
 
 // ---------------------------------------------------------------- XlCharacters

@@ -267,25 +267,21 @@ void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, n);
 }
 
-void fnLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
+// LEFT and RIGHT: the first or last n characters; a negative n is the server's error.
+void leftOrRight(sqlite3_context *ctx, sqlite3_value **argv, bool left)
 {
     if (anyNull(2, argv))
         return sqlite3_result_null(ctx);
     const int n = sqlite3_value_int(argv[1]);
     if (n < 0)
-        return resultError(ctx, QStringLiteral("Invalid length parameter passed to the left function."));
-    resultText(ctx, valueAsText(argv[0]).left(n));
+        return resultError(ctx, QStringLiteral("Invalid length parameter passed to the ") + (left ? QLatin1String("left") : QLatin1String("right"))
+                                    + QStringLiteral(" function."));
+    const QString text = valueAsText(argv[0]);
+    resultText(ctx, left ? text.left(n) : text.right(n));
 }
 
-void fnRight(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (anyNull(2, argv))
-        return sqlite3_result_null(ctx);
-    const int n = sqlite3_value_int(argv[1]);
-    if (n < 0)
-        return resultError(ctx, QStringLiteral("Invalid length parameter passed to the right function."));
-    resultText(ctx, valueAsText(argv[0]).right(n));
-}
+void fnLeft(sqlite3_context *ctx, int, sqlite3_value **argv) { leftOrRight(ctx, argv, true); }
+void fnRight(sqlite3_context *ctx, int, sqlite3_value **argv) { leftOrRight(ctx, argv, false); }
 
 void fnChar(sqlite3_context *ctx, int, sqlite3_value **argv)
 {

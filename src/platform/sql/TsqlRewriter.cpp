@@ -41,6 +41,28 @@ bool isIdentPart(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
 }
 
+// What stands between an opening quote and close, from i (just past the opening) on; a
+// doubled close stands for itself. i ends past the closing one.
+QString readQuoted(const QString &s, int &i, QChar close, const char *unclosed)
+{
+    const int n = s.size();
+    QString v;
+    for (;;) {
+        if (i >= n)
+            fail(QString::fromLatin1(unclosed), s);
+        if (s[i] == close) {
+            if (i + 1 < n && s[i + 1] == close) {
+                v += close;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return v;
+        }
+        v += s[i++];
+    }
+}
+
 std::vector<Token> tokenize(const QString &s)
 {
     std::vector<Token> out;
@@ -69,44 +91,11 @@ std::vector<Token> tokenize(const QString &s)
         if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'')
             ++i;
         if (s[i] == u'\'') {
-            QString v;
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    fail(QStringLiteral("an unclosed text literal"), s);
-                if (s[i] == u'\'') {
-                    if (i + 1 < n && s[i + 1] == u'\'') {
-                        v += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                v += s[i++];
-            }
-            out.push_back({TokKind::String, v, start});
+            out.push_back({TokKind::String, readQuoted(s, ++i, u'\'', "an unclosed text literal"), start});
             continue;
         }
         if (c == u'[' || c == u'"') {
-            const QChar close = c == u'[' ? u']' : u'"';
-            QString v;
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    fail(QStringLiteral("an unclosed name"), s);
-                if (s[i] == close) {
-                    if (i + 1 < n && s[i + 1] == close) {
-                        v += close;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                v += s[i++];
-            }
-            out.push_back({TokKind::QuotedIdent, v, start});
+            out.push_back({TokKind::QuotedIdent, readQuoted(s, ++i, c == u'[' ? u']' : u'"', "an unclosed name"), start});
             continue;
         }
         if (isIdentStart(c)) {
@@ -367,21 +356,9 @@ struct Builder
             n.kids = group("END");
             return n;
         }
-        if (tk.kind == TokKind::String) {
+        if (tk.kind == TokKind::String || tk.kind == TokKind::Number || tk.kind == TokKind::Op) {
             ++i;
-            n.kind = Node::Str;
-            n.text = tk.text;
-            return n;
-        }
-        if (tk.kind == TokKind::Number) {
-            ++i;
-            n.kind = Node::Num;
-            n.text = tk.text;
-            return n;
-        }
-        if (tk.kind == TokKind::Op) {
-            ++i;
-            n.kind = Node::Op;
+            n.kind = tk.kind == TokKind::String ? Node::Str : tk.kind == TokKind::Number ? Node::Num : Node::Op;
             n.text = tk.text;
             return n;
         }

@@ -21,6 +21,16 @@ State &state()
     static State s;
     return s;
 }
+
+// The first queued item into item; false when the queue is empty.
+template<class T>
+bool takeFirst(QQueue<T> &queue, T &item)
+{
+    if (queue.isEmpty())
+        return false;
+    item = queue.dequeue();
+    return true;
+}
 } // namespace
 
 void enable() { state().enabled = true; }
@@ -41,13 +51,7 @@ void queueBoxAnswer(int answer) { state().answers.enqueue(answer); }
 int pendingBoxAnswers() { return int(state().answers.size()); }
 const QList<ShownBox> &shownBoxes() { return state().boxes; }
 
-bool takeBoxAnswer(int &answer)
-{
-    if (state().answers.isEmpty())
-        return false;
-    answer = state().answers.dequeue();
-    return true;
-}
+bool takeBoxAnswer(int &answer) { return takeFirst(state().answers, answer); }
 
 void recordBox(const ShownBox &box) { state().boxes.append(box); }
 
@@ -55,13 +59,7 @@ void queueModalDriver(ModalDriver driver) { state().drivers.enqueue(std::move(dr
 int pendingModalDrivers() { return int(state().drivers.size()); }
 const QList<ShownWindow> &shownWindows() { return state().windows; }
 
-bool takeModalDriver(ModalDriver &driver)
-{
-    if (state().drivers.isEmpty())
-        return false;
-    driver = state().drivers.dequeue();
-    return true;
-}
+bool takeModalDriver(ModalDriver &driver) { return takeFirst(state().drivers, driver); }
 
 int recordWindow(const ShownWindow &window)
 {

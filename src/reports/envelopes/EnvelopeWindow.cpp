@@ -6,6 +6,8 @@
 #include "MsgBox.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Schema.h"
 #include "ShellDialogs.h"
 #include "TypedComboPair.h"
@@ -68,12 +70,18 @@ void EnvelopeWindow::buildXmlFolderRows(QWidget *parent, const XmlFolderPlaces &
     AddFoundFlags(parent, imgPathAltXML, at.altFlags, look);
 }
 
+QPushButton *EnvelopeWindow::buildFoot(const QString &exitName)
+{
+    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
+    QPushButton *exit = BuildExitButton(this, exitName);
+    Form::SetCancel(exit, true);
+    BuildCompanyFrame(this, fraCompany, lblCompany);
+    return exit;
+}
+
 void EnvelopeWindow::finishBuilding(const QString &title)
 {
-    m_frame->setTitle(title);
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(m_frame, title, lblCompany);
     m_defaultsChanged = false;
     DoEvents();
 }
@@ -242,6 +250,5 @@ void EnvelopeWindow::leaveWindow()
         else
             TellDefaultsNotSaved(m_texts.defaultsFile, error, m_frame->title().trimmed());
     }
-    StoreChildPos(gPosPicker, this);
-    accept();
+    CloseReportWindow(this);
 }

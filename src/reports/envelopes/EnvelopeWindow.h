@@ -93,6 +93,9 @@ protected:
     void buildConsecutiveBox(QWidget *parent, const QRect &labelPlace, const QRect &boxPlace);
     void buildOrderFrame(QWidget *parent, const QRect &place, const std::function<QRect(int)> &optionPlace);
     void buildXmlFolderRows(QWidget *parent, const XmlFolderPlaces &at, FlagLook look);
+    // The run controls, the "Salir" button exitName (Escape presses it) and the company frame;
+    // returns the exit button. The clicks are wired with the options (wireButtonsAndOptions).
+    QPushButton *buildFoot(const QString &exitName);
     // The code and extra-field range editors, leaving to `exit`.
     void wireRangeEditors(QPushButton *exit);
     // The run, abort and exit buttons, the mode and order options and the extra-field frame.

@@ -8,6 +8,7 @@
 #include "ReportRegistry.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WorkbookRun.h"
@@ -23,9 +24,6 @@
 using namespace windowbuilding;
 
 namespace {
-
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' ')) +
-                              QStringLiteral("En Criterio Seleccionado");
 
 // A typed number that is one of the combo's items.
 bool Listed(const QComboBox *combo)
@@ -74,11 +72,8 @@ frmRep_206::frmRep_206(QWidget *parent)
     BuildExtraFieldsFrame(fraOrden, *this);
     fraCEN->setGeometry(tw(2600, 300, 3850, 1880));
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_206 = BuildExitButton(this, QStringLiteral("cmdExitRep_206"));
+    cmdExitRep_206 = buildFoot(QStringLiteral("cmdExitRep_206"));
     SetTag(cmdExitRep_206, QStringLiteral("1"));
-    Form::SetCancel(cmdExitRep_206, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
 
     BuildLogoPreview(this, *this, tw(200, 700, 6180, 3000), tw(200, 3800, 1400, 400), QStringLiteral("Cerrar"));
 
@@ -175,8 +170,7 @@ void frmRep_206::cmdDoReport_Click()
 {
     if (!cmdDoReport->isEnabled())
         return;
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
 
 void frmRep_206::runReport(ReportRun &run)
@@ -189,7 +183,7 @@ void frmRep_206::runReport(ReportRun &run)
     GetPeriodDates(o.selection.periodTypeId, o.selection.period, o.selection.period, o.periodStart, o.periodEnd,
                    o.selection.exercise);
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText());
     StartWorkbook(run);
     const Envelope11RunResult r =
         WriteEnvelope11Workbook(*gXlBook, o, run.tables(), runStep(run), [this](const QString &error) {

@@ -7,6 +7,7 @@
 #include "ReportRegistry.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
+#include "RunOutcome.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WorkbookRun.h"
@@ -22,9 +23,6 @@
 using namespace windowbuilding;
 
 namespace {
-
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
-                              + QStringLiteral("En Criterio Seleccionado");
 
 // A typed period or department number counts only when the list holds it; an empty list takes
 // anything (no departments means no limit).
@@ -135,10 +133,7 @@ frmRep_209::frmRep_209(QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *>{txtPathDefXML, chkPathAltXML, txtPathAltXML, cmdFindPathAltXML})
         tagged(w);
 
-    BuildRunButtons(this, cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport);
-    cmdExitRep_209 = BuildExitButton(this, QStringLiteral("cmdExitRep_209"));
-    Form::SetCancel(cmdExitRep_209, true);
-    BuildCompanyFrame(this, fraCompany, lblCompany);
+    cmdExitRep_209 = buildFoot(QStringLiteral("cmdExitRep_209"));
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport,
                                                        cmdExitRep_209, fraCompany})
         w->move(w->x(), w->y() + TwipsToPixels(kCenRoom));
@@ -282,8 +277,7 @@ void frmRep_209::EnableReportButton()
 
 void frmRep_209::cmdDoReport_Click()
 {
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
     // The end of the run enabled every option button, the preview one too.
     ShowLogoControls();
 }
@@ -300,7 +294,7 @@ void frmRep_209::runReport(ReportRun &run)
     o.extNum5 = chkExtNum5->isChecked();
     o.extNum5Title = txtTitExtNum5->text();
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(NothingFoundText());
     StartWorkbook(run);
     const EnvelopeRunResult r = WriteEnvelopeWorkbook(*gXlBook, o, run.tables(), runStep(run));
     deliverEnvelopes(run, QStringLiteral("Sobre Recibo XML 1.2"), r.aborted, r.movements, r.lastRow, r.nextConsecutive);

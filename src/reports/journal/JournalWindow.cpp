@@ -11,6 +11,7 @@
 #include "SqlText.h"
 #include "RunButtons.h"
 #include "RunOutcome.h"
+#include "SelectionWiring.h"
 #include "WorkbookRun.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
@@ -98,20 +99,9 @@ JournalWindow::JournalWindow(const Options &options, QWidget *parent) : Form(par
     if (options.newExerciseResetsType)
         connect(m_cascade, &PeriodCascade::exercisePicked, this, [this] { m_cascade->selectType(0); });
 
-    connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
-    connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
-    connect(cmdExitRep, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
+    WireRunButtons(this, cmdExitRep, &JournalWindow::cmdExit_Click);
 
-    // Load
-    fraRep->setTitle(options.frameCaption);
-    lblCompany->setText(gCompanyName);
-    if (gCnn.State() == sql::ObjectState::Open && !gCompanyDb.isEmpty())
-        gCnn.SetDefaultDatabase(gCompanyDb);
+    ShowReportCompany(fraRep, options.frameCaption, lblCompany);
     DoEvents();
 }
 
@@ -243,17 +233,12 @@ void JournalWindow::deliverEntry(ReportRun &run, int lastRow, const QString &war
 
 void JournalWindow::cmdDoReport_Click()
 {
-    ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
-    run.execute([this](ReportRun &r) { runReport(r); });
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }
 
 void JournalWindow::cmdAbortar_Click() { AskAbort(fraRep->title()); }
 
-void JournalWindow::cmdExit_Click()
-{
-    StoreChildPos(gPosPicker, this);
-    accept();
-}
+void JournalWindow::cmdExit_Click() { CloseReportWindow(this); }
 
 namespace journal {
 

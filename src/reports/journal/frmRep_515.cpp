@@ -398,22 +398,20 @@ void frmRep_515::runReport(ReportRun &run)
             st.uuidList = st.uuids > 1 ? GetEmployeeUUIDs(empId) : QString();
         }
         QString err;
-        if (mode == QLatin1String("D"))
-            CheckAccount(s, account, ctaDep, s.deptPos, s.deptLen, true, false, err);
-        else if (mode == QLatin1String("E"))
-            CheckAccount(s, account, ctaEmp, s.employeePos, s.employeeLen, false, false, err);
-        else if (mode == QLatin1String("G"))
-            CheckGlobalAccount(s, account, false, err);
-        else if (mode == QLatin1String("S"))
-            err = QStringLiteral("'Cta Concep' NO Permitido por 'Segmento de Negocio'");
-        if (contraMode == QLatin1String("D"))
-            CheckAccount(s, contra, ctaDep, s.deptPos, s.deptLen, true, true, err);
-        else if (contraMode == QLatin1String("E"))
-            CheckAccount(s, contra, ctaEmp, s.employeePos, s.employeeLen, false, true, err);
-        else if (contraMode == QLatin1String("G"))
-            CheckGlobalAccount(s, contra, true, err);
-        else if (contraMode == QLatin1String("S"))
-            err += (err.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("'ContraCta Concep' NO Permitido por 'Segmento de Negocio'");
+        // The account, then the contra account, completed and checked by how the concept books it.
+        auto check = [&](const QString &how, QString &acct, bool isContra) {
+            if (how == QLatin1String("D"))
+                CheckAccount(s, acct, ctaDep, s.deptPos, s.deptLen, true, isContra, err);
+            else if (how == QLatin1String("E"))
+                CheckAccount(s, acct, ctaEmp, s.employeePos, s.employeeLen, false, isContra, err);
+            else if (how == QLatin1String("G"))
+                CheckGlobalAccount(s, acct, isContra, err);
+            else if (how == QLatin1String("S"))
+                err += (err.isEmpty() ? QString() : QStringLiteral("; ")) + (isContra ? QStringLiteral("'ContraCta") : QStringLiteral("'Cta"))
+                       + QStringLiteral(" Concep' NO Permitido por 'Segmento de Negocio'");
+        };
+        check(mode, account, false);
+        check(contraMode, contra, true);
         st.accumulate(contra, importe, !credit, kind + QString::number(number));
 
         const int r = ++st.row;

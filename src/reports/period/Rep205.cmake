@@ -1,10 +1,6 @@
 # The voucher-card load (frmRep_205), kept in its own list so that the other
 # windows of this folder can change theirs without touching it.
 target_sources(vireldo_reports_period PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/Rep205Load.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Rep205Load.h
-  ${CMAKE_CURRENT_LIST_DIR}/frmRep_205.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/frmRep_205.h
-  ${CMAKE_CURRENT_LIST_DIR}/frmRep_205_Run.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VoucherCardReports.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VoucherCardReports.h)
+  Rep205Load.cpp Rep205Load.h
+  frmRep_205.cpp frmRep_205.h frmRep_205_Run.cpp
+  VoucherCardReports.cpp VoucherCardReports.h)
