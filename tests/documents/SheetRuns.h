@@ -8,8 +8,15 @@ inline const char *const kBoldSpans = R"PY(
 import json, sys, zipfile
 import xml.etree.ElementTree as ET
 ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
-root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read("xl/sharedStrings.xml"))
-for si in root.findall("m:si", ns):
+# Rich texts are shared strings, or inline ones (<is>) in a streamed sheet.
+z = zipfile.ZipFile(sys.argv[1])
+items = []
+for name in z.namelist():
+    if name == "xl/sharedStrings.xml":
+        items += ET.fromstring(z.read(name)).findall("m:si", ns)
+    elif name.startswith("xl/worksheets/sheet") and name.endswith(".xml"):
+        items += ET.fromstring(z.read(name)).findall(".//m:c/m:is", ns)
+for si in items:
     runs = [("".join(t.text or "" for t in r.findall("m:t", ns)), r.find("m:rPr/m:b", ns) is not None)
             for r in si.findall("m:r", ns)]
     text = "".join(t for t, _ in runs)

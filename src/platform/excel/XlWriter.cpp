@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <xlsxwriter.h>
 
 namespace {
@@ -87,14 +89,10 @@ public:
         if (!QDir().mkpath(fi.absolutePath()))
             throw XlException(QStringLiteral("No se pudo crear la carpeta \"%1\"").arg(fi.absolutePath()));
         lxw_workbook_options opts{};
-        // Row-at-a-time output keeps memory flat; it cannot place merges that span rows, so a
-        // book with one of those is written the ordinary way.
-        bool rowMerges = false;
-        for (int i = 1; i <= m_book.worksheetsCount(); ++i)
-            for (const XlArea &m : m_book.worksheet(i)->merges())
-                if (m.r2 > m.r1) rowMerges = true;
-        m_streaming = !rowMerges;
-        opts.constant_memory = m_streaming ? LXW_TRUE : LXW_FALSE;
+        // Row-at-a-time output keeps memory flat: libxlsxwriter writes each row out and frees
+        // it when the next starts. A merge that spans rows has the blanks of its lower rows
+        // written when their row comes (writeMerge).
+        opts.constant_memory = LXW_TRUE;
         opts.use_zip64 = LXW_TRUE;
         const QByteArray p = QFile::encodeName(fi.absoluteFilePath());
         m_wb = workbook_new_opt(p.constData(), &opts);
@@ -121,7 +119,8 @@ private:
     XlWorkbook &m_book;
     QString m_path;
     lxw_workbook *m_wb = nullptr;
-    bool m_streaming = false;
+    // Formatted blanks of merged areas, by row, written when their row is written.
+    std::map<int, std::vector<std::pair<int, lxw_format *>>> m_mergeBlanks;
     int m_sheetNumber = 0;   // of the sheet being written, as the package numbers its parts
     std::vector<XlSheetPictureLayout> m_pictureLayouts;
     std::vector<lxw_format *> m_formats;   // by style id; made when first used
@@ -378,6 +377,56 @@ private:
         if (cell.extra() && cell.extra()->comment) writeComment(ws, r, c, *cell.extra()->comment);
     }
 
+    // True when writeCell puts something in the package for the cell: a value, a formula,
+    // or a blank that carries a format.
+    static bool cellWritten(const XlWorksheet *sheet, int c, const XlCell &cell)
+    {
+        if (!cell.used) return false;
+        if (cell.formula()) return true;
+        switch (cell.valueType()) {
+        case XlValue::Type::Text:
+            if (!cell.textView().isEmpty()) return true;
+            break;
+        case XlValue::Type::Empty:
+            break;
+        default:
+            return true;
+        }
+        return cell.style != 0 || sheet->hasSheetStyle() || columnStyled(sheet, c);
+    }
+
+    // A merged area: every cell of it carries the format of its first cell, unless the
+    // sheet writes that cell itself. libxlsxwriter would write each cell of the area as a
+    // formatted blank at once, rows below the one being written included; here the range
+    // is noted and the blanks wait for their rows (writeMergeBlanks).
+    void writeMerge(lxw_worksheet *ws, XlWorksheet *sheet, const XlArea &m)
+    {
+        if (m.r1 == m.r2 && m.c1 == m.c2) return;   // a one-cell "merge" is no merge
+        lxw_format *f = format(sheet->effectiveStyle(m.r1, m.c1));
+        check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "", nullptr),
+              QStringLiteral("una combinación"));
+        if (!f) return;
+        const auto &rows = sheet->rowData();
+        for (int r = m.r1; r <= m.r2; ++r) {
+            const std::vector<XlCell> *cells = r <= int(rows.size()) ? &rows[size_t(r - 1)].cells : nullptr;
+            for (int c = m.c1; c <= m.c2; ++c) {
+                if (cells && c <= int(cells->size()) && cellWritten(sheet, c, (*cells)[size_t(c - 1)])) continue;
+                m_mergeBlanks[r].push_back({c, f});
+            }
+        }
+    }
+
+    // The merged areas' blanks of the rows up to `row`.
+    void writeMergeBlanks(lxw_worksheet *ws, int row)
+    {
+        while (!m_mergeBlanks.empty() && m_mergeBlanks.begin()->first <= row) {
+            const auto it = m_mergeBlanks.begin();
+            for (const auto &[c, f] : it->second)
+                check(worksheet_write_blank(ws, lxw_row_t(it->first - 1), lxw_col_t(c - 1), f), QStringLiteral("una combinación"));
+            m_mergeBlanks.erase(it);
+        }
+    }
+
     void writeSheet(XlWorksheet *sheet)
     {
         lxw_worksheet *ws = workbook_add_worksheet(m_wb, Utf8(sheet->name()));
@@ -408,24 +457,16 @@ private:
                       QStringLiteral("la fila %1").arg(r));
             }
             if (pictures) layout.rowPixels.push_back(rd.hidden ? 0 : xlRowPixels(height >= 0 ? height : defaultHeight));
-            for (; nextMerge < merges.size() && merges[nextMerge].r1 <= r; ++nextMerge) {
-                const XlArea &m = merges[nextMerge];
-                if (m.r1 == m.r2 && m.c1 == m.c2) continue;   // a one-cell "merge" is no merge
-                check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
-                                            format(sheet->effectiveStyle(m.r1, m.c1))),
-                      QStringLiteral("una combinación"));
-            }
+            for (; nextMerge < merges.size() && merges[nextMerge].r1 <= r; ++nextMerge)
+                writeMerge(ws, sheet, merges[nextMerge]);
+            writeMergeBlanks(ws, r);
             const auto &cells = rd.cells;
             for (int c = 1; c <= int(cells.size()); ++c)
                 if (cells[c - 1].used) writeCell(ws, sheet, r, c, cells[c - 1]);
         }
-        for (; nextMerge < merges.size(); ++nextMerge) {
-            const XlArea &m = merges[nextMerge];
-            if (m.r1 == m.r2 && m.c1 == m.c2) continue;
-            check(worksheet_merge_range(ws, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1), lxw_col_t(m.c2 - 1), "",
-                                        format(sheet->effectiveStyle(m.r1, m.c1))),
-                  QStringLiteral("una combinación"));
-        }
+        for (; nextMerge < merges.size(); ++nextMerge)
+            writeMerge(ws, sheet, merges[nextMerge]);
+        writeMergeBlanks(ws, std::numeric_limits<int>::max());
         if (sheet->freezeRow() > 0 || sheet->freezeCol() > 0)
             worksheet_freeze_panes(ws, lxw_row_t(std::max(0, sheet->freezeRow() - 1)), lxw_col_t(std::max(0, sheet->freezeCol() - 1)));
         const XlPageSetup &ps = sheet->pageSetup();

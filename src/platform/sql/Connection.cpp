@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sql {
@@ -171,7 +172,9 @@ QVariant *ResultData::appendRow()
     const size_t inBlock = size_t(rows % rowsPerBlock);
     if (inBlock == 0) {
         blocks.emplace_back();
-        blocks.back().reserve(n * size_t(rowsPerBlock));
+        // Most results are a few rows (one receipt's lines, one document): the first block
+        // starts small and grows, rather than taking 64 KB for every statement.
+        blocks.back().reserve(n * size_t(blocks.size() == 1 ? std::min(rowsPerBlock, 8) : rowsPerBlock));
     }
     std::vector<QVariant> &block = blocks.back();
     block.resize((inBlock + 1) * n);

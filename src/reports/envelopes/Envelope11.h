@@ -9,6 +9,10 @@
 #include "EnvelopeWriter.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -46,6 +50,45 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
 
 // ---------------------------------------------------------------- one receipt
 
+// The payroll movements of the run's employees, read for a few hundred employees a statement
+// in the order the envelopes are written rather than one statement a receipt.
+class Envelope11Movements
+{
+public:
+    // `order`: the employees' ids as the run takes them.
+    explicit Envelope11Movements(QList<qint32> order);
+    // The employee's perception and deduction lines by concept number, and the net.
+    void load(qint32 employeeId, ReceiptConceptArrays &concepts, Currency &net);
+
+private:
+    struct Lines
+    {
+        ReceiptConceptArrays concepts;
+        Currency net;
+    };
+    QList<qint32> m_order;
+    QHash<qint32, qsizetype> m_position;   // in m_order
+    QHash<qint32, Lines> m_loaded;         // the chunk read last
+};
+
+// The document store's receipt texts of the run, read for a few hundred receipts a statement
+// in the order the envelopes are written; LoadXmlTextFromADD one key at a time.
+class Envelope11Documents
+{
+public:
+    // `keys`: the receipts' document keys as the run takes them (empty: no document).
+    Envelope11Documents(QString companyGuid, QStringList keys);
+    // As LoadXmlTextFromADD: the stored text trimmed, true when not empty.
+    bool text(const QString &key, QString &xml);
+
+private:
+    QString m_company;
+    QStringList m_keys;
+    QHash<QString, qsizetype> m_position;   // upper-case key -> first place in m_keys
+    QHash<QString, QString> m_loaded;       // upper-case key -> content, of the chunk read last
+    QSet<QString> m_asked;                  // the keys of that chunk
+};
+
 struct Envelope11Context
 {
     QString issuerRfc, periodTypeName;
@@ -55,6 +98,8 @@ struct Envelope11Context
     const SATCatalogList *regimes = nullptr, *paymentForms = nullptr;
     bool hasDocumentStore = false, useAltRoot = false;
     QString root, companyGuid;         // folder source: the chosen root
+    Envelope11Movements *movements = nullptr;   // none: each receipt's movements read alone
+    Envelope11Documents *documents = nullptr;   // none: each receipt's document read alone
 };
 
 struct Envelope11Receipt

@@ -30,29 +30,116 @@ QString AttributeOf(const QString &element, const QString &name)
     return end < 0 ? QString() : DecodeXmlEntities(element.mid(from, end - from));
 }
 
-void LoadMovements(qint32 employeeId, ReceiptConceptArrays &c, Currency &net)
+// One movement row (from column `first` on: tipoconcepto, numeroconcepto, DscConcepto,
+// especie, CveAgrSAT, ImpteT, Impte1, Impte2) into the receipt's lines or its net.
+void AddMovement(const sql::Recordset &rs, int first, ReceiptConceptArrays &c, Currency &net)
 {
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2 FROM #Temp_Movs"
-                       " WHERE idempleado=") +
-        sql::number(qint64(employeeId)) + QStringLiteral(" ORDER BY numeroconcepto"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString type = rs.Fields(0).text().trimmed().toUpper();
-        const QString key = QStringLiteral("%1").arg(rs.Fields(1).toInt(), 3, 10, QLatin1Char('0'));
-        const QString description = rs.Fields(2).text();
-        const QString inKind = rs.Fields(3).toBool() ? QStringLiteral("*") : QString();
-        const QString satKey = rs.Fields(4).text();
-        const Currency total = rs.Fields(5).toCurrency();
-        if (type == QLatin1String("N"))
-            net = total;
-        else if (type == QLatin1String("P"))
-            c.perceptions.push_back({key, description, inKind, satKey, rs.Fields(6).toCurrency(), rs.Fields(7).toCurrency(), total});
-        else if (type == QLatin1String("D"))
-            c.deductions.push_back({key, description, inKind, satKey, total});
-    }
+    const QString type = rs.Fields(first).text().trimmed().toUpper();
+    const QString key = QStringLiteral("%1").arg(rs.Fields(first + 1).toInt(), 3, 10, QLatin1Char('0'));
+    const QString description = rs.Fields(first + 2).text();
+    const QString inKind = rs.Fields(first + 3).toBool() ? QStringLiteral("*") : QString();
+    const QString satKey = rs.Fields(first + 4).text();
+    const Currency total = rs.Fields(first + 5).toCurrency();
+    if (type == QLatin1String("N"))
+        net = total;
+    else if (type == QLatin1String("P"))
+        c.perceptions.push_back({key, description, inKind, satKey, rs.Fields(first + 6).toCurrency(), rs.Fields(first + 7).toCurrency(), total});
+    else if (type == QLatin1String("D"))
+        c.deductions.push_back({key, description, inKind, satKey, total});
 }
 
+const QString kMovementColumns = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2");
+
+void LoadMovements(qint32 employeeId, ReceiptConceptArrays &c, Currency &net)
+{
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kMovementColumns + QStringLiteral(" FROM #Temp_Movs WHERE idempleado=") +
+                                           sql::number(qint64(employeeId)) + QStringLiteral(" ORDER BY numeroconcepto"));
+    for (; !rs.Eof(); rs.MoveNext())
+        AddMovement(rs, 0, c, net);
+}
+
+// Receipts a statement: a short IN list, and a few hundred receipts' lines or texts in memory at once.
+constexpr qsizetype kReceiptsPerRead = 250;
+
 } // namespace
+
+Envelope11Movements::Envelope11Movements(QList<qint32> order) : m_order(std::move(order))
+{
+    for (qsizetype i = 0; i < m_order.size(); ++i)
+        m_position.insert(m_order[i], i);
+}
+
+void Envelope11Movements::load(qint32 employeeId, ReceiptConceptArrays &concepts, Currency &net)
+{
+    auto found = m_loaded.constFind(employeeId);
+    if (found == m_loaded.constEnd()) {
+        // This employee and the ones the run takes next.
+        m_loaded.clear();
+        const qsizetype from = m_position.value(employeeId, -1);
+        QList<qint32> ids{employeeId};
+        for (qsizetype i = from + 1; from >= 0 && i < m_order.size() && ids.size() < kReceiptsPerRead; ++i)
+            ids << m_order[i];
+        QString list;
+        for (qint32 id : std::as_const(ids)) {
+            if (m_loaded.contains(id))
+                continue;
+            m_loaded.insert(id, Lines());
+            list += (list.isEmpty() ? QString() : QStringLiteral(",")) + sql::number(qint64(id));
+        }
+        // By employee, then by concept number as each receipt's own read orders them.
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,") + kMovementColumns +
+                                               QStringLiteral(" FROM #Temp_Movs WHERE idempleado IN (") + list +
+                                               QStringLiteral(") ORDER BY idempleado,numeroconcepto"));
+        Lines *lines = nullptr;
+        qint64 current = -1;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qint64 id = rs.Fields(0).toInt();
+            if (id != current || !lines) {
+                current = id;
+                lines = &m_loaded[qint32(id)];
+            }
+            AddMovement(rs, 1, lines->concepts, lines->net);
+        }
+        found = m_loaded.constFind(employeeId);
+    }
+    concepts.perceptions.insert(concepts.perceptions.end(), found->concepts.perceptions.begin(), found->concepts.perceptions.end());
+    concepts.deductions.insert(concepts.deductions.end(), found->concepts.deductions.begin(), found->concepts.deductions.end());
+    net = found->net;
+}
+
+Envelope11Documents::Envelope11Documents(QString companyGuid, QStringList keys) : m_company(std::move(companyGuid)), m_keys(std::move(keys))
+{
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (IsDocumentGuid(m_keys[i]) && !m_position.contains(m_keys[i].toUpper()))
+            m_position.insert(m_keys[i].toUpper(), i);
+}
+
+bool Envelope11Documents::text(const QString &key, QString &xml)
+{
+    const QString upper = key.toUpper();
+    if (!IsDocumentGuid(m_company) || !IsDocumentGuid(key) || !m_position.contains(upper))
+        return LoadXmlTextFromADD(m_company, key, xml);
+    if (!m_asked.contains(upper)) {
+        // This receipt's key and the ones the run takes next.
+        m_loaded.clear();
+        m_asked.clear();
+        QStringList chunk;
+        for (qsizetype i = m_position.value(upper); i < m_keys.size() && chunk.size() < kReceiptsPerRead; ++i) {
+            const QString k = m_keys[i].toUpper();
+            if (k.isEmpty() || !IsDocumentGuid(k) || m_asked.contains(k))
+                continue;
+            m_asked.insert(k);
+            chunk << k;
+        }
+        if (!m_asked.contains(upper)) {
+            m_asked.insert(upper);
+            chunk << upper;
+        }
+        FetchStoredXmls(m_company, chunk, m_loaded);
+    }
+    xml = m_loaded.value(upper).trimmed();
+    return !xml.isEmpty();
+}
 
 void LoadXmlConcepts11(const QString &text, ReceiptConceptArrays &concepts)
 {
@@ -110,8 +197,9 @@ Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelop
 
     QString xml;
     if (!key.isEmpty() && !uuid.isEmpty()) {
-        const bool found = !cx.useAltRoot && cx.hasDocumentStore ? LoadXmlTextFromADD(cx.companyGuid, key, xml)
-                                                                 : LoadXmlTextFromFolder(cx.root, cx.companyGuid, key, xml);
+        const bool found = !cx.useAltRoot && cx.hasDocumentStore
+                               ? (cx.documents ? cx.documents->text(key, xml) : LoadXmlTextFromADD(cx.companyGuid, key, xml))
+                               : LoadXmlTextFromFolder(cx.root, cx.companyGuid, key, xml);
         if (found) {
             ParseReceiptXml(xml, v);
             r.xmlRead = !v[kXmlSealIndex].isEmpty();
@@ -189,7 +277,11 @@ Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelop
         LoadXmlConcepts11(xml, r.concepts);
         r.net = LeadingAmount(cfdiTotal);
     } else {
-        LoadMovements(qint32(rs.Fields(QStringLiteral("idempleado")).toInt()), r.concepts, r.net);
+        const qint32 employeeId = qint32(rs.Fields(QStringLiteral("idempleado")).toInt());
+        if (cx.movements)
+            cx.movements->load(employeeId, r.concepts, r.net);
+        else
+            LoadMovements(employeeId, r.concepts, r.net);
     }
     return r;
 }

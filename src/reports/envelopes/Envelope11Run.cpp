@@ -62,6 +62,22 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
     cx.useAltRoot = o.useAltRoot;
     cx.root = (o.useAltRoot ? o.altRoot : o.defaultRoot).trimmed();
     cx.companyGuid = o.companyGuid;
+    // What each receipt reads, in the order the run reads it, for the reads of many receipts at once.
+    QList<qint32> order;
+    QStringList keys;
+    order.reserve(count);
+    keys.reserve(count);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        order << qint32(rs.Fields(QStringLiteral("idempleado")).toInt());
+        const bool stamped = !rs.Fields(QStringLiteral("UUID")).text().trimmed().isEmpty();
+        keys << (stamped ? rs.Fields(QStringLiteral("UUIDDSL")).text().trimmed() : QString());
+    }
+    rs.MoveFirst();
+    Envelope11Movements movements(std::move(order));
+    cx.movements = &movements;
+    Envelope11Documents documents(o.companyGuid, std::move(keys));
+    if (o.hasDocumentStore && !o.useAltRoot)
+        cx.documents = &documents;
 
     WriteEnvelope11Template(format, {.conceptRows = kConceptRows, .companyName = o.companyName, .issuerRegime = regime,
                                      .issuerRfc = issuerRfc, .placeOfIssue = place, .logoPath = o.logoPath});

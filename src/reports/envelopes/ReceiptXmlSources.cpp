@@ -87,6 +87,31 @@ bool FetchStoredXml(const QString &companyGuid, const QString &key, QString &xml
     return !xml.isEmpty();
 }
 
+bool FetchStoredXmls(const QString &companyGuid, const QStringList &keys, QHash<QString, QString> &contents)
+{
+    if (!IsDocumentGuid(companyGuid))
+        return false;
+    QString list;
+    for (const QString &key : keys)
+        if (IsDocumentGuid(key))
+            list += (list.isEmpty() ? QString() : QStringLiteral(",")) + sql::quoteText(key.toUpper());
+    if (list.isEmpty())
+        return true;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT GuidDocument,ISNULL(Content,'') AS Content FROM ") + StoreName(companyGuid, "content") +
+        QStringLiteral(".dbo.DocumentContent WHERE GuidDocument IN (") + list + QLatin1Char(')'));
+    // A key found twice has no one document, as when it is read alone.
+    QHash<QString, int> rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString key = rs.Fields(0).text().trimmed().toUpper();
+        if (++rows[key] == 1)
+            contents.insert(key, rs.Fields(1).text());
+        else
+            contents.remove(key);
+    }
+    return true;
+}
+
 bool FetchFolderXml(const QString &root, const QString &companyGuid, const QString &key, QString &xml)
 {
     xml.clear();

@@ -5,7 +5,9 @@
 
 #include "Currency.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 // A company GUID or document key as the payroll system writes them; only such a text may
 // become part of a database name or a file name.
@@ -21,6 +23,11 @@ bool CompanyXmlFolderExists(const QString &root, const QString &companyGuid);
 
 // The document store's XML of a key: true only for exactly one row with a non-empty content.
 bool FetchStoredXml(const QString &companyGuid, const QString &key, QString &xml);
+
+// The document store's contents of several keys in one statement, by key in upper case: only
+// keys with exactly one row, as FetchStoredXml reads them one at a time (an empty content
+// included). Keys that are no document GUID are left out; false when the company's is none.
+bool FetchStoredXmls(const QString &companyGuid, const QStringList &keys, QHash<QString, QString> &contents);
 
 // The first <root>/<GUID>/docs/<letter>/<key>.xml in letter order, every level found without
 // regard to case; true when such a file was read. The search stops at the first file found.

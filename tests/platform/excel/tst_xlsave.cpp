@@ -252,6 +252,50 @@ private Q_SLOTS:
         QVERIFY(cell("Resumen", "A1")["hidden"].toBool());
     }
 
+    // A merged area over rows: Excel shows it with the format of its first cell, so every cell
+    // of it not written by the sheet carries that format; cells the sheet does write keep
+    // theirs, and the rows below the area are all there.
+    void mergeOverRows()
+    {
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        ws->range("B2").setValue("Recibo");
+        ws->range("B2").font().setBold(true);
+        ws->range("B2").interior().setColorIndex(36);
+        ws->range("B2:C4").setMergeCells(true);
+        ws->range("C4").setValue(7);
+        ws->range("A3").setValue("al lado");
+        ws->range("A5").setValue("debajo");
+        ws->range("B20").setValue("lejos");
+        ws->range("E30:F31").setMergeCells(true);   // past the last written row, first cell plain
+        ws->range("D40").interior().setColorIndex(36);
+        ws->range("D40:D41").setMergeCells(true);
+        const QString path = wb->saveAs(dir.filePath("combinadas.xlsx"));
+        const QJsonObject d = readWithOpenpyxl(path);
+        const QJsonObject s = d["data"].toObject()["Hoja1"].toObject();
+        const QJsonObject cells = s["cells"].toObject();
+        QCOMPARE(s["merges"].toArray(), QJsonArray({"B2:C4", "D40:D41", "E30:F31"}));
+        QCOMPARE(cells["B2"].toObject()["value"].toString(), QStringLiteral("Recibo"));
+        // openpyxl shows no format for the covered cells: the sheet's XML must give them B2's.
+        QProcess p;
+        p.start("/usr/bin/python3", {"-c", "import sys,zipfile; print(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())", path});
+        QVERIFY(p.waitForFinished(30000));
+        const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+        auto styleOf = [&](const char *ref) {
+            return QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"(\\d+)\"").arg(QLatin1String(ref))).match(xml).captured(1);
+        };
+        QVERIFY(!styleOf("B2").isEmpty());
+        for (const char *a : {"C2", "B3", "C3", "B4"})
+            QVERIFY2(styleOf(a) == styleOf("B2"), a);
+        QVERIFY(styleOf("D41") == styleOf("D40") && !styleOf("D41").isEmpty());
+        QVERIFY(QRegularExpression(QStringLiteral("<c r=\"C4\"[^>]*><v>7</v>")).match(xml).hasMatch());   // the sheet's own cell
+        QCOMPARE(cells["A3"].toObject()["value"].toString(), QStringLiteral("al lado"));
+        QCOMPARE(cells["A5"].toObject()["value"].toString(), QStringLiteral("debajo"));
+        QCOMPARE(cells["B20"].toObject()["value"].toString(), QStringLiteral("lejos"));
+        QVERIFY(!xml.contains(QStringLiteral("r=\"F31\"")));
+    }
+
     // Without merges over several rows the writer streams row by row; the same things must
     // come out.
     void streamedWorkbook()
