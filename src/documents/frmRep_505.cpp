@@ -5,7 +5,6 @@
 #include "ClientWindowBuilding.h"
 #include "ClientWindowDefaults.h"
 #include "ClientWindowFoot.h"
-#include "ClientWindowOpening.h"
 #include "FieldDate.h"
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
@@ -24,6 +23,7 @@
 #include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -144,7 +144,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
 
 void frmRep_505::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         m_cascade->load();
         m_extCascade->load();
         m_cascade->selectType(0);

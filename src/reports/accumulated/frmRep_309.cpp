@@ -7,7 +7,6 @@
 #include "ClientWindowBuilding.h"
 #include "ClientWindowDefaults.h"
 #include "ClientWindowFoot.h"
-#include "ClientWindowOpening.h"
 #include "Combinations.h"
 #include "Database.h"
 #include "ExtraFieldsFrame.h"
@@ -27,6 +26,7 @@
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -250,7 +250,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
 
 void frmRep_309::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         fraCombinado->setVisible(m_bCombined);
         fraPDO->setVisible(!m_bCombined);
         FillTipPrestCombo(cboTipPrest);

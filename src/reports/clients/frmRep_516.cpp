@@ -3,10 +3,8 @@
 #include "AnimationControl.h"
 #include "Catalogs.h"
 #include "ClientModeOptions.h"
-#include "ClientWindowBuilding.h"
 #include "ClientWindowDefaults.h"
 #include "ClientWindowFoot.h"
-#include "ClientWindowOpening.h"
 #include "DateText.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
@@ -20,6 +18,7 @@
 #include "TextFile.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -165,7 +164,7 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
 
 void frmRep_516::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         m_cascade->load();
         m_cascade->selectType(cboTipPer->count() - 1);
         optHisVigFut[2]->setChecked(true);
