@@ -29,15 +29,4 @@ inline QPushButton *browseButton(QWidget *parent, const QString &name, const QRe
     return b;
 }
 
-// One option a caption into the frame, each placed where place(index) says.
-inline void addOptions(QWidget *frame, ControlArray<QRadioButton> &options, const QStringList &captions,
-                       const std::function<QRect(int)> &place)
-{
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *o = make<QRadioButton>(frame, QString(), place(i));
-        o->setText(captions[i]);
-        options.add(o);
-    }
-}
-
 } // namespace windowbuilding

@@ -2,8 +2,8 @@
 
 // What the windows that write a file share (the bank files, the IMSS salary notices,
 // the vacation load, the movement tool): their window and frame at their own size, a foot
-// that Escape does not press, the row of the folder the file goes to with its chooser, and
-// their option arrays wired once. Inline: these few lines serve windows of several libraries.
+// that Escape does not press, and the row of the folder the file goes to with its chooser.
+// Inline: these few lines serve windows of several libraries.
 
 #include "ControlBlocks.h"
 #include "Form.h"
@@ -56,18 +56,6 @@ inline QGroupBox *BuildOutputFrame(QWidget *window, const QString &formName, int
     window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
     frame->setGeometry(windowbuilding::tw(120, 60, 10200, frameHeight));
     return frame;
-}
-
-// Each option calls chosen(index) when it becomes the checked one (these windows' bank,
-// format, kind and bimester choices).
-template<class Chosen>
-void WhenChosen(const ControlArray<QRadioButton> &options, QObject *context, Chosen chosen)
-{
-    for (int i = 0; i < options.count(); ++i)
-        QObject::connect(options[i], &QRadioButton::toggled, context, [chosen, i](bool on) {
-            if (on)
-                chosen(i);
-        });
 }
 
 // BuildReportFoot for a window that Escape does not close.
