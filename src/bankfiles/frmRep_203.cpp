@@ -9,6 +9,7 @@
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
+#include "SelectionWiring.h"
 #include "ShellDialogs.h"
 #include "SignedConcepts.h"
 #include "TextFile.h"
@@ -188,7 +189,7 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
             SetFileName();
     });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    WhenChosen(optVigHis, this, [this](int i) {
+    OnOptionChecked(this, optVigHis, [this](int i) {
         m_cascade->setMode(i == 0 ? PeriodCascade::Mode::Vigente : PeriodCascade::Mode::Historico);
     });
     for (int i = 0; i < 2; ++i)
@@ -196,8 +197,8 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
             if (chosenBank() == Banamex)
                 SetFileName();
         });
-    WhenChosen(optPDO, this, [this](int i) { optPDO_Click(i); });
-    WhenChosen(optBanco, this, [this](int i) { optBanco_Click(i); });
+    OnOptionChecked(this, optPDO, [this](int i) { optPDO_Click(i); });
+    OnOptionChecked(this, optBanco, [this](int i) { optBanco_Click(i); });
     connect(cmdUpdateConcep, &QPushButton::clicked, this, [this] { cmdUpdateConcep_Click(); });
     connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
     connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });

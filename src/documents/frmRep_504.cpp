@@ -1,7 +1,7 @@
 #include "frmRep_504.h"
 
 #include "AnimationControl.h"
-#include "ClientModeOptions.h"
+#include "SelectionWiring.h"
 #include "ClientWindowFoot.h"
 #include "FieldDate.h"
 #include "FormBehaviour.h"
@@ -70,7 +70,7 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     InstallKeyAsciiFilter(txtCodEmp, [](int &key) { FilterKeyAscii(key, true, true, false, QString(), false); });
     txtCodEmp->installEventFilter(this);
     connect(txtCodEmp, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });
-    WireModeOptions(this, optVigHis, nullptr, m_cascade);
+    WireCascadeModes(this, optVigHis, m_cascade);
 
     // Load
     ShowReportCompany(fraRep_504, bFiniquito ? SeveranceTitle() : CardsTitle(), lblCompany);

@@ -1,8 +1,8 @@
 #include "frmRep_505.h"
 
 #include "AnimationControl.h"
-#include "ClientModeOptions.h"
-#include "ClientWindowBuilding.h"
+#include "OptionArrays.h"
+#include "SelectionWiring.h"
 #include "ClientWindowDefaults.h"
 #include "ClientWindowFoot.h"
 #include "FieldDate.h"
@@ -94,7 +94,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     SetTag(fraOrden, QStringLiteral("1"));
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Per-Código"), QStringLiteral("Nombre"),
                                 QStringLiteral("Per-Nombre")};
-    addOptions(fraOrden, optOrden, orders,
+    AddCaptionedArray(fraOrden, optOrden, orders,
                [](int i) { return tw(120 + (i % 2) * 2400, 330 + (i / 2) * 380, 2300, 300); });
 
     cmdExitRep_505 = BuildWindowFoot(this, fraRep_505, QStringLiteral("cmdExitRep_505"), &bDefsChanged,
@@ -132,7 +132,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
     connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] { cboConcepto_Click(); });
     // Every switch starts again on the exercise of the extraordinary type, without ranges.
-    WireModeOptions(this, optVigHis, nullptr, m_extCascade, [this](int) {
+    WireCascadeModes(this, optVigHis, m_extCascade, VigenteHistorico, nullptr, [this](int) {
         m_ranges->clear();
         EnableReportButton();
     });

@@ -3,8 +3,8 @@
 #include "AccumOrderBlock.h"
 #include "AnimationControl.h"
 #include "CheckList.h"
-#include "ClientModeOptions.h"
-#include "ClientWindowBuilding.h"
+#include "OptionArrays.h"
+#include "SelectionWiring.h"
 #include "ClientWindowDefaults.h"
 #include "ClientWindowFoot.h"
 #include "Combinations.h"
@@ -173,7 +173,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     lblCombinaSel = label(fraColumnas, QStringLiteral("lblCombinaSel"), QString(), tw(120, 200, 5100, 260));
     lblColumnas = label(fraColumnas, QStringLiteral("lblColumnas"), QStringLiteral("Columnas <>"), tw(120, 480, 1500, 260));
     const QStringList types = {QStringLiteral("Percep"), QStringLiteral("Deduc"), QStringLiteral("Oblig")};
-    addOptions(fraColumnas, optPDO, types, [](int i) { return tw(1700 + i * 1080, 460, 1060, 300); });
+    AddCaptionedArray(fraColumnas, optPDO, types, [](int i) { return tw(1700 + i * 1080, 460, 1060, 300); });
     txtNumColumna = make<QLineEdit>(fraColumnas, QStringLiteral("txtNumColumna"), tw(120, 820, 600, 330));
     txtNumColumna->setReadOnly(true);
     txtNumColumna->setFocusPolicy(Qt::NoFocus);
@@ -214,8 +214,8 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
         for (int i = 0; i < 8 && i < lstCampOps->count(); ++i)
             lstCampOps->item(i)->setText(i < 3 ? m_texNames.value(i + 1) : m_numNames.value(i - 2));
     });
-    WireModeOptions(this, optVigHis, cboYear, m_cascade);
-    OnOptionTicked(this, optOrden, [this](int i) { optOrden_Click(i); });
+    WireCascadeModes(this, optVigHis, m_cascade, VigenteHistorico, cboYear);
+    OnOptionChecked(this, optOrden, [this](int i) { optOrden_Click(i); });
     for (int i = 0; i < 3; ++i) {
         connect(chkPDO[i], &QCheckBox::toggled, this, [this, i] { chkPDO_Click(i); });
         connect(cmdValorPDO[i], &QPushButton::clicked, this, [this, i] { cmdValorPDO_Click(i); });

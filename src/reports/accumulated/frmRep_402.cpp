@@ -3,8 +3,8 @@
 #include "AccumOrderBlock.h"
 #include "AnimationControl.h"
 #include "Catalogs.h"
-#include "ClientModeOptions.h"
-#include "ClientWindowBuilding.h"
+#include "OptionArrays.h"
+#include "SelectionWiring.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -47,7 +47,7 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
     // whole width for a year's range text.
     fraISR_IMSS_ISN = make<QGroupBox>(f, QStringLiteral("fraISR_IMSS_ISN"), tw(100, 3620, 6100, 450));
     const QStringList bases = {QStringLiteral("ISR"), QStringLiteral("IMSS"), QStringLiteral("ISN")};
-    addOptions(fraISR_IMSS_ISN, optISR_IMSS_ISN, bases, [](int i) { return tw(120 + i * 1300, 60, 1150, 330); });
+    AddCaptionedArray(fraISR_IMSS_ISN, optISR_IMSS_ISN, bases, [](int i) { return tw(120 + i * 1300, 60, 1150, 330); });
     fraISR_IMSS_ISN->setVisible(false);
 
     BuildCodeRangeFrame(f, 6400, 240, static_cast<CodeRangeBlock &>(*this), 3650, 1250);
@@ -70,7 +70,7 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
     BuildFoot({.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing,
                .mixingText = QStringLiteral("NO es Permitido Mezclar Ejercicios (")});
     WireAccumOrder(this, *this, optOrden, kOrderGroups, 4);
-    OnOptionTicked(this, optISR_IMSS_ISN, [this](int i) { optISR_IMSS_ISN_Click(i); });
+    OnOptionChecked(this, optISR_IMSS_ISN, [this](int i) { optISR_IMSS_ISN_Click(i); });
     DoEvents();
 }
 

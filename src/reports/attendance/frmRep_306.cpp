@@ -13,6 +13,7 @@
 #include "RunOutcome.h"
 #include "RunButtons.h"
 #include "SelectionFrames.h"
+#include "SelectionWiring.h"
 #include "TextFile.h"
 #include "ShellDialogs.h"
 #include "Twips.h"
@@ -93,7 +94,7 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
                              [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     connect(lstIncids, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { lstIncids_ItemCheck(item); });
-    WireModeOptions(this);
+    WireModeClicks(this);
 
     ShowReportCompany(fraRep_306, ReportTitle(), lblCompany);
     DoEvents();

@@ -3,7 +3,7 @@
 #include "AnimationControl.h"
 #include "Catalogs.h"
 #include "CheckList.h"
-#include "ClientModeOptions.h"
+#include "SelectionWiring.h"
 #include "ClientWindowDefaults.h"
 #include "ClientWindowFoot.h"
 #include "Database.h"
@@ -224,10 +224,10 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     connect(cboCENNum, &QComboBox::currentIndexChanged, this,
             [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] { cmdCNEClasif_Click(); });
-    OnOptionTicked(this, optRep, [this](int i) { optRep_Click(i); });
+    OnOptionChecked(this, optRep, [this](int i) { optRep_Click(i); });
     // All ranges of a run come from one choice of current or closed periods.
-    WireModeOptions(this, optVigHis, cboYear, m_cascade, [this](int) { m_ranges->clear(); });
-    OnOptionTicked(this, optOrden, [this](int i) { optOrden_Click(i); });
+    WireCascadeModes(this, optVigHis, m_cascade, VigenteHistorico, cboYear, [this](int) { m_ranges->clear(); });
+    OnOptionChecked(this, optOrden, [this](int i) { optOrden_Click(i); });
     chkSoloTots_Click();
 
     ToggleOnItemClick(lstP_Sueldo);

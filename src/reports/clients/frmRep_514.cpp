@@ -2,8 +2,8 @@
 
 #include "AnimationControl.h"
 #include "Catalogs.h"
-#include "ClientModeOptions.h"
-#include "ClientWindowBuilding.h"
+#include "OptionArrays.h"
+#include "SelectionWiring.h"
 #include "ClientWindowFoot.h"
 #include "Database.h"
 #include "DateText.h"
@@ -40,13 +40,13 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
 
     fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(5300, 300, 4700, 700));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
-    addOptions(fraPDO, optPDO, kinds, [](int i) { return tw(120 + i * 1520, 280, 1480, 300); });
+    AddCaptionedArray(fraPDO, optPDO, kinds, [](int i) { return tw(120 + i * 1520, 280, 1480, 300); });
     lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto"), tw(5300, 1080, 4700, 250));
     cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5300, 1330, 4700, 330));
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5300, 1800, 4700, 700));
     fraOrden->setTitle(QStringLiteral("Orden"));
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("NSS")};
-    addOptions(fraOrden, optOrden, orders, [](int i) { return tw(120 + i * 1520, 300, 1480, 300); });
+    AddCaptionedArray(fraOrden, optOrden, orders, [](int i) { return tw(120 + i * 1520, 300, 1480, 300); });
     lblFechas = label(f, QStringLiteral("lblFechas"), QStringLiteral("Fecha Recep/Proceso/Pago/Depósito"),
                       tw(5300, 3500, 4700, 250));
     dtpFecha = make<QDateEdit>(f, QStringLiteral("dtpFecha"), tw(5300, 3780, 1700, 330));
@@ -68,8 +68,8 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     connect(dtpFecha, &QDateEdit::dateChanged, this, [this] { dtpFecha_Change(); });
     connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
-    WireModeOptions(this, optVigHis, cboYear, m_cascade);
-    OnOptionTicked(this, optPDO, [this](int i) { optPDO_Click(i); });
+    WireCascadeModes(this, optVigHis, m_cascade, VigenteHistorico, cboYear);
+    OnOptionChecked(this, optPDO, [this](int i) { optPDO_Click(i); });
 
     // Load
     ShowReportCompany(fraRep_514, QStringLiteral(" Transferencias POLQUA "), lblCompany);

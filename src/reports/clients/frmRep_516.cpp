@@ -2,7 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Catalogs.h"
-#include "ClientModeOptions.h"
+#include "SelectionWiring.h"
 #include "ClientWindowDefaults.h"
 #include "ClientWindowFoot.h"
 #include "DateText.h"
@@ -131,8 +131,8 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     connect(cmdFindModelSheet, &QPushButton::clicked, this, [this] { cmdFindModelSheet_Click(); });
     connect(cmdTreeSheet, &QPushButton::clicked, this, [this] { cmdTreeSheet_Click(); });
-    OnOptionTicked(this, optHisVigFut, [this](int i) { optHisVigFut_Click(i); });
-    OnOptionTicked(this, optOrden, [this](int i) { optOrden_Click(i); });
+    OnOptionChecked(this, optHisVigFut, [this](int i) { optHisVigFut_Click(i); });
+    OnOptionChecked(this, optOrden, [this](int i) { optOrden_Click(i); });
     connect(chkSheetX, &QCheckBox::toggled, this, [this](bool on) {
         lblPathSheet->setVisible(on);
         txtPathSheet->setVisible(on);

@@ -1,8 +1,8 @@
 #pragma once
 
 // Steps the employee, attendance, DIM and annual windows take alike beyond the
-// blocks' builders: the first activation, the period cascade over the whole
-// history, and the "Vigente"/"Histórico" options to the window's handler.
+// blocks' builders: the first activation and the period cascade over the whole
+// history.
 
 #include "ControlBlocks.h"
 #include "Controls.h"
@@ -25,17 +25,6 @@ inline PeriodCascade *BuildHistoryCascade(PeriodPairBlock &c, QObject *owner)
 {
     return new PeriodCascade({c.cboTipPer, c.cboYear, c.cboPer[0], c.cboPer[1], c.lblEjerPerTrabajo, c.lblRangoPer[1]},
                              {.historicoClosedOnly = false, .typeResetsExercise = false}, owner);
-}
-
-// optVigHis(i) turned on calls w->optVigHis_Click(i).
-template <class Window>
-void WireModeOptions(Window *w)
-{
-    for (int i = 0; i < 2; ++i)
-        QObject::connect(w->optVigHis[i], &QRadioButton::toggled, w, [w, i](bool on) {
-            if (on)
-                w->optVigHis_Click(i);
-        });
 }
 
 // The window's defaults written to fileName in the program folder; when they cannot be,

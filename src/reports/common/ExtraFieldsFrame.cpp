@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "RangeEditor.h"
 #include "Schema.h"
+#include "SelectionWiring.h"
 #include "ShellDialogs.h"
 #include "WindowBuilding.h"
 
@@ -78,11 +79,7 @@ void WireOrderWithExtraField(QWidget *window, const OrderBlock &order, const Ext
                              int extraFieldOption, QStringList &names)
 {
     QGroupBox *frame = field.fraCEN;
-    for (int i = 0; i < order.optOrden.count(); ++i)
-        QObject::connect(order.optOrden[i], &QRadioButton::toggled, window, [frame, i, extraFieldOption](bool on) {
-            if (on)
-                frame->setVisible(i == extraFieldOption);
-        });
+    OnOptionChecked(window, order.optOrden, [frame, extraFieldOption](int i) { frame->setVisible(i == extraFieldOption); });
     QComboBox *number = field.cboCENNum;
     QLabel *name = field.lblCENDsc;
     QStringList *kept = &names;

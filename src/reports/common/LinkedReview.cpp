@@ -14,6 +14,7 @@
 #include "RunOutcome.h"
 #include "RunButtons.h"
 #include "Schema.h"
+#include "SelectionWiring.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -133,7 +134,7 @@ void LinkedReviewWindow::BuildFoot(const PeriodRangeList::Options &rangeOptions)
     connect(m_ranges, &PeriodRangeList::changed, this, [this] { EnableReportButton(); });
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     WireLinkedReview(this, *this, fraRep_00, cmdExitRep, cmdDoReport, [this] { EnableReportButton(); });
-    WireModeOptions(this);
+    WireModeClicks(this);
     ShowReportCompany(fraRep, fraRep->title(), lblCompany);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the windows that write a file share (the bank files, the IMSS salary notices,
-// the vacation load, the movement tool): a foot that Escape does not press, the row of the
-// folder the file goes to with its chooser, and their option arrays wired once. Inline:
-// these few lines serve windows of several libraries.
+// the vacation load, the movement tool): a foot that Escape does not press, and the row of
+// the folder the file goes to with its chooser. Inline: these few lines serve windows of
+// several libraries.
 
 #include "ControlBlocks.h"
 #include "Form.h"
@@ -45,18 +45,6 @@ inline void ChooseOutputFolder(QWidget *window, const OutputFolderBlock &c)
 {
     c.lblPathValor->setText(ShowFolderChooser(window, c.lblPath->text(), c.lblPathValor->text()));
     c.cmdTree->setFocus();
-}
-
-// Each option calls chosen(index) when it becomes the checked one (these windows' bank,
-// format, kind and bimester choices).
-template<class Chosen>
-void WhenChosen(const ControlArray<QRadioButton> &options, QObject *context, Chosen chosen)
-{
-    for (int i = 0; i < options.count(); ++i)
-        QObject::connect(options[i], &QRadioButton::toggled, context, [chosen, i](bool on) {
-            if (on)
-                chosen(i);
-        });
 }
 
 // BuildReportFoot for a window that Escape does not close.

@@ -1,14 +1,14 @@
 #pragma once
 
 // What the period windows build and wire alike beyond their blocks and foot
-// (ControlBlocks.h, RunOutcome.h): a captioned control array, an option array to its click, the mode options to the period cascade,
-// and the one-period choice of the payroll register and the envelope windows (its
-// cascade and its opening with the department and extra-field ranges), and the exit of the
-// windows that keep defaults.
+// (ControlBlocks.h, RunOutcome.h): the order options, the one-period choice of the
+// payroll register and the envelope windows (its cascade and its opening with the
+// department and extra-field ranges), and the exit of the windows that keep defaults.
 
 #include "Catalogs.h"
 #include "ControlBlocks.h"
 #include "ExtraFieldsFrame.h"
+#include "OptionArrays.h"
 #include "PeriodCascade.h"
 #include "RunOutcome.h"
 #include "Schema.h"
@@ -26,17 +26,6 @@
 #include <initializer_list>
 #include <vector>
 
-// One control of the array per caption, in `parent` at place(i) (options, check boxes).
-template <class T, class Place>
-void AddCaptionedArray(QWidget *parent, ControlArray<T> &array, const QStringList &captions, Place place)
-{
-    for (int i = 0; i < int(captions.size()); ++i) {
-        auto *control = windowbuilding::make<T>(parent, QString(), place(i));
-        control->setText(captions[i]);
-        array.add(control);
-    }
-}
-
 // The order frame fraOrden at `place` with its title and one option per caption at
 // optionPlace(i). Returns the frame.
 template <class Place>
@@ -49,17 +38,6 @@ QGroupBox *BuildOrderOptions(QWidget *parent, const QRect &place, const QString 
     return c.fraOrden;
 }
 
-// click(i) when option i turns on, by the user or by code.
-template <class Click>
-void ConnectOptionClicks(QObject *owner, const ControlArray<QRadioButton> &options, Click click)
-{
-    for (int i = 0; i < options.count(); ++i)
-        QObject::connect(options[i], &QRadioButton::toggled, owner, [click, i](bool on) {
-            if (on)
-                click(i);
-        });
-}
-
 // "Salir" of a window that keeps defaults: save() first when they changed, then the
 // window's place kept and the window closed.
 inline std::function<void()> ExitSavingDefaults(QDialog *window, const bool &changed, std::function<void()> save)
@@ -69,14 +47,6 @@ inline std::function<void()> ExitSavingDefaults(QDialog *window, const bool &cha
             save();
         CloseReportWindow(window);
     };
-}
-
-// Option i sets the cascade's mode to modes[i].
-inline void ConnectCascadeModes(QObject *owner, const ControlArray<QRadioButton> &options, PeriodCascade *cascade,
-                                std::initializer_list<PeriodCascade::Mode> modes)
-{
-    ConnectOptionClicks(owner, options,
-                        [cascade, m = std::vector<PeriodCascade::Mode>(modes)](int i) { cascade->setMode(m[i]); });
 }
 
 // The cascade of one period (cboPer): every period of the type's history listed, the

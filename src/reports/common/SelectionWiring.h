@@ -7,14 +7,56 @@
 
 #include "Catalogs.h"
 #include "ControlBlocks.h"
+#include "PeriodCascade.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+#include <vector>
+
 class CodeRangeEditor;
 class Form;
-class PeriodCascade;
 class TypedComboPair;
+
+// chosen(index) when the option at index becomes the checked one, by the user or by
+// code (the windows set some options themselves and rely on their handlers running).
+template <class Chosen>
+void OnOptionChecked(QObject *context, const ControlArray<QRadioButton> &options, Chosen chosen)
+{
+    for (int i = 0; i < options.count(); ++i)
+        QObject::connect(options[i], &QRadioButton::toggled, context, [chosen, i](bool on) {
+            if (on)
+                chosen(i);
+        });
+}
+
+// The "Vigente"/"Histórico" options to the window's optVigHis_Click(index).
+template <class Window>
+void WireModeClicks(Window *w)
+{
+    OnOptionChecked(w, w->optVigHis, [w](int i) { w->optVigHis_Click(i); });
+}
+
+// The modes of the usual "Vigente"/"Histórico" pair, in that order.
+inline const std::vector<PeriodCascade::Mode> VigenteHistorico{PeriodCascade::Mode::Vigente,
+                                                              PeriodCascade::Mode::Historico};
+
+// Option i checked sets the cascade's mode to modes[i]; a given exercise box is enabled
+// just before, only for "Histórico"; then changed(i), what the window adds to the switch.
+inline void WireCascadeModes(QObject *context, const ControlArray<QRadioButton> &options, PeriodCascade *cascade,
+                             std::vector<PeriodCascade::Mode> modes = VigenteHistorico,
+                             QComboBox *cboYear = nullptr, std::function<void(int)> changed = {})
+{
+    OnOptionChecked(context, options, [cascade, modes = std::move(modes), cboYear, changed = std::move(changed)](int i) {
+        if (cboYear)
+            cboYear->setEnabled(modes[i] == PeriodCascade::Mode::Historico);
+        cascade->setMode(modes[i]);
+        if (changed)
+            changed(i);
+    });
+}
 
 class PeriodSelection : public RunBlock,
                         public PeriodPairBlock,
@@ -49,9 +91,5 @@ void WireRunButtons(Window *w, QAbstractButton *exitButton, void (Window::*exitC
     QObject::connect(w->cmdDoReport, &QPushButton::clicked, w, [w] { w->cmdDoReport_Click(); });
     QObject::connect(w->cmdAbortar, &QPushButton::clicked, w, [w] { w->cmdAbortar_Click(); });
     QObject::connect(exitButton, &QAbstractButton::clicked, w, [w, exitClick] { (w->*exitClick)(); });
-    for (int i = 0; i < 2; ++i)
-        QObject::connect(w->optVigHis[i], &QRadioButton::toggled, w, [w, i](bool on) {
-            if (on)
-                w->optVigHis_Click(i);
-        });
+    WireModeClicks(w);
 }

@@ -9,6 +9,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "SelectionWiring.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 
@@ -220,11 +221,7 @@ void EmployeeSelectionWindow::WireSelection(QPushButton *exitButton)
     for (int k = 0; k < 3; ++k)
         connect(chkABR[k], &QCheckBox::stateChanged, this, [this, k] { chkABR_Click(k); });
     m_statusDates = std::make_unique<StatusDateRanges>(chkRango, cmdFecInFi, dtpFecIniFin, [this] { focusNextChild(); });
-    for (int i = 0; i < optOrden.count(); ++i)
-        connect(optOrden[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optOrden_Click(i);
-        });
+    OnOptionChecked(this, optOrden, [this](int i) { optOrden_Click(i); });
     connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
     connect(cboCENNum, &QComboBox::currentIndexChanged, this, [this] { cboCENNum_Click(); });
     connect(lstTipPer, &QListWidget::itemChanged, this, [this] { EnableReportButton(); });

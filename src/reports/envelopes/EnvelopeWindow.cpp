@@ -10,6 +10,7 @@
 #include "RunButtons.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "SelectionWiring.h"
 #include "ShellDialogs.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
@@ -99,7 +100,7 @@ void EnvelopeWindow::wireButtonsAndOptions(QPushButton *exit, std::function<void
     connect(cmdDoReport, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
     connect(cmdAbortar, &QPushButton::clicked, this, [this] { cmdAbortar_Click(); });
     connect(exit, &QPushButton::clicked, this, [this] { leaveWindow(); });
-    ConnectOptionClicks(this, optVigHis, [this](int i) { optVigHis_Click(i); });
+    OnOptionChecked(this, optVigHis, [this](int i) { optVigHis_Click(i); });
     WireOrderWithExtraField(this, *this, *this, 4, m_cenNames);
 }
 

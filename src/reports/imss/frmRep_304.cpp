@@ -9,6 +9,7 @@
 #include "RangeEditor.h"
 #include "ReportRun.h"
 #include "RunButtons.h"
+#include "SelectionWiring.h"
 #include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
@@ -134,9 +135,9 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
 
     connect(cmdTree, &QPushButton::clicked, this, [this] { ChooseOutputFolder(this, *this); });
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
-    WhenChosen(optBim, this, [this](int) { optBim_Click(); });
-    WhenChosen(optTipSal, this, [this](int) { optTipSal_Click(); });
-    WhenChosen(optFormato, this, [this](int i) { optFormato_Click(i); });
+    OnOptionChecked(this, optBim, [this](int) { optBim_Click(); });
+    OnOptionChecked(this, optTipSal, [this](int) { optTipSal_Click(); });
+    OnOptionChecked(this, optFormato, [this](int i) { optFormato_Click(i); });
     for (int i = 0; i < 2; ++i)
         connect(dtpFecha[i], &QDateEdit::dateChanged, this, [this, i] { dtpFecha_Change(i); });
     connect(txtNumGuia, &QLineEdit::textChanged, this, [this] { EnableReportButton(); });

@@ -10,7 +10,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
-#include "WorkOptions.h"
+#include "OptionArrays.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -34,13 +34,13 @@ frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
 
     fraSueldo = make<QGroupBox>(f, QStringLiteral("fraSueldo"), tw(360, 1500, 4300, 1900));
     lblSueldo = label(fraSueldo, QStringLiteral("lblSueldo"), QStringLiteral("En Base a Sueldo"), tw(200, 300, 3800, 250));
-    AddOptionButtons(fraSueldo, optSueldo, {QStringLiteral("Sueldo Diario"), QStringLiteral("SDI"), QStringLiteral("SDI Mixto")},
-                     360, 650, 3600, 330, 0, 380);
+    AddCaptionedArray(fraSueldo, optSueldo, {QStringLiteral("Sueldo Diario"), QStringLiteral("SDI"), QStringLiteral("SDI Mixto")},
+                      [](int i) { return windowbuilding::tw(360, 650 + i * 380, 3600, 330); });
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 1500, 4700, 1900));
     fraOrden->setTitle(QStringLiteral("Orden"));
-    AddOptionButtons(fraOrden, optOrden,
-                     {QStringLiteral("Código"), QStringLiteral("Depto-Código"), QStringLiteral("Periodo-Depto-Código")}, 360,
-                     650, 4000, 330, 0, 380);
+    AddCaptionedArray(fraOrden, optOrden,
+                      {QStringLiteral("Código"), QStringLiteral("Depto-Código"), QStringLiteral("Periodo-Depto-Código")},
+                      [](int i) { return windowbuilding::tw(360, 650 + i * 380, 4000, 330); });
     for (QWidget *w : {static_cast<QWidget *>(fraSueldo),
                        static_cast<QWidget *>(fraOrden), static_cast<QWidget *>(cboYear), static_cast<QWidget *>(cboMonth),
                        static_cast<QWidget *>(lblEjer), static_cast<QWidget *>(lblMes), static_cast<QWidget *>(lblSueldo)})

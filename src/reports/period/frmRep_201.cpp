@@ -11,6 +11,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "SelectionWiring.h"
 #include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
@@ -129,9 +130,9 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     connect(lstOptFlds, &QListWidget::itemChanged, this, [this] { lstOptFlds_ItemCheck(); });
     ToggleOnItemClick(lstOptFlds);
     using Mode = PeriodCascade::Mode;
-    ConnectCascadeModes(this, optHisVigFut, m_cascade, {Mode::Historico, Mode::Vigente, Mode::Futuro});
-    ConnectOptionClicks(this, optPDO, [this](int i) { optPDO_Click(i); });
-    ConnectOptionClicks(this, optOrden, [this](int i) { fraCEN->setVisible(i == 5); });
+    WireCascadeModes(this, optHisVigFut, m_cascade, {Mode::Historico, Mode::Vigente, Mode::Futuro});
+    OnOptionChecked(this, optPDO, [this](int i) { optPDO_Click(i); });
+    OnOptionChecked(this, optOrden, [this](int i) { fraCEN->setVisible(i == 5); });
 
     ShowReportCompany(fraRep_201, ReportTitle(), lblCompany);
     DoEvents();

@@ -8,6 +8,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SelectionFrames.h"
+#include "SelectionWiring.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
@@ -45,7 +46,7 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
     cmdExitRep_202 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_202"), [this] { cmdDoReport_Click(); },
                                      [this] { AskAbort(fraRep_202->title()); }, [this] { CloseReportWindow(this); });
     WireSelection(this, cmdExitRep_202);
-    ConnectCascadeModes(this, optVigHis, m_cascade, {PeriodCascade::Mode::Vigente, PeriodCascade::Mode::Historico});
+    WireCascadeModes(this, optVigHis, m_cascade);
 
     ShowReportCompany(fraRep_202, ReportTitle(), lblCompany);
     DoEvents();

@@ -12,6 +12,7 @@
 #include "Rep205Load.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
+#include "SelectionWiring.h"
 #include "ShellDialogs.h"
 #include "Twips.h"
 #include "TypedComboPair.h"
@@ -148,8 +149,8 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     connect(cmdDelPer, &QPushButton::clicked, this, [this] { cmdDelPer_Click(); });
     connect(lstPers, &QListWidget::currentRowChanged, this, [this] { EnableDelPer(); });
     connect(lstPers, &QListWidget::itemSelectionChanged, this, [this] { EnableDelPer(); });
-    ConnectCascadeModes(this, optVigHis, m_cascade, {PeriodCascade::Mode::Vigente, PeriodCascade::Mode::Historico});
-    ConnectOptionClicks(this, optNumTarj, [this](int i) { optNumTarj_Click(i); });
+    WireCascadeModes(this, optVigHis, m_cascade);
+    OnOptionChecked(this, optNumTarj, [this](int i) { optNumTarj_Click(i); });
     connect(chkEdenRed, &QCheckBox::toggled, this, [this] { chkEdenRed_Click(); });
     connect(chkFecDispEdenRed, &QCheckBox::toggled, this, [this] { dtpFecDispEdenRed_Change(); });
     connect(dtpFecDispEdenRed, &QDateEdit::dateChanged, this, [this] { dtpFecDispEdenRed_Change(); });

@@ -11,6 +11,7 @@
 #include "SelectionFrames.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "SelectionWiring.h"
 #include "ShellDialogs.h"
 #include "TextFile.h"
 #include "Twips.h"
@@ -85,7 +86,7 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     connect(this, &Form::firstActivated, this, [this] { EnableReportButton(); });
     DepartmentRangeCheck(cboDep, this);
 
-    ConnectCascadeModes(this, optVigHis, m_cascade, {PeriodCascade::Mode::Vigente, PeriodCascade::Mode::Historico});
+    WireCascadeModes(this, optVigHis, m_cascade);
     WireOrderWithExtraField(this, *this, *this, 4, mCENNames);
     for (int k = 0; k < 3; ++k) {
         connect(txtERA[k], &QLineEdit::textChanged, this, [this] { mDefsChanged = true; });

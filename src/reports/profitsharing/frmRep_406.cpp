@@ -12,7 +12,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
-#include "WorkOptions.h"
+#include "OptionArrays.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,11 +76,11 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
 
     lblInclEmps = label(f, QStringLiteral("lblInclEmps"), QStringLiteral("Empleados a Incluir"), tw(240, 1300, 4400, 250));
     fraInclEmps = make<QGroupBox>(f, QStringLiteral("fraInclEmps"), tw(240, 1560, 4400, 2250));
-    AddOptionButtons(fraInclEmps, optInclEmps,
-                     {QStringLiteral("Todos"), QStringLiteral("Con Derecho a PTU"), QStringLiteral("Sin Derecho a PTU"),
-                      QStringLiteral("Mayor ó Igual a  60 Días"), QStringLiteral("Menor a 60 Días Permanentes  (01)"),
-                      QStringLiteral("Menor a 60 Días Eventuales ")},
-                     200, 200, 4100, 300, 0, 340);
+    AddCaptionedArray(fraInclEmps, optInclEmps,
+                      {QStringLiteral("Todos"), QStringLiteral("Con Derecho a PTU"), QStringLiteral("Sin Derecho a PTU"),
+                       QStringLiteral("Mayor ó Igual a  60 Días"), QStringLiteral("Menor a 60 Días Permanentes  (01)"),
+                       QStringLiteral("Menor a 60 Días Eventuales ")},
+                      [](int i) { return windowbuilding::tw(200, 200 + i * 340, 4100, 300); });
 
     BuildCodeRangeFrame(f, 4900, 240, *this);
 

@@ -10,11 +10,12 @@
 #include "RunOutcome.h"
 #include "Schema.h"
 #include "SelectionFrames.h"
+#include "SelectionWiring.h"
 #include "TextFile.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
-#include "WorkOptions.h"
+#include "OptionArrays.h"
 #include "WorkingDefaults.h"
 
 #include <QComboBox>
@@ -76,7 +77,8 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     SetTag(fraHisVig, QStringLiteral("1"));
 
     fraPerDed = make<QGroupBox>(f, QStringLiteral("fraPerDed"), tw(5100, 240, 4950, 2000));
-    AddOptionButtons(fraPerDed, optPO, {QStringLiteral("Percepción"), QStringLiteral("Obligación")}, 150, 200, 2000, 300, 2200, 0);
+    AddCaptionedArray(fraPerDed, optPO, {QStringLiteral("Percepción"), QStringLiteral("Obligación")},
+                      [](int i) { return windowbuilding::tw(150 + i * 2200, 200, 2000, 300); });
     const QStringList captions = {QStringLiteral("Percepción #1"), QStringLiteral("Percepción #2"), QStringLiteral("Deducción"),
                                   QStringLiteral("Obligación #1"), QStringLiteral("Obligación #2")};
     for (int i = 0; i < 5; ++i) {
@@ -94,7 +96,8 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     fraFacNoDedExe = make<QGroupBox>(f, QStringLiteral("fraFacNoDedExe"), tw(5100, 3200, 4950, 750));
     fraFacNoDedExe->setTitle(QStringLiteral("Aplicar"));
     // Captioned with the company's factor on the first activation.
-    AddOptionButtons(fraFacNoDedExe, optFacNoDedExe, {QString(), QString()}, 150, 330, 2000, 300, 2200, 0);
+    AddCaptionedArray(fraFacNoDedExe, optFacNoDedExe, {QString(), QString()},
+                      [](int i) { return windowbuilding::tw(150 + i * 2200, 330, 2000, 300); });
 
     cmdExitRep_503 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_503"), [this] { cmdDoReport_Click(); },
                                      [this] { AskAbort(fraRep_503->title()); }, [this] { cmdExitRep_503_Click(); });
@@ -108,27 +111,18 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
             return;
         optVigHis[0]->setChecked(true);
     });
-    for (int i = 0; i < 2; ++i)
-        connect(optVigHis[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optVigHis_Click(i);
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optPO[i], &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                optPO_Click();
-        });
+    OnOptionChecked(this, optVigHis, [this](int i) { optVigHis_Click(i); });
+    OnOptionChecked(this, optPO, [this](int) { optPO_Click(); });
     for (int i = 0; i < 5; ++i)
         connect(cboPPDOO[i], &QComboBox::currentIndexChanged, this, [this] {
             if (!m_loading)
                 m_defaultsChanged = true;
             EnableReportButton();
         });
-    for (int i = 0; i < 2; ++i)
-        connect(optFacNoDedExe[i], &QRadioButton::toggled, this, [this](bool on) {
-            if (on && !m_loading)
-                m_defaultsChanged = true;
-        });
+    OnOptionChecked(this, optFacNoDedExe, [this](int) {
+        if (!m_loading)
+            m_defaultsChanged = true;
+    });
 
     ShowReportCompany(fraRep_503, ReportTitle(), lblCompany);
     DoEvents();

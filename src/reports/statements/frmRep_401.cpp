@@ -9,6 +9,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SelectionFrames.h"
+#include "SelectionWiring.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
@@ -105,7 +106,7 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     connect(cmdDelConcep, &QPushButton::clicked, this, [this] { cmdDelConcep_Click(); });
     connect(lstConceps, &QListWidget::currentRowChanged, this, [this] { EnableDelConcep(); });
     connect(chkSoloTots, &QCheckBox::toggled, this, [this] { chkSoloTots_Click(); });
-    ConnectOptionClicks(this, optPDO, [this](int i) { optPDO_Click(i); });
+    OnOptionChecked(this, optPDO, [this](int i) { optPDO_Click(i); });
 
     // Load
     ShowReportCompany(fraRep_401,

@@ -14,7 +14,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
-#include "WorkOptions.h"
+#include "OptionArrays.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,7 +53,8 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
     cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(240, 1310 + dl, 1900, 330));
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(240, 3000 + dl, 2000, 1150));
     fraOrden->setTitle(QStringLiteral("Orden"));
-    AddOptionButtons(fraOrden, optOrden, {QStringLiteral("Código"), QStringLiteral("Depto-Código")}, 150, 330, 1800, 300, 0, 360);
+    AddCaptionedArray(fraOrden, optOrden, {QStringLiteral("Código"), QStringLiteral("Depto-Código")},
+                      [](int i) { return windowbuilding::tw(150, 330 + i * 360, 1800, 300); });
 
     // Right part: tables, period type, month grid, period range, employee codes.
     lblTablasCalculo = label(f, QStringLiteral("lblTablasCalculo"), QStringLiteral("Tablas (Mensuales) Para Cálculo"),

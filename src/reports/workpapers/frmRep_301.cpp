@@ -8,11 +8,12 @@
 #include "PeriodSpanRanges.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
+#include "SelectionWiring.h"
 #include "SpanWindow.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
-#include "WorkOptions.h"
+#include "OptionArrays.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -35,9 +36,9 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
     SetTag(lblEjer, QStringLiteral("1"));
 
     fraBim = make<QGroupBox>(f, QStringLiteral("fraBim"), tw(120, 950, 4700, 900));
-    AddOptionButtons(fraBim, optBim, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                       QStringLiteral("5"), QStringLiteral("6")},
-                     120, 200, 520, 300, 560, 0);
+    AddCaptionedArray(fraBim, optBim, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                        QStringLiteral("5"), QStringLiteral("6")},
+                      [](int i) { return windowbuilding::tw(120 + i * 560, 200, 520, 300); });
     lblBim = label(fraBim, QStringLiteral("lblBim"), QStringLiteral("Bimestre"), tw(120, 540, 3500, 250));
     SetTag(lblBim, QStringLiteral("1"));
 
@@ -47,8 +48,8 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
 
     fraDiaTraBim = make<QGroupBox>(f, QStringLiteral("fraDiaTraBim"), tw(5100, 3400, 4950, 750));
     fraDiaTraBim->setTitle(QStringLiteral(" En Base a Dias "));
-    AddOptionButtons(fraDiaTraBim, optDiaTraBim, {QStringLiteral("Trabajados"), QStringLiteral("Bimestre")}, 120, 330, 2000,
-                     300, 2300, 0);
+    AddCaptionedArray(fraDiaTraBim, optDiaTraBim, {QStringLiteral("Trabajados"), QStringLiteral("Bimestre")},
+                      [](int i) { return windowbuilding::tw(120 + i * 2300, 330, 2000, 300); });
     BuildOrderFrame(f, *this);
     BuildOrderOptions(*this, {QStringLiteral("Código"), QStringLiteral("Tipo Periodo -- Código"),
                        QStringLiteral("Registro Patronal -- Código"), QStringLiteral("Tipo Prestación -- Código")});
@@ -62,11 +63,7 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
                               cmdDoReport);
     connect(m_spans, &PeriodSpanRanges::exerciseChanged, this, [this] { optBim[0]->setChecked(true); });
     connect(cboTipPrest, &QComboBox::currentIndexChanged, this, [this] { cboTipPrest_Click(); });
-    for (int i = 0; i < 6; ++i)
-        connect(optBim[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optBim_Click(i);
-        });
+    OnOptionChecked(this, optBim, [this](int i) { optBim_Click(i); });
 
     // Load
     ShowReportCompany(fraRep_301, ReportTitle(), lblCompany);

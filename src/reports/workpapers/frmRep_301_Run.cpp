@@ -12,7 +12,7 @@
 #include "SpanWindow.h"
 #include "SqlText.h"
 #include "WorkbookFormats.h"
-#include "WorkOptions.h"
+#include "OptionArrays.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 

@@ -13,7 +13,7 @@
 #include "SqlText.h"
 #include "StateTax.h"
 #include "WorkbookFormats.h"
-#include "WorkOptions.h"
+#include "OptionArrays.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 

@@ -9,6 +9,7 @@
 #include "ReportRun.h"
 #include "RunButtons.h"
 #include "SelectionFrames.h"
+#include "SelectionWiring.h"
 #include "ShellServices.h"
 #include "TextFile.h"
 #include "ShellDialogs.h"
@@ -139,7 +140,7 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     m_deptCheck = DepartmentRangeCheck(cboDep, this);
 
     connect(cmdExitRep_511, &QPushButton::clicked, this, [this] { cmdExitRep_511_Click(); });
-    WhenChosen(optPDO, this, [this](int i) { optPDO_Click(i); });
+    OnOptionChecked(this, optPDO, [this](int i) { optPDO_Click(i); });
     connect(cboConcepto, &QComboBox::currentIndexChanged, this, [this] {
         ClearReviewInfo();
         EnableReviewButton();
