@@ -64,14 +64,3 @@ void WireModeOptions(Window *w)
                 w->optVigHis_Click(i);
         });
 }
-
-// The window's defaults written to fileName in the program folder; when they cannot be,
-// the user is told under the title of frame. Tells whether they were written.
-inline bool WriteWindowDefaults(const QString &fileName, const QStringList &lines, const QGroupBox *frame)
-{
-    QString error;
-    if (files::writeLines(AppFile(fileName), lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(fileName, error, frame->title().trimmed());
-    return false;
-}

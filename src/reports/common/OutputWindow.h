@@ -1,9 +1,9 @@
 #pragma once
 
 // What the windows that write a file share (the bank files, the IMSS salary notices,
-// the vacation load, the movement tool): their window and frame at their own size, a foot
-// that Escape does not press, the row of the folder the file goes to with its chooser, and
-// their option arrays wired once. Inline: these few lines serve windows of several libraries.
+// the vacation load, the movement tool): their window and frame at their own size, the
+// row of the folder the file goes to with its chooser, and their option arrays wired
+// once. Inline: these few lines serve windows of several libraries.
 
 #include "ControlBlocks.h"
 #include "Form.h"
@@ -70,12 +70,3 @@ void WhenChosen(const ControlArray<QRadioButton> &options, QObject *context, Cho
         });
 }
 
-// BuildReportFoot for a window that Escape does not close.
-inline QPushButton *BuildOutputFoot(QWidget *window, RunBlock &run, const QString &exitName,
-                                    const std::function<void()> &doReport, const std::function<void()> &abort,
-                                    const std::function<void()> &exit)
-{
-    QPushButton *exitButton = BuildReportFoot(window, run, exitName, doReport, abort, exit);
-    Form::SetCancel(exitButton, false);
-    return exitButton;
-}

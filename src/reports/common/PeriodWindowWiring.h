@@ -60,17 +60,6 @@ void ConnectOptionClicks(QObject *owner, const ControlArray<QRadioButton> &optio
         });
 }
 
-// "Salir" of a window that keeps defaults: save() first when they changed, then the
-// window's place kept and the window closed.
-inline std::function<void()> ExitSavingDefaults(QDialog *window, const bool &changed, std::function<void()> save)
-{
-    return [window, &changed, save = std::move(save)] {
-        if (changed)
-            save();
-        CloseReportWindow(window);
-    };
-}
-
 // Option i sets the cascade's mode to modes[i].
 inline void ConnectCascadeModes(QObject *owner, const ControlArray<QRadioButton> &options, PeriodCascade *cascade,
                                 std::initializer_list<PeriodCascade::Mode> modes)

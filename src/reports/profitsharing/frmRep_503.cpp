@@ -15,7 +15,7 @@
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 #include "WorkOptions.h"
-#include "WorkingDefaults.h"
+#include "WindowDefaults.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -97,7 +97,8 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     AddOptionButtons(fraFacNoDedExe, optFacNoDedExe, {QString(), QString()}, 150, 330, 2000, 300, 2200, 0);
 
     cmdExitRep_503 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_503"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_503->title()); }, [this] { cmdExitRep_503_Click(); });
+                                     fraRep_503,
+                                     ExitSavingDefaults(this, m_defaultsChanged, [this] { SaveDefaults(); }));
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = true}, this);
@@ -256,10 +257,3 @@ bool frmRep_503::SaveDefaults()
 }
 
 void frmRep_503::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
-
-void frmRep_503::cmdExitRep_503_Click()
-{
-    if (m_defaultsChanged)
-        SaveDefaults();
-    CloseReportWindow(this);
-}
