@@ -54,7 +54,7 @@ QString frmRep_509::ReportTitle() { return QStringLiteral(" Alta de Empleados pa
 
 frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
 {
-    fraRep_509 = BuildOutputFrame(this, QStringLiteral("frmRep_509"), 6060);
+    fraRep_509 = BuildReportFrame(this, QStringLiteral("frmRep_509"), QSize(10440, 7800), QRect(120, 60, 10200, 6060));
     QWidget *f = fraRep_509;
 
     BuildDatedRange(f, {240, 300, 4000, 2300, 560, 920, 2200, QStringLiteral("dd/MM/yyyy")}, *this);

@@ -3,7 +3,6 @@
 #include "AnimationControl.h"
 #include "ClientModeOptions.h"
 #include "RunOutcome.h"
-#include "ClientWindowOpening.h"
 #include "FieldDate.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -16,6 +15,7 @@
 #include "SqlText.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -80,7 +80,7 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
 
 void frmRep_504::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         m_cascade->load();
         m_cascade->selectType(0);
         // A severance run cannot be aborted from the window.

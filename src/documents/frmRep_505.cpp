@@ -4,7 +4,6 @@
 #include "ClientModeOptions.h"
 #include "ClientWindowBuilding.h"
 #include "WindowDefaults.h"
-#include "ClientWindowOpening.h"
 #include "FieldDate.h"
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
@@ -23,6 +22,7 @@
 #include "ShellDialogs.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -143,7 +143,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
 
 void frmRep_505::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         m_cascade->load();
         m_extCascade->load();
         m_cascade->selectType(0);

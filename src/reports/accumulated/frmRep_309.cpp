@@ -6,7 +6,6 @@
 #include "ClientModeOptions.h"
 #include "ClientWindowBuilding.h"
 #include "WindowDefaults.h"
-#include "ClientWindowOpening.h"
 #include "Combinations.h"
 #include "Database.h"
 #include "ExtraFieldsFrame.h"
@@ -26,6 +25,7 @@
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -250,7 +250,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
 
 void frmRep_309::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         fraCombinado->setVisible(m_bCombined);
         fraPDO->setVisible(!m_bCombined);
         FillTipPrestCombo(cboTipPrest);

@@ -5,7 +5,6 @@
 #include "Catalogs.h"
 #include "ClientModeOptions.h"
 #include "ClientWindowBuilding.h"
-#include "ClientWindowOpening.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -14,6 +13,7 @@
 #include "Schema.h"
 #include "SelectionFrames.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -76,7 +76,7 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
 
 void frmRep_402::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         FillTipPrestCombo(cboTipPrest);
         m_cascade->load();
         m_ranges->clear();

@@ -3,7 +3,6 @@
 #include "AnimationControl.h"
 #include "ClientWindowBuilding.h"
 #include "WindowDefaults.h"
-#include "ClientWindowOpening.h"
 #include "ContractTags.h"
 #include "Database.h"
 #include "DateText.h"
@@ -18,6 +17,7 @@
 #include "TextFile.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -167,7 +167,7 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
 
 void frmRep_508::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         for (int i = 0; i < 2; ++i) {
             dtpFecha[i]->setDate(QDate::currentDate());
             dtpFecha_Change(i);

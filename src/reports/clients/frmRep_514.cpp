@@ -5,7 +5,6 @@
 #include "ClientModeOptions.h"
 #include "ClientWindowBuilding.h"
 #include "RunOutcome.h"
-#include "ClientWindowOpening.h"
 #include "Database.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
@@ -17,6 +16,7 @@
 #include "SignedConcepts.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QComboBox>
@@ -79,7 +79,7 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
 
 void frmRep_514::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         m_cascade->load();
         m_cascade->selectDefaultType();
         dtpFecha->setDate(QDate::currentDate());

@@ -5,7 +5,6 @@
 #include "ClientModeOptions.h"
 #include "ClientWindowBuilding.h"
 #include "WindowDefaults.h"
-#include "ClientWindowOpening.h"
 #include "DateText.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
@@ -19,6 +18,7 @@
 #include "TextFile.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WindowOpening.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -164,7 +164,7 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
 
 void frmRep_516::firstActivate()
 {
-    FillOnFirstActivation(this, [this] {
+    OpenReportWindow(this, [this] {
         m_cascade->load();
         m_cascade->selectType(cboTipPer->count() - 1);
         optHisVigFut[2]->setChecked(true);

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the windows that write a file share (the bank files, the IMSS salary notices,
-// the vacation load, the movement tool): their window and frame at their own size, the
-// row of the folder the file goes to with its chooser, and their option arrays wired
-// once. Inline: these few lines serve windows of several libraries.
+// the vacation load, the movement tool): the row of the folder the file goes to with its
+// chooser, and their option arrays wired once. Inline: these few lines serve windows of
+// several libraries.
 
 #include "ControlBlocks.h"
 #include "Form.h"
@@ -45,17 +45,6 @@ inline void ChooseOutputFolder(QWidget *window, const OutputFolderBlock &c)
 {
     c.lblPathValor->setText(ShowFolderChooser(window, c.lblPath->text(), c.lblPathValor->text()));
     c.cmdTree->setFocus();
-}
-
-// BuildReportFrame with the window width x height twips and its frame frameHeight high
-// (10200 wide as every report frame).
-inline QGroupBox *BuildOutputFrame(QWidget *window, const QString &formName, int frameHeight, int width = 10440,
-                                   int height = 7800)
-{
-    QGroupBox *frame = BuildReportFrame(window, formName);
-    window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
-    frame->setGeometry(windowbuilding::tw(120, 60, 10200, frameHeight));
-    return frame;
 }
 
 // Each option calls chosen(index) when it becomes the checked one (these windows' bank,

@@ -21,15 +21,21 @@ namespace {
 bool openTop(const QString &to) { return to.isEmpty() || to == OpenUpperBound(); }
 } // namespace
 
-QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged)
+QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, const QSize &size, const QRect &frame,
+                            bool tagged)
 {
     window->setObjectName(formName);
-    window->setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800));
-    auto *frame = windowbuilding::make<QGroupBox>(window, QStringLiteral("fra") + formName.mid(3),
-                                                  windowbuilding::tw(120, 60, 10200, 6090));
+    window->setFixedSize(TwipsToPixels(size.width()), TwipsToPixels(size.height()));
+    auto *f = windowbuilding::make<QGroupBox>(window, QStringLiteral("fra") + formName.mid(3),
+                                              windowbuilding::tw(frame.x(), frame.y(), frame.width(), frame.height()));
     if (tagged)
-        SetTag(frame, QStringLiteral("1"));
-    return frame;
+        SetTag(f, QStringLiteral("1"));
+    return f;
+}
+
+QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged)
+{
+    return BuildReportFrame(window, formName, QSize(10440, 7800), QRect(120, 60, 10200, 6090), tagged);
 }
 
 QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,

@@ -5,6 +5,8 @@
 // when nothing was produced, and the employee code range as the runs read it
 // from the range editor.
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,10 @@ class QPushButton;
 class QWidget;
 class ReportRun;
 
+// The report window formName fixed at size (twips) and its frame ("fraRep_NNN" for
+// "frmRep_NNN") at frame (twips); tagged as the controls a run disables.
+QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, const QSize &size, const QRect &frame,
+                            bool tagged = true);
 // The report window formName at its fixed size, and its frame ("fraRep_NNN" for
 // "frmRep_NNN") over all but the foot; tagged as the controls a run disables.
 QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged = true);

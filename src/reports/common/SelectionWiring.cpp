@@ -1,5 +1,6 @@
 #include "SelectionWiring.h"
 
+#include "EmployeeWindowParts.h"
 #include "Form.h"
 #include "PeriodCascade.h"
 #include "RunOutcome.h"
@@ -12,8 +13,7 @@
 void PeriodSelection::WireSelection(Form *window, QAbstractButton *exitButton)
 {
     m_codeRange = BuildCodeRangeEditor(*this, exitButton, window);
-    m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
-                                  {.historicoClosedOnly = false, .typeResetsExercise = false}, window);
+    m_cascade = BuildHistoryCascade(*this, window);
     QObject::connect(m_cascade, &PeriodCascade::periodsChanged, window,
                      [this, window] { cmdDoReport->setEnabled(window->firstActivationDone() && m_cascade->realPeriods()); });
     QObject::connect(window, &Form::firstActivated, window, [this] { cmdDoReport->setEnabled(m_cascade->realPeriods()); });

@@ -179,7 +179,7 @@ EmployeeSelectionWindow::EmployeeSelectionWindow(QWidget *parent, int benefitOrd
 QGroupBox *EmployeeSelectionWindow::BuildEmployeeFrame(const QString &formName)
 {
     // 30 twips shorter than the other report windows' frames.
-    m_reportFrame = BuildReportFrameAt(this, formName, 10440, 7800, QRect(120, 60, 10200, 6060));
+    m_reportFrame = BuildReportFrame(this, formName, QSize(10440, 7800), QRect(120, 60, 10200, 6060));
     return m_reportFrame;
 }
 

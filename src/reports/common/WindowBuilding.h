@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Controls.h"
 #include "Twips.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -31,6 +33,22 @@ inline QLabel *label(QWidget *parent, const QString &name, const QString &text, 
     auto *l = make<QLabel>(parent, name, geometry);
     l->setText(text);
     return l;
+}
+
+// The control given back tagged "1": one of those a run disables.
+template<class T>
+T *tagged(T *control)
+{
+    SetTag(control, QStringLiteral("1"));
+    return control;
+}
+
+// A "..." button that opens a chooser (a folder, a file), named and placed.
+inline QPushButton *browseButton(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *b = make<QPushButton>(parent, name, geometry);
+    b->setText(QStringLiteral("..."));
+    return b;
 }
 
 } // namespace windowbuilding

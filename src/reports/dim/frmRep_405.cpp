@@ -46,7 +46,7 @@ const QString kDefsFile = QStringLiteral("Defs_405.Key");
 
 frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
 {
-    fraRep_405 = BuildReportFrameAt(this, QStringLiteral("frmRep_405"), 10440, 9000, QRect(60, 40, 10320, 6900));
+    fraRep_405 = BuildReportFrame(this, QStringLiteral("frmRep_405"), QSize(10440, 9000), QRect(60, 40, 10320, 6900));
     QWidget *f = fraRep_405;
     BuildPeriodSelector(f, 120, 260, static_cast<PeriodPairBlock &>(*this));
     // Closed periods only: the window offers no current-period choice.

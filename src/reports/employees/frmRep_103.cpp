@@ -33,7 +33,7 @@ QString frmRep_103::ReportTitle() { return QStringLiteral(" Aniversario Empleado
 
 frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
 {
-    fraRep_103 = BuildReportFrameAt(this, QStringLiteral("frmRep_103"), 10500, 7900, QRect(120, 60, 10200, 6000));
+    fraRep_103 = BuildReportFrame(this, QStringLiteral("frmRep_103"), QSize(10500, 7900), QRect(120, 60, 10200, 6000));
     QWidget *f = fraRep_103;
     lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 300, 3000, 255));
     SetTag(lblTipPer, QStringLiteral("1"));

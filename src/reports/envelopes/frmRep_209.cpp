@@ -87,7 +87,6 @@ frmRep_209::frmRep_209(QWidget *parent)
     txtCENInFi->setAlignment(Qt::AlignCenter);
     cmdCNEClasif->setGeometry(tw(3600, 660, 1000, 420));
 
-    auto tagged = [](QWidget *w) { SetTag(w, QStringLiteral("1")); return w; };
     buildConsecutiveBox(f, tw(120, 3350, 1100, 250), tw(1250, 3300, 900, 330));
     tagged(lblNumCscIni);
     tagged(txtNumCscIni);

@@ -56,7 +56,7 @@ QString frmRep_304::ReportTitle() { return QStringLiteral(" Modificaciones de Sa
 
 frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
 {
-    fraRep_304 = BuildOutputFrame(this, QStringLiteral("frmRep_304"), 6060);
+    fraRep_304 = BuildReportFrame(this, QStringLiteral("frmRep_304"), QSize(10440, 7800), QRect(120, 60, 10200, 6060));
     QWidget *f = fraRep_304;
 
     lblRegPat = label(f, QStringLiteral("lblRegPat"), QStringLiteral("Registro Patronal"), tw(240, 300, 2600, 255));

@@ -2,7 +2,6 @@
 
 #include "AnimationControl.h"
 #include "Catalogs.h"
-#include "ClientWindowBuilding.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "FormBehaviour.h"

@@ -54,10 +54,6 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     QWidget *f = fraRep_205;
 
     // The mode options and the exercise stand beside each other in the frame, the periods below.
-    const auto tagged = [](auto *w) {
-        SetTag(w, QStringLiteral("1"));
-        return w;
-    };
     lblTipPer = tagged(label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3200, 250)));
     cboTipPer = tagged(make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3400, 330)));
     optVigHis.add(tagged(make<QRadioButton>(f, QString(), tw(120, 900, 1150, 300))));

@@ -53,7 +53,7 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     // Load, step 1: the picker's mode.
     m_agregar = gRepMode.trimmed().toDouble() == 1;
 
-    fraRep_511 = BuildOutputFrame(this, QStringLiteral("frmRep_511"), 5560);
+    fraRep_511 = BuildReportFrame(this, QStringLiteral("frmRep_511"), QSize(10440, 7800), QRect(120, 60, 10200, 5560));
     QWidget *f = fraRep_511;
     lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo de Periodo"), tw(120, 260, 3600, 250));
     cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 500, 3700, 330));

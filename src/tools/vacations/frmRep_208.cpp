@@ -91,7 +91,7 @@ QString frmRep_208::ReportTitle() { return QStringLiteral(" Registrar Vacaciones
 
 frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
 {
-    fraRep_208 = BuildOutputFrame(this, QStringLiteral("frmRep_208"), 6000, 10500, 7900);
+    fraRep_208 = BuildReportFrame(this, QStringLiteral("frmRep_208"), QSize(10500, 7900), QRect(120, 60, 10200, 6000));
     sstVacaciones = make<QTabWidget>(fraRep_208, QStringLiteral("sstVacaciones"), tw(120, 280, 9960, 5600));
     for (int i = 0; i < 2; ++i) {
         auto *page = new QFrame;
