@@ -108,9 +108,9 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     BuildOutputFolder(f, 4150, QStringLiteral("Ruta Archivo"), 2500, *this);
     cmdTree->setToolTip(QStringLiteral("Ruta Archivo"));
 
-    cmdExitRep_509 = BuildOutputFoot(
+    cmdExitRep_509 = BuildReportFoot(
         this, *this, QStringLiteral("cmdExitRep_509"), [this] { cmdDoReport_Click(); }, [this] { cmdAbortar_Click(); },
-        [this] { cmdExitRep_509_Click(); });
+        [this] { cmdExitRep_509_Click(); }, false);
     connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(true); });
     cmdDoReport->setText(QStringLiteral("Generar Archivo"));
 

@@ -2,7 +2,7 @@
 
 #include "AnimationControl.h"
 #include "SelectionWiring.h"
-#include "ClientWindowFoot.h"
+#include "RunOutcome.h"
 #include "FieldDate.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -51,7 +51,8 @@ frmRep_504::frmRep_504(QWidget *parent) : Form(parent)
     txtCodEmp = make<QLineEdit>(f, QStringLiteral("txtCodEmp"), tw(5100, 560, 2500, 340));
     txtCodEmp->setMaxLength(30);
 
-    cmdExitRep_504 = BuildWindowFoot(this, fraRep_504, QStringLiteral("cmdExitRep_504"));
+    cmdExitRep_504 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_504"), [this] { cmdDoReport_Click(); },
+                                     fraRep_504, [this] { CloseReportWindow(this); });
     // The window is lower than the usual report window: its run row moves up with it.
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
                                                        anmDoReport, cmdExitRep_504, fraCompany})

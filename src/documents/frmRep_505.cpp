@@ -3,8 +3,7 @@
 #include "AnimationControl.h"
 #include "OptionArrays.h"
 #include "SelectionWiring.h"
-#include "ClientWindowDefaults.h"
-#include "ClientWindowFoot.h"
+#include "WindowDefaults.h"
 #include "FieldDate.h"
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
@@ -97,8 +96,8 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
     AddCaptionedArray(fraOrden, optOrden, orders,
                [](int i) { return tw(120 + (i % 2) * 2400, 330 + (i / 2) * 380, 2300, 300); });
 
-    cmdExitRep_505 = BuildWindowFoot(this, fraRep_505, QStringLiteral("cmdExitRep_505"), &bDefsChanged,
-                                     [this] { return SaveDefaults(); });
+    cmdExitRep_505 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_505"), [this] { cmdDoReport_Click(); },
+                                     fraRep_505, ExitSavingDefaults(this, bDefsChanged, [this] { SaveDefaults(); }));
     // Enabled once a period type with periods is chosen.
     cmdUpdatePer->setEnabled(false);
 

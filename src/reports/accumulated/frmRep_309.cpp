@@ -5,8 +5,7 @@
 #include "CheckList.h"
 #include "OptionArrays.h"
 #include "SelectionWiring.h"
-#include "ClientWindowDefaults.h"
-#include "ClientWindowFoot.h"
+#include "WindowDefaults.h"
 #include "Combinations.h"
 #include "Database.h"
 #include "ExtraFieldsFrame.h"
@@ -188,8 +187,9 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
     lblColumnaSel = label(fraColumnas, QStringLiteral("lblColumnaSel"), QString(), tw(120, 2580, 5100, 260));
     lblNumConceps = label(fraColumnas, QStringLiteral("lblNumConceps"), QString(), tw(120, 2850, 5100, 260));
 
-    cmdExitRep_309 = BuildWindowFoot(this, fraRep_309, QStringLiteral("cmdExitRep_309"), &m_bDefaultsChanged,
-                                     [this] { return SaveDefaults(); });
+    cmdExitRep_309 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_309"), [this] { cmdDoReport_Click(); },
+                                     fraRep_309,
+                                     ExitSavingDefaults(this, m_bDefaultsChanged, [this] { SaveDefaults(); }));
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport, anmDoReport,
                                                        cmdExitRep_309, fraCompany})
         moveDown(w, 2000);

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "EmployeeConceptCategories.h"
 #include "EmployeeWindowParts.h"
+#include "WindowDefaults.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -212,7 +213,7 @@ void frmRep_305::UpdateCategoryLine(int conceptNo, int category, bool add)
 bool frmRep_305::SaveDefaults()
 {
     m_changed = false;
-    return WriteWindowDefaults(DefaultsFileName(), m_lines, fraRep_305);
+    return WriteWindowDefaults(DefaultsFileName(), m_lines, fraRep_305->title());
 }
 
 void frmRep_305::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }

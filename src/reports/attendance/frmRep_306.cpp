@@ -3,6 +3,7 @@
 #include "AnimationControl.h"
 #include "Database.h"
 #include "EmployeeWindowParts.h"
+#include "WindowDefaults.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
@@ -85,7 +86,8 @@ frmRep_306::frmRep_306(QWidget *parent) : Form(parent)
     lblIncidSel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     cmdExitRep_306 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_306"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_306_Click(); });
+                                     [this] { cmdAbortar_Click(); },
+                                     ExitSavingDefaults(this, m_kindsChanged, [this] { SaveDefaults(); }));
     BuildCodeRangeEditor(*this, cmdExitRep_306, this);
     m_cascade = BuildHistoryCascade(*this, this);
     m_ranges = WireRangeList(this, m_cascade, *this,
@@ -202,16 +204,9 @@ bool frmRep_306::SaveDefaults()
         if (lstIncids->item(i)->checkState() == Qt::Checked)
             line += QStringLiteral("%1,").arg(lstIncids->item(i)->data(Qt::UserRole).toLongLong(), 3, 10, QLatin1Char('0'));
     m_kindsChanged = false;
-    return WriteWindowDefaults(DefaultsFileName(), {line}, fraRep_306);
+    return WriteWindowDefaults(DefaultsFileName(), {line}, fraRep_306->title());
 }
 
 void frmRep_306::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
 
 void frmRep_306::cmdAbortar_Click() { AskAbort(fraRep_306->title()); }
-
-void frmRep_306::cmdExitRep_306_Click()
-{
-    if (m_kindsChanged)
-        SaveDefaults();
-    CloseReportWindow(this);
-}

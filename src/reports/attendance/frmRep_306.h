@@ -28,7 +28,6 @@ public:
 
     void cmdDoReport_Click();
     void cmdAbortar_Click();
-    void cmdExitRep_306_Click();
     void optVigHis_Click(int index);
     void lstIncids_ItemCheck(QListWidgetItem *item);
     void UpdateIncidKindSelection(const QString &mnemonic, bool selected);

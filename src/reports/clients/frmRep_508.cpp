@@ -1,8 +1,8 @@
 #include "frmRep_508.h"
 
 #include "AnimationControl.h"
-#include "ClientWindowDefaults.h"
-#include "ClientWindowFoot.h"
+#include "ClientWindowBuilding.h"
+#include "WindowDefaults.h"
 #include "ContractTags.h"
 #include "Database.h"
 #include "DateText.h"
@@ -121,8 +121,8 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     fixed.setPointSize(7);
     txtEtiquet->setFont(fixed);
 
-    cmdExitRep_508 = BuildWindowFoot(this, fraRep_508, QStringLiteral("cmdExitRep_508"), &m_changed,
-                                     [this] { return SaveDefaults(); });
+    cmdExitRep_508 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_508"), [this] { cmdDoReport_Click(); },
+                                     fraRep_508, ExitSavingDefaults(this, m_changed, [this] { SaveDefaults(); }));
     // Below the taller frame.
     const int down = TwipsToPixels(900);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,

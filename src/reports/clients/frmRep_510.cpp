@@ -4,8 +4,7 @@
 #include "Catalogs.h"
 #include "CheckList.h"
 #include "SelectionWiring.h"
-#include "ClientWindowDefaults.h"
-#include "ClientWindowFoot.h"
+#include "WindowDefaults.h"
 #include "Database.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
@@ -199,8 +198,8 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
         txtPctgeAports.add(make<QLineEdit>(p2, QString(), tw(x + 1260, y, 700, 330)));
     }
 
-    cmdExitRep_510 = BuildWindowFoot(this, fraRep_510, QStringLiteral("cmdExitRep_510"), &m_changed,
-                                     [this] { return SaveDefaults(); });
+    cmdExitRep_510 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_510"), [this] { cmdDoReport_Click(); },
+                                     fraRep_510, ExitSavingDefaults(this, m_changed, [this] { SaveDefaults(); }));
     // Below the taller frames: the run row and the company frame move down, the exit button right.
     const int down = TwipsToPixels(1800);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,

@@ -4,7 +4,7 @@
 #include "Catalogs.h"
 #include "OptionArrays.h"
 #include "SelectionWiring.h"
-#include "ClientWindowFoot.h"
+#include "RunOutcome.h"
 #include "Database.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
@@ -55,7 +55,8 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     dtpFecha->setCalendarPopup(true);
     lblFechaDsc = label(f, QStringLiteral("lblFechaDsc"), QString(), tw(7150, 3810, 2850, 250));
 
-    cmdExitRep_514 = BuildWindowFoot(this, fraRep_514, QStringLiteral("cmdExitRep_514"));
+    cmdExitRep_514 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_514"), [this] { cmdDoReport_Click(); },
+                                     fraRep_514, [this] { CloseReportWindow(this); });
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true},

@@ -3,8 +3,7 @@
 #include "AnimationControl.h"
 #include "Catalogs.h"
 #include "SelectionWiring.h"
-#include "ClientWindowDefaults.h"
-#include "ClientWindowFoot.h"
+#include "WindowDefaults.h"
 #include "DateText.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
@@ -107,8 +106,8 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
     txtModelSheet = tagged(make<QLineEdit>(f, QStringLiteral("txtModelSheet"), tw(3900, 4500, 5600, 330)));
     cmdFindModelSheet = tagged(browseButton(f, QStringLiteral("cmdFindModelSheet"), tw(9550, 4500, 480, 330)));
 
-    cmdExitRep_516 = BuildWindowFoot(this, fraRep_516, QStringLiteral("cmdExitRep_516"), &m_changed,
-                                     [this] { return SaveDefaults(); });
+    cmdExitRep_516 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_516"), [this] { cmdDoReport_Click(); },
+                                     fraRep_516, ExitSavingDefaults(this, m_changed, [this] { SaveDefaults(); }));
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_516, txtCENInFi);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},

@@ -26,14 +26,3 @@ inline PeriodCascade *BuildHistoryCascade(PeriodPairBlock &c, QObject *owner)
     return new PeriodCascade({c.cboTipPer, c.cboYear, c.cboPer[0], c.cboPer[1], c.lblEjerPerTrabajo, c.lblRangoPer[1]},
                              {.historicoClosedOnly = false, .typeResetsExercise = false}, owner);
 }
-
-// The window's defaults written to fileName in the program folder; when they cannot be,
-// the user is told under the title of frame. Tells whether they were written.
-inline bool WriteWindowDefaults(const QString &fileName, const QStringList &lines, const QGroupBox *frame)
-{
-    QString error;
-    if (files::writeLines(AppFile(fileName), lines, files::Encoding::Cp1252, false, &error))
-        return true;
-    TellDefaultsNotSaved(fileName, error, frame->title().trimmed());
-    return false;
-}

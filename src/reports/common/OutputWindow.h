@@ -1,8 +1,8 @@
 #pragma once
 
 // What the windows that write a file share (the bank files, the IMSS salary notices,
-// the vacation load, the movement tool): a foot that Escape does not press, and the row of
-// the folder the file goes to with its chooser. Inline: these few lines serve windows of
+// the vacation load, the movement tool): the row of the folder the file goes to with its
+// chooser. Inline: these few lines serve windows of
 // several libraries.
 
 #include "ControlBlocks.h"
@@ -47,12 +47,3 @@ inline void ChooseOutputFolder(QWidget *window, const OutputFolderBlock &c)
     c.cmdTree->setFocus();
 }
 
-// BuildReportFoot for a window that Escape does not close.
-inline QPushButton *BuildOutputFoot(QWidget *window, RunBlock &run, const QString &exitName,
-                                    const std::function<void()> &doReport, const std::function<void()> &abort,
-                                    const std::function<void()> &exit)
-{
-    QPushButton *exitButton = BuildReportFoot(window, run, exitName, doReport, abort, exit);
-    Form::SetCancel(exitButton, false);
-    return exitButton;
-}

@@ -38,17 +38,6 @@ QGroupBox *BuildOrderOptions(QWidget *parent, const QRect &place, const QString 
     return c.fraOrden;
 }
 
-// "Salir" of a window that keeps defaults: save() first when they changed, then the
-// window's place kept and the window closed.
-inline std::function<void()> ExitSavingDefaults(QDialog *window, const bool &changed, std::function<void()> save)
-{
-    return [window, &changed, save = std::move(save)] {
-        if (changed)
-            save();
-        CloseReportWindow(window);
-    };
-}
-
 // The cascade of one period (cboPer): every period of the type's history listed, the
 // exercise kept when the type changes, the working period on a narrow label. A new
 // choice shows the period's line (showInfo) and then sets the run button (enableRun).

@@ -40,16 +40,24 @@ QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagge
 
 QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,
                              const std::function<void()> &doReport, const std::function<void()> &abort,
-                             const std::function<void()> &exit)
+                             const std::function<void()> &exit, bool escapePressesExit)
 {
     BuildRunButtons(window, run.cmdDoReport, run.cmdAbortar, run.lblDoingReport, run.prgDoingReport, run.anmDoReport);
     QPushButton *exitButton = BuildExitButton(window, exitName);
-    Form::SetCancel(exitButton, true);
+    Form::SetCancel(exitButton, escapePressesExit);
     BuildCompanyFrame(window, run.fraCompany, run.lblCompany);
     QObject::connect(run.cmdDoReport, &QPushButton::clicked, window, doReport);
     QObject::connect(run.cmdAbortar, &QPushButton::clicked, window, abort);
     QObject::connect(exitButton, &QPushButton::clicked, window, exit);
     return exitButton;
+}
+
+QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,
+                             const std::function<void()> &doReport, const QGroupBox *abortFrame,
+                             const std::function<void()> &exit, bool escapePressesExit)
+{
+    return BuildReportFoot(
+        window, run, exitName, doReport, [abortFrame] { AskAbort(abortFrame->title()); }, exit, escapePressesExit);
 }
 
 CodeRangeEditor *BuildCodeRangeEditor(const CodeRangeBlock &c, QAbstractButton *exitButton, QObject *owner)

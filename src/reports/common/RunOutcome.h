@@ -31,11 +31,16 @@ QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, const QSiz
 // "frmRep_NNN") over all but the foot; tagged as the controls a run disables.
 QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged = true);
 // The foot of a report window: the run controls, the "Salir" button named exitName
-// (Escape presses it) and the company frame, in that order, and the clicks of the
-// run, abort and exit buttons. Returns the exit button.
+// (Escape presses it unless escapePressesExit is false: windows that write a file)
+// and the company frame, in that order, and the clicks of the run, abort and exit
+// buttons. Returns the exit button.
 QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,
                              const std::function<void()> &doReport, const std::function<void()> &abort,
-                             const std::function<void()> &exit);
+                             const std::function<void()> &exit, bool escapePressesExit = true);
+// The same where "Abortar" asks under the title abortFrame has when it is clicked.
+QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,
+                             const std::function<void()> &doReport, const QGroupBox *abortFrame,
+                             const std::function<void()> &exit, bool escapePressesExit = true);
 // The editor of the code range frame; codes take any character (the editor trims
 // and upper-cases them). Owned by owner.
 CodeRangeEditor *BuildCodeRangeEditor(const CodeRangeBlock &c, QAbstractButton *exitButton, QObject *owner);

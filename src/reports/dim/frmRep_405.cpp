@@ -5,6 +5,7 @@
 #include "DimRules.h"
 #include "EmployeeConceptCategories.h"
 #include "EmployeeWindowParts.h"
+#include "WindowDefaults.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -112,7 +113,8 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
         w->hide();
 
     cmdExitRep_405 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_405"), [this] { cmdDoReport_Click(); },
-                                     [this] { cmdAbortar_Click(); }, [this] { cmdExitRep_405_Click(); });
+                                     [this] { cmdAbortar_Click(); },
+                                     ExitSavingDefaults(this, m_bDefaultsChanged, [this] { SaveDefaults(); }));
     // The run buttons and the company frame below the taller main frame.
     const int down = TwipsToPixels(800);
     for (QWidget *w : {static_cast<QWidget *>(cmdDoReport), static_cast<QWidget *>(cmdAbortar),
@@ -196,7 +198,7 @@ void frmRep_405::SaveDefaults()
 {
     QStringList lines{QStringLiteral("_") + cboEntFed->currentText().left(2)};
     lines << m_stored;
-    if (WriteWindowDefaults(kDefsFile, lines, fraRep_405))
+    if (WriteWindowDefaults(kDefsFile, lines, fraRep_405->title()))
         m_bDefaultsChanged = false;
 }
 
@@ -333,10 +335,3 @@ void frmRep_405::startRun(bool certificates)
 }
 
 void frmRep_405::cmdAbortar_Click() { AskAbort(fraRep_405->title()); }
-
-void frmRep_405::cmdExitRep_405_Click()
-{
-    if (m_bDefaultsChanged)
-        SaveDefaults();
-    CloseReportWindow(this);
-}

@@ -25,7 +25,6 @@ public:
     void cmdDoConstansR_Click();
     void chkLeyenda_Click();
     void cmdAbortar_Click();
-    void cmdExitRep_405_Click();
     void chkSoloTots_Click();
     void lstPercepsDIM_Click();
     void lstPerceps_ItemCheck(QListWidgetItem *item);

@@ -115,9 +115,9 @@ frmRep_304::frmRep_304(QWidget *parent) : Form(parent)
     txtNomArTxt->setEnabled(false);
     lblFileNameTxt = label(f, QStringLiteral("lblFileNameTxt"), QString(), tw(3100, 4360, 4000, 330));
 
-    cmdExitRep_304 = BuildOutputFoot(
+    cmdExitRep_304 = BuildReportFoot(
         this, *this, QStringLiteral("cmdExitRep_304"), [this] { cmdDoReport_Click(); }, [this] { cmdAbortar_Click(); },
-        [this] { cmdExitRep_304_Click(); });
+        [this] { cmdExitRep_304_Click(); }, false);
 
     InstallKeyAsciiFilter(txtNumGuia, KeyDigitsOnly);
     InstallKeyAsciiFilter(txtUMA, [this](int &key) {

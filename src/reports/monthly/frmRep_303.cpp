@@ -47,7 +47,7 @@ frmRep_303::frmRep_303(QWidget *parent) : Form(parent)
         SetTag(w, QStringLiteral("1"));
 
     cmdExitRep_303 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_303"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_303->title()); }, [this] { CloseReportWindow(this); });
+                                     fraRep_303, [this] { CloseReportWindow(this); });
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this] { cboYear_Click(); });
     connect(cboMonth, &QComboBox::currentIndexChanged, this, [this] { cboMonth_Click(); });
 

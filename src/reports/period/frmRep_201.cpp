@@ -8,6 +8,7 @@
 #include "PeriodCascade.h"
 #include "PeriodConceptChoice.h"
 #include "PeriodWindowWiring.h"
+#include "WindowDefaults.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
@@ -102,9 +103,9 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     fraCEN->resize(fraCEN->width(), TwipsToPixels(1780));
 
     cmdExitRep_201 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_201"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_201->title()); }, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));
-    // Esc does not leave this window until a range edit has given its exit button the role.
-    Form::SetCancel(cmdExitRep_201, false);
+                                     fraRep_201, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }),
+                                     // Esc does not leave until a range edit gives the exit button the role.
+                                     false);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_201, txtCENInFi);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},

@@ -44,7 +44,7 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
                       [](int i) { return tw(120 + i * 1600, 380, 1500, 300); });
 
     cmdExitRep_202 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_202"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_202->title()); }, [this] { CloseReportWindow(this); });
+                                     fraRep_202, [this] { CloseReportWindow(this); });
     WireSelection(this, cmdExitRep_202);
     WireCascadeModes(this, optVigHis, m_cascade);
 

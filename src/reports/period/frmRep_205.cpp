@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "PeriodCascade.h"
 #include "PeriodWindowWiring.h"
+#include "WindowDefaults.h"
 #include "RangeEditor.h"
 #include "Rep205Load.h"
 #include "ReportRun.h"
@@ -134,7 +135,7 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     lblFecDispDscEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispDscEdenRed"), QString(), tw(2850, 1230, 2000, 250));
 
     cmdExitRep_205 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_205"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_205->title()); }, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));
+                                     fraRep_205, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));
     BuildCodeRangeEditor(*this, cmdExitRep_205, this);
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false,

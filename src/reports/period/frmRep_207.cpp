@@ -7,6 +7,7 @@
 #include "MsgBox.h"
 #include "PeriodCascade.h"
 #include "PeriodWindowWiring.h"
+#include "WindowDefaults.h"
 #include "ReportRun.h"
 #include "SelectionFrames.h"
 #include "RunOutcome.h"
@@ -72,7 +73,7 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     buildLayoutFrame();
 
     cmdExitRep_207 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_207"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_207->title()); },
+                                     fraRep_207,
                                      ExitSavingDefaults(this, mDefsChanged, [this] { SaveDefaults(); }));
     cmdExitRep_207->setGeometry(tw(6980, 6250, 1400, 500));
     fraCompany->setGeometry(tw(120, 6900, 8400, 780));
@@ -197,13 +198,10 @@ void frmRep_207::LoadDefaults()
 
 void frmRep_207::SaveDefaults()
 {
-    const QString path = QDir(gAppPath).filePath(DefaultsFileName());
-    QString error;
-    if (!files::writeLines(path,
-                           {txtLogoJPG->text().trimmed(), txtERA[0]->text().trimmed(), txtERA[1]->text().trimmed(),
-                            txtERA[2]->text().trimmed()},
-                           files::Encoding::Cp1252, false, &error))
-        TellDefaultsNotSaved(DefaultsFileName(), error, ReportTitle().trimmed());
+    WriteWindowDefaults(DefaultsFileName(),
+                        {txtLogoJPG->text().trimmed(), txtERA[0]->text().trimmed(), txtERA[1]->text().trimmed(),
+                         txtERA[2]->text().trimmed()},
+                        ReportTitle());
     mDefsChanged = false;
 }
 

@@ -101,7 +101,7 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
         SetTag(w, QStringLiteral("1"));
 
     cmdExitRep_406 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_406"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_406->title()); }, [this] { CloseReportWindow(this); });
+                                     fraRep_406, [this] { CloseReportWindow(this); });
     m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_406, this);
 
     InstallKeyAsciiFilter(txtTotPTU, [this](int &key) {

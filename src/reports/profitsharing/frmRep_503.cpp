@@ -16,7 +16,7 @@
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 #include "OptionArrays.h"
-#include "WorkingDefaults.h"
+#include "WindowDefaults.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -100,7 +100,8 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
                       [](int i) { return windowbuilding::tw(150 + i * 2200, 330, 2000, 300); });
 
     cmdExitRep_503 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_503"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_503->title()); }, [this] { cmdExitRep_503_Click(); });
+                                     fraRep_503,
+                                     ExitSavingDefaults(this, m_defaultsChanged, [this] { SaveDefaults(); }));
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = true}, this);
@@ -250,10 +251,3 @@ bool frmRep_503::SaveDefaults()
 }
 
 void frmRep_503::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
-
-void frmRep_503::cmdExitRep_503_Click()
-{
-    if (m_defaultsChanged)
-        SaveDefaults();
-    CloseReportWindow(this);
-}

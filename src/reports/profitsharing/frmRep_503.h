@@ -33,7 +33,6 @@ public:
     static QString SafeSheetName(const QString &name);
 
     void cmdDoReport_Click();
-    void cmdExitRep_503_Click();
     void optVigHis_Click(int index);
     void optPO_Click();
     void EnableReportButton();

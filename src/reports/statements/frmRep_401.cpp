@@ -92,7 +92,7 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     BuildCodeRangeFrame(f, 3550, 4500, *this);
 
     cmdExitRep_401 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_401"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_401->title()); }, [this] { CloseReportWindow(this); });
+                                     fraRep_401, [this] { CloseReportWindow(this); });
     m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_401, this);
 
     // The exercise stays when another type is chosen; every period is listed, the

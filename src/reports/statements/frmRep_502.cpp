@@ -44,7 +44,7 @@ frmRep_502::frmRep_502(QWidget *parent) : Form(parent)
                       [](int i) { return tw(120 + i * 1500, 330, i ? 2500 : 1300, 300); });
 
     cmdExitRep_502 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_502"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_502->title()); }, [this] { CloseReportWindow(this); });
+                                     fraRep_502, [this] { CloseReportWindow(this); });
 
     m_spans = BuildMonthSpanRanges(this, *this, *this, *this, *this,
                                    {.kind = PeriodSpanRanges::Kind::Month, .exerciseSelectsFirstType = true,

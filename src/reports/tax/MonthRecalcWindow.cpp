@@ -119,7 +119,7 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
         SetTag(c, QStringLiteral("1"));
 
     cmdExitRep = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_") + layout.id, [this] { cmdDoReport_Click(); },
-                                 [this] { AskAbort(fraRep->title()); }, [this] { CloseReportWindow(this); });
+                                 fraRep, [this] { CloseReportWindow(this); });
     m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep, this);
     m_periodCheck = new TypedComboPair(cboPer[0], cboPer[1],
                                        {QStringLiteral("Periodo  "), QStringLiteral("  es Inválido.  Debe estar en el Rango: ("),

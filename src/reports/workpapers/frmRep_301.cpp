@@ -55,7 +55,7 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
                        QStringLiteral("Registro Patronal -- Código"), QStringLiteral("Tipo Prestación -- Código")});
 
     cmdExitRep_301 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_301"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_301->title()); }, [this] { CloseReportWindow(this); });
+                                     fraRep_301, [this] { CloseReportWindow(this); });
 
     m_spans = BuildSpanRanges(this, cboTipPer, cboYear, nullptr, nullptr, lblInfoBim, *this, *this,
                               {.kind = PeriodSpanRanges::Kind::Bimester, .exerciseSelectsFirstType = false,

@@ -53,7 +53,7 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
                        QStringLiteral("Tipo Prestación -- Código")});
 
     cmdExitRep_302 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_302"), [this] { cmdDoReport_Click(); },
-                                     [this] { AskAbort(fraRep_302->title()); }, [this] { CloseReportWindow(this); });
+                                     fraRep_302, [this] { CloseReportWindow(this); });
 
     m_spans = BuildMonthSpanRanges(this, *this, *this, *this, *this,
                                    {.kind = PeriodSpanRanges::Kind::Month, .exerciseSelectsFirstType = true,

@@ -16,6 +16,7 @@
 #include "Twips.h"
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
+#include "WindowDefaults.h"
 #include "WindowPlacement.h"
 #include "WriteFailure.h"
 
@@ -449,11 +450,8 @@ void frmRep_511::LoadDefaults()
 
 void frmRep_511::SaveDefaults()
 {
-    QString error;
-    if (files::writeLines(AppFile(DefaultsFileName()), {txtPctgeMixtos->text()}, files::Encoding::Cp1252, false, &error))
+    if (WriteWindowDefaults(DefaultsFileName(), {txtPctgeMixtos->text()}, fraRep_511->title()))
         m_defsChanged = false;
-    else
-        TellDefaultsNotSaved(DefaultsFileName(), error, fraRep_511->title().trimmed());
 }
 
 void frmRep_511::cmdExitRep_511_Click()

@@ -148,9 +148,9 @@ frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
         imgFormatoVaca << img;
     }
 
-    cmdExitRep_208 = BuildOutputFoot(
+    cmdExitRep_208 = BuildReportFoot(
         this, *this, QStringLiteral("cmdExitRep_208"), [this] { cmdDoReport_Click(); }, [this] { cmdAbortar_Click(); },
-        [this] { cmdExitRep_208_Click(); });
+        [this] { cmdExitRep_208_Click(); }, false);
     cmdDoReport->setText(QStringLiteral("Procesar"));
 
     connect(sstVacaciones, &QTabWidget::currentChanged, this, [this] { sstVacaciones_Click(); });

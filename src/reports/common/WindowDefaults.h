@@ -2,7 +2,7 @@
 
 // The options a report window keeps between openings in a file of its own in the
 // program folder ("Defs_NNN.Key"): read when the window fills, written when it
-// closes after a change. Used by the client, accumulated and document windows.
+// closes after a change.
 
 #include "Globals.h"
 #include "RunOutcome.h"
@@ -24,8 +24,8 @@ inline QStringList ReadWindowDefaults(const QString &fileName, const QStringList
     return files::readLines(path, files::Encoding::Cp1252, lineCount).lines;
 }
 
-// The window's file replaced by lines; when it cannot be written the user is told,
-// under the window's title, that the next opening keeps the old options.
+// The window's file replaced by lines (ANSI, CR LF); when it cannot be written the user
+// is told why, under the window's title (trimmed here). Returns whether it was written.
 inline bool WriteWindowDefaults(const QString &fileName, const QStringList &lines, const QString &windowTitle)
 {
     QString error;
@@ -35,10 +35,13 @@ inline bool WriteWindowDefaults(const QString &fileName, const QStringList &line
     return false;
 }
 
-// "Salir" of a window that keeps options: saved first when they changed, then closed.
-inline void CloseKeepingDefaults(QDialog *window, bool changed, const std::function<bool()> &save)
+// "Salir" of a window that keeps options: save() first when changed is set at the
+// click, then the window's place kept and the window closed.
+inline std::function<void()> ExitSavingDefaults(QDialog *window, const bool &changed, std::function<void()> save)
 {
-    if (changed)
-        save();
-    CloseReportWindow(window);
+    return [window, &changed, save = std::move(save)] {
+        if (changed)
+            save();
+        CloseReportWindow(window);
+    };
 }
