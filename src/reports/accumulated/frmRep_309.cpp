@@ -113,9 +113,7 @@ void moveDown(QWidget *w, int dyTwips) { w->move(w->x(), w->y() + TwipsToPixels(
 
 frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
 {
-    fraRep_309 = BuildReportFrame(this, QStringLiteral("frmRep_309"));
-    setFixedSize(TwipsToPixels(16020), TwipsToPixels(9900));
-    fraRep_309->setGeometry(tw(60, 0, 10300, 8150));
+    fraRep_309 = BuildReportFrame(this, QStringLiteral("frmRep_309"), QSize(16020, 9900), QRect(60, 0, 10300, 8150));
     QWidget *f = fraRep_309;
     BuildPeriodSelector(f, 120, 260, *this);
     BuildRangeListBlock(f, 120, 3200, QRect(100, 3650, 5350, 1550), *this);

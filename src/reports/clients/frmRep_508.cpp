@@ -1,7 +1,6 @@
 #include "frmRep_508.h"
 
 #include "AnimationControl.h"
-#include "ClientWindowBuilding.h"
 #include "WindowDefaults.h"
 #include "ContractTags.h"
 #include "Database.h"

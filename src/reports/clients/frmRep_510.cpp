@@ -122,9 +122,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
         o->setText(kKinds[i]);
         optRep.add(o);
     }
-    fraRep_510 = BuildReportFrame(this, QStringLiteral("frmRep_510"));
-    setFixedSize(TwipsToPixels(14520), TwipsToPixels(9720));
-    fraRep_510->setGeometry(tw(120, 420, 9960, 7500));
+    fraRep_510 = BuildReportFrame(this, QStringLiteral("frmRep_510"), QSize(14520, 9720), QRect(120, 420, 9960, 7500));
     QWidget *f = fraRep_510;
     BuildPeriodSelector(f, 120, 260, *this);
     BuildRangeListBlock(f, 120, 2950, QRect(120, 3400, 4800, 1250), *this);

@@ -45,11 +45,7 @@ frmRep_206::frmRep_206(QWidget *parent)
                               .folderLabel = QStringLiteral("Ruta Carpeta  (%1)  con XMLs"),
                               .folderMessage = QStringLiteral("\nAccesando Carpeta:\n     %1\n\nRuta:\n     %2")})
 {
-    setObjectName(QStringLiteral("frmRep_206"));
-    setFixedSize(TwipsToPixels(13000), TwipsToPixels(7800));
-
-    fraRep_206 = make<QGroupBox>(this, QStringLiteral("fraRep_206"), tw(120, 60, 12750, 6090));
-    SetTag(fraRep_206, QStringLiteral("1"));
+    fraRep_206 = BuildReportFrame(this, QStringLiteral("frmRep_206"), QSize(13000, 7800), QRect(120, 60, 12750, 6090));
     setMainFrame(fraRep_206);
     QWidget *f = fraRep_206;
     // The mode frame as this window draws it: narrower, with the exercise over the one period.

@@ -55,11 +55,8 @@ frmRep_209::frmRep_209(QWidget *parent)
                               .folderLabel = QStringLiteral("Ruta Carpeta (%1) con XMLs"),
                               .folderMessage = QStringLiteral("Accesando Carpeta:\r\n     %1\r\n\r\nRuta:\r\n     %2")})
 {
-    setObjectName(QStringLiteral("frmRep_209"));
-    setFixedSize(TwipsToPixels(10440), TwipsToPixels(7800 + kCenRoom));
-
-    fraRep_209 = make<QGroupBox>(this, QStringLiteral("fraRep_209"), tw(120, 60, 10200, 6090 + kCenRoom));
-    SetTag(fraRep_209, QStringLiteral("1"));
+    fraRep_209 = BuildReportFrame(this, QStringLiteral("frmRep_209"), QSize(10440, 7800 + kCenRoom),
+                                  QRect(120, 60, 10200, 6090 + kCenRoom));
     setMainFrame(fraRep_209);
     QWidget *f = fraRep_209;
     BuildPeriodSelector(f, 120, 240, *this, lblPer, cboPer, lblRangoPer);
