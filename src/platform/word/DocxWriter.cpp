@@ -66,6 +66,27 @@ void writeRunProperties(pugi::xml_node rPr, const Font &f)
         rPr.append_child("w:u").append_attribute("w:val") = underlineName(f.Underline);
 }
 
+// w:line and w:lineRule of a paragraph's line spacing (single spacing is 240 twentieths).
+struct LineSpacing
+{
+    int line = 240;
+    const char *rule = "auto";
+};
+
+LineSpacing lineSpacing(const ParagraphFormat &pf)
+{
+    LineSpacing ls;
+    switch (pf.LineSpacingRule) {
+    case wdLineSpace1pt5: ls.line = 360; break;
+    case wdLineSpaceDouble: ls.line = 480; break;
+    case wdLineSpaceAtLeast: ls.line = toTwips(pf.LineSpacing); ls.rule = "atLeast"; break;
+    case wdLineSpaceExactly: ls.line = toTwips(pf.LineSpacing); ls.rule = "exact"; break;
+    case wdLineSpaceMultiple: ls.line = qRound(pf.LineSpacing / 12.0 * 240); break;
+    default: break;
+    }
+    return ls;
+}
+
 void writeSpacing(pugi::xml_node pPr, const ParagraphFormat &pf)
 {
     pugi::xml_node sp = pPr.append_child("w:spacing");
@@ -79,18 +100,9 @@ void writeSpacing(pugi::xml_node pPr, const ParagraphFormat &pf)
         sp.append_attribute("w:afterLines") = qRound(pf.LineUnitAfter * 100);
     if (pf.SpaceAfterAuto)
         sp.append_attribute("w:afterAutospacing") = "1";
-    int line = 240;
-    const char *rule = "auto";
-    switch (pf.LineSpacingRule) {
-    case wdLineSpace1pt5: line = 360; break;
-    case wdLineSpaceDouble: line = 480; break;
-    case wdLineSpaceAtLeast: line = toTwips(pf.LineSpacing); rule = "atLeast"; break;
-    case wdLineSpaceExactly: line = toTwips(pf.LineSpacing); rule = "exact"; break;
-    case wdLineSpaceMultiple: line = qRound(pf.LineSpacing / 12.0 * 240); break;
-    default: break;
-    }
-    sp.append_attribute("w:line") = line;
-    sp.append_attribute("w:lineRule") = rule;
+    const LineSpacing ls = lineSpacing(pf);
+    sp.append_attribute("w:line") = ls.line;
+    sp.append_attribute("w:lineRule") = ls.rule;
 }
 
 // A paragraph's markup written straight as text, as pugixml prints such a tree (raw
@@ -180,18 +192,9 @@ void spacingInto(QByteArray &out, const ParagraphFormat &pf)
         attrInto(out, "w:afterLines", qRound(pf.LineUnitAfter * 100));
     if (pf.SpaceAfterAuto)
         attrInto(out, "w:afterAutospacing", "1");
-    int line = 240;
-    const char *rule = "auto";
-    switch (pf.LineSpacingRule) {
-    case wdLineSpace1pt5: line = 360; break;
-    case wdLineSpaceDouble: line = 480; break;
-    case wdLineSpaceAtLeast: line = toTwips(pf.LineSpacing); rule = "atLeast"; break;
-    case wdLineSpaceExactly: line = toTwips(pf.LineSpacing); rule = "exact"; break;
-    case wdLineSpaceMultiple: line = qRound(pf.LineSpacing / 12.0 * 240); break;
-    default: break;
-    }
-    attrInto(out, "w:line", line);
-    attrInto(out, "w:lineRule", rule);
+    const LineSpacing ls = lineSpacing(pf);
+    attrInto(out, "w:line", ls.line);
+    attrInto(out, "w:lineRule", ls.rule);
     out += "/>";
 }
 
