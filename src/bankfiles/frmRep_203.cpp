@@ -16,6 +16,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WindowOpening.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -417,63 +418,61 @@ void frmRep_203::leaveBox(QLineEdit *b)
 
 void frmRep_203::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    FillSantanderConcepts();
-    m_cascade->selectDefaultType();
-    optVigHis[0]->setChecked(true);
-    optPDO[0]->setChecked(true);
-    m_cascade->fillPeriods();
-    cboSigno->setCurrentIndex(0);
+    OpenReportWindow(this, [this] {
+        m_cascade->load();
+        FillSantanderConcepts();
+        m_cascade->selectDefaultType();
+        optVigHis[0]->setChecked(true);
+        optPDO[0]->setChecked(true);
+        m_cascade->fillPeriods();
+        cboSigno->setCurrentIndex(0);
 
-    m_defaults = LoadDefaults(gCompanyName);
-    const TransferDefaults &d = m_defaults;
-    const QDate today = QDate::currentDate();
-    for (QDateEdit *e : {dtpFecApl, dtpFecGenBajio, dtpFecAplBajio, dtpFecAplBnmx, dtpFecAplSantan})
-        e->setDate(today);
-    dtpFecAplJPM->setDate(today.addDays(1));
-    // A date equal to the picker's own start raises no change: the texts are written here.
-    for (auto [e, l] : {std::pair{dtpFecApl, lblFecAplDsc}, {dtpFecGenBajio, lblFecGenDscBajio},
-                        {dtpFecAplBajio, lblFecAplDscBajio}, {dtpFecAplBnmx, lblFecAplDscBnmx},
-                        {dtpFecAplSantan, lblFecAplDscSantan}, {dtpFecAplJPM, lblFecAplDscJPM}})
-        l->setText(dateText(e->date()));
-    chkNombre->setChecked(true);
-    chkConcepto->setChecked(true);
-    txtConcepto->setEnabled(true);
-    txtNumArch->setText(NextFileNumber(d.lastFileNumber));
-    txtNumEmisora->setText(d.issuer);
-    txtConcepto->setText(d.conceptText);
-    cboTipCtaCashWin->setCurrentIndex(d.cashWinType);
-    txtNomArCashWin->setText(d.cashWinName);
-    txtNomArBBVA->setText(d.bbvaName);
-    txtGpoAfinBajioLetra->setText(d.bajioLetter);
-    txtGpoAfinBajio->setText(d.bajioGroup);
-    txtCtaEmpBajio->setText(d.bajioAccount);
-    txtCscDiaBajio->setText(QStringLiteral("1"));
-    txtNomEmpBnmx->setText(d.banamex[6]);
-    txtCtaEmpBnmx->setText(d.banamex[2]);
-    txtNumIdeCliBnmx->setText(d.banamex[1]);
-    txtDscArBnmx->setText(d.banamex[3]);
-    txtCveBanBnmx->setText(d.banamex[5]);
-    txtNumSucBnmx->setText(d.banamex[4]);
-    txtCscDiaBnmx->setText(QStringLiteral("01"));
-    txtCtaEmpSantan->setText(d.santander[1]);
-    txtNomArSantan->setText(d.santander[2]);
-    cboConcepSantan->setCurrentIndex(cboConcepSantan->count() > 0 ? 0 : -1);
-    txtCtaEmpBanRegio->setText(d.banRegioAccount);
-    txtCtaBanJPM->setText(d.jpm[1]);
-    txtClientIDJPM->setText(d.jpm[2]);
-    txtFileNameJPM->setText(d.jpm[3]);
-    txtFileVerJPM->setText(d.jpm[4]);
-    const int last = d.lastBank - 1;
-    if (optBanco[last]->isChecked())
-        optBanco_Click(last);
-    else
-        optBanco[last]->setChecked(true);
-    EnableDelConcep();
-    DoEvents();
+        m_defaults = LoadDefaults(gCompanyName);
+        const TransferDefaults &d = m_defaults;
+        const QDate today = QDate::currentDate();
+        for (QDateEdit *e : {dtpFecApl, dtpFecGenBajio, dtpFecAplBajio, dtpFecAplBnmx, dtpFecAplSantan})
+            e->setDate(today);
+        dtpFecAplJPM->setDate(today.addDays(1));
+        // A date equal to the picker's own start raises no change: the texts are written here.
+        for (auto [e, l] : {std::pair{dtpFecApl, lblFecAplDsc}, {dtpFecGenBajio, lblFecGenDscBajio},
+                            {dtpFecAplBajio, lblFecAplDscBajio}, {dtpFecAplBnmx, lblFecAplDscBnmx},
+                            {dtpFecAplSantan, lblFecAplDscSantan}, {dtpFecAplJPM, lblFecAplDscJPM}})
+            l->setText(dateText(e->date()));
+        chkNombre->setChecked(true);
+        chkConcepto->setChecked(true);
+        txtConcepto->setEnabled(true);
+        txtNumArch->setText(NextFileNumber(d.lastFileNumber));
+        txtNumEmisora->setText(d.issuer);
+        txtConcepto->setText(d.conceptText);
+        cboTipCtaCashWin->setCurrentIndex(d.cashWinType);
+        txtNomArCashWin->setText(d.cashWinName);
+        txtNomArBBVA->setText(d.bbvaName);
+        txtGpoAfinBajioLetra->setText(d.bajioLetter);
+        txtGpoAfinBajio->setText(d.bajioGroup);
+        txtCtaEmpBajio->setText(d.bajioAccount);
+        txtCscDiaBajio->setText(QStringLiteral("1"));
+        txtNomEmpBnmx->setText(d.banamex[6]);
+        txtCtaEmpBnmx->setText(d.banamex[2]);
+        txtNumIdeCliBnmx->setText(d.banamex[1]);
+        txtDscArBnmx->setText(d.banamex[3]);
+        txtCveBanBnmx->setText(d.banamex[5]);
+        txtNumSucBnmx->setText(d.banamex[4]);
+        txtCscDiaBnmx->setText(QStringLiteral("01"));
+        txtCtaEmpSantan->setText(d.santander[1]);
+        txtNomArSantan->setText(d.santander[2]);
+        cboConcepSantan->setCurrentIndex(cboConcepSantan->count() > 0 ? 0 : -1);
+        txtCtaEmpBanRegio->setText(d.banRegioAccount);
+        txtCtaBanJPM->setText(d.jpm[1]);
+        txtClientIDJPM->setText(d.jpm[2]);
+        txtFileNameJPM->setText(d.jpm[3]);
+        txtFileVerJPM->setText(d.jpm[4]);
+        const int last = d.lastBank - 1;
+        if (optBanco[last]->isChecked())
+            optBanco_Click(last);
+        else
+            optBanco[last]->setChecked(true);
+        EnableDelConcep();
+    });
 }
 
 int frmRep_203::chosenBank() const { return m_bank; }

@@ -211,17 +211,23 @@ void closeElement(QByteArray &out, qsizetype openedAt, const char *name, qsizety
     out += '>';
 }
 
+// <w:rPr> with the font's properties, left out when it would be empty.
+void rPrInto(QByteArray &out, const Font &f)
+{
+    const qsizetype openedAt = out.size();
+    out += "<w:rPr>";
+    runPropertiesInto(out, f);
+    if (out.size() == openedAt + 7)
+        out.chop(7);
+    else
+        out += "</w:rPr>";
+}
+
 void runInto(QByteArray &out, const Run &run)
 {
     const qsizetype runAt = out.size();
     out += "<w:r>";
-    const qsizetype propsAt = out.size();
-    out += "<w:rPr>";
-    runPropertiesInto(out, run.font);
-    if (out.size() == propsAt + 7)
-        out.chop(7);
-    else
-        out += "</w:rPr>";
+    rPrInto(out, run.font);
     QString pending;
     auto flush = [&] {
         if (pending.isEmpty())
@@ -252,13 +258,7 @@ void paragraphInto(QByteArray &out, const Paragraph &para)
 {
     out += "<w:p><w:pPr>";
     spacingInto(out, para.format);
-    const qsizetype markAt = out.size();
-    out += "<w:rPr>";
-    runPropertiesInto(out, para.markFont);
-    if (out.size() == markAt + 7)
-        out.chop(7);
-    else
-        out += "</w:rPr>";
+    rPrInto(out, para.markFont);
     out += "</w:pPr>";
     for (const Run &run : para.runs)
         if (!run.Text.isEmpty())

@@ -23,6 +23,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -293,20 +294,19 @@ bool frmRep_510::eventFilter(QObject *watched, QEvent *event)
 
 void frmRep_510::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    m_cascade->load();
-    m_ranges->clear();
-    m_cascade->selectDefaultType();
-    optVigHis[1]->setChecked(true);
-    FillCENCombo(cboCENNum, m_numNames);
-    cboCENNum->setCurrentIndex(0);
-    ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
-    optOrden[0]->setChecked(true);
-    optRep[0]->setChecked(true);
-    chkResumenP_Sueldo->setChecked(true);
-    LoadDefaults();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        m_cascade->load();
+        m_ranges->clear();
+        m_cascade->selectDefaultType();
+        optVigHis[1]->setChecked(true);
+        FillCENCombo(cboCENNum, m_numNames);
+        cboCENNum->setCurrentIndex(0);
+        ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
+        optOrden[0]->setChecked(true);
+        optRep[0]->setChecked(true);
+        chkResumenP_Sueldo->setChecked(true);
+        LoadDefaults();
+    }, false);
 }
 
 void frmRep_510::optRep_Click(int index)

@@ -18,6 +18,7 @@
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlModel.h"
+#include "WindowOpening.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -119,29 +120,27 @@ void EnvelopeWindow::wireAltXmlFolder()
 
 void EnvelopeWindow::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    OpenPeriodAndRanges(m_cascade, *this, *this, m_departments, *this, m_cenNames);
-    optOrden[0]->setChecked(true);
-    txtNumCscIni->setText(consecutiveText(1));
-    m_hasDocuments = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));
-    EnvelopeOptions o;
-    QString error;
-    if (!ReadEnvelopeDefaults(AppFile(m_texts.defaultsFile), m_texts.defaultsLines, o, &error))
-        MsgBox(QStringLiteral("No se pudo leer \"") + m_texts.defaultsFile + QStringLiteral("\":\r\n") + error, vbExclamation);
-    applyDefaults(o);
-    m_altRootOnEntry = txtPathAltXML->text();
-    ShowLogoControls();
-    if (gHasDocDb) {
-        lblPathDefXML->setText(QStringLiteral("ADD_SQL  ") + gCompanyGuid.toLower());
-        txtPathDefXML->hide();
-        ShowFoundFlags(imgPathDefXML, true);
-    } else {
-        lblPathDefXML->setText(m_texts.folderLabel.arg(gCompanyGuid.toLower()));
-        CheckDefaultXmlFolder();
-    }
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        OpenPeriodAndRanges(m_cascade, *this, *this, m_departments, *this, m_cenNames);
+        optOrden[0]->setChecked(true);
+        txtNumCscIni->setText(consecutiveText(1));
+        m_hasDocuments = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));
+        EnvelopeOptions o;
+        QString error;
+        if (!ReadEnvelopeDefaults(AppFile(m_texts.defaultsFile), m_texts.defaultsLines, o, &error))
+            MsgBox(QStringLiteral("No se pudo leer \"") + m_texts.defaultsFile + QStringLiteral("\":\r\n") + error, vbExclamation);
+        applyDefaults(o);
+        m_altRootOnEntry = txtPathAltXML->text();
+        ShowLogoControls();
+        if (gHasDocDb) {
+            lblPathDefXML->setText(QStringLiteral("ADD_SQL  ") + gCompanyGuid.toLower());
+            txtPathDefXML->hide();
+            ShowFoundFlags(imgPathDefXML, true);
+        } else {
+            lblPathDefXML->setText(m_texts.folderLabel.arg(gCompanyGuid.toLower()));
+            CheckDefaultXmlFolder();
+        }
+    });
 }
 
 void EnvelopeWindow::optVigHis_Click(int index)

@@ -18,6 +18,7 @@
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 #include "XlGlobals.h"
+#include "WindowOpening.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -101,18 +102,16 @@ JournalWindow::~JournalWindow() = default;
 
 void JournalWindow::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    beforePeriodTypes();
-    m_cascade->load();
-    if (m_options.secondTypeFirst)
-        m_cascade->selectDefaultType();
-    else
-        m_cascade->selectType(0);
-    optVigHis[1]->setChecked(true);
-    m_cascade->fillPeriods();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        beforePeriodTypes();
+        m_cascade->load();
+        if (m_options.secondTypeFirst)
+            m_cascade->selectDefaultType();
+        else
+            m_cascade->selectType(0);
+        optVigHis[1]->setChecked(true);
+        m_cascade->fillPeriods();
+    });
 }
 
 void JournalWindow::BuildPeriodInfo(PeriodInfoBlock &c, const QRect &place, std::function<QString()> prefix)

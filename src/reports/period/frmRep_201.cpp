@@ -17,6 +17,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,27 +142,25 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
 
 void frmRep_201::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    FillTipPrestCombo(cboTipPrest);
-    m_cascade->selectDefaultType();
-    optPDO[0]->setChecked(true);
-    optHisVigFut[0]->setChecked(true);
-    m_cascade->fillPeriods();
-    optOrden[1]->setChecked(true);
-    optOrden[4]->setEnabled(false);
-    LoadCENFieldNames(m_texNames, true);
-    FillCENCombo(cboCENNum, m_numNames);
-    cboCENNum->setCurrentIndex(0);
-    ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
-    LoadDefaults();
-    cboSigno->setCurrentIndex(0);
-    SetCheckValue(chkFirma, 0);
-    EnableDelConcep();
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        m_cascade->load();
+        FillTipPrestCombo(cboTipPrest);
+        m_cascade->selectDefaultType();
+        optPDO[0]->setChecked(true);
+        optHisVigFut[0]->setChecked(true);
+        m_cascade->fillPeriods();
+        optOrden[1]->setChecked(true);
+        optOrden[4]->setEnabled(false);
+        LoadCENFieldNames(m_texNames, true);
+        FillCENCombo(cboCENNum, m_numNames);
+        cboCENNum->setCurrentIndex(0);
+        ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames);
+        LoadDefaults();
+        cboSigno->setCurrentIndex(0);
+        SetCheckValue(chkFirma, 0);
+        EnableDelConcep();
+        EnableReportButton();
+    });
 }
 
 QStringList frmRep_201::conceptItems() const

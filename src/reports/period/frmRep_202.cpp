@@ -13,6 +13,7 @@
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,17 +55,15 @@ frmRep_202::frmRep_202(QWidget *parent) : Form(parent)
 
 void frmRep_202::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    m_cascade->selectDefaultType();
-    optVigHis[0]->setChecked(true);
-    m_cascade->fillPeriods();
-    FillDeptoRange();
-    optOrden[1]->setChecked(true);
-    optEmpsIncluir[0]->setChecked(true);
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        m_cascade->load();
+        m_cascade->selectDefaultType();
+        optVigHis[0]->setChecked(true);
+        m_cascade->fillPeriods();
+        FillDeptoRange();
+        optOrden[1]->setChecked(true);
+        optEmpsIncluir[0]->setChecked(true);
+    });
 }
 
 int frmRep_202::chosenOrder() const

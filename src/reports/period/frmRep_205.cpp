@@ -19,6 +19,7 @@
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,20 +192,18 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
 
 void frmRep_205::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    m_listEjercicio = 0;
-    lstPers->clear();
-    optVigHis[1]->setChecked(true);
-    optOrden[0]->setChecked(true);
-    m_cascade->selectDefaultType();
-    SetCheckValue(chkEdenRed, 0);
-    LoadDefaults();
-    FillConceptList();
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        m_cascade->load();
+        m_listEjercicio = 0;
+        lstPers->clear();
+        optVigHis[1]->setChecked(true);
+        optOrden[0]->setChecked(true);
+        m_cascade->selectDefaultType();
+        SetCheckValue(chkEdenRed, 0);
+        LoadDefaults();
+        FillConceptList();
+        EnableReportButton();
+    });
 }
 
 void frmRep_205::EnableUpdatePer()

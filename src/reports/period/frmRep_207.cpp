@@ -19,6 +19,7 @@
 #include "TypedComboPair.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,20 +106,18 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
 
 void frmRep_207::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    OpenPeriodAndRanges(m_cascade, *this, *this, m_departments, *this, mCENNames);
-    optOrden[2]->setChecked(true);
-    FillConceptLists();
-    optPD[0]->setChecked(true);
-    if (EditorStatement([] { reglayout::EnsureTable(); }))
-        ListLayouts();
-    SelectLayout(-1);
-    EnableEditorButtons();
-    LoadDefaults();
-    ShowLogoControls();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        OpenPeriodAndRanges(m_cascade, *this, *this, m_departments, *this, mCENNames);
+        optOrden[2]->setChecked(true);
+        FillConceptLists();
+        optPD[0]->setChecked(true);
+        if (EditorStatement([] { reglayout::EnsureTable(); }))
+            ListLayouts();
+        SelectLayout(-1);
+        EnableEditorButtons();
+        LoadDefaults();
+        ShowLogoControls();
+    });
 }
 
 bool frmRep_207::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,7 @@
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 #include "OptionArrays.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,22 +129,21 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
 
 void frmRep_406::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    FillPTUCompanies();
-    const int year = GetCurrentEjercicio() - 1;
-    int position = 0;
-    {
-        const QSignalBlocker blocker(cboYear);
-        FillYearCombo(cboYear, year, position, 6, 3);
-        cboYear->setCurrentIndex(-1);
-    }
-    m_baseYear = 9999;
-    cboYear->setCurrentIndex(position - 1);
-    txtTotPTU->setText(QStringLiteral("0.00"));
-    optInclEmps[0]->setChecked(true);
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        FillPTUCompanies();
+        const int year = GetCurrentEjercicio() - 1;
+        int position = 0;
+        {
+            const QSignalBlocker blocker(cboYear);
+            FillYearCombo(cboYear, year, position, 6, 3);
+            cboYear->setCurrentIndex(-1);
+        }
+        m_baseYear = 9999;
+        cboYear->setCurrentIndex(position - 1);
+        txtTotPTU->setText(QStringLiteral("0.00"));
+        optInclEmps[0]->setChecked(true);
+        EnableReportButton();
+    }, false);
 }
 
 int frmRep_406::includeOption() const { return CheckedOption(optInclEmps, 1); }

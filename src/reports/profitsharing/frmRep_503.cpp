@@ -17,6 +17,7 @@
 #include "WindowPlacement.h"
 #include "OptionArrays.h"
 #include "WindowDefaults.h"
+#include "WindowOpening.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -131,22 +132,20 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
 
 void frmRep_503::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_cascade->load();
-    optVigHis[0]->setChecked(true);
-    m_cascade->setMode(PeriodCascade::Mode::Vigente);
-    m_cascade->selectType(0);
-    m_factor = GetFactorNoDeducExento();
-    const double factor = m_factor.toDouble();
-    lblFacNoDedExe->setText(kFactorCaption + QStringLiteral(" (") + Percent(factor) + QLatin1Char(')'));
-    optFacNoDedExe[0]->setText(Percent(factor));
-    optFacNoDedExe[1]->setText(Percent(100 - factor));
-    LoadDefaults();
-    m_defaultsChanged = false;
-    EnableReportButton();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        m_cascade->load();
+        optVigHis[0]->setChecked(true);
+        m_cascade->setMode(PeriodCascade::Mode::Vigente);
+        m_cascade->selectType(0);
+        m_factor = GetFactorNoDeducExento();
+        const double factor = m_factor.toDouble();
+        lblFacNoDedExe->setText(kFactorCaption + QStringLiteral(" (") + Percent(factor) + QLatin1Char(')'));
+        optFacNoDedExe[0]->setText(Percent(factor));
+        optFacNoDedExe[1]->setText(Percent(100 - factor));
+        LoadDefaults();
+        m_defaultsChanged = false;
+        EnableReportButton();
+    });
 }
 
 void frmRep_503::optVigHis_Click(int index)

@@ -15,6 +15,7 @@
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 #include "OptionArrays.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,27 +152,26 @@ MonthRecalcWindow::MonthRecalcWindow(const Layout &layout, QWidget *parent) : Fo
 
 void MonthRecalcWindow::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    FillTablasCalc();
-    m_filling = true;
-    FillTipPerCombo(cboTipPer, m_periodTypes, m_typeCount, true, false);
-    if (cboTipPer->count() > 0)
-        cboTipPer->setCurrentIndex(0);
-    int before = 0;
-    firstExercise(m_exercise, before);
-    int position = 1;
-    FillYearCombo(cboYear, m_exercise, position, before, 0);
-    cboYear->setCurrentIndex(position - 1);
-    FillMonthCombo(cboMonth, true, false);
-    m_filling = false;
-    m_month = -99;
-    cboMonth->setCurrentIndex(-1);
-    cboMonth->setCurrentIndex(0);
-    chooseFirstTables();
-    ShowYearPeriods();
-    optOrden[0]->setChecked(true);
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        FillTablasCalc();
+        m_filling = true;
+        FillTipPerCombo(cboTipPer, m_periodTypes, m_typeCount, true, false);
+        if (cboTipPer->count() > 0)
+            cboTipPer->setCurrentIndex(0);
+        int before = 0;
+        firstExercise(m_exercise, before);
+        int position = 1;
+        FillYearCombo(cboYear, m_exercise, position, before, 0);
+        cboYear->setCurrentIndex(position - 1);
+        FillMonthCombo(cboMonth, true, false);
+        m_filling = false;
+        m_month = -99;
+        cboMonth->setCurrentIndex(-1);
+        cboMonth->setCurrentIndex(0);
+        chooseFirstTables();
+        ShowYearPeriods();
+        optOrden[0]->setChecked(true);
+    }, false);
 }
 
 qint32 MonthRecalcWindow::typeId() const

@@ -14,6 +14,7 @@
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
 #include "OptionArrays.h"
+#include "WindowOpening.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -72,14 +73,13 @@ frmRep_301::frmRep_301(QWidget *parent) : Form(parent)
 
 void frmRep_301::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    FillTipPrestCombo(cboTipPrest);
-    m_spans->load();
-    optBim[0]->setChecked(true);
-    optDiaTraBim[0]->setChecked(true);
-    optOrden[1]->setChecked(true);
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        FillTipPrestCombo(cboTipPrest);
+        m_spans->load();
+        optBim[0]->setChecked(true);
+        optDiaTraBim[0]->setChecked(true);
+        optOrden[1]->setChecked(true);
+    }, false);
 }
 
 void frmRep_301::optBim_Click(int index)

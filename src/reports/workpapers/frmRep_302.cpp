@@ -15,6 +15,7 @@
 #include "Twips.h"
 #include "WindowBuilding.h"
 #include "WindowPlacement.h"
+#include "WindowOpening.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -69,19 +70,17 @@ frmRep_302::frmRep_302(QWidget *parent) : Form(parent)
 
 void frmRep_302::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    FillTipPrestCombo(cboTipPrest);
-    {
-        const QSignalBlocker b(cboMonth);
-        FillMonthCombo(cboMonth, true, false);
-        cboMonth->setCurrentIndex(0);
-    }
-    m_spans->load();
-    optOrden[0]->setChecked(true);
-    txtPctgeImpEst->setText(GetDefaultPctgeImpEst());
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        FillTipPrestCombo(cboTipPrest);
+        {
+            const QSignalBlocker b(cboMonth);
+            FillMonthCombo(cboMonth, true, false);
+            cboMonth->setCurrentIndex(0);
+        }
+        m_spans->load();
+        optOrden[0]->setChecked(true);
+        txtPctgeImpEst->setText(GetDefaultPctgeImpEst());
+    });
 }
 
 void frmRep_302::cboMonth_Click() { m_spans->setSpan(cboMonth->currentIndex() + 1); }

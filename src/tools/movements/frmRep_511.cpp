@@ -19,6 +19,7 @@
 #include "WindowDefaults.h"
 #include "WindowPlacement.h"
 #include "WriteFailure.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,31 +175,29 @@ frmRep_511::~frmRep_511()
 
 void frmRep_511::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    if (m_agregar) {
-        lblPer[0]->setText(QStringLiteral("Periodo"));
-        for (QWidget *w : {static_cast<QWidget *>(lblPer[1]), static_cast<QWidget *>(cboPer[1]),
-                           static_cast<QWidget *>(optPDO[1]), static_cast<QWidget *>(optPDO[2])})
-            w->hide();
-        cmdDoProcess[0]->setText(QStringLiteral("Revisar"));
-        LoadDefaults();
-        FillDepartmentRange(cboDep, lblRangoDep[1], m_deptos);
-    } else {
-        fraRangoEmps->move(fraRangoEmps->x() + TwipsToPixels(kDeleteShift), fraRangoEmps->y());
-        txtInfoRegs->setGeometry(tw(kRangeLeft, 1600, 5950, 3800));
-    }
-    chkMixtos->setChecked(false);
-    for (QWidget *w : {static_cast<QWidget *>(chkMixtos), static_cast<QWidget *>(cboConcepto),
-                       static_cast<QWidget *>(lblMsg), static_cast<QWidget *>(fraRangoDeps)})
-        w->setVisible(m_agregar);
-    m_cascade->load();
-    m_cascade->selectDefaultType();
-    optPDO[0]->setChecked(true);
-    m_cascade->fillPeriods();
-    showIdle();
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        if (m_agregar) {
+            lblPer[0]->setText(QStringLiteral("Periodo"));
+            for (QWidget *w : {static_cast<QWidget *>(lblPer[1]), static_cast<QWidget *>(cboPer[1]),
+                               static_cast<QWidget *>(optPDO[1]), static_cast<QWidget *>(optPDO[2])})
+                w->hide();
+            cmdDoProcess[0]->setText(QStringLiteral("Revisar"));
+            LoadDefaults();
+            FillDepartmentRange(cboDep, lblRangoDep[1], m_deptos);
+        } else {
+            fraRangoEmps->move(fraRangoEmps->x() + TwipsToPixels(kDeleteShift), fraRangoEmps->y());
+            txtInfoRegs->setGeometry(tw(kRangeLeft, 1600, 5950, 3800));
+        }
+        chkMixtos->setChecked(false);
+        for (QWidget *w : {static_cast<QWidget *>(chkMixtos), static_cast<QWidget *>(cboConcepto),
+                           static_cast<QWidget *>(lblMsg), static_cast<QWidget *>(fraRangoDeps)})
+            w->setVisible(m_agregar);
+        m_cascade->load();
+        m_cascade->selectDefaultType();
+        optPDO[0]->setChecked(true);
+        m_cascade->fillPeriods();
+        showIdle();
+    });
 }
 
 bool frmRep_511::eventFilter(QObject *watched, QEvent *event)

@@ -12,6 +12,7 @@
 #include "WindowPlacement.h"
 #include "OutputWindow.h"
 #include "frmHelp.h"
+#include "WindowOpening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,32 +169,30 @@ frmRep_208::~frmRep_208() = default;
 
 void frmRep_208::firstActivate()
 {
-    PlaceForm(gPosPicker, this, true, false);
-    HourglassScope busy;
-    DoEvents();
-    m_fecIniHist = vacload::GetHistoryStartDate();
-    m_idTipIncVac = vacload::GetVacIncidenceType();
-    m_prima = vacload::LoadPrimaTable();
-    {
-        const QSignalBlocker blocker(cboTipPer);
-        int lastIndex = 0;
-        FillTipPerCombo(cboTipPer, m_tipPer, lastIndex, true, false);
-        cboTipPer->setCurrentIndex(-1);
-    }
-    m_typeCount = cboTipPer->count();
-    loadWorkingPeriods();
-    if (cboTipPer->count() > 0) {
-        cboTipPer->setCurrentIndex(0);
-        cboTipPer_Click();
-    }
-    chkPrimaVaca->setChecked(true);
-    cmdDoReport->setEnabled(false);
-    {
-        const QSignalBlocker blocker(sstVacaciones);
-        sstVacaciones->setCurrentIndex(0);
-    }
-    m_historia = false;
-    DoEvents();
+    OpenReportWindow(this, [this] {
+        m_fecIniHist = vacload::GetHistoryStartDate();
+        m_idTipIncVac = vacload::GetVacIncidenceType();
+        m_prima = vacload::LoadPrimaTable();
+        {
+            const QSignalBlocker blocker(cboTipPer);
+            int lastIndex = 0;
+            FillTipPerCombo(cboTipPer, m_tipPer, lastIndex, true, false);
+            cboTipPer->setCurrentIndex(-1);
+        }
+        m_typeCount = cboTipPer->count();
+        loadWorkingPeriods();
+        if (cboTipPer->count() > 0) {
+            cboTipPer->setCurrentIndex(0);
+            cboTipPer_Click();
+        }
+        chkPrimaVaca->setChecked(true);
+        cmdDoReport->setEnabled(false);
+        {
+            const QSignalBlocker blocker(sstVacaciones);
+            sstVacaciones->setCurrentIndex(0);
+        }
+        m_historia = false;
+    });
 }
 
 void frmRep_208::loadWorkingPeriods()
