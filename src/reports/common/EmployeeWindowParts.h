@@ -5,19 +5,8 @@
 // history.
 
 #include "ControlBlocks.h"
-#include "Controls.h"
-#include "Globals.h"
 #include "PeriodCascade.h"
-#include "ShellDialogs.h"
-#include "TextFile.h"
-#include "WindowBuilding.h"
 #include "WindowOpening.h"
-
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QRadioButton>
-#include <QWidget>
 
 // The cascade over the period pair: Histórico lists every period of the chosen
 // exercise (the last closed one preselected); another type keeps the exercise.
