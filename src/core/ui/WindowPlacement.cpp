@@ -74,6 +74,14 @@ void SetFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
 {
     if (!runButton)
         return;
+    SwitchFormBusy(busy, runButton, animation);
+    DoEvents();
+}
+
+void SwitchFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
+{
+    if (!runButton)
+        return;
     runButton->setVisible(!busy);
     QWidget *window = runButton->window();
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
@@ -100,7 +108,6 @@ void SetFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
             animation->stop();
         }
     }
-    DoEvents();
 }
 
 void StoreOpenerRect(WindowPos &pos, const QWidget *opener)

@@ -28,6 +28,9 @@ double TagNumber(const QString &tag);
 // the program folder plays in the animation control when the file exists and
 // can be played. Ends with one DoEvents so the window repaints.
 void SetFormBusy(bool busy, QWidget *runButton, AnimationControl *animation);
+// The same switch without the DoEvents: the new look is painted by the next
+// event loop that runs, with whatever else changed by then.
+void SwitchFormBusy(bool busy, QWidget *runButton, AnimationControl *animation);
 
 // The hand-over of a window position between an opener and its modal child.
 // Opener: keep its rectangle in pos (elements 1 to 4).

@@ -14,6 +14,17 @@ namespace {
 bool running = false;
 constexpr qint64 kPumpEveryMs = 50;
 
+// Sets the bar without the immediate repaint QProgressBar does on its own: the
+// change is painted with the rest of the window by the next pump or event loop.
+void setBarQuietly(QProgressBar *bar, int max, int value)
+{
+    const bool updates = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    bar->setMaximum(max);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(updates);
+}
+
 QString textOf(const std::exception &e)
 {
     const QString text = QString::fromStdString(e.what()).trimmed();
@@ -57,6 +68,10 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     // Cleared before the busy look pumps events: an abort answered in that pump
     // belongs to this run and must not be forgotten.
     gAbort = false;
+    // At 0 before it is shown, so that the busy look paints the bar as the first steps
+    // find it and a first setProgressMax has nothing to repaint.
+    if (m_controls.progress)
+        setBarQuietly(m_controls.progress, m_controls.progress->maximum(), 0);
     SetHourglass(true);
     SetFormBusy(true, m_controls.runButton, m_controls.animation);
     m_lastPump.invalidate();
@@ -74,12 +89,14 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
             m_failure = textOf(e);
     }
     if (m_controls.progress)
-        m_controls.progress->setValue(0);
-    SetFormBusy(false, m_controls.runButton, m_controls.animation);
+        setBarQuietly(m_controls.progress, m_controls.progress->maximum(), 0);
+    // No pump here: the idle look is painted once, by the next event loop that runs
+    // (the log window's, or the window's own when the press has been handled), and
+    // the hand-over does not wait for it.
+    SwitchFormBusy(false, m_controls.runButton, m_controls.animation);
     SetHourglass(false);
     running = false;
     finish();
-    DoEvents();
     return m_failure.isEmpty();
 }
 
@@ -117,9 +134,13 @@ void ReportRun::createTempTable(const QString &shortName, const QString &selectI
 
 void ReportRun::setProgressMax(int max)
 {
-    if (m_controls.progress) {
-        m_controls.progress->setMaximum(qMax(max, 1));
-        m_controls.progress->setValue(0);
+    if (QProgressBar *bar = m_controls.progress) {
+        // A bar back from an earlier stage shows its reset at once (work may come before
+        // the first step); one already at 0 looks the same and waits for that step.
+        const bool moved = bar->value() != 0;
+        setBarQuietly(bar, qMax(max, 1), 0);
+        if (moved)
+            bar->repaint();
     }
     m_lastPump.invalidate();
 }

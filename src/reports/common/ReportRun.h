@@ -48,7 +48,8 @@ public:
     // Runs body inside the frame and returns true when it ran to its end.
     // Before: hourglass, busy look, gAbort cleared. After, whatever happened:
     // temporary tables dropped, progress back to 0, idle look, normal pointer;
-    // then the failure, the hand-over or the nothing-produced message.
+    // then the failure, the hand-over or the nothing-produced message. The idle
+    // look is painted by the next event loop, not before the hand-over.
     bool execute(const std::function<void(ReportRun &)> &body);
 
     // Creates "#Temp_" + shortName with a SELECT ... INTO statement, after
