@@ -125,6 +125,10 @@ void SetTag(QWidget *control, const QString &tag)
 
 QString Tag(const QObject *control)
 {
+    // Only set ones are looked up: a name lookup walks every class's properties first,
+    // and the busy switch asks every control of a window, most of them untagged.
+    if (!control->dynamicPropertyNames().contains(QByteArrayView(kTagProperty)))
+        return QString();
     return control->property(kTagProperty).toString();
 }
 
