@@ -155,7 +155,10 @@ QString SqliteDriver::resolveFolder(const QString &folder, const QString &base)
 SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase, int serverVersion)
     : m_folder(folder), m_serverVersion(serverVersion)
 {
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    // A connection is only ever used by the thread that opened it: without the
+    // connection's own mutex, every column read and step skips a lock and an unlock.
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -189,6 +192,8 @@ SqliteDriver::~SqliteDriver()
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Global temporary tables end with the connection that created them.
+    sqlite3_finalize(m_columnTypesStmt);
+    m_columnTypesStmt = nullptr;
     for (const QString &t : std::as_const(m_globalTables)) {
         const QByteArray s = QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(QString::fromLatin1(kGlobalSchema), q(t)).toUtf8();
         sqlite3_exec(m_db, s.constData(), nullptr, nullptr, nullptr);
@@ -706,17 +711,24 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
         try {
             if (schema != QLatin1String("temp") && schema != QLatin1String(kMasterSchema))
                 ensureAttached({schema});
-            sqlite3_stmt *st = nullptr;
-            const QByteArray u = QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)").toUtf8();
-            if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &st, nullptr) == SQLITE_OK && st) {
+            // One statement for the connection's life, bound anew for each table: the
+            // same statement runs, without compiling it every time.
+            if (!m_columnTypesStmt) {
+                static const char kSql[] = "SELECT name, type FROM pragma_table_info(?1, ?2)";
+                if (sqlite3_prepare_v2(m_db, kSql, int(sizeof kSql - 1), &m_columnTypesStmt, nullptr) != SQLITE_OK) {
+                    sqlite3_finalize(m_columnTypesStmt);
+                    m_columnTypesStmt = nullptr;
+                }
+            }
+            if (sqlite3_stmt *st = m_columnTypesStmt) {
                 const QByteArray t = table.toUtf8(), sc = schema.toUtf8();
                 sqlite3_bind_text(st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
                 sqlite3_bind_text(st, 2, sc.constData(), sc.size(), SQLITE_TRANSIENT);
                 while (sqlite3_step(st) == SQLITE_ROW)
                     types.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower(),
                                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))));
+                sqlite3_reset(st);
             }
-            sqlite3_finalize(st);
         } catch (const Error &) {
             // Unknown types leave the rules that need them out; the statement itself reports the table.
             types.clear();

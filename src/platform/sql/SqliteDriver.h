@@ -75,6 +75,7 @@ private:
     bool m_inTransaction = false;         // BEGIN TRANSACTION ran and no COMMIT/ROLLBACK yet
     QSet<QString> m_globalTables;         // ## tables this connection created
     qint64 m_rewriteNs = 0;
+    sqlite3_stmt *m_columnTypesStmt = nullptr;   // declared types of a table's columns, kept prepared
     QElapsedTimer m_timer;
     qint64 m_deadlineMs = 0;
     friend int progressHandler(void *);

@@ -41,6 +41,46 @@ bool isIdentPart(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
 }
 
+// A word in upper (lower) case, as QString::toUpper (toLower) gives it; ASCII words of up
+// to 64 characters (every keyword and nearly every name) without allocating.
+template<bool Upper>
+class CasedWord
+{
+public:
+    explicit CasedWord(const QString &w)
+    {
+        const qsizetype n = w.size();
+        if (n <= qsizetype(std::size(m_buf))) {
+            const QChar *p = w.constData();
+            qsizetype k = 0;
+            for (; k < n; ++k) {
+                const char16_t c = p[k].unicode();
+                if (c >= 0x80)
+                    break;
+                if (Upper)
+                    m_buf[k] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+                else
+                    m_buf[k] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            }
+            if (k == n) {
+                m_text = QString::fromRawData(reinterpret_cast<const QChar *>(m_buf), n);
+                return;
+            }
+        }
+        m_text = Upper ? w.toUpper() : w.toLower();
+    }
+    CasedWord(const CasedWord &) = delete;
+    CasedWord &operator=(const CasedWord &) = delete;
+    // Valid while this object lives; copies of it must not outlive it either.
+    const QString &text() const { return m_text; }
+
+private:
+    char16_t m_buf[64];
+    QString m_text;
+};
+using UpperWord = CasedWord<true>;
+using LowerWord = CasedWord<false>;
+
 // What stands between an opening quote and close, from i (just past the opening) on; a
 // doubled close stands for itself. i ends past the closing one.
 QString readQuoted(const QString &s, int &i, QChar close, const char *unclosed)
@@ -120,10 +160,17 @@ std::vector<Token> tokenize(const QString &s)
             out.push_back({TokKind::Number, s.mid(start, i - start), start});
             continue;
         }
-        static const QStringList twoChar = {QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="),
-                                            QStringLiteral(">="), QStringLiteral("||"), QStringLiteral("!<"),
-                                            QStringLiteral("!>"), QStringLiteral("+="), QStringLiteral("-=")};
-        if (i + 1 < n && twoChar.contains(s.mid(i, 2))) {
+        // <> != <= >= || !< !> += -=
+        const auto twoChar = [](QChar a, QChar b) {
+            switch (a.unicode()) {
+            case u'<': return b == u'>' || b == u'=';
+            case u'!': return b == u'=' || b == u'<' || b == u'>';
+            case u'>': case u'+': case u'-': return b == u'=';
+            case u'|': return b == u'|';
+            default: return false;
+            }
+        };
+        if (i + 1 < n && twoChar(c, s[i + 1])) {
             out.push_back({TokKind::Op, s.mid(i, 2), start});
             i += 2;
             continue;
@@ -184,7 +231,8 @@ void refuseSqliteOnly(const std::vector<Token> &t, const QString &stmt)
         }
         if (tk.kind != TokKind::Ident || op(k - 1, ".") || op(k + 1, "."))
             continue;
-        const QString w = tk.text.toUpper();
+        const UpperWord upper(tk.text);
+        const QString &w = upper.text();
         if (const auto it = words.constFind(w); it != words.constEnd())
             refuse(QStringLiteral("word %1").arg(tk.text), it.value());
         // ISNULL is a function in T-SQL; written after a value it is SQLite's IS NULL.
@@ -269,6 +317,29 @@ struct Node
 };
 using Seq = std::vector<Node>;
 
+// Digits at the given offsets of an ASCII text; the value, or -1.
+int fixedNumber(QStringView v, int from, int count)
+{
+    int n = 0;
+    for (int k = from; k < from + count; ++k) {
+        const char16_t c = v[k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// "yyyy-mm-dd" written out in full (the form the program writes) and a valid date, read
+// without Qt's format parser; any other text is left to QDate::fromString.
+bool isPlainDate(QStringView v)
+{
+    if (v.size() != 10 || v[4] != u'-' || v[7] != u'-')
+        return false;
+    const int y = fixedNumber(v, 0, 4), m = fixedNumber(v, 5, 2), d = fixedNumber(v, 8, 2);
+    return y >= 1000 && m >= 0 && d >= 0 && QDate(y, m, d).isValid();
+}
+
 // Parentheses and CASE nest at most this deep, SELECTs inside each other at most as deep as
 // SQL Server takes them (32): the rewriter recurses per level.
 constexpr int kMaxNesting = 128;
@@ -332,7 +403,7 @@ struct Builder
                 const QString kind = t[i + 1].text.toLower();
                 const QString v = t[i + 2].text.trimmed();
                 QString stored;
-                if (kind == QLatin1String("d") && QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid())
+                if (kind == QLatin1String("d") && (isPlainDate(v) || QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid()))
                     stored = v + QStringLiteral(" 00:00:00");
                 else if (kind == QLatin1String("ts")) {
                     const QDateTime dt = QDateTime::fromString(v.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -364,12 +435,14 @@ struct Builder
         }
         // Identifier: a keyword, or a name of one or more dotted parts (a..b leaves
         // the middle part empty).
-        if (tk.kind == TokKind::Ident && keywords().contains(tk.text.toUpper())
-            && !(i + 1 < t.size() && t[i + 1].kind == TokKind::Op && t[i + 1].text == QLatin1String("."))) {
-            ++i;
-            n.kind = Node::Word;
-            n.text = tk.text.toUpper();
-            return n;
+        if (tk.kind == TokKind::Ident && !(i + 1 < t.size() && t[i + 1].kind == TokKind::Op && t[i + 1].text == QLatin1String("."))) {
+            const UpperWord upper(tk.text);
+            if (const auto k = keywords().constFind(upper.text()); k != keywords().constEnd()) {
+                ++i;
+                n.kind = Node::Word;
+                n.text = *k;   // the set's own copy: shared, not allocated
+                return n;
+            }
         }
         n.kind = Node::Name;
         n.parts << tk.text;
@@ -703,7 +776,8 @@ private:
         if (m_scopes.empty() || parts.isEmpty())
             return QString();
         const Scope &scope = m_scopes.back();
-        const QString col = parts.last().toLower();
+        const LowerWord lower(parts.last());
+        const QString &col = lower.text();
         if (parts.size() >= 2) {
             const QString &q = parts[parts.size() - 2];
             for (const ScopeTable &t : scope.tables)
@@ -736,7 +810,7 @@ private:
         for (const ScopeTable &t : scope.tables) {
             if (t.columns.isEmpty())
                 allKnown = false;
-            else if (t.columns.contains(parts.last().toLower()))
+            else if (t.columns.contains(LowerWord(parts.last()).text()))
                 return true;
         }
         return !allKnown;
@@ -1769,7 +1843,7 @@ bool isAggregateName(const QString &name)
                                     QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("count_big"),
                                     QStringLiteral("stdev"), QStringLiteral("stdevp"), QStringLiteral("var"),
                                     QStringLiteral("varp"), QStringLiteral("checksum_agg"), QStringLiteral("grouping")};
-    return f.contains(name.toLower());
+    return f.contains(LowerWord(name).text());
 }
 
 // An aggregate call at s[k]: NAME ( ... ) not followed by OVER.
@@ -2552,6 +2626,12 @@ void Rewriter::run(Seq s)
 
 QStringList splitBatch(const QString &batch)
 {
+    // Without a ';' anywhere the batch is one statement: it is tokenized (and its faults
+    // reported, with the same text) when it is rewritten, so not here a second time.
+    if (!batch.contains(u';')) {
+        const QString one = batch.trimmed();
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
     const std::vector<Token> t = tokenize(batch);
     QStringList out;
     int start = 0;
@@ -2615,14 +2695,15 @@ Rewritten rewriteStatement(const QString &statement, const RewriteContext &conte
                 ++depth;
             else if (tk.kind == TokKind::Op && tk.text == QLatin1String(")"))
                 --depth;
-            else if (depth == 0 && tk.kind == TokKind::Ident && starts.contains(tk.text.toUpper())) {
+            else if (depth == 0 && tk.kind == TokKind::Ident && starts.contains(UpperWord(tk.text).text())) {
                 if (tk.text.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0
                     || tk.text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0 || k == 1)
                     break;
                 const QString cond = statement.mid(tokens[1].pos, tk.pos - tokens[1].pos);
                 const QString rest = statement.mid(tk.pos);
-                for (const Token &t2 : tokenize(rest))
-                    if (t2.kind == TokKind::Ident && (t2.text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0))
+                // The tokens of the rest are the statement's own from here on.
+                for (size_t k2 = k; k2 < tokens.size(); ++k2)
+                    if (tokens[k2].kind == TokKind::Ident && (tokens[k2].text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0))
                         fail(QStringLiteral("IF ... ELSE"), statement);
                 Rewritten c = rewriteStatement(QStringLiteral("SELECT CASE WHEN ") + cond + QStringLiteral(" THEN 1 ELSE 0 END"), context);
                 out.kind = Rewritten::Kind::If;
@@ -2645,11 +2726,17 @@ Rewritten rewriteStatement(const QString &statement, const RewriteContext &conte
         for (const Token &tk : tokens) {
             if (tk.kind == TokKind::Op && tk.text == QLatin1String(";"))
                 continue;
-            if (tk.kind != TokKind::Ident) {
+            // Only one or two words can be a transaction statement: no need to read on.
+            if (tk.kind != TokKind::Ident || words.size() == 2) {
                 plain = false;
                 break;
             }
             words.push_back(tk.text.toUpper());
+            if (words.size() == 1 && words[0] != QLatin1String("BEGIN") && words[0] != QLatin1String("COMMIT")
+                && words[0] != QLatin1String("ROLLBACK")) {
+                plain = false;
+                break;
+            }
         }
         const auto isTran = [](const QString &w) { return w == QLatin1String("TRAN") || w == QLatin1String("TRANSACTION"); };
         if (plain && !words.empty()) {
