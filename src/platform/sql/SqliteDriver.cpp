@@ -34,19 +34,40 @@ QString q(const QString &name)
 // (a computed column).
 enum class ColumnKind { Unknown, Date, Money, Bit, Other };
 
+// The kind of a declared type already trimmed, compared without regard to case.
+ColumnKind kindOfTrimmed(QByteArrayView d)
+{
+    const auto startsWith = [&d](const char *w) {
+        const qsizetype n = qsizetype(std::strlen(w));
+        return d.size() >= n && qstrnicmp(d.data(), w, size_t(n)) == 0;
+    };
+    const auto is = [&d](const char *w) { return d.size() == qsizetype(std::strlen(w)) && qstrnicmp(d.data(), w, size_t(d.size())) == 0; };
+    if (startsWith("DATETIME") || startsWith("SMALLDATETIME") || is("DATE"))
+        return ColumnKind::Date;
+    if (startsWith("MONEY") || startsWith("SMALLMONEY") || startsWith("DECIMAL") || startsWith("NUMERIC"))
+        return ColumnKind::Money;
+    if (is("BIT"))
+        return ColumnKind::Bit;
+    return ColumnKind::Other;
+}
+
 ColumnKind typeKind(const char *decl)
 {
     if (!decl)
         return ColumnKind::Unknown;
-    const QString d = QString::fromUtf8(decl).trimmed().toUpper();
-    if (d.startsWith(QLatin1String("DATETIME")) || d.startsWith(QLatin1String("SMALLDATETIME")) || d == QLatin1String("DATE"))
-        return ColumnKind::Date;
-    if (d.startsWith(QLatin1String("MONEY")) || d.startsWith(QLatin1String("SMALLMONEY")) || d.startsWith(QLatin1String("DECIMAL"))
-        || d.startsWith(QLatin1String("NUMERIC")))
-        return ColumnKind::Money;
-    if (d == QLatin1String("BIT"))
-        return ColumnKind::Bit;
-    return ColumnKind::Other;
+    // An ASCII type (every type the stand-in declares) is read in place, without making a
+    // trimmed upper-case copy for every column of every result.
+    QByteArrayView d(decl);
+    for (const char c : d)
+        if (uchar(c) >= 0x80) {
+            const QByteArray t = QString::fromUtf8(decl).trimmed().toUpper().toUtf8();
+            return kindOfTrimmed(t);
+        }
+    while (!d.isEmpty() && QChar::isSpace(uchar(d.front())))
+        d = d.sliced(1);
+    while (!d.isEmpty() && QChar::isSpace(uchar(d.back())))
+        d.chop(1);
+    return kindOfTrimmed(d);
 }
 
 bool looksLikeStoredDate(const char *p, int n)
@@ -401,9 +422,9 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     // A text equal to the one above it in its column shares that row's value: department
     // names, states and empty texts repeat down a result, and each copy would cost an
     // allocation.
+    // The earlier value is taken from its own row (no copy kept aside for every text).
     std::vector<std::string> lastText(n);
-    std::vector<QVariant> lastValue(n);
-    std::vector<char> hasLast(n, 0);
+    std::vector<int> lastRow(n, -1);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QVariant *row = data->appendRow();
@@ -434,8 +455,8 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                 const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
                 const int len = sqlite3_column_bytes(st, c);
                 std::string &last = lastText[c];
-                if (hasLast[c] && last.size() == size_t(len) && std::memcmp(last.data(), p, size_t(len)) == 0) {
-                    row[c] = lastValue[c];
+                if (lastRow[c] >= 0 && last.size() == size_t(len) && std::memcmp(last.data(), p, size_t(len)) == 0) {
+                    row[c] = data->at(lastRow[c], c);
                     break;
                 }
                 // A date column, or a computed column holding a stored date, reads as a date.
@@ -446,8 +467,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                     row[c] = QString::fromUtf8(p, len);
                 }
                 last.assign(p, size_t(len));
-                lastValue[c] = row[c];
-                hasLast[c] = 1;
+                lastRow[c] = data->rowCount() - 1;
                 break;
             }
             default:
@@ -740,12 +760,20 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     rt.start();
     const Rewritten r = rewriteTsql(statement, ctx);
     m_rewriteNs += rt.nsecsElapsed();
-    QSet<QString> needed = r.databases;
-    if (!m_default.isEmpty() && m_default != QLatin1String(kMasterSchema))
-        needed.insert(m_default);
-    if (!r.targetSchema.isEmpty() && r.targetSchema != QLatin1String("temp"))
-        needed.insert(r.targetSchema);
-    ensureAttached(needed);
+    // The rewritten statement nearly always names the default database itself: the set is
+    // copied only when something must be added to it.
+    const bool addDefault = !m_default.isEmpty() && m_default != QLatin1String(kMasterSchema) && !r.databases.contains(m_default);
+    const bool addTarget = !r.targetSchema.isEmpty() && r.targetSchema != QLatin1String("temp") && !r.databases.contains(r.targetSchema);
+    if (addDefault || addTarget) {
+        QSet<QString> needed = r.databases;
+        if (addDefault)
+            needed.insert(m_default);
+        if (addTarget)
+            needed.insert(r.targetSchema);
+        ensureAttached(needed);
+    } else {
+        ensureAttached(r.databases);
+    }
     if (r.needsDatabaseList)
         refreshDatabaseList();
     Outcome o;

@@ -41,6 +41,44 @@ bool isIdentPart(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
 }
 
+// Whether a text is exactly the ASCII word w (what == QLatin1String(w) tells, without
+// measuring w first); the rewriter asks this for nearly every node.
+inline bool sameAscii(const QString &s, const char *w)
+{
+    const QChar *p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype k = 0;
+    for (; w[k]; ++k)
+        if (k >= n || p[k].unicode() != char16_t(static_cast<unsigned char>(w[k])))
+            return false;
+    return k == n;
+}
+
+// The text of an operator token: one shared literal per operator, not a new string each.
+QString opText(QChar a, QChar b = QChar())
+{
+    if (b.isNull()) {
+        switch (a.unicode()) {
+        case u'(': return QStringLiteral("(");
+        case u')': return QStringLiteral(")");
+        case u',': return QStringLiteral(",");
+        case u'.': return QStringLiteral(".");
+        case u';': return QStringLiteral(";");
+        case u'+': return QStringLiteral("+");
+        case u'-': return QStringLiteral("-");
+        case u'*': return QStringLiteral("*");
+        case u'/': return QStringLiteral("/");
+        case u'%': return QStringLiteral("%");
+        case u'=': return QStringLiteral("=");
+        case u'<': return QStringLiteral("<");
+        case u'>': return QStringLiteral(">");
+        default: return QString(a);
+        }
+    }
+    const QChar pair[2] = {a, b};
+    return QString(pair, 2);
+}
+
 // A word in upper (lower) case, as QString::toUpper (toLower) gives it; ASCII words of up
 // to 64 characters (every keyword and nearly every name) without allocating.
 template<bool Upper>
@@ -106,6 +144,7 @@ QString readQuoted(const QString &s, int &i, QChar close, const char *unclosed)
 std::vector<Token> tokenize(const QString &s)
 {
     std::vector<Token> out;
+    out.reserve(size_t(s.size() / 6 + 8));   // about one token per six characters of the program's SQL
     const int n = s.size();
     int i = 0;
     while (i < n) {
@@ -171,12 +210,12 @@ std::vector<Token> tokenize(const QString &s)
             }
         };
         if (i + 1 < n && twoChar(c, s[i + 1])) {
-            out.push_back({TokKind::Op, s.mid(i, 2), start});
+            out.push_back({TokKind::Op, opText(c, s[i + 1]), start});
             i += 2;
             continue;
         }
         if (QStringLiteral("(),.;+-*/%=<>{}&|^~").contains(c)) {
-            out.push_back({TokKind::Op, QString(c), start});
+            out.push_back({TokKind::Op, opText(c), start});
             ++i;
             continue;
         }
@@ -309,8 +348,8 @@ struct Node
         n.isText = text;
         return n;
     }
-    bool isWord(const char *w) const { return kind == Word && text == QLatin1String(w); }
-    bool isOp(const char *o) const { return kind == Op && text == QLatin1String(o); }
+    bool isWord(const char *w) const { return kind == Word && sameAscii(text, w); }
+    bool isOp(const char *o) const { return kind == Op && sameAscii(text, o); }
     bool isParen() const { return kind == Group && open == QLatin1String("("); }
     bool isSimpleName() const { return kind == Name && parts.size() == 1; }
     QString lastPart() const { return parts.isEmpty() ? QString() : parts.last(); }
@@ -361,14 +400,14 @@ struct Builder
         return kids;
     }
 
-    bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && t[i].text == QLatin1String(o); }
+    bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && sameAscii(t[i].text, o); }
     // Reads nodes until the closing token of the enclosing group.
     Seq build(const char *until)
     {
         Seq out;
         while (i < t.size()) {
             const Token &tk = t[i];
-            if (until && ((tk.kind == TokKind::Op && tk.text == QLatin1String(until))
+            if (until && ((tk.kind == TokKind::Op && sameAscii(tk.text, until))
                           || (tk.kind == TokKind::Ident && tk.text.compare(QLatin1String(until), Qt::CaseInsensitive) == 0))) {
                 ++i;
                 return out;
