@@ -41,6 +41,9 @@ QString Field::text() const
     if (m_value.isNull())
         return QString();
     switch (m_value.typeId()) {
+    case QMetaType::QString:
+        // The text itself, shared: no conversion to look up.
+        return *static_cast<const QString *>(m_value.constData());
     case QMetaType::QDateTime: {
         const QDateTime dt = m_value.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))

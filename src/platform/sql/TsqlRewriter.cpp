@@ -511,11 +511,24 @@ struct Builder
 
 // ======================================================================= helpers
 
+// open + text + close with every close inside doubled, in one allocation.
+QString enclosed(const QString &text, char16_t open, char16_t close)
+{
+    QString q(text.size() + 2 + text.count(QChar(close)), Qt::Uninitialized);
+    QChar *out = q.data();
+    *out++ = QChar(open);
+    for (const QChar c : text) {
+        if (c == close)
+            *out++ = c;
+        *out++ = c;
+    }
+    *out = QChar(close);
+    return q;
+}
+
 QString quoteId(const QString &name)
 {
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
+    return enclosed(name, u'"', u'"');
 }
 
 QString storedDateLiteral(const QString &v)
@@ -523,6 +536,9 @@ QString storedDateLiteral(const QString &v)
     static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?$)"));
     if (v.size() < 14 || v.size() > 30 || !v.at(0).isDigit())
+        return v;
+    // Neither form can match without its separator: a space after eight digits, or the 'T'.
+    if (v.at(8) != u' ' && !(v.size() >= 16 && v.at(10) == u'T'))
         return v;
     auto m = compact.match(v);
     if (!m.hasMatch())
@@ -536,9 +552,7 @@ QString storedDateLiteral(const QString &v)
 
 QString quoteStr(const QString &v)
 {
-    QString q = v;
-    q.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + q + u'\'';
+    return enclosed(v, u'\'', u'\'');
 }
 
 bool eqi(const QString &a, const char *b)
@@ -660,10 +674,20 @@ struct ParsedType
 ParsedType parseType(const QString &declared)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    // A statement asks for the same few declared types again and again: each text is read
+    // once (the cache is bounded, for a program that would declare types without end).
+    thread_local QHash<QString, ParsedType> known;
+    if (const auto it = known.constFind(declared); it != known.constEnd())
+        return it.value();
     ParsedType t;
+    const auto remember = [&declared, &t]() {
+        if (known.size() < 2048)
+            known.insert(declared, t);
+        return t;
+    };
     const auto m = re.match(declared);
     if (!m.hasMatch())
-        return t;
+        return remember();
     t.name = m.captured(1).toUpper();
     if (m.capturedLength(2)) {
         if (m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
@@ -673,7 +697,7 @@ ParsedType parseType(const QString &declared)
     }
     if (m.capturedLength(3))
         t.scale = m.captured(3).toInt();
-    return t;
+    return remember();
 }
 bool isIntegerType(const QString &declared)
 {
