@@ -41,6 +41,9 @@ QString Field::text() const
     if (m_value.isNull())
         return QString();
     switch (m_value.typeId()) {
+    case QMetaType::QString:
+        // The text itself, shared: no conversion to look up.
+        return *static_cast<const QString *>(m_value.constData());
     case QMetaType::QDateTime: {
         const QDateTime dt = m_value.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
@@ -152,9 +155,16 @@ void ResultData::setNames(const QStringList &columnNames)
     names = columnNames;
     index.clear();
     exact.clear();
+    indexed = false;
     blocks.clear();
     rows = 0;
     rowsPerBlock = qMax(1, 2048 / qMax(1, int(names.size())));
+}
+
+void ResultData::ensureIndex() const
+{
+    if (indexed)
+        return;
     for (int i = 0; i < names.size(); ++i) {
         const QString key = names[i].toLower();
         if (!index.contains(key)) {
@@ -162,6 +172,7 @@ void ResultData::setNames(const QStringList &columnNames)
             exact.insert(names[i], i);
         }
     }
+    indexed = true;
 }
 
 QVariant *ResultData::appendRow()
@@ -238,6 +249,7 @@ Field Recordset::Fields(const QString &name) const
 int Recordset::FieldIndex(const QString &name) const
 {
     requireOpen(m_data);
+    m_data->ensureIndex();
     const auto same = m_data->exact.constFind(name);
     if (same != m_data->exact.constEnd())
         return same.value();
@@ -267,7 +279,10 @@ Field Recordset::Fields(int index) const
 
 bool Recordset::HasField(const QString &name) const
 {
-    return m_data && m_data->index.contains(name.toLower());
+    if (!m_data)
+        return false;
+    m_data->ensureIndex();
+    return m_data->index.contains(name.toLower());
 }
 
 void Recordset::Close()

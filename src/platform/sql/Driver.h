@@ -12,8 +12,11 @@ namespace sql {
 struct ResultData
 {
     QStringList names;
-    QHash<QString, int> index;   // lower-case name -> column, first of equal names wins
-    QHash<QString, int> exact;   // the same by the name as the result spells it: no lower-casing per lookup
+    // Made on the first lookup by name (most results of one row or none are never asked):
+    mutable QHash<QString, int> index;   // lower-case name -> column, first of equal names wins
+    mutable QHash<QString, int> exact;   // the same by the name as the result spells it: no lower-casing per lookup
+    mutable bool indexed = false;
+    void ensureIndex() const;
     // Rows in blocks of about 2,000 values: one allocation per block rather than per row,
     // and blocks small enough for the heap to reuse (one growing array would take fresh
     // pages from the system for every result).

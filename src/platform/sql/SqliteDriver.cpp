@@ -34,19 +34,40 @@ QString q(const QString &name)
 // (a computed column).
 enum class ColumnKind { Unknown, Date, Money, Bit, Other };
 
+// The kind of a declared type already trimmed, compared without regard to case.
+ColumnKind kindOfTrimmed(QByteArrayView d)
+{
+    const auto startsWith = [&d](const char *w) {
+        const qsizetype n = qsizetype(std::strlen(w));
+        return d.size() >= n && qstrnicmp(d.data(), w, size_t(n)) == 0;
+    };
+    const auto is = [&d](const char *w) { return d.size() == qsizetype(std::strlen(w)) && qstrnicmp(d.data(), w, size_t(d.size())) == 0; };
+    if (startsWith("DATETIME") || startsWith("SMALLDATETIME") || is("DATE"))
+        return ColumnKind::Date;
+    if (startsWith("MONEY") || startsWith("SMALLMONEY") || startsWith("DECIMAL") || startsWith("NUMERIC"))
+        return ColumnKind::Money;
+    if (is("BIT"))
+        return ColumnKind::Bit;
+    return ColumnKind::Other;
+}
+
 ColumnKind typeKind(const char *decl)
 {
     if (!decl)
         return ColumnKind::Unknown;
-    const QString d = QString::fromUtf8(decl).trimmed().toUpper();
-    if (d.startsWith(QLatin1String("DATETIME")) || d.startsWith(QLatin1String("SMALLDATETIME")) || d == QLatin1String("DATE"))
-        return ColumnKind::Date;
-    if (d.startsWith(QLatin1String("MONEY")) || d.startsWith(QLatin1String("SMALLMONEY")) || d.startsWith(QLatin1String("DECIMAL"))
-        || d.startsWith(QLatin1String("NUMERIC")))
-        return ColumnKind::Money;
-    if (d == QLatin1String("BIT"))
-        return ColumnKind::Bit;
-    return ColumnKind::Other;
+    // An ASCII type (every type the stand-in declares) is read in place, without making a
+    // trimmed upper-case copy for every column of every result.
+    QByteArrayView d(decl);
+    for (const char c : d)
+        if (uchar(c) >= 0x80) {
+            const QByteArray t = QString::fromUtf8(decl).trimmed().toUpper().toUtf8();
+            return kindOfTrimmed(t);
+        }
+    while (!d.isEmpty() && QChar::isSpace(uchar(d.front())))
+        d = d.sliced(1);
+    while (!d.isEmpty() && QChar::isSpace(uchar(d.back())))
+        d.chop(1);
+    return kindOfTrimmed(d);
 }
 
 bool looksLikeStoredDate(const char *p, int n)
@@ -155,7 +176,10 @@ QString SqliteDriver::resolveFolder(const QString &folder, const QString &base)
 SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase, int serverVersion)
     : m_folder(folder), m_serverVersion(serverVersion)
 {
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    // A connection is only ever used by the thread that opened it: without the
+    // connection's own mutex, every column read and step skips a lock and an unlock.
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -189,6 +213,8 @@ SqliteDriver::~SqliteDriver()
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Global temporary tables end with the connection that created them.
+    sqlite3_finalize(m_columnTypesStmt);
+    m_columnTypesStmt = nullptr;
     for (const QString &t : std::as_const(m_globalTables)) {
         const QByteArray s = QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(QString::fromLatin1(kGlobalSchema), q(t)).toUtf8();
         sqlite3_exec(m_db, s.constData(), nullptr, nullptr, nullptr);
@@ -396,9 +422,9 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     // A text equal to the one above it in its column shares that row's value: department
     // names, states and empty texts repeat down a result, and each copy would cost an
     // allocation.
+    // The earlier value is taken from its own row (no copy kept aside for every text).
     std::vector<std::string> lastText(n);
-    std::vector<QVariant> lastValue(n);
-    std::vector<char> hasLast(n, 0);
+    std::vector<int> lastRow(n, -1);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QVariant *row = data->appendRow();
@@ -429,8 +455,8 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                 const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
                 const int len = sqlite3_column_bytes(st, c);
                 std::string &last = lastText[c];
-                if (hasLast[c] && last.size() == size_t(len) && std::memcmp(last.data(), p, size_t(len)) == 0) {
-                    row[c] = lastValue[c];
+                if (lastRow[c] >= 0 && last.size() == size_t(len) && std::memcmp(last.data(), p, size_t(len)) == 0) {
+                    row[c] = data->at(lastRow[c], c);
                     break;
                 }
                 // A date column, or a computed column holding a stored date, reads as a date.
@@ -441,8 +467,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                     row[c] = QString::fromUtf8(p, len);
                 }
                 last.assign(p, size_t(len));
-                lastValue[c] = row[c];
-                hasLast[c] = 1;
+                lastRow[c] = data->rowCount() - 1;
                 break;
             }
             default:
@@ -706,17 +731,54 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
         try {
             if (schema != QLatin1String("temp") && schema != QLatin1String(kMasterSchema))
                 ensureAttached({schema});
-            sqlite3_stmt *st = nullptr;
-            const QByteArray u = QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)").toUtf8();
-            if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &st, nullptr) == SQLITE_OK && st) {
+            // One statement for the connection's life, bound anew for each table: the
+            // same statement runs, without compiling it every time.
+            if (!m_columnTypesStmt) {
+                static const char kSql[] = "SELECT name, type FROM pragma_table_info(?1, ?2)";
+                if (sqlite3_prepare_v2(m_db, kSql, int(sizeof kSql - 1), &m_columnTypesStmt, nullptr) != SQLITE_OK) {
+                    sqlite3_finalize(m_columnTypesStmt);
+                    m_columnTypesStmt = nullptr;
+                }
+            }
+            if (sqlite3_stmt *st = m_columnTypesStmt) {
                 const QByteArray t = table.toUtf8(), sc = schema.toUtf8();
                 sqlite3_bind_text(st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
                 sqlite3_bind_text(st, 2, sc.constData(), sc.size(), SQLITE_TRANSIENT);
+                // The rows are read as they come; when they are the very rows this table gave
+                // last time, the names and types made from them then are used again.
+                std::string raw;
                 while (sqlite3_step(st) == SQLITE_ROW)
-                    types.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower(),
-                                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))));
+                    for (int c = 0; c < 2; ++c) {
+                        if (const auto *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c))) {
+                            raw += 'T';
+                            raw += v;
+                            raw += '\0';
+                        } else {
+                            raw += 'N';
+                        }
+                    }
+                sqlite3_reset(st);
+                ColumnTypes &known = m_columnTypes[key];
+                if (known.raw != raw || known.raw.empty()) {
+                    QHash<QString, QString> made;
+                    for (size_t at = 0; at < raw.size();) {
+                        QString pair[2];
+                        for (QString &v : pair) {
+                            if (raw[at++] == 'N')
+                                continue;
+                            const size_t end = raw.find('\0', at);
+                            v = QString::fromUtf8(raw.data() + at, qsizetype(end - at));
+                            at = end + 1;
+                        }
+                        made.insert(pair[0].toLower(), pair[1]);
+                    }
+                    known.raw = std::move(raw);
+                    known.types = made;
+                }
+                types = known.types;
+                if (m_columnTypes.size() > 1024)   // bounded, for a program that makes tables without end
+                    m_columnTypes.clear();
             }
-            sqlite3_finalize(st);
         } catch (const Error &) {
             // Unknown types leave the rules that need them out; the statement itself reports the table.
             types.clear();
@@ -728,12 +790,20 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     rt.start();
     const Rewritten r = rewriteTsql(statement, ctx);
     m_rewriteNs += rt.nsecsElapsed();
-    QSet<QString> needed = r.databases;
-    if (!m_default.isEmpty() && m_default != QLatin1String(kMasterSchema))
-        needed.insert(m_default);
-    if (!r.targetSchema.isEmpty() && r.targetSchema != QLatin1String("temp"))
-        needed.insert(r.targetSchema);
-    ensureAttached(needed);
+    // The rewritten statement nearly always names the default database itself: the set is
+    // copied only when something must be added to it.
+    const bool addDefault = !m_default.isEmpty() && m_default != QLatin1String(kMasterSchema) && !r.databases.contains(m_default);
+    const bool addTarget = !r.targetSchema.isEmpty() && r.targetSchema != QLatin1String("temp") && !r.databases.contains(r.targetSchema);
+    if (addDefault || addTarget) {
+        QSet<QString> needed = r.databases;
+        if (addDefault)
+            needed.insert(m_default);
+        if (addTarget)
+            needed.insert(r.targetSchema);
+        ensureAttached(needed);
+    } else {
+        ensureAttached(r.databases);
+    }
     if (r.needsDatabaseList)
         refreshDatabaseList();
     Outcome o;

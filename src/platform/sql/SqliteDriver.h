@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <functional>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,6 +76,13 @@ private:
     bool m_inTransaction = false;         // BEGIN TRANSACTION ran and no COMMIT/ROLLBACK yet
     QSet<QString> m_globalTables;         // ## tables this connection created
     qint64 m_rewriteNs = 0;
+    sqlite3_stmt *m_columnTypesStmt = nullptr;   // declared types of a table's columns, kept prepared
+    struct ColumnTypes
+    {
+        std::string raw;                  // the rows they were made from, as read
+        QHash<QString, QString> types;    // lower-case name -> declared type
+    };
+    QHash<QString, ColumnTypes> m_columnTypes;   // by schema and table
     QElapsedTimer m_timer;
     qint64 m_deadlineMs = 0;
     friend int progressHandler(void *);

@@ -41,6 +41,84 @@ bool isIdentPart(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
 }
 
+// Whether a text is exactly the ASCII word w (what == QLatin1String(w) tells, without
+// measuring w first); the rewriter asks this for nearly every node.
+inline bool sameAscii(const QString &s, const char *w)
+{
+    const QChar *p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype k = 0;
+    for (; w[k]; ++k)
+        if (k >= n || p[k].unicode() != char16_t(static_cast<unsigned char>(w[k])))
+            return false;
+    return k == n;
+}
+
+// The text of an operator token: one shared literal per operator, not a new string each.
+QString opText(QChar a, QChar b = QChar())
+{
+    if (b.isNull()) {
+        switch (a.unicode()) {
+        case u'(': return QStringLiteral("(");
+        case u')': return QStringLiteral(")");
+        case u',': return QStringLiteral(",");
+        case u'.': return QStringLiteral(".");
+        case u';': return QStringLiteral(";");
+        case u'+': return QStringLiteral("+");
+        case u'-': return QStringLiteral("-");
+        case u'*': return QStringLiteral("*");
+        case u'/': return QStringLiteral("/");
+        case u'%': return QStringLiteral("%");
+        case u'=': return QStringLiteral("=");
+        case u'<': return QStringLiteral("<");
+        case u'>': return QStringLiteral(">");
+        default: return QString(a);
+        }
+    }
+    const QChar pair[2] = {a, b};
+    return QString(pair, 2);
+}
+
+// A word in upper (lower) case, as QString::toUpper (toLower) gives it; ASCII words of up
+// to 64 characters (every keyword and nearly every name) without allocating.
+template<bool Upper>
+class CasedWord
+{
+public:
+    explicit CasedWord(const QString &w)
+    {
+        const qsizetype n = w.size();
+        if (n <= qsizetype(std::size(m_buf))) {
+            const QChar *p = w.constData();
+            qsizetype k = 0;
+            for (; k < n; ++k) {
+                const char16_t c = p[k].unicode();
+                if (c >= 0x80)
+                    break;
+                if (Upper)
+                    m_buf[k] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+                else
+                    m_buf[k] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            }
+            if (k == n) {
+                m_text = QString::fromRawData(reinterpret_cast<const QChar *>(m_buf), n);
+                return;
+            }
+        }
+        m_text = Upper ? w.toUpper() : w.toLower();
+    }
+    CasedWord(const CasedWord &) = delete;
+    CasedWord &operator=(const CasedWord &) = delete;
+    // Valid while this object lives; copies of it must not outlive it either.
+    const QString &text() const { return m_text; }
+
+private:
+    char16_t m_buf[64];
+    QString m_text;
+};
+using UpperWord = CasedWord<true>;
+using LowerWord = CasedWord<false>;
+
 // What stands between an opening quote and close, from i (just past the opening) on; a
 // doubled close stands for itself. i ends past the closing one.
 QString readQuoted(const QString &s, int &i, QChar close, const char *unclosed)
@@ -66,6 +144,7 @@ QString readQuoted(const QString &s, int &i, QChar close, const char *unclosed)
 std::vector<Token> tokenize(const QString &s)
 {
     std::vector<Token> out;
+    out.reserve(size_t(s.size() / 6 + 8));   // about one token per six characters of the program's SQL
     const int n = s.size();
     int i = 0;
     while (i < n) {
@@ -120,16 +199,23 @@ std::vector<Token> tokenize(const QString &s)
             out.push_back({TokKind::Number, s.mid(start, i - start), start});
             continue;
         }
-        static const QStringList twoChar = {QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="),
-                                            QStringLiteral(">="), QStringLiteral("||"), QStringLiteral("!<"),
-                                            QStringLiteral("!>"), QStringLiteral("+="), QStringLiteral("-=")};
-        if (i + 1 < n && twoChar.contains(s.mid(i, 2))) {
-            out.push_back({TokKind::Op, s.mid(i, 2), start});
+        // <> != <= >= || !< !> += -=
+        const auto twoChar = [](QChar a, QChar b) {
+            switch (a.unicode()) {
+            case u'<': return b == u'>' || b == u'=';
+            case u'!': return b == u'=' || b == u'<' || b == u'>';
+            case u'>': case u'+': case u'-': return b == u'=';
+            case u'|': return b == u'|';
+            default: return false;
+            }
+        };
+        if (i + 1 < n && twoChar(c, s[i + 1])) {
+            out.push_back({TokKind::Op, opText(c, s[i + 1]), start});
             i += 2;
             continue;
         }
         if (QStringLiteral("(),.;+-*/%=<>{}&|^~").contains(c)) {
-            out.push_back({TokKind::Op, QString(c), start});
+            out.push_back({TokKind::Op, opText(c), start});
             ++i;
             continue;
         }
@@ -184,7 +270,8 @@ void refuseSqliteOnly(const std::vector<Token> &t, const QString &stmt)
         }
         if (tk.kind != TokKind::Ident || op(k - 1, ".") || op(k + 1, "."))
             continue;
-        const QString w = tk.text.toUpper();
+        const UpperWord upper(tk.text);
+        const QString &w = upper.text();
         if (const auto it = words.constFind(w); it != words.constEnd())
             refuse(QStringLiteral("word %1").arg(tk.text), it.value());
         // ISNULL is a function in T-SQL; written after a value it is SQLite's IS NULL.
@@ -261,13 +348,36 @@ struct Node
         n.isText = text;
         return n;
     }
-    bool isWord(const char *w) const { return kind == Word && text == QLatin1String(w); }
-    bool isOp(const char *o) const { return kind == Op && text == QLatin1String(o); }
+    bool isWord(const char *w) const { return kind == Word && sameAscii(text, w); }
+    bool isOp(const char *o) const { return kind == Op && sameAscii(text, o); }
     bool isParen() const { return kind == Group && open == QLatin1String("("); }
     bool isSimpleName() const { return kind == Name && parts.size() == 1; }
     QString lastPart() const { return parts.isEmpty() ? QString() : parts.last(); }
 };
 using Seq = std::vector<Node>;
+
+// Digits at the given offsets of an ASCII text; the value, or -1.
+int fixedNumber(QStringView v, int from, int count)
+{
+    int n = 0;
+    for (int k = from; k < from + count; ++k) {
+        const char16_t c = v[k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// "yyyy-mm-dd" written out in full (the form the program writes) and a valid date, read
+// without Qt's format parser; any other text is left to QDate::fromString.
+bool isPlainDate(QStringView v)
+{
+    if (v.size() != 10 || v[4] != u'-' || v[7] != u'-')
+        return false;
+    const int y = fixedNumber(v, 0, 4), m = fixedNumber(v, 5, 2), d = fixedNumber(v, 8, 2);
+    return y >= 1000 && m >= 0 && d >= 0 && QDate(y, m, d).isValid();
+}
 
 // Parentheses and CASE nest at most this deep, SELECTs inside each other at most as deep as
 // SQL Server takes them (32): the rewriter recurses per level.
@@ -290,14 +400,14 @@ struct Builder
         return kids;
     }
 
-    bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && t[i].text == QLatin1String(o); }
+    bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && sameAscii(t[i].text, o); }
     // Reads nodes until the closing token of the enclosing group.
     Seq build(const char *until)
     {
         Seq out;
         while (i < t.size()) {
             const Token &tk = t[i];
-            if (until && ((tk.kind == TokKind::Op && tk.text == QLatin1String(until))
+            if (until && ((tk.kind == TokKind::Op && sameAscii(tk.text, until))
                           || (tk.kind == TokKind::Ident && tk.text.compare(QLatin1String(until), Qt::CaseInsensitive) == 0))) {
                 ++i;
                 return out;
@@ -332,7 +442,7 @@ struct Builder
                 const QString kind = t[i + 1].text.toLower();
                 const QString v = t[i + 2].text.trimmed();
                 QString stored;
-                if (kind == QLatin1String("d") && QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid())
+                if (kind == QLatin1String("d") && (isPlainDate(v) || QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid()))
                     stored = v + QStringLiteral(" 00:00:00");
                 else if (kind == QLatin1String("ts")) {
                     const QDateTime dt = QDateTime::fromString(v.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -364,12 +474,14 @@ struct Builder
         }
         // Identifier: a keyword, or a name of one or more dotted parts (a..b leaves
         // the middle part empty).
-        if (tk.kind == TokKind::Ident && keywords().contains(tk.text.toUpper())
-            && !(i + 1 < t.size() && t[i + 1].kind == TokKind::Op && t[i + 1].text == QLatin1String("."))) {
-            ++i;
-            n.kind = Node::Word;
-            n.text = tk.text.toUpper();
-            return n;
+        if (tk.kind == TokKind::Ident && !(i + 1 < t.size() && t[i + 1].kind == TokKind::Op && t[i + 1].text == QLatin1String("."))) {
+            const UpperWord upper(tk.text);
+            if (const auto k = keywords().constFind(upper.text()); k != keywords().constEnd()) {
+                ++i;
+                n.kind = Node::Word;
+                n.text = *k;   // the set's own copy: shared, not allocated
+                return n;
+            }
         }
         n.kind = Node::Name;
         n.parts << tk.text;
@@ -399,11 +511,24 @@ struct Builder
 
 // ======================================================================= helpers
 
+// open + text + close with every close inside doubled, in one allocation.
+QString enclosed(const QString &text, char16_t open, char16_t close)
+{
+    QString q(text.size() + 2 + text.count(QChar(close)), Qt::Uninitialized);
+    QChar *out = q.data();
+    *out++ = QChar(open);
+    for (const QChar c : text) {
+        if (c == close)
+            *out++ = c;
+        *out++ = c;
+    }
+    *out = QChar(close);
+    return q;
+}
+
 QString quoteId(const QString &name)
 {
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
+    return enclosed(name, u'"', u'"');
 }
 
 QString storedDateLiteral(const QString &v)
@@ -411,6 +536,9 @@ QString storedDateLiteral(const QString &v)
     static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?$)"));
     if (v.size() < 14 || v.size() > 30 || !v.at(0).isDigit())
+        return v;
+    // Neither form can match without its separator: a space after eight digits, or the 'T'.
+    if (v.at(8) != u' ' && !(v.size() >= 16 && v.at(10) == u'T'))
         return v;
     auto m = compact.match(v);
     if (!m.hasMatch())
@@ -424,9 +552,7 @@ QString storedDateLiteral(const QString &v)
 
 QString quoteStr(const QString &v)
 {
-    QString q = v;
-    q.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + q + u'\'';
+    return enclosed(v, u'\'', u'\'');
 }
 
 bool eqi(const QString &a, const char *b)
@@ -548,10 +674,20 @@ struct ParsedType
 ParsedType parseType(const QString &declared)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    // A statement asks for the same few declared types again and again: each text is read
+    // once (the cache is bounded, for a program that would declare types without end).
+    thread_local QHash<QString, ParsedType> known;
+    if (const auto it = known.constFind(declared); it != known.constEnd())
+        return it.value();
     ParsedType t;
+    const auto remember = [&declared, &t]() {
+        if (known.size() < 2048)
+            known.insert(declared, t);
+        return t;
+    };
     const auto m = re.match(declared);
     if (!m.hasMatch())
-        return t;
+        return remember();
     t.name = m.captured(1).toUpper();
     if (m.capturedLength(2)) {
         if (m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
@@ -561,7 +697,7 @@ ParsedType parseType(const QString &declared)
     }
     if (m.capturedLength(3))
         t.scale = m.captured(3).toInt();
-    return t;
+    return remember();
 }
 bool isIntegerType(const QString &declared)
 {
@@ -703,7 +839,8 @@ private:
         if (m_scopes.empty() || parts.isEmpty())
             return QString();
         const Scope &scope = m_scopes.back();
-        const QString col = parts.last().toLower();
+        const LowerWord lower(parts.last());
+        const QString &col = lower.text();
         if (parts.size() >= 2) {
             const QString &q = parts[parts.size() - 2];
             for (const ScopeTable &t : scope.tables)
@@ -736,7 +873,7 @@ private:
         for (const ScopeTable &t : scope.tables) {
             if (t.columns.isEmpty())
                 allKnown = false;
-            else if (t.columns.contains(parts.last().toLower()))
+            else if (t.columns.contains(LowerWord(parts.last()).text()))
                 return true;
         }
         return !allKnown;
@@ -1769,7 +1906,7 @@ bool isAggregateName(const QString &name)
                                     QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("count_big"),
                                     QStringLiteral("stdev"), QStringLiteral("stdevp"), QStringLiteral("var"),
                                     QStringLiteral("varp"), QStringLiteral("checksum_agg"), QStringLiteral("grouping")};
-    return f.contains(name.toLower());
+    return f.contains(LowerWord(name).text());
 }
 
 // An aggregate call at s[k]: NAME ( ... ) not followed by OVER.
@@ -2552,6 +2689,12 @@ void Rewriter::run(Seq s)
 
 QStringList splitBatch(const QString &batch)
 {
+    // Without a ';' anywhere the batch is one statement: it is tokenized (and its faults
+    // reported, with the same text) when it is rewritten, so not here a second time.
+    if (!batch.contains(u';')) {
+        const QString one = batch.trimmed();
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
     const std::vector<Token> t = tokenize(batch);
     QStringList out;
     int start = 0;
@@ -2615,14 +2758,15 @@ Rewritten rewriteStatement(const QString &statement, const RewriteContext &conte
                 ++depth;
             else if (tk.kind == TokKind::Op && tk.text == QLatin1String(")"))
                 --depth;
-            else if (depth == 0 && tk.kind == TokKind::Ident && starts.contains(tk.text.toUpper())) {
+            else if (depth == 0 && tk.kind == TokKind::Ident && starts.contains(UpperWord(tk.text).text())) {
                 if (tk.text.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0
                     || tk.text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0 || k == 1)
                     break;
                 const QString cond = statement.mid(tokens[1].pos, tk.pos - tokens[1].pos);
                 const QString rest = statement.mid(tk.pos);
-                for (const Token &t2 : tokenize(rest))
-                    if (t2.kind == TokKind::Ident && (t2.text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0))
+                // The tokens of the rest are the statement's own from here on.
+                for (size_t k2 = k; k2 < tokens.size(); ++k2)
+                    if (tokens[k2].kind == TokKind::Ident && (tokens[k2].text.compare(QLatin1String("ELSE"), Qt::CaseInsensitive) == 0))
                         fail(QStringLiteral("IF ... ELSE"), statement);
                 Rewritten c = rewriteStatement(QStringLiteral("SELECT CASE WHEN ") + cond + QStringLiteral(" THEN 1 ELSE 0 END"), context);
                 out.kind = Rewritten::Kind::If;
@@ -2645,11 +2789,17 @@ Rewritten rewriteStatement(const QString &statement, const RewriteContext &conte
         for (const Token &tk : tokens) {
             if (tk.kind == TokKind::Op && tk.text == QLatin1String(";"))
                 continue;
-            if (tk.kind != TokKind::Ident) {
+            // Only one or two words can be a transaction statement: no need to read on.
+            if (tk.kind != TokKind::Ident || words.size() == 2) {
                 plain = false;
                 break;
             }
             words.push_back(tk.text.toUpper());
+            if (words.size() == 1 && words[0] != QLatin1String("BEGIN") && words[0] != QLatin1String("COMMIT")
+                && words[0] != QLatin1String("ROLLBACK")) {
+                plain = false;
+                break;
+            }
         }
         const auto isTran = [](const QString &w) { return w == QLatin1String("TRAN") || w == QLatin1String("TRANSACTION"); };
         if (plain && !words.empty()) {

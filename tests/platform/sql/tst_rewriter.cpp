@@ -25,6 +25,7 @@ private Q_SLOTS:
     void columnLengthOfHugeDeclarations();
     void serverRules_data();
     void serverRules();
+    void rulesFollowTableMadeAgain();
 };
 
 void TestRewriter::rows_data()
@@ -612,6 +613,40 @@ void TestRewriter::serverRules()
             got += u' ' + e.description();
     }
     QCOMPARE(got, expected);
+}
+
+// The rules that depend on a column's declared type read the table as it is when the
+// statement runs: a # table dropped and made again with another type is compared by its
+// new type (an int column with 'abc' is error 245; a varchar column holding 'abc' matches).
+void TestRewriter::rulesFollowTableMadeAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    standin::buildSmallFolder(dir.path());
+    sql::Connection cn;
+    cn.Open(QStringLiteral("sqlite:") + dir.path());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    const auto answer = [&cn](const QString &query) {
+        try {
+            sql::Recordset rs = cn.OpenRecordset(query);
+            return standin::rowsText(rs);
+        } catch (const sql::Error &e) {
+            return QStringLiteral("#%1").arg(e.number());
+        }
+    };
+    cn.Execute(QStringLiteral("CREATE TABLE #T (c INT)"));
+    cn.Execute(QStringLiteral("INSERT INTO #T (c) VALUES (7)"));
+    QCOMPARE(answer(QStringLiteral("SELECT COUNT(*) FROM #T WHERE c = 'abc'")), QStringLiteral("#245"));
+    cn.Execute(QStringLiteral("DROP TABLE #T"));
+    cn.Execute(QStringLiteral("CREATE TABLE #T (c VARCHAR(10))"));
+    cn.Execute(QStringLiteral("INSERT INTO #T (c) VALUES ('abc')"));
+    QCOMPARE(answer(QStringLiteral("SELECT COUNT(*) FROM #T WHERE c = 'abc'")), QStringLiteral("1"));
+    QCOMPARE(answer(QStringLiteral("SELECT COUNT(*) FROM #T WHERE c = 7")), QStringLiteral("#245"));
+    cn.Execute(QStringLiteral("DROP TABLE #T"));
+    cn.Execute(QStringLiteral("CREATE TABLE #T (c INT)"));
+    cn.Execute(QStringLiteral("INSERT INTO #T (c) VALUES (7)"));
+    QCOMPARE(answer(QStringLiteral("SELECT COUNT(*) FROM #T WHERE c = '7'")), QStringLiteral("1"));
+    QCOMPARE(answer(QStringLiteral("SELECT COUNT(*) FROM #T WHERE c = 'abc'")), QStringLiteral("#245"));
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestRewriter)
