@@ -66,10 +66,10 @@ void appendField(QString &out, QStringView text, int width, Align align = Align:
         return;
     }
     if (align == Align::Right)
-        out.append(QString(width - text.size(), pad));
+        out.resize(out.size() + width - text.size(), pad);
     out += text;
     if (align == Align::Left)
-        out.append(QString(width - text.size(), pad));
+        out.resize(out.size() + width - text.size(), pad);
 }
 
 void appendZeroField(QString &out, QStringView text, int width) { appendField(out, text, width, Align::Right, kZero, Keep::End); }
@@ -411,7 +411,7 @@ QString DetailLine(const RunParams &p, const TransferRow &r, qint64 cents, int c
         line += QLatin1String("07201");
         appendZeroField(line, account(p, r), 18);
         line += QLatin1String("0 00000000");
-        line.append(QString(18, kBlank));
+        line.resize(line.size() + 18, kBlank);
         return line;
     case CashWin:
     case BBVA: {

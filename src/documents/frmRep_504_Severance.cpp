@@ -106,8 +106,8 @@ void frmRep_504::runSeverance(ReportRun &run)
     const QString code = txtCodEmp->text().trimmed().toUpper();
     const QString typeId = sql::number(qint64(p.typeId));
 
-    // The employee with the position's number and name, and the movements of the period in
-    // perceptions and deductions, each table from one statement.
+    // The employee with the position's number and name in one statement; the movements of
+    // the period joined to their concepts (perceptions and deductions without species).
     run.createTempTable(QStringLiteral("Emps"),
                         QStringLiteral("SELECT E.idempleado,E.idpuesto,E.codigoempleado,E.nombrelargo,E.estadoempleado,E.fechaalta,"
                                        "E.fechabaja,E.fechareingreso,E.fechanacimiento,E.numerosegurosocial,E.rfc,E.homoclave,"
@@ -117,15 +117,16 @@ void frmRep_504::runSeverance(ReportRun &run)
                             + sql::quoteText(code) + QStringLiteral(" And E.codigoempleado<=") + sql::quoteText(code)
                             + QStringLiteral(" And E.idtipoperiodo=") + typeId + QStringLiteral(" And E.estadoempleado='B'"));
     const qint64 periodId = p.id;
-    run.createTempTable(QStringLiteral("Movs"),
-                        QStringLiteral("SELECT M.idempleado,M.idconcepto as idcm,M.importetotal,C.idconcepto as idcc,C.numeroconcepto,"
-                                       "C.tipoconcepto,C.descripcion as DscConcepto INTO #Temp_Movs FROM ")
+    run.createTempTable(QStringLiteral("Movs0"),
+                        QStringLiteral("SELECT M.idempleado,M.idconcepto as idcm,M.importetotal INTO #Temp_Movs0 FROM ")
                             + (p.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
                             + QStringLiteral(" as M INNER JOIN #Temp_Emps as E ON M.idempleado=E.idempleado"
-                                             " INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto"
                                              " WHERE M.importetotal<>0 And M.idperiodo=")
-                            + sql::number(periodId)
-                            + QStringLiteral(" And ((C.tipoconcepto='P' And C.especie=0) Or (C.tipoconcepto='D' And C.especie=0))"));
+                            + sql::number(periodId));
+    run.createTempTable(QStringLiteral("Movs"),
+                        QStringLiteral("SELECT M.*,C.idconcepto as idcc,C.numeroconcepto,C.tipoconcepto,C.descripcion as DscConcepto"
+                                       " INTO #Temp_Movs FROM #Temp_Movs0 as M INNER JOIN dbo.nom10004 as C ON M.idcm=C.idconcepto"
+                                       " WHERE (C.tipoconcepto='P' And C.especie=0) Or (C.tipoconcepto='D' And C.especie=0)"));
     int count = 0;
     {
         sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT count(*) from #Temp_Movs"));
