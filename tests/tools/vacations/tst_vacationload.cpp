@@ -135,6 +135,9 @@ void TestVacationLoad::reviewOfManyRows()
     VacationFixture f;
     f.company.addIncidence({.idEmpleado = f.beto, .idPeriodo = f.idPer, .idTipoIncidencia = f.other, .fecha = QDate(2024, 1, 8)});
     f.company.addIncidence({.idEmpleado = f.beto, .idPeriodo = f.idPer, .idTipoIncidencia = f.other, .fecha = QDate(2024, 1, 5)});
+    // Stored in lower case: the sheet's "A07" finds it, as codes compare without regard to case.
+    const int hugo = f.company.addEmployee({.codigo = QStringLiteral("a07"), .fechaAlta = QDate(2020, 3, 15),
+                                            .nombre = QStringLiteral("HUGO"), .idTipoPeriodo = f.catorcenal});
     f.open();
     const auto d = [](int day) { return XlValue(QDate(2024, 1, day)); };
     const QString both = QStringLiteral("Empleado tiene Incidencias: (M_2024-01-05,M_2024-01-08)");
@@ -147,8 +150,8 @@ void TestVacationLoad::reviewOfManyRows()
         rows.append({"002", d(2), 1});
         expected.append(QString());
     }
-    rows.append({{"003", d(8), 1}, {"003", d(9), 1}, {"003", d(5), 4}, {"x-1", d(2), 1}});
-    expected.append({eighth, QString(), both, unknown});
+    rows.append({{"003", d(8), 1}, {"003", d(9), 1}, {"003", d(5), 4}, {"x-1", d(2), 1}, {"A07", d(2), 1}});
+    expected.append({eighth, QString(), both, unknown, QString()});
     XlApplication app;
     XlWorksheet &ws = *app.addWorkbook()->worksheet(1);
     FillSheet(ws, rows);
@@ -162,6 +165,7 @@ void TestVacationLoad::reviewOfManyRows()
     QCOMPARE(CellText(ws, 2, kColIdEmp), QString::number(f.beto));
     QCOMPARE(CellText(ws, 5, kColIdEmp), QString::number(f.ana));
     QVERIFY(CellText(ws, 3, kColIdEmp).isEmpty());
+    QCOMPARE(CellText(ws, int(rows.size()), kColIdEmp), QString::number(hugo));
     // The progress is told once per row, in order.
     QCOMPARE(told.size(), rows.size());
     for (int i = 0; i < told.size(); ++i)
