@@ -66,10 +66,10 @@ void appendField(QString &out, QStringView text, int width, Align align = Align:
         return;
     }
     if (align == Align::Right)
-        out.append(QString(width - text.size(), pad));
+        out.resize(out.size() + width - text.size(), pad);
     out += text;
     if (align == Align::Left)
-        out.append(QString(width - text.size(), pad));
+        out.resize(out.size() + width - text.size(), pad);
 }
 
 void appendZeroField(QString &out, QStringView text, int width) { appendField(out, text, width, Align::Right, kZero, Keep::End); }
@@ -88,6 +88,33 @@ QString digits(qint64 value, int width, const char *what)
         throw std::runtime_error(std::string("El ") + what + " del archivo no cabe en " + std::to_string(width)
                                  + " dígitos");
     return *f;
+}
+
+// digits(value, width, what) appended to out without its temporaries (every detail line
+// carries its amount).
+void appendDigits(QString &out, qint64 value, int width, const char *what)
+{
+    char16_t buf[20];
+    int n = 0;
+    for (qint64 v = value; v > 0 && n < 20; v /= 10)
+        buf[n++] = char16_t(u'0' + v % 10);
+    if (value < 0 || n > width)
+        digits(value, width, what);   // throws
+    for (int i = n; i < width; ++i)
+        out += kZero;
+    while (n > 0)
+        out += QChar(buf[--n]);
+}
+
+// Whether DigitsField(value, width) holds the value.
+bool fitsDigits(qint64 value, int width)
+{
+    if (value < 0)
+        return false;
+    int n = 1;
+    for (qint64 v = value; v >= 10; v /= 10)
+        ++n;
+    return n <= width;
 }
 
 QString cleaned(QString text)
@@ -229,6 +256,15 @@ qint64 NetCents(qint64 tenThousandths)
 
 QString AccountDigits(const QString &text)
 {
+    // Most accounts are stored as bare digits: the text itself, shared.
+    bool bare = !text.isEmpty();
+    for (QChar c : text)
+        if (c.unicode() < u'0' || c.unicode() > u'9') {
+            bare = false;
+            break;
+        }
+    if (bare)
+        return text;
     QString d;
     for (QChar c : text.trimmed()) {
         if (c.isDigit() && c.unicode() < 128)
@@ -286,7 +322,7 @@ QString Refusal(const RunParams &p, const TransferRow &r, qint64 cents)
             return QStringLiteral("Clave de banco ") + key + QStringLiteral(" distinta del banco de la CLABE (") + d.left(3)
                    + QLatin1Char(')');
     }
-    if (!fixedwidth::DigitsField(cents, amountWidth(p.bank)))
+    if (!fitsDigits(cents, amountWidth(p.bank)))
         return QStringLiteral("Importe que no cabe en el archivo");
     return QString();
 }
@@ -371,11 +407,11 @@ QString DetailLine(const RunParams &p, const TransferRow &r, qint64 cents, int c
             ReplaceSpecialChars(texts);
             line += texts;
         }
-        line += digits(cents, 15, "importe");
+        appendDigits(line, cents, 15, "importe");
         line += QLatin1String("07201");
         appendZeroField(line, account(p, r), 18);
         line += QLatin1String("0 00000000");
-        line.append(QString(18, kBlank));
+        line.resize(line.size() + 18, kBlank);
         return line;
     case CashWin:
     case BBVA: {

@@ -106,28 +106,27 @@ void frmRep_504::runSeverance(ReportRun &run)
     const QString code = txtCodEmp->text().trimmed().toUpper();
     const QString typeId = sql::number(qint64(p.typeId));
 
-    run.createTempTable(QStringLiteral("EmpsRango"),
-                        QStringLiteral("SELECT idempleado,idpuesto,codigoempleado,nombrelargo,estadoempleado,fechaalta,fechabaja,"
-                                       "fechareingreso,fechanacimiento,numerosegurosocial,rfc,homoclave,sueldodiario,"
-                                       "sueldointegrado INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE codigoempleado>=")
-                            + sql::quoteText(code) + QStringLiteral(" And codigoempleado<=") + sql::quoteText(code)
-                            + QStringLiteral(" And idtipoperiodo=") + typeId + QStringLiteral(" And estadoempleado='B'"));
+    // The employee with the position's number and name in one statement; the movements of
+    // the period joined to their concepts (perceptions and deductions without species).
     run.createTempTable(QStringLiteral("Emps"),
-                        QStringLiteral("SELECT E.*,P.numeropuesto as NumPuesto,P.descripcion as DscPuesto INTO #Temp_Emps"
-                                       " FROM #Temp_EmpsRango as E LEFT OUTER JOIN dbo.nom10006 as P ON E.idpuesto=P.idpuesto"));
+                        QStringLiteral("SELECT E.idempleado,E.idpuesto,E.codigoempleado,E.nombrelargo,E.estadoempleado,E.fechaalta,"
+                                       "E.fechabaja,E.fechareingreso,E.fechanacimiento,E.numerosegurosocial,E.rfc,E.homoclave,"
+                                       "E.sueldodiario,E.sueldointegrado,P.numeropuesto as NumPuesto,P.descripcion as DscPuesto"
+                                       " INTO #Temp_Emps FROM dbo.nom10001 as E LEFT OUTER JOIN dbo.nom10006 as P ON E.idpuesto=P.idpuesto"
+                                       " WHERE E.codigoempleado>=")
+                            + sql::quoteText(code) + QStringLiteral(" And E.codigoempleado<=") + sql::quoteText(code)
+                            + QStringLiteral(" And E.idtipoperiodo=") + typeId + QStringLiteral(" And E.estadoempleado='B'"));
     const qint64 periodId = p.id;
-    run.createTempTable(QStringLiteral("Conceptos"),
-                        QStringLiteral("SELECT idconcepto as idcc,numeroconcepto,tipoconcepto,descripcion as DscConcepto"
-                                       " INTO #Temp_Conceptos FROM dbo.nom10004"
-                                       " WHERE (tipoconcepto='P' And especie=0) Or (tipoconcepto='D' And especie=0)"));
     run.createTempTable(QStringLiteral("Movs0"),
                         QStringLiteral("SELECT M.idempleado,M.idconcepto as idcm,M.importetotal INTO #Temp_Movs0 FROM ")
                             + (p.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
                             + QStringLiteral(" as M INNER JOIN #Temp_Emps as E ON M.idempleado=E.idempleado"
                                              " WHERE M.importetotal<>0 And M.idperiodo=")
                             + sql::number(periodId));
-    run.createTempTable(QStringLiteral("Movs"), QStringLiteral("SELECT M.*,C.* INTO #Temp_Movs FROM #Temp_Movs0 as M"
-                                                               " INNER JOIN #Temp_Conceptos as C ON M.idcm=C.idcc"));
+    run.createTempTable(QStringLiteral("Movs"),
+                        QStringLiteral("SELECT M.*,C.idconcepto as idcc,C.numeroconcepto,C.tipoconcepto,C.descripcion as DscConcepto"
+                                       " INTO #Temp_Movs FROM #Temp_Movs0 as M INNER JOIN dbo.nom10004 as C ON M.idcm=C.idconcepto"
+                                       " WHERE (C.tipoconcepto='P' And C.especie=0) Or (C.tipoconcepto='D' And C.especie=0)"));
     int count = 0;
     {
         sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT count(*) from #Temp_Movs"));

@@ -261,30 +261,121 @@ QString alreadyRegistered(const LoaderState &s, qint32 idEmp, qint64 days, doubl
 
 // ---- The employee check
 
-bool validateEmployee(XlWorksheet &sheet, const LoaderState &s, int row, const QString &code, EmployeeRow &emp)
+// What the check reads of an employee, looked up by the code of column A.
+struct EmployeeLookup
 {
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT idempleado,ISNULL(nombrelargo,'') as NomEmp,ISNULL(idtipoperiodo,0) as IdTipPer,"
-                       "ISNULL(estadoempleado,'') as EdoEmp,fechaalta as FecA,fechareingreso as FecR,"
-                       "ISNULL(tipoempleado,'') as TipEmp FROM dbo.nom10001 WHERE codigoempleado=")
-        + sql::quoteText(code));
+    int count = 0;   // employees with that code
+    qint32 id = 0;
+    QString name, status, type;
+    qint64 periodType = 0;
+    QDate hire, rehire;
+};
+
+const QString kEmployeeColumns =
+    QStringLiteral("SELECT idempleado,ISNULL(nombrelargo,'') as NomEmp,ISNULL(idtipoperiodo,0) as IdTipPer,"
+                   "ISNULL(estadoempleado,'') as EdoEmp,fechaalta as FecA,fechareingreso as FecR,"
+                   "ISNULL(tipoempleado,'') as TipEmp");
+
+void readEmployee(const sql::Recordset &rs, EmployeeLookup &e)
+{
+    e.id = qint32(rs.Fields(0).toInt());
+    e.name = rs.Fields(1).text();
+    e.periodType = rs.Fields(2).toInt();
+    e.status = rs.Fields(3).text();
+    e.hire = fieldDate(rs.Fields(4));
+    e.rehire = fieldDate(rs.Fields(5));
+    e.type = rs.Fields(6).text();
+}
+
+EmployeeLookup lookUpEmployee(const QString &code)
+{
+    sql::Recordset rs =
+        gCnn.OpenRecordset(kEmployeeColumns + QStringLiteral(" FROM dbo.nom10001 WHERE codigoempleado=") + sql::quoteText(code));
+    EmployeeLookup e;
+    e.count = rs.RecordCount();
+    if (e.count == 1)
+        readEmployee(rs, e);
+    return e;
+}
+
+// A code the database cannot take for another: ASCII letters and digits only, so that no
+// collation (case, accents, width, trailing blanks) makes two of them equal or matches a
+// stored code that differs from it.
+bool plainCode(const QString &code)
+{
+    if (code.isEmpty())
+        return false;
+    for (QChar c : code) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// The employees of many codes from one statement, each as the statement of its own code
+// finds it. Codes that are not plain, and every code of a block whose rows do not all carry
+// one of the codes asked for exactly, are looked up one by one.
+QHash<QString, EmployeeLookup> lookUpEmployees(const QStringList &codes)
+{
+    QHash<QString, EmployeeLookup> found;
+    QStringList plain;
+    QSet<QString> asked;
+    for (const QString &code : codes) {
+        if (found.contains(code))
+            continue;
+        if (plainCode(code)) {
+            found.insert(code, {});
+            plain << code;
+            asked.insert(code);
+        } else {
+            found.insert(code, lookUpEmployee(code));
+        }
+    }
+    if (plain.isEmpty())
+        return found;
+    QStringList quoted;
+    for (const QString &code : plain)
+        quoted << sql::quoteText(code);
+    sql::Recordset rs = gCnn.OpenRecordset(kEmployeeColumns + QStringLiteral(",codigoempleado as CodEmp FROM dbo.nom10001"
+                                                                             " WHERE codigoempleado IN (")
+                                           + quoted.join(QLatin1Char(',')) + u')');
+    bool exact = true;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto at = found.find(rs.Fields(7).text());
+        if (at == found.end() || !asked.contains(at.key())) {
+            exact = false;
+            break;
+        }
+        if (++at->count == 1)
+            readEmployee(rs, *at);
+    }
+    if (!exact)
+        for (const QString &code : plain)
+            found[code] = lookUpEmployee(code);
+    return found;
+}
+
+bool validateEmployee(XlWorksheet &sheet, const LoaderState &s, int row, const QString &code, const EmployeeLookup &found,
+                      EmployeeRow &emp)
+{
     QString message;
-    if (rs.RecordCount() != 1) {
+    if (found.count != 1) {
         message = QStringLiteral("Col_A_CodEmp, NO Encontrado");
     } else {
-        emp.id = qint32(rs.Fields(QStringLiteral("idempleado")).toInt());
-        emp.hire = fieldDate(rs.Fields(QStringLiteral("FecA")));
-        const QDate rehire = fieldDate(rs.Fields(QStringLiteral("FecR")));
-        const QString status = rs.Fields(QStringLiteral("EdoEmp")).text().trimmed().toUpper();
+        emp.id = found.id;
+        emp.hire = found.hire;
+        const QDate rehire = found.rehire;
+        const QString status = found.status.trimmed().toUpper();
         if (status == QLatin1String("B"))
-            addMessage(message, QStringLiteral("Empleado (") + code + u'_' + rs.Fields(QStringLiteral("NomEmp")).text().trimmed()
+            addMessage(message, QStringLiteral("Empleado (") + code + u'_' + found.name.trimmed()
                                     + QStringLiteral(") dado de BAJA"));
         if (s.historia) {
             if (!s.historyStart.isValid() || !emp.hire.isValid() || emp.hire >= s.historyStart)
                 addMessage(message, QStringLiteral("'Fecha Alta Empleado (") + isoDate(emp.hire)
                                         + QStringLiteral("), NO es anterior a 'Fecha de Inicio de Historia' de la Empresa (")
                                         + isoDate(s.historyStart) + u')');
-        } else if (rs.Fields(QStringLiteral("IdTipPer")).toInt() != s.idTipPer) {
+        } else if (found.periodType != s.idTipPer) {
             addMessage(message, QStringLiteral("Empleado No Está en TipoPeriodo_<") + s.tipPerNom + u'>');
         }
         if (message.isEmpty()) {
@@ -293,8 +384,7 @@ bool validateEmployee(XlWorksheet &sheet, const LoaderState &s, int row, const Q
                 setText(sheet, row, kColExtra, u'_' + emp.hire.toString(QStringLiteral("yyyyMMdd")) + u'_');
             } else if (s.includePrima) {
                 const QDate from = status == QLatin1String("R") && rehire.isValid() ? rehire : emp.hire;
-                emp.pct = PrimaPctForSeniority(from.isValid() ? from : s.perFin, s.perFin,
-                                               rs.Fields(QStringLiteral("TipEmp")).text(), s.prima);
+                emp.pct = PrimaPctForSeniority(from.isValid() ? from : s.perFin, s.perFin, found.type, s.prima);
                 setText(sheet, row, kColExtra, QString::number(emp.pct));
             }
         }
@@ -331,10 +421,71 @@ bool validateVigenteRow(XlWorksheet &sheet, const LoaderState &s, int row)
     return writeMessages(sheet, row, message);
 }
 
-bool checkVacationDays(XlWorksheet &sheet, const LoaderState &s, int row, qint32 idEmp)
+// The rows of one block whose vacation days are checked against the incidences already there.
+struct DaysCheck
 {
-    const VacationDays v = vacationDays(s, CellDate(sheet, row, 2), wholeDays(CellNumber(sheet, row, 3)));
-    return writeMessages(sheet, row, incidenceMessage(s, idEmp, v.days));
+    int row = 0;
+    qint32 idEmp = 0;
+    QList<QDate> days;
+};
+
+// The incidence message of each check, from one statement for the whole block: the rows of
+// each employee on the days of any of its checks, ordered by employee and date, which per
+// check (its employee, its days) are the rows and the order of incidenceMessage's statement.
+QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck> &checks)
+{
+    QStringList messages;
+    QList<qint32> employees;
+    QHash<qint32, QList<QDate>> daysOf;   // the union of the employee's days, calendar order
+    for (const DaysCheck &c : checks) {
+        if (c.days.isEmpty())
+            continue;
+        auto at = daysOf.find(c.idEmp);
+        if (at == daysOf.end()) {
+            employees << c.idEmp;
+            at = daysOf.insert(c.idEmp, {});
+        }
+        for (const QDate &d : c.days)
+            if (!at->contains(d))
+                at->append(d);
+    }
+    struct Incidence
+    {
+        QDate date;
+        QString item;
+    };
+    QHash<qint32, QList<Incidence>> found;
+    if (!employees.isEmpty()) {
+        QStringList terms;
+        for (qint32 id : employees) {
+            QList<QDate> days = daysOf.value(id);
+            std::sort(days.begin(), days.end());
+            QStringList dates;
+            for (const QDate &d : days)
+                dates << sql::dateEscape(d);
+            terms << QStringLiteral("(I.idempleado=") + sql::number(qint64(id)) + QStringLiteral(" And I.fecha IN (")
+                         + dates.join(QLatin1Char(',')) + QStringLiteral("))");
+        }
+        sql::Recordset rs = gCnn.OpenRecordset(
+            QStringLiteral("SELECT I.idempleado as InciEmp,I.fecha as InciFecha,ISNULL(TI.mnemonico,'') as InciMnemo"
+                           " FROM dbo.nom10010 as I LEFT OUTER JOIN dbo.nom10022 as TI ON I.idtipoincidencia=TI.idtipoincidencia"
+                           " WHERE I.idperiodo=")
+            + sql::number(qint64(s.idPer)) + QStringLiteral(" And (") + terms.join(QStringLiteral(" Or "))
+            + QStringLiteral(") ORDER BY I.idempleado,I.fecha"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QDate date = rs.Fields(1).toDate();
+            found[qint32(rs.Fields(0).toInt())].append({date, rs.Fields(2).text().trimmed() + u'_' + isoDate(date)});
+        }
+    }
+    for (const DaysCheck &c : checks) {
+        QStringList items;
+        for (const Incidence &i : found.value(c.idEmp))
+            if (c.days.contains(i.date))
+                items << i.item;
+        messages << (items.isEmpty() ? QString()
+                                     : QStringLiteral("Empleado tiene Incidencias: (") + items.join(QLatin1Char(',')) + u')');
+    }
+    return messages;
 }
 
 bool validateHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp, ClaimedPieces &claimed)
@@ -568,23 +719,59 @@ void forEachCodedRow(XlWorksheet &sheet, int lastRow, const RowProgress &progres
 
 } // namespace
 
+// Rows whose statements are read together: the employees of up to this many codes, and
+// the incidences on their days, each in one statement.
+constexpr int kReviewBlock = 250;
+
 ReviewResult ReviewVacationRows(XlWorksheet &sheet, const LoaderState &s, int lastRow, const RowProgress &progress)
 {
     ReviewResult result;
     ClaimedPieces claimed;
-    forEachCodedRow(sheet, lastRow, progress, [&](int row, const QString &code) {
-        EmployeeRow emp;
-        bool ok = validateEmployee(sheet, s, row, code, emp);
-        if (ok && s.historia)
-            ok = validateHistoriaRow(sheet, s, row, emp, claimed);
-        else if (ok)
-            ok = validateVigenteRow(sheet, s, row) && checkVacationDays(sheet, s, row, emp.id);
-        if (!ok) {
-            result.clean = false;
-            ++result.orange;
+    const auto orange = [&result] {
+        result.clean = false;
+        ++result.orange;
+    };
+    for (int first = 1; first <= lastRow;) {
+        // The next block: the rows up to its last code.
+        QList<QPair<int, QString>> coded;
+        int last = first - 1;
+        while (last < lastRow && coded.size() < kReviewBlock) {
+            ++last;
+            const QString code = CellCode(sheet, last);
+            if (!code.isEmpty())
+                coded.append({last, code});
         }
-        return true;
-    });
+        QStringList codes;
+        for (const auto &[row, code] : coded)
+            codes << code;
+        const QHash<QString, EmployeeLookup> employees = lookUpEmployees(codes);
+
+        // Row by row as before; the incidences of the rows that reach them are read for the
+        // whole block and written in the same order.
+        std::vector<DaysCheck> checks;
+        for (const auto &[row, code] : coded) {
+            EmployeeRow emp;
+            bool ok = validateEmployee(sheet, s, row, code, employees.value(code), emp);
+            if (ok && s.historia) {
+                ok = validateHistoriaRow(sheet, s, row, emp, claimed);
+            } else if (ok) {
+                ok = validateVigenteRow(sheet, s, row);
+                if (ok)
+                    checks.push_back({row, emp.id,
+                                      vacationDays(s, CellDate(sheet, row, 2), wholeDays(CellNumber(sheet, row, 3))).days});
+            }
+            if (!ok)
+                orange();
+        }
+        const QStringList messages = incidenceMessages(s, checks);
+        for (size_t i = 0; i < checks.size(); ++i)
+            if (!writeMessages(sheet, checks[i].row, messages[qsizetype(i)]))
+                orange();
+        if (progress)
+            for (int row = first; row <= last; ++row)
+                progress(row, lastRow);
+        first = last + 1;
+    }
     return result;
 }
 

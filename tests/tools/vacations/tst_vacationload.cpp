@@ -18,6 +18,7 @@ private Q_SLOTS:
     void primaPct();
     void reviewMessages_data();
     void reviewMessages();
+    void reviewOfManyRows();
     void registersControlRowWithIncidences_data();
     void registersControlRowWithIncidences();
     void secondRunBlockedByFirst();
@@ -125,6 +126,50 @@ void TestVacationLoad::reviewMessages()
     QVERIFY(CellText(ws, 1, kColMessages).isEmpty());
     // The review writes nothing into the payroll.
     QVERIFY(VacationFixture::controlRows().isEmpty());
+}
+
+// A sheet of many rows is reviewed as its rows one by one: each row meets the incidences on
+// its own days only, even beside another row of the same employee, past the 250th row too.
+void TestVacationLoad::reviewOfManyRows()
+{
+    VacationFixture f;
+    f.company.addIncidence({.idEmpleado = f.beto, .idPeriodo = f.idPer, .idTipoIncidencia = f.other, .fecha = QDate(2024, 1, 8)});
+    f.company.addIncidence({.idEmpleado = f.beto, .idPeriodo = f.idPer, .idTipoIncidencia = f.other, .fecha = QDate(2024, 1, 5)});
+    // Stored in lower case: the sheet's "A07" finds it, as codes compare without regard to case.
+    const int hugo = f.company.addEmployee({.codigo = QStringLiteral("a07"), .fechaAlta = QDate(2020, 3, 15),
+                                            .nombre = QStringLiteral("HUGO"), .idTipoPeriodo = f.catorcenal});
+    f.open();
+    const auto d = [](int day) { return XlValue(QDate(2024, 1, day)); };
+    const QString both = QStringLiteral("Empleado tiene Incidencias: (M_2024-01-05,M_2024-01-08)");
+    const QString eighth = QStringLiteral("Empleado tiene Incidencias: (M_2024-01-08)");
+    const QString unknown = QStringLiteral("Col_A_CodEmp, NO Encontrado");
+    QList<QList<XlValue>> rows = {{"003", d(3), 5}, {"003", d(2), 1}, {"XYZ", d(2), 1}, {"002' OR '1'='1", d(2), 1},
+                                  {"002", d(3), 1}};
+    QStringList expected = {both, QString(), unknown, unknown, QString()};
+    for (int i = 0; i < 260; ++i) {
+        rows.append({"002", d(2), 1});
+        expected.append(QString());
+    }
+    rows.append({{"003", d(8), 1}, {"003", d(9), 1}, {"003", d(5), 4}, {"x-1", d(2), 1}, {"A07", d(2), 1}});
+    expected.append({eighth, QString(), both, unknown, QString()});
+    XlApplication app;
+    XlWorksheet &ws = *app.addWorkbook()->worksheet(1);
+    FillSheet(ws, rows);
+    QList<int> told;
+    const ReviewResult r =
+        ReviewVacationRows(ws, f.state(), int(rows.size()), [&told](int row, int) { told.append(row); });
+    for (int row = 1; row <= rows.size(); ++row)
+        QCOMPARE(CellText(ws, row, kColMessages), expected[row - 1]);
+    QVERIFY(!r.clean);
+    QCOMPARE(r.orange, 6);
+    QCOMPARE(CellText(ws, 2, kColIdEmp), QString::number(f.beto));
+    QCOMPARE(CellText(ws, 5, kColIdEmp), QString::number(f.ana));
+    QVERIFY(CellText(ws, 3, kColIdEmp).isEmpty());
+    QCOMPARE(CellText(ws, int(rows.size()), kColIdEmp), QString::number(hugo));
+    // The progress is told once per row, in order.
+    QCOMPARE(told.size(), rows.size());
+    for (int i = 0; i < told.size(); ++i)
+        QCOMPARE(told[i], i + 1);
 }
 
 // Design example: period 1-14 January, weekends rest days.
