@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -805,6 +806,13 @@ public:
 
     // A reference in a place that wants one value: one cell, or the cell of the host row/column
     // (implicit intersection).
+    // A value just worked out is handed on, not copied.
+    XlValue scalar(EV &&e)
+    {
+        if (!e.isArea) return std::move(e.v);
+        return scalar(static_cast<const EV &>(e));
+    }
+
     XlValue scalar(const EV &e)
     {
         if (!e.isArea) return e.v;
@@ -840,7 +848,7 @@ public:
         return v;
     }
 
-    static XlValue text(const XlValue &v)
+    static XlValue text(XlValue v)
     {
         switch (v.type()) {
         case XlValue::Type::Empty: return XlValue(QString());
@@ -887,11 +895,11 @@ public:
 
     XlValue binaryOp(const XlFNode &n)
     {
-        const XlValue l = scalar(eval(n.kids[0]));
-        const XlValue r = scalar(eval(n.kids[1]));
+        XlValue l = scalar(eval(n.kids[0]));
+        XlValue r = scalar(eval(n.kids[1]));
         const QString &op = n.text;
-        if (op == QLatin1String("&")) {
-            const XlValue a = text(l), b = text(r);
+        if (op.size() == 1 && op[0] == QLatin1Char('&')) {
+            const XlValue a = text(std::move(l)), b = text(std::move(r));
             if (a.isError()) return a;
             if (b.isError()) return b;
             return XlValue(a.text() + b.text());
@@ -1239,12 +1247,18 @@ public:
             return result(XlValue(n));
         }
         if (id == Fn::CONCATENATE) {
-            QString out;
+            // the pieces first, then one text of their length
+            QVarLengthArray<XlValue, 16> parts;
+            qsizetype length = 0;
             for (size_t i = 0; i < f.kids.size(); ++i) {
                 XlValue t = text(arg(f, i));
                 if (t.isError()) return result(t);
-                out += t.text();
+                length += t.text().size();
+                parts.push_back(std::move(t));
             }
+            QString out;
+            out.reserve(length);
+            for (const XlValue &t : parts) out += t.text();
             return result(XlValue(out));
         }
         if (id == Fn::LEFT || id == Fn::RIGHT) {
@@ -1532,9 +1546,12 @@ XlValue XlFormula::evaluate(XlEvalContext &ctx) const
         throw XlException(QStringLiteral("Fórmula que el motor no calcula: %1").arg(m_root->text));
     Evaluator ev(ctx, m_dRow, m_dCol);
     EV e = ev.eval(*m_root);
-    XlValue v = ev.scalar(e);
+    XlValue v = ev.scalar(std::move(e));
     if (v.isEmpty()) v = XlValue(0.0);   // a formula that points at an empty cell shows 0
     if (v.isDate()) v = XlValue(v.number());
+    // A cell's text is lent to the evaluation (no allocation): the result must own its text.
+    if (v.isText() && v.text().capacity() == 0 && !v.text().isEmpty())
+        v = XlValue(QString(v.text().constData(), v.text().size()));
     return v;
 }
 
@@ -1556,8 +1573,24 @@ static void drop(XlFNode &n, const QString &sheet)
 
 QStringList XlFormula::referencedSheets() const
 {
+    if (!m_parsed) return {};
+    // The sheets depend on the tree only: saving asks for every copy of each row template, so
+    // the lists of the trees asked about are kept until a tree changes.
+    struct Kept
+    {
+        std::weak_ptr<XlFNode> root;   // kept as owner, so the tree's memory is not reused meanwhile
+        quint64 edits = 0;
+        QStringList sheets;
+    };
+    thread_local std::unordered_map<const XlFNode *, Kept> kept;
+    const auto it = kept.find(m_root.get());
+    if (it != kept.end() && it->second.edits == treeEdits && !it->second.root.owner_before(m_root)
+        && !m_root.owner_before(it->second.root))
+        return it->second.sheets;
     QStringList out;
-    if (m_parsed) sheetsOf(*m_root, out);
+    sheetsOf(*m_root, out);
+    if (kept.size() >= 256) kept.clear();
+    kept[m_root.get()] = Kept{m_root, treeEdits, out};
     return out;
 }
 
