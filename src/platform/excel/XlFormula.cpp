@@ -560,9 +560,57 @@ void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc
     }
 }
 
+// One part into a buffer of at least 24 characters; false when its column is off the sheet.
+bool a1PartInto(char *&o, const XlRefPart &p, bool col, bool row, int dr, int dc)
+{
+    if (col) {
+        int column = p.colAbs ? p.col : p.col + dc;
+        if (column < 1 || column > Xl::MaxCols) return false;
+        if (p.colAbs) *o++ = '$';
+        char letters[4];
+        int n = 0;
+        while (column > 0) {
+            letters[n++] = char('A' + (column - 1) % 26);
+            column = (column - 1) / 26;
+        }
+        while (n > 0) *o++ = letters[--n];
+    }
+    if (row) {
+        if (p.rowAbs) *o++ = '$';
+        long long v = p.rowAbs ? p.row : p.row + dr;
+        char digits[24];
+        int at = sizeof digits;
+        const bool negative = v < 0;
+        if (negative) v = -v;
+        do {
+            digits[--at] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative) *o++ = '-';
+        while (at < int(sizeof digits)) *o++ = digits[at++];
+    }
+    return true;
+}
+
 void a1Ref(QString &out, const XlFNode &n, int dr, int dc)
 {
     const bool col = !n.wholeRows, row = !n.wholeCols;
+    // the whole reference put together first, then appended at once: saving renders every
+    // reference of every formula
+    char buffer[64];
+    char *o = buffer;
+    if (a1PartInto(o, n.a, col, row, dr, dc)) {
+        if (n.kind != Kind::Area) {
+            out += QLatin1StringView(buffer, o - buffer);
+            return;
+        }
+        *o++ = ':';
+        if (a1PartInto(o, n.b, col, row, dr, dc)) {
+            out += QLatin1StringView(buffer, o - buffer);
+            return;
+        }
+    }
+    // a column off the sheet: the checked path says so
     a1Part(out, n.a, col, row, dr, dc);
     if (n.kind == Kind::Area) {
         out += QLatin1Char(':');
