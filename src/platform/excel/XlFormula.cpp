@@ -1317,7 +1317,15 @@ public:
             if (n.isError()) return result(n);
             if (n.number() < 0) return result(err(XlError::Value));
             const int k = int(std::min(n.number(), double(kMaxTextLength)));
-            return result(XlValue(id == Fn::LEFT ? t.text().left(k) : t.text().right(k)));
+            // cut in place when the text was just made (a concatenation, a padding)
+            QString cut = t.text();
+            t = XlValue();
+            if (id == Fn::LEFT) {
+                if (k < cut.size()) cut.truncate(k);
+            } else if (k < cut.size()) {
+                cut.remove(0, cut.size() - k);
+            }
+            return result(XlValue(cut));
         }
         if (id == Fn::MID) {
             needArgs(f, 3, 3);

@@ -558,7 +558,8 @@ void XlWorksheet::setCellValue(int row, int col, const XlValue &v)
         return;
     }
     XlCell &c = cellRef(row, col);
-    c.setValue(v.isDate() ? XlValue(v.number()) : v);
+    if (v.isDate()) c.setValue(XlValue(v.number()));
+    else c.setValue(v);
     if (c.extra()) c.extraRef().runs.clear();
     m_book->touch();
 }
