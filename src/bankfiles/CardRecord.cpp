@@ -251,6 +251,25 @@ const DefaultFields &defaultFields(const RegDefaults &d)
     return cache;
 }
 
+// A date of a four-digit year: its "yyyyMMdd" as QDate::toString writes it, by hand (toString
+// goes through the locale's date formatting, twice for every employee).
+bool plainYear(const QDate &date) { return date.isValid() && date.year() >= 1000 && date.year() <= 9999; }
+
+QString dateDigits(const QDate &date)
+{
+    QString out(8, Qt::Uninitialized);
+    QChar *o = out.data();
+    auto two = [&o](int v) {
+        *o++ = QLatin1Char(char('0' + v / 10));
+        *o++ = QLatin1Char(char('0' + v % 10));
+    };
+    two(date.year() / 100);
+    two(date.year() % 100);
+    two(date.month());
+    two(date.day());
+    return out;
+}
+
 } // namespace
 
 DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
@@ -266,7 +285,9 @@ DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
     // than a plain number cannot be told apart from garbage and is refused below.
     const bool ownPhone = NumericValue(e.phone) != 0;
     const QString phone = ownPhone ? e.phone : d[8];
-    const QString birthShort = e.birth.toString(QStringLiteral("yyMMdd"));
+    const bool plainBirth = plainYear(e.birth);
+    const QString birthLong = plainBirth ? dateDigits(e.birth) : e.birth.toString(QStringLiteral("yyyyMMdd"));
+    const QString birthShort = plainBirth ? birthLong.mid(2) : e.birth.toString(QStringLiteral("yyMMdd"));
     // A card typed in groups ("4189 1430 1212 3434") is the same card.
     const QString cardDigits = transfers::AccountDigits(e.account);
     const QString account = (QString(16, QLatin1Char('0')) + cardDigits).right(16);
@@ -288,7 +309,7 @@ DetailRecord BuildDetail(const EmployeeRow &e, const RegDefaults &d)
       << df.dwelling << kTwo << kTwo << kFour << lineCleaned(TextField(r.address.neighbourhood, 40))
       << df.municipality << df.state << lineCleaned(NumberField(e.postalCode, 5))
       << lineCleaned(QStringLiteral("D0") + NumberField(phone, 10)) << (e.sex == QLatin1String("F") ? kF : kM)
-      << lineCleaned(e.birth.toString(QStringLiteral("yyyyMMdd"))) << df.nationality << kS << kOne << df.schooling
+      << lineCleaned(birthLong) << df.nationality << kS << kOne << df.schooling
       << kZeros3 << (e.employeeType == QLatin1String("S") ? k03 : k10)
       << lineCleaned(TextField(e.rfc, 4) + birthShort + TextField(e.homoclave, 3))
       << lineCleaned(TextField(e.curpi, 4) + birthShort + TextField(e.curpf, 8)) << k01 << k3 << lineCleaned(account)

@@ -234,6 +234,23 @@ const DefaultNumbers &defaultNumbers(const RegDefaults &d)
 }
 } // namespace
 
+namespace {
+// The street number is decimal digits: read by hand when it is a plain integer, as
+// QString::toDouble reads it.
+double digitsValue(const QString &digits)
+{
+    if (digits.isEmpty() || digits.size() > 15)
+        return digits.toDouble();
+    qint64 v = 0;
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return digits.toDouble();
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return double(v);
+}
+} // namespace
+
 void WriteDetailRow(XlWorksheet *detail, int row, const DetailRecord &r, const EmployeeRow &e, const RegDefaults &d)
 {
     const DefaultNumbers &dn = defaultNumbers(d);
@@ -245,7 +262,7 @@ void WriteDetailRow(XlWorksheet *detail, int row, const DetailRecord &r, const E
     number(2, NumericValue(e.code));
     number(6, double(e.department));
     number(7, dn.occupation);
-    number(11, r.address.number.toDouble());
+    number(11, digitsValue(r.address.number));
     number(12, dn.dwelling);
     number(17, dn.municipality);
     number(18, dn.state);

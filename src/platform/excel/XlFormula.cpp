@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -559,9 +560,57 @@ void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc
     }
 }
 
+// One part into a buffer of at least 24 characters; false when its column is off the sheet.
+bool a1PartInto(char *&o, const XlRefPart &p, bool col, bool row, int dr, int dc)
+{
+    if (col) {
+        int column = p.colAbs ? p.col : p.col + dc;
+        if (column < 1 || column > Xl::MaxCols) return false;
+        if (p.colAbs) *o++ = '$';
+        char letters[4];
+        int n = 0;
+        while (column > 0) {
+            letters[n++] = char('A' + (column - 1) % 26);
+            column = (column - 1) / 26;
+        }
+        while (n > 0) *o++ = letters[--n];
+    }
+    if (row) {
+        if (p.rowAbs) *o++ = '$';
+        long long v = p.rowAbs ? p.row : p.row + dr;
+        char digits[24];
+        int at = sizeof digits;
+        const bool negative = v < 0;
+        if (negative) v = -v;
+        do {
+            digits[--at] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative) *o++ = '-';
+        while (at < int(sizeof digits)) *o++ = digits[at++];
+    }
+    return true;
+}
+
 void a1Ref(QString &out, const XlFNode &n, int dr, int dc)
 {
     const bool col = !n.wholeRows, row = !n.wholeCols;
+    // the whole reference put together first, then appended at once: saving renders every
+    // reference of every formula
+    char buffer[64];
+    char *o = buffer;
+    if (a1PartInto(o, n.a, col, row, dr, dc)) {
+        if (n.kind != Kind::Area) {
+            out += QLatin1StringView(buffer, o - buffer);
+            return;
+        }
+        *o++ = ':';
+        if (a1PartInto(o, n.b, col, row, dr, dc)) {
+            out += QLatin1StringView(buffer, o - buffer);
+            return;
+        }
+    }
+    // a column off the sheet: the checked path says so
     a1Part(out, n.a, col, row, dr, dc);
     if (n.kind == Kind::Area) {
         out += QLatin1Char(':');
@@ -805,6 +854,13 @@ public:
 
     // A reference in a place that wants one value: one cell, or the cell of the host row/column
     // (implicit intersection).
+    // A value just worked out is handed on, not copied.
+    XlValue scalar(EV &&e)
+    {
+        if (!e.isArea) return std::move(e.v);
+        return scalar(static_cast<const EV &>(e));
+    }
+
     XlValue scalar(const EV &e)
     {
         if (!e.isArea) return e.v;
@@ -840,7 +896,7 @@ public:
         return v;
     }
 
-    static XlValue text(const XlValue &v)
+    static XlValue text(XlValue v)
     {
         switch (v.type()) {
         case XlValue::Type::Empty: return XlValue(QString());
@@ -887,11 +943,11 @@ public:
 
     XlValue binaryOp(const XlFNode &n)
     {
-        const XlValue l = scalar(eval(n.kids[0]));
-        const XlValue r = scalar(eval(n.kids[1]));
+        XlValue l = scalar(eval(n.kids[0]));
+        XlValue r = scalar(eval(n.kids[1]));
         const QString &op = n.text;
-        if (op == QLatin1String("&")) {
-            const XlValue a = text(l), b = text(r);
+        if (op.size() == 1 && op[0] == QLatin1Char('&')) {
+            const XlValue a = text(std::move(l)), b = text(std::move(r));
             if (a.isError()) return a;
             if (b.isError()) return b;
             return XlValue(a.text() + b.text());
@@ -1239,12 +1295,18 @@ public:
             return result(XlValue(n));
         }
         if (id == Fn::CONCATENATE) {
-            QString out;
+            // the pieces first, then one text of their length
+            QVarLengthArray<XlValue, 16> parts;
+            qsizetype length = 0;
             for (size_t i = 0; i < f.kids.size(); ++i) {
                 XlValue t = text(arg(f, i));
                 if (t.isError()) return result(t);
-                out += t.text();
+                length += t.text().size();
+                parts.push_back(std::move(t));
             }
+            QString out;
+            out.reserve(length);
+            for (const XlValue &t : parts) out += t.text();
             return result(XlValue(out));
         }
         if (id == Fn::LEFT || id == Fn::RIGHT) {
@@ -1255,7 +1317,15 @@ public:
             if (n.isError()) return result(n);
             if (n.number() < 0) return result(err(XlError::Value));
             const int k = int(std::min(n.number(), double(kMaxTextLength)));
-            return result(XlValue(id == Fn::LEFT ? t.text().left(k) : t.text().right(k)));
+            // cut in place when the text was just made (a concatenation, a padding)
+            QString cut = t.text();
+            t = XlValue();
+            if (id == Fn::LEFT) {
+                if (k < cut.size()) cut.truncate(k);
+            } else if (k < cut.size()) {
+                cut.remove(0, cut.size() - k);
+            }
+            return result(XlValue(cut));
         }
         if (id == Fn::MID) {
             needArgs(f, 3, 3);
@@ -1532,9 +1602,12 @@ XlValue XlFormula::evaluate(XlEvalContext &ctx) const
         throw XlException(QStringLiteral("Fórmula que el motor no calcula: %1").arg(m_root->text));
     Evaluator ev(ctx, m_dRow, m_dCol);
     EV e = ev.eval(*m_root);
-    XlValue v = ev.scalar(e);
+    XlValue v = ev.scalar(std::move(e));
     if (v.isEmpty()) v = XlValue(0.0);   // a formula that points at an empty cell shows 0
     if (v.isDate()) v = XlValue(v.number());
+    // A cell's text is lent to the evaluation (no allocation): the result must own its text.
+    if (v.isText() && v.text().capacity() == 0 && !v.text().isEmpty())
+        v = XlValue(QString(v.text().constData(), v.text().size()));
     return v;
 }
 
@@ -1556,8 +1629,24 @@ static void drop(XlFNode &n, const QString &sheet)
 
 QStringList XlFormula::referencedSheets() const
 {
+    if (!m_parsed) return {};
+    // The sheets depend on the tree only: saving asks for every copy of each row template, so
+    // the lists of the trees asked about are kept until a tree changes.
+    struct Kept
+    {
+        std::weak_ptr<XlFNode> root;   // kept as owner, so the tree's memory is not reused meanwhile
+        quint64 edits = 0;
+        QStringList sheets;
+    };
+    thread_local std::unordered_map<const XlFNode *, Kept> kept;
+    const auto it = kept.find(m_root.get());
+    if (it != kept.end() && it->second.edits == treeEdits && !it->second.root.owner_before(m_root)
+        && !m_root.owner_before(it->second.root))
+        return it->second.sheets;
     QStringList out;
-    if (m_parsed) sheetsOf(*m_root, out);
+    sheetsOf(*m_root, out);
+    if (kept.size() >= 256) kept.clear();
+    kept[m_root.get()] = Kept{m_root, treeEdits, out};
     return out;
 }
 

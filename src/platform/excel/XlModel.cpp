@@ -37,6 +37,12 @@ public:
     {
         XlWorksheet *ws = sheet(name);
         if (!ws) return XlValue::error(XlError::Ref);
+        // A text constant is lent, not copied: no cell changes while a formula is worked out,
+        // and the formula's result is made a text of its own (XlFormula::evaluate).
+        if (const XlCell *cell = ws->cellAt(row, col); cell && !cell->formula() && cell->valueType() == XlValue::Type::Text) {
+            const QStringView t = cell->textView();
+            return XlValue(QString::fromRawData(reinterpret_cast<const QChar *>(t.data()), t.size()));
+        }
         return ws->computedValue(row, col);
     }
     void forEachCell(const QString &name, const XlArea &a,
@@ -552,7 +558,8 @@ void XlWorksheet::setCellValue(int row, int col, const XlValue &v)
         return;
     }
     XlCell &c = cellRef(row, col);
-    c.setValue(v.isDate() ? XlValue(v.number()) : v);
+    if (v.isDate()) c.setValue(XlValue(v.number()));
+    else c.setValue(v);
     if (c.extra()) c.extraRef().runs.clear();
     m_book->touch();
 }

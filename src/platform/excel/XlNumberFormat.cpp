@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -360,6 +361,19 @@ QString xlFormatValue(const XlValue &value, const QString &format)
         const double v = value.number();
         // a whole number below 1e15 is its own rounding, and its digits are those of the integer
         const bool whole = std::fabs(v) < 1e15 && std::floor(v) == v;
+        if (whole) {
+            // written once into a text of its final length
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, qint64(std::fabs(v))).ptr;
+            const qsizetype n = end - digits, width = std::max<qsizetype>(n, format.size());
+            const bool minus = v < 0;
+            QString out(width + (minus ? 1 : 0), Qt::Uninitialized);
+            QChar *o = out.data();
+            if (minus) *o++ = QLatin1Char('-');
+            for (qsizetype k = n; k < width; ++k) *o++ = QLatin1Char('0');
+            for (qsizetype k = 0; k < n; ++k) *o++ = QLatin1Char(digits[k]);
+            return out;
+        }
         const double a = whole ? std::fabs(v) : roundExcel(std::fabs(v), 0);
         QString out = whole ? QString::number(qint64(a)) : QString::number(a, 'f', 0);
         if (out.size() < format.size())

@@ -116,6 +116,10 @@ void XlRange::setValue(const XlValue &v)
                 m_ws->clearCell(r, c);
                 continue;
             }
+            if (!v.isText() && !v.isDate()) {   // a number, boolean or error goes in whatever the format
+                m_ws->setCellValue(r, c, v);
+                continue;
+            }
             const QString &fmt = m_ws->styleAt(r, c).numberFormat;   // read before any style changes
             const bool textFormat = fmt == QLatin1String("@"), general = fmt == QLatin1String("General");
             if (v.isText()) {

@@ -11,6 +11,9 @@
 #include <limits>
 #include <map>
 #include <xlsxwriter.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -136,6 +139,39 @@ private:
         operator char *() const { return const_cast<char *>(bytes.constData()); }
         QByteArray bytes;
     };
+
+    // Cell texts in UTF-8 through buffers kept from cell to cell: most texts are plain ASCII,
+    // copied byte for byte in one pass that also finds what xmlSafe would leave out; any
+    // other text goes through Qt's conversion.
+    std::string m_bytes[2];
+    const char *bytes(QStringView s, bool dropControls, int slot = 0)
+    {
+        std::string &out = m_bytes[slot];
+        out.resize(size_t(s.size()));
+        char *p = out.data();
+        const char16_t *u = s.utf16();
+        qsizetype i = 0;
+#ifdef __SSE2__
+        // eight characters at a time while all are printable ASCII
+        const __m128i high = _mm_set1_epi16(short(0xFF80)), last = _mm_set1_epi16(0x1F);
+        for (; i + 8 <= s.size(); i += 8) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+            const __m128i bad = _mm_or_si128(_mm_and_si128(x, high), _mm_cmpeq_epi16(_mm_subs_epu16(x, last), _mm_setzero_si128()));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(bad, _mm_setzero_si128())) != 0xFFFF) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(p + i), _mm_packus_epi16(x, x));
+        }
+#endif
+        for (; i < s.size(); ++i) {
+            const char16_t c = u[i];
+            if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+                const QByteArray b = dropControls ? xmlSafe(s.toString()).toUtf8() : s.toUtf8();
+                out.assign(b.constData(), size_t(b.size()));
+                return out.c_str();
+            }
+            p[i] = char(c);
+        }
+        return out.c_str();
+    }
 
     void check(lxw_error e, const QString &what)
     {
@@ -337,7 +373,7 @@ private:
                 if (!fixed) fixed = formula->clone();
                 fixed->dropSheet(name);
             }
-            const QByteArray text = xmlSafe((fixed ? fixed.get() : formula)->toA1()).toUtf8();
+            const char *text = bytes((fixed ? fixed.get() : formula)->toA1(), true);
             XlValue v;
             bool known = true;
             try {
@@ -345,11 +381,11 @@ private:
             } catch (const XlException &) {
                 known = false;
             }
-            if (!known) check(worksheet_write_formula(ws, row, col, text.constData(), f), where);
-            else if (v.isNumber()) check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.number()), where);
-            else if (v.isBool()) check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.boolean() ? 1 : 0), where);
-            else if (v.isText()) check(worksheet_write_formula_str(ws, row, col, text.constData(), f, Utf8(xmlSafe(v.text()))), where);
-            else check(worksheet_write_formula(ws, row, col, text.constData(), f), where);
+            if (!known) check(worksheet_write_formula(ws, row, col, text, f), where);
+            else if (v.isNumber()) check(worksheet_write_formula_num(ws, row, col, text, f, v.number()), where);
+            else if (v.isBool()) check(worksheet_write_formula_num(ws, row, col, text, f, v.boolean() ? 1 : 0), where);
+            else if (v.isText()) check(worksheet_write_formula_str(ws, row, col, text, f, bytes(v.text(), true, 1)), where);
+            else check(worksheet_write_formula(ws, row, col, text, f), where);
         } else {
             switch (cell.valueType()) {
             case XlValue::Type::Number:
@@ -362,7 +398,7 @@ private:
             case XlValue::Type::Text:
                 if (cell.textView().isEmpty()) { if (f) check(worksheet_write_blank(ws, row, col, f), where); }
                 else if (cell.extra() && !cell.extra()->runs.empty()) writeRich(ws, r, c, cell);
-                else check(worksheet_write_string(ws, row, col, Utf8(cell.textView()), f), where);
+                else check(worksheet_write_string(ws, row, col, bytes(cell.textView(), false), f), where);
                 break;
             case XlValue::Type::Error: {
                 const QString error = cell.value().toString();

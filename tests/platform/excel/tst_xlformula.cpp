@@ -143,6 +143,8 @@ private Q_SLOTS:
         QTest::newRow("TEXT zeros round half away") << "=TEXT(2.5,\"00\")" << "t:03";
         QTest::newRow("TEXT zeros negative") << "=TEXT(-2.5,\"000\")" << "t:-003";
         QTest::newRow("TEXT zeros wider number") << "=TEXT(123456,\"000\")" << "t:123456";
+        QTest::newRow("TEXT zeros negative whole") << "=TEXT(-7,\"000\")" << "t:-007";
+        QTest::newRow("TEXT zeros of zero") << "=TEXT(0,\"00\")" << "t:00";
         QTest::newRow("TEXT date") << "=TEXT(45306,\"yyyy/mm/dd\")" << "t:2024/01/15";
         QTest::newRow("TEXT negative section") << "=TEXT(-5,\"0;(0)\")" << "t:(5)";
         QTest::newRow("TEXT percent") << "=TEXT(0.256,\"0.0%\")" << "t:25.6%";

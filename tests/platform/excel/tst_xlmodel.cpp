@@ -341,6 +341,21 @@ private Q_SLOTS:
             QCOMPARE(ws->cells(r, 14).formula(), QStringLiteral("=A%1*2+#REF!").arg(r));
     }
 
+    void formulaValueOutlivesTheTextItRead()
+    {
+        // A formula that hands on a cell's text (whole, or cut longer than it is) gives a value
+        // of its own: it stays readable after the cell takes another text.
+        ws->range("A1").setValue(QStringLiteral("Nómina quincenal"));
+        ws->range("B1").setFormula("=A1");
+        ws->range("C1").setFormula("=LEFT(A1,40)");
+        const XlValue whole = ws->range("B1").value(), cut = ws->range("C1").value();
+        ws->range("A1").setValue(QStringLiteral("otro texto más largo que el primero"));
+        ws->range("A1").clearContents();
+        QCOMPARE(whole.text(), QStringLiteral("Nómina quincenal"));
+        QCOMPARE(cut.text(), QStringLiteral("Nómina quincenal"));
+        QCOMPARE(ws->range("B1").value().toDouble(), 0.0);
+    }
+
     void commentStaysWithChangingContent()
     {
         XlRange c = ws->range("F2");
