@@ -112,18 +112,14 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
         for (int copy = 0; copy < (o.twoCopies ? 2 : 1); ++copy) {
             ReceiptXmlValues12 v;
             bool xmlRead = false;
-            QString xml;
+            ReceiptConceptArrays xmlLines;
             if (!documentKey.isEmpty() && !row.uuid.isEmpty()) {
-                bool loaded = false;
-                if (fromStore) {
-                    // As LoadXmlFromADD.
-                    xml = contents.content(documentKey);
-                    loaded = !xml.isEmpty() && XmlIsWellFormed(xml);
-                } else {
-                    loaded = LoadXmlFromFolder(root, o.companyGuid, documentKey, xml);
-                }
-                if (loaded) {
-                    ParseReceiptXml(xml, v);
+                // The text as LoadXmlFromADD and LoadXmlFromFolder fetch it, then read once:
+                // well-formed, its texts and its concept lines.
+                QString xml;
+                const bool fetched = fromStore ? !(xml = contents.content(documentKey)).isEmpty()
+                                               : FetchFolderXml(root, o.companyGuid, documentKey, xml);
+                if (fetched && ReadReceiptXml(xml, v, xmlLines)) {
                     xmlRead = !v[kXmlSealIndex].isEmpty();
                     if (o.hasDocumentStore) {
                         ReceiptMetadata m;
@@ -148,7 +144,7 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
             ReceiptConceptArrays concepts;
             Currency net;
             if (xmlRead) {
-                LoadXmlConcepts(xml, concepts);
+                concepts = std::move(xmlLines);
                 tablesRead.inKindLines(employeeId, periodId, concepts);
                 tablesRead.installments(employeeId, periodId, concepts);
                 net = ReceiptNetAmount(v);
