@@ -6,6 +6,7 @@
 #include "Currency.h"
 #include "EnvelopeDefaults.h"
 #include "ReceiptXml.h"
+#include "ReceiptXmlSources.h"
 #include "EnvelopeWriter.h"
 
 #include <QDate>
@@ -77,16 +78,12 @@ class Envelope11Documents
 {
 public:
     // `keys`: the receipts' document keys as the run takes them (empty: no document).
-    Envelope11Documents(QString companyGuid, QStringList keys);
+    Envelope11Documents(const QString &companyGuid, const QStringList &keys) : m_contents(companyGuid, keys) {}
     // As LoadXmlTextFromADD: the stored text trimmed, true when not empty.
     bool text(const QString &key, QString &xml);
 
 private:
-    QString m_company;
-    QStringList m_keys;
-    QHash<QString, qsizetype> m_position;   // upper-case key -> first place in m_keys
-    QHash<QString, QString> m_loaded;       // upper-case key -> content, of the chunk read last
-    QSet<QString> m_asked;                  // the keys of that chunk
+    StoredContents m_contents;
 };
 
 struct Envelope11Context

@@ -107,43 +107,15 @@ void Envelope11Movements::load(qint32 employeeId, ReceiptConceptArrays &concepts
     net = found->net;
 }
 
-Envelope11Documents::Envelope11Documents(QString companyGuid, QStringList keys) : m_company(std::move(companyGuid)), m_keys(std::move(keys))
-{
-    for (qsizetype i = 0; i < m_keys.size(); ++i)
-        if (IsDocumentGuid(m_keys[i]) && !m_position.contains(m_keys[i].toUpper()))
-            m_position.insert(m_keys[i].toUpper(), i);
-}
-
 bool Envelope11Documents::text(const QString &key, QString &xml)
 {
-    const QString upper = key.toUpper();
-    if (!IsDocumentGuid(m_company) || !IsDocumentGuid(key) || !m_position.contains(upper))
-        return LoadXmlTextFromADD(m_company, key, xml);
-    if (!m_asked.contains(upper)) {
-        // This receipt's key and the ones the run takes next.
-        m_loaded.clear();
-        m_asked.clear();
-        QStringList chunk;
-        for (qsizetype i = m_position.value(upper); i < m_keys.size() && chunk.size() < kReceiptsPerRead; ++i) {
-            const QString k = m_keys[i].toUpper();
-            if (k.isEmpty() || !IsDocumentGuid(k) || m_asked.contains(k))
-                continue;
-            m_asked.insert(k);
-            chunk << k;
-        }
-        if (!m_asked.contains(upper)) {
-            m_asked.insert(upper);
-            chunk << upper;
-        }
-        FetchStoredXmls(m_company, chunk, m_loaded);
-    }
-    xml = m_loaded.value(upper).trimmed();
+    xml = m_contents.content(key).trimmed();
     return !xml.isEmpty();
 }
 
 void LoadXmlConcepts11(const QString &text, ReceiptConceptArrays &concepts)
 {
-    for (const QString kind : {QStringLiteral("Percepcion"), QStringLiteral("Deduccion")}) {
+    for (const QString &kind : {QStringLiteral("Percepcion"), QStringLiteral("Deduccion")}) {
         const QString tag = QStringLiteral("<nomina:") + kind + QLatin1Char(' ');
         const bool perception = kind == QLatin1String("Percepcion");
         qsizetype from = 0;

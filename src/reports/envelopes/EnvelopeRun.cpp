@@ -81,6 +81,23 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
     EnvelopeWriter writer(out, format, n);
 
     const QString root = o.useAltRoot ? o.altRoot.trimmed() : o.defaultRoot.trimmed();
+    const bool fromStore = o.hasDocumentStore && !o.useAltRoot;
+    // What each receipt reads, in the order the run reads it, for the reads of many receipts at once.
+    std::vector<ReceiptMovementReads::Receipt> receipts;
+    QStringList stored, described;   // document keys of the store's contents and of its metadata
+    receipts.reserve(size_t(count));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString documentKey = rs.Fields(QStringLiteral("UUIDDSL")).text();
+        const bool stamped = !documentKey.isEmpty() && !rs.Fields(QStringLiteral("UUID")).text().isEmpty();
+        receipts.push_back({qint32(rs.Fields(QStringLiteral("idempleado")).toInt()), qint32(rs.Fields(QStringLiteral("IdPer")).toInt()),
+                            !stamped});
+        stored << (stamped && fromStore ? documentKey : QString());
+        described << (stamped && o.hasDocumentStore ? documentKey : QString());
+    }
+    rs.MoveFirst();
+    ReceiptMovementReads tablesRead(std::move(receipts));
+    StoredContents contents(o.companyGuid, stored);
+    StoredMetadataRows metadata(o.companyGuid, described);
     qint32 consecutive = o.consecutive;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (step && step(result.receipts, count)) {
@@ -95,16 +112,18 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
         for (int copy = 0; copy < (o.twoCopies ? 2 : 1); ++copy) {
             ReceiptXmlValues12 v;
             bool xmlRead = false;
-            QString xml;
+            ReceiptConceptArrays xmlLines;
             if (!documentKey.isEmpty() && !row.uuid.isEmpty()) {
-                const bool loaded = o.hasDocumentStore && !o.useAltRoot ? LoadXmlFromADD(o.companyGuid, documentKey, xml)
-                                                                         : LoadXmlFromFolder(root, o.companyGuid, documentKey, xml);
-                if (loaded) {
-                    ParseReceiptXml(xml, v);
+                // The text as LoadXmlFromADD and LoadXmlFromFolder fetch it, then read once:
+                // well-formed, its texts and its concept lines.
+                QString xml;
+                const bool fetched = fromStore ? !(xml = contents.content(documentKey)).isEmpty()
+                                               : FetchFolderXml(root, o.companyGuid, documentKey, xml);
+                if (fetched && ReadReceiptXml(xml, v, xmlLines)) {
                     xmlRead = !v[kXmlSealIndex].isEmpty();
                     if (o.hasDocumentStore) {
                         ReceiptMetadata m;
-                        if (ReadADDMetadata(o.companyGuid, documentKey, m)) {
+                        if (metadata.read(documentKey, m)) {
                             v[12] = QString::number(m.period);
                             v[20] = m.salaryType;
                             v[36] = m.total.toString(2);
@@ -125,13 +144,13 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
             ReceiptConceptArrays concepts;
             Currency net;
             if (xmlRead) {
-                LoadXmlConcepts(xml, concepts);
-                LoadInKindLines(employeeId, periodId, concepts);
-                LoadInstallments(employeeId, periodId, concepts);
+                concepts = std::move(xmlLines);
+                tablesRead.inKindLines(employeeId, periodId, concepts);
+                tablesRead.installments(employeeId, periodId, concepts);
                 net = ReceiptNetAmount(v);
                 ++result.fromXml;
             } else {
-                LoadReceiptMovements(employeeId, periodId, concepts, net);
+                tablesRead.movements(employeeId, periodId, concepts, net);
             }
             const int lines = int(std::max(concepts.perceptions.size(), concepts.deductions.size()));
             const int k = (lines + n - 1) / n;

@@ -243,10 +243,8 @@ EnvelopeBlockCopy::EnvelopeBlockCopy(XlWorksheet &out, XlWorksheet &format, int 
 {
 }
 
-bool EnvelopeBlockCopy::freeFrom(int row)
+bool EnvelopeBlockCopy::noMergeFrom(int row)
 {
-    if (row <= int(m_out.rowData().size()))
-        return false;
     const std::vector<XlArea> &merges = m_out.merges();
     if (merges.size() < m_mergesSeen) {
         m_mergesSeen = 0;
@@ -283,11 +281,22 @@ void EnvelopeBlockCopy::copy(int row)
         for (const XlArea &m : m_format.merges())
             if (m.r1 >= 1 && m.r2 <= m_rows) m_merges.push_back(m);
     }
-    if (m_plain && row + m_rows - 1 <= Xl::MaxRows && freeFrom(row)) {
+    if (m_plain && row + m_rows - 1 <= Xl::MaxRows && noMergeFrom(row)) {
+        // As a copied range of whole rows leaves them: the template's rows in place of what
+        // was there, a row's cells past the template's cleared, not dropped.
         auto &rows = m_out.rowData();
-        rows.resize(size_t(row - 1) + m_block.size());
-        for (size_t k = 0; k < m_block.size(); ++k)
-            rows[size_t(row - 1) + k] = m_block[k];
+        const size_t first = size_t(row - 1), held = rows.size();
+        if (held < first + m_block.size())
+            rows.resize(first + m_block.size());
+        for (size_t k = 0; k < m_block.size(); ++k) {
+            XlRowData &to = rows[first + k];
+            const size_t cells = first + k < held ? to.cells.size() : 0;
+            to = m_block[k];
+            if (cells > to.cells.size())
+                to.cells.resize(cells);
+        }
+        for (size_t r = first + m_block.size(); r < std::min(held, first + size_t(m_rows)); ++r)
+            std::fill(rows[r].cells.begin(), rows[r].cells.end(), XlCell());
         std::vector<XlArea> &merges = m_out.merges();
         for (const XlArea &m : m_merges)
             merges.push_back({m.r1 + row - 1, m.c1, m.r2 + row - 1, m.c2});

@@ -56,8 +56,8 @@ struct EnvelopeTemplateInputs
 void WriteEnvelopeTemplate(XlWorksheet &sheet, const EnvelopeTemplateInputs &in);
 // Copies the template's first `rows` rows to a row of `out`, its pictures (the logo) with them.
 // The template's rows are taken once, at the first copy, and set down as whole rows wherever
-// the output sheet holds nothing yet at and below the row (every envelope after the last);
-// elsewhere the area is copied as a range is, with the same result.
+// no merged area of the output sheet reaches the row or below it (every envelope after the
+// last); elsewhere the area is copied as a range is, with the same result.
 class EnvelopeBlockCopy
 {
 public:
@@ -65,7 +65,7 @@ public:
     void copy(int row);
 
 private:
-    bool freeFrom(int row);
+    bool noMergeFrom(int row);
 
     XlWorksheet &m_out, &m_format;
     int m_rows;

@@ -3,6 +3,8 @@
 #include "Globals.h"
 #include "SqlText.h"
 
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSet>
 
@@ -48,76 +50,126 @@ QString InstallmentMarker(qint64 applied, qint64 agreed, Currency balance)
     return QStringLiteral("|%1/%2|").arg(applied).arg(agreed) + PlainAmount(balance);
 }
 
-void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net)
+namespace {
+
+const QString kMovementColumns = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2,TipoMP,"
+                                                "TotNumPagsMP,NumPagoMP,ImpteTotMP,ImpteAcuMP,DscMP");
+const QString kInKindColumns = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,ImpteT,CveAgrSAT");
+const QString kInKindFilter = QStringLiteral(" AND (tipoconcepto IN ('P','D')) AND (especie=1)");
+const QString kInstallmentColumns = QStringLiteral("numeroconcepto,TotNumPagsMP,NumPagoMP,ImpteTotMP,ImpteAcuMP,TipoMP,DscMP,IdMovPerm");
+const QString kInstallmentFilter = QStringLiteral(" AND (tipoconcepto='D') AND (UPPER(TipoMP)='I') AND (TotNumPagsMP<9999) AND (ImpteTotMP<9999999)"
+                                                  " AND (LEFT(DscMP,1)<>'_')");
+
+// One movement row (the columns named) into the receipt's lines or its net.
+void AddMovement(const sql::Recordset &rs, ReceiptConceptArrays &concepts, Currency &net)
 {
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2,TipoMP,"
-                       "TotNumPagsMP,NumPagoMP,ImpteTotMP,ImpteAcuMP,DscMP FROM #Temp_Movs") +
-        ReceiptFilter(employeeId, periodId) + QStringLiteral(" ORDER BY numeroconcepto"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString type = rs.Fields(QStringLiteral("tipoconcepto")).text().trimmed().toUpper();
-        const QString key = ConceptKey(rs.Fields(QStringLiteral("numeroconcepto")).toInt());
-        const QString description = rs.Fields(QStringLiteral("DscConcepto")).text();
-        const QString inKind = rs.Fields(QStringLiteral("especie")).toBool() ? QStringLiteral("*") : QString();
-        const QString satKey = rs.Fields(QStringLiteral("CveAgrSAT")).text();
-        if (type == QLatin1String("N")) {
-            net = rs.Fields(QStringLiteral("ImpteT")).toCurrency();
-        } else if (type == QLatin1String("P")) {
-            concepts.perceptions.push_back({key, description, inKind, satKey, rs.Fields(QStringLiteral("Impte1")).toCurrency(),
-                                            rs.Fields(QStringLiteral("Impte2")).toCurrency(),
-                                            rs.Fields(QStringLiteral("ImpteT")).toCurrency()});
-        } else if (type == QLatin1String("D")) {
-            DeductionLine line{key, description, inKind, satKey, rs.Fields(QStringLiteral("ImpteT")).toCurrency()};
-            if (IsInstallment(rs, true))
-                line.description += MarkerOf(rs);
-            concepts.deductions.push_back(line);
+    const QString type = rs.Fields(QStringLiteral("tipoconcepto")).text().trimmed().toUpper();
+    const QString key = ConceptKey(rs.Fields(QStringLiteral("numeroconcepto")).toInt());
+    const QString description = rs.Fields(QStringLiteral("DscConcepto")).text();
+    const QString inKind = rs.Fields(QStringLiteral("especie")).toBool() ? QStringLiteral("*") : QString();
+    const QString satKey = rs.Fields(QStringLiteral("CveAgrSAT")).text();
+    if (type == QLatin1String("N")) {
+        net = rs.Fields(QStringLiteral("ImpteT")).toCurrency();
+    } else if (type == QLatin1String("P")) {
+        concepts.perceptions.push_back({key, description, inKind, satKey, rs.Fields(QStringLiteral("Impte1")).toCurrency(),
+                                        rs.Fields(QStringLiteral("Impte2")).toCurrency(),
+                                        rs.Fields(QStringLiteral("ImpteT")).toCurrency()});
+    } else if (type == QLatin1String("D")) {
+        DeductionLine line{key, description, inKind, satKey, rs.Fields(QStringLiteral("ImpteT")).toCurrency()};
+        if (IsInstallment(rs, true))
+            line.description += MarkerOf(rs);
+        concepts.deductions.push_back(line);
+    }
+}
+
+} // namespace
+
+// What a receipt's in-kind rows say: the concept numbers paid in kind, and its in-kind
+// deductions without a grouping key.
+struct ReceiptInKind
+{
+    QSet<qint64> perceptions, deductions;
+    std::vector<DeductionLine> withoutKey;
+
+    // One row, its columns from `first` on: tipoconcepto, numeroconcepto, DscConcepto, ImpteT, CveAgrSAT.
+    void add(const sql::Recordset &rs, int first)
+    {
+        const bool deduction = rs.Fields(first).text().trimmed().toUpper() == QLatin1String("D");
+        const qint64 number = rs.Fields(first + 1).toInt();
+        (deduction ? deductions : perceptions).insert(number);
+        if (deduction && rs.Fields(first + 4).text().trimmed().isEmpty())
+            withoutKey.push_back({ConceptKey(number), rs.Fields(first + 2).text(), QStringLiteral("*"), QString(),
+                                  rs.Fields(first + 3).toCurrency()});
+    }
+    void apply(ReceiptConceptArrays &concepts) const
+    {
+        const auto number = [](const QString &key) { return LeadingAmount(key).toString(0).toLongLong(); };
+        for (PerceptionLine &line : concepts.perceptions)
+            if (perceptions.contains(number(line.key)))
+                line.inKind = QStringLiteral("*");
+        for (DeductionLine &line : concepts.deductions)
+            if (deductions.contains(number(line.key)))
+                line.inKind = QStringLiteral("*");
+        concepts.deductions.insert(concepts.deductions.end(), withoutKey.begin(), withoutKey.end());
+    }
+};
+
+// A receipt's installment markers by concept number: the first movement of a number gives it.
+struct ReceiptInstallments
+{
+    QMap<qint64, QString> markers;
+
+    // One row, numeroconcepto at `first`, the installment columns by name.
+    void add(const sql::Recordset &rs, int first)
+    {
+        const qint64 number = rs.Fields(first).toInt();
+        if (!markers.contains(number))
+            markers.insert(number, MarkerOf(rs));
+    }
+    void apply(ReceiptConceptArrays &concepts) const
+    {
+        for (DeductionLine &line : concepts.deductions) {
+            const qint64 number = LeadingAmount(line.key).toString(0).toLongLong();
+            if (markers.contains(number))
+                line.description += markers.value(number);
         }
     }
+};
+
+struct ReceiptMovementLines
+{
+    ReceiptConceptArrays concepts;
+    Currency net;
+};
+
+void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net)
+{
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kMovementColumns + QStringLiteral(" FROM #Temp_Movs") +
+                                           ReceiptFilter(employeeId, periodId) + QStringLiteral(" ORDER BY numeroconcepto"));
+    for (; !rs.Eof(); rs.MoveNext())
+        AddMovement(rs, concepts, net);
 }
 
 void LoadInKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
 {
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT tipoconcepto,numeroconcepto,DscConcepto,ImpteT,CveAgrSAT FROM #Temp_Movs") +
-        ReceiptFilter(employeeId, periodId) +
-        QStringLiteral(" AND (tipoconcepto IN ('P','D')) AND (especie=1) ORDER BY numeroconcepto"));
-    QSet<qint64> perceptions, deductions;
-    std::vector<DeductionLine> withoutKey;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const bool deduction = rs.Fields(0).text().trimmed().toUpper() == QLatin1String("D");
-        const qint64 number = rs.Fields(1).toInt();
-        (deduction ? deductions : perceptions).insert(number);
-        if (deduction && rs.Fields(4).text().trimmed().isEmpty())
-            withoutKey.push_back({ConceptKey(number), rs.Fields(2).text(), QStringLiteral("*"), QString(), rs.Fields(3).toCurrency()});
-    }
-    const auto number = [](const QString &key) { return LeadingAmount(key).toString(0).toLongLong(); };
-    for (PerceptionLine &line : concepts.perceptions)
-        if (perceptions.contains(number(line.key)))
-            line.inKind = QStringLiteral("*");
-    for (DeductionLine &line : concepts.deductions)
-        if (deductions.contains(number(line.key)))
-            line.inKind = QStringLiteral("*");
-    concepts.deductions.insert(concepts.deductions.end(), withoutKey.begin(), withoutKey.end());
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kInKindColumns + QStringLiteral(" FROM #Temp_Movs") +
+                                           ReceiptFilter(employeeId, periodId) + kInKindFilter +
+                                           QStringLiteral(" ORDER BY numeroconcepto"));
+    ReceiptInKind lines;
+    for (; !rs.Eof(); rs.MoveNext())
+        lines.add(rs, 0);
+    lines.apply(concepts);
 }
 
 void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
 {
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT numeroconcepto,TotNumPagsMP,NumPagoMP,ImpteTotMP,ImpteAcuMP,TipoMP,DscMP,IdMovPerm FROM #Temp_Movs") +
-        ReceiptFilter(employeeId, periodId) +
-        QStringLiteral(" AND (tipoconcepto='D') AND (UPPER(TipoMP)='I') AND (TotNumPagsMP<9999) AND (ImpteTotMP<9999999)"
-                       " AND (LEFT(DscMP,1)<>'_') ORDER BY numeroconcepto,IdMovPerm"));
-    QMap<qint64, QString> markers;   // the first movement of a concept number gives its marker
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const qint64 number = rs.Fields(0).toInt();
-        if (!markers.contains(number))
-            markers.insert(number, MarkerOf(rs));
-    }
-    for (DeductionLine &line : concepts.deductions) {
-        const qint64 number = LeadingAmount(line.key).toString(0).toLongLong();
-        if (markers.contains(number))
-            line.description += markers.value(number);
-    }
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kInstallmentColumns + QStringLiteral(" FROM #Temp_Movs") +
+                                           ReceiptFilter(employeeId, periodId) + kInstallmentFilter +
+                                           QStringLiteral(" ORDER BY numeroconcepto,IdMovPerm"));
+    ReceiptInstallments markers;
+    for (; !rs.Eof(); rs.MoveNext())
+        markers.add(rs, 0);
+    markers.apply(concepts);
 }
 
 Currency ReadOblig108(qint32 employeeId, qint32 periodId)
@@ -125,4 +177,108 @@ Currency ReadOblig108(qint32 employeeId, qint32 periodId)
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(SUM(ImpteT),0) FROM #Temp_Oblig108") +
                                            ReceiptFilter(employeeId, periodId));
     return rs.Eof() ? Currency() : rs.Fields(0).toCurrency();
+}
+
+// ---------------------------------------------------------------- many receipts a statement
+
+namespace {
+
+// Receipts a statement: short IN lists, and a few hundred receipts' rows in memory at once.
+constexpr int kReceiptsPerRead = 250;
+
+quint64 PairOf(qint32 employeeId, qint32 periodId) { return (quint64(quint32(employeeId)) << 32) | quint32(periodId); }
+
+} // namespace
+
+template<typename T> struct ReceiptMovementReads::Chunk
+{
+    QHash<quint64, T> loaded;   // of the receipts asked last
+};
+
+ReceiptMovementReads::ReceiptMovementReads(std::vector<Receipt> receipts) : m_receipts(std::move(receipts))
+{
+    for (size_t i = 0; i < m_receipts.size(); ++i)
+        m_position.try_emplace(PairOf(m_receipts[i].employeeId, m_receipts[i].periodId), i);
+}
+
+ReceiptMovementReads::~ReceiptMovementReads() = default;
+
+template<typename T, typename Add>
+const T &ReceiptMovementReads::read(std::unique_ptr<Chunk<T>> &chunk, qint32 employeeId, qint32 periodId, bool tableRoad,
+                                    const QString &columns, const QString &filter, const QString &order, Add add)
+{
+    const quint64 pair = PairOf(employeeId, periodId);
+    if (chunk) {
+        const auto found = chunk->loaded.constFind(pair);
+        if (found != chunk->loaded.constEnd())
+            return *found;
+    }
+    // This receipt and the ones the run takes next on the same road; once a receipt had to
+    // leave its XML for the tables, the next ones may too.
+    if (!chunk)
+        chunk = std::make_unique<Chunk<T>>();
+    chunk->loaded.clear();
+    chunk->loaded.insert(pair, T());
+    QList<qint32> employees{employeeId}, periods{periodId};
+    QSet<qint32> employeeSet{employeeId}, periodSet{periodId};
+    const auto at = m_position.find(pair);
+    for (size_t i = at == m_position.end() ? m_receipts.size() : at->second + 1;
+         i < m_receipts.size() && chunk->loaded.size() < kReceiptsPerRead; ++i) {
+        const Receipt &r = m_receipts[i];
+        if (tableRoad ? !(r.tableRoad || m_xmlLeft) : r.tableRoad)
+            continue;
+        chunk->loaded.insert(PairOf(r.employeeId, r.periodId), T());
+        if (!employeeSet.contains(r.employeeId)) {
+            employeeSet.insert(r.employeeId);
+            employees << r.employeeId;
+        }
+        if (!periodSet.contains(r.periodId)) {
+            periodSet.insert(r.periodId);
+            periods << r.periodId;
+        }
+    }
+    const auto list = [](const QList<qint32> &ids) {
+        QString t;
+        for (qint32 id : ids)
+            t += (t.isEmpty() ? QString() : QStringLiteral(",")) + sql::number(qint64(id));
+        return t;
+    };
+    // By receipt, then in each receipt's own order.
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,idperiodo,") + columns +
+                                           QStringLiteral(" FROM #Temp_Movs WHERE (idempleado IN (") + list(employees) +
+                                           QStringLiteral(")) AND (idperiodo IN (") + list(periods) + QStringLiteral("))") + filter +
+                                           QStringLiteral(" ORDER BY idempleado,idperiodo,") + order);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto found = chunk->loaded.find(PairOf(qint32(rs.Fields(0).toInt()), qint32(rs.Fields(1).toInt())));
+        if (found != chunk->loaded.end())
+            add(rs, *found);
+    }
+    return chunk->loaded[pair];
+}
+
+void ReceiptMovementReads::movements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net)
+{
+    const auto at = m_position.find(PairOf(employeeId, periodId));
+    if (at != m_position.end() && !m_receipts[at->second].tableRoad)
+        m_xmlLeft = true;
+    const ReceiptMovementLines &lines =
+        read(m_movements, employeeId, periodId, true, kMovementColumns, QString(), QStringLiteral("numeroconcepto"),
+             [](const sql::Recordset &rs, ReceiptMovementLines &l) { AddMovement(rs, l.concepts, l.net); });
+    concepts.perceptions.insert(concepts.perceptions.end(), lines.concepts.perceptions.begin(), lines.concepts.perceptions.end());
+    concepts.deductions.insert(concepts.deductions.end(), lines.concepts.deductions.begin(), lines.concepts.deductions.end());
+    net = lines.net;
+}
+
+void ReceiptMovementReads::inKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
+{
+    read(m_inKind, employeeId, periodId, false, kInKindColumns, kInKindFilter, QStringLiteral("numeroconcepto"),
+         [](const sql::Recordset &rs, ReceiptInKind &l) { l.add(rs, 2); })
+        .apply(concepts);
+}
+
+void ReceiptMovementReads::installments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
+{
+    read(m_installments, employeeId, periodId, false, kInstallmentColumns, kInstallmentFilter,
+         QStringLiteral("numeroconcepto,IdMovPerm"), [](const sql::Recordset &rs, ReceiptInstallments &l) { l.add(rs, 2); })
+        .apply(concepts);
 }

@@ -6,6 +6,10 @@
 
 #include "ReceiptXml.h"
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 // "|applied/agreed|balance", the balance as a plain number ("1400.5").
 QString InstallmentMarker(qint64 applied, qint64 agreed, Currency balance);
 
@@ -22,3 +26,39 @@ void LoadInKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &c
 void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
 // Obligation concept 108 of one receipt (employee and period): its movements' total.
 Currency ReadOblig108(qint32 employeeId, qint32 periodId);
+
+struct ReceiptInKind;
+struct ReceiptInstallments;
+struct ReceiptMovementLines;
+
+// The same reads for the receipts of a run, a few hundred receipts a statement in the order
+// the run writes them (employee and period IN lists), each receipt's rows in its own order.
+class ReceiptMovementReads
+{
+public:
+    struct Receipt
+    {
+        qint32 employeeId = 0, periodId = 0;
+        bool tableRoad = false;   // no XML to read: its lines come from the tables
+    };
+    explicit ReceiptMovementReads(std::vector<Receipt> receipts);
+    ~ReceiptMovementReads();
+
+    // As LoadReceiptMovements, LoadInKindLines and LoadInstallments.
+    void movements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net);
+    void inKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
+    void installments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
+
+private:
+    template<typename T> struct Chunk;
+    template<typename T, typename Add>
+    const T &read(std::unique_ptr<Chunk<T>> &chunk, qint32 employeeId, qint32 periodId, bool tableRoad, const QString &columns,
+                  const QString &filter, const QString &order, Add add);
+
+    std::vector<Receipt> m_receipts;
+    std::unordered_map<quint64, size_t> m_position;   // employee and period: first place in m_receipts
+    bool m_xmlLeft = false;                           // a receipt with XML to read took the tables
+    std::unique_ptr<Chunk<ReceiptMovementLines>> m_movements;
+    std::unique_ptr<Chunk<ReceiptInKind>> m_inKind;
+    std::unique_ptr<Chunk<ReceiptInstallments>> m_installments;
+};

@@ -160,30 +160,90 @@ bool XmlIsWellFormed(const QString &xml)
     return sawElement && !reader.hasError();
 }
 
-bool ParseReceiptXml(const QString &xml, ReceiptXmlValues12 &values)
+namespace {
+
+// The texts of one element (its qualified name in upper case) of a 1.2 receipt.
+void TakeSlots(const QString &node, const QXmlStreamReader &reader, ReceiptXmlValues12 &values)
 {
-    if (!XmlIsWellFormed(xml))
-        return false;
+    bool known = false;
+    for (const Slot &s : kSlots12)
+        known = known || node == QLatin1String(s.node);
+    if (!known)
+        return;
+    for (const QXmlStreamAttribute &a : reader.attributes()) {
+        const QString name = a.qualifiedName().toString().toUpper();
+        for (const Slot &s : kSlots12) {
+            if (node == QLatin1String(s.node) && name == QLatin1String(s.attribute))
+                values[s.index] = a.value().toString().trimmed();
+        }
+    }
+}
+
+// The concept line of one element (its qualified name in upper case), when it is one.
+void TakeConcept(const QString &node, const QXmlStreamReader &reader, ReceiptConceptArrays &concepts)
+{
+    const bool perception = node == QLatin1String("NOMINA12:PERCEPCION");
+    const bool otherPayment = node == QLatin1String("NOMINA12:OTROPAGO");
+    const bool deduction = node == QLatin1String("NOMINA12:DEDUCCION");
+    if (!perception && !otherPayment && !deduction)
+        return;
+    const QLatin1String typeName = perception ? QLatin1String("TIPOPERCEPCION")
+                                   : otherPayment ? QLatin1String("TIPOOTROPAGO")
+                                                  : QLatin1String("TIPODEDUCCION");
+    QString key, description, satKey;
+    Currency taxed, second;
+    for (const QXmlStreamAttribute &a : reader.attributes()) {
+        const QString name = a.qualifiedName().toString().toUpper();
+        const QString value = a.value().toString();
+        if (name == typeName) satKey = value;
+        else if (name == QLatin1String("CLAVE")) key = value;
+        else if (name == QLatin1String("CONCEPTO")) description = value;
+        else if (name == QLatin1String("IMPORTEGRAVADO") && perception) taxed = LeadingAmount(value);
+        else if (name == QLatin1String(perception ? "IMPORTEEXENTO" : "IMPORTE")) second = LeadingAmount(value);
+    }
+    if (deduction) {
+        if (second != Currency())
+            concepts.deductions.push_back({key, description, QString(), satKey, second});
+    } else {
+        // The total after every attribute, whatever their order in the element.
+        const Currency total = taxed + second;
+        if (total != Currency())
+            concepts.perceptions.push_back({key, description, QString(), satKey, taxed, second, total});
+    }
+}
+
+} // namespace
+
+bool ReadReceiptXml(const QString &xml, ReceiptXmlValues12 &values, ReceiptConceptArrays &concepts)
+{
+    // Kept aside until the whole text proved well-formed.
+    ReceiptXmlValues12 found = values;
+    ReceiptConceptArrays lines;
     QXmlStreamReader reader(xml);
+    bool sawElement = false;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
+        sawElement = true;
         const QString node = reader.qualifiedName().toString().toUpper();
-        bool known = false;
-        for (const Slot &s : kSlots12)
-            known = known || node == QLatin1String(s.node);
-        if (!known)
-            continue;
-        for (const QXmlStreamAttribute &a : reader.attributes()) {
-            const QString name = a.qualifiedName().toString().toUpper();
-            for (const Slot &s : kSlots12) {
-                if (node == QLatin1String(s.node) && name == QLatin1String(s.attribute))
-                    values[s.index] = a.value().toString().trimmed();
-            }
-        }
+        TakeSlots(node, reader, found);
+        TakeConcept(node, reader, lines);
     }
-    values[14] = ShortestNumber(values[14]);
+    if (!sawElement || reader.hasError())
+        return false;
+    found[14] = ShortestNumber(found[14]);
+    values = std::move(found);
+    concepts.perceptions.insert(concepts.perceptions.end(), std::make_move_iterator(lines.perceptions.begin()),
+                                std::make_move_iterator(lines.perceptions.end()));
+    concepts.deductions.insert(concepts.deductions.end(), std::make_move_iterator(lines.deductions.begin()),
+                               std::make_move_iterator(lines.deductions.end()));
     return true;
+}
+
+bool ParseReceiptXml(const QString &xml, ReceiptXmlValues12 &values)
+{
+    ReceiptConceptArrays unused;
+    return ReadReceiptXml(xml, values, unused);
 }
 
 void ParseReceiptXml(const QString &text, ReceiptXmlValues11 &values)
@@ -245,36 +305,7 @@ void LoadXmlConcepts(const QString &xml, ReceiptConceptArrays &concepts)
 {
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QString node = reader.qualifiedName().toString().toUpper();
-        const bool perception = node == QLatin1String("NOMINA12:PERCEPCION");
-        const bool otherPayment = node == QLatin1String("NOMINA12:OTROPAGO");
-        const bool deduction = node == QLatin1String("NOMINA12:DEDUCCION");
-        if (!perception && !otherPayment && !deduction)
-            continue;
-        const QLatin1String typeName = perception ? QLatin1String("TIPOPERCEPCION")
-                                       : otherPayment ? QLatin1String("TIPOOTROPAGO")
-                                                      : QLatin1String("TIPODEDUCCION");
-        QString key, description, satKey;
-        Currency taxed, second;
-        for (const QXmlStreamAttribute &a : reader.attributes()) {
-            const QString name = a.qualifiedName().toString().toUpper();
-            const QString value = a.value().toString();
-            if (name == typeName) satKey = value;
-            else if (name == QLatin1String("CLAVE")) key = value;
-            else if (name == QLatin1String("CONCEPTO")) description = value;
-            else if (name == QLatin1String("IMPORTEGRAVADO") && perception) taxed = LeadingAmount(value);
-            else if (name == QLatin1String(perception ? "IMPORTEEXENTO" : "IMPORTE")) second = LeadingAmount(value);
-        }
-        if (deduction) {
-            if (second != Currency())
-                concepts.deductions.push_back({key, description, QString(), satKey, second});
-        } else {
-            // The total after every attribute, whatever their order in the element.
-            const Currency total = taxed + second;
-            if (total != Currency())
-                concepts.perceptions.push_back({key, description, QString(), satKey, taxed, second, total});
-        }
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            TakeConcept(reader.qualifiedName().toString().toUpper(), reader, concepts);
     }
 }

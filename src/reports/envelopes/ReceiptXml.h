@@ -25,6 +25,11 @@ bool XmlIsWellFormed(const QString &xml);
 // when the text is not well-formed XML.
 bool ParseReceiptXml(const QString &xml, ReceiptXmlValues12 &values);
 
+// ParseReceiptXml and LoadXmlConcepts in one reading of the text: false, with nothing written
+// or appended, when it is not well-formed XML.
+struct ReceiptConceptArrays;
+bool ReadReceiptXml(const QString &xml, ReceiptXmlValues12 &values, ReceiptConceptArrays &concepts);
+
 // Complement 1.1: case-sensitive search of `name="` after an opening tag, in the text as the
 // loaders hand it over. Values are entity-decoded.
 void ParseReceiptXml(const QString &text, ReceiptXmlValues11 &values);

@@ -177,3 +177,109 @@ bool ReadADDMetadata(const QString &companyGuid, const QString &key, ReceiptMeta
     metadata.total = rs.Fields(QStringLiteral("TotalPayRoll")).toCurrency();
     return true;
 }
+
+bool FetchStoredMetadata(const QString &companyGuid, const QStringList &keys, QHash<QString, ReceiptMetadata> &rows)
+{
+    if (!IsDocumentGuid(companyGuid))
+        return false;
+    QString list;
+    for (const QString &key : keys)
+        if (IsDocumentGuid(key))
+            list += (list.isEmpty() ? QString() : QStringLiteral(",")) + sql::quoteText(key.toUpper());
+    if (list.isEmpty())
+        return true;
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT GuidDocument,ISNULL(Period,0) AS Period,ISNULL(SalaryType,'') AS SalaryType,"
+                       "ISNULL(TotalPayRoll,0) AS TotalPayRoll FROM ") +
+        StoreName(companyGuid, "metadata") + QStringLiteral(".dbo.Documento WHERE GuidDocument IN (") + list + QLatin1Char(')'));
+    // A key found twice has no one row, as when it is read alone.
+    QHash<QString, int> seen;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString key = rs.Fields(0).text().trimmed().toUpper();
+        if (++seen[key] > 1) {
+            rows.remove(key);
+            continue;
+        }
+        ReceiptMetadata m;
+        m.period = qint32(rs.Fields(QStringLiteral("Period")).toInt());
+        m.salaryType = rs.Fields(QStringLiteral("SalaryType")).text();
+        m.total = rs.Fields(QStringLiteral("TotalPayRoll")).toCurrency();
+        rows.insert(key, m);
+    }
+    return true;
+}
+
+namespace {
+
+// Receipts a statement: a short IN list, and a few hundred receipts' texts in memory at once.
+constexpr qsizetype kKeysPerRead = 250;
+
+} // namespace
+
+template<typename T>
+StoredByKey<T>::StoredByKey(QString companyGuid, const QStringList &keys, Many many) : m_company(std::move(companyGuid)), m_many(many)
+{
+    m_keys.reserve(keys.size());
+    for (const QString &key : keys) {
+        m_keys << key.toUpper();
+        if (IsDocumentGuid(key) && !m_position.contains(m_keys.last()))
+            m_position.insert(m_keys.last(), m_keys.size() - 1);
+    }
+}
+
+template<typename T> bool StoredByKey<T>::find(const QString &key, T &value)
+{
+    const QString upper = key.toUpper();
+    if (!m_position.contains(upper))
+        return false;
+    if (!m_asked.contains(upper)) {
+        // This key and the ones the run takes next.
+        m_loaded.clear();
+        m_asked.clear();
+        QStringList chunk;
+        for (qsizetype i = m_position.value(upper); i < m_keys.size() && chunk.size() < kKeysPerRead; ++i) {
+            const QString &k = m_keys[i];
+            if (k.isEmpty() || !IsDocumentGuid(k) || m_asked.contains(k))
+                continue;
+            m_asked.insert(k, true);
+            chunk << k;
+        }
+        m_many(m_company, chunk, m_loaded);
+    }
+    const auto found = m_loaded.constFind(upper);
+    if (found == m_loaded.constEnd())
+        return false;
+    value = *found;
+    return true;
+}
+
+template class StoredByKey<QString>;
+template class StoredByKey<ReceiptMetadata>;
+
+StoredContents::StoredContents(const QString &companyGuid, const QStringList &keys)
+    : m_company(companyGuid), m_read(companyGuid, keys, &FetchStoredXmls)
+{
+}
+
+QString StoredContents::content(const QString &key)
+{
+    QString xml;
+    if (!IsDocumentGuid(m_company) || !IsDocumentGuid(key) || !m_read.listed(key))
+        FetchStoredXml(m_company, key, xml);
+    else
+        m_read.find(key, xml);
+    return xml;
+}
+
+StoredMetadataRows::StoredMetadataRows(const QString &companyGuid, const QStringList &keys)
+    : m_company(companyGuid), m_read(companyGuid, keys, &FetchStoredMetadata)
+{
+}
+
+bool StoredMetadataRows::read(const QString &key, ReceiptMetadata &metadata)
+{
+    if (!IsDocumentGuid(m_company) || !IsDocumentGuid(key) || !m_read.listed(key))
+        return ReadADDMetadata(m_company, key, metadata);
+    metadata = ReceiptMetadata();
+    return m_read.find(key, metadata);
+}

@@ -50,6 +50,56 @@ struct ReceiptMetadata
 };
 // The receipt's row of the store's metadata: true for exactly one row.
 bool ReadADDMetadata(const QString &companyGuid, const QString &key, ReceiptMetadata &metadata);
+// The metadata rows of several keys in one statement, by key in upper case: only keys with
+// exactly one row, as ReadADDMetadata reads them one at a time. Keys that are no document GUID
+// are left out; false when the company's is none.
+bool FetchStoredMetadata(const QString &companyGuid, const QStringList &keys, QHash<QString, ReceiptMetadata> &rows);
+
+// A run's document keys in the order it asks for them, read a few hundred keys a statement:
+// asking for a key reads it and the next listed keys, each once. A key that is not listed,
+// or no document GUID, is read alone, as the single-key reader reads it.
+template<typename T> class StoredByKey
+{
+public:
+    using Many = bool (*)(const QString &companyGuid, const QStringList &keys, QHash<QString, T> &found);
+    StoredByKey(QString companyGuid, const QStringList &keys, Many many);
+    // A document GUID of the list (the others are not read here).
+    bool listed(const QString &key) const { return m_position.contains(key.toUpper()); }
+    // A listed key's value and true when it has one; otherwise false and `value` untouched.
+    bool find(const QString &key, T &value);
+
+private:
+    QString m_company;
+    Many m_many;
+    QStringList m_keys;                      // upper case, in run order
+    QHash<QString, qsizetype> m_position;    // first place in m_keys
+    QHash<QString, T> m_loaded;              // of the chunk read last
+    QHash<QString, bool> m_asked;            // the keys of that chunk
+};
+
+// The store's contents of a run's receipts: content() gives what FetchStoredXml gives.
+class StoredContents
+{
+public:
+    StoredContents(const QString &companyGuid, const QStringList &keys);
+    QString content(const QString &key);
+
+private:
+    QString m_company;
+    StoredByKey<QString> m_read;
+};
+
+// The store's metadata rows of a run's receipts: read() as ReadADDMetadata.
+class StoredMetadataRows
+{
+public:
+    StoredMetadataRows(const QString &companyGuid, const QStringList &keys);
+    bool read(const QString &key, ReceiptMetadata &metadata);
+
+private:
+    QString m_company;
+    StoredByKey<ReceiptMetadata> m_read;
+};
 
 // Path of an entry of a folder, found without regard to case; empty when there is none.
 QString FindEntryNoCase(const QString &folder, const QString &name);

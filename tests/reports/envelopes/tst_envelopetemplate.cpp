@@ -108,6 +108,60 @@ private Q_SLOTS:
         QCOMPARE(ws.cells(5, 3).mergeArea().address(false), QStringLiteral("C5:F5"));
     }
 
+    // The template block set down as prepared rows leaves the output sheet as copying its area
+    // as a range does, rows already there included (the spacer rows a page break leaves).
+    void blockCopiedAsARange()
+    {
+        XlApplication app;
+        XlWorkbook book(&app, 3);
+        XlWorksheet &format = *book.worksheet(1), &prepared = *book.worksheet(2), &copied = *book.worksheet(3);
+        format.cells(1, 1).setValue(XlValue(QStringLiteral("Nombre")));
+        format.cells(1, 3).setValue(XlValue(2.5));
+        format.cells(1, 3).font().setBold(true);
+        format.range(format.cells(2, 1), format.cells(2, 4)).merge();
+        format.cells(2, 1).setValue(XlValue(QStringLiteral("Empresa")));
+        format.rows(3).setRowHeight(10);
+        format.cells(4, 2).interior().setColorIndex(15);
+        format.rows(5).setRowHeight(4);   // a spacer row, nothing in it
+        const auto mark = [](XlWorksheet &ws, int row) {
+            // What an earlier envelope left at and past the rows the next block covers.
+            ws.cells(row, 1).setValue(XlValue(QStringLiteral("viejo")));
+            ws.cells(row, 12).setValue(XlValue(7.0));
+            ws.rows(row + 1).setRowHeight(30);
+            ws.cells(row + 6, 2).setValue(XlValue(QStringLiteral("debajo")));
+        };
+        EnvelopeBlockCopy block(prepared, format, 5);
+        for (XlWorksheet *ws : {&prepared, &copied})
+            mark(*ws, 8);
+        for (int row : {1, 7, 30}) {
+            block.copy(row);
+            copied.copyArea(format, {1, 1, 5, Xl::MaxCols}, row, 1);
+        }
+
+        QCOMPARE(prepared.rowData().size(), copied.rowData().size());
+        for (size_t r = 0; r < copied.rowData().size(); ++r) {
+            const XlRowData &a = prepared.rowData()[r], &b = copied.rowData()[r];
+            QCOMPARE(a.height, b.height);
+            QCOMPARE(a.hidden, b.hidden);
+            QCOMPARE(a.hasStyle, b.hasStyle);
+            QCOMPARE(a.style, b.style);
+            QCOMPARE(a.cells.size(), b.cells.size());
+            for (size_t c = 0; c < b.cells.size(); ++c) {
+                QCOMPARE(a.cells[c].used, b.cells[c].used);
+                QCOMPARE(a.cells[c].style, b.cells[c].style);
+                QCOMPARE(a.cells[c].value().toString(), b.cells[c].value().toString());
+            }
+        }
+        QCOMPARE(prepared.merges().size(), copied.merges().size());
+        for (size_t i = 0; i < copied.merges().size(); ++i)
+            QVERIFY(prepared.merges()[i] == copied.merges()[i]);
+        // The block's own rows: the old texts of row 8 gone, its height the template's.
+        QCOMPARE(prepared.cells(8, 1).value().toString(), QStringLiteral("Empresa"));
+        QVERIFY(prepared.cells(8, 12).value().isEmpty());
+        QCOMPARE(prepared.rows(9).rowHeight(), 10.0);
+        QCOMPARE(prepared.cells(14, 2).value().toString(), QStringLiteral("debajo"));
+    }
+
     void extraFieldSplitsRowFive()
     {
         XlApplication app;

@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "ReceiptMovements.h"
+#include "SqliteDriver.h"
 
 #include <QTest>
 
@@ -20,6 +21,34 @@ QString Mov(int emp, int per, const char *type, int number, const char *descript
         .arg(agreed).arg(applied).arg(QLatin1String(agreedAmount), QLatin1String(accumulated), QLatin1String(dscMP)).arg(idMP);
 }
 
+QStringList Lines(const ReceiptConceptArrays &c, const Currency &net = Currency())
+{
+    QStringList out;
+    for (const PerceptionLine &p : c.perceptions)
+        out << QStringLiteral("P|%1|%2|%3|%4|%5|%6|%7").arg(p.key, p.description, p.inKind, p.satKey, p.taxed.toString(4),
+                                                          p.exempt.toString(4), p.total.toString(4));
+    for (const DeductionLine &d : c.deductions)
+        out << QStringLiteral("D|%1|%2|%3|%4|%5").arg(d.key, d.description, d.inKind, d.satKey, d.amount.toString(4));
+    out << QStringLiteral("N|") + net.toString(4);
+    return out;
+}
+
+// The statements the stand-in ran, while a test looks (its hook is set when the connection opens).
+std::function<void(const QString &)> gStatementSeen;
+
+// What a stamped receipt's XML brought before the tables complete it.
+ReceiptConceptArrays FromXml()
+{
+    ReceiptConceptArrays c;
+    c.perceptions.push_back({QStringLiteral("001"), QStringLiteral("Sueldo"), QString(), QStringLiteral("001"),
+                             Currency::fromUnits(100), Currency::fromUnits(50), Currency::fromUnits(150)});
+    c.perceptions.push_back({QStringLiteral("005"), QStringLiteral("Despensa"), QString(), QStringLiteral("029"), Currency(),
+                             Currency::fromUnits(80), Currency::fromUnits(80)});
+    c.deductions.push_back({QStringLiteral("060"), QStringLiteral("Prestamo"), QString(), QStringLiteral("004"), Currency::fromUnits(1)});
+    c.deductions.push_back({QStringLiteral("072"), QStringLiteral("Uniformes"), QString(), QStringLiteral("004"), Currency::fromUnits(30)});
+    return c;
+}
+
 } // namespace
 
 class TestReceiptMovements : public QObject
@@ -32,6 +61,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         f = new CoreFixture;
+        sql::SqliteDriver::setStatementLog([](const QString &text, qint64) {
+            if (gStatementSeen)
+                gStatementSeen(text);
+        });
         f->open();
         const QStringList rows{
             Mov(1, 10, "D", 60, "Prestamo", false, "004", "200", "0", "0", "i", 10, 3, "3000", "1599.50", " Prestamo", 7),
@@ -52,7 +85,11 @@ private Q_SLOTS:
         gCnn.Execute(QStringLiteral("SELECT * INTO #Temp_Oblig108 FROM (SELECT 1 AS idempleado,10 AS idperiodo,150 AS ImpteT"
                                     " UNION ALL SELECT 1,11,900 UNION ALL SELECT 1,10,50) AS T"));
     }
-    void cleanupTestCase() { delete f; }
+    void cleanupTestCase()
+    {
+        delete f;
+        sql::SqliteDriver::setStatementLog({});
+    }
 
     void marker()
     {
@@ -112,6 +149,85 @@ private Q_SLOTS:
         QCOMPARE(c.deductions[4].inKind, QStringLiteral("*"));
         QVERIFY(c.deductions[4].satKey.isEmpty());
         QCOMPARE(c.deductions[5].key, QStringLiteral("071"));
+    }
+
+    // Many receipts a statement give each receipt the lines its own statements give it, in the
+    // same order, whatever road it takes and wherever a read of many begins or ends.
+    void manyReceiptsAStatement()
+    {
+        // Receipt 3/10 holds two movements of concept 60 (two loans) and two in-kind deductions
+        // without a key of the same number; 500 receipts of period 20 make more than one read.
+        QStringList rows{
+            Mov(3, 10, "D", 60, "Prestamo A", false, "004", "100", "0", "0", "I", 10, 2, "1000", "200", "Prestamo A", 9),
+            Mov(3, 10, "D", 60, "Prestamo B", false, "004", "50", "0", "0", "I", 4, 1, "400", "100", "Prestamo B", 8),
+            Mov(3, 10, "D", 70, "Comedor", true, "", "45", "0", "0"),
+            Mov(3, 10, "D", 70, "Comedor 2", true, "", "15", "0", "0"),
+            Mov(3, 10, "P", 5, "Despensa", true, "029", "80", "0", "80"),
+            Mov(3, 10, "N", 999, "Neto", false, "", "10", "0", "0"),
+        };
+        for (const QString &row : std::as_const(rows))
+            gCnn.Execute(QStringLiteral("INSERT INTO #Temp_Movs ") + row);
+        std::vector<ReceiptMovementReads::Receipt> receipts{{1, 10, false}, {1, 11, true}, {2, 10, true}, {3, 10, false}};
+        for (int i = 0; i < 500; ++i) {
+            const int employee = 100 + i;
+            receipts.push_back({employee, 20, i % 2 == 1});
+            gCnn.Execute(QStringLiteral("INSERT INTO #Temp_Movs ") +
+                         Mov(employee, 20, "P", 1, "Sueldo", false, "001", "150", "100", "50"));
+            gCnn.Execute(QStringLiteral("INSERT INTO #Temp_Movs ") +
+                         Mov(employee, 20, "D", 60 + i % 3, "Prestamo", i % 5 == 0, i % 7 == 0 ? "" : "004", "20", "0", "0", "I",
+                             12, 3, "600", "60", "Prestamo", i));
+            gCnn.Execute(QStringLiteral("INSERT INTO #Temp_Movs ") + Mov(employee, 20, "N", 999, "Neto", false, "", "130", "0", "0"));
+        }
+
+        // The run's pattern: a stamped receipt completes its XML lines, the others read theirs.
+        int reads = 0;
+        gStatementSeen = [&reads](const QString &text) {
+            if (text.contains(QLatin1String("\"#Temp_Movs\" WHERE")))
+                ++reads;
+        };
+        ReceiptMovementReads many(receipts);
+        std::vector<QStringList> fromMany;
+        for (const ReceiptMovementReads::Receipt &r : receipts) {
+            ReceiptConceptArrays c = r.tableRoad ? ReceiptConceptArrays() : FromXml();
+            Currency net;
+            if (r.tableRoad) {
+                many.movements(r.employeeId, r.periodId, c, net);
+            } else {
+                many.inKindLines(r.employeeId, r.periodId, c);
+                many.installments(r.employeeId, r.periodId, c);
+            }
+            fromMany.push_back(Lines(c, net));
+        }
+        gStatementSeen = {};
+        // 252 receipts a road: two reads of each kind, not one a receipt.
+        QCOMPARE(reads, 6);
+
+        for (size_t i = 0; i < receipts.size(); ++i) {
+            const ReceiptMovementReads::Receipt &r = receipts[i];
+            ReceiptConceptArrays c = r.tableRoad ? ReceiptConceptArrays() : FromXml();
+            Currency net;
+            if (r.tableRoad) {
+                LoadReceiptMovements(r.employeeId, r.periodId, c, net);
+            } else {
+                LoadInKindLines(r.employeeId, r.periodId, c);
+                LoadInstallments(r.employeeId, r.periodId, c);
+            }
+            QCOMPARE(fromMany[i], Lines(c, net));
+        }
+        // Two loans of concept 60 in receipt 3/10: the first permanent movement (B, 8) marks it,
+        // 1 of 4 paid, 400 - 100 left.
+        QVERIFY(fromMany[3].contains(QStringLiteral("D|060|Prestamo|1/4|300||004|1.0000")));
+
+        // A receipt that had to leave its XML for the tables, and one the run never listed, read
+        // the same lines as alone; every road read again from there on gives the same.
+        ReceiptMovementReads again(receipts);
+        for (const auto &[employee, period] : {std::pair{3, 10}, std::pair{1, 10}, std::pair{999, 10}, std::pair{101, 20}}) {
+            ReceiptConceptArrays a, b;
+            Currency netA, netB;
+            again.movements(employee, period, a, netA);
+            LoadReceiptMovements(employee, period, b, netB);
+            QCOMPARE(Lines(a, netA), Lines(b, netB));
+        }
     }
 
     void obligation108PerReceipt()

@@ -169,6 +169,42 @@ private Q_SLOTS:
         QVERIFY(c.deductions[0].inKind.isEmpty());
     }
 
+    // One reading gives the texts and the lines the two readers give; a text that is not
+    // well-formed, nothing at all.
+    void textsAndLinesInOneReading()
+    {
+        ReceiptXmlValues12 once, texts;
+        ReceiptConceptArrays lines, alone;
+        lines.deductions.push_back({QStringLiteral("999"), QStringLiteral("before"), QString(), QString(), Currency::fromUnits(1)});
+        alone.deductions = lines.deductions;
+        QVERIFY(ReadReceiptXml(Receipt12(), once, lines));
+        QVERIFY(ParseReceiptXml(Receipt12(), texts));
+        LoadXmlConcepts(Receipt12(), alone);
+        QCOMPARE(once, texts);
+        QCOMPARE(once[29], texts[29]);
+        QVERIFY(!once[kXmlSealIndex].isEmpty());
+        QCOMPARE(lines.perceptions.size(), alone.perceptions.size());
+        QCOMPARE(lines.deductions.size(), alone.deductions.size());
+        for (size_t i = 0; i < lines.perceptions.size(); ++i) {
+            QCOMPARE(lines.perceptions[i].key, alone.perceptions[i].key);
+            QCOMPARE(lines.perceptions[i].description, alone.perceptions[i].description);
+            QCOMPARE(lines.perceptions[i].satKey, alone.perceptions[i].satKey);
+            QCOMPARE(lines.perceptions[i].total, alone.perceptions[i].total);
+        }
+        for (size_t i = 0; i < lines.deductions.size(); ++i) {
+            QCOMPARE(lines.deductions[i].key, alone.deductions[i].key);
+            QCOMPARE(lines.deductions[i].amount, alone.deductions[i].amount);
+        }
+
+        ReceiptXmlValues12 v;
+        v[3] = QStringLiteral("before");
+        ReceiptConceptArrays c;
+        QVERIFY(!ReadReceiptXml(Receipt12().left(400), v, c));
+        QVERIFY(!ReadReceiptXml(QString(), v, c));
+        QCOMPARE(v[3], QStringLiteral("before"));
+        QVERIFY(c.perceptions.empty() && c.deductions.empty());
+    }
+
     void leadingAmount_data()
     {
         QTest::addColumn<QString>("text");

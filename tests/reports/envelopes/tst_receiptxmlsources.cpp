@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "ReceiptXmlSources.h"
+#include "SqliteDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,76 @@ private Q_SLOTS:
         QCOMPARE(m.total, *Currency::parse(u"1234.5"));
         QVERIFY(!ReadADDMetadata(kCompany, twice, m));
         QCOMPARE(m.period, 0);
+    }
+
+    // The run's readers of many keys a statement give each key what its own read gives it.
+    void manyKeysAStatement()
+    {
+        CoreFixture f;
+        demo::DocumentStore store = f.fixture.addDocumentStore(kCompany);
+        const QString twice = QStringLiteral("11111111-2222-3333-4444-555555555555");
+        const QString empty = QStringLiteral("31111111-2222-3333-4444-555555555555");
+        store.addContent(kKey, QStringLiteral("<a n=\"1\"/>"));
+        store.addContent(twice, QStringLiteral("<a/>"));
+        store.addContent(twice, QStringLiteral("<b/>"));
+        store.addContent(empty, QString());
+        store.addMetadata(kKey, 7, QStringLiteral("Fijo"), 1234.5);
+        store.addMetadata(twice, 1, QStringLiteral("Fijo"), 1);
+        store.addMetadata(twice, 2, QStringLiteral("Mixto"), 2);
+        QStringList numbered;
+        for (int i = 0; i < 300; ++i) {
+            const QString key = QStringLiteral("%1-2222-3333-4444-555555555555").arg(0x50000000 + i, 8, 16);
+            numbered << key;
+            store.addContent(key, QStringLiteral("<r i=\"%1\"/>").arg(i));
+            store.addMetadata(key, i, QStringLiteral("Variable"), i * 0.5);
+        }
+        int reads = 0;
+        bool counting = false;
+        // The stand-in's hook is set when the connection opens.
+        sql::SqliteDriver::setStatementLog([&reads, &counting](const QString &text, qint64) {
+            if (counting && (text.contains(QLatin1String("\"GuidDocument\" IN")) || text.contains(QLatin1String("\"GuidDocument\" ="))))
+                ++reads;
+        });
+        f.open();
+
+        // The keys as nom10043 holds them (any case), empty ones for receipts without a document,
+        // keys repeated, keys that are no document GUID, a key without rows, 300 more.
+        QStringList keys{kKey, QString(), twice, empty, kKey.toUpper(), QStringLiteral("x' OR '1'='1"),
+                         QStringLiteral("99999999-2222-3333-4444-555555555555")};
+        keys << numbered;
+        counting = true;
+        StoredContents contents(kCompany, keys);
+        StoredMetadataRows metadata(kCompany, keys);
+        QStringList many, manyRows;
+        for (const QString &key : std::as_const(keys)) {
+            many << contents.content(key);
+            ReceiptMetadata m;
+            manyRows << QStringLiteral("%1 %2 %3 %4").arg(metadata.read(key, m)).arg(m.period).arg(m.salaryType, m.total.toString(4));
+        }
+        counting = false;
+        // Two reads of each kind for the 304 document keys; the key that is no GUID is asked
+        // alone, as before, and the empty one not at all.
+        QCOMPARE(reads, 2 * (2 + 1));
+
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QString alone;
+            FetchStoredXml(kCompany, keys[i], alone);
+            QCOMPARE(many[i], alone);
+            ReceiptMetadata m;
+            QCOMPARE(manyRows[i], QStringLiteral("%1 %2 %3 %4").arg(ReadADDMetadata(kCompany, keys[i], m)).arg(m.period)
+                                      .arg(m.salaryType, m.total.toString(4)));
+        }
+        // What the store says, whoever asks: one row read, two rows none.
+        QCOMPARE(many[0], QStringLiteral("<a n=\"1\"/>"));
+        QVERIFY(many[2].isEmpty());
+        QCOMPARE(many.last(), QStringLiteral("<r i=\"299\"/>"));
+        QCOMPARE(manyRows[0], QStringLiteral("1 7 Fijo 1234.5000"));
+        QCOMPARE(manyRows[2], QStringLiteral("0 0  0.0000"));
+
+        // A company GUID that is not one reads nothing and never becomes a database name.
+        StoredContents foreign(QStringLiteral("x]; DROP TABLE nom10001; --"), keys);
+        QVERIFY(foreign.content(kKey).isEmpty());
+        sql::SqliteDriver::setStatementLog({});
     }
 
     void defaultRootIsASetting()
