@@ -469,7 +469,6 @@ private:
         ++m_sheetNumber;
         if (!ws) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
         if (m_book.activeSheet() == sheet) worksheet_activate(ws);
-        writeColumns(ws, sheet);
         const double defaultHeight = sheet->defaultRowHeight() >= 0 ? sheet->defaultRowHeight() : LXW_DEF_ROW_HEIGHT;
         if (sheet->defaultRowHeight() >= 0) worksheet_set_default_row(ws, defaultHeight, LXW_FALSE);
         const auto &rows = sheet->rowData();
@@ -503,6 +502,10 @@ private:
         for (; nextMerge < merges.size(); ++nextMerge)
             writeMerge(ws, sheet, merges[nextMerge]);
         writeMergeBlanks(ws, std::numeric_limits<int>::max());
+        // Columns go in after the rows: a styled column makes libxlsxwriter's last column
+        // the sheet's last, and the streaming writer then visits every column of every row.
+        // The column list is written when the file closes; each cell carries its own format.
+        writeColumns(ws, sheet);
         if (sheet->freezeRow() > 0 || sheet->freezeCol() > 0)
             worksheet_freeze_panes(ws, lxw_row_t(std::max(0, sheet->freezeRow() - 1)), lxw_col_t(std::max(0, sheet->freezeCol() - 1)));
         const XlPageSetup &ps = sheet->pageSetup();
