@@ -9,6 +9,14 @@ std::shared_ptr<Document> Documents::Add()
     return doc;
 }
 
+std::shared_ptr<Document> Documents::Add(Document &model)
+{
+    auto doc = std::make_shared<Document>(m_app);
+    doc->loadCopy(model);
+    m_app->adopt(doc);
+    return doc;
+}
+
 std::shared_ptr<Document> Documents::Open(const QString &path)
 {
     auto doc = std::make_shared<Document>(m_app);

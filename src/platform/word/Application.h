@@ -18,6 +18,9 @@ public:
     explicit Documents(Application *app) : m_app(app) {}
     // A new blank document, which becomes the active one.
     std::shared_ptr<Document> Add();
+    // A new unnamed document holding the model as it stands, as if it were saved and
+    // opened; it becomes the active one. The model is read once for as many copies.
+    std::shared_ptr<Document> Add(Document &model);
     // Opens a .docx (whatever its name ends with); a .doc fails.
     std::shared_ptr<Document> Open(const QString &path);
     int Count() const;

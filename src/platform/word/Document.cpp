@@ -754,13 +754,33 @@ void Document::load(const QString &path)
         throw Error(QStringLiteral("%1 está en el formato antiguo .doc, que no se lee; guárdelo como .docx.")
                         .arg(QFileInfo(path).fileName()));
     m_package = DocxPackage::read(bytes, QFileInfo(path).fileName());
+    m_pageSetup = m_pageSetupRead = readPageSetup(m_package->body());
+    packageTaken();
+    m_path = QFileInfo(path).absoluteFilePath();
+}
+
+void Document::loadCopy(Document &model)
+{
+    model.ensureOpen();
+    if (model.m_package) {
+        m_package = model.m_package->copy();
+        m_pageSetup = model.m_pageSetup;
+        m_pageSetupRead = model.m_pageSetupRead;
+    } else {
+        m_package = DocxPackage::read(model.toDocx(), model.m_path.isEmpty() ? QStringLiteral("modelo") : QFileInfo(model.m_path).fileName());
+        m_pageSetup = m_pageSetupRead = readPageSetup(m_package->body());
+    }
+    packageTaken();
+    m_path.clear();
+}
+
+void Document::packageTaken()
+{
     // Read when first looked at: a document only searched and saved never needs them.
     m_paras.clear();
     m_parasStale = true;
     m_selectionFresh = true;
     m_storyText.clear();
-    m_pageSetup = m_pageSetupRead = readPageSetup(m_package->body());
-    m_path = QFileInfo(path).absoluteFilePath();
     m_saved = true;
 }
 

@@ -203,6 +203,9 @@ public:
     int spilledParagraphs() const { return m_spilledParas; }
     // Reads a .docx; fails on anything else (a .doc among them).
     void load(const QString &path);
+    // Takes the model as it stands, as if it were saved and opened: unnamed, and
+    // independent of the model from then on.
+    void loadCopy(Document &model);
 
     // For the selection, the find and the writer.
     std::vector<Paragraph> &paragraphs()
@@ -224,6 +227,7 @@ public:
 private:
     void writeFile(const QString &path);
     void rereadParagraphs();
+    void packageTaken();
 
     Application *m_app;
     std::vector<Paragraph> m_paras;

@@ -221,6 +221,19 @@ QByteArray DocxPackage::save() const
     return zipEntries(out);
 }
 
+std::unique_ptr<DocxPackage> DocxPackage::copy() const
+{
+    auto pkg = std::unique_ptr<DocxPackage>(new DocxPackage);
+    pkg->m_entries = m_entries;   // the bytes are shared until one side writes them
+    pkg->m_mainName = m_mainName;
+    for (const auto &[name, xml] : m_parts) {
+        auto doc = std::make_unique<pugi::xml_document>();
+        doc->reset(*xml);
+        pkg->m_parts.emplace_back(name, std::move(doc));
+    }
+    return pkg;
+}
+
 pugi::xml_node DocxPackage::body() const
 {
     return m_parts.front().second->child("w:document").child("w:body");

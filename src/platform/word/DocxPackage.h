@@ -31,6 +31,8 @@ public:
     static std::unique_ptr<DocxPackage> read(const QByteArray &bytes, const QString &what);
     // The package with the parsed parts written back into it.
     QByteArray save() const;
+    // An independent package as this one stands: editing either leaves the other.
+    std::unique_ptr<DocxPackage> copy() const;
 
     pugi::xml_node body() const;
     // The main document first, then headers and footers.

@@ -288,6 +288,7 @@ void frmRep_508::runReport(ReportRun &r)
     QString body;
     bool aborted = false;
     int done = 0, complete = 0, incomplete = 0, failed = 0;
+    std::shared_ptr<word::Document> model;
     r.setProgressMax(int(rows.size()));
     for (const ContractRow &row : rows) {
         if (ReportRun::abortRequested()) {
@@ -303,8 +304,11 @@ void frmRep_508::runReport(ReportRun &r)
         try {
             if (QFileInfo::exists(work) && !QFile::remove(work))
                 throw std::runtime_error(("No se pudo reemplazar " + work).toStdString());
-            // The model is read, never written: the filled copy is saved under the working name.
-            gWordDoc = gWordApp->Documents().Open(modelPath);
+            // The model is read once per run, never written: each contract is a copy of it,
+            // saved under the working name.
+            if (!model)
+                model = gWordApp->Documents().Open(modelPath);
+            gWordDoc = gWordApp->Documents().Add(*model);
             gWordDoc->Activate();
             const auto values = ContractTagValues(row.e, company);
             int xxCount = 0, xxTagCount = 0;
@@ -343,6 +347,7 @@ void frmRep_508::runReport(ReportRun &r)
         ++done;
         r.step(done);
     }
+    model.reset();
     quitWord();
     if (failed > 0)
         body += QStringLiteral("\r\nCompletos: ") + QString::number(complete) + QStringLiteral("   Incompletos (_XX): ")

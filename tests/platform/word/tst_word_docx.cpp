@@ -105,6 +105,7 @@ private Q_SLOTS:
     void findReplaceInModel();
     void replaceOneUntilNothingFound();
     void restOfModelUntouched();
+    void copiesOfModelAreIndependent();
     void notFoundLeavesDocumentUnchanged();
     void pageSetupOfOpenedDocument();
     void openedDocumentIsNotTyped();
@@ -483,6 +484,55 @@ void TestWordDocx::restOfModelUntouched()
     QVERIFY(xml.contains("#CURP#"));
     QVERIFY(xml.contains("<w:tbl>"));
     QVERIFY(xml.startsWith("<?xml"));
+}
+
+// Each copy is a new unnamed document holding the model as it stood: a change to the
+// model or to one copy reaches neither the others nor the model's file.
+void TestWordDocx::copiesOfModelAreIndependent()
+{
+    const QString model = makeModel();
+    QVERIFY(!model.isEmpty());
+    const QByteArray before = readFile(model);
+    auto doc = m_app->Documents().Open(model);
+    auto first = m_app->Documents().Add(*doc);
+    QVERIFY(first->FullName().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(Error, first->Save());
+    QCOMPARE(m_app->ActiveDocument(), first);
+    QVERIFY(first->Content().Find().Execute(QStringLiteral("#NOMBRE#"), QStringLiteral("ANA"), wdReplaceAll));
+    QVERIFY(doc->Content().Find().Execute(QStringLiteral("#NOMBRE#")));
+    QVERIFY(doc->Content().Find().Execute(QStringLiteral("#CURP#"), QStringLiteral("CURP1"), wdReplaceAll));
+    doc->PageSetup().LeftMargin = 36;
+    auto second = m_app->Documents().Add(*doc);
+    QVERIFY(doc->Content().Find().Execute(QStringLiteral("#NOMBRE#"), QStringLiteral("LUIS"), wdReplaceAll));
+    QCOMPARE(first->Paragraphs().Item(2).text(), QStringLiteral("Otra #CURP# aquí"));
+    QCOMPARE(second->Paragraphs().Item(1).text(), QStringLiteral("Nombre: #NOMBRE# fin"));
+    QCOMPARE(second->Paragraphs().Item(2).text(), QStringLiteral("Otra CURP1 aquí"));
+    QCOMPARE(second->PageSetup().LeftMargin, 36.0);
+
+    const QString firstPath = m_dir.filePath(QStringLiteral("primero.docx"));
+    const QString secondPath = m_dir.filePath(QStringLiteral("segundo.docx"));
+    first->SaveAs(firstPath);
+    second->SaveAs(secondPath);
+    doc->Close();
+    QCOMPARE(readFile(model), before);
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {firstPath});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(jsonTexts(r.json["body"]), (QStringList{"Nombre: ANA fin", "Otra #CURP# aquí", "ANA\tANA"}));
+    QCOMPARE(jsonTexts(r.json["header"]), QStringList{"Hdr ANA"});
+    QCOMPARE(jsonTexts(r.json["footer"]), QStringList{"ANA pie"});
+    r = runPython(QString::fromUtf8(kDumpDocx), {secondPath});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(jsonTexts(r.json["body"]), (QStringList{"Nombre: #NOMBRE# fin", "Otra CURP1 aquí", "#NOMBRE#\t#NOMBRE#"}));
+    QCOMPARE(jsonTexts(r.json["header"]), QStringList{"Hdr #NOMBRE#"});
+    QCOMPARE(r.json["section"].toObject()["left"].toDouble(), 36.0);
+
+    // A typed document copies as it would be saved: its text, to be searched.
+    auto typed = typeSample();
+    auto copy = m_app->Documents().Add(*typed);
+    QVERIFY(copy->Content().Find().Execute(QStringLiteral("IMPORTE"), QStringLiteral("Total"), wdReplaceAll));
+    QCOMPARE(copy->Paragraphs().Item(2).text(), QStringLiteral("Total:   $ 1,234.56"));
+    QCOMPARE(typed->Paragraphs().Item(2).text(), QStringLiteral("Importe:   $ 1,234.56"));
+    QVERIFY_THROWS_EXCEPTION(Error, m_app->Selection().TypeText(QStringLiteral("x")));
 }
 
 void TestWordDocx::notFoundLeavesDocumentUnchanged()
