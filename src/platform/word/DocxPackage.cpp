@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 
 
 namespace word {
@@ -95,7 +96,12 @@ std::unique_ptr<pugi::xml_document> parseXml(const QByteArray &bytes, const QStr
 
 } // namespace
 
-QByteArray zipEntries(const ZipEntries &entries, const std::vector<std::pair<QString, QString>> &fromFiles)
+namespace {
+
+// Zips the entries in order; an entry for which rawFrom gives a source of that archive
+// takes it (bytes already compressed), the rest as zipEntries says.
+QByteArray zipWith(const ZipEntries &entries, const std::vector<std::pair<QString, QString>> &fromFiles,
+                   const std::function<zip_source_t *(zip_t *, size_t)> &rawFrom)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -108,9 +114,12 @@ QByteArray zipEntries(const ZipEntries &entries, const std::vector<std::pair<QSt
         zip_source_free(buffer);
         throw Error(QStringLiteral("No se pudo crear el archivo: %1").arg(zipMessage(&error)));
     }
-    for (const auto &[name, data] : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto &[name, data] = entries[i];
         const auto file = std::find_if(fromFiles.begin(), fromFiles.end(), [&name](const auto &f) { return f.first == name; });
-        zip_source_t *src = file != fromFiles.end()
+        zip_source_t *raw = rawFrom && file == fromFiles.end() ? rawFrom(archive, i) : nullptr;
+        zip_source_t *src = raw ? raw
+                            : file != fromFiles.end()
                                 ? zip_source_file(archive, QFile::encodeName(file->second).constData(), 0, -1)
                                 : zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
         const zip_int64_t index = src ? zip_file_add(archive, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
@@ -150,6 +159,13 @@ QByteArray zipEntries(const ZipEntries &entries, const std::vector<std::pair<QSt
     return out;
 }
 
+} // namespace
+
+QByteArray zipEntries(const ZipEntries &entries, const std::vector<std::pair<QString, QString>> &fromFiles)
+{
+    return zipWith(entries, fromFiles, {});
+}
+
 ZipEntries unzipEntries(const QByteArray &bytes, const QString &what)
 {
     const QString bad = QStringLiteral("%1 no es un documento .docx válido.").arg(what);
@@ -168,10 +184,34 @@ ZipEntries unzipEntries(const QByteArray &bytes, const QString &what)
     return entries;
 }
 
+struct DocxPackage::Source
+{
+    QByteArray bytes;
+    zip_t *zip = nullptr;
+    ~Source()
+    {
+        if (zip)
+            zip_discard(zip);
+    }
+};
+
 std::unique_ptr<DocxPackage> DocxPackage::read(const QByteArray &bytes, const QString &what)
 {
     auto pkg = std::unique_ptr<DocxPackage>(new DocxPackage);
     pkg->m_entries = unzipEntries(bytes, what);
+    // Every entry was read whole above, so the archive is sound; without it saving deflates all.
+    auto source = std::make_shared<Source>();
+    source->bytes = bytes;
+    zip_error_t error;
+    zip_error_init(&error);
+    if (zip_source_t *buffer = zip_source_buffer_create(source->bytes.constData(), zip_uint64_t(source->bytes.size()), 0, &error)) {
+        source->zip = zip_open_from_source(buffer, ZIP_RDONLY, &error);
+        if (!source->zip)
+            zip_source_free(buffer);
+    }
+    zip_error_fini(&error);
+    if (source->zip && zip_get_num_entries(source->zip, 0) == zip_int64_t(pkg->m_entries.size()))
+        pkg->m_source = std::move(source);
     const QString bad = QStringLiteral("%1 no es un documento .docx válido.").arg(what);
 
     const QByteArray *rootRels = findEntry(pkg->m_entries, QStringLiteral("_rels/.rels"));
@@ -211,20 +251,28 @@ std::unique_ptr<DocxPackage> DocxPackage::read(const QByteArray &bytes, const QS
 QByteArray DocxPackage::save() const
 {
     ZipEntries out = m_entries;
-    for (auto &[name, data] : out) {
+    std::vector<bool> parsed(out.size(), false);
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto &[name, data] = out[i];
         for (const auto &[partName, xml] : m_parts) {
             if (partName.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             data = serializeXml(*xml);
+            parsed[i] = true;
         }
     }
-    return zipEntries(out);
+    if (!m_source)
+        return zipEntries(out);
+    return zipWith(out, {}, [&](zip_t *archive, size_t i) -> zip_source_t * {
+        return parsed[i] ? nullptr : zip_source_zip(archive, m_source->zip, zip_uint64_t(i), 0, 0, -1);
+    });
 }
 
 std::unique_ptr<DocxPackage> DocxPackage::copy() const
 {
     auto pkg = std::unique_ptr<DocxPackage>(new DocxPackage);
     pkg->m_entries = m_entries;   // the bytes are shared until one side writes them
+    pkg->m_source = m_source;
     pkg->m_mainName = m_mainName;
     for (const auto &[name, xml] : m_parts) {
         auto doc = std::make_unique<pugi::xml_document>();

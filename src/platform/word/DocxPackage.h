@@ -39,7 +39,11 @@ public:
     std::vector<pugi::xml_document *> stories() const;
 
 private:
+    struct Source;
     ZipEntries m_entries;
+    // The zip the entries were read from, entry k its k-th file: a part saved as read is
+    // copied compressed from it instead of deflated again. Shared by the copies.
+    std::shared_ptr<const Source> m_source;
     QString m_mainName;
     std::vector<std::pair<QString, std::unique_ptr<pugi::xml_document>>> m_parts;
 };
