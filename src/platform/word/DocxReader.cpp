@@ -321,19 +321,27 @@ int replaceInPart(const PartText &part, const QString &findText, const QString &
     const QByteArray find = findText.toLatin1();
     int total = 0;
     const QString safe = xmlSafe(replaceWith);
-    std::string text;
-    for (const std::vector<PartText::Piece> &places : part.paragraphs) {
-        if (ascii && markAt >= 0) {
-            text.clear();
-            for (const PartText::Piece &piece : places) {
-                if (piece.special.isNull())
-                    text += piece.node.text().get();
-                else
-                    text += char(piece.special.unicode());
-            }
-            if (!mayHold(text, find, markAt, cs))
-                continue;
+    const auto textOf = [](const std::vector<PartText::Piece> &places) {
+        std::string text;
+        for (const PartText::Piece &piece : places) {
+            if (piece.special.isNull())
+                text += piece.node.text().get();
+            else
+                text += char(piece.special.unicode());
         }
+        return text;
+    };
+    const bool screen = ascii && markAt >= 0;
+    if (screen && part.texts.size() != part.paragraphs.size()) {
+        part.texts.clear();
+        part.texts.reserve(part.paragraphs.size());
+        for (const std::vector<PartText::Piece> &places : part.paragraphs)
+            part.texts.push_back(textOf(places));
+    }
+    for (size_t p = 0; p < part.paragraphs.size(); ++p) {
+        const std::vector<PartText::Piece> &places = part.paragraphs[p];
+        if (screen && !mayHold(part.texts[p], find, markAt, cs))
+            continue;
         std::vector<TextPiece> pieces;
         std::vector<pugi::xml_node> nodes;
         pieces.reserve(places.size());
@@ -355,6 +363,8 @@ int replaceInPart(const PartText &part, const QString &findText, const QString &
                 if (!nodes[i].attribute("xml:space"))
                     nodes[i].append_attribute("xml:space") = "preserve";
             }
+            if (part.texts.size() == part.paragraphs.size())
+                part.texts[p] = textOf(places);
         }
         total += n;
         if (n > 0 && !all)

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <string>
 #include <vector>
 
 namespace word {
@@ -34,6 +35,9 @@ struct PartText
         QChar special;   // the tab or break an element stands for; null for a text element
     };
     std::vector<std::vector<Piece>> paragraphs;
+    // Each paragraph's text in UTF-8 as stored, made at the first search and kept
+    // up to date by the replacements, so that tag after tag reads it once.
+    mutable std::vector<std::string> texts;
 };
 PartText indexPart(pugi::xml_node root);
 // As above, over the places of an index of the part.
