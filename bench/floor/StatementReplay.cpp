@@ -81,6 +81,14 @@ qint64 runStatement(sqlite3 *db, const QByteArray &sql, bool &failed)
     return rows;
 }
 
+// SQLite logs the PRAGMA a pragma_table_info() query runs inside itself as a statement of
+// its own; replaying it as well would count that work twice. The stand-in refuses PRAGMA
+// from callers, so every such line is one of these.
+bool nestedTableInfo(const QString &sql)
+{
+    return sql.startsWith(QLatin1String("PRAGMA ")) && sql.contains(QLatin1String(".table_info="));
+}
+
 } // namespace
 
 void saveStatementLog(const StatementLog &log, const QString &path)
@@ -121,7 +129,9 @@ StatementLog loadStatementLog(const QString &path)
 ReplayResult replayStatements(const StatementLog &log, const QString &folder)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    // Opened as the stand-in opens its connections (one thread, no connection mutex).
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open an in-memory database");
     sqlite3_busy_timeout(db, 10000);
     sql::registerStandInFunctions(db);
@@ -142,6 +152,8 @@ ReplayResult replayStatements(const StatementLog &log, const QString &folder)
             clock.start();
         if (!s.timed && clock.isStarted())
             continue;   // the window's own statements after the run (none expected)
+        if (nestedTableInfo(s.sql))
+            continue;
         const qint64 rows = runStatement(db, texts[i], failed);
         if (s.timed) {
             ++r.statements;

@@ -535,6 +535,22 @@ QString numberLiteral(const XlFNode &n)
     return n.text.isEmpty() ? xlNumberToText(n.num) : n.text;
 }
 
+// A row number's digits, at most 21 characters. By hand: snprintf was a third of the time
+// of saving a sheet of formulas.
+void rowDigitsInto(char *&o, long long v)
+{
+    char digits[24];
+    int at = sizeof digits;
+    const bool negative = v < 0;
+    if (negative) v = -v;
+    do {
+        digits[--at] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (negative) *o++ = '-';
+    while (at < int(sizeof digits)) *o++ = digits[at++];
+}
+
 // dr, dc: how far a shared tree's relative references are moved. Written straight into out:
 // saving renders every formula of a sheet.
 void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc)
@@ -545,18 +561,10 @@ void a1Part(QString &out, const XlRefPart &p, bool col, bool row, int dr, int dc
     }
     if (row) {
         if (p.rowAbs) out += QLatin1Char('$');
-        // by hand: snprintf was a third of the time of saving a sheet of formulas
-        long long v = p.rowAbs ? p.row : p.row + dr;
         char digits[24];
-        int at = sizeof digits;
-        const bool negative = v < 0;
-        if (negative) v = -v;
-        do {
-            digits[--at] = char('0' + v % 10);
-            v /= 10;
-        } while (v);
-        if (negative) digits[--at] = '-';
-        out += QLatin1StringView(digits + at, qsizetype(sizeof digits) - at);
+        char *o = digits;
+        rowDigitsInto(o, p.rowAbs ? p.row : p.row + dr);
+        out += QLatin1StringView(digits, o - digits);
     }
 }
 
@@ -577,17 +585,7 @@ bool a1PartInto(char *&o, const XlRefPart &p, bool col, bool row, int dr, int dc
     }
     if (row) {
         if (p.rowAbs) *o++ = '$';
-        long long v = p.rowAbs ? p.row : p.row + dr;
-        char digits[24];
-        int at = sizeof digits;
-        const bool negative = v < 0;
-        if (negative) v = -v;
-        do {
-            digits[--at] = char('0' + v % 10);
-            v /= 10;
-        } while (v);
-        if (negative) *o++ = '-';
-        while (at < int(sizeof digits)) *o++ = digits[at++];
+        rowDigitsInto(o, p.rowAbs ? p.row : p.row + dr);
     }
     return true;
 }

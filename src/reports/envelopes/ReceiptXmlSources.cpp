@@ -87,14 +87,21 @@ bool FetchStoredXml(const QString &companyGuid, const QString &key, QString &xml
     return !xml.isEmpty();
 }
 
-bool FetchStoredXmls(const QString &companyGuid, const QStringList &keys, QHash<QString, QString> &contents)
+// The document keys among keys, quoted for an IN list; what is not a key is left out.
+static QString DocumentKeyList(const QStringList &keys)
 {
-    if (!IsDocumentGuid(companyGuid))
-        return false;
     QString list;
     for (const QString &key : keys)
         if (IsDocumentGuid(key))
             list += (list.isEmpty() ? QString() : QStringLiteral(",")) + sql::quoteText(key.toUpper());
+    return list;
+}
+
+bool FetchStoredXmls(const QString &companyGuid, const QStringList &keys, QHash<QString, QString> &contents)
+{
+    if (!IsDocumentGuid(companyGuid))
+        return false;
+    const QString list = DocumentKeyList(keys);
     if (list.isEmpty())
         return true;
     sql::Recordset rs = gCnn.OpenRecordset(
@@ -182,10 +189,7 @@ bool FetchStoredMetadata(const QString &companyGuid, const QStringList &keys, QH
 {
     if (!IsDocumentGuid(companyGuid))
         return false;
-    QString list;
-    for (const QString &key : keys)
-        if (IsDocumentGuid(key))
-            list += (list.isEmpty() ? QString() : QStringLiteral(",")) + sql::quoteText(key.toUpper());
+    const QString list = DocumentKeyList(keys);
     if (list.isEmpty())
         return true;
     sql::Recordset rs = gCnn.OpenRecordset(
