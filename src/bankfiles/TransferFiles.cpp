@@ -80,41 +80,25 @@ QString zeroField(const QString &text, int width) { return Field(text, width, Al
 // A typed number (its leading number) with zeros in front.
 QString numberField(const QString &text, int width) { return zeroField(fixedwidth::NumberField(text, width), width); }
 
+[[noreturn]] void tooWide(int width, const char *what)
+{
+    throw std::runtime_error(std::string("El ") + what + " del archivo no cabe en " + std::to_string(width) + " dígitos");
+}
+
 // A count or amount that must fit its field.
 QString digits(qint64 value, int width, const char *what)
 {
     const std::optional<QString> f = fixedwidth::DigitsField(value, width);
     if (!f)
-        throw std::runtime_error(std::string("El ") + what + " del archivo no cabe en " + std::to_string(width)
-                                 + " dígitos");
+        tooWide(width, what);
     return *f;
 }
 
-// digits(value, width, what) appended to out without its temporaries (every detail line
-// carries its amount).
+// The same appended to out.
 void appendDigits(QString &out, qint64 value, int width, const char *what)
 {
-    char16_t buf[20];
-    int n = 0;
-    for (qint64 v = value; v > 0 && n < 20; v /= 10)
-        buf[n++] = char16_t(u'0' + v % 10);
-    if (value < 0 || n > width)
-        digits(value, width, what);   // throws
-    for (int i = n; i < width; ++i)
-        out += kZero;
-    while (n > 0)
-        out += QChar(buf[--n]);
-}
-
-// Whether DigitsField(value, width) holds the value.
-bool fitsDigits(qint64 value, int width)
-{
-    if (value < 0)
-        return false;
-    int n = 1;
-    for (qint64 v = value; v >= 10; v /= 10)
-        ++n;
-    return n <= width;
+    if (!fixedwidth::AppendDigitsField(out, value, width))
+        tooWide(width, what);
 }
 
 QString cleaned(QString text)
@@ -322,7 +306,7 @@ QString Refusal(const RunParams &p, const TransferRow &r, qint64 cents)
             return QStringLiteral("Clave de banco ") + key + QStringLiteral(" distinta del banco de la CLABE (") + d.left(3)
                    + QLatin1Char(')');
     }
-    if (!fitsDigits(cents, amountWidth(p.bank)))
+    if (!fixedwidth::DigitsFit(cents, amountWidth(p.bank)))
         return QStringLiteral("Importe que no cabe en el archivo");
     return QString();
 }

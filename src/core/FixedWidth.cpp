@@ -99,14 +99,39 @@ QString NumberField(const QString &text, int width)
 
 QString NumberField(qint64 value, int width) { return NumberField(QString::number(value), width); }
 
-std::optional<QString> DigitsField(qint64 value, int width)
+bool DigitsFit(qint64 value, int width)
 {
     if (value < 0)
+        return false;
+    int n = 1;
+    for (qint64 v = value; v >= 10; v /= 10)
+        ++n;
+    return n <= width;
+}
+
+bool AppendDigitsField(QString &out, qint64 value, int width)
+{
+    if (!DigitsFit(value, width))
+        return false;
+    char16_t buf[20];
+    int n = 0;
+    qint64 v = value;
+    do {
+        buf[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    out.resize(out.size() + width - n, QLatin1Char('0'));
+    while (n > 0)
+        out += QChar(buf[--n]);
+    return true;
+}
+
+std::optional<QString> DigitsField(qint64 value, int width)
+{
+    QString field;
+    if (!AppendDigitsField(field, value, width))
         return std::nullopt;
-    const QString digits = QString::number(value);
-    if (digits.size() > width)
-        return std::nullopt;
-    return Field(digits, width, Align::Right, QLatin1Char('0'));
+    return field;
 }
 
 std::optional<QString> AmountField(qint64 cents, int wholeDigits)

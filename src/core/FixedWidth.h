@@ -33,6 +33,10 @@ QString NumberField(qint64 value, int width);
 // A value that must fit: zeros in front up to `width`; nothing when the value is
 // negative or needs more digits than the field has.
 std::optional<QString> DigitsField(qint64 value, int width);
+// Whether DigitsField holds the value; the field appended to out when it does (each
+// line of a file carries its amounts: no temporaries).
+bool DigitsFit(qint64 value, int width);
+bool AppendDigitsField(QString &out, qint64 value, int width);
 // Cents as "0000000.00": `wholeDigits` digits, a point and two decimals; nothing
 // when negative or too large for the field.
 std::optional<QString> AmountField(qint64 cents, int wholeDigits);

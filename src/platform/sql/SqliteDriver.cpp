@@ -746,34 +746,20 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
                 sqlite3_bind_text(st, 2, sc.constData(), sc.size(), SQLITE_TRANSIENT);
                 // The rows are read as they come; when they are the very rows this table gave
                 // last time, the names and types made from them then are used again.
-                std::string raw;
+                std::vector<std::string> raw;   // name, type, name, type, ...
                 while (sqlite3_step(st) == SQLITE_ROW)
                     for (int c = 0; c < 2; ++c) {
-                        if (const auto *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c))) {
-                            raw += 'T';
-                            raw += v;
-                            raw += '\0';
-                        } else {
-                            raw += 'N';
-                        }
+                        const auto *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                        raw.emplace_back(v ? v : "");
                     }
                 sqlite3_reset(st);
                 ColumnTypes &known = m_columnTypes[key];
-                if (known.raw != raw || known.raw.empty()) {
+                if (known.raw != raw) {
                     QHash<QString, QString> made;
-                    for (size_t at = 0; at < raw.size();) {
-                        QString pair[2];
-                        for (QString &v : pair) {
-                            if (raw[at++] == 'N')
-                                continue;
-                            const size_t end = raw.find('\0', at);
-                            v = QString::fromUtf8(raw.data() + at, qsizetype(end - at));
-                            at = end + 1;
-                        }
-                        made.insert(pair[0].toLower(), pair[1]);
-                    }
+                    for (size_t at = 0; at + 1 < raw.size(); at += 2)
+                        made.insert(QString::fromStdString(raw[at]).toLower(), QString::fromStdString(raw[at + 1]));
                     known.raw = std::move(raw);
-                    known.types = made;
+                    known.types = std::move(made);
                 }
                 types = known.types;
                 if (m_columnTypes.size() > 1024)   // bounded, for a program that makes tables without end

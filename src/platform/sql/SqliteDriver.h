@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -79,7 +80,7 @@ private:
     sqlite3_stmt *m_columnTypesStmt = nullptr;   // declared types of a table's columns, kept prepared
     struct ColumnTypes
     {
-        std::string raw;                  // the rows they were made from, as read
+        std::vector<std::string> raw;     // the rows they were made from, as read
         QHash<QString, QString> types;    // lower-case name -> declared type
     };
     QHash<QString, ColumnTypes> m_columnTypes;   // by schema and table

@@ -142,36 +142,6 @@ struct ReceiptMovementLines
     Currency net;
 };
 
-void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net)
-{
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kMovementColumns + QStringLiteral(" FROM #Temp_Movs") +
-                                           ReceiptFilter(employeeId, periodId) + QStringLiteral(" ORDER BY numeroconcepto"));
-    for (; !rs.Eof(); rs.MoveNext())
-        AddMovement(rs, concepts, net);
-}
-
-void LoadInKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
-{
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kInKindColumns + QStringLiteral(" FROM #Temp_Movs") +
-                                           ReceiptFilter(employeeId, periodId) + kInKindFilter +
-                                           QStringLiteral(" ORDER BY numeroconcepto"));
-    ReceiptInKind lines;
-    for (; !rs.Eof(); rs.MoveNext())
-        lines.add(rs, 0);
-    lines.apply(concepts);
-}
-
-void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
-{
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kInstallmentColumns + QStringLiteral(" FROM #Temp_Movs") +
-                                           ReceiptFilter(employeeId, periodId) + kInstallmentFilter +
-                                           QStringLiteral(" ORDER BY numeroconcepto,IdMovPerm"));
-    ReceiptInstallments markers;
-    for (; !rs.Eof(); rs.MoveNext())
-        markers.add(rs, 0);
-    markers.apply(concepts);
-}
-
 Currency ReadOblig108(qint32 employeeId, qint32 periodId)
 {
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(SUM(ImpteT),0) FROM #Temp_Oblig108") +
@@ -281,4 +251,20 @@ void ReceiptMovementReads::installments(qint32 employeeId, qint32 periodId, Rece
     read(m_installments, employeeId, periodId, false, kInstallmentColumns, kInstallmentFilter,
          QStringLiteral("numeroconcepto,IdMovPerm"), [](const sql::Recordset &rs, ReceiptInstallments &l) { l.add(rs, 2); })
         .apply(concepts);
+}
+
+// A receipt read alone: the same reads with the receipt as the run's only one.
+void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net)
+{
+    ReceiptMovementReads({{employeeId, periodId, true}}).movements(employeeId, periodId, concepts, net);
+}
+
+void LoadInKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
+{
+    ReceiptMovementReads({{employeeId, periodId, false}}).inKindLines(employeeId, periodId, concepts);
+}
+
+void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
+{
+    ReceiptMovementReads({{employeeId, periodId, false}}).installments(employeeId, periodId, concepts);
 }

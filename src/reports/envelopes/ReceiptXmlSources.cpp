@@ -167,6 +167,16 @@ bool LoadXmlTextFromFolder(const QString &root, const QString &companyGuid, cons
     return !text.isEmpty();
 }
 
+// The store's row of a receipt: its period, salary type and total.
+static ReceiptMetadata MetadataOf(const sql::Recordset &rs)
+{
+    ReceiptMetadata m;
+    m.period = qint32(rs.Fields(QStringLiteral("Period")).toInt());
+    m.salaryType = rs.Fields(QStringLiteral("SalaryType")).text();
+    m.total = rs.Fields(QStringLiteral("TotalPayRoll")).toCurrency();
+    return m;
+}
+
 bool ReadADDMetadata(const QString &companyGuid, const QString &key, ReceiptMetadata &metadata)
 {
     metadata = ReceiptMetadata();
@@ -179,9 +189,7 @@ bool ReadADDMetadata(const QString &companyGuid, const QString &key, ReceiptMeta
         sql::quoteText(key.toUpper()));
     if (rs.RecordCount() != 1)
         return false;
-    metadata.period = qint32(rs.Fields(QStringLiteral("Period")).toInt());
-    metadata.salaryType = rs.Fields(QStringLiteral("SalaryType")).text();
-    metadata.total = rs.Fields(QStringLiteral("TotalPayRoll")).toCurrency();
+    metadata = MetadataOf(rs);
     return true;
 }
 
@@ -204,11 +212,7 @@ bool FetchStoredMetadata(const QString &companyGuid, const QStringList &keys, QH
             rows.remove(key);
             continue;
         }
-        ReceiptMetadata m;
-        m.period = qint32(rs.Fields(QStringLiteral("Period")).toInt());
-        m.salaryType = rs.Fields(QStringLiteral("SalaryType")).text();
-        m.total = rs.Fields(QStringLiteral("TotalPayRoll")).toCurrency();
-        rows.insert(key, m);
+        rows.insert(key, MetadataOf(rs));
     }
     return true;
 }

@@ -115,29 +115,6 @@ VacationDays vacationDays(const LoaderState &s, QDate start, qint64 count)
     return v;
 }
 
-// "Empleado tiene Incidencias: (...)" when any incidence lies on the days; empty otherwise.
-QString incidenceMessage(const LoaderState &s, qint32 idEmp, const QList<QDate> &days)
-{
-    if (days.isEmpty())
-        return {};
-    QStringList dates;
-    for (const QDate &d : days)
-        dates << sql::dateEscape(d);
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT I.fecha as InciFecha,ISNULL(TI.mnemonico,'') as InciMnemo"
-                       " FROM dbo.nom10010 as I LEFT OUTER JOIN dbo.nom10022 as TI ON I.idtipoincidencia=TI.idtipoincidencia"
-                       " WHERE I.idperiodo=")
-        + sql::number(qint64(s.idPer)) + QStringLiteral(" And I.idempleado=") + sql::number(qint64(idEmp))
-        + QStringLiteral(" And I.fecha IN (") + dates.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY I.fecha"));
-    QStringList items;
-    for (; !rs.Eof(); rs.MoveNext())
-        items << rs.Fields(QStringLiteral("InciMnemo")).text().trimmed() + u'_'
-                     + isoDate(rs.Fields(QStringLiteral("InciFecha")).toDate());
-    if (items.isEmpty())
-        return {};
-    return QStringLiteral("Empleado tiene Incidencias: (") + items.join(QLatin1Char(',')) + u')';
-}
-
 // ---- Tab 1: the employee's control rows before the history start
 
 struct Taken
@@ -431,7 +408,7 @@ struct DaysCheck
 
 // The incidence message of each check, from one statement for the whole block: the rows of
 // each employee on the days of any of its checks, ordered by employee and date, which per
-// check (its employee, its days) are the rows and the order of incidenceMessage's statement.
+// check (its employee, its days) are the rows and the order of a statement of its own.
 QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck> &checks)
 {
     QStringList messages;
@@ -486,6 +463,12 @@ QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck>
                                      : QStringLiteral("Empleado tiene Incidencias: (") + items.join(QLatin1Char(',')) + u')');
     }
     return messages;
+}
+
+// "Empleado tiene Incidencias: (...)" when any incidence lies on the days; empty otherwise.
+QString incidenceMessage(const LoaderState &s, qint32 idEmp, const QList<QDate> &days)
+{
+    return incidenceMessages(s, {{0, idEmp, days}}).first();
 }
 
 bool validateHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp, ClaimedPieces &claimed)
