@@ -87,36 +87,39 @@ bool FetchStoredXml(const QString &companyGuid, const QString &key, QString &xml
     return !xml.isEmpty();
 }
 
-// The document keys among keys, quoted for an IN list; what is not a key is left out.
-static QString DocumentKeyList(const QStringList &keys)
+// The rows of a store's table for the document keys among keys (what is not a key is left
+// out), each made by make under its key in upper case. A key found twice has no one row, as
+// when it is read alone.
+template<typename T, typename Make>
+static bool ReadByKeys(const QString &companyGuid, const QStringList &keys, const char *store, const char *table,
+                       const QString &columns, QHash<QString, T> &rows, Make make)
 {
+    if (!IsDocumentGuid(companyGuid))
+        return false;
     QString list;
     for (const QString &key : keys)
         if (IsDocumentGuid(key))
             list += (list.isEmpty() ? QString() : QStringLiteral(",")) + sql::quoteText(key.toUpper());
-    return list;
+    if (list.isEmpty())
+        return true;
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT GuidDocument,") + columns + QStringLiteral(" FROM ") +
+                                           StoreName(companyGuid, store) + QStringLiteral(".dbo.") + QLatin1String(table) +
+                                           QStringLiteral(" WHERE GuidDocument IN (") + list + QLatin1Char(')'));
+    QHash<QString, int> seen;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString key = rs.Fields(0).text().trimmed().toUpper();
+        if (++seen[key] == 1)
+            rows.insert(key, make(rs));
+        else
+            rows.remove(key);
+    }
+    return true;
 }
 
 bool FetchStoredXmls(const QString &companyGuid, const QStringList &keys, QHash<QString, QString> &contents)
 {
-    if (!IsDocumentGuid(companyGuid))
-        return false;
-    const QString list = DocumentKeyList(keys);
-    if (list.isEmpty())
-        return true;
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT GuidDocument,ISNULL(Content,'') AS Content FROM ") + StoreName(companyGuid, "content") +
-        QStringLiteral(".dbo.DocumentContent WHERE GuidDocument IN (") + list + QLatin1Char(')'));
-    // A key found twice has no one document, as when it is read alone.
-    QHash<QString, int> rows;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString key = rs.Fields(0).text().trimmed().toUpper();
-        if (++rows[key] == 1)
-            contents.insert(key, rs.Fields(1).text());
-        else
-            contents.remove(key);
-    }
-    return true;
+    return ReadByKeys(companyGuid, keys, "content", "DocumentContent", QStringLiteral("ISNULL(Content,'') AS Content"), contents,
+                      [](const sql::Recordset &rs) { return rs.Fields(1).text(); });
 }
 
 bool FetchFolderXml(const QString &root, const QString &companyGuid, const QString &key, QString &xml)
@@ -195,26 +198,10 @@ bool ReadADDMetadata(const QString &companyGuid, const QString &key, ReceiptMeta
 
 bool FetchStoredMetadata(const QString &companyGuid, const QStringList &keys, QHash<QString, ReceiptMetadata> &rows)
 {
-    if (!IsDocumentGuid(companyGuid))
-        return false;
-    const QString list = DocumentKeyList(keys);
-    if (list.isEmpty())
-        return true;
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT GuidDocument,ISNULL(Period,0) AS Period,ISNULL(SalaryType,'') AS SalaryType,"
-                       "ISNULL(TotalPayRoll,0) AS TotalPayRoll FROM ") +
-        StoreName(companyGuid, "metadata") + QStringLiteral(".dbo.Documento WHERE GuidDocument IN (") + list + QLatin1Char(')'));
-    // A key found twice has no one row, as when it is read alone.
-    QHash<QString, int> seen;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString key = rs.Fields(0).text().trimmed().toUpper();
-        if (++seen[key] > 1) {
-            rows.remove(key);
-            continue;
-        }
-        rows.insert(key, MetadataOf(rs));
-    }
-    return true;
+    return ReadByKeys(companyGuid, keys, "metadata", "Documento",
+                      QStringLiteral("ISNULL(Period,0) AS Period,ISNULL(SalaryType,'') AS SalaryType,"
+                                     "ISNULL(TotalPayRoll,0) AS TotalPayRoll"),
+                      rows, &MetadataOf);
 }
 
 namespace {
