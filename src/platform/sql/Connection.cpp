@@ -36,40 +36,64 @@ static QDateTime parseDateTimeText(const QString &s)
     return dt;
 }
 
+static const QVariant &nullValue()
+{
+    static const QVariant none;
+    return none;
+}
+
+Field::Field() : m_value(&nullValue()) {}
+
+Field::Field(QString name, QVariant value)
+{
+    auto data = std::make_shared<ResultData>();
+    data->setNames({std::move(name)});
+    data->newRow().push_back(std::move(value));
+    m_value = &data->at(0, 0);
+    m_data = std::move(data);
+}
+
+const QString &Field::Name() const
+{
+    static const QString none;
+    return m_data ? m_data->names[m_column] : none;
+}
+
 QString Field::text() const
 {
-    if (m_value.isNull())
+    // A text first: it is never null, and it is the value read most.
+    const int type = m_value->typeId();
+    if (type == QMetaType::QString)
+        return *static_cast<const QString *>(m_value->constData());
+    if (m_value->isNull())
         return QString();
-    switch (m_value.typeId()) {
-    case QMetaType::QString:
-        // The text itself, shared: no conversion to look up.
-        return *static_cast<const QString *>(m_value.constData());
+    switch (type) {
     case QMetaType::QDateTime: {
-        const QDateTime dt = m_value.toDateTime();
+        const QDateTime dt = m_value->toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
                                         : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case QMetaType::Double: {
-        const double d = m_value.toDouble();
+        const double d = m_value->toDouble();
         return QString::number(d, 'g', 15);
     }
     case QMetaType::Bool:
-        return m_value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return m_value->toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
-        return m_value.toString();
+        return m_value->toString();
     }
 }
 
 qint64 Field::toInt() const
 {
-    if (m_value.isNull())
+    if (m_value->isNull())
         return 0;
-    switch (m_value.typeId()) {
+    switch (m_value->typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return static_cast<qint64>(std::nearbyint(m_value.toDouble()));
+        return static_cast<qint64>(std::nearbyint(m_value->toDouble()));
     case QMetaType::QString: {
-        const QString s = m_value.toString().trimmed();
+        const QString s = m_value->toString().trimmed();
         bool ok = false;
         const qint64 v = s.toLongLong(&ok);
         if (ok)
@@ -78,60 +102,60 @@ qint64 Field::toInt() const
         return ok ? static_cast<qint64>(std::nearbyint(d)) : 0;
     }
     default:
-        return m_value.toLongLong();
+        return m_value->toLongLong();
     }
 }
 
 double Field::toDouble() const
 {
-    if (m_value.isNull())
+    if (m_value->isNull())
         return 0.0;
-    if (m_value.typeId() == QMetaType::QString)
-        return m_value.toString().trimmed().toDouble();
-    return m_value.toDouble();
+    if (m_value->typeId() == QMetaType::QString)
+        return m_value->toString().trimmed().toDouble();
+    return m_value->toDouble();
 }
 
 Currency Field::toCurrency() const
 {
-    if (m_value.isNull())
+    if (m_value->isNull())
         return Currency();
-    switch (m_value.typeId()) {
+    switch (m_value->typeId()) {
     case QMetaType::QString:
     case QMetaType::QByteArray:
-        return Currency::parse(m_value.toString()).value_or(Currency());
+        return Currency::parse(m_value->toString()).value_or(Currency());
     case QMetaType::Double:
     case QMetaType::Float:
-        return Currency::fromDouble(m_value.toDouble());
+        return Currency::fromDouble(m_value->toDouble());
     case QMetaType::Bool:
-        return Currency::fromUnits(m_value.toBool() ? 1 : 0);
+        return Currency::fromUnits(m_value->toBool() ? 1 : 0);
     default:
-        return Currency::fromUnits(m_value.toLongLong());
+        return Currency::fromUnits(m_value->toLongLong());
     }
 }
 
 QDate Field::toDate() const
 {
     // Straight from the stored value: no time-zone work per date a report reads.
-    if (m_value.typeId() == QMetaType::QDateTime)
-        return m_value.toDateTime().date();
+    if (m_value->typeId() == QMetaType::QDateTime)
+        return m_value->toDateTime().date();
     return toDateTime().date();
 }
 
 QDateTime Field::toDateTime() const
 {
-    if (m_value.isNull())
+    if (m_value->isNull())
         return QDateTime();
-    switch (m_value.typeId()) {
+    switch (m_value->typeId()) {
     case QMetaType::QDateTime: {
         // The stand-in keeps stored dates in UTC to skip zone lookups; callers get the
         // same wall-clock date and time as a local value, as from the server.
-        const QDateTime dt = m_value.toDateTime();
+        const QDateTime dt = m_value->toDateTime();
         return dt.timeSpec() == Qt::UTC ? QDateTime(dt.date(), dt.time()) : dt;
     }
     case QMetaType::QDate:
-        return QDateTime(m_value.toDate(), QTime(0, 0));
+        return QDateTime(m_value->toDate(), QTime(0, 0));
     case QMetaType::QString:
-        return parseDateTimeText(m_value.toString());
+        return parseDateTimeText(m_value->toString());
     default:
         return QDateTime();
     }
@@ -139,13 +163,13 @@ QDateTime Field::toDateTime() const
 
 bool Field::toBool() const
 {
-    if (m_value.isNull())
+    if (m_value->isNull())
         return false;
-    if (m_value.typeId() == QMetaType::QString) {
-        const QString s = m_value.toString().trimmed();
+    if (m_value->typeId() == QMetaType::QString) {
+        const QString s = m_value->toString().trimmed();
         return s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || s.toDouble() != 0.0;
     }
-    return m_value.toDouble() != 0.0;
+    return m_value->toDouble() != 0.0;
 }
 
 // ---------------------------------------------------------------- Recordset
@@ -175,22 +199,26 @@ void ResultData::ensureIndex() const
     indexed = true;
 }
 
+std::vector<QVariant> &ResultData::newRow()
+{
+    if (rows % rowsPerBlock == 0) {
+        blocks.emplace_back();
+        // Most results are a few rows (one receipt's lines, one document): the first block
+        // starts small and grows, rather than taking 64 KB for every statement.
+        blocks.back().reserve(size_t(names.size()) * size_t(blocks.size() == 1 ? std::min(rowsPerBlock, 8) : rowsPerBlock));
+    }
+    ++rows;
+    return blocks.back();
+}
+
 QVariant *ResultData::appendRow()
 {
     const size_t n = size_t(names.size());
     if (n == 0)
         return nullptr;
-    const size_t inBlock = size_t(rows % rowsPerBlock);
-    if (inBlock == 0) {
-        blocks.emplace_back();
-        // Most results are a few rows (one receipt's lines, one document): the first block
-        // starts small and grows, rather than taking 64 KB for every statement.
-        blocks.back().reserve(n * size_t(blocks.size() == 1 ? std::min(rowsPerBlock, 8) : rowsPerBlock));
-    }
-    std::vector<QVariant> &block = blocks.back();
-    block.resize((inBlock + 1) * n);
-    ++rows;
-    return block.data() + inBlock * n;
+    std::vector<QVariant> &block = newRow();
+    block.resize(block.size() + n);
+    return block.data() + block.size() - n;
 }
 
 Recordset::Recordset() = default;
@@ -274,7 +302,7 @@ Field Recordset::Fields(int index) const
         throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(index));
     if (m_pos < 0 || m_pos >= m_data->rowCount())
         throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    return Field(m_data->names[index], m_data->at(m_pos, index));
+    return Field(m_data, index, &m_data->at(m_pos, index));
 }
 
 bool Recordset::HasField(const QString &name) const

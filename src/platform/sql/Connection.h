@@ -35,15 +35,18 @@ private:
 
 enum class ObjectState { Closed = 0, Open = 1 };
 
+struct ResultData;
+
 // One column of the current row. Value() is a null QVariant for SQL NULL.
 class Field
 {
 public:
-    Field() = default;
-    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
-    const QString &Name() const { return m_name; }
-    const QVariant &Value() const { return m_value; }
-    bool isNull() const { return m_value.isNull(); }
+    Field();
+    // A field of its own, outside any result.
+    Field(QString name, QVariant value);
+    const QString &Name() const;
+    const QVariant &Value() const { return *m_value; }
+    bool isNull() const { return m_value->isNull(); }
     // Typed reads. NULL reads as "", 0, 0 money, an invalid date, false.
     QString text() const;
     qint64 toInt() const;
@@ -54,11 +57,17 @@ public:
     bool toBool() const;
 
 private:
-    QString m_name;
-    QVariant m_value;
+    friend class Recordset;
+    Field(std::shared_ptr<const ResultData> data, int column, const QVariant *value)
+        : m_data(std::move(data)), m_value(value), m_column(column)
+    {
+    }
+    // The value and the name stay in the result, which the field keeps alive (a field
+    // may outlive its recordset): reading a column copies neither.
+    std::shared_ptr<const ResultData> m_data;
+    const QVariant *m_value;
+    int m_column = 0;
 };
-
-struct ResultData;
 
 // A static, fully buffered cursor: the whole result is read when it opens.
 class Recordset

@@ -30,6 +30,9 @@ struct ResultData
     {
         return blocks[size_t(row / rowsPerBlock)][size_t(row % rowsPerBlock) * size_t(names.size()) + size_t(column)];
     }
+    // Starts a new row at the end: the caller appends its values, one per column, in order,
+    // to the block returned before the next row starts.
+    std::vector<QVariant> &newRow();
     // A new row of null values at the end; valid until the next call.
     QVariant *appendRow();
 };

@@ -132,6 +132,110 @@ int traceStatement(unsigned type, void *, void *p, void *x)
     return 0;
 }
 
+// The texts of one result column already read, so that a text met again shares the value
+// made the first time: bank names, payment forms, states, dates and empty texts repeat
+// down a result, and each copy would cost an allocation, a conversion and a free when the
+// result dies. A column whose texts keep missing (names, accounts) drops its table and
+// only compares each text with the one just above it, which sorted results repeat.
+class TextColumn
+{
+public:
+    // The value made before for these bytes, or null (then add() takes the new one).
+    const QVariant *find(const char *p, int len, const ResultData &data, int column)
+    {
+        if (!m_open) {
+            if (m_lastRow >= 0 && m_lastBytes.size() == size_t(len) && std::memcmp(m_lastBytes.data(), p, size_t(len)) == 0)
+                return &data.at(m_lastRow, column);
+            return nullptr;
+        }
+        if (m_last >= 0 && same(m_entries[size_t(m_last)], p, len)) {
+            ++m_hits;
+            return &m_entries[size_t(m_last)].value;
+        }
+        m_hash = hashOf(p, len);
+        for (size_t slot = m_hash & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
+            const int at = int(m_slots[slot]) - 1;
+            if (at < 0)
+                break;
+            if (m_entries[size_t(at)].hash == m_hash && same(m_entries[size_t(at)], p, len)) {
+                m_last = at;
+                ++m_hits;
+                return &m_entries[size_t(at)].value;
+            }
+        }
+        ++m_misses;
+        return nullptr;
+    }
+
+    // After find() missed: the value made for these bytes, now in the given row.
+    void add(const char *p, int len, const QVariant &value, int row)
+    {
+        if (m_open && m_misses > kTrial && m_misses > m_hits) {
+            m_open = false;
+            m_entries = std::vector<Entry>();
+        }
+        if (!m_open) {
+            m_lastBytes.assign(p, size_t(len));
+            m_lastRow = row;
+            return;
+        }
+        if (m_entries.size() >= kMaxEntries) {
+            m_last = -1;
+            return;
+        }
+        size_t slot = m_hash & (kSlots - 1);
+        while (m_slots[slot])
+            slot = (slot + 1) & (kSlots - 1);
+        m_slots[slot] = quint8(m_entries.size() + 1);
+        m_last = int(m_entries.size());
+        m_entries.push_back({m_hash, std::string(p, size_t(len)), value});
+    }
+
+private:
+    struct Entry
+    {
+        size_t hash;
+        std::string bytes;
+        QVariant value;
+    };
+    // Up to this many texts a column; the index has twice as many slots, so probes stay short.
+    static constexpr size_t kMaxEntries = 64;
+    static constexpr size_t kSlots = 128;
+    // Misses a column may have before it must hit at least as often as it misses.
+    static constexpr int kTrial = 24;
+
+    static bool same(const Entry &e, const char *p, int len)
+    {
+        return e.bytes.size() == size_t(len) && std::memcmp(e.bytes.data(), p, size_t(len)) == 0;
+    }
+    static size_t hashOf(const char *p, int len)
+    {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(len);
+        int i = 0;
+        for (; i + 8 <= len; i += 8) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        for (; i < len; ++i)
+            h = (h ^ uchar(p[i])) * 0x100000001B3ull;
+        h ^= h >> 29;
+        return size_t(h);
+    }
+
+    bool m_open = true;
+    int m_hits = 0;
+    int m_misses = 0;
+    int m_last = -1;
+    size_t m_hash = 0;
+    std::vector<Entry> m_entries;
+    quint8 m_slots[kSlots] = {};
+    // Once the table is dropped: the text of the row above and that row.
+    std::string m_lastBytes;
+    int m_lastRow = -1;
+};
+
 } // namespace
 
 void SqliteDriver::setStatementLog(StatementLog log) { statementLog() = std::move(log); }
@@ -419,59 +523,56 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
         kinds[c] = typeKind(sqlite3_column_decltype(st, c));
     }
     data->setNames(names);
-    // A text equal to the one above it in its column shares that row's value: department
-    // names, states and empty texts repeat down a result, and each copy would cost an
-    // allocation.
-    // The earlier value is taken from its own row (no copy kept aside for every text).
-    std::vector<std::string> lastText(n);
-    std::vector<int> lastRow(n, -1);
+    std::vector<TextColumn> texts(static_cast<size_t>(n));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVariant *row = data->appendRow();
+        if (n == 0)
+            continue;
+        std::vector<QVariant> &row = data->newRow();
         for (int c = 0; c < n; ++c) {
             const int t = sqlite3_column_type(st, c);
             const ColumnKind kind = kinds[c];
             switch (t) {
             case SQLITE_NULL:
+                row.emplace_back();
                 break;
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(st, c);
                 if (kind == ColumnKind::Bit)
-                    row[c] = v != 0;
+                    row.emplace_back(v != 0);
                 else if (kind == ColumnKind::Money)
-                    row[c] = static_cast<double>(v);
+                    row.emplace_back(static_cast<double>(v));
                 else
-                    row[c] = v;
+                    row.emplace_back(v);
                 break;
             }
             case SQLITE_FLOAT: {
                 double v = sqlite3_column_double(st, c);
                 if (kind == ColumnKind::Money)
                     v = std::round(v * 10000.0) / 10000.0;
-                row[c] = v;
+                row.emplace_back(v);
                 break;
             }
             case SQLITE_TEXT: {
                 const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
                 const int len = sqlite3_column_bytes(st, c);
-                std::string &last = lastText[c];
-                if (lastRow[c] >= 0 && last.size() == size_t(len) && std::memcmp(last.data(), p, size_t(len)) == 0) {
-                    row[c] = data->at(lastRow[c], c);
+                TextColumn &seen = texts[size_t(c)];
+                if (const QVariant *same = seen.find(p, len, *data, c)) {
+                    row.push_back(*same);
                     break;
                 }
                 // A date column, or a computed column holding a stored date, reads as a date.
                 if (kind == ColumnKind::Date || (kind == ColumnKind::Unknown && looksLikeStoredDate(p, len))) {
                     const QDateTime dt = storedDateTime(p, len);
-                    row[c] = dt.isValid() ? QVariant(dt) : QVariant(QString::fromUtf8(p, len));
+                    row.push_back(dt.isValid() ? QVariant(dt) : QVariant(QString::fromUtf8(p, len)));
                 } else {
-                    row[c] = QString::fromUtf8(p, len);
+                    row.emplace_back(QString::fromUtf8(p, len));
                 }
-                last.assign(p, size_t(len));
-                lastRow[c] = data->rowCount() - 1;
+                seen.add(p, len, row.back(), data->rowCount() - 1);
                 break;
             }
             default:
-                row[c] = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+                row.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
             }
         }
     }

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void defaultDatabaseSwitching();
     void recordsetNavigation();
     void largeResultKeepsEveryRow();
+    void repeatedTextsReadBackPerRow();
+    void fieldOutlivesItsRecordset();
     void fieldTypedReads();
     void storedDatesReadAsWritten_data();
     void storedDatesReadAsWritten();
@@ -201,6 +203,71 @@ void TestConnection::largeResultKeepsEveryRow()
         }
     }
     QCOMPARE(n, kRows);
+}
+
+void TestConnection::repeatedTextsReadBackPerRow()
+{
+    // Texts that repeat far apart, a column of more distinct texts than repeat, one of
+    // all-different texts of one length, and a computed column of stored dates: each row
+    // reads back its own value and type.
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Textos (n INT, banco VARCHAR(20), clave VARCHAR(20), cuenta VARCHAR(20), f VARCHAR(20))"));
+    const QStringList banks = {QStringLiteral("BANORTE"), QStringLiteral("Santánder"), QString(), QStringLiteral("BBVA"),
+                               QStringLiteral(" ")};
+    const auto bank = [&banks](int n) { return banks[n % banks.size()]; };
+    const auto key = [](int n) { return QStringLiteral("K%1").arg(n % 97); };   // more keys than stay shared
+    const auto account = [](int n) { return QStringLiteral("%1").arg(100000 + n * 7, 10, 10, QLatin1Char('0')); };
+    const auto date = [](int n) { return QDate(2024, 1 + n % 12, 1 + n % 28); };
+    constexpr int kRows = 1200;
+    for (int from = 0; from < kRows; from += 400) {
+        QStringList values;
+        for (int n = from; n < from + 400; ++n)
+            values << QStringLiteral("(%1,'%2','%3','%4','%5 00:00:00')")
+                          .arg(n)
+                          .arg(bank(n), key(n), account(n), date(n).toString(QStringLiteral("yyyy-MM-dd")));
+        cn.Execute(QStringLiteral("INSERT INTO #Temp_Textos (n, banco, clave, cuenta, f) VALUES ") + values.join(u','));
+    }
+    sql::Recordset rs = cn.OpenRecordset(
+        QStringLiteral("SELECT n, banco, clave, cuenta, MAX(f) AS f FROM #Temp_Textos GROUP BY n, banco, clave, cuenta ORDER BY n"));
+    QCOMPARE(rs.RecordCount(), kRows);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        QCOMPARE(rs.Fields(0).toInt(), n);
+        QCOMPARE(rs.Fields(1).Value().typeId(), QMetaType::QString);
+        QCOMPARE(rs.Fields(1).text(), bank(n));
+        QCOMPARE(rs.Fields(2).text(), key(n));
+        QCOMPARE(rs.Fields(3).text(), account(n));
+        QCOMPARE(rs.Fields(4).Value().typeId(), QMetaType::QDateTime);
+        QCOMPARE(rs.Fields(4).toDate(), date(n));
+    }
+    QCOMPARE(n, kRows);
+}
+
+void TestConnection::fieldOutlivesItsRecordset()
+{
+    // A field taken from a recordset keeps its name and value after the recordset and
+    // the connection are gone.
+    sql::Field kept;
+    QVERIFY(kept.isNull());
+    QCOMPARE(kept.Name(), QString());
+    QCOMPARE(kept.text(), QString());
+    {
+        sql::Connection cn;
+        cn.Open(cs());
+        cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+        kept = cn.OpenRecordset(QStringLiteral("SELECT idempleado, nombre AS Nombre FROM nom10001 WHERE idempleado = 1")).Fields(1);
+    }
+    QCOMPARE(kept.Name(), QStringLiteral("Nombre"));
+    QCOMPARE(kept.text(), QStringLiteral("José"));
+    const sql::Field copy = kept;
+    kept = sql::Field();
+    QCOMPARE(copy.text(), QStringLiteral("José"));
+
+    const sql::Field own(QStringLiteral("importe"), QVariant(12.5));
+    QCOMPARE(own.Name(), QStringLiteral("importe"));
+    QCOMPARE(own.toCurrency(), Currency::fromTenThousandths(125000));
 }
 
 void TestConnection::fieldTypedReads()
