@@ -236,6 +236,100 @@ private:
     int m_lastRow = -1;
 };
 
+// The ASCII texts of one result written one after another into shared blocks: one
+// allocation per block rather than one per text, and no free per text when the result
+// dies. Each text is a QString of its own over its part of a block and holds a reference
+// to the whole block, which goes with the last of them; a text alone with its block may
+// grow in place like any unshared string. Blocks stay small (a text kept long after its
+// result keeps at most one block), and other texts go through QString::fromUtf8.
+class TextBlocks
+{
+public:
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks &) = delete;
+    TextBlocks &operator=(const TextBlocks &) = delete;
+    ~TextBlocks() { release(); }
+
+    QString text(const char *p, int len)
+    {
+        if (len == 0 || len > kLongest)
+            return QString::fromUtf8(p, len);
+        const qsizetype need = qsizetype(len) + 1;   // room for the terminating zero every QString has
+        if (need > m_left)
+            newBlock(need);
+        char16_t *const out = m_next;
+        const qsizetype units = decode(p, len, out);
+        if (units < 0)
+            return QString::fromUtf8(p, len);
+        out[units] = 0;
+        m_next += units + 1;
+        m_left -= units + 1;
+        m_block->ref();
+        return QString(QString::DataPointer(m_block, out, units));
+    }
+
+private:
+    using Block = QTypedArrayData<char16_t>;
+    static constexpr int kLongest = 256;
+    static constexpr qsizetype kLargestBlock = 2048;
+
+    // UTF-8 of ASCII and two-byte sequences (every Spanish letter) into UTF-16, as
+    // QString::fromUtf8 reads them; -1 for anything else, which fromUtf8 then reads.
+    static qsizetype decode(const char *p, int len, char16_t *out)
+    {
+        qsizetype n = 0;
+        int i = 0;
+        while (i < len) {
+            if (i + 8 <= len) {
+                quint64 w;
+                std::memcpy(&w, p + i, 8);
+                if ((w & 0x8080808080808080ull) == 0) {
+                    for (int k = 0; k < 8; ++k)
+                        out[n + k] = char16_t(uchar(p[i + k]));
+                    n += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+            const uchar b = uchar(p[i]);
+            if (b < 0x80) {
+                out[n++] = b;
+                ++i;
+            } else if (b >= 0xC2 && b <= 0xDF && i + 1 < len && (uchar(p[i + 1]) & 0xC0) == 0x80) {
+                out[n++] = char16_t(((b & 0x1F) << 6) | (uchar(p[i + 1]) & 0x3F));
+                i += 2;
+            } else {
+                return -1;
+            }
+        }
+        return n;
+    }
+    void newBlock(qsizetype need)
+    {
+        release();
+        const qsizetype size = std::max(need, m_size);
+        m_size = std::min(m_size * 2, kLargestBlock);
+        auto [block, data] = Block::allocate(size);
+        if (!block)
+            qBadAlloc();
+        m_block = block;
+        m_next = data;
+        m_left = size;
+    }
+    void release()
+    {
+        if (m_block && !m_block->deref())
+            Block::deallocate(m_block);
+        m_block = nullptr;
+        m_left = 0;
+    }
+
+    Block *m_block = nullptr;
+    char16_t *m_next = nullptr;
+    qsizetype m_left = 0;
+    qsizetype m_size = 64;   // the next block's size: small results take little
+};
+
 } // namespace
 
 void SqliteDriver::setStatementLog(StatementLog log) { statementLog() = std::move(log); }
@@ -524,6 +618,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     }
     data->setNames(names);
     std::vector<TextColumn> texts(static_cast<size_t>(n));
+    TextBlocks made;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (n == 0)
@@ -564,9 +659,9 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                 // A date column, or a computed column holding a stored date, reads as a date.
                 if (kind == ColumnKind::Date || (kind == ColumnKind::Unknown && looksLikeStoredDate(p, len))) {
                     const QDateTime dt = storedDateTime(p, len);
-                    row.push_back(dt.isValid() ? QVariant(dt) : QVariant(QString::fromUtf8(p, len)));
+                    row.push_back(dt.isValid() ? QVariant(dt) : QVariant(made.text(p, len)));
                 } else {
-                    row.emplace_back(QString::fromUtf8(p, len));
+                    row.emplace_back(made.text(p, len));
                 }
                 seen.add(p, len, row.back(), data->rowCount() - 1);
                 break;

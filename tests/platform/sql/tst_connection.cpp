@@ -214,7 +214,7 @@ void TestConnection::repeatedTextsReadBackPerRow()
     cn.Open(cs());
     cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
     cn.Execute(QStringLiteral("CREATE TABLE #Temp_Textos (n INT, banco VARCHAR(20), clave VARCHAR(20), cuenta VARCHAR(20), f VARCHAR(20))"));
-    const QStringList banks = {QStringLiteral("BANORTE"), QStringLiteral("Santánder"), QString(), QStringLiteral("BBVA"),
+    const QStringList banks = {QStringLiteral("BANORTE"), QStringLiteral("Santánder"), QString(), QStringLiteral("BBVA €"),
                                QStringLiteral(" ")};
     const auto bank = [&banks](int n) { return banks[n % banks.size()]; };
     const auto key = [](int n) { return QStringLiteral("K%1").arg(n % 97); };   // more keys than stay shared
