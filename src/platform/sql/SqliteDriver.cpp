@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <string>
 #include <vector>
@@ -284,8 +287,13 @@ private:
                 quint64 w;
                 std::memcpy(&w, p + i, 8);
                 if ((w & 0x8080808080808080ull) == 0) {
+#if defined(__SSE2__)
+                    const __m128i bytes = _mm_cvtsi64_si128(qint64(w));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+#else
                     for (int k = 0; k < 8; ++k)
                         out[n + k] = char16_t(uchar(p[i + k]));
+#endif
                     n += 8;
                     i += 8;
                     continue;
