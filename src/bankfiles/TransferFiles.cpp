@@ -46,6 +46,8 @@ QString blanks(int n) { return QString(n, kBlank); }
 // Characters below 0x80 and from 0xA0 to 0xFF are the code page's own: most texts hold nothing else.
 bool onlyLatin1Cp1252(QStringView text)
 {
+    if (QtPrivate::isAscii(text))
+        return true;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u >= 0x80 && (u < 0xA0 || u > 0xFF))

@@ -23,12 +23,17 @@ QRect TwipsRectPx(int left, int top, int width, int height)
 
 QFont FixedPitchFont(int pointSize)
 {
-    QFont font(QStringLiteral("Courier New"), pointSize);
+    // The family is looked up once: matching a missing family asks the font
+    // database again each time, and every log window opens with this font.
+    static const QString family = [] {
+        QFont font(QStringLiteral("Courier New"));
+        font.setStyleHint(QFont::TypeWriter);
+        if (QFontInfo(font).fixedPitch())
+            return font.family();
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    QFont font(family, pointSize);
     font.setStyleHint(QFont::TypeWriter);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(pointSize);
-    }
     return font;
 }
 

@@ -15,10 +15,7 @@ void requireExcel()
 
 void line(XlRange &sel, int edge, int style, int weight, int color)
 {
-    XlBorder b = sel.borders(edge);
-    b.setLineStyle(style);
-    b.setWeight(weight);
-    b.setColorIndex(color);
+    sel.borders(edge).setLine(style, weight, color);
 }
 
 } // namespace

@@ -177,6 +177,8 @@ public:
     int colorIndex() const;
     void setColorIndex(int v);
     void setColor(long v);
+    // setLineStyle, setWeight and setColorIndex at once.
+    void setLine(int style, int weight, int colorIndex);
 
 private:
     std::unique_ptr<XlRange> m_r;

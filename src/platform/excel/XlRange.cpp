@@ -651,39 +651,71 @@ int XlBorder::colorIndex() const
     return l.colorAuto ? Xl::Automatic : Xl::nearestColorIndex(l.color);
 }
 
-void XlBorder::setLineStyle(int v)
+namespace {
+void checkLineStyle(int v)
 {
     static const int ok[] = {Xl::None, Xl::Continuous, Xl::Dash, Xl::DashDot, Xl::DashDotDot, Xl::Dot, Xl::Double, Xl::SlantDashDot};
     if (std::find(std::begin(ok), std::end(ok), v) == std::end(ok))
         throw XlException(QStringLiteral("Estilo de línea no válido: %1").arg(v));
-    auto fn = [&](XlBorderLine &l) {
-        if (v == Xl::None) l = XlBorderLine();
-        else l.lineStyle = v;
-    };
-    applyToEdges(*m_r, m_edge, fn);
+}
+
+void checkWeight(int v)
+{
+    if (v != Xl::Hairline && v != Xl::Thin && v != Xl::Medium && v != Xl::Thick)
+        throw XlException(QStringLiteral("Grosor de línea no válido: %1").arg(v));
+}
+
+void putLineStyle(XlBorderLine &l, int v)
+{
+    if (v == Xl::None) l = XlBorderLine();
+    else l.lineStyle = v;
+}
+
+void putWeight(XlBorderLine &l, int v)
+{
+    if (l.lineStyle == Xl::None) l.lineStyle = Xl::Continuous;
+    l.weight = v;
+}
+
+void putColor(XlBorderLine &l, bool automatic, long c)
+{
+    if (l.lineStyle == Xl::None) l.lineStyle = Xl::Continuous;
+    l.colorAuto = automatic;
+    l.color = c;
+}
+} // namespace
+
+void XlBorder::setLineStyle(int v)
+{
+    checkLineStyle(v);
+    applyToEdges(*m_r, m_edge, [&](XlBorderLine &l) { putLineStyle(l, v); });
 }
 
 void XlBorder::setWeight(int v)
 {
-    if (v != Xl::Hairline && v != Xl::Thin && v != Xl::Medium && v != Xl::Thick)
-        throw XlException(QStringLiteral("Grosor de línea no válido: %1").arg(v));
-    auto fn = [&](XlBorderLine &l) {
-        if (l.lineStyle == Xl::None) l.lineStyle = Xl::Continuous;
-        l.weight = v;
-    };
-    applyToEdges(*m_r, m_edge, fn);
+    checkWeight(v);
+    applyToEdges(*m_r, m_edge, [&](XlBorderLine &l) { putWeight(l, v); });
 }
 
 void XlBorder::setColorIndex(int v)
 {
     const bool automatic = v == Xl::Automatic || v == Xl::None;
     const long c = automatic ? 0 : Xl::paletteColor(v);
-    auto fn = [&](XlBorderLine &l) {
-        if (l.lineStyle == Xl::None) l.lineStyle = Xl::Continuous;
-        l.colorAuto = automatic;
-        l.color = c;
-    };
-    applyToEdges(*m_r, m_edge, fn);
+    applyToEdges(*m_r, m_edge, [&](XlBorderLine &l) { putColor(l, automatic, c); });
+}
+
+void XlBorder::setLine(int style, int weight, int colorIndex)
+{
+    // The three settings in that order, in one pass over the cells.
+    checkLineStyle(style);
+    checkWeight(weight);
+    const bool automatic = colorIndex == Xl::Automatic || colorIndex == Xl::None;
+    const long c = automatic ? 0 : Xl::paletteColor(colorIndex);
+    applyToEdges(*m_r, m_edge, [&](XlBorderLine &l) {
+        putLineStyle(l, style);
+        putWeight(l, weight);
+        putColor(l, automatic, c);
+    });
 }
 
 void XlBorder::setColor(long v)

@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include <QStringView>
+
 namespace files {
 
 namespace {
@@ -43,6 +45,12 @@ bool fitsCp1252(QChar c)
 
 QByteArray toCp1252(const QString &text, bool *lossless)
 {
+    // Plain ASCII, the usual case of a file line, is the same bytes in the code page.
+    if (QtPrivate::isAscii(QStringView(text))) {
+        if (lossless)
+            *lossless = true;
+        return text.toLatin1();
+    }
     // Sized once and written in place: a bank file is hundreds of characters a line.
     QByteArray out(text.size(), Qt::Uninitialized);
     char *to = out.data();

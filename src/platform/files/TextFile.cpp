@@ -71,6 +71,10 @@ bool writeLines(const QString &path, const QStringList &lines, Encoding encoding
                 QString *error)
 {
     QByteArray data;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    data.reserve(size);
     for (const QString &line : lines) {
         data += encoding == Encoding::Cp1252 ? toCp1252(line) : line.toUtf8();
         data += "\r\n";

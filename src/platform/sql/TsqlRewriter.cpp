@@ -7,6 +7,9 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <array>
+#include <cstring>
+#include <span>
 #include <vector>
 
 namespace sql {
@@ -18,6 +21,14 @@ namespace {
 // ======================================================================= tokens
 
 enum class TokKind { Ident, QuotedIdent, String, Number, Op };
+
+// An owned copy of a text that may lie in the statement being rewritten (see tokenize).
+QString owned(const QString &v)
+{
+    if (v.isEmpty() || const_cast<QString &>(v).data_ptr().d_ptr() != nullptr)
+        return v;
+    return QString(v.constData(), v.size());
+}
 
 struct Token
 {
@@ -119,11 +130,100 @@ private:
 using UpperWord = CasedWord<true>;
 using LowerWord = CasedWord<false>;
 
+// A fixed set of ASCII words, asked whether a text is one of them as QString::toUpper would
+// tell (case aside), without allocating or hashing through QHash: every keyword test of a
+// statement goes through one of these.
+class WordTable
+{
+public:
+    WordTable(std::initializer_list<const char *> words)
+    {
+        for (const char *w : words) {
+            QString u = QString::fromLatin1(w).toUpper();
+            const int id = int(m_words.size());
+            m_words.push_back(u);
+            size_t h = slotOf(hashOf(u));
+            while (m_slots[h] >= 0)
+                h = (h + 1) & kMask;
+            m_slots[h] = int16_t(id);
+        }
+    }
+    // The word's index in the list given, or -1.
+    int find(const QString &text) const
+    {
+        const qsizetype n = text.size();
+        const QChar *p = text.constData();
+        size_t h = 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t c = p[k].unicode();
+            if (c >= 0x80)
+                return findUpper(text.toUpper());
+            h = h * 31 + (c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+        }
+        return probe(p, n, h);
+    }
+    // The word as kept (upper case), shared.
+    const QString &word(int id) const { return m_words[size_t(id)]; }
+
+private:
+    static constexpr size_t kMask = 511;
+    static size_t hashOf(const QString &u)
+    {
+        size_t h = 0;
+        for (const QChar c : u)
+            h = h * 31 + c.unicode();
+        return h;
+    }
+    // The slot of a hash: its high bits, mixed, so that words close in spelling spread out.
+    static size_t slotOf(size_t h) { return size_t((uint64_t(h) * 0x9E3779B97F4A7C15ull) >> 40) & kMask; }
+    int findUpper(const QString &upper) const
+    {
+        for (const QChar c : upper)
+            if (c.unicode() >= 0x80)
+                return -1;   // no word of a table is other than ASCII
+        return probe(upper.constData(), upper.size(), hashOf(upper));
+    }
+    int probe(const QChar *p, qsizetype n, size_t h) const
+    {
+        for (h = slotOf(h); m_slots[h] >= 0; h = (h + 1) & kMask) {
+            const QString &w = m_words[size_t(m_slots[h])];
+            if (w.size() != n)
+                continue;
+            const QChar *q = w.constData();
+            qsizetype k = 0;
+            for (; k < n; ++k) {
+                const char16_t c = p[k].unicode();
+                if ((c >= u'a' && c <= u'z' ? char16_t(c - 32) : c) != q[k].unicode())
+                    break;
+            }
+            if (k == n)
+                return m_slots[h];
+        }
+        return -1;
+    }
+    std::vector<QString> m_words;
+    std::array<int16_t, kMask + 1> m_slots = [] {
+        std::array<int16_t, kMask + 1> a;
+        a.fill(-1);
+        return a;
+    }();
+};
+
 // What stands between an opening quote and close, from i (just past the opening) on; a
 // doubled close stands for itself. i ends past the closing one.
 QString readQuoted(const QString &s, int &i, QChar close, const char *unclosed)
 {
     const int n = s.size();
+    // Nearly always nothing is doubled: the text is then the statement's own characters.
+    for (int j = i; j < n; ++j) {
+        if (s[j] != close)
+            continue;
+        if (j + 1 < n && s[j + 1] == close)
+            break;
+        const QString v = QString::fromRawData(s.constData() + i, j - i);
+        i = j + 1;
+        return v;
+    }
     QString v;
     for (;;) {
         if (i >= n)
@@ -141,10 +241,26 @@ QString readQuoted(const QString &s, int &i, QChar close, const char *unclosed)
     }
 }
 
+// One of ( ) , . ; + - * / % = < > { } & | ^ ~
+inline bool isOperatorChar(char16_t c)
+{
+    switch (c) {
+    case u'(': case u')': case u',': case u'.': case u';': case u'+': case u'-': case u'*': case u'/': case u'%':
+    case u'=': case u'<': case u'>': case u'{': case u'}': case u'&': case u'|': case u'^': case u'~':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Token texts are the statement's own characters, not copies (QString::fromRawData): they
+// and the nodes made of them live no longer than the statement's rewriting. What leaves the
+// rewriter (its result, the context's callbacks, a cache) is made an owned copy first: owned().
+
 std::vector<Token> tokenize(const QString &s)
 {
     std::vector<Token> out;
-    out.reserve(size_t(s.size() / 6 + 8));   // about one token per six characters of the program's SQL
+    out.reserve(size_t(s.size() / 3 + 16));   // at most one token per three characters, nearly always
     const int n = s.size();
     int i = 0;
     while (i < n) {
@@ -180,7 +296,7 @@ std::vector<Token> tokenize(const QString &s)
         if (isIdentStart(c)) {
             while (i < n && isIdentPart(s[i]))
                 ++i;
-            out.push_back({TokKind::Ident, s.mid(start, i - start), start});
+            out.push_back({TokKind::Ident, QString::fromRawData(s.constData() + start, i - start), start});
             continue;
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
@@ -196,7 +312,7 @@ std::vector<Token> tokenize(const QString &s)
                         ++i;
                 }
             }
-            out.push_back({TokKind::Number, s.mid(start, i - start), start});
+            out.push_back({TokKind::Number, QString::fromRawData(s.constData() + start, i - start), start});
             continue;
         }
         // <> != <= >= || !< !> += -=
@@ -214,7 +330,7 @@ std::vector<Token> tokenize(const QString &s)
             i += 2;
             continue;
         }
-        if (QStringLiteral("(),.;+-*/%=<>{}&|^~").contains(c)) {
+        if (isOperatorChar(c.unicode())) {
             out.push_back({TokKind::Op, opText(c), start});
             ++i;
             continue;
@@ -241,53 +357,57 @@ void refuseSqliteOnly(const std::vector<Token> &t, const QString &stmt)
     const auto refuse = [&stmt](const QString &what, const char *instead) {
         fail(QStringLiteral("the SQLite-only %1 (SQL Server: %2)").arg(what, QLatin1String(instead)), stmt);
     };
-    // Words that are SQLite's own, with what SQL Server writes instead.
-    static const QHash<QString, const char *> words = {
-        {QStringLiteral("LIMIT"), "TOP n"},
-        {QStringLiteral("GLOB"), "LIKE"},            {QStringLiteral("REGEXP"), "LIKE"},
-        {QStringLiteral("AUTOINCREMENT"), "IDENTITY"}, {QStringLiteral("NOTNULL"), "IS NOT NULL"},
-        {QStringLiteral("RETURNING"), "OUTPUT"},     {QStringLiteral("CONFLICT"), "no such clause"},
-        {QStringLiteral("PRAGMA"), "no such statement"}, {QStringLiteral("ATTACH"), "a three-part name"},
-        {QStringLiteral("DETACH"), "no such statement"}, {QStringLiteral("VACUUM"), "no such statement"},
-        {QStringLiteral("REINDEX"), "no such statement"}, {QStringLiteral("NULLS"), "a CASE in ORDER BY"},
-        {QStringLiteral("TRUE"), "1"},               {QStringLiteral("FALSE"), "0"},
-        {QStringLiteral("CURRENT_DATE"), "GETDATE()"}, {QStringLiteral("CURRENT_TIME"), "GETDATE()"},
-        {QStringLiteral("ROWID"), "a key column"},   {QStringLiteral("_ROWID_"), "a key column"}};
+    // Words that are SQLite's own, with what SQL Server writes instead; then the words
+    // that the rules below look at.
+    static const char *const instead[] = {"TOP n", "LIKE", "LIKE", "IDENTITY", "IS NOT NULL", "OUTPUT", "no such clause",
+                                          "no such statement", "a three-part name", "no such statement", "no such statement",
+                                          "no such statement", "a CASE in ORDER BY", "1", "0", "GETDATE()", "GETDATE()",
+                                          "a key column", "a key column"};
+    static const WordTable words = {"LIMIT", "GLOB", "REGEXP", "AUTOINCREMENT", "NOTNULL", "RETURNING", "CONFLICT",
+                                    "PRAGMA", "ATTACH", "DETACH", "VACUUM", "REINDEX", "NULLS", "TRUE", "FALSE",
+                                    "CURRENT_DATE", "CURRENT_TIME", "ROWID", "_ROWID_",
+                                    // rules below
+                                    "ISNULL", "IS", "INSERT", "UPDATE", "REPLACE", "CREATE"};
+    constexpr int kRefusedWords = int(std::size(instead));
+    enum { kIsNull = kRefusedWords, kIs, kInsert, kUpdate, kReplace, kCreate };
+    const auto isOp = [](const Token &tk, char16_t c) { return tk.kind == TokKind::Op && tk.text.size() == 1 && tk.text[0] == QChar(c); };
     for (size_t k = 0; k < t.size(); ++k) {
         const Token &tk = t[k];
         if (tk.kind == TokKind::Op) {
-            if (tk.text == QLatin1String("||"))
+            if (tk.text.size() == 2 && tk.text[0] == u'|' && tk.text[1] == u'|')
                 refuse(QStringLiteral("operator '||'"), "+");
             // "==", "<<" and ">>" come out of the tokenizer as two touching operators.
-            if (k + 1 < t.size() && t[k + 1].kind == TokKind::Op && t[k + 1].pos == tk.pos + 1) {
-                const QString pair = tk.text + t[k + 1].text;
-                if (pair == QLatin1String("=="))
+            if (k + 1 < t.size() && t[k + 1].kind == TokKind::Op && t[k + 1].pos == tk.pos + 1 && tk.text.size() == 1
+                && t[k + 1].text.size() == 1) {
+                const QChar a = tk.text[0], b = t[k + 1].text[0];
+                if (a == u'=' && b == u'=')
                     refuse(QStringLiteral("operator '=='"), "=");
-                if (pair == QLatin1String("<<") || pair == QLatin1String(">>"))
-                    refuse(QStringLiteral("operator '%1'").arg(pair), "no shift operator");
+                if ((a == u'<' && b == u'<') || (a == u'>' && b == u'>'))
+                    refuse(QStringLiteral("operator '%1'").arg(tk.text + t[k + 1].text), "no shift operator");
             }
             continue;
         }
-        if (tk.kind != TokKind::Ident || op(k - 1, ".") || op(k + 1, "."))
+        if (tk.kind != TokKind::Ident || (k >= 1 && isOp(t[k - 1], u'.')) || (k + 1 < t.size() && isOp(t[k + 1], u'.')))
             continue;
-        const UpperWord upper(tk.text);
-        const QString &w = upper.text();
-        if (const auto it = words.constFind(w); it != words.constEnd())
-            refuse(QStringLiteral("word %1").arg(tk.text), it.value());
+        const int id = words.find(tk.text);
+        if (id < 0)
+            continue;
+        if (id < kRefusedWords)
+            refuse(QStringLiteral("word %1").arg(tk.text), instead[id]);
         // ISNULL is a function in T-SQL; written after a value it is SQLite's IS NULL.
-        if (w == QLatin1String("ISNULL") && !op(k + 1, "("))
+        if (id == kIsNull && !op(k + 1, "("))
             refuse(QStringLiteral("postfix %1").arg(tk.text), "IS NULL");
         // IS compares with NULL only; SQLite's "a IS b" compares any two values.
-        if (w == QLatin1String("IS")) {
+        if (id == kIs) {
             const size_t v = word(k + 1, "NOT") ? k + 2 : k + 1;
             if (!word(v, "NULL"))
                 refuse(QStringLiteral("comparison IS %1").arg(v < t.size() ? t[v].text : QString()), "= or IS NULL");
         }
-        if ((w == QLatin1String("INSERT") || w == QLatin1String("UPDATE")) && word(k + 1, "OR"))
+        if ((id == kInsert || id == kUpdate) && word(k + 1, "OR"))
             refuse(QStringLiteral("%1 OR %2").arg(tk.text, k + 2 < t.size() ? t[k + 2].text : QString()), "no such clause");
-        if (w == QLatin1String("REPLACE") && k == 0 && word(k + 1, "INTO"))
+        if (id == kReplace && k == 0 && word(k + 1, "INTO"))
             refuse(QStringLiteral("REPLACE INTO"), "INSERT or UPDATE");
-        if (w == QLatin1String("CREATE")) {
+        if (id == kCreate) {
             size_t j = k + 1;
             if (word(j, "TEMP") || word(j, "TEMPORARY"))
                 refuse(QStringLiteral("CREATE %1").arg(t[j].text), "a # table");
@@ -305,11 +425,9 @@ void refuseSqliteOnly(const std::vector<Token> &t, const QString &stmt)
 // name, and every name is written quoted, so that words which SQLite reserves
 // but SQL Server does not (KEY is both, PLAN, ROWS, TEMP are SQLite's) still
 // work as column names.
-const QSet<QString> &keywords()
+const WordTable &keywords()
 {
-    static const QSet<QString> k = [] {
-        QSet<QString> s;
-        for (const char *w : {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "ON", "JOIN", "INNER", "LEFT",
+    static const WordTable k = {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "ON", "JOIN", "INNER", "LEFT",
                               "RIGHT", "FULL", "OUTER", "CROSS", "AS", "BY", "ORDER", "GROUP", "HAVING", "UNION",
                               "ALL", "DISTINCT", "TOP", "INTO", "VALUES", "INSERT", "UPDATE", "DELETE", "SET",
                               "CREATE", "TABLE", "INDEX", "DROP", "ALTER", "COLUMN", "ADD", "IS", "NULL", "LIKE",
@@ -319,10 +437,7 @@ const QSet<QString> &keywords()
                               "EXCEPT", "INTERSECT", "ESCAPE", "SCHEMA", "TRUNCATE", "USE", "CURRENT_TIMESTAMP",
                               "CHECK", "REFERENCES", "FOREIGN", "IF", "DECLARE", "EXEC", "EXECUTE", "BEGIN",
                               "COMMIT", "ROLLBACK", "TRAN", "TRANSACTION", "RETURN", "WHILE", "GOTO", "PRINT",
-                              "MERGE", "PIVOT", "UNPIVOT", "APPLY", "OPTION", "FOR", "CONVERT", "SOME", "ANY"})
-            s.insert(QString::fromLatin1(w));
-        return s;
-    }();
+                              "MERGE", "PIVOT", "UNPIVOT", "APPLY", "OPTION", "FOR", "CONVERT", "SOME", "ANY"};
     return k;
 }
 
@@ -332,13 +447,16 @@ struct Node
     Kind kind = Raw;
     QString text;            // Word upper case; Str value; Num/Op/Raw text
     QStringList parts;       // Name parts ("" for an omitted part as in a..b)
-    QString open, close;     // Group: "(" ")" or "CASE" "END"
+    bool caseGroup = false;  // Group: CASE ... END, else ( ... )
     std::vector<Node> kids;  // Group contents
     bool isText = false;     // Raw: known to be text (for '+')
     QString sqlType;         // Raw: SQL Server type the expression has, when known
     bool isColumn = false;   // Raw: a plain column reference
     QString typeOfColumn;    // Raw: has the type of this column (SUM(c), ISNULL(c, 0))
-    QString colType;         // Raw: declared type of the column it names, when the FROM tables tell
+    // Raw: the column it names (SUM(c): c), looked up in scope colScope (-1: none) only when a
+    // rule asks for its declared type (Rewriter::columnType): most columns are never asked about.
+    QStringList colParts;
+    int colScope = -1;
 
     static Node raw(const QString &t, bool text = false)
     {
@@ -350,11 +468,15 @@ struct Node
     }
     bool isWord(const char *w) const { return kind == Word && sameAscii(text, w); }
     bool isOp(const char *o) const { return kind == Op && sameAscii(text, o); }
-    bool isParen() const { return kind == Group && open == QLatin1String("("); }
+    bool isParen() const { return kind == Group && !caseGroup; }
+    QLatin1StringView openText() const { return caseGroup ? QLatin1StringView("CASE") : QLatin1StringView("("); }
+    QLatin1StringView closeText() const { return caseGroup ? QLatin1StringView("END") : QLatin1StringView(")"); }
     bool isSimpleName() const { return kind == Name && parts.size() == 1; }
     QString lastPart() const { return parts.isEmpty() ? QString() : parts.last(); }
 };
 using Seq = std::vector<Node>;
+// A stretch of a node sequence, read where it lies instead of copied.
+using View = std::span<const Node>;
 
 // Digits at the given offsets of an ASCII text; the value, or -1.
 int fixedNumber(QStringView v, int from, int count)
@@ -384,12 +506,19 @@ bool isPlainDate(QStringView v)
 constexpr int kMaxNesting = 128;
 constexpr int kMaxSelects = 32;
 
+inline bool isOpChar(const Token &tk, char16_t c)
+{
+    return tk.kind == TokKind::Op && tk.text.size() == 1 && tk.text[0] == QChar(c);
+}
+
 struct Builder
 {
+    Builder(const std::vector<Token> &tokens, const QString &statement) : t(tokens), stmt(statement) {}
     const std::vector<Token> &t;
     const QString &stmt;
     size_t i = 0;
     int depth = 0;
+    std::vector<size_t> closeOf;   // token index of the ')' that closes the '(' at an index; 0: none
 
     Seq group(const char *until)
     {
@@ -400,40 +529,57 @@ struct Builder
         return kids;
     }
 
-    bool atOp(const char *o) const { return i < t.size() && t[i].kind == TokKind::Op && sameAscii(t[i].text, o); }
+    bool atOp(char16_t o) const { return i < t.size() && isOpChar(t[i], o); }
     // Reads nodes until the closing token of the enclosing group.
     Seq build(const char *until)
     {
+        const bool untilWord = until && QChar::isLetter(char32_t(static_cast<unsigned char>(until[0])));
         Seq out;
+        if (!until) {
+            out.reserve(t.size() - i);   // the statement's own level: at most one node a token
+            // Where each '(' closes, found in one pass: a group reserves its nodes from it.
+            closeOf.assign(t.size(), 0);
+            std::vector<size_t> open;
+            for (size_t j = i; j < t.size(); ++j) {
+                if (isOpChar(t[j], u'('))
+                    open.push_back(j);
+                else if (isOpChar(t[j], u')') && !open.empty()) {
+                    closeOf[open.back()] = j;
+                    open.pop_back();
+                }
+            }
+        } else if (!untilWord && i > 0 && i - 1 < closeOf.size() && closeOf[i - 1] > i) {
+            out.reserve(closeOf[i - 1] - i);   // at most one node a token up to the matching ')'
+        }
         while (i < t.size()) {
             const Token &tk = t[i];
-            if (until && ((tk.kind == TokKind::Op && sameAscii(tk.text, until))
-                          || (tk.kind == TokKind::Ident && tk.text.compare(QLatin1String(until), Qt::CaseInsensitive) == 0))) {
+            // (A word never equals an operator: each test only where it can hold.)
+            if (until && (untilWord ? tk.kind == TokKind::Ident && tk.text.size() == qsizetype(std::strlen(until))
+                                          && tk.text.compare(QLatin1String(until), Qt::CaseInsensitive) == 0
+                                    : tk.kind == TokKind::Op && sameAscii(tk.text, until))) {
                 ++i;
                 return out;
             }
-            if (tk.kind == TokKind::Op && tk.text == QLatin1String(")"))
+            if (isOpChar(tk, u')'))
                 fail(QStringLiteral("an unbalanced ')'"), stmt);
-            out.push_back(next());
+            next(out.emplace_back());   // made in place
         }
         if (until)
             fail(QStringLiteral("a missing '%1'").arg(QLatin1String(until)), stmt);
         return out;
     }
 
-    Node next()
+    void next(Node &n)
     {
         const Token &tk = t[i];
-        Node n;
-        if (tk.kind == TokKind::Op && tk.text == QLatin1String("(")) {
+        if (isOpChar(tk, u'(')) {
             ++i;
             n.kind = Node::Group;
-            n.open = QStringLiteral("(");
-            n.close = QStringLiteral(")");
+            n.caseGroup = false;
             n.kids = group(")");
-            return n;
+            return;
         }
-        if (tk.kind == TokKind::Op && tk.text == QLatin1String("{")) {
+        if (isOpChar(tk, u'{')) {
             // Rule: ODBC escapes {d'yyyy-mm-dd'} and {ts'yyyy-mm-dd hh:mm:ss'} become the
             // stored date text 'yyyy-mm-dd hh:mm:ss', so that a date bound compares
             // correctly against a stored date that has a time part.
@@ -454,50 +600,55 @@ struct Builder
                 i += 4;
                 n.kind = Node::Str;
                 n.text = stored;
-                return n;
+                return;
             }
             fail(QStringLiteral("an ODBC escape at '%1'").arg(stmt.mid(tk.pos, 20)), stmt);
         }
-        if (tk.kind == TokKind::Ident && tk.text.compare(QLatin1String("CASE"), Qt::CaseInsensitive) == 0) {
+        if (tk.kind == TokKind::Ident && tk.text.size() == 4 && tk.text.compare(QLatin1String("CASE"), Qt::CaseInsensitive) == 0) {
             ++i;
             n.kind = Node::Group;
-            n.open = QStringLiteral("CASE");
-            n.close = QStringLiteral("END");
+            n.caseGroup = true;
             n.kids = group("END");
-            return n;
+            return;
         }
         if (tk.kind == TokKind::String || tk.kind == TokKind::Number || tk.kind == TokKind::Op) {
             ++i;
             n.kind = tk.kind == TokKind::String ? Node::Str : tk.kind == TokKind::Number ? Node::Num : Node::Op;
             n.text = tk.text;
-            return n;
+            return;
         }
         // Identifier: a keyword, or a name of one or more dotted parts (a..b leaves
         // the middle part empty).
-        if (tk.kind == TokKind::Ident && !(i + 1 < t.size() && t[i + 1].kind == TokKind::Op && t[i + 1].text == QLatin1String("."))) {
-            const UpperWord upper(tk.text);
-            if (const auto k = keywords().constFind(upper.text()); k != keywords().constEnd()) {
+        if (tk.kind == TokKind::Ident && !(i + 1 < t.size() && isOpChar(t[i + 1], u'.'))) {
+            if (const int k = keywords().find(tk.text); k >= 0) {
                 ++i;
                 n.kind = Node::Word;
-                n.text = *k;   // the set's own copy: shared, not allocated
-                return n;
+                n.text = keywords().word(k);   // the table's own copy: shared, not allocated
+                return;
             }
         }
         n.kind = Node::Name;
+        {
+            // The parts counted first: the list is allocated once.
+            size_t dots = 0;
+            for (size_t j = i + 1; j < t.size() && isOpChar(t[j], u'.'); j += 2)
+                ++dots;
+            n.parts.reserve(qsizetype(dots + 1));
+        }
         n.parts << tk.text;
         if (tk.kind == TokKind::Ident && tk.text.startsWith(u'@'))
             fail(QStringLiteral("the variable %1").arg(tk.text), stmt);
         ++i;
-        while (atOp(".")) {
+        while (atOp(u'.')) {
             ++i;
-            if (atOp(".")) {
+            if (atOp(u'.')) {
                 n.parts << QString();
                 continue;
             }
             if (i < t.size() && (t[i].kind == TokKind::Ident || t[i].kind == TokKind::QuotedIdent)) {
                 n.parts << t[i].text;
                 ++i;
-            } else if (atOp("*")) {
+            } else if (atOp(u'*')) {
                 n.parts << QStringLiteral("*");
                 ++i;
                 break;
@@ -505,16 +656,20 @@ struct Builder
                 fail(QStringLiteral("a name ending in '.'"), stmt);
             }
         }
-        return n;
+        return;
     }
 };
 
 // ======================================================================= helpers
 
 // open + text + close with every close inside doubled, in one allocation.
-QString enclosed(const QString &text, char16_t open, char16_t close)
+// A Latin-1 suffix may follow, in the same allocation.
+QString enclosed(const QString &text, char16_t open, char16_t close, QLatin1StringView suffix = {})
 {
-    QString q(text.size() + 2 + text.count(QChar(close)), Qt::Uninitialized);
+    qsizetype doubled = 0;
+    for (const QChar c : text)
+        doubled += c == QChar(close);
+    QString q(text.size() + 2 + doubled + suffix.size(), Qt::Uninitialized);
     QChar *out = q.data();
     *out++ = QChar(open);
     for (const QChar c : text) {
@@ -522,8 +677,31 @@ QString enclosed(const QString &text, char16_t open, char16_t close)
             *out++ = c;
         *out++ = c;
     }
-    *out = QChar(close);
+    *out++ = QChar(close);
+    for (const char c : suffix)
+        *out++ = QChar(char16_t(static_cast<unsigned char>(c)));
     return q;
+}
+
+// The same, appended to out.
+void appendEnclosed(QString &out, const QString &text, char16_t open, char16_t close)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype doubled = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        doubled += p[k] == QChar(close);
+    // Grown once and written in place (the string keeps its spare capacity).
+    const qsizetype at = out.size();
+    out.resize(at + n + 2 + doubled);
+    QChar *o = out.data() + at;
+    *o++ = QChar(open);
+    for (qsizetype k = 0; k < n; ++k) {
+        if (p[k] == QChar(close))
+            *o++ = p[k];
+        *o++ = p[k];
+    }
+    *o = QChar(close);
 }
 
 QString quoteId(const QString &name)
@@ -555,9 +733,11 @@ QString quoteStr(const QString &v)
     return enclosed(v, u'\'', u'\'');
 }
 
+// Case aside, Qt compares code unit with code unit: texts of other lengths never match.
 bool eqi(const QString &a, const char *b)
 {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    const QLatin1String w(b);
+    return a.size() == w.size() && a.compare(w, Qt::CaseInsensitive) == 0;
 }
 
 // Functions of SQLite's own, with what SQL Server calls instead (empty: nothing).
@@ -655,12 +835,17 @@ bool isTextFunction(const QString &lowerName)
 
 bool isComparison(const Node &n)
 {
+    // = <> != < > <= >= !< !>
     if (n.kind != Node::Op)
         return false;
-    static const QSet<QString> ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
-                                      QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
-                                      QStringLiteral(">="), QStringLiteral("!<"), QStringLiteral("!>")};
-    return ops.contains(n.text);
+    const QString &t = n.text;
+    if (t.size() == 1)
+        return t[0] == u'=' || t[0] == u'<' || t[0] == u'>';
+    if (t.size() != 2)
+        return false;
+    const char16_t a = t[0].unicode(), b = t[1].unicode();
+    return (a == u'<' && (b == u'>' || b == u'=')) || (a == u'!' && (b == u'=' || b == u'<' || b == u'>'))
+           || (a == u'>' && b == u'=');
 }
 
 struct ParsedType
@@ -681,8 +866,11 @@ ParsedType parseType(const QString &declared)
         return it.value();
     ParsedType t;
     const auto remember = [&declared, &t]() {
-        if (known.size() < 2048)
-            known.insert(declared, t);
+        if (known.size() < 2048) {
+            ParsedType kept = t;
+            kept.name = owned(t.name);
+            known.insert(owned(declared), kept);
+        }
         return t;
     };
     const auto m = re.match(declared);
@@ -764,14 +952,31 @@ private:
     const RewriteContext &m_ctx;
     Rewritten &m_out;
     int m_selectDepth = 0;
+    bool m_defaultNoted = false;   // the default database is in m_out.databases (or is master)
 
     // The tables a SELECT (UPDATE, DELETE) reads, so that a column's declared type is
     // known to the rules that depend on it; one scope per statement level.
     struct ScopeTable
     {
         QString qualifier;                // alias, or the table's own name
-        QHash<QString, QString> columns;  // lower-case name -> declared type; empty when unknown
+        // lower-case name -> declared type; empty when unknown. Asked of the context the
+        // first time a rule needs it (columnsOf), not for every table named.
+        mutable QHash<QString, QString> columns;
+        mutable bool loaded = true;
+        QString schema, table;            // where to ask, while !loaded
     };
+    const QHash<QString, QString> &columnsOf(const ScopeTable &t) const
+    {
+        if (!t.loaded) {
+            t.loaded = true;
+            try {
+                t.columns = m_ctx.columnTypes(owned(t.schema), owned(t.table));
+            } catch (const Error &) {
+                // The statement reports the table itself when it runs.
+            }
+        }
+        return t.columns;
+    }
     struct Scope
     {
         std::vector<ScopeTable> tables;
@@ -793,7 +998,9 @@ private:
         if (m_ctx.columnTypes) {
             try {
                 const TableRef r = tableName(name);
-                t.columns = m_ctx.columnTypes(r.schema, r.table);
+                t.schema = r.schema;
+                t.table = r.table;
+                t.loaded = false;
             } catch (const Error &) {
                 // The statement reports the table itself when it runs.
             }
@@ -824,34 +1031,42 @@ private:
                 ++a;
             if (a < s.size() && s[a].isSimpleName())
                 alias = s[a].parts[0];
-            if (n.kind == Node::Name)
+            if (n.kind == Node::Name) {
                 addScopeTable(scope, n, alias);
-            else
-                scope.tables.push_back({alias, {}});   // a derived table: its columns' types are not read
+            } else {
+                ScopeTable derived;   // a derived table: its columns' types are not read
+                derived.qualifier = alias;
+                scope.tables.push_back(std::move(derived));
+            }
         }
         return scope;
     }
 
     // The declared type of the column a name refers to in the innermost scope; empty
     // when it cannot be told (outer reference, derived table, alias, unknown table).
-    QString columnType(const QStringList &parts) const
+    QString columnType(const Node &n) const
     {
-        if (m_scopes.empty() || parts.isEmpty())
+        if (n.colScope < 0)
             return QString();
-        const Scope &scope = m_scopes.back();
+        return columnType(m_scopes[size_t(n.colScope)], n.colParts);
+    }
+    QString columnType(const Scope &scope, const QStringList &parts) const
+    {
+        if (parts.isEmpty())
+            return QString();
         const LowerWord lower(parts.last());
         const QString &col = lower.text();
         if (parts.size() >= 2) {
             const QString &q = parts[parts.size() - 2];
             for (const ScopeTable &t : scope.tables)
                 if (t.qualifier.compare(q, Qt::CaseInsensitive) == 0)
-                    return t.columns.value(col);
+                    return columnsOf(t).value(col);
             return QString();
         }
         QString found;
         int hits = 0;
         for (const ScopeTable &t : scope.tables)
-            if (const auto it = t.columns.constFind(col); it != t.columns.constEnd()) {
+            if (const auto it = columnsOf(t).constFind(col); it != t.columns.constEnd()) {
                 found = it.value();
                 ++hits;
             }
@@ -871,7 +1086,7 @@ private:
         }
         bool allKnown = true;
         for (const ScopeTable &t : scope.tables) {
-            if (t.columns.isEmpty())
+            if (columnsOf(t).isEmpty())
                 allKnown = false;
             else if (t.columns.contains(LowerWord(parts.last()).text()))
                 return true;
@@ -891,7 +1106,7 @@ private:
         if (eqi(written, "master")) {
             return QString::fromLatin1(kMasterSchema);
         }
-        const QString name = m_ctx.resolveDatabase ? m_ctx.resolveDatabase(written) : written;
+        const QString name = m_ctx.resolveDatabase ? m_ctx.resolveDatabase(owned(written)) : owned(written);
         m_out.databases.insert(name);
         return name;
     }
@@ -900,8 +1115,10 @@ private:
         const QString d = m_ctx.defaultDatabase;
         if (d.isEmpty())
             throw Error(QStringLiteral("No default database is set for: %1").arg(m_stmt.simplified()));
-        if (!eqi(d, "master"))
+        // Once per statement: every table of it would otherwise hash the same name again.
+        if (!m_defaultNoted && !eqi(d, "master"))
             m_out.databases.insert(d);
+        m_defaultNoted = true;
         return d;
     }
 
@@ -974,7 +1191,15 @@ private:
         }
         return r;
     }
-    static QString render(const TableRef &r) { return quoteId(r.schema) + u'.' + quoteId(r.table); }
+    static QString render(const TableRef &r)
+    {
+        QString out;
+        out.reserve(r.schema.size() + r.table.size() + 5);
+        appendEnclosed(out, r.schema, u'"', u'"');
+        out += u'.';
+        appendEnclosed(out, r.table, u'"', u'"');
+        return out;
+    }
 
     // Whether the node after a table reference is its alias.
     static bool aliasFollows(const Seq &s, size_t k)
@@ -1033,7 +1258,17 @@ private:
                 }
                 unsupported(QStringLiteral("the name %1 outside a FROM clause").arg(p.join(u'.')));
             }
-            return quoteId(p[0]) + u'.' + col(p[1]);
+        {
+            QString out;
+            out.reserve(p[0].size() + p[1].size() + 5);
+            appendEnclosed(out, p[0], u'"', u'"');
+            out += u'.';
+            if (p[1] == QLatin1String("*"))
+                out += p[1];
+            else
+                appendEnclosed(out, p[1], u'"', u'"');
+            return out;
+        }
         }
         if (p.size() == 3) {
             if (eqi(p[0], "dbo"))
@@ -1110,6 +1345,19 @@ private:
 
     // ---------------------------------------------------------------- expressions
     // Splits a sequence at top-level commas.
+    static std::vector<Seq> splitCommas(Seq &&s)
+    {
+        std::vector<Seq> out(1);
+        for (Node &n : s) {
+            if (n.isOp(","))
+                out.emplace_back();
+            else
+                out.back().push_back(std::move(n));
+        }
+        if (out.size() == 1 && out[0].empty())
+            out.clear();
+        return out;
+    }
     static std::vector<Seq> splitCommas(const Seq &s)
     {
         std::vector<Seq> out(1);
@@ -1127,12 +1375,128 @@ private:
     QString renderSeq(const Seq &s) const
     {
         QString out;
-        for (const Node &n : s) {
-            if (!out.isEmpty())
-                out += u' ';
-            out += renderNode(n);
-        }
+        renderSeqInto(out, s);
         return out;
+    }
+    // The nodes' texts, one space apart (after the first text that is not empty), appended to
+    // out: measured first, then written in place, so that out grows once.
+    static void renderSeqInto(QString &out, View s)
+    {
+        const qsizetype at = out.size();
+        const qsizetype n = seqSize(s);
+        if (n == 0)
+            return;
+        out.resize(at + n);
+        QChar *end = writeSeq(out.data() + at, s);
+        Q_ASSERT(end == out.data() + at + n);
+        Q_UNUSED(end);
+    }
+    static qsizetype enclosedSize(const QString &text, char16_t close)
+    {
+        qsizetype n = text.size() + 2;
+        for (const QChar c : text)
+            n += c == QChar(close);
+        return n;
+    }
+    static QChar *writeEnclosed(QChar *o, const QString &text, char16_t open, char16_t close)
+    {
+        *o++ = QChar(open);
+        for (const QChar c : text) {
+            if (c == QChar(close))
+                *o++ = c;
+            *o++ = c;
+        }
+        *o++ = QChar(close);
+        return o;
+    }
+    static QChar *writeText(QChar *o, const QString &text)
+    {
+        const qsizetype n = text.size();
+        if (n)
+            std::memcpy(static_cast<void *>(o), text.constData(), size_t(n) * sizeof(QChar));
+        return o + n;
+    }
+    static QChar *writeLatin1(QChar *o, QLatin1StringView text)
+    {
+        for (const char c : text)
+            *o++ = QChar(char16_t(static_cast<unsigned char>(c)));
+        return o;
+    }
+    static qsizetype nodeSize(const Node &n)
+    {
+        switch (n.kind) {
+        case Node::Word:
+        case Node::Num:
+        case Node::Op:
+        case Node::Raw:
+            return n.text.size();
+        case Node::Str:
+            return enclosedSize(n.text, u'\'');
+        case Node::Name: {
+            // The parts joined with '.', then quoted.
+            qsizetype size = 2 + (n.parts.size() > 0 ? n.parts.size() - 1 : 0);
+            for (const QString &p : n.parts)
+                size += enclosedSize(p, u'"') - 2;
+            return size;
+        }
+        case Node::Group:
+            return n.openText().size() + 2 + seqSize(n.kids) + n.closeText().size();
+        }
+        return 0;
+    }
+    static qsizetype seqSize(View s)
+    {
+        qsizetype size = 0;
+        bool any = false;
+        for (const Node &n : s) {
+            const qsizetype one = nodeSize(n);
+            size += (any ? 1 : 0) + one;
+            any = any || one > 0;
+        }
+        return size;
+    }
+    static QChar *writeSeq(QChar *o, View s)
+    {
+        const QChar *start = o;
+        for (const Node &n : s) {
+            if (o != start)
+                *o++ = QChar(u' ');
+            o = writeNode(o, n);
+        }
+        return o;
+    }
+    static QChar *writeNode(QChar *o, const Node &n)
+    {
+        switch (n.kind) {
+        case Node::Word:
+        case Node::Num:
+        case Node::Op:
+        case Node::Raw:
+            return writeText(o, n.text);
+        case Node::Str:
+            return writeEnclosed(o, n.text, u'\'', u'\'');
+        case Node::Name: {
+            *o++ = QChar(u'"');
+            for (qsizetype k = 0; k < n.parts.size(); ++k) {
+                if (k)
+                    *o++ = QChar(u'.');
+                for (const QChar c : n.parts[k]) {
+                    if (c == QChar(u'"'))
+                        *o++ = c;
+                    *o++ = c;
+                }
+            }
+            *o++ = QChar(u'"');
+            return o;
+        }
+        case Node::Group:
+            o = writeLatin1(o, n.openText());
+            *o++ = QChar(u' ');
+            o = writeSeq(o, n.kids);
+            *o++ = QChar(u' ');
+            return writeLatin1(o, n.closeText());
+        }
+        return o;
     }
     QString renderNode(const Node &n) const
     {
@@ -1147,7 +1511,7 @@ private:
         case Node::Name:
             return quoteId(n.parts.join(u'.'));
         case Node::Group:
-            return n.open + u' ' + renderSeq(n.kids) + u' ' + n.close;
+            return n.openText() + u' ' + renderSeq(n.kids) + u' ' + n.closeText();
         }
         return QString();
     }
@@ -1162,7 +1526,7 @@ private:
         return renderSeq(s);
     }
 
-    Node function(const QString &lname, const Node &args);
+    Node function(const QString &lname, Node &args);
     void foldPlus(Seq &s);
     // orderAllowed: ORDER BY without TOP may end this SELECT (the statement's own, or
     // INSERT ... SELECT), not a derived table or subquery.
@@ -1184,23 +1548,53 @@ private:
 void Rewriter::expr(Seq &s, bool selectBody)
 {
     bool inFrom = false;   // names are tables: after FROM, JOIN, or a comma of a FROM list
-    for (size_t k = 0; k < s.size(); ++k) {
+    // The nodes done go to out, in order; a node that a rule takes away (a function's
+    // parentheses, a table hint) is left behind instead of erased from the middle of s, which
+    // would move every node after it. Looking back reads out, looking ahead reads s.
+    Seq out;
+    out.reserve(s.size());
+    size_t also = 0;   // nodes after the current one that go out as they are
+    size_t skip = 0;   // nodes after those that are dropped
+    bool drop = false; // the current node is dropped
+    const auto advance = [&](size_t &r) {
+        if (!drop)
+            out.push_back(std::move(s[r]));
+        for (size_t j = 1; j <= also; ++j)
+            out.push_back(std::move(s[r + j]));
+        r += 1 + also + skip;
+        also = skip = 0;
+        drop = false;
+    };
+    const auto back = [&out](size_t d) -> Node & { return out[out.size() - d]; };
+    for (size_t k = 0; k < s.size(); advance(k)) {
         Node &n = s[k];
+        const size_t done = out.size();   // the current node's place in the result
         switch (n.kind) {
         case Node::Word: {
             const QString &w = n.text;
+            // The words a rule below reads; every other keyword passes as it is.
+            static const WordTable ruled = {
+                "FROM", "JOIN", "SELECT", "WHERE", "ON", "GROUP", "ORDER", "HAVING", "SET", "UNION", "EXCEPT", "INTERSECT",
+                "CURRENT_TIMESTAMP", "COLLATE", "WITH", "LEFT", "RIGHT", "CONVERT",
+                // refused here (kFirstRefused on)
+                "IF", "DECLARE", "EXEC", "EXECUTE", "BEGIN", "COMMIT", "ROLLBACK", "WHILE", "GOTO", "PRINT", "MERGE", "PIVOT",
+                "UNPIVOT", "APPLY", "OPTION", "FOR", "TOP", "INTO", "OUTPUT", "SOME", "ANY", "PERCENT", "RETURN"};
+            constexpr int kFirstRefused = 18;
+            const int ruleId = ruled.find(w);
+            if (ruleId < 0)
+                continue;
             if (w == QLatin1String("FROM") || w == QLatin1String("JOIN")) {
                 inFrom = true;
                 continue;
             }
-            if (w == QLatin1String("SELECT") && !(k == 0 && selectBody)) {
+            if (w == QLatin1String("SELECT") && !(done == 0 && selectBody)) {
                 // A subquery or derived table: its own SELECT rules. Moved, not copied: a chain of
                 // them would copy the rest of the statement once per level.
                 Seq rest(std::make_move_iterator(s.begin() + k), std::make_move_iterator(s.end()));
-                s.erase(s.begin() + k, s.end());
-                s.shrink_to_fit();
                 selectStatement(rest, false);
-                s.push_back(Node::raw(renderSeq(rest)));
+                out.push_back(Node::raw(renderSeq(rest)));
+                drop = true;
+                skip = s.size() - k - 1;
                 continue;   // the rest is done; the passes below still see the part before it
             }
             if (w == QLatin1String("WHERE") || w == QLatin1String("ON") || w == QLatin1String("GROUP")
@@ -1234,37 +1628,30 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 // otherwise look it up through an automatic index built with the column's
                 // own collation (NOCASE) and miss keys that differ only in accents; the
                 // unary plus keeps the planner off the column's indexes.
-                if (mapped == QLatin1String("CI_AI") && k > 0 && s[k - 1].isColumn
-                    && ((k >= 2 && isComparison(s[k - 2])) || (k + 2 < s.size() && isComparison(s[k + 2]))))
-                    s[k - 1].text.prepend(QLatin1Char('+'));
+                if (mapped == QLatin1String("CI_AI") && done > 0 && back(1).isColumn
+                    && ((done >= 2 && isComparison(back(2))) || (k + 2 < s.size() && isComparison(s[k + 2]))))
+                    back(1).text.prepend(QLatin1Char('+'));
                 s[k + 1] = Node::raw(mapped);
-                ++k;
+                also = 1;
                 continue;
             }
             // Rule: table hints WITH (NOLOCK) and the like mean nothing to SQLite; dropped.
             if (w == QLatin1String("WITH") && inFrom && k + 1 < s.size() && s[k + 1].isParen()) {
-                s.erase(s.begin() + k, s.begin() + k + 2);
-                --k;
+                drop = true;
+                skip = 1;
                 continue;
             }
             if ((w == QLatin1String("LEFT") || w == QLatin1String("RIGHT")) && k + 1 < s.size() && s[k + 1].isParen()) {
                 n = function(w.toLower(), s[k + 1]);
-                s.erase(s.begin() + k + 1);
+                skip = 1;
                 continue;
             }
             if (w == QLatin1String("CONVERT") && k + 1 < s.size() && s[k + 1].isParen()) {
                 n = function(QStringLiteral("convert"), s[k + 1]);
-                s.erase(s.begin() + k + 1);
+                skip = 1;
                 continue;
             }
-            static const QSet<QString> refused = {
-                QStringLiteral("IF"), QStringLiteral("DECLARE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
-                QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"), QStringLiteral("WHILE"),
-                QStringLiteral("GOTO"), QStringLiteral("PRINT"), QStringLiteral("MERGE"), QStringLiteral("PIVOT"),
-                QStringLiteral("UNPIVOT"), QStringLiteral("APPLY"), QStringLiteral("OPTION"), QStringLiteral("FOR"),
-                QStringLiteral("TOP"), QStringLiteral("INTO"), QStringLiteral("OUTPUT"), QStringLiteral("SOME"),
-                QStringLiteral("ANY"), QStringLiteral("PERCENT"), QStringLiteral("RETURN")};
-            if (refused.contains(w))
+            if (ruleId >= kFirstRefused)
                 unsupported(QStringLiteral("'%1' here").arg(w));
             continue;
         }
@@ -1273,18 +1660,22 @@ void Rewriter::expr(Seq &s, bool selectBody)
             // unless it is a table after FROM/JOIN.
             if (!inFrom && k + 1 < s.size() && s[k + 1].isParen() && n.parts.size() == 1) {
                 n = function(n.parts[0].toLower(), s[k + 1]);
-                s.erase(s.begin() + k + 1);
+                skip = 1;
                 continue;
             }
-            const bool tablePos = inFrom && (k == 0 || s[k - 1].isWord("FROM") || s[k - 1].isWord("JOIN") || s[k - 1].isOp(","));
-            const QString type = tablePos ? QString() : columnType(n.parts);
-            n = Node::raw(nameInExpression(s, k, tablePos));
+            const bool tablePos = inFrom && (done == 0 || back(1).isWord("FROM") || back(1).isWord("JOIN") || back(1).isOp(","));
+            QString text = nameInExpression(s, k, tablePos);
+            QStringList parts = std::move(n.parts);
+            n = Node::raw(std::move(text));
             n.isColumn = !tablePos;
-            n.colType = type;
+            if (!tablePos && !m_scopes.empty()) {
+                n.colParts = std::move(parts);
+                n.colScope = int(m_scopes.size()) - 1;
+            }
             // Rule: a table hint written (NOLOCK) right after the table is dropped.
             if (tablePos && k + 1 < s.size() && s[k + 1].isParen() && s[k + 1].kids.size() == 1
                 && s[k + 1].kids[0].kind == Node::Name && eqi(s[k + 1].kids[0].lastPart(), "NOLOCK"))
-                s.erase(s.begin() + k + 1);
+                skip = 1;
             continue;
         }
         case Node::Group:
@@ -1302,16 +1693,16 @@ void Rewriter::expr(Seq &s, bool selectBody)
             // statement is read; a text that is no number is error 245 (8114 for a
             // decimal), as on the server, where SQLite would quietly compare unequal.
             {
-                const bool after = k >= 2 && isComparison(s[k - 1]);
+                const bool after = done >= 2 && isComparison(back(1));
                 const bool before = k + 2 < s.size() && isComparison(s[k + 1]);
-                const Node *other = after ? &s[k - 2] : (before ? &s[k + 2] : nullptr);
+                const Node *other = after ? &back(2) : (before ? &s[k + 2] : nullptr);
                 bool toInt = false, number = false;
                 if (other && other->kind == Node::Num) {
                     number = true;
                     toInt = isIntLiteral(other->text);
-                } else if (after && other->kind == Node::Raw && other->isColumn && isNumberType(other->colType)) {
+                } else if (after && other->kind == Node::Raw && other->isColumn && isNumberType(columnType(*other))) {
                     number = true;
-                    toInt = isIntegerType(other->colType);
+                    toInt = isIntegerType(columnType(*other));
                 }
                 if (number) {
                     Node num;
@@ -1324,32 +1715,33 @@ void Rewriter::expr(Seq &s, bool selectBody)
             // Rule: a text literal compared with something takes the NOCASE collation,
             // so that comparisons with expressions that carry no collation (LEFT(x,2) =
             // 'ab') ignore case as SQL Server's CI collation does. Columns already carry it.
-            const bool compared = (k > 0 && (isComparison(s[k - 1]) || s[k - 1].isWord("LIKE")))
+            const bool compared = (done > 0 && (isComparison(back(1)) || back(1).isWord("LIKE")))
                                   || (k + 1 < s.size() && isComparison(s[k + 1]));
             if (compared && !(k + 1 < s.size() && s[k + 1].isWord("COLLATE")))
-                n = Node::raw(quoteStr(n.text) + QStringLiteral(" COLLATE NOCASE"), true);
+                n = Node::raw(enclosed(n.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
             continue;
         }
         case Node::Op:
-            if (n.text == QLatin1String("+=") || n.text == QLatin1String("-=") || n.text == QLatin1String("{")
-                || n.text == QLatin1String("}") || n.text == QLatin1String(";"))
+            if (sameAscii(n.text, "+=") || sameAscii(n.text, "-=") || sameAscii(n.text, "{") || sameAscii(n.text, "}")
+                || sameAscii(n.text, ";"))
                 unsupported(QStringLiteral("the operator '%1'").arg(n.text));
-            if (n.text == QLatin1String("!<"))
+            if (sameAscii(n.text, "!<"))
                 n.text = QStringLiteral(">=");
-            else if (n.text == QLatin1String("!>"))
+            else if (sameAscii(n.text, "!>"))
                 n.text = QStringLiteral("<=");
             continue;
         default:
             continue;
         }
     }
+    s = std::move(out);
     arithmeticRules(s);
     // Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
     for (size_t k = 0; k + 1 < s.size(); ++k) {
         if (s[k].isWord("IN") && s[k + 1].isParen()) {
             for (Node &item : s[k + 1].kids)
                 if (item.kind == Node::Str)
-                    item = Node::raw(quoteStr(item.text) + QStringLiteral(" COLLATE NOCASE"), true);
+                    item = Node::raw(enclosed(item.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
         }
     }
     foldPlus(s);
@@ -1381,7 +1773,12 @@ void Rewriter::arithmeticRules(Seq &s)
         s.erase(s.begin() + k + 1, s.begin() + end);
         s.insert(s.begin() + k + 1, Node::raw(QStringLiteral("vir_div0(%1)").arg(divisor)));
     }
-    auto textColumn = [](const Node &n) { return n.kind == Node::Raw && n.isColumn && !n.colType.isEmpty() && isTextType(n.colType); };
+    auto textColumn = [this](const Node &n) {
+        if (n.kind != Node::Raw || !n.isColumn)
+            return false;
+        const QString type = columnType(n);
+        return !type.isEmpty() && isTextType(type);
+    };
     for (size_t k = 1; k + 1 < s.size(); ++k) {
         if (isComparison(s[k])) {
             const size_t r = (s[k + 1].isOp("-") || s[k + 1].isOp("+")) ? k + 2 : k + 1;
@@ -1438,24 +1835,26 @@ void Rewriter::foldPlus(Seq &s)
             any = true;
     if (!any)
         return;
+    // The nodes are taken over into out (s is replaced by it at the end).
     Seq out;
+    out.reserve(s.size());
     size_t k = 0;
     while (k < s.size()) {
         if (isBoundary(s[k])) {
-            out.push_back(s[k++]);
+            out.push_back(std::move(s[k++]));
             continue;
         }
         // One additive run: terms separated by binary '+' / '-'.
         std::vector<Seq> terms(1);
         std::vector<QString> ops;
         while (k < s.size() && !isBoundary(s[k])) {
-            const Node &n = s[k];
+            Node &n = s[k];
             const bool binary = (n.isOp("+") || n.isOp("-")) && !terms.back().empty() && isOperand(terms.back().back());
             if (binary) {
                 ops.push_back(n.text);
                 terms.emplace_back();
             } else {
-                terms.back().push_back(n);
+                terms.back().push_back(std::move(n));
             }
             ++k;
         }
@@ -1463,7 +1862,7 @@ void Rewriter::foldPlus(Seq &s)
             for (size_t t = 0; t < terms.size(); ++t) {
                 if (t > 0)
                     out.push_back(Node::raw(ops[t - 1]));
-                out.insert(out.end(), terms[t].begin(), terms[t].end());
+                out.insert(out.end(), std::make_move_iterator(terms[t].begin()), std::make_move_iterator(terms[t].end()));
             }
             continue;
         }
@@ -1473,10 +1872,17 @@ void Rewriter::foldPlus(Seq &s)
         auto numeric = [](const Seq &term) { return term.size() == 1 && term[0].kind == Node::Num; };
         // Known to be text: then '+' joins; next to anything else the run-time vir_add
         // decides, converting the text to a number as the server does.
-        auto knownText = [](const Seq &term) {
-            return term.size() == 1
-                   && (term[0].kind == Node::Str
-                       || (term[0].kind == Node::Raw && (term[0].isText || (!term[0].colType.isEmpty() && isTextType(term[0].colType)))));
+        auto knownText = [this](const Seq &term) {
+            if (term.size() != 1)
+                return false;
+            if (term[0].kind == Node::Str)
+                return true;
+            if (term[0].kind != Node::Raw)
+                return false;
+            if (term[0].isText)
+                return true;
+            const QString type = columnType(term[0]);
+            return !type.isEmpty() && isTextType(type);
         };
         // Rule: int literal + int literal outside the int range is error 8115, as on the
         // server (SQLite's integers are 64-bit).
@@ -1585,15 +1991,24 @@ void Rewriter::orderByCollation(Seq &s, size_t from)
 
 // ---------------------------------------------------------------------- functions
 
-Node Rewriter::function(const QString &lname, const Node &argsNode)
+Node Rewriter::function(const QString &lname, Node &argsNode)
 {
-    std::vector<Seq> args = splitCommas(argsNode.kids);
-    auto argText = [&](size_t a) { return exprText(args[a]); };
+    // CAST reads its parenthesis whole below; every other call's arguments are taken over.
+    std::vector<Seq> args = lname == QLatin1String("cast") ? splitCommas(argsNode.kids) : splitCommas(std::move(argsNode.kids));
+    // Each argument is rewritten once, in place: the rules below read the rewritten nodes.
+    auto argText = [&](size_t a) {
+        expr(args[a]);
+        return renderSeq(args[a]);
+    };
     auto joinArgs = [&](size_t from) {
-        QStringList l;
-        for (size_t a = from; a < args.size(); ++a)
-            l << argText(a);
-        return l.join(QStringLiteral(", "));
+        QString l;
+        for (size_t a = from; a < args.size(); ++a) {
+            if (a > from)
+                l += QLatin1String(", ");
+            expr(args[a]);
+            renderSeqInto(l, args[a]);
+        }
+        return l;
     };
 
     if (const auto it = sqliteOnlyFunctions().constFind(lname); it != sqliteOnlyFunctions().constEnd())
@@ -1607,9 +2022,8 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
     if (lname == QLatin1String("isnull")) {
         if (args.size() != 2)
             unsupported(QStringLiteral("ISNULL with %1 arguments").arg(args.size()));
-        Seq first = args[0];
-        expr(first);
-        const QString a = renderSeq(first), b = argText(1);
+        const QString a = argText(0), b = argText(1);
+        const Seq &first = args[0];
         const bool single = first.size() == 1 && first[0].kind == Node::Raw;
         Node n = Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, b), single && first[0].isText);
         if (single) {
@@ -1710,8 +2124,8 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
     if (lname == QLatin1String("db_name") && args.empty())
         return Node::raw(quoteStr(m_ctx.defaultDatabase), true);
     if (lname == QLatin1String("count") && args.size() == 1 && !args[0].empty() && args[0][0].isWord("DISTINCT")) {
-        Seq rest(args[0].begin() + 1, args[0].end());
-        Node n = Node::raw(QStringLiteral("count(DISTINCT %1)").arg(exprText(rest)));
+        Seq rest(std::make_move_iterator(args[0].begin() + 1), std::make_move_iterator(args[0].end()));
+        Node n = Node::raw(QStringLiteral("count(DISTINCT %1)").arg(exprText(std::move(rest))));
         n.sqlType = QStringLiteral("INT");
         return n;
     }
@@ -1732,24 +2146,23 @@ Node Rewriter::function(const QString &lname, const Node &argsNode)
         n.sqlType = QStringLiteral("INT");
     // SUM, MIN and MAX of a column have the column's type on the server.
     if ((lname == QLatin1String("sum") || lname == QLatin1String("min") || lname == QLatin1String("max")) && args.size() == 1) {
-        Seq a = args[0];
-        expr(a);
+        const Seq &a = args[0];   // rewritten by joinArgs above
         if (a.size() == 1 && a[0].kind == Node::Raw) {
             n.typeOfColumn = a[0].isColumn ? a[0].text : a[0].typeOfColumn;
             n.sqlType = a[0].sqlType;
-            n.colType = a[0].colType;
+            n.colParts = a[0].colParts;
+            n.colScope = a[0].colScope;
         }
     }
     // Rule: SUM and AVG of a text or bit column are error 8117, as on the server
     // (SQLite would add the texts as numbers). AVG of an integer column is an integer
     // on the server (the average truncated toward zero); SQLite's is a float.
     if ((lname == QLatin1String("sum") || lname == QLatin1String("avg")) && args.size() == 1) {
-        Seq a = args[0];
-        if (!a.empty() && (a[0].isWord("DISTINCT") || a[0].isWord("ALL")))
-            a.erase(a.begin());
-        expr(a);
-        if (a.size() == 1 && a[0].kind == Node::Raw && !a[0].colType.isEmpty()) {
-            const QString type = a[0].colType;
+        // Rewritten by joinArgs above; a leading DISTINCT or ALL is a word that the rules pass by.
+        const Seq &all = args[0];
+        const size_t at = !all.empty() && (all[0].isWord("DISTINCT") || all[0].isWord("ALL")) ? 1 : 0;
+        if (all.size() == at + 1 && all[at].kind == Node::Raw && !columnType(all[at]).isEmpty()) {
+            const QString type = columnType(all[at]);
             if (isTextType(type) || eqi(type.section(u'(', 0, 0).trimmed(), "BIT"))
                 serverError(8117, QStringLiteral("Operand data type %1 is invalid for %2 operator.").arg(sqlServerTypeName(type), lname), m_stmt);
             if (lname == QLatin1String("avg") && isIntegerType(type)) {
@@ -1910,9 +2323,9 @@ bool isAggregateName(const QString &name)
 }
 
 // An aggregate call at s[k]: NAME ( ... ) not followed by OVER.
-bool aggregateAt(const Seq &s, size_t k)
+bool aggregateAt(View s, size_t k)
 {
-    return s[k].isSimpleName() && isAggregateName(s[k].parts[0]) && k + 1 < s.size() && s[k + 1].isParen()
+    return s[k].isSimpleName() && k + 1 < s.size() && s[k + 1].isParen() && isAggregateName(s[k].parts[0])
            && !(k + 2 < s.size() && s[k + 2].isWord("OVER"));
 }
 
@@ -1921,7 +2334,7 @@ bool isSubquery(const Node &n)
     return n.isParen() && !n.kids.empty() && n.kids[0].isWord("SELECT");
 }
 
-bool containsAggregate(const Seq &s)
+bool containsAggregate(View s)
 {
     for (size_t k = 0; k < s.size(); ++k) {
         if (aggregateAt(s, k))
@@ -1934,19 +2347,51 @@ bool containsAggregate(const Seq &s)
 
 // The text of an expression with names in lower case, to tell two spellings of one
 // GROUP BY expression apart from different expressions.
-QString groupKey(const Seq &s)
+void groupKeyInto(QString &out, View s)
 {
-    QString out;
+    const qsizetype start = out.size();
     for (const Node &n : s) {
-        if (!out.isEmpty())
+        if (out.size() > start)
             out += u' ';
         switch (n.kind) {
-        case Node::Name: out += n.parts.join(u'.').toLower(); break;
+        case Node::Name:
+            // The parts lower-cased one by one and joined: what the joined text lower-cased is.
+            for (qsizetype p = 0; p < n.parts.size(); ++p) {
+                if (p)
+                    out += u'.';
+                out += LowerWord(n.parts[p]).text();
+            }
+            break;
         case Node::Str: out += quoteStr(n.text); break;
-        case Node::Group: out += n.open + u' ' + groupKey(n.kids) + u' ' + n.close; break;
+        case Node::Group:
+            out += n.openText();
+            out += u' ';
+            groupKeyInto(out, n.kids);
+            out += u' ';
+            out += n.closeText();
+            break;
         default: out += n.text; break;
         }
     }
+}
+QString groupKey(View s)
+{
+    QString out;
+    groupKeyInto(out, s);
+    return out;
+}
+
+std::vector<View> splitCommaViews(View s)
+{
+    std::vector<View> out;
+    size_t start = 0;
+    for (size_t k = 0; k < s.size(); ++k)
+        if (s[k].isOp(",")) {
+            out.push_back(s.subspan(start, k - start));
+            start = k + 1;
+        }
+    if (!(out.empty() && start == s.size()))
+        out.push_back(s.subspan(start));
     return out;
 }
 } // namespace
@@ -1955,8 +2400,9 @@ QString groupKey(const Seq &s)
 // column of the select list, HAVING and ORDER BY outside an aggregate must be a GROUP BY
 // expression or inside one (errors 8120, 8121, 8127, as on the server); SQLite would
 // answer with the column of some row of the group. Names of an outer query are left to it.
-void Rewriter::checkGrouping(const Seq &s, size_t listStart, size_t listEnd)
+void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
 {
+    const View s(seq);
     size_t groupAt = s.size(), havingAt = s.size(), orderAt = s.size();
     for (size_t j = listEnd; j < s.size(); ++j) {
         if (s[j].isWord("GROUP") && j + 1 < s.size() && s[j + 1].isWord("BY"))
@@ -1973,18 +2419,18 @@ void Rewriter::checkGrouping(const Seq &s, size_t listStart, size_t listEnd)
                 return j;
         return s.size();
     };
-    const Seq list(s.begin() + listStart, s.begin() + listEnd);
-    Seq having, order;
+    const View list = s.subspan(listStart, listEnd - listStart);
+    View having, order;
     if (havingAt < s.size())
-        having = Seq(s.begin() + havingAt + 1, s.begin() + clauseEnd(havingAt + 1));
+        having = s.subspan(havingAt + 1, clauseEnd(havingAt + 1) - (havingAt + 1));
     if (orderAt < s.size())
-        order = Seq(s.begin() + orderAt + 2, s.begin() + clauseEnd(orderAt + 2));
+        order = s.subspan(orderAt + 2, clauseEnd(orderAt + 2) - (orderAt + 2));
     if (groupAt == s.size() && havingAt == s.size() && !containsAggregate(list) && !containsAggregate(order))
         return;
     QSet<QString> keys;
     std::vector<QStringList> groupColumns;
     if (groupAt < s.size()) {
-        for (const Seq &g : splitCommas(Seq(s.begin() + groupAt + 2, s.begin() + clauseEnd(groupAt + 2)))) {
+        for (const View g : splitCommaViews(s.subspan(groupAt + 2, clauseEnd(groupAt + 2) - (groupAt + 2)))) {
             keys.insert(groupKey(g));
             if (g.size() == 1 && g[0].kind == Node::Name)
                 groupColumns.push_back(g[0].parts);
@@ -2007,8 +2453,10 @@ void Rewriter::checkGrouping(const Seq &s, size_t listStart, size_t listEnd)
                                    "or the GROUP BY clause.").arg(column, where),
                     m_stmt);
     };
-    std::function<void(const Seq &, int)> check = [&](const Seq &e, int clause) {
-        if (e.empty() || keys.contains(groupKey(e)))
+    // Without GROUP BY no expression is a grouped one: its text need not be made.
+    const auto isKey = [&keys](View e) { return !keys.isEmpty() && keys.contains(groupKey(e)); };
+    std::function<void(View, int)> check = [&](View e, int clause) {
+        if (e.empty() || isKey(e))
             return;
         for (size_t k = 0; k < e.size(); ++k) {
             const Node &n = e[k];
@@ -2023,31 +2471,29 @@ void Rewriter::checkGrouping(const Seq &s, size_t listStart, size_t listEnd)
             if (((n.kind == Node::Name && n.parts.size() == 1) || n.isWord("LEFT") || n.isWord("RIGHT")) && k + 1 < e.size()
                 && e[k + 1].isParen()) {
                 // A function call: itself grouped, or its arguments; a date part and a type are no columns.
-                if (keys.contains(groupKey(Seq(e.begin() + k, e.begin() + k + 2)))) {
+                if (isKey(e.subspan(k, 2))) {
                     ++k;
                     continue;
                 }
                 const QString f = n.kind == Node::Name ? n.parts[0].toLower() : n.text.toLower();
-                std::vector<Seq> args = splitCommas(e[k + 1].kids);
+                const View inner(e[k + 1].kids);
+                std::vector<View> args = splitCommaViews(inner);
                 if ((f == QLatin1String("dateadd") || f == QLatin1String("datediff") || f == QLatin1String("datepart")
                      || f == QLatin1String("datename")) && !args.empty())
                     args.erase(args.begin());
                 if (f == QLatin1String("cast")) {
-                    Seq a = e[k + 1].kids;
-                    for (size_t q = 0; q < a.size(); ++q)
-                        if (a[q].isWord("AS")) {
-                            a.erase(a.begin() + q, a.end());
-                            break;
-                        }
-                    args = {a};
+                    size_t q = 0;
+                    while (q < inner.size() && !inner[q].isWord("AS"))
+                        ++q;
+                    args = {inner.first(q)};
                 }
-                for (const Seq &a : args)
+                for (const View a : args)
                     check(a, clause);
                 ++k;
                 continue;
             }
             if (n.isWord("CONVERT") && k + 1 < e.size() && e[k + 1].isParen()) {
-                std::vector<Seq> args = splitCommas(e[k + 1].kids);
+                const std::vector<View> args = splitCommaViews(e[k + 1].kids);
                 for (size_t a = 1; a < args.size(); ++a)
                     check(args[a], clause);
                 ++k;
@@ -2056,7 +2502,7 @@ void Rewriter::checkGrouping(const Seq &s, size_t listStart, size_t listEnd)
             if (n.kind == Node::Group) {
                 if (isSubquery(n))
                     continue;
-                if (n.isParen() && keys.contains(groupKey(n.kids)))
+                if (n.isParen() && isKey(n.kids))
                     continue;
                 check(n.kids, clause);
                 continue;
@@ -2071,24 +2517,24 @@ void Rewriter::checkGrouping(const Seq &s, size_t listStart, size_t listEnd)
         }
     };
     QSet<QString> aliases;
-    for (Seq item : splitCommas(list)) {
+    for (View item : splitCommaViews(list)) {
         if (item.size() == 1 && item[0].isOp("*"))
             refuse(QStringLiteral("*"), 0);
         // The alias is no column: "expr AS a", "expr a", "a = expr" (already turned around).
         if (item.size() >= 2 && item[item.size() - 2].kind == Node::Raw && item[item.size() - 2].text == QLatin1String("AS")) {
             aliases.insert(item.back().text.mid(1, item.back().text.size() - 2).toLower());
-            item.resize(item.size() - 2);
+            item = item.first(item.size() - 2);
         } else if (item.size() >= 2 && (item.back().isSimpleName() || item.back().kind == Node::Str)
                    && (item[item.size() - 2].isWord("AS") || item[item.size() - 2].kind != Node::Op)) {
             aliases.insert(item.back().kind == Node::Str ? item.back().text.toLower() : item.back().parts[0].toLower());
-            item.resize(item[item.size() - 2].isWord("AS") ? item.size() - 2 : item.size() - 1);
+            item = item.first(item[item.size() - 2].isWord("AS") ? item.size() - 2 : item.size() - 1);
         }
         check(item, 0);
     }
     check(having, 1);
-    for (Seq item : splitCommas(order)) {
+    for (View item : splitCommaViews(order)) {
         if (!item.empty() && (item.back().isWord("ASC") || item.back().isWord("DESC")))
-            item.pop_back();
+            item = item.first(item.size() - 1);
         if (item.size() == 1 && (item[0].kind == Node::Num || (item[0].isSimpleName() && aliases.contains(item[0].parts[0].toLower()))))
             continue;
         check(item, 2);
@@ -2103,17 +2549,19 @@ void Rewriter::selectListTypes(const Seq &s)
     size_t k = 1;
     if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
         ++k;
-    std::vector<Seq> items(1);
+    std::vector<View> items;
+    size_t itemStart = k;
     for (; k < s.size() && !s[k].isWord("FROM") && !s[k].isWord("WHERE") && !s[k].isWord("GROUP")
            && !s[k].isWord("ORDER") && !s[k].isWord("UNION"); ++k) {
-        if (s[k].isOp(","))
-            items.emplace_back();
-        else
-            items.back().push_back(s[k]);
+        if (s[k].isOp(",")) {
+            items.push_back(View(s).subspan(itemStart, k - itemStart));
+            itemStart = k + 1;
+        }
     }
+    items.push_back(View(s).subspan(itemStart, k - itemStart));
     QStringList types;
     bool star = false;
-    for (const Seq &item : items) {
+    for (const View item : items) {
         bool isStar = false;
         for (const Node &n : item)
             if (n.isOp("*") || (n.kind == Node::Raw && n.text.endsWith(QLatin1String(".*"))))
@@ -2140,13 +2588,12 @@ void Rewriter::selectListTypes(const Seq &s)
     for (size_t f = 0; f < s.size(); ++f) {
         if (!s[f].isWord("FROM"))
             continue;
-        Seq from;
-        for (size_t g = f; g < s.size(); ++g) {
-            if (s[g].isWord("GROUP") || s[g].isWord("ORDER") || s[g].isWord("HAVING") || s[g].isWord("UNION"))
-                break;
-            from.push_back(s[g]);
-        }
-        m_out.probeFrom = renderSeq(from);
+        size_t g = f;
+        while (g < s.size() && !s[g].isWord("GROUP") && !s[g].isWord("ORDER") && !s[g].isWord("HAVING") && !s[g].isWord("UNION"))
+            ++g;
+        QString from;
+        renderSeqInto(from, View(s).subspan(f, g - f));
+        m_out.probeFrom = from;
         break;
     }
     if (star)
@@ -2445,7 +2892,7 @@ void Rewriter::insertStatement(Seq &s)
     }
     if (k >= s.size())
         unsupported(QStringLiteral("INSERT without VALUES or SELECT"));
-    Seq rest(s.begin() + k, s.end());
+    Seq rest(std::make_move_iterator(s.begin() + k), std::make_move_iterator(s.end()));
     QString body;
     if (rest[0].isWord("SELECT")) {
         selectStatement(rest, false, true);
@@ -2490,26 +2937,27 @@ void Rewriter::updateStatement(Seq &s)
         m_scopes.push_back(std::move(scope));
     }
     ScopeGuard guard{m_scopes};
-    Seq setPart(s.begin() + setAt + 1, s.begin() + std::min(fromAt, whereAt));
+    // From here on s is read no more past s[1]: its parts are taken over, not copied.
+    Seq setPart(std::make_move_iterator(s.begin() + setAt + 1), std::make_move_iterator(s.begin() + std::min(fromAt, whereAt)));
     // SET targets are plain column names (a qualifier is dropped).
-    for (const Seq &a : splitCommas(setPart))
+    for (const View a : splitCommaViews(setPart))
         if (a.size() < 3 || a[0].kind != Node::Name || !a[1].isOp("="))
-            unsupported(QStringLiteral("the SET item %1").arg(renderSeq(a)));
+            unsupported(QStringLiteral("the SET item %1").arg(renderSeq(Seq(a.begin(), a.end()))));
     Seq setOut;
     {
-        std::vector<Seq> items = splitCommas(setPart);
+        std::vector<Seq> items = splitCommas(std::move(setPart));
         for (size_t q = 0; q < items.size(); ++q) {
             if (q)
                 setOut.push_back(Node::raw(QStringLiteral(",")));
             setOut.push_back(Node::raw(quoteId(items[q][0].lastPart())));
             setOut.push_back(Node::raw(QStringLiteral("=")));
-            Seq v(items[q].begin() + 2, items[q].end());
+            Seq v(std::make_move_iterator(items[q].begin() + 2), std::make_move_iterator(items[q].end()));
             setOut.push_back(Node::raw(exprText(v)));
         }
     }
     Seq where;
     if (whereAt < s.size())
-        where = Seq(s.begin() + whereAt + 1, s.end());
+        where = Seq(std::make_move_iterator(s.begin() + whereAt + 1), std::make_move_iterator(s.end()));
     if (fromAt == s.size()) {
         const TableRef r = tableName(s[1]);
         QString out = QStringLiteral("UPDATE ") + render(r) + QStringLiteral(" SET ") + renderSeq(setOut);
@@ -2518,7 +2966,7 @@ void Rewriter::updateStatement(Seq &s)
         m_out.sql = out;
         return;
     }
-    Seq from(s.begin() + fromAt + 1, s.begin() + whereAt);
+    Seq from(std::make_move_iterator(s.begin() + fromAt + 1), std::make_move_iterator(s.begin() + whereAt));
     // The target must be the first table of FROM, named or aliased as in UPDATE.
     if (from.empty() || from[0].kind != Node::Name)
         unsupported(QStringLiteral("UPDATE ... FROM that does not start with a table"));
@@ -2737,6 +3185,26 @@ Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
 }
 
 namespace {
+// Every text of the result made independent of the statement's characters.
+void ownAll(Rewritten &r)
+{
+    for (QString *v : {&r.sql, &r.targetSchema, &r.targetTable, &r.alterColumn, &r.alterType, &r.useDatabase,
+                       &r.thenStatement, &r.probeFrom})
+        *v = owned(*v);
+    for (QStringList *l : {&r.targetColumns, &r.columnTypes, &r.trailingColumnTypes})
+        for (QString &v : *l)
+            v = owned(v);
+    bool lent = false;
+    for (const QString &d : std::as_const(r.databases))
+        lent = lent || owned(d).constData() != d.constData();
+    if (lent) {
+        QSet<QString> dbs;
+        for (const QString &d : std::as_const(r.databases))
+            dbs.insert(owned(d));
+        r.databases = std::move(dbs);
+    }
+}
+
 Rewritten rewriteStatement(const QString &statement, const RewriteContext &context)
 {
     Rewritten out;
@@ -2821,6 +3289,7 @@ Rewritten rewriteStatement(const QString &statement, const RewriteContext &conte
         seq.pop_back();
     Rewriter r(statement, context, out);
     r.run(std::move(seq));
+    ownAll(out);
     return out;
 }
 } // namespace

@@ -29,20 +29,16 @@ void Merged(XlWorksheet &ws, int row, int c1, int c2, int align, const QString &
 void Box(XlWorksheet &ws, int r1, int c1, int r2, int c2, bool insideH, bool insideV)
 {
     XlRange r = Area(ws, r1, c1, r2, c2);
-    for (int edge : {Xl::EdgeLeft, Xl::EdgeTop, Xl::EdgeBottom, Xl::EdgeRight}) {
-        r.borders(edge).setLineStyle(Xl::Continuous);
-        r.borders(edge).setWeight(Xl::Thin);
-        r.borders(edge).setColorIndex(1);
-    }
+    for (int edge : {Xl::EdgeLeft, Xl::EdgeTop, Xl::EdgeBottom, Xl::EdgeRight})
+        r.borders(edge).setLine(Xl::Continuous, Xl::Thin, 1);
     const std::pair<int, bool> inside[] = {{Xl::InsideHorizontal, insideH}, {Xl::InsideVertical, insideV}};
     for (const auto &[edge, on] : inside) {
         if (r2 == r1 && edge == Xl::InsideHorizontal) continue;
         if (c2 == c1 && edge == Xl::InsideVertical) continue;
-        r.borders(edge).setLineStyle(on ? Xl::Continuous : Xl::None);
-        if (on) {
-            r.borders(edge).setWeight(Xl::Thin);
-            r.borders(edge).setColorIndex(1);
-        }
+        if (on)
+            r.borders(edge).setLine(Xl::Continuous, Xl::Thin, 1);
+        else
+            r.borders(edge).setLineStyle(Xl::None);
     }
 }
 
@@ -111,9 +107,7 @@ void CertificateRows(XlWorksheet &ws, int first, int lastCol, int align)
            first + 6);
     Area(ws, first + 4, 5, first + 6, lastCol).setWrapText(true);
     XlRange line = Area(ws, first + 7, 7, first + 7, 9);
-    line.borders(Xl::EdgeBottom).setLineStyle(Xl::Continuous);
-    line.borders(Xl::EdgeBottom).setWeight(Xl::Thin);
-    line.borders(Xl::EdgeBottom).setColorIndex(1);
+    line.borders(Xl::EdgeBottom).setLine(Xl::Continuous, Xl::Thin, 1);
     Merged(ws, first + 8, 7, 9, Xl::Center, QStringLiteral("Firma del Empleado"));
     Merged(ws, first + 7, 4, 6, align, QStringLiteral("Este documento es una representación impresa de un CFDI"), first + 8);
     Area(ws, first + 7, 4, first + 8, 6).setWrapText(true);

@@ -346,10 +346,9 @@ void frmRep_303::WriteSheetHeader(const Run &st)
     int row = 3;
     WriteReportTitles(4, 5, 3, 14, title, 12, QString(), 0, st.lastCol(), true, row, true, 0);
     // The caption row closes with one thick line, not the double one of other reports.
-    XlBorder bottom = gXlSheet->range(CellAddress(3, 1) + QLatin1Char(':') + CellAddress(3, st.lastCol())).borders(Xl::EdgeBottom);
-    bottom.setLineStyle(Xl::Continuous);
-    bottom.setWeight(Xl::Thick);
-    bottom.setColorIndex(5);
+    gXlSheet->range(CellAddress(3, 1) + QLatin1Char(':') + CellAddress(3, st.lastCol()))
+        .borders(Xl::EdgeBottom)
+        .setLine(Xl::Continuous, Xl::Thick, 5);
     SelectCells(1, 1);
     if (st.order != 3)
         gXlSheet->cells(4, cDiasAg).setValue(XlValue(double(DaysOfYear(st.lastDay.year()))));

@@ -470,12 +470,8 @@ void frmRep_201::writeEmployee(const sql::Recordset &rs, Run &st)
                                                    : position == 2 ? QStringLiteral("FecB") : QStringLiteral("FecR"))));
         if (st.map[7])
             putText(row, st.map[7], (text("BcoPagElec") + QLatin1Char(' ') + text("DscBcoPagElec")).trimmed());
-        if (st.map[8]) {
-            XlBorder b = gXlSheet->cells(row, st.map[8]).borders(Xl::EdgeBottom);
-            b.setLineStyle(Xl::Continuous);
-            b.setWeight(Xl::Thin);
-            b.setColorIndex(Xl::Automatic);
-        }
+        if (st.map[8])
+            gXlSheet->cells(row, st.map[8]).borders(Xl::EdgeBottom).setLine(Xl::Continuous, Xl::Thin, Xl::Automatic);
         for (int k = 1; k <= 3; ++k)
             if (st.map[8 + k])
                 putText(row, st.map[8 + k], QLatin1Char(' ') + text(QStringLiteral("CET%1").arg(k).toLatin1().constData()));

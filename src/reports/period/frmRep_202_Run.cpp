@@ -332,14 +332,8 @@ void frmRep_202::WriteSheetHeader(const Run &st)
     XlRange titles = gXlSheet->range(QStringLiteral("A3:W3"));
     titles.setNumberFormat(QStringLiteral("@"));
     titles.font().setBold(true);
-    XlBorder top = titles.borders(Xl::EdgeTop);
-    top.setLineStyle(Xl::Continuous);
-    top.setWeight(Xl::Thin);
-    top.setColorIndex(5);
-    XlBorder bottom = titles.borders(Xl::EdgeBottom);
-    bottom.setLineStyle(Xl::Double);
-    bottom.setWeight(Xl::Thick);
-    bottom.setColorIndex(5);
+    titles.borders(Xl::EdgeTop).setLine(Xl::Continuous, Xl::Thin, 5);
+    titles.borders(Xl::EdgeBottom).setLine(Xl::Double, Xl::Thick, 5);
     titles.interior().setColorIndex(36);
     titles.interior().setPattern(Xl::Solid);
 }

@@ -192,10 +192,7 @@ void CreateRangePeriods(ReportRun &run, const QList<PeriodSpanRanges::Range> &ra
 namespace {
 void blueBorder(const XlRange &block, int edge, int style, int weight)
 {
-    XlBorder b = block.borders(edge);
-    b.setLineStyle(style);
-    b.setWeight(weight);
-    b.setColorIndex(5);
+    block.borders(edge).setLine(style, weight, 5);
 }
 } // namespace
 

@@ -458,6 +458,54 @@ private Q_SLOTS:
         QCOMPARE(ws->range("D3").borders(Xl::EdgeRight).lineStyle(), Xl::None);
     }
 
+    // One call for the three settings of a border: the same lines as setting them one after another.
+    void borderLineAtOnce_data()
+    {
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("color");
+        QTest::addColumn<QString>("cell");     // a cell the line runs along, and its side
+        QTest::addColumn<int>("side");
+        QTest::newRow("bottom double thick") << int(Xl::EdgeBottom) << int(Xl::Double) << int(Xl::Thick) << 5
+                                             << QStringLiteral("I4") << int(Xl::EdgeBottom);
+        QTest::newRow("inside vertical thin") << int(Xl::InsideVertical) << int(Xl::Continuous) << int(Xl::Thin) << 3
+                                              << QStringLiteral("H3") << int(Xl::EdgeRight);
+        QTest::newRow("inside horizontal automatic") << int(Xl::InsideHorizontal) << int(Xl::Dot) << int(Xl::Medium)
+                                                     << int(Xl::Automatic) << QStringLiteral("J2") << int(Xl::EdgeBottom);
+        // No line, then a weight: the weight draws a continuous one.
+        QTest::newRow("none then weight") << int(Xl::EdgeLeft) << int(Xl::None) << int(Xl::Hairline) << 10
+                                          << QStringLiteral("H4") << int(Xl::EdgeLeft);
+    }
+    void borderLineAtOnce()
+    {
+        QFETCH(int, edge);
+        QFETCH(int, style);
+        QFETCH(int, weight);
+        QFETCH(int, color);
+        QFETCH(QString, cell);
+        QFETCH(int, side);
+        ws->range("H2:J4").borders(edge).setLine(style, weight, color);
+        XlBorder one = ws->range("H12:J14").borders(edge);
+        one.setLineStyle(style);
+        one.setWeight(weight);
+        one.setColorIndex(color);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c)
+                for (int e : {int(Xl::EdgeLeft), int(Xl::EdgeTop), int(Xl::EdgeRight), int(Xl::EdgeBottom)}) {
+                    const XlBorder at = ws->cells(1 + r, 7 + c).borders(e);
+                    const XlBorder twin = ws->cells(11 + r, 7 + c).borders(e);
+                    QCOMPARE(at.lineStyle(), twin.lineStyle());
+                    QCOMPARE(at.weight(), twin.weight());
+                    QCOMPARE(at.colorIndex(), twin.colorIndex());
+                }
+        const XlBorder drawn = ws->range(cell).borders(side);
+        QCOMPARE(drawn.lineStyle(), style == Xl::None ? int(Xl::Continuous) : style);
+        QCOMPARE(drawn.weight(), weight);
+        QCOMPARE(drawn.colorIndex(), color);
+        QVERIFY_THROWS_EXCEPTION(XlException, ws->range("H2").borders(edge).setLine(style, 7, color));
+    }
+
     void wholeColumnFormatReachesNewCells()
     {
         ws->columns("C:C").setNumberFormat("@");
