@@ -43,19 +43,6 @@ QString ymd(const QDate &d)
 
 QString blanks(int n) { return QString(n, kBlank); }
 
-// Characters below 0x80 and from 0xA0 to 0xFF are the code page's own: most texts hold nothing else.
-bool onlyLatin1Cp1252(QStringView text)
-{
-    if (QtPrivate::isAscii(text))
-        return true;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 && (u < 0xA0 || u > 0xFF))
-            return false;
-    }
-    return true;
-}
-
 // Appends what Field(text, width, align, pad, keep) makes, without its temporaries: a detail
 // line is made for every employee paid.
 void appendField(QString &out, QStringView text, int width, Align align = Align::Left, QChar pad = kBlank,
@@ -317,7 +304,7 @@ QString PlainTexts(TransferRow &r)
 {
     QString replaced;
     for (QString *text : {&r.codEmp, &r.nomLarg, &r.apePat, &r.apeMat, &r.nombre, &r.rfc, &r.homoCve, &r.sucPagElect}) {
-        if (onlyLatin1Cp1252(*text))
+        if (files::sameInCp1252(*text))
             continue;
         bool changed = false;
         const QString plain = files::plainCp1252(*text, &changed);
@@ -333,7 +320,7 @@ QString PlainTexts(TransferRow &r)
 
 QString CharsOutsideCp1252(const QString &text)
 {
-    if (onlyLatin1Cp1252(text))
+    if (files::sameInCp1252(text))
         return QString();
     QString chars;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,7 +1,5 @@
 #include "CodePage.h"
 
-#include <QStringView>
-
 namespace files {
 
 namespace {
@@ -43,10 +41,22 @@ bool fitsCp1252(QChar c)
     return byteFor(c.unicode()) >= 0;
 }
 
+bool sameInCp1252(QStringView text)
+{
+    if (QtPrivate::isAscii(text))
+        return true;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF))
+            return false;
+    }
+    return true;
+}
+
 QByteArray toCp1252(const QString &text, bool *lossless)
 {
-    // Plain ASCII, the usual case of a file line, is the same bytes in the code page.
-    if (QtPrivate::isAscii(QStringView(text))) {
+    // The usual file line: its Latin-1 bytes are the code page's.
+    if (sameInCp1252(text)) {
         if (lossless)
             *lossless = true;
         return text.toLatin1();

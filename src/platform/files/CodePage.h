@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Windows-1252, the "ANSI" code page of the files our users' other programs read.
 // Qt 6 only converts it when built with ICU, so the table lives here.
@@ -11,6 +12,9 @@ QString fromCp1252(const QByteArray &bytes);
 // Characters the code page lacks become '?'; `lossless` tells whether any did.
 QByteArray toCp1252(const QString &text, bool *lossless = nullptr);
 bool fitsCp1252(QChar c);
+// Whether every character is below 0x80 or from 0xA0 to 0xFF: the code page holds those at
+// the same values, and most texts hold nothing else.
+bool sameInCp1252(QStringView text);
 
 // The text with every letter the code page lacks replaced by its plain letter
 // where one exists ("Ł" -> "L", "ő" -> "o", "ﬁ" -> "fi"); a character without

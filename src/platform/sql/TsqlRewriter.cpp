@@ -253,6 +253,12 @@ inline bool isOperatorChar(char16_t c)
     }
 }
 
+// Whether a token is the one-character operator c.
+inline bool isOpChar(const Token &tk, char16_t c)
+{
+    return tk.kind == TokKind::Op && tk.text.size() == 1 && tk.text[0] == QChar(c);
+}
+
 // Token texts are the statement's own characters, not copies (QString::fromRawData): they
 // and the nodes made of them live no longer than the statement's rewriting. What leaves the
 // rewriter (its result, the context's callbacks, a cache) is made an owned copy first: owned().
@@ -370,7 +376,6 @@ void refuseSqliteOnly(const std::vector<Token> &t, const QString &stmt)
                                     "ISNULL", "IS", "INSERT", "UPDATE", "REPLACE", "CREATE"};
     constexpr int kRefusedWords = int(std::size(instead));
     enum { kIsNull = kRefusedWords, kIs, kInsert, kUpdate, kReplace, kCreate };
-    const auto isOp = [](const Token &tk, char16_t c) { return tk.kind == TokKind::Op && tk.text.size() == 1 && tk.text[0] == QChar(c); };
     for (size_t k = 0; k < t.size(); ++k) {
         const Token &tk = t[k];
         if (tk.kind == TokKind::Op) {
@@ -387,7 +392,7 @@ void refuseSqliteOnly(const std::vector<Token> &t, const QString &stmt)
             }
             continue;
         }
-        if (tk.kind != TokKind::Ident || (k >= 1 && isOp(t[k - 1], u'.')) || (k + 1 < t.size() && isOp(t[k + 1], u'.')))
+        if (tk.kind != TokKind::Ident || (k >= 1 && isOpChar(t[k - 1], u'.')) || (k + 1 < t.size() && isOpChar(t[k + 1], u'.')))
             continue;
         const int id = words.find(tk.text);
         if (id < 0)
@@ -505,11 +510,6 @@ bool isPlainDate(QStringView v)
 // SQL Server takes them (32): the rewriter recurses per level.
 constexpr int kMaxNesting = 128;
 constexpr int kMaxSelects = 32;
-
-inline bool isOpChar(const Token &tk, char16_t c)
-{
-    return tk.kind == TokKind::Op && tk.text.size() == 1 && tk.text[0] == QChar(c);
-}
 
 struct Builder
 {
@@ -662,46 +662,59 @@ struct Builder
 
 // ======================================================================= helpers
 
+// Texts are written into strings sized beforehand: measured first, then written in place.
+
+// The length of text with every close inside doubled.
+qsizetype doubledSize(const QString &text, char16_t close)
+{
+    qsizetype n = text.size();
+    for (const QChar c : text)
+        n += c == QChar(close);
+    return n;
+}
+
+// text with every close inside doubled, written at o; returns the end.
+QChar *writeDoubled(QChar *o, const QString &text, char16_t close)
+{
+    for (const QChar c : text) {
+        if (c == QChar(close))
+            *o++ = c;
+        *o++ = c;
+    }
+    return o;
+}
+
+// open + text + close with every close inside doubled, written at o; returns the end.
+QChar *writeEnclosed(QChar *o, const QString &text, char16_t open, char16_t close)
+{
+    *o++ = QChar(open);
+    o = writeDoubled(o, text, close);
+    *o++ = QChar(close);
+    return o;
+}
+
+QChar *writeLatin1(QChar *o, QLatin1StringView text)
+{
+    for (const char c : text)
+        *o++ = QChar(char16_t(static_cast<unsigned char>(c)));
+    return o;
+}
+
 // open + text + close with every close inside doubled, in one allocation.
 // A Latin-1 suffix may follow, in the same allocation.
 QString enclosed(const QString &text, char16_t open, char16_t close, QLatin1StringView suffix = {})
 {
-    qsizetype doubled = 0;
-    for (const QChar c : text)
-        doubled += c == QChar(close);
-    QString q(text.size() + 2 + doubled + suffix.size(), Qt::Uninitialized);
-    QChar *out = q.data();
-    *out++ = QChar(open);
-    for (const QChar c : text) {
-        if (c == close)
-            *out++ = c;
-        *out++ = c;
-    }
-    *out++ = QChar(close);
-    for (const char c : suffix)
-        *out++ = QChar(char16_t(static_cast<unsigned char>(c)));
+    QString q(doubledSize(text, close) + 2 + suffix.size(), Qt::Uninitialized);
+    writeLatin1(writeEnclosed(q.data(), text, open, close), suffix);
     return q;
 }
 
-// The same, appended to out.
+// The same, appended to out: grown once (the string keeps its spare capacity).
 void appendEnclosed(QString &out, const QString &text, char16_t open, char16_t close)
 {
-    const QChar *p = text.constData();
-    const qsizetype n = text.size();
-    qsizetype doubled = 0;
-    for (qsizetype k = 0; k < n; ++k)
-        doubled += p[k] == QChar(close);
-    // Grown once and written in place (the string keeps its spare capacity).
     const qsizetype at = out.size();
-    out.resize(at + n + 2 + doubled);
-    QChar *o = out.data() + at;
-    *o++ = QChar(open);
-    for (qsizetype k = 0; k < n; ++k) {
-        if (p[k] == QChar(close))
-            *o++ = p[k];
-        *o++ = p[k];
-    }
-    *o = QChar(close);
+    out.resize(at + doubledSize(text, close) + 2);
+    writeEnclosed(out.data() + at, text, open, close);
 }
 
 QString quoteId(const QString &name)
@@ -1358,26 +1371,15 @@ private:
             out.clear();
         return out;
     }
-    static std::vector<Seq> splitCommas(const Seq &s)
-    {
-        std::vector<Seq> out(1);
-        for (const Node &n : s) {
-            if (n.isOp(","))
-                out.emplace_back();
-            else
-                out.back().push_back(n);
-        }
-        if (out.size() == 1 && out[0].empty())
-            out.clear();
-        return out;
-    }
+    static std::vector<Seq> splitCommas(const Seq &s) { return splitCommas(Seq(s)); }
 
-    QString renderSeq(const Seq &s) const
+    static QString renderSeq(View s)
     {
         QString out;
         renderSeqInto(out, s);
         return out;
     }
+    static QString renderNode(const Node &n) { return renderSeq(View(&n, 1)); }
     // The nodes' texts, one space apart (after the first text that is not empty), appended to
     // out: measured first, then written in place, so that out grows once.
     static void renderSeqInto(QString &out, View s)
@@ -1391,36 +1393,12 @@ private:
         Q_ASSERT(end == out.data() + at + n);
         Q_UNUSED(end);
     }
-    static qsizetype enclosedSize(const QString &text, char16_t close)
-    {
-        qsizetype n = text.size() + 2;
-        for (const QChar c : text)
-            n += c == QChar(close);
-        return n;
-    }
-    static QChar *writeEnclosed(QChar *o, const QString &text, char16_t open, char16_t close)
-    {
-        *o++ = QChar(open);
-        for (const QChar c : text) {
-            if (c == QChar(close))
-                *o++ = c;
-            *o++ = c;
-        }
-        *o++ = QChar(close);
-        return o;
-    }
     static QChar *writeText(QChar *o, const QString &text)
     {
         const qsizetype n = text.size();
         if (n)
             std::memcpy(static_cast<void *>(o), text.constData(), size_t(n) * sizeof(QChar));
         return o + n;
-    }
-    static QChar *writeLatin1(QChar *o, QLatin1StringView text)
-    {
-        for (const char c : text)
-            *o++ = QChar(char16_t(static_cast<unsigned char>(c)));
-        return o;
     }
     static qsizetype nodeSize(const Node &n)
     {
@@ -1431,12 +1409,12 @@ private:
         case Node::Raw:
             return n.text.size();
         case Node::Str:
-            return enclosedSize(n.text, u'\'');
+            return doubledSize(n.text, u'\'') + 2;
         case Node::Name: {
             // The parts joined with '.', then quoted.
             qsizetype size = 2 + (n.parts.size() > 0 ? n.parts.size() - 1 : 0);
             for (const QString &p : n.parts)
-                size += enclosedSize(p, u'"') - 2;
+                size += doubledSize(p, u'"');
             return size;
         }
         case Node::Group:
@@ -1480,11 +1458,7 @@ private:
             for (qsizetype k = 0; k < n.parts.size(); ++k) {
                 if (k)
                     *o++ = QChar(u'.');
-                for (const QChar c : n.parts[k]) {
-                    if (c == QChar(u'"'))
-                        *o++ = c;
-                    *o++ = c;
-                }
+                o = writeDoubled(o, n.parts[k], u'"');
             }
             *o++ = QChar(u'"');
             return o;
@@ -1498,24 +1472,6 @@ private:
         }
         return o;
     }
-    QString renderNode(const Node &n) const
-    {
-        switch (n.kind) {
-        case Node::Word:
-        case Node::Num:
-        case Node::Op:
-        case Node::Raw:
-            return n.text;
-        case Node::Str:
-            return quoteStr(n.text);
-        case Node::Name:
-            return quoteId(n.parts.join(u'.'));
-        case Node::Group:
-            return n.openText() + u' ' + renderSeq(n.kids) + u' ' + n.closeText();
-        }
-        return QString();
-    }
-
     // Rewrites an expression or clause sequence in place, recursing into groups.
     // `fromList` tells that names here are table references (after FROM / JOIN).
     void expr(Seq &s, bool selectBody = false);

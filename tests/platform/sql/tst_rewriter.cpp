@@ -7,6 +7,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+// The small stand-in folder made in dir, opened on its first company.
+void openSmallCompany(sql::Connection &cn, const QTemporaryDir &dir)
+{
+    standin::buildSmallFolder(dir.path());
+    cn.Open(QStringLiteral("sqlite:") + dir.path());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+}
+} // namespace
+
 class TestRewriter : public QObject
 {
     Q_OBJECT
@@ -375,10 +385,8 @@ void TestRewriter::refused()
     QFETCH(QString, statement);
     QFETCH(QString, quoted);
     QTemporaryDir dir;
-    standin::buildSmallFolder(dir.path());
     sql::Connection cn;
-    cn.Open(QStringLiteral("sqlite:") + dir.path());
-    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    openSmallCompany(cn, dir);
     try {
         cn.Execute(statement);
         QFAIL("the statement ran");
@@ -595,10 +603,8 @@ void TestRewriter::serverRules()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    standin::buildSmallFolder(dir.path());
     sql::Connection cn;
-    cn.Open(QStringLiteral("sqlite:") + dir.path());
-    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    openSmallCompany(cn, dir);
     QString got;
     try {
         if (query.startsWith(QLatin1String("UPDATE"))) {
@@ -622,10 +628,8 @@ void TestRewriter::rulesFollowTableMadeAgain()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    standin::buildSmallFolder(dir.path());
     sql::Connection cn;
-    cn.Open(QStringLiteral("sqlite:") + dir.path());
-    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    openSmallCompany(cn, dir);
     const auto answer = [&cn](const QString &query) {
         try {
             sql::Recordset rs = cn.OpenRecordset(query);
