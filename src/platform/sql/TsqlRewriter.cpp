@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace sql {
@@ -65,29 +66,21 @@ inline bool sameAscii(const QString &s, const char *w)
     return k == n;
 }
 
-// The text of an operator token: one shared literal per operator, not a new string each.
+// The text of an operator token: one shared string per operator character, not a new one each.
 QString opText(QChar a, QChar b = QChar())
 {
-    if (b.isNull()) {
-        switch (a.unicode()) {
-        case u'(': return QStringLiteral("(");
-        case u')': return QStringLiteral(")");
-        case u',': return QStringLiteral(",");
-        case u'.': return QStringLiteral(".");
-        case u';': return QStringLiteral(";");
-        case u'+': return QStringLiteral("+");
-        case u'-': return QStringLiteral("-");
-        case u'*': return QStringLiteral("*");
-        case u'/': return QStringLiteral("/");
-        case u'%': return QStringLiteral("%");
-        case u'=': return QStringLiteral("=");
-        case u'<': return QStringLiteral("<");
-        case u'>': return QStringLiteral(">");
-        default: return QString(a);
-        }
+    if (!b.isNull()) {
+        const QChar pair[2] = {a, b};
+        return QString(pair, 2);
     }
-    const QChar pair[2] = {a, b};
-    return QString(pair, 2);
+    static const std::array<QString, 128> shared = [] {
+        std::array<QString, 128> t;
+        for (const char c : std::string_view("(),.;+-*/%=<>"))
+            t[size_t(c)] = QString(QChar(char16_t(c)));
+        return t;
+    }();
+    const char16_t u = a.unicode();
+    return u < shared.size() && !shared[u].isNull() ? shared[u] : QString(a);
 }
 
 // A word in upper (lower) case, as QString::toUpper (toLower) gives it; ASCII words of up
