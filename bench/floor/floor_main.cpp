@@ -15,6 +15,7 @@
 #include "ReceiptQr.h"
 #include "Globals.h"
 #include "SqliteDriver.h"
+#include "SafeApplication.h"
 #include "UiTestHooks.h"
 #include "XlHandOver.h"
 #include "ZipArchive.h"
@@ -243,7 +244,8 @@ int usage()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own application object, so that windows paint as they do for the clerk.
+    SafeApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     try {
         if (!args.isEmpty() && args[0] == QLatin1String("replay")) {

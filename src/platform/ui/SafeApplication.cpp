@@ -4,11 +4,19 @@
 #include "MsgBox.h"
 
 #include <QLibraryInfo>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <exception>
 
-SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Qt's raster painting cuts each tall fill into slices for the global thread pool
+    // and waits for them all. For windows of this size the hand-offs cost more than
+    // the fills: a report window's busy look made hundreds of thread hand-offs. One
+    // helper thread takes the slices in turn. Nothing of ours uses the pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
 
 bool SafeApplication::notify(QObject *receiver, QEvent *event)
 {
