@@ -14,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -687,21 +688,41 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     return data;
 }
 
-// The declared type of a column as the FROM clause of a statement sees it; empty
-// when SQLite cannot tell.
-QString SqliteDriver::probeType(const QString &column, const QString &from)
+// The declared types of columns as the FROM clause of a statement sees them; empty
+// where SQLite cannot tell. All are asked in one statement (preparing a FROM of many
+// joins costs more than the rest of a small SELECT ... INTO); when that one cannot be
+// prepared, each column is asked on its own, so that one bad column leaves only its
+// own type unknown.
+QStringList SqliteDriver::probeTypes(const QStringList &columns, const QString &from)
 {
-    if (from.isEmpty())
-        return QString();
-    const QByteArray u = (QStringLiteral("SELECT ") + column + u' ' + from).toUtf8();
-    sqlite3_stmt *st = nullptr;
-    QString type;
-    if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &st, nullptr) == SQLITE_OK && st) {
-        if (const char *d = sqlite3_column_decltype(st, 0))
-            type = QString::fromUtf8(d);
-    }
-    sqlite3_finalize(st);
-    return type;
+    QStringList types(columns.size());
+    if (from.isEmpty() || columns.isEmpty())
+        return types;
+    const auto ask = [this, &from](const QString &list, const std::function<void(sqlite3_stmt *)> &read) {
+        const QByteArray u = (QStringLiteral("SELECT ") + list + u' ' + from).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) == SQLITE_OK && st)
+            read(st);
+        sqlite3_finalize(st);
+    };
+    const auto declared = [](sqlite3_stmt *st, int c) {
+        const char *d = sqlite3_column_decltype(st, c);
+        return d ? QString::fromUtf8(d) : QString();
+    };
+    bool together = false;
+    if (columns.size() > 1)
+        ask(columns.join(QStringLiteral(", ")), [&](sqlite3_stmt *st) {
+            if (sqlite3_column_count(st) != columns.size())
+                return;
+            for (int c = 0; c < int(columns.size()); ++c)
+                types[c] = declared(st, c);
+            together = true;
+        });
+    if (together)
+        return types;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        ask(columns[i], [&](sqlite3_stmt *st) { types[i] = declared(st, 0); });
+    return types;
 }
 
 // SELECT ... INTO: SQLite's CREATE TABLE ... AS keeps only affinities, so the
@@ -711,9 +732,10 @@ qint64 SqliteDriver::selectInto(const Rewritten &r)
 {
     sqlite3_stmt *st = prepare(r.sql);
     const int n = sqlite3_column_count(st);
-    QStringList cols;
+    QStringList names, types, probed;
+    QList<int> probedAt;
     for (int c = 0; c < n; ++c) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
+        names << QString::fromUtf8(sqlite3_column_name(st, c));
         const char *decl = sqlite3_column_decltype(st, c);
         QString type = decl ? QString::fromUtf8(decl) : QString();
         const int fromEnd = n - r.trailingColumnTypes.size();
@@ -721,16 +743,25 @@ qint64 SqliteDriver::selectInto(const Rewritten &r)
             type = r.columnTypes[c];
         else if (type.isEmpty() && c >= fromEnd && fromEnd >= r.columnTypes.size())
             type = r.trailingColumnTypes[c - fromEnd];
-        QString def = q(name);
-        if (type.startsWith(u'@'))
-            type = probeType(type.mid(1), r.probeFrom);
-        if (!type.isEmpty())
-            def += u' ' + type;
-        if (type.isEmpty() || isTextType(type))
+        if (type.startsWith(u'@')) {
+            probed << type.mid(1);
+            probedAt << c;
+        }
+        types << type;
+    }
+    sqlite3_finalize(st);
+    const QStringList found = probeTypes(probed, r.probeFrom);
+    for (qsizetype i = 0; i < probedAt.size(); ++i)
+        types[probedAt[i]] = found[i];
+    QStringList cols;
+    for (int c = 0; c < n; ++c) {
+        QString def = q(names[c]);
+        if (!types[c].isEmpty())
+            def += u' ' + types[c];
+        if (types[c].isEmpty() || isTextType(types[c]))
             def += QStringLiteral(" COLLATE NOCASE");
         cols << def;
     }
-    sqlite3_finalize(st);
     exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(q(r.targetSchema), q(r.targetTable), cols.join(QStringLiteral(", "))));
     if (r.targetSchema == QLatin1String(kGlobalSchema))
         m_globalTables.insert(r.targetTable);

@@ -61,7 +61,7 @@ private:
     [[noreturn]] void raise(const QString &statement);
     std::shared_ptr<ResultData> readRows(sqlite3_stmt *stmt);
     qint64 selectInto(const Rewritten &r);
-    QString probeType(const QString &column, const QString &from);
+    QStringList probeTypes(const QStringList &columns, const QString &from);
     Outcome insertOutput(const Rewritten &r);
     void alterColumn(const Rewritten &r);
     void startTimer(int timeoutSeconds);

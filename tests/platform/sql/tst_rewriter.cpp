@@ -98,6 +98,11 @@ void TestRewriter::rows_data()
            "INTO #Temp_S FROM nom10007 m INNER JOIN nom10001 e ON e.idempleado = m.idempleado WHERE e.activo = 1 GROUP BY m.idempleado"
         << "SELECT DATA_TYPE FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_S' ORDER BY ORDINAL_POSITION"
         << "int;money;datetime;money;int";
+    QTest::newRow("SELECT INTO keeps the types of ISNULL columns among plain ones, across a join")
+        << "SELECT ISNULL(e.nombre, '') AS n, e.idempleado, ISNULL(e.sueldodiario, 0) AS s, ISNULL(d.descripcion, '') AS d "
+           "INTO #Temp_J FROM nom10001 e LEFT OUTER JOIN nom10003 d ON d.iddepartamento = e.iddepartamento"
+        << "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_J' ORDER BY ORDINAL_POSITION"
+        << "varchar|40;int|NULL;money|NULL;varchar|40";
     QTest::newRow("SELECT *, CAST(...) INTO declares the trailing column")
         << "SELECT *, CAST('' AS VARCHAR(80)) AS DscCEN INTO #Temp_Emps FROM nom10003"
         << "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#Temp_Emps' ORDER BY ORDINAL_POSITION"
