@@ -264,10 +264,11 @@ void frmRep_508::runReport(ReportRun &r)
     rs.Close();
 
     // Contracts of an earlier run are not replaced without the user's word.
+    const QDir dir(folder);
     QStringList existing;
     for (const ContractRow &row : rows)
         for (const QString &name : {row.baseName + QStringLiteral(".docx"), row.baseName + QStringLiteral("_XX.docx")})
-            if (QFileInfo::exists(QDir(folder).filePath(name)))
+            if (QFileInfo::exists(dir.filePath(name)))
                 existing << name;
     if (!existing.isEmpty()) {
         const QString shown = existing.mid(0, 5).join(QStringLiteral("\r\n")) +
@@ -296,16 +297,13 @@ void frmRep_508::runReport(ReportRun &r)
             break;
         }
         lblDoingReport->setText(QStringLiteral("Contrato: ") + row.baseName + QStringLiteral(".docx"));
-        // Filled under a working name: only a finished contract takes its own name, and
-        // one with "XX" places only the "_XX" name. A contract that fails is named in the
-        // log and the message, and the run goes on with the next employee.
-        const QString work = QDir(folder).filePath(QStringLiteral("~") + row.baseName + QStringLiteral(".docx"));
+        // Saved straight under its name: the save only gives the name to a finished
+        // file, so a contract that fails leaves nothing behind, and one with "XX" places
+        // only ever takes the "_XX" name. A contract that fails is named in the log and
+        // the message, and the run goes on with the next employee.
         QString line = row.baseName;
         try {
-            if (QFileInfo::exists(work) && !QFile::remove(work))
-                throw std::runtime_error(("No se pudo reemplazar " + work).toStdString());
-            // The model is read once per run, never written: each contract is a copy of it,
-            // saved under the working name.
+            // The model is read once per run, never written: each contract is a copy of it.
             if (!model)
                 model = gWordApp->Documents().Open(modelPath);
             gWordDoc = gWordApp->Documents().Add(*model);
@@ -314,15 +312,16 @@ void frmRep_508::runReport(ReportRun &r)
             int xxCount = 0, xxTagCount = 0;
             for (int k = 0; k < kContractTagCount; ++k)
                 ReplaceTag(*gWordDoc, values[size_t(k)], QLatin1String(tags[size_t(k)].name), xxCount, xxTagCount);
-            gWordDoc->SaveAs(work);
+            const QString target =
+                dir.filePath(row.baseName + (xxCount > 0 ? QStringLiteral("_XX.docx") : QStringLiteral(".docx")));
+            // A file of the name is replaced by the save itself; what the save cannot
+            // replace (a folder, a file it may not write) goes first.
+            const QFileInfo standing(target);
+            if (standing.exists() && (standing.isDir() || !standing.isWritable()) && !QFile::remove(target))
+                throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
+            gWordDoc->SaveAs(target);
             gWordDoc->Close();
             gWordDoc.reset();
-            const QString target =
-                QDir(folder).filePath(row.baseName + (xxCount > 0 ? QStringLiteral("_XX.docx") : QStringLiteral(".docx")));
-            if (QFileInfo::exists(target) && !QFile::remove(target))
-                throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
-            if (!QFile::rename(work, target))
-                throw std::runtime_error(("No se pudo renombrar " + work + " a " + target).toStdString());
             if (xxCount > 0) {
                 line += QStringLiteral("_XX   (") + QString::number(xxCount) + QLatin1Char(')');
                 if (xxCount > xxTagCount)
@@ -339,7 +338,6 @@ void frmRep_508::runReport(ReportRun &r)
                 }
                 gWordDoc.reset();
             }
-            QFile::remove(work);
             line += QStringLiteral("   ** NO Generado: ") + QString::fromUtf8(e.what());
             ++failed;
         }
