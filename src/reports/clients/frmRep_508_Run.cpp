@@ -314,12 +314,19 @@ void frmRep_508::runReport(ReportRun &r)
                 ReplaceTag(*gWordDoc, values[size_t(k)], QLatin1String(tags[size_t(k)].name), xxCount, xxTagCount);
             const QString target =
                 dir.filePath(row.baseName + (xxCount > 0 ? QStringLiteral("_XX.docx") : QStringLiteral(".docx")));
-            // A file of the name is replaced by the save itself; what the save cannot
-            // replace (a folder, a file it may not write) goes first.
-            const QFileInfo standing(target);
-            if (standing.exists() && (standing.isDir() || !standing.isWritable()) && !QFile::remove(target))
-                throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
-            gWordDoc->SaveAs(target);
+            // A file of the name is replaced by the save itself, which looks at the name
+            // anyway; what it cannot replace (a folder, a file it may not write) is taken
+            // away and the save tried again.
+            try {
+                gWordDoc->SaveAs(target);
+            } catch (const word::Error &) {
+                const QFileInfo standing(target);
+                if (!standing.exists() || !(standing.isDir() || !standing.isWritable()))
+                    throw;
+                if (!QFile::remove(target))
+                    throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
+                gWordDoc->SaveAs(target);
+            }
             gWordDoc->Close();
             gWordDoc.reset();
             if (xxCount > 0) {
