@@ -215,12 +215,17 @@ void frmRep_508::runReport(ReportRun &r)
 
     std::vector<ContractRow> rows;
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_CoEmps WHERE CodEmp<>'' ORDER BY CodEmp"));
+    // Each column looked up by its name once, not in every row.
+    sql::FieldReader field(rs);
+    static const char *const cetNames[] = {"CET1", "CET2", "CET3"};
+    static const char *const cenNames[] = {"CEN1", "CEN2", "CEN3", "CEN4", "CEN5"};
+    static const char *const cenTextNames[] = {"CEN1Txt", "CEN2Txt", "CEN3Txt", "CEN4Txt", "CEN5Txt"};
     for (; !rs.Eof(); rs.MoveNext()) {
         ContractRow row;
         ContractEmployee &e = row.e;
-        auto t = [&rs](const char *name) { return rs.Fields(QLatin1String(name)).text(); };
-        auto d = [&rs](const char *name) {
-            const sql::Field f = rs.Fields(QLatin1String(name));
+        auto t = [&field](const char *name) { return field(name).text(); };
+        auto d = [&field](const char *name) {
+            const sql::Field f = field(name);
             return f.isNull() ? QDate() : f.toDate();
         };
         e.codEmp = t("CodEmp").trimmed();
@@ -244,10 +249,10 @@ void frmRep_508::runReport(ReportRun &r)
         e.exped = t("Exped");
         e.dscPuesto = t("DscPuesto");
         for (int k = 0; k < 3; ++k)
-            e.cet[k] = rs.Fields(QStringLiteral("CET%1").arg(k + 1)).text();
+            e.cet[k] = field(cetNames[k]).text();
         for (int k = 0; k < 5; ++k) {
-            e.cen[k] = qint32(rs.Fields(QStringLiteral("CEN%1").arg(k + 1)).toInt());
-            e.cenTxt[k] = rs.Fields(QStringLiteral("CEN%1Txt").arg(k + 1)).text();
+            e.cen[k] = qint32(field(cenNames[k]).toInt());
+            e.cenTxt[k] = field(cenTextNames[k]).text();
         }
         e.clabe = t("CLABE");
         e.ctaPagElect = t("CtaPagElect");
@@ -256,7 +261,7 @@ void frmRep_508::runReport(ReportRun &r)
         e.fecNac = d("FecNac");
         e.fecA = d("FecA");
         e.fecR = d("FecR");
-        e.sDia = rs.Fields(QStringLiteral("SDia")).toCurrency();
+        e.sDia = field("SDia").toCurrency();
         const QString rfc = EmployeeRfc(e).trimmed();
         row.baseName = fileNameSafe(e.codEmp + QLatin1Char('_') + (rfc.isEmpty() ? QStringLiteral("XX") : rfc));
         rows.push_back(std::move(row));
