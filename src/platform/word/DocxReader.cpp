@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace word {
 
@@ -304,7 +305,7 @@ bool mayHold(const std::string &text, const QByteArray &find, qsizetype markAt, 
 
 // Whether the bytes are UTF-8 that QString reads and writes back unchanged: no malformed,
 // overlong or surrogate sequence, no noncharacter and no byte order mark.
-bool plainUtf8(const std::string &text)
+bool plainUtf8(std::string_view text)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
     const size_t n = text.size();
@@ -344,17 +345,20 @@ bool plainUtf8(const std::string &text)
 // bytes the search over QStrings writes. -1 when the paragraph needs that search: a place
 // that may match holds other characters or crosses an element, or the text is not plain UTF-8.
 int replaceInUtf8(const PartText &part, size_t p, const QByteArray &find, qsizetype markAt, const QByteArray &with,
-                  bool replace, bool all, Qt::CaseSensitivity cs)
+                  bool plainWith, bool replace, bool all, Qt::CaseSensitivity cs)
 {
-    const std::string &text = part.texts[p];
+    std::string &text = part.texts[p];
     const std::vector<PartText::Piece> &places = part.paragraphs[p];
-    if (!plainUtf8(text))
+    if (part.plain[p] == 0)
+        part.plain[p] = plainUtf8(text) ? 1 : 2;
+    if (part.plain[p] != 1)
         return -1;
     const size_t len = size_t(find.size());
     const char mark = find[markAt];
     struct Match
     {
         size_t piece, at;   // the element and the offset in its text
+        size_t start;       // the offset in the paragraph's text
     };
     std::vector<Match> matches;
     std::vector<size_t> pieceEnd;   // the end of each element's text in the paragraph's, made when needed
@@ -390,7 +394,7 @@ int replaceInUtf8(const PartText &part, size_t p, const QByteArray &find, qsizet
         const size_t pieceStart = k == 0 ? 0 : pieceEnd[k - 1];
         if (k == pieceEnd.size() || !places[k].special.isNull() || start + len > pieceEnd[k])
             return -1;
-        matches.push_back({k, start - pieceStart});
+        matches.push_back({k, start - pieceStart, start});
         if (!all)
             break;
         from = start + len;
@@ -417,6 +421,19 @@ int replaceInUtf8(const PartText &part, size_t p, const QByteArray &find, qsizet
         if (!node.attribute("xml:space"))
             node.append_attribute("xml:space") = "preserve";
     }
+    // The paragraph's text takes the same edits; it stays plain when what was put in is.
+    std::string edited;
+    edited.reserve(text.size() + matches.size() * size_t(with.size()));
+    size_t copied = 0;
+    for (const Match &m : matches) {
+        edited.append(text, copied, m.start - copied);
+        edited.append(with.constData(), size_t(with.size()));
+        copied = m.start + len;
+    }
+    edited.append(text, copied, std::string::npos);
+    text = std::move(edited);
+    if (!plainWith)
+        part.plain[p] = 0;
     return int(matches.size());
 }
 
@@ -454,18 +471,18 @@ int replaceInPart(const PartText &part, const QString &findText, const QString &
     if (screen && part.texts.size() != part.paragraphs.size()) {
         part.texts.clear();
         part.texts.reserve(part.paragraphs.size());
+        part.plain.assign(part.paragraphs.size(), 0);
         for (const std::vector<PartText::Piece> &places : part.paragraphs)
             part.texts.push_back(textOf(places));
     }
     const QByteArray safeUtf8 = screen ? safe.toUtf8() : QByteArray();
+    const bool plainSafe = screen && plainUtf8(std::string_view(safeUtf8.constData(), size_t(safeUtf8.size())));
     for (size_t p = 0; p < part.paragraphs.size(); ++p) {
         const std::vector<PartText::Piece> &places = part.paragraphs[p];
         if (screen && !mayHold(part.texts[p], find, markAt, cs))
             continue;
         if (screen) {
-            if (const int n = replaceInUtf8(part, p, find, markAt, safeUtf8, replace, all, cs); n >= 0) {
-                if (n > 0 && replace)
-                    part.texts[p] = textOf(places);
+            if (const int n = replaceInUtf8(part, p, find, markAt, safeUtf8, plainSafe, replace, all, cs); n >= 0) {
                 total += n;
                 if (n > 0 && !all)
                     break;
@@ -493,8 +510,10 @@ int replaceInPart(const PartText &part, const QString &findText, const QString &
                 if (!nodes[i].attribute("xml:space"))
                     nodes[i].append_attribute("xml:space") = "preserve";
             }
-            if (part.texts.size() == part.paragraphs.size())
+            if (part.texts.size() == part.paragraphs.size()) {
                 part.texts[p] = textOf(places);
+                part.plain[p] = 0;
+            }
         }
         total += n;
         if (n > 0 && !all)

@@ -68,6 +68,9 @@ void TestWordTextReplace::replace_data()
                                                << QStringList{"ñXñ#T#"} << 1;
     QTest::newRow("an accent where a letter of the tag stands") << QStringList{"#TÉ# #te#"} << "#TE#" << "X" << true
                                                                 << false << QStringList{"#TÉ# X"} << 1;
+    QTest::newRow("a noncharacter put in, the rest found after it")
+        << QStringList{"#T# é #T#"} << "#T#" << QStringLiteral("\uFDD0") << false << false
+        << QStringList{QStringLiteral("\uFDD0 é #T#")} << 1;
     QTest::newRow("empty find text finds nothing") << QStringList{"abc"} << "" << "X" << true << false
                                                    << QStringList{"abc"} << 0;
 }
