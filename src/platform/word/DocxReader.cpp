@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace word {
 
@@ -301,6 +302,141 @@ bool mayHold(const std::string &text, const QByteArray &find, qsizetype markAt, 
     }
     return false;
 }
+
+// Whether the bytes are UTF-8 that QString reads and writes back unchanged: no malformed,
+// overlong or surrogate sequence, no noncharacter and no byte order mark.
+bool plainUtf8(std::string_view text)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        char32_t cp = 0, least = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1, cp = c & 0x1F, least = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2, cp = c & 0x0F, least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3, cp = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if (i + size_t(k) >= n || (s[i + size_t(k)] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + size_t(k)] & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF
+            || (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE)
+            return false;
+        i += size_t(more) + 1;
+    }
+    return true;
+}
+
+// The matches of an ASCII find text in one paragraph, found and replaced in the UTF-8 text
+// of its elements as stored, when each lies within one text element and holds only ASCII
+// (then it matches exactly where the QString search would). The element takes the same
+// bytes the search over QStrings writes. -1 when the paragraph needs that search: a place
+// that may match holds other characters or crosses an element, or the text is not plain UTF-8.
+int replaceInUtf8(const PartText &part, size_t p, const QByteArray &find, qsizetype markAt, const QByteArray &with,
+                  bool plainWith, bool replace, bool all, Qt::CaseSensitivity cs)
+{
+    std::string &text = part.texts[p];
+    const std::vector<PartText::Piece> &places = part.paragraphs[p];
+    if (part.plain[p] == 0)
+        part.plain[p] = plainUtf8(text) ? 1 : 2;
+    if (part.plain[p] != 1)
+        return -1;
+    const size_t len = size_t(find.size());
+    const char mark = find[markAt];
+    struct Match
+    {
+        size_t piece, at;   // the element and the offset in its text
+        size_t start;       // the offset in the paragraph's text
+    };
+    std::vector<Match> matches;
+    std::vector<size_t> pieceEnd;   // the end of each element's text in the paragraph's, made when needed
+    size_t from = 0;
+    for (size_t b = text.find(mark, size_t(markAt)); b != std::string::npos; b = text.find(mark, b + 1)) {
+        const size_t start = b - size_t(markAt);
+        if (start < from)
+            continue;
+        if (start + len > text.size())
+            break;
+        bool same = true, ascii = true;
+        for (size_t i = 0; i < len && same; ++i) {
+            const unsigned char t = static_cast<unsigned char>(text[start + i]);
+            const unsigned char f = static_cast<unsigned char>(find[qsizetype(i)]);
+            ascii = ascii && t < 0x80;
+            same = t == f || t >= 0x80
+                || (cs == Qt::CaseInsensitive && (t | 0x20) == (f | 0x20) && (f | 0x20) >= 'a' && (f | 0x20) <= 'z');
+        }
+        if (!same)
+            continue;
+        if (!ascii)
+            return -1;
+        if (pieceEnd.empty()) {
+            size_t end = 0;
+            for (const PartText::Piece &piece : places) {
+                end += piece.special.isNull() ? std::strlen(piece.node.text().get()) : 1;
+                pieceEnd.push_back(end);
+            }
+        }
+        size_t k = 0;
+        while (k < pieceEnd.size() && pieceEnd[k] <= start)
+            ++k;
+        const size_t pieceStart = k == 0 ? 0 : pieceEnd[k - 1];
+        if (k == pieceEnd.size() || !places[k].special.isNull() || start + len > pieceEnd[k])
+            return -1;
+        matches.push_back({k, start - pieceStart, start});
+        if (!all)
+            break;
+        from = start + len;
+    }
+    if (!replace || matches.empty())
+        return int(matches.size());
+    for (size_t m = 0; m < matches.size();) {
+        const size_t k = matches[m].piece;
+        pugi::xml_node node = places[k].node;
+        const char *old = node.text().get();
+        const size_t oldLen = std::strlen(old);
+        std::string out;
+        out.reserve(oldLen + size_t(with.size()) * 2);
+        size_t copied = 0;
+        for (; m < matches.size() && matches[m].piece == k; ++m) {
+            out.append(old + copied, matches[m].at - copied);
+            out.append(with.constData(), size_t(with.size()));
+            copied = matches[m].at + len;
+        }
+        out.append(old + copied, oldLen - copied);
+        if (out == old)
+            continue;
+        node.text().set(out.c_str());
+        if (!node.attribute("xml:space"))
+            node.append_attribute("xml:space") = "preserve";
+    }
+    // The paragraph's text takes the same edits; it stays plain when what was put in is.
+    std::string edited;
+    edited.reserve(text.size() + matches.size() * size_t(with.size()));
+    size_t copied = 0;
+    for (const Match &m : matches) {
+        edited.append(text, copied, m.start - copied);
+        edited.append(with.constData(), size_t(with.size()));
+        copied = m.start + len;
+    }
+    edited.append(text, copied, std::string::npos);
+    text = std::move(edited);
+    if (!plainWith)
+        part.plain[p] = 0;
+    return int(matches.size());
+}
+
 } // namespace
 
 int replaceInPart(const PartText &part, const QString &findText, const QString &replaceWith,
@@ -335,13 +471,24 @@ int replaceInPart(const PartText &part, const QString &findText, const QString &
     if (screen && part.texts.size() != part.paragraphs.size()) {
         part.texts.clear();
         part.texts.reserve(part.paragraphs.size());
+        part.plain.assign(part.paragraphs.size(), 0);
         for (const std::vector<PartText::Piece> &places : part.paragraphs)
             part.texts.push_back(textOf(places));
     }
+    const QByteArray safeUtf8 = screen ? safe.toUtf8() : QByteArray();
+    const bool plainSafe = screen && plainUtf8(std::string_view(safeUtf8.constData(), size_t(safeUtf8.size())));
     for (size_t p = 0; p < part.paragraphs.size(); ++p) {
         const std::vector<PartText::Piece> &places = part.paragraphs[p];
         if (screen && !mayHold(part.texts[p], find, markAt, cs))
             continue;
+        if (screen) {
+            if (const int n = replaceInUtf8(part, p, find, markAt, safeUtf8, plainSafe, replace, all, cs); n >= 0) {
+                total += n;
+                if (n > 0 && !all)
+                    break;
+                continue;
+            }
+        }
         std::vector<TextPiece> pieces;
         std::vector<pugi::xml_node> nodes;
         pieces.reserve(places.size());
@@ -363,8 +510,10 @@ int replaceInPart(const PartText &part, const QString &findText, const QString &
                 if (!nodes[i].attribute("xml:space"))
                     nodes[i].append_attribute("xml:space") = "preserve";
             }
-            if (part.texts.size() == part.paragraphs.size())
+            if (part.texts.size() == part.paragraphs.size()) {
                 part.texts[p] = textOf(places);
+                part.plain[p] = 0;
+            }
         }
         total += n;
         if (n > 0 && !all)

@@ -38,6 +38,8 @@ struct PartText
     // Each paragraph's text in UTF-8 as stored, made at the first search and kept
     // up to date by the replacements, so that tag after tag reads it once.
     mutable std::vector<std::string> texts;
+    // Whether each of those texts is plain UTF-8 (0 not yet looked at, 1 yes, 2 no).
+    mutable std::vector<char> plain;
 };
 PartText indexPart(pugi::xml_node root);
 // As above, over the places of an index of the part.

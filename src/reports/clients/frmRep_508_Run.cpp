@@ -215,12 +215,17 @@ void frmRep_508::runReport(ReportRun &r)
 
     std::vector<ContractRow> rows;
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_CoEmps WHERE CodEmp<>'' ORDER BY CodEmp"));
+    // Each column looked up by its name once, not in every row.
+    sql::FieldReader field(rs);
+    static const char *const cetNames[] = {"CET1", "CET2", "CET3"};
+    static const char *const cenNames[] = {"CEN1", "CEN2", "CEN3", "CEN4", "CEN5"};
+    static const char *const cenTextNames[] = {"CEN1Txt", "CEN2Txt", "CEN3Txt", "CEN4Txt", "CEN5Txt"};
     for (; !rs.Eof(); rs.MoveNext()) {
         ContractRow row;
         ContractEmployee &e = row.e;
-        auto t = [&rs](const char *name) { return rs.Fields(QLatin1String(name)).text(); };
-        auto d = [&rs](const char *name) {
-            const sql::Field f = rs.Fields(QLatin1String(name));
+        auto t = [&field](const char *name) { return field(name).text(); };
+        auto d = [&field](const char *name) {
+            const sql::Field f = field(name);
             return f.isNull() ? QDate() : f.toDate();
         };
         e.codEmp = t("CodEmp").trimmed();
@@ -244,10 +249,10 @@ void frmRep_508::runReport(ReportRun &r)
         e.exped = t("Exped");
         e.dscPuesto = t("DscPuesto");
         for (int k = 0; k < 3; ++k)
-            e.cet[k] = rs.Fields(QStringLiteral("CET%1").arg(k + 1)).text();
+            e.cet[k] = field(cetNames[k]).text();
         for (int k = 0; k < 5; ++k) {
-            e.cen[k] = qint32(rs.Fields(QStringLiteral("CEN%1").arg(k + 1)).toInt());
-            e.cenTxt[k] = rs.Fields(QStringLiteral("CEN%1Txt").arg(k + 1)).text();
+            e.cen[k] = qint32(field(cenNames[k]).toInt());
+            e.cenTxt[k] = field(cenTextNames[k]).text();
         }
         e.clabe = t("CLABE");
         e.ctaPagElect = t("CtaPagElect");
@@ -256,7 +261,7 @@ void frmRep_508::runReport(ReportRun &r)
         e.fecNac = d("FecNac");
         e.fecA = d("FecA");
         e.fecR = d("FecR");
-        e.sDia = rs.Fields(QStringLiteral("SDia")).toCurrency();
+        e.sDia = field("SDia").toCurrency();
         const QString rfc = EmployeeRfc(e).trimmed();
         row.baseName = fileNameSafe(e.codEmp + QLatin1Char('_') + (rfc.isEmpty() ? QStringLiteral("XX") : rfc));
         rows.push_back(std::move(row));
@@ -264,10 +269,11 @@ void frmRep_508::runReport(ReportRun &r)
     rs.Close();
 
     // Contracts of an earlier run are not replaced without the user's word.
+    const QDir dir(folder);
     QStringList existing;
     for (const ContractRow &row : rows)
         for (const QString &name : {row.baseName + QStringLiteral(".docx"), row.baseName + QStringLiteral("_XX.docx")})
-            if (QFileInfo::exists(QDir(folder).filePath(name)))
+            if (QFileInfo::exists(dir.filePath(name)))
                 existing << name;
     if (!existing.isEmpty()) {
         const QString shown = existing.mid(0, 5).join(QStringLiteral("\r\n")) +
@@ -296,16 +302,13 @@ void frmRep_508::runReport(ReportRun &r)
             break;
         }
         lblDoingReport->setText(QStringLiteral("Contrato: ") + row.baseName + QStringLiteral(".docx"));
-        // Filled under a working name: only a finished contract takes its own name, and
-        // one with "XX" places only the "_XX" name. A contract that fails is named in the
-        // log and the message, and the run goes on with the next employee.
-        const QString work = QDir(folder).filePath(QStringLiteral("~") + row.baseName + QStringLiteral(".docx"));
+        // Saved straight under its name: the save only gives the name to a finished
+        // file, so a contract that fails leaves nothing behind, and one with "XX" places
+        // only ever takes the "_XX" name. A contract that fails is named in the log and
+        // the message, and the run goes on with the next employee.
         QString line = row.baseName;
         try {
-            if (QFileInfo::exists(work) && !QFile::remove(work))
-                throw std::runtime_error(("No se pudo reemplazar " + work).toStdString());
-            // The model is read once per run, never written: each contract is a copy of it,
-            // saved under the working name.
+            // The model is read once per run, never written: each contract is a copy of it.
             if (!model)
                 model = gWordApp->Documents().Open(modelPath);
             gWordDoc = gWordApp->Documents().Add(*model);
@@ -314,15 +317,23 @@ void frmRep_508::runReport(ReportRun &r)
             int xxCount = 0, xxTagCount = 0;
             for (int k = 0; k < kContractTagCount; ++k)
                 ReplaceTag(*gWordDoc, values[size_t(k)], QLatin1String(tags[size_t(k)].name), xxCount, xxTagCount);
-            gWordDoc->SaveAs(work);
+            const QString target =
+                dir.filePath(row.baseName + (xxCount > 0 ? QStringLiteral("_XX.docx") : QStringLiteral(".docx")));
+            // A file of the name is replaced by the save itself, which looks at the name
+            // anyway; what it cannot replace (a folder, a file it may not write) is taken
+            // away and the save tried again.
+            try {
+                gWordDoc->SaveAs(target);
+            } catch (const word::Error &) {
+                const QFileInfo standing(target);
+                if (!standing.exists() || !(standing.isDir() || !standing.isWritable()))
+                    throw;
+                if (!QFile::remove(target))
+                    throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
+                gWordDoc->SaveAs(target);
+            }
             gWordDoc->Close();
             gWordDoc.reset();
-            const QString target =
-                QDir(folder).filePath(row.baseName + (xxCount > 0 ? QStringLiteral("_XX.docx") : QStringLiteral(".docx")));
-            if (QFileInfo::exists(target) && !QFile::remove(target))
-                throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());
-            if (!QFile::rename(work, target))
-                throw std::runtime_error(("No se pudo renombrar " + work + " a " + target).toStdString());
             if (xxCount > 0) {
                 line += QStringLiteral("_XX   (") + QString::number(xxCount) + QLatin1Char(')');
                 if (xxCount > xxTagCount)
@@ -339,7 +350,6 @@ void frmRep_508::runReport(ReportRun &r)
                 }
                 gWordDoc.reset();
             }
-            QFile::remove(work);
             line += QStringLiteral("   ** NO Generado: ") + QString::fromUtf8(e.what());
             ++failed;
         }

@@ -1,3 +1,4 @@
+#include "platform/word/DocxReader.h"
 #include "platform/word/TextReplace.h"
 
 #include <QtTest>
@@ -11,6 +12,10 @@ class TestWordTextReplace : public QObject
 private Q_SLOTS:
     void replace_data();
     void replace();
+    // The same cases over the runs of a paragraph of a .docx part, where the text
+    // elements are edited in place.
+    void replaceInXml_data() { replace_data(); }
+    void replaceInXml();
 };
 
 void TestWordTextReplace::replace_data()
@@ -57,6 +62,15 @@ void TestWordTextReplace::replace_data()
                                                                            << QStringList{"x#T", "#"} << 0;
     QTest::newRow("case ignored: letters only") << QStringList{"Nombre nombre"} << "NOMBRE" << "X" << true << false
                                                 << QStringList{"X X"} << 2;
+    QTest::newRow("accented text around the tag") << QStringList{"Señor #T# de León"} << "#T#" << "JOSÉ" << true << false
+                                                  << QStringList{"Señor JOSÉ de León"} << 1;
+    QTest::newRow("first only, accented text") << QStringList{"ñ#T#ñ#T#"} << "#T#" << "X" << false << false
+                                               << QStringList{"ñXñ#T#"} << 1;
+    QTest::newRow("an accent where a letter of the tag stands") << QStringList{"#TÉ# #te#"} << "#TE#" << "X" << true
+                                                                << false << QStringList{"#TÉ# X"} << 1;
+    QTest::newRow("a noncharacter put in, the rest found after it")
+        << QStringList{"#T# é #T#"} << "#T#" << QStringLiteral("\uFDD0") << false << false
+        << QStringList{QStringLiteral("\uFDD0 é #T#")} << 1;
     QTest::newRow("empty find text finds nothing") << QStringList{"abc"} << "" << "X" << true << false
                                                    << QStringList{"abc"} << 0;
 }
@@ -91,6 +105,49 @@ void TestWordTextReplace::replace()
     for (const TextPiece &p : got)
         texts << (p.editable ? p.text : QLatin1Char('~') + p.text);
     QCOMPARE(texts, result);
+}
+
+void TestWordTextReplace::replaceInXml()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, find);
+    QFETCH(QString, with);
+    QFETCH(bool, all);
+    QFETCH(bool, matchCase);
+    QFETCH(QStringList, result);
+    QFETCH(int, count);
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+
+    // One run per piece: a text element, or a tab.
+    pugi::xml_document doc;
+    pugi::xml_node p = doc.append_child("w:document").append_child("w:body").append_child("w:p");
+    for (const QString &piece : pieces) {
+        pugi::xml_node run = p.append_child("w:r");
+        if (piece == QLatin1String("~\t"))
+            run.append_child("w:tab");
+        else
+            run.append_child("w:t").text().set(piece.toUtf8().constData());
+    }
+    auto texts = [&] {
+        QStringList out;
+        for (pugi::xml_node run : p.children("w:r"))
+            out << (run.child("w:tab") ? QStringLiteral("~\t") : QString::fromUtf8(run.child("w:t").text().get()));
+        return out;
+    };
+
+    const PartText part = indexPart(doc.document_element());
+    QCOMPARE(replaceInPart(part, find, with, false, all, cs), count);
+    QCOMPARE(texts(), pieces);
+    QCOMPARE(replaceInPart(part, find, with, true, all, cs), count);
+    QCOMPARE(texts(), result);
+    // An edited element keeps its spaces.
+    for (pugi::xml_node run : p.children("w:r"))
+        if (pugi::xml_node t = run.child("w:t"); t && !pieces.contains(QString::fromUtf8(t.text().get())))
+            QCOMPARE(QString::fromUtf8(t.attribute("xml:space").value()), QStringLiteral("preserve"));
+    // The part's texts kept from the first search follow the edit: searching again finds
+    // what a fresh reading of the edited part finds.
+    QCOMPARE(replaceInPart(part, find, with, false, true, cs),
+             replaceInPart(indexPart(doc.document_element()), find, with, false, true, cs));
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestWordTextReplace)
