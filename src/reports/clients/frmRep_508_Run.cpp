@@ -303,8 +303,8 @@ void frmRep_508::runReport(ReportRun &r)
         }
         lblDoingReport->setText(QStringLiteral("Contrato: ") + row.baseName + QStringLiteral(".docx"));
         // Saved straight under its name: the save only gives the name to a finished
-        // file, so a contract that fails leaves nothing behind, and one with "XX" places
-        // only ever takes the "_XX" name. A contract that fails is named in the log and
+        // file, so a contract that fails leaves nothing behind, and one with "XX" only
+        // ever takes the "_XX" name. A contract that fails is named in the log and
         // the message, and the run goes on with the next employee.
         QString line = row.baseName;
         try {
