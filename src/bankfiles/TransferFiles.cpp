@@ -24,20 +24,29 @@ const QLatin1Char kBlank(' ');
 
 // Written by hand for four-digit years: the locale's date formatter costs more than the
 // rest of a detail line.
-QString ymd(const QDate &d)
+void appendYmd(QString &out, const QDate &d)
 {
     int y = 0, m = 0, day = 0;
     d.getDate(&y, &m, &day);
-    if (!d.isValid() || y < 1000 || y > 9999)
-        return d.toString(QStringLiteral("yyyyMMdd"));
-    QString out(8, kZero);
-    QChar *c = out.data();
+    if (!d.isValid() || y < 1000 || y > 9999) {
+        out += d.toString(QStringLiteral("yyyyMMdd"));
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + 8);
+    QChar *c = out.data() + at;
     for (int i = 3; i >= 0; --i, y /= 10)
         c[i] = QChar(u'0' + y % 10);
     c[4] = QChar(u'0' + m / 10);
     c[5] = QChar(u'0' + m % 10);
     c[6] = QChar(u'0' + day / 10);
     c[7] = QChar(u'0' + day % 10);
+}
+
+QString ymd(const QDate &d)
+{
+    QString out;
+    appendYmd(out, d);
     return out;
 }
 
@@ -262,7 +271,7 @@ bool IsValidClabe(const QString &d)
 QString Refusal(const RunParams &p, const TransferRow &r, qint64 cents)
 {
     const AccountRule rule = accountRule(p, r);
-    const QString label = QString::fromLatin1(rule.label);
+    const QLatin1String label(rule.label);
     const QString stored = rule.account.trimmed();
     if (stored.isEmpty())
         return label + QStringLiteral(" vacía");
@@ -368,17 +377,15 @@ QString DetailLine(const RunParams &p, const TransferRow &r, qint64 cents, int c
     case Banorte:
         line.reserve(1 + 8 + 10 + 40 + 40 + 15 + 5 + 18 + 10 + 18);
         line += QLatin1Char('D');
-        line += ymd(p.banorteDate);
+        appendYmd(line, p.banorteDate);
         {
             // The cleaning maps each character on its own, and only the code, name and
             // concept can hold one it changes: the rest are digits and blanks.
-            QString texts;
-            texts.reserve(90);
-            appendZeroField(texts, r.codEmp, 10);
-            appendField(texts, p.includeName ? QStringView(r.nomLarg) : QStringView(), 40);
-            appendField(texts, p.includeConcept ? p.conceptText.trimmed() : QString(), 40);
-            ReplaceSpecialChars(texts);
-            line += texts;
+            const qsizetype texts = line.size();
+            appendZeroField(line, r.codEmp, 10);
+            appendField(line, p.includeName ? QStringView(r.nomLarg) : QStringView(), 40);
+            appendField(line, p.includeConcept ? QStringView(p.conceptText).trimmed() : QStringView(), 40);
+            ReplaceSpecialChars(line, texts);
         }
         appendDigits(line, cents, 15, "importe");
         line += QLatin1String("07201");

@@ -180,12 +180,13 @@ void frmRep_203::runReport(ReportRun &run)
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT IdEmp,IdCon,SUM(ImpTot) AS Imp FROM #Temp_MovsConce GROUP BY IdEmp,IdCon"));
         for (; !rs.Eof(); rs.MoveNext()) {
-            auto at = amountRow.constFind(rs.Fields(0).toInt());
+            const qint64 idEmp = rs.toInt(0);
+            auto at = amountRow.constFind(idEmp);
             if (at == amountRow.cend()) {
-                at = amountRow.insert(rs.Fields(0).toInt(), amounts.size());
+                at = amountRow.insert(idEmp, amounts.size());
                 amounts.resize(amounts.size() + nConcepts, 0);
             }
-            const qint64 conceptId = rs.Fields(1).toInt();
+            const qint64 conceptId = rs.toInt(1);
             const qint64 amount = rs.Fields(2).toCurrency().tenThousandths();
             for (size_t i = 0; i < nConcepts; ++i)
                 if (conceptIds[i] == conceptId)
@@ -226,9 +227,9 @@ void frmRep_203::runReport(ReportRun &run)
         int read = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             run.step(++read);
-            const auto text = [&rs, &at](int i) { return rs.Fields(at[i]).text(); };
+            const auto text = [&rs, &at](int i) { return rs.text(at[i]); };
             TransferRow r;
-            r.idEmp = qint32(rs.Fields(at[0]).toInt());
+            r.idEmp = qint32(rs.toInt(at[0]));
             r.formPag = text(3);
             r.bcoPagElec = text(4);
             // Most rows go no further: no amount, or not paid by transfer.

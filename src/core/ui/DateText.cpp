@@ -93,29 +93,34 @@ const std::array<int, 256> &defaultSpecialMap()
 
 } // namespace
 
+void ReplaceSpecialChars(QString &text, qsizetype from)
+{
+    // The default table is read once into a map: bank layouts clean every field of every
+    // record with it.
+    const std::array<int, 256> &map = defaultSpecialMap();
+    const auto mapped = [&map](char16_t u) { return u < 256 ? map[u] : int(u); };
+    // Most fields hold nothing to replace: they are read through, never copied.
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype k = qBound(qsizetype(0), from, n);
+    while (k < n && mapped(in[k]) == int(in[k]))
+        ++k;
+    if (k == n)
+        return;
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype at = k;
+    for (; k < n; ++k) {
+        const int v = mapped(out[k]);
+        if (v >= 0)
+            out[at++] = char16_t(v);
+    }
+    text.truncate(at);
+}
+
 void ReplaceSpecialChars(QString &text, const QString &fromChars, const QString &toChars)
 {
     if (fromChars.isEmpty()) {
-        // The default table is read once into a map: bank layouts clean every field of every
-        // record with it.
-        const std::array<int, 256> &map = defaultSpecialMap();
-        qsizetype out = 0;
-        bool changed = false;
-        for (qsizetype k = 0; k < text.size(); ++k) {
-            const char16_t u = text.at(k).unicode();
-            const int v = u < 256 ? map[u] : int(u);
-            if (!changed && v != int(u)) {
-                changed = true;
-                text.detach();
-            }
-            if (v < 0)
-                continue;
-            if (changed)
-                text[out] = QChar(char16_t(v));
-            ++out;
-        }
-        if (changed)
-            text.truncate(out);
+        ReplaceSpecialChars(text, qsizetype(0));
         return;
     }
     const QString &from = fromChars;

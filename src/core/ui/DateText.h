@@ -31,5 +31,7 @@ QString DigitsOnly(const QString &text);
 // early is not seen by a later entry. Empty fromChars: the default table that
 // makes a text plain for bank, IMSS and tax files.
 void ReplaceSpecialChars(QString &text, const QString &fromChars = QString(), const QString &toChars = QString());
+// The default table over the text from position from on; what comes before is left as it is.
+void ReplaceSpecialChars(QString &text, qsizetype from);
 extern const QString kSpecialCharsFrom;
 extern const QString kSpecialCharsTo;

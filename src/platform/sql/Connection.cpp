@@ -295,15 +295,25 @@ Field FieldReader::operator()(const char *name)
     return m_rs.Fields(it.value());
 }
 
-Field Recordset::Fields(int index) const
+const QVariant &Recordset::current(int index) const
 {
     requireOpen(m_data);
     if (index < 0 || index >= m_data->names.size())
         throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(index));
     if (m_pos < 0 || m_pos >= m_data->rowCount())
         throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    return Field(m_data, index, &m_data->at(m_pos, index));
+    return m_data->at(m_pos, index);
 }
+
+Field Recordset::Fields(int index) const
+{
+    const QVariant &value = current(index);
+    return Field(m_data, index, &value);
+}
+
+QString Recordset::text(int index) const { return Field({}, index, &current(index)).text(); }
+
+qint64 Recordset::toInt(int index) const { return Field({}, index, &current(index)).toInt(); }
 
 bool Recordset::HasField(const QString &name) const
 {

@@ -86,6 +86,10 @@ public:
     // By name, without regard to case; an unknown name throws sql::Error.
     Field Fields(const QString &name) const;
     Field Fields(int index) const;
+    // Fields(index).text() and .toInt() of the current row, for loops over many rows that
+    // keep no field: read in place, without a field that keeps the result alive.
+    QString text(int index) const;
+    qint64 toInt(int index) const;
     // The column of a name, as Fields(name) finds it; an unknown name throws sql::Error.
     int FieldIndex(const QString &name) const;
     bool HasField(const QString &name) const;
@@ -93,6 +97,8 @@ public:
     ObjectState State() const;
 
 private:
+    const QVariant &current(int index) const;
+
     std::shared_ptr<const ResultData> m_data;
     int m_pos = 0;
 };

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void digitsOnly();
     void replaceSpecialChars_data();
     void replaceSpecialChars();
+    void replaceSpecialCharsFrom_data();
+    void replaceSpecialCharsFrom();
     void defaultTableIsTheDocumentedOne();
 };
 
@@ -167,6 +169,31 @@ void TestDateText::replaceSpecialChars()
     QFETCH(QString, expected);
     ReplaceSpecialChars(text, from, to);
     QCOMPARE(text, expected);
+}
+
+void TestDateText::replaceSpecialCharsFrom_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("only after the position") << QString::fromUtf8("PEÑA PEÑA") << 5 << QString::fromUtf8("PEÑA PENA");
+    QTest::newRow("from the start") << QString::fromUtf8("PEÑA & GÓMEZ") << 0 << "PENA N GOMEZ";
+    QTest::newRow("past the end") << QString::fromUtf8("ÑA") << 9 << QString::fromUtf8("ÑA");
+    QTest::newRow("before the start") << QString::fromUtf8("ÑA") << -3 << "NA";
+    QTest::newRow("empty") << QString() << 0 << QString();
+}
+
+void TestDateText::replaceSpecialCharsFrom()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(QString, expected);
+    const QString before = text;
+    QString cleaned = text;
+    ReplaceSpecialChars(cleaned, qsizetype(from));
+    QCOMPARE(cleaned, expected);
+    // A text shared with another is copied before it is changed.
+    QCOMPARE(text, before);
 }
 
 void TestDateText::defaultTableIsTheDocumentedOne()

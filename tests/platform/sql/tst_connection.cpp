@@ -145,12 +145,19 @@ void TestConnection::recordsetNavigation()
     QVERIFY(!rs.HasField(QStringLiteral("apellido")));
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Fields(QStringLiteral("apellido")));
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Fields(5));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.text(5));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.toInt(-1));
     rs.MoveNext();
     rs.MoveNext();
     QCOMPARE(rs.Fields(1).text(), QStringLiteral("Luis"));
+    // Read in place, a column reads as its field does.
+    QCOMPARE(rs.text(1), QStringLiteral("Luis"));
+    QCOMPARE(rs.toInt(0), 3);
+    QCOMPARE(rs.text(0), QStringLiteral("3"));
     rs.MoveNext();
     QVERIFY(rs.Eof());
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Fields(0));
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.text(0));
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.MoveNext());
     rs.MoveFirst();
     QCOMPARE(rs.Fields(0).toInt(), 1);
@@ -165,6 +172,7 @@ void TestConnection::recordsetNavigation()
     rs.Close();
     QCOMPARE(rs.State(), sql::ObjectState::Closed);
     QVERIFY_THROWS_EXCEPTION(sql::Error, rs.Eof());
+    QVERIFY_THROWS_EXCEPTION(sql::Error, rs.toInt(0));
 
     sql::Recordset empty = cn.OpenRecordset(QStringLiteral("SELECT * FROM nom10001 WHERE idempleado = 99"));
     QVERIFY(empty.Eof());
@@ -288,6 +296,9 @@ void TestConnection::fieldTypedReads()
     QCOMPARE(rs.Fields(QStringLiteral("sueldodiario")).text(), QStringLiteral("400.25"));
     QCOMPARE(rs.Fields(QStringLiteral("activo")).text(), QStringLiteral("True"));
     QCOMPARE(rs.Fields(QStringLiteral("iddepartamento")).text(), QStringLiteral("2"));
+    QCOMPARE(rs.text(1), QStringLiteral("2021-06-01"));
+    QCOMPARE(rs.text(2), QStringLiteral("400.25"));
+    QCOMPARE(rs.toInt(4), 2);
 
     sql::Recordset nulls = cn.OpenRecordset(QStringLiteral("SELECT sueldodiario, NULL AS f FROM nom10001 WHERE idempleado = 3"));
     const sql::Field money = nulls.Fields(0);
@@ -297,6 +308,8 @@ void TestConnection::fieldTypedReads()
     QCOMPARE(money.toCurrency(), Currency());
     QVERIFY(!money.toDate().isValid());
     QCOMPARE(money.toBool(), false);
+    QCOMPARE(nulls.text(1), QString());
+    QCOMPARE(nulls.toInt(0), 0);
 
     // Money summed from many rows stays exact.
     sql::Recordset sum = cn.OpenRecordset(QStringLiteral("SELECT SUM(importetotal) AS t FROM nom10007"));
