@@ -236,7 +236,9 @@ void frmRep_504::runSeverance(ReportRun &run)
         const QStringList titles = QStringLiteral("Número\\Percepción\\Importe\\Número\\Deducción\\Importe\\").split(u'\\');
         for (int col = 1; col <= 6; ++col)
             put(T, col, titles[col - 1]);
-        for (int i = 1; i <= n; ++i)
+        for (int i = 1; i <= n; ++i) {
+            // The row's lines once, whichever sides it shows: drawing them again changes nothing.
+            bool lined = false;
             for (int side = 0; side < 2; ++side) {
                 if (i > int(sides[side].size()) || sides[side][i - 1].amount == Currency())
                     continue;
@@ -245,8 +247,11 @@ void frmRep_504::runSeverance(ReportRun &run)
                 put(T + i, col, QLatin1Char(' ') + QString::number(item.number));
                 put(T + i, col + 1, item.description);
                 gXlSheet->cells(T + i, col + 2).setValue(XlValue(item.amount.toDouble()));
-                Grid(T + i, 1, T + i, 6);
+                if (!lined)
+                    Grid(T + i, 1, T + i, 6);
+                lined = true;
             }
+        }
         put(S, 1, QStringLiteral("Total Percepciones"));
         gXlSheet->cells(S, 3).setFormula(QStringLiteral("=SUM(") + CellAddress(T + 1, 3) + QLatin1Char(':')
                                          + CellAddress(T + n, 3) + QLatin1Char(')'));

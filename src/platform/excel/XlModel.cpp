@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <zlib.h>
@@ -21,6 +22,30 @@
 #endif
 
 namespace {
+
+// Style ids before and after one formatting call: the cells of a range mostly share a few
+// styles, and copying, changing and interning a style costs far more than finding it here.
+class StyleMemo
+{
+public:
+    template <class Make>
+    uint32_t get(uint32_t id, Make &&make)
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (m_small[i].first == id) return m_small[i].second;
+        if (!m_more.empty())
+            if (auto it = m_more.find(id); it != m_more.end()) return it->second;
+        const uint32_t made = make(id);
+        if (m_count < int(m_small.size())) m_small[m_count++] = {id, made};
+        else m_more.emplace(id, made);
+        return made;
+    }
+
+private:
+    std::array<std::pair<uint32_t, uint32_t>, 16> m_small;
+    int m_count = 0;
+    std::unordered_map<uint32_t, uint32_t> m_more;
+};
 
 struct DeepChain {};
 constexpr int kMaxEvalDepth = 250;
@@ -586,15 +611,13 @@ void XlWorksheet::clearCell(int row, int col)
 void XlWorksheet::applyStyle(const XlArea &a, const std::function<void(XlStyle &)> &fn)
 {
     XlStyleTable &st = m_book->styles();
-    std::unordered_map<uint32_t, uint32_t> memo;
+    StyleMemo memo;
     auto mod = [&](uint32_t id) {
-        auto it = memo.find(id);
-        if (it != memo.end()) return it->second;
-        XlStyle s = st.at(id);
-        fn(s);
-        const uint32_t nid = st.intern(s);
-        memo.emplace(id, nid);
-        return nid;
+        return memo.get(id, [&](uint32_t old) {
+            XlStyle s = st.at(old);
+            fn(s);
+            return st.intern(s);
+        });
     };
     const bool allRows = a.r1 == 1 && a.r2 == Xl::MaxRows;
     const bool allCols = a.c1 == 1 && a.c2 == Xl::MaxCols;
@@ -683,23 +706,29 @@ void XlWorksheet::applyBorder(const XlArea &area, int edge, const std::function<
     }
     XlStyleTable &st = m_book->styles();
     enum Side { L, T, R, B };
-    auto line = [](XlStyle &s, Side side) -> XlBorderLine & {
+    auto line = [](auto &s, Side side) -> auto & {
         switch (side) { case L: return s.left; case T: return s.top; case R: return s.right; default: return s.bottom; }
     };
+    // Each edge sets one side and clears one side: one memo for each.
+    StyleMemo setMemo, clearMemo;
     auto set = [&](int r, int c, Side side) {
         XlCell &cell = cellRef(r, c);
-        XlStyle s = st.at(cell.style);
-        fn(line(s, side));
-        cell.style = st.intern(s);
+        cell.style = setMemo.get(cell.style, [&](uint32_t old) {
+            XlStyle s = st.at(old);
+            fn(line(s, side));
+            return st.intern(s);
+        });
     };
     auto clear = [&](int r, int c, Side side) {
         if (r < 1 || c < 1 || r > Xl::MaxRows || c > Xl::MaxCols) return;
         if (!cellAt(r, c)) return;
         XlCell &cell = cellRef(r, c);
-        XlStyle s = st.at(cell.style);
-        if (line(s, side).lineStyle == Xl::None) return;
-        line(s, side) = XlBorderLine();
-        cell.style = st.intern(s);
+        cell.style = clearMemo.get(cell.style, [&](uint32_t old) {
+            if (line(st.at(old), side).lineStyle == Xl::None) return old;
+            XlStyle s = st.at(old);
+            line(s, side) = XlBorderLine();
+            return st.intern(s);
+        });
     };
     switch (edge) {
     case Xl::EdgeLeft:

@@ -1,6 +1,5 @@
 #include "XlTypes.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -201,33 +200,66 @@ QString xlCellAddress(int row, int column, bool absolute)
     return d + xlColumnLetters(column) + d + QString::number(row);
 }
 
+namespace {
+bool isAsciiLetter(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+bool isAsciiDigit(QChar ch) { return ch.unicode() >= '0' && ch.unicode() <= '9'; }
+
+// One side of an address, read by hand (addresses are parsed for nearly every range a
+// report formats): a cell "$A$1" (0), a column "$A" (1) or a row "$1" (2), a '$' allowed
+// before the letters and before the digits; -1 for anything else. A row past the sheet
+// reads as 0, which the caller refuses.
+int parseAddressPart(QStringView p, int &r, int &c)
+{
+    const qsizetype n = p.size();
+    qsizetype i = 0;
+    if (i < n && p[i] == u'$') ++i;
+    const qsizetype lettersAt = i;
+    while (i < n && isAsciiLetter(p[i])) ++i;
+    const qsizetype letters = i - lettersAt;
+    if (letters > 3) return -1;
+    if (letters > 0 && i == n) {
+        c = xlColumnNumber(p.mid(lettersAt, letters));
+        r = 0;
+        return 1;
+    }
+    if (letters > 0 && p[i] == u'$') ++i;
+    if (i == n) return -1;
+    int row = 0;
+    for (; i < n; ++i) {
+        if (!isAsciiDigit(p[i])) return -1;
+        if (row <= Xl::MaxRows) row = row * 10 + (p[i].unicode() - '0');
+    }
+    r = row > Xl::MaxRows ? 0 : row;
+    if (letters == 0) {
+        c = 0;
+        return 2;
+    }
+    c = xlColumnNumber(p.mid(lettersAt, letters));
+    return 0;
+}
+} // namespace
+
 XlArea xlParseArea(const QString &address)
 {
-    static const QRegularExpression cellRe(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]+)$"));
-    static const QRegularExpression colRe(QStringLiteral("^\\$?([A-Za-z]{1,3})$"));
-    static const QRegularExpression rowRe(QStringLiteral("^\\$?([0-9]+)$"));
     const auto bad = [&] { return XlException(QStringLiteral("Dirección de rango no válida: \"%1\"").arg(address)); };
-    const QStringList parts = address.trimmed().split(QLatin1Char(':'));
-    if (parts.isEmpty() || parts.size() > 2)
+    const QStringView whole = QStringView(address).trimmed();
+    const qsizetype colon = whole.indexOf(u':');
+    if (colon >= 0 && whole.indexOf(u':', colon + 1) >= 0)
         throw bad();
+    const int partCount = colon >= 0 ? 2 : 1;
     XlArea a;
     int kind = -1; // 0 cell, 1 column, 2 row
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString p = parts[i].trimmed();
-        int r = 0, c = 0, k = -1;
-        if (auto m = cellRe.match(p); m.hasMatch()) {
-            c = xlColumnNumber(m.captured(1));
-            r = m.captured(2).toInt();
-            k = 0;
-        } else if (auto m2 = colRe.match(p); m2.hasMatch() && parts.size() == 2) {
-            c = xlColumnNumber(m2.captured(1));
-            r = 0;
-            k = 1;
-        } else if (auto m3 = rowRe.match(p); m3.hasMatch() && parts.size() == 2) {
-            r = m3.captured(1).toInt();
-            k = 2;
-            c = 0;
-        }
+    for (int i = 0; i < partCount; ++i) {
+        const QStringView p = (partCount == 1 ? whole : i == 0 ? whole.left(colon) : whole.mid(colon + 1)).trimmed();
+        int r = 0, c = 0;
+        int k = parseAddressPart(p, r, c);
+        // a column or a row alone is no address: only as one side of a pair
+        if (k > 0 && partCount == 1) k = -1;
         if (k < 0 || (k != 2 && c == 0) || (k != 1 && (r < 1 || r > Xl::MaxRows)))
             throw bad();
         if (i == 0) {
@@ -239,7 +271,7 @@ XlArea xlParseArea(const QString &address)
             a.r2 = r; a.c2 = c;
         }
     }
-    if (parts.size() == 1) {
+    if (partCount == 1) {
         a.r2 = a.r1;
         a.c2 = a.c1;
     }

@@ -49,6 +49,10 @@ private Q_SLOTS:
         QTest::newRow("column") << "B:B" << "B:B";
         QTest::newRow("rows") << "5:7" << "5:7";
         QTest::newRow("same cell") << "B5:B5" << "B5";
+        QTest::newRow("mixed dollars") << "$b5:C$6" << "B5:C6";
+        QTest::newRow("spaces around") << " B5 : C6 " << "B5:C6";
+        QTest::newRow("absolute rows") << "$5:$7" << "5:7";
+        QTest::newRow("last cell") << "XFD1048576" << "XFD1048576";
     }
     void parseAreas()
     {
@@ -66,6 +70,13 @@ private Q_SLOTS:
         QTest::newRow("too far") << "XFE1";
         QTest::newRow("mixed kinds") << "B:5";
         QTest::newRow("junk") << "A1:B2:C3";
+        QTest::newRow("row alone") << "5";
+        QTest::newRow("past the last row") << "A1048577";
+        QTest::newRow("four letters") << "ABCD1";
+        QTest::newRow("dollar without row") << "A$";
+        QTest::newRow("two dollars") << "$$A1";
+        QTest::newRow("open end") << "A1:";
+        QTest::newRow("not a letter") << "Ñ1";
     }
     void badAddressesThrow()
     {
