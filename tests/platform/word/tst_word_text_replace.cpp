@@ -75,7 +75,18 @@ void TestWordTextReplace::replace_data()
                                                    << QStringList{"abc"} << 0;
 }
 
-void TestWordTextReplace::replace()
+namespace {
+// One row of the replacement table, read by both tests.
+struct ReplaceCase
+{
+    QStringList pieces;
+    QString find, with;
+    bool all, matchCase;
+    QStringList result;
+    int count;
+};
+
+ReplaceCase fetchCase()
 {
     QFETCH(QStringList, pieces);
     QFETCH(QString, find);
@@ -84,6 +95,13 @@ void TestWordTextReplace::replace()
     QFETCH(bool, matchCase);
     QFETCH(QStringList, result);
     QFETCH(int, count);
+    return {pieces, find, with, all, matchCase, result, count};
+}
+} // namespace
+
+void TestWordTextReplace::replace()
+{
+    const auto [pieces, find, with, all, matchCase, result, count] = fetchCase();
 
     auto make = [&] {
         std::vector<TextPiece> out;
@@ -109,13 +127,7 @@ void TestWordTextReplace::replace()
 
 void TestWordTextReplace::replaceInXml()
 {
-    QFETCH(QStringList, pieces);
-    QFETCH(QString, find);
-    QFETCH(QString, with);
-    QFETCH(bool, all);
-    QFETCH(bool, matchCase);
-    QFETCH(QStringList, result);
-    QFETCH(int, count);
+    const auto [pieces, find, with, all, matchCase, result, count] = fetchCase();
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
 
     // One run per piece: a text element, or a tab.
