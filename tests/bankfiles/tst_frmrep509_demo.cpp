@@ -121,7 +121,7 @@ void TestFrmRep509Demo::demoCompanyWithTheWindowDefaults()
     // groups of four among them), three refused by name with what is wrong.
     const QString log = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
     QVERIFY2(log.contains(QStringLiteral(" Alta de 7 Emps:")), qPrintable(log));
-    for (const QString refused : {QStringLiteral("LUIS ANGEL CASTRO:  cuenta de 18 dígitos (CLABE), no tarjeta de 16"),
+    for (const QString &refused : {QStringLiteral("LUIS ANGEL CASTRO:  cuenta de 18 dígitos (CLABE), no tarjeta de 16"),
                                   QStringLiteral("MIGUEL TORRES:  número exterior de 11 dígitos, el archivo admite 7"),
                                   QStringLiteral("PAOLA RANGEL:  teléfono con caracteres que no son dígitos")})
         QVERIFY2(log.contains(refused), qPrintable(refused));

@@ -193,7 +193,7 @@ void frmRep_305::runReport(ReportRun &run)
     WriteSheetHeader(st);
     run.setProgressMax(100);
     const int p = st.p();
-    GroupedRows rows{st.order == 1 ? 5 : 4, 0, {}};
+    GroupedRows rows{st.order == 1 ? 5 : 4, 0, {}, {}};
     rows.groupFirstRow = rows.row + 1;
     qint64 prevGroup = -1;
     QString groupLabel;

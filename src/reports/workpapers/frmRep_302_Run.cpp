@@ -85,7 +85,7 @@ struct frmRep_302::Run
     int lastColumn = 18;
     QHash<qint64, Amounts> amounts;
 
-    GroupedRows rows{5, 6, {}};
+    GroupedRows rows{5, 6, {}, {}};
     qint64 groupKey = -1;
     QString groupName;
     QString rateCell = QStringLiteral("$I$3");
