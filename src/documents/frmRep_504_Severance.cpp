@@ -247,9 +247,10 @@ void frmRep_504::runSeverance(ReportRun &run)
                 put(T + i, col, QLatin1Char(' ') + QString::number(item.number));
                 put(T + i, col + 1, item.description);
                 gXlSheet->cells(T + i, col + 2).setValue(XlValue(item.amount.toDouble()));
-                if (!lined)
+                if (!lined) {
                     Grid(T + i, 1, T + i, 6);
-                lined = true;
+                    lined = true;
+                }
             }
         }
         put(S, 1, QStringLiteral("Total Percepciones"));

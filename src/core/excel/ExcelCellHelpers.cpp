@@ -123,18 +123,17 @@ void SetHorizontalAlign(int startRow, int startCol, int alignment, int endRow, i
 
 void SetTopBorder(int startRow, int startCol, int endRow, int endCol, bool doubleLine)
 {
-    XlBorder b = selectS(startRow, startCol, endRow, endCol).borders(Xl::EdgeTop);
-    b.setLineStyle(doubleLine ? Xl::Double : Xl::Continuous);
-    b.setWeight(doubleLine ? Xl::Thick : Xl::Medium);
-    b.setColorIndex(Xl::Automatic);
+    selectS(startRow, startCol, endRow, endCol)
+        .borders(Xl::EdgeTop)
+        .setLine(doubleLine ? Xl::Double : Xl::Continuous, doubleLine ? Xl::Thick : Xl::Medium, Xl::Automatic);
 }
 
 void SetBottomBorder(int startRow, int startCol, int endRow, int endCol, bool doubleLine, bool thin)
 {
-    XlBorder b = selectS(startRow, startCol, endRow, endCol).borders(Xl::EdgeBottom);
-    b.setLineStyle(doubleLine ? Xl::Double : Xl::Continuous);
-    b.setWeight(doubleLine ? Xl::Thick : (thin ? Xl::Thin : Xl::Medium));
-    b.setColorIndex(Xl::Automatic);
+    selectS(startRow, startCol, endRow, endCol)
+        .borders(Xl::EdgeBottom)
+        .setLine(doubleLine ? Xl::Double : Xl::Continuous, doubleLine ? Xl::Thick : (thin ? Xl::Thin : Xl::Medium),
+                 Xl::Automatic);
 }
 
 void SetCellShading(int startRow, int startCol, int colorIndex, int endRow, int endCol, int pattern)

@@ -2,7 +2,6 @@
 
 #include "XlModel.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -74,11 +73,8 @@ std::vector<int> xlPageBreakRows(const XlWorksheet &constWs)
     }
 
     int titleFirst = 0, titleLast = 0;
-    static const QRegularExpression rowsRe(QStringLiteral("^\\$?(\\d+):\\$?(\\d+)$"));
-    if (const auto m = rowsRe.match(ps.printTitleRows.trimmed()); m.hasMatch()) {
-        titleFirst = m.captured(1).toInt();
-        titleLast = m.captured(2).toInt();
-    }
+    if (!xlParseRowSpan(QStringView(ps.printTitleRows).trimmed(), titleFirst, titleLast))
+        titleFirst = titleLast = 0;
     auto available = [&](int pageStart) {
         double h = printH;
         if (titleFirst > 0 && pageStart > titleLast)
@@ -108,10 +104,9 @@ XlPageWalker::XlPageWalker(const XlWorksheet &ws) : m_ws(ws)
     xlPaperSize(ps.paperSize, ps.orientation, paperW, paperH);
     m_printHeight = std::max(36.0, paperH - ps.topMargin - ps.bottomMargin);
     m_scale = ps.zoom > 0 ? ps.zoom / 100.0 : 1;
-    static const QRegularExpression rowsRe(QStringLiteral("^\\$?(\\d+):\\$?(\\d+)$"));
-    if (const auto m = rowsRe.match(ps.printTitleRows.trimmed()); m.hasMatch()) {
-        m_titleLast = m.captured(2).toInt();
-        for (int r = m.captured(1).toInt(); r <= m_titleLast; ++r)
+    if (int titleFirst = 0, titleLast = 0; xlParseRowSpan(QStringView(ps.printTitleRows).trimmed(), titleFirst, titleLast)) {
+        m_titleLast = titleLast;
+        for (int r = titleFirst; r <= m_titleLast; ++r)
             m_titleHeight += XlRange(const_cast<XlWorksheet *>(&ws), {r, 1, r, 1}).rowHeight() * m_scale;
     }
     m_available = m_printHeight;

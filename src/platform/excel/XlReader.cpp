@@ -4,7 +4,6 @@
 #include "ZipArchive.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <pugixml.hpp>
 #include <algorithm>
 #include <cmath>
@@ -572,8 +571,8 @@ private:
         for (const QString &part : text.split(QLatin1Char(','))) {
             const QString ref = part.section(QLatin1Char('!'), -1);
             if (name == "_xlnm.Print_Titles") {
-                static const QRegularExpression rowsRe(QStringLiteral("^\\$?\\d+:\\$?\\d+$"));
-                if (rowsRe.match(ref).hasMatch()) ps.printTitleRows = ref;
+                int first = 0, last = 0;
+                if (xlParseRowSpan(ref, first, last)) ps.printTitleRows = ref;
                 else ps.printTitleColumns = ref;
             } else if (name == "_xlnm.Print_Area") {
                 ps.printArea = ref;

@@ -1,6 +1,7 @@
 #include "XlTypes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 // Excel's default palette, RGB hex, index 1..56.
@@ -280,6 +281,24 @@ XlArea xlParseArea(const QString &address)
     if (a.r1 > a.r2) std::swap(a.r1, a.r2);
     if (a.c1 > a.c2) std::swap(a.c1, a.c2);
     return a;
+}
+
+bool xlParseRowSpan(QStringView v, int &first, int &last)
+{
+    qsizetype i = 0;
+    const auto number = [&](int &out) {
+        if (i < v.size() && v[i] == u'$') ++i;
+        const qsizetype from = i;
+        qint64 n = 0;
+        for (; i < v.size() && isAsciiDigit(v[i]); ++i)
+            if (n <= std::numeric_limits<int>::max()) n = n * 10 + (v[i].unicode() - '0');
+        out = n > std::numeric_limits<int>::max() ? 0 : int(n);
+        return i > from;
+    };
+    if (!number(first) || i >= v.size() || v[i] != u':')
+        return false;
+    ++i;
+    return number(last) && i == v.size();
 }
 
 QString xlAreaAddress(const XlArea &a, bool absolute)

@@ -156,4 +156,7 @@ struct XlArea
 };
 // "B5", "B5:F9", "$B$5", "B:B", "5:5", "A1:B2,D4" is not accepted. Throws XlException.
 XlArea xlParseArea(const QString &address);
+// "1:3" or "$1:$3" (no blanks), the print-title rows of a sheet: true when the text has that
+// form, with its two numbers (0 for one past the int range).
+bool xlParseRowSpan(QStringView text, int &first, int &last);
 QString xlAreaAddress(const XlArea &a, bool absolute = false);

@@ -257,25 +257,9 @@ private:
         return f;
     }
 
-    // "1:3" or "$1:$3", read by hand.
     static bool parseRows(const QString &t, int &first, int &last)
     {
-        const QStringView v = QStringView(t).trimmed();
-        qsizetype i = 0;
-        const auto number = [&](int &out) {
-            if (i < v.size() && v[i] == u'$') ++i;
-            const qsizetype from = i;
-            qint64 n = 0;
-            for (; i < v.size() && v[i].unicode() >= '0' && v[i].unicode() <= '9'; ++i)
-                if (n <= std::numeric_limits<int>::max()) n = n * 10 + (v[i].unicode() - '0');
-            // a number past int reads as none, as the text's own toInt() would have it
-            out = n > std::numeric_limits<int>::max() ? 0 : int(n);
-            return i > from;
-        };
-        if (!number(first) || i >= v.size() || v[i] != u':') return false;
-        ++i;
-        if (!number(last) || i != v.size()) return false;
-        return first >= 1 && last >= first;
+        return xlParseRowSpan(QStringView(t).trimmed(), first, last) && first >= 1 && last >= first;
     }
 
     void writeColumns(lxw_worksheet *ws, XlWorksheet *sheet)

@@ -14,7 +14,6 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -698,30 +697,33 @@ QStringList SqliteDriver::probeTypes(const QStringList &columns, const QString &
     QStringList types(columns.size());
     if (from.isEmpty() || columns.isEmpty())
         return types;
-    const auto ask = [this, &from](const QString &list, const std::function<void(sqlite3_stmt *)> &read) {
+    const auto prepared = [this, &from](const QString &list) -> sqlite3_stmt * {
         const QByteArray u = (QStringLiteral("SELECT ") + list + u' ' + from).toUtf8();
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) == SQLITE_OK && st)
-            read(st);
+        if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) == SQLITE_OK)
+            return st;
         sqlite3_finalize(st);
+        return nullptr;
     };
     const auto declared = [](sqlite3_stmt *st, int c) {
         const char *d = sqlite3_column_decltype(st, c);
         return d ? QString::fromUtf8(d) : QString();
     };
-    bool together = false;
-    if (columns.size() > 1)
-        ask(columns.join(QStringLiteral(", ")), [&](sqlite3_stmt *st) {
-            if (sqlite3_column_count(st) != columns.size())
-                return;
-            for (int c = 0; c < int(columns.size()); ++c)
+    if (columns.size() > 1) {
+        if (sqlite3_stmt *st = prepared(columns.join(QStringLiteral(", ")))) {
+            const bool whole = sqlite3_column_count(st) == columns.size();
+            for (int c = 0; whole && c < int(columns.size()); ++c)
                 types[c] = declared(st, c);
-            together = true;
-        });
-    if (together)
-        return types;
+            sqlite3_finalize(st);
+            if (whole)
+                return types;
+        }
+    }
     for (qsizetype i = 0; i < columns.size(); ++i)
-        ask(columns[i], [&](sqlite3_stmt *st) { types[i] = declared(st, 0); });
+        if (sqlite3_stmt *st = prepared(columns[i])) {
+            types[i] = declared(st, 0);
+            sqlite3_finalize(st);
+        }
     return types;
 }
 

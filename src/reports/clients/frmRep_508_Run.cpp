@@ -326,7 +326,8 @@ void frmRep_508::runReport(ReportRun &r)
                 gWordDoc->SaveAs(target);
             } catch (const word::Error &) {
                 const QFileInfo standing(target);
-                if (!standing.exists() || !(standing.isDir() || !standing.isWritable()))
+                const bool inTheWay = standing.exists() && (standing.isDir() || !standing.isWritable());
+                if (!inTheWay)
                     throw;
                 if (!QFile::remove(target))
                     throw std::runtime_error(("No se pudo reemplazar " + target).toStdString());

@@ -84,6 +84,38 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(XlException, xlParseArea(address));
     }
 
+    // The print-title rows of a sheet, as the workbook's defined name writes them.
+    void rowSpans_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("wantFirst");
+        QTest::addColumn<int>("wantLast");
+        QTest::newRow("plain") << "1:3" << true << 1 << 3;
+        QTest::newRow("absolute") << "$1:$5" << true << 1 << 5;
+        QTest::newRow("mixed") << "2:$2" << true << 2 << 2;
+        QTest::newRow("past int") << "99999999999:4" << true << 0 << 4;
+        QTest::newRow("cells") << "A1:B3" << false << 0 << 0;
+        QTest::newRow("columns") << "$A:$B" << false << 0 << 0;
+        QTest::newRow("one row") << "3" << false << 0 << 0;
+        QTest::newRow("no end") << "1:" << false << 0 << 0;
+        QTest::newRow("blank inside") << "1: 3" << false << 0 << 0;
+        QTest::newRow("two dollars") << "$$1:3" << false << 0 << 0;
+    }
+    void rowSpans()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(int, wantFirst);
+        QFETCH(int, wantLast);
+        int first = -1, last = -1;
+        QCOMPARE(xlParseRowSpan(text, first, last), ok);
+        if (ok) {
+            QCOMPARE(first, wantFirst);
+            QCOMPARE(last, wantLast);
+        }
+    }
+
     void typedEntry_data()
     {
         QTest::addColumn<QString>("format");
