@@ -1,5 +1,7 @@
 #include "XlHandOver.h"
 
+#include "TextFile.h"
+#include "WholeFile.h"
 #include "XlModel.h"
 
 #include <QCoreApplication>
@@ -33,13 +35,7 @@ void XlHandOver::setOpener(Opener opener) { openerSetting() = std::move(opener);
 
 QString XlHandOver::fileNameFor(const QString &reportTitle, const QDateTime &when)
 {
-    QString name;
-    for (QChar ch : reportTitle) {
-        static const QString bad = QStringLiteral("<>:\"/\\|?*");
-        name += (ch.unicode() < 32 || bad.contains(ch)) ? QLatin1Char('_') : ch;
-    }
-    name = name.simplified();
-    while (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    QString name = files::cleanFileName(reportTitle.simplified());
     if (name.isEmpty()) name = QStringLiteral("Reporte");
     return name.left(120) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + QStringLiteral(".xlsx");
 }
@@ -52,7 +48,7 @@ QString XlHandOver::handOver(XlWorkbook &book, const QString &reportTitle)
     const QString fileName = fileNameFor(reportTitle, QDateTime::currentDateTime());
     QString path = dir.filePath(fileName);
     // two runs within the same second do not overwrite each other
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; files::nameTaken(path); ++n)
         path = dir.filePath(fileName.chopped(5) + QStringLiteral(" (%1).xlsx").arg(n));
     path = book.saveAs(path);
     if (openerSetting()) openerSetting()(path, book);

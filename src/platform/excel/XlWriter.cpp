@@ -3,10 +3,13 @@
 #include "XlDrawingAnchors.h"
 #include "XlModel.h"
 
+#include "WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <map>
 #include <xlsxwriter.h>
@@ -96,28 +99,37 @@ public:
         // written when their row comes (writeMerge).
         opts.constant_memory = LXW_TRUE;
         opts.use_zip64 = LXW_TRUE;
-        const QByteArray p = QFile::encodeName(fi.absoluteFilePath());
+        // The workbook is written under a temporary name and takes its own name only
+        // whole: a full disk leaves no broken file, and a link under the name is
+        // replaced, never followed.
+        files::WholeFile out(fi.absoluteFilePath());
+        if (!out.create() || !out.close()) throw notSaved(out.error());
+        const QByteArray p = QFile::encodeName(out.tempPath());
         m_wb = workbook_new_opt(p.constData(), &opts);
         if (!m_wb) throw XlException(QStringLiteral("No se pudo crear el archivo \"%1\"").arg(m_path));
         try {
             for (int i = 1; i <= m_book.worksheetsCount(); ++i) writeSheet(m_book.worksheet(i));
         } catch (...) {
             workbook_close(m_wb);
-            QFile::remove(fi.absoluteFilePath());
             throw;
         }
+        errno = 0;
         const lxw_error err = workbook_close(m_wb);
-        if (err != LXW_NO_ERROR)
-            throw XlException(QStringLiteral("No se pudo guardar \"%1\": %2").arg(m_path, QString::fromUtf8(lxw_strerror(err))));
+        if (err != LXW_NO_ERROR) throw notSaved(files::writeFailureReason(fi.absolutePath(), errno));
         try {
-            xlPlacePictures(fi.absoluteFilePath(), m_pictureLayouts);
-        } catch (...) {
-            QFile::remove(fi.absoluteFilePath());
-            throw;
+            xlPlacePictures(out.tempPath(), m_pictureLayouts);
+        } catch (const XlException &e) {
+            throw XlException(QString(e.message()).replace(out.tempPath(), m_path));
         }
+        if (!out.commit()) throw notSaved(out.error());
     }
 
 private:
+    XlException notSaved(const QString &reason) const
+    {
+        return XlException(QStringLiteral("No se pudo guardar \"%1\": %2.").arg(m_path, reason));
+    }
+
     XlWorkbook &m_book;
     QString m_path;
     lxw_workbook *m_wb = nullptr;

@@ -1,53 +1,39 @@
 #include "TextFile.h"
 
 #include "CodePage.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace files {
 
 namespace {
 
 // Qt's own texts are English: the reason is told from the file system where it can be.
-QString reason(const QFileDevice &f, const QString &path, bool writing)
+QString readReason(const QFileDevice &f, const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
         return QStringLiteral("es una carpeta, no un archivo");
-    if (writing) {
-        const QFileInfo folder(info.absolutePath());
-        if (!folder.isDir())
-            return QStringLiteral("la carpeta no existe");
-        if (!folder.isWritable() || (info.exists() && !info.isWritable()))
-            return QStringLiteral("sin permiso de escritura");
-    } else {
-        if (!info.exists())
-            return QStringLiteral("el archivo no existe");
-        if (!info.isReadable())
-            return QStringLiteral("sin permiso de lectura");
-    }
-    switch (f.error()) {
-    case QFileDevice::PermissionsError:
-        return writing ? QStringLiteral("sin permiso de escritura") : QStringLiteral("sin permiso de lectura");
-    case QFileDevice::ResourceError: return QStringLiteral("no hay espacio suficiente en el disco");
-    case QFileDevice::WriteError: return QStringLiteral("falló la escritura en el disco");
-    case QFileDevice::ReadError: return QStringLiteral("falló la lectura del disco");
-    default:
-        return writing ? QStringLiteral("el sistema no permitió escribirlo") : QStringLiteral("el sistema no permitió leerlo");
-    }
+    if (!info.exists())
+        return QStringLiteral("el archivo no existe");
+    if (!info.isReadable())
+        return QStringLiteral("sin permiso de lectura");
+    if (f.error() == QFileDevice::ReadError)
+        return QStringLiteral("falló la lectura del disco");
+    return QStringLiteral("el sistema no permitió leerlo");
 }
 
 } // namespace
 
-ReadResult readLines(const QString &path, Encoding encoding, int maxLines, qint64 maxBytes)
+ReadResult readLines(const QString &path, Encoding encoding, int maxLines, qint64 maxBytes, qsizetype maxLineBytes)
 {
     ReadResult r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.error = reason(f, path, false);
+        r.error = readReason(f, path);
         return r;
     }
     const QByteArray data = f.read(maxBytes);
@@ -58,8 +44,17 @@ ReadResult readLines(const QString &path, Encoding encoding, int maxLines, qint6
         qsizetype end = start;
         while (end < n && data[end] != '\n' && data[end] != '\r')
             ++end;
-        const QByteArray raw = data.mid(start, end - start);
-        r.lines.append(encoding == Encoding::Cp1252 ? fromCp1252(raw) : QString::fromUtf8(raw));
+        const QByteArrayView raw(data.constData() + start, end - start);
+        const QString number = QString::number(r.lines.size() + 1);
+        if (raw.size() > maxLineBytes) {
+            r.refused << QStringLiteral("el renglón %1 es demasiado largo (%2 bytes)").arg(number).arg(raw.size());
+            r.lines.append(QString());
+        } else if (raw.contains('\0')) {
+            r.refused << QStringLiteral("el renglón %1 tiene un carácter nulo").arg(number);
+            r.lines.append(QString());
+        } else {
+            r.lines.append(encoding == Encoding::Cp1252 ? fromCp1252(raw.toByteArray()) : QString::fromUtf8(raw));
+        }
         if (end < n && data[end] == '\r' && end + 1 < n && data[end + 1] == '\n')
             ++end;
         start = end + 1;
@@ -79,23 +74,29 @@ bool writeLines(const QString &path, const QStringList &lines, Encoding encoding
         data += encoding == Encoding::Cp1252 ? toCp1252(line) : line.toUtf8();
         data += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = reason(f, path, true);
-        return false;
-    }
-    if (ownerOnly)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(data) != data.size() || !f.commit()) {
-        if (error)
-            *error = reason(f, path, true);
-        return false;
-    }
-    if (ownerOnly)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return writeWhole(path, data, error, ownerOnly);
 }
+
+namespace {
+
+bool refusedInName(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"<>:\"|?*/\\").contains(c);
+}
+
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices on Windows, with any extension.
+bool deviceName(const QString &name)
+{
+    const QString base = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList fixed = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL")};
+    if (fixed.contains(base))
+        return true;
+    return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))
+           && base[3] >= u'1' && base[3] <= u'9';
+}
+
+} // namespace
 
 QString fileNameProblem(const QString &name)
 {
@@ -106,7 +107,34 @@ QString fileNameProblem(const QString &name)
         return QStringLiteral("El nombre de archivo no puede llevar \"/\" ni \"\\\"");
     if (n.contains(QLatin1String("..")))
         return QStringLiteral("El nombre de archivo no puede llevar \"..\"");
+    for (QChar c : n)
+        if (refusedInName(c))
+            return QStringLiteral("El nombre de archivo no puede llevar < > : \" | ? * ni caracteres de control");
+    if (n.endsWith(QLatin1Char('.')))
+        return QStringLiteral("El nombre de archivo no puede terminar en punto ni en blanco");
+    if (deviceName(n))
+        return QStringLiteral("El nombre de archivo no puede ser un nombre reservado de Windows (CON, PRN, AUX, NUL, COM1-9,"
+                              " LPT1-9)");
     return QString();
+}
+
+QString cleanFileName(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out)
+        if (refusedInName(c))
+            c = QLatin1Char('_');
+    while (!out.isEmpty() && (out.endsWith(QLatin1Char('.')) || out.endsWith(QLatin1Char(' '))))
+        out.chop(1);
+    for (qsizetype at = out.indexOf(QLatin1String("..")); at >= 0; at = out.indexOf(QLatin1String("..")))
+        out[at] = QLatin1Char('_');
+    if (out.startsWith(QLatin1Char('.')))
+        out[0] = QLatin1Char('_');
+    if (!out.isEmpty() && deviceName(out)) {
+        const qsizetype dot = out.indexOf(QLatin1Char('.'));
+        out.insert(dot < 0 ? out.size() : dot, QLatin1Char('_'));
+    }
+    return out;
 }
 
 } // namespace files

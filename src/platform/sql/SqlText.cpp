@@ -1,5 +1,9 @@
 #include "SqlText.h"
 
+#include "Connection.h"
+
+#include <algorithm>
+
 namespace sql {
 
 namespace {
@@ -21,6 +25,10 @@ QString enclose(QStringView text, QChar open, QChar close)
 
 QString quoteText(QStringView text)
 {
+    // A NUL ends the statement early on some drivers: the rest would be lost or misread.
+    if (const qsizetype at = text.indexOf(QChar(0)); at >= 0)
+        throw Error(QStringLiteral("El texto \"%1\" tiene un carácter nulo, que la base de datos no admite; corríjalo.")
+                        .arg(text.left(std::min<qsizetype>(at, 40)).toString()));
     return enclose(text, u'\'', u'\'');
 }
 

@@ -17,7 +17,8 @@
 
 namespace sql {
 
-// 'text' with every apostrophe doubled.
+// 'text' with every apostrophe doubled. A text holding a NUL character is
+// refused with an Error (in Spanish) before it can reach a statement.
 QString quoteText(QStringView text);
 // Invariant numbers: no group separators, '.' for decimals.
 QString number(qint64 value);

@@ -14,6 +14,15 @@ Form::Form(QWidget *parent) : QDialog(parent)
 {
 }
 
+Form::~Form()
+{
+    // The window's own members are gone by now, but its controls die only later,
+    // in ~QWidget: a focused box would then send editingFinished (and a list its
+    // change) into handlers of the half-destroyed window.
+    for (QObject *control : findChildren<QObject *>())
+        QObject::disconnect(control, nullptr, this, nullptr);
+}
+
 void Form::SetCancel(QAbstractButton *button, bool on)
 {
     button->setProperty(kCancelProperty, on);

@@ -20,6 +20,7 @@ class Form : public QDialog
     Q_OBJECT
 public:
     explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
 
     void setCloseBoxCloses(bool closes) { m_closeBoxCloses = closes; }
     bool closeBoxCloses() const { return m_closeBoxCloses; }

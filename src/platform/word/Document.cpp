@@ -5,10 +5,10 @@
 #include "DocxReader.h"
 #include "DocxWriter.h"
 #include "TextReplace.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace word {
 
@@ -714,9 +714,9 @@ void Document::SpillTypedParagraphs()
 void Document::writeFile(const QString &path)
 {
     const QByteArray bytes = toDocx();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("No se pudo guardar el documento %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!files::writeWhole(path, bytes, &why))
+        throw Error(QStringLiteral("No se pudo guardar el documento %1: %2.").arg(path, why));
     m_path = QFileInfo(path).absoluteFilePath();
     m_saved = true;
     m_pageSetupRead = m_pageSetup;

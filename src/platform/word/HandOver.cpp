@@ -1,6 +1,8 @@
 #include "HandOver.h"
 
 #include "Document.h"
+#include "TextFile.h"
+#include "WholeFile.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -26,11 +28,7 @@ DocumentOpener &opener()
 // A title may hold characters no file name can carry on Windows.
 QString fileNameSafe(const QString &title)
 {
-    QString out;
-    for (QChar c : title.trimmed())
-        out += (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) ? QLatin1Char('_') : c;
-    while (out.endsWith(QLatin1Char('.')))
-        out.chop(1);
+    const QString out = files::cleanFileName(title.trimmed());
     return out.isEmpty() ? QStringLiteral("Documento") : out;
 }
 
@@ -53,7 +51,7 @@ QString HandOverDocument(Document &doc, const QString &programFolder, const QStr
     const QString base = fileNameSafe(title) + QLatin1Char(' ')
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString path = folder.filePath(base + QStringLiteral(".docx"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; files::nameTaken(path); ++n)
         path = folder.filePath(QStringLiteral("%1 (%2).docx").arg(base).arg(n));
     doc.SaveAs(path);
     opener()(path);

@@ -1,5 +1,6 @@
 #include "XlHandOver.h"
 #include "XlModel.h"
+#include "WriteFailures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -573,6 +574,87 @@ print(json.dumps(out))
         XlWorkbook *wb = app.addWorkbook();
         QVERIFY_THROWS_EXCEPTION(XlException, wb->saveAs("/proc/no/puede/libro.xlsx"));
         QVERIFY(!wb->saved());
+    }
+
+    // A disk that fills while the workbook is saved: the clerk reads in Spanish why
+    // and where, and no broken workbook is left under the name (an earlier one stays).
+    void fullDiskLeavesNoBrokenWorkbook_data()
+    {
+        QTest::addColumn<bool>("realDisk");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("injected write failure, new name") << false << false << "excede";
+        QTest::newRow("injected write failure over an earlier copy") << false << true << "excede";
+        QTest::newRow("tmpfs full, new name") << true << false << "no hay espacio suficiente en el disco";
+        QTest::newRow("tmpfs full over an earlier copy") << true << true << "no hay espacio suficiente en el disco";
+    }
+    void fullDiskLeavesNoBrokenWorkbook()
+    {
+        QFETCH(bool, realDisk);
+        QFETCH(bool, earlier);
+        QFETCH(QString, reason);
+        QTemporaryDir plain;
+        SmallDisk disk(256);
+        if (realDisk && !disk.mounted())
+            QSKIP("mounting a tmpfs needs root");
+        const QString folder = realDisk ? disk.path() : plain.path();
+        const QString path = QDir(folder).filePath(QStringLiteral("Catálogo Empleados_Revisado.xlsx"));
+        const QByteArray before("PK un libro anterior");
+        if (earlier) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        for (int r = 1; r <= 400; ++r)
+            for (int c = 1; c <= 6; ++c)
+                ws->cells(r, c).setValue(QStringLiteral("Empleado %1-%2").arg(r * 7919 % 10007).arg(c));
+        QString message;
+        try {
+            if (realDisk) {
+                disk.fill();
+                wb->saveAs(path);
+            } else {
+                FileSizeLimit limit(2048);
+                wb->saveAs(path);
+            }
+            QFAIL("the workbook was saved on a full disk");
+        } catch (const XlException &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(reason) && message.contains(path), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1String("ZIP")) && !message.contains(QLatin1String("error")), qPrintable(message));
+        QCOMPARE(QFileInfo::exists(path), earlier);
+        if (earlier) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral("relleno.bin"));
+        left.removeAll(QFileInfo(path).fileName());
+        QCOMPARE(left, QStringList());
+    }
+
+    // A link planted under the workbook's name is replaced: nothing lands where it points.
+    void linkUnderTheNameIsReplaced()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("Reportes")) && QDir().mkpath(dir.filePath("fuera")));
+        const QString target = dir.filePath("fuera/Libro.xlsx");
+        const QString path = dir.filePath("Reportes/Libro.xlsx");
+        QVERIFY(QFile::link(target, path));
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        wb->worksheet(1)->range("A1").setValue("x");
+        wb->saveAs(path);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(2) == "PK");
     }
 
     // Cells.RowHeight gives every row its height, those written later too; a row

@@ -73,6 +73,44 @@ private Q_SLOTS:
         QTest::newRow("subfolder") << "sub/x" << "/";
         QTest::newRow("two dots alone") << ".." << "..";
         QTest::newRow("two dots inside") << "a..b" << "..";
+        // What Windows and a FAT stick cannot hold: the clerk carries these files to a bank portal.
+        for (const char *bad : {"a:b", "a*b", "a?b", "a<b", "a>b", "a|b", "a\"b", "a\tb", "a\x1f" "b"})
+            QTest::newRow(qPrintable(QStringLiteral("refused character in %1").arg(QString::fromLatin1(bad).toHtmlEscaped())))
+                << QString::fromLatin1(bad) << "< > :";
+        QTest::newRow("the BBVA box's name") << "A:B*C?<>|\".txt" << "< > :";
+        QTest::newRow("trailing dot") << "pagos." << "punto";
+        for (const char *device : {"CON", "prn", "Aux", "NUL", "COM1", "com9", "LPT1", "LPT9", "CON.txt", "nul.pag", "COM3.TXT"})
+            QTest::newRow(qPrintable(QStringLiteral("device %1").arg(QLatin1String(device)))) << device << "reservado";
+        QTest::newRow("device-like but a name") << "CONSOLA.txt" << "";
+        QTest::newRow("COM0 is no device") << "COM0" << "";
+        QTest::newRow("LPT10 is no device") << "LPT10.txt" << "";
+        QTest::newRow("blank before the extension") << "pago final.txt" << "";
+        QTest::newRow("Spanish letters") << "Nómina Año.txt" << "";
+    }
+
+    // Names made of database text are cleaned into names the check accepts.
+    void cleanFileNames_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("clean");
+        QTest::newRow("period type leaving the folder") << "../_01_2025_1_Ventas" << "_.__01_2025_1_Ventas";
+        QTest::newRow("backslashes") << "..\\..\\x" << "_.__._x";
+        QTest::newRow("windows characters") << "a:b*c?<>|\"" << "a_b_c_____";
+        QTest::newRow("control characters") << QStringLiteral("a\tb\nc") << "a_b_c";
+        QTest::newRow("trailing dots and blanks") << "Ventas. . " << "Ventas";
+        QTest::newRow("leading dot") << ".oculto" << "_oculto";
+        QTest::newRow("device") << "CON" << "CON_";
+        QTest::newRow("device with extension") << "lpt1.xlsx" << "lpt1_.xlsx";
+        QTest::newRow("a plain name stays") << "Qui_01_2025_3_Ventas Norte" << "Qui_01_2025_3_Ventas Norte";
+        QTest::newRow("nothing left") << " . " << "";
+    }
+    void cleanFileNames()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, clean);
+        QCOMPARE(cleanFileName(raw), clean);
+        if (!clean.isEmpty())
+            QCOMPARE(fileNameProblem(clean), QString());
     }
     void fileNames()
     {
@@ -130,14 +168,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("maxLines");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << -1 << QStringList{"a", "b"};
-        QTest::newRow("lf and no final end") << QByteArray("a\nb") << -1 << QStringList{"a", "b"};
-        QTest::newRow("lone cr") << QByteArray("a\rb\r") << -1 << QStringList{"a", "b"};
-        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << -1 << QStringList{"", "", "x"};
-        QTest::newRow("empty file") << QByteArray() << -1 << QStringList{};
-        QTest::newRow("limited") << QByteArray("1\n2\n3\n4\n") << 2 << QStringList{"1", "2"};
-        QTest::newRow("binary") << QByteArray("\x00\xff\n\x01", 4) << -1
-                                << QStringList{QString(QChar(0)) + QChar(0xFF), QString(QChar(1))};
+        QTest::addColumn<QStringList>("refused");   // the words naming each refused line
+        const QStringList none;
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << -1 << QStringList{"a", "b"} << none;
+        QTest::newRow("lf and no final end") << QByteArray("a\nb") << -1 << QStringList{"a", "b"} << none;
+        QTest::newRow("lone cr") << QByteArray("a\rb\r") << -1 << QStringList{"a", "b"} << none;
+        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << -1 << QStringList{"", "", "x"} << none;
+        QTest::newRow("empty file") << QByteArray() << -1 << QStringList{} << none;
+        QTest::newRow("limited") << QByteArray("1\n2\n3\n4\n") << 2 << QStringList{"1", "2"} << none;
+        // A NUL would cut a statement or a path short: the line is refused, its reader keeps its default.
+        QTest::newRow("binary") << QByteArray("\x00\xff\n\x01", 4) << -1 << QStringList{QString(), QString(QChar(1))}
+                                << QStringList{"renglón 1 tiene un carácter nulo"};
+        // A damaged defaults file of one huge line once became a folder that took minutes to draw.
+        QTest::newRow("one huge line") << QByteArray("C:\\Reportes\r\n") + QByteArray(3 * 1024 * 1024, 'x') + "\r\nfin"
+                                       << -1 << QStringList{"C:\\Reportes", "", "fin"}
+                                       << QStringList{"renglón 2 es demasiado largo"};
+        QTest::newRow("longest line taken") << QByteArray(4096, 'y') << -1 << QStringList{QString(4096, 'y')} << none;
     }
     void readLines()
     {
@@ -153,6 +199,10 @@ private Q_SLOTS:
         const ReadResult r = files::readLines(path, Encoding::Cp1252, maxLines);
         QVERIFY(r.ok);
         QCOMPARE(r.lines, lines);
+        QFETCH(QStringList, refused);
+        QCOMPARE(r.refused.size(), refused.size());
+        for (int i = 0; i < refused.size(); ++i)
+            QVERIFY2(r.refused[i].contains(refused[i]), qPrintable(r.refused[i]));
     }
 
     void missingFileIsNotOk()

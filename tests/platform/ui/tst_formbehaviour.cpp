@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <vector>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace {
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void closeBoxIgnoredUnlessAllowed();
     void escapeClicksTheCancelButton();
     void windowThatClosesItselfIsRecorded();
+    void destroyedWithAFocusedBoxRunsNoHandler();
     void windowsDeletedOnCloseAreSafe();
     void animationThatCannotPlayIsNotShown();
 };
@@ -507,6 +510,57 @@ void TestFormBehaviour::animationThatCannotPlayIsNotShown()
     QVERIFY(!anm.isPlaying());
     QVERIFY(!anm.hasAnimation());
     QVERIFY(!anm.open(dir.filePath("missing.gif")));
+}
+
+namespace {
+
+bool gAddressFormGone = false;   // set when the window's own destructor has run
+bool gHandlerRanLate = false;    // a handler ran after that
+
+// A window that keeps what its box holds when the box is left, as the plant
+// address of the contracts window does.
+class AddressForm : public Form
+{
+public:
+    AddressForm()
+    {
+        txtDomPlanta = new QLineEdit(this);
+        txtDomPlanta->setObjectName(QStringLiteral("txtDomPlanta"));
+        auto *other = new QLineEdit(this);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(txtDomPlanta);
+        layout->addWidget(other);
+        connect(txtDomPlanta, &QLineEdit::editingFinished, this, [this] {
+            if (gAddressFormGone)
+                gHandlerRanLate = true;
+            else
+                m_store.push_back(txtDomPlanta->text());
+        });
+    }
+    ~AddressForm() override { gAddressFormGone = true; }
+    QLineEdit *txtDomPlanta;
+
+private:
+    std::vector<QString> m_store;
+};
+
+} // namespace
+
+// Destroyed while shown with the focus in a box (at shutdown): the box's
+// editingFinished must not reach the window once its members are gone.
+void TestFormBehaviour::destroyedWithAFocusedBoxRunsNoHandler()
+{
+    gAddressFormGone = gHandlerRanLate = false;
+    auto *form = new AddressForm;
+    form->show();
+    QApplication::setActiveWindow(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->txtDomPlanta, Qt::LeftButton);
+    QTest::keyClicks(form->txtDomPlanta, QStringLiteral("Calle 5"));
+    QTRY_VERIFY(form->txtDomPlanta->hasFocus());
+    delete form;
+    QVERIFY(gAddressFormGone);
+    QVERIFY(!gHandlerRanLate);
 }
 
 VIRELDO_TEST_MAIN(TestFormBehaviour)

@@ -1,4 +1,5 @@
 #include "PyDocx.h"
+#include "WriteFailures.h"
 
 #include "platform/word/Application.h"
 #include "platform/word/DocxPackage.h"
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void openFailures();
     void deepModelWithinLimitsOpens();
     void handOver();
+    void fullDiskHandsNothingOver();
 
 private:
     std::shared_ptr<Document> typeSample();
@@ -673,6 +675,30 @@ void TestWordDocx::handOver()
     }
     auto back = m_app->Documents().Open(first);
     QCOMPARE(back->Paragraphs().Item(1).text(), QStringLiteral("TITULO SUBRAYADO"));
+}
+
+// A document that cannot be written whole is neither left empty under its name
+// nor handed to the opener: the clerk gets the reason in Spanish instead.
+void TestWordDocx::fullDiskHandsNothingOver()
+{
+    QStringList opened;
+    DocumentOpener previous = setDocumentOpener([&](const QString &path) { opened << path; });
+    auto doc = typeSample();
+    const QString program = m_dir.filePath(QStringLiteral("lleno"));
+    QString message;
+    try {
+        FileSizeLimit limit(512);
+        HandOverDocument(*doc, program, QStringLiteral("Constancias"));
+    } catch (const Error &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    setDocumentOpener(previous);
+    QVERIFY2(message.contains(QStringLiteral("No se pudo guardar el documento")) && message.contains(QStringLiteral("excede")),
+             qPrintable(message));
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(QDir(QDir(program).filePath(QStringLiteral("Reportes")))
+                 .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestWordDocx)

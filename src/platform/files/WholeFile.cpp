@@ -1,0 +1,188 @@
+#include "WholeFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace files {
+
+namespace {
+
+std::filesystem::path nativePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    const QByteArray b = QFile::encodeName(path);
+    return std::filesystem::path(std::string(b.constData(), size_t(b.size())));
+#endif
+}
+
+// The system's number of a failed QFile call; Qt keeps only its English text.
+int lastErrorNumber(const QFile &f, int saved)
+{
+    if (f.error() == QFileDevice::ResourceError)
+        return ENOSPC;
+    return saved;
+}
+
+} // namespace
+
+QString writeFailureReason(const QString &folder, int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("no hay espacio suficiente en el disco");
+    case EFBIG: return QStringLiteral("el archivo excede el tamaño que el sistema permite");
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("sin permiso de escritura");
+    case EISDIR: return QStringLiteral("es una carpeta, no un archivo");
+    default: break;
+    }
+    const QFileInfo where(folder);
+    if (!where.isDir())
+        return QStringLiteral("la carpeta no existe");
+    if (!where.isWritable())
+        return QStringLiteral("sin permiso de escritura");
+    // Writers that keep no error number (the workbook's zip) fail this way on a full disk.
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() < 1024 * 1024)
+        return QStringLiteral("no hay espacio suficiente en el disco");
+    return QStringLiteral("falló la escritura en el disco");
+}
+
+bool nameTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+WholeFile::WholeFile(const QString &finalPath) : m_final(QFileInfo(finalPath).absoluteFilePath()) {}
+
+WholeFile::~WholeFile()
+{
+    if (!m_committed && !m_temp.isEmpty()) {
+        m_file.close();
+        QFile::remove(m_temp);
+    }
+}
+
+bool WholeFile::fail(int errorNumber)
+{
+    m_error = writeFailureReason(QFileInfo(m_final).absolutePath(), errorNumber);
+    m_file.close();
+    if (!m_temp.isEmpty())
+        QFile::remove(m_temp);
+    m_temp.clear();
+    return false;
+}
+
+bool WholeFile::create(bool ownerOnly)
+{
+    const QFileInfo target(m_final);
+    if (target.isDir() && !target.isSymLink()) {
+        m_error = QStringLiteral("es una carpeta, no un archivo");
+        return false;
+    }
+    const QDir folder = target.absoluteDir();
+    if (!folder.exists()) {
+        m_error = QStringLiteral("la carpeta no existe");
+        return false;
+    }
+    // NewOnly creates the file exclusively: a planted link under the name is never followed.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        m_temp = folder.filePath(QStringLiteral(".~vireldo%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        m_file.setFileName(m_temp);
+        errno = 0;
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            break;
+        const int why = errno;
+        m_temp.clear();
+        if (why != EEXIST)
+            return fail(lastErrorNumber(m_file, why));
+    }
+    if (m_temp.isEmpty())
+        return fail(EEXIST);
+    if (ownerOnly)
+        m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else if (target.isFile() && !target.isSymLink())
+        m_file.setPermissions(target.permissions());
+    return true;
+}
+
+bool WholeFile::write(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const qint64 n = m_file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail(lastErrorNumber(m_file, errno));
+        done += qsizetype(n);
+    }
+    return true;
+}
+
+bool WholeFile::close()
+{
+    if (!m_file.isOpen())
+        return true;
+    errno = 0;
+    if (!m_file.flush())
+        return fail(lastErrorNumber(m_file, errno));
+    m_file.close();
+    return true;
+}
+
+bool WholeFile::commit()
+{
+    if (m_temp.isEmpty())
+        return false;
+    // The bytes must be on the disk before the name points at them.
+    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return fail(lastErrorNumber(m_file, errno));
+    errno = 0;
+    if (!m_file.flush())
+        return fail(lastErrorNumber(m_file, errno));
+#ifdef Q_OS_WIN
+    if (_commit(m_file.handle()) != 0)
+        return fail(errno);
+#else
+    if (::fsync(m_file.handle()) != 0 && errno != EINVAL)
+        return fail(errno);
+#endif
+    m_file.close();
+    std::error_code ec;
+    std::filesystem::rename(nativePath(m_temp), nativePath(m_final), ec);
+    if (ec)
+        return fail(ec.value());
+    m_committed = true;
+    return true;
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)
+{
+    WholeFile file(path);
+    if (file.create(ownerOnly) && file.write(bytes) && file.commit())
+        return true;
+    if (error)
+        *error = file.error();
+    return false;
+}
+
+} // namespace files

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// Files the program writes are replaced only whole: the bytes go to a new file
+// of a temporary name in the same folder, every write and the flush are
+// checked, and only a complete file is renamed over the final name. A full
+// disk therefore leaves the old file (or none) and an error, never an empty or
+// cut file under the final name. The rename replaces a symbolic link itself:
+// nothing is ever written through a link to another folder.
+namespace files {
+
+class WholeFile
+{
+public:
+    explicit WholeFile(const QString &finalPath);
+    ~WholeFile();   // an uncommitted temporary file is removed
+    WholeFile(const WholeFile &) = delete;
+    WholeFile &operator=(const WholeFile &) = delete;
+
+    // Creates the temporary file, empty and open. With `ownerOnly` only its
+    // owner may read and write it. False with error() set.
+    bool create(bool ownerOnly = false);
+    QString tempPath() const { return m_temp; }
+    // Appends to the open temporary file.
+    bool write(const QByteArray &bytes);
+    // Closes the temporary file (for a writer that opens the file by name).
+    bool close();
+    // Flushes and syncs what was written, then renames the file to the final
+    // name. False with error() set, the temporary file removed.
+    bool commit();
+    // Why, in Spanish: the reason and the folder.
+    QString error() const { return m_error; }
+
+private:
+    bool fail(int errorNumber);
+
+    QString m_final;
+    QString m_temp;
+    QFile m_file;
+    QString m_error;
+    bool m_committed = false;
+};
+
+// The whole of `bytes` as the file at `path` (see WholeFile). False with
+// `error` (in Spanish) when it could not be written; the file at `path` is then
+// as it was.
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
+
+// Why a write into `folder` failed, in Spanish, from the system's error number
+// (0: unknown): a full disk and a folder that cannot be written are told as such.
+QString writeFailureReason(const QString &folder, int errorNumber);
+
+// Whether a name is taken in its folder: a file, a folder or a symbolic link,
+// even one whose target is missing.
+bool nameTaken(const QString &path);
+
+} // namespace files

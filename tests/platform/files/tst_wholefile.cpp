@@ -1,0 +1,116 @@
+#include "TextFile.h"
+#include "WholeFile.h"
+#include "WriteFailures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace files;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// What is in a folder besides the given names: a temporary file left behind shows here.
+QStringList othersIn(const QString &folder, const QStringList &known)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &k : known)
+        names.removeAll(k);
+    return names;
+}
+
+} // namespace
+
+class TstWholeFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // A disk that fills during the save: the old file stays whole, the failure is
+    // told in Spanish, and no temporary file is left behind.
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("realDisk");
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<QString>("reason");   // a word of the reason
+        QTest::newRow("injected write failure") << false << false << "excede";
+        QTest::newRow("injected, a settings file") << false << true << "excede";
+        QTest::newRow("tmpfs full") << true << false << "espacio";
+        QTest::newRow("tmpfs full, a settings file") << true << true << "espacio";
+    }
+    void fullDisk()
+    {
+        QFETCH(bool, realDisk);
+        QFETCH(bool, ownerOnly);
+        QFETCH(QString, reason);
+        QTemporaryDir plain;
+        SmallDisk disk(64);
+        if (realDisk && !disk.mounted())
+            QSKIP("mounting a tmpfs needs root");
+        const QString folder = realDisk ? disk.path() : plain.path();
+        const QString path = QDir(folder).filePath(QStringLiteral("NI0000001.ALT"));
+        const QByteArray good("1234567890123456789012345678901234567\r\n");
+        put(path, good);
+        // Ten lines of a bank layout's 300 characters: more than the disk holds, less than
+        // what a buffered writer keeps before it first writes.
+        const QStringList lines(10, QString(300, QLatin1Char('9')));
+        QString error;
+        bool written = true;
+        if (realDisk) {
+            disk.fill();
+            written = writeLines(path, lines, Encoding::Cp1252, ownerOnly, &error);
+        } else {
+            FileSizeLimit limit(1024);
+            written = writeLines(path, lines, Encoding::Cp1252, ownerOnly, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(contents(path), good);
+        QCOMPARE(othersIn(folder, {QStringLiteral("NI0000001.ALT"), QStringLiteral("relleno.bin")}), QStringList());
+    }
+
+    // A link under the output name is replaced as a link: its target, in another
+    // folder or missing, is never written.
+    void linksAreReplacedNotFollowed_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("link to a file elsewhere") << true;
+        QTest::newRow("dangling link") << false;
+    }
+    void linksAreReplacedNotFollowed()
+    {
+        QFETCH(bool, targetExists);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("elsewhere")) && QDir().mkpath(dir.filePath("Reportes")));
+        const QString target = dir.filePath("elsewhere/NI0000003.pag");
+        if (targetExists)
+            put(target, "ajeno\r\n");
+        const QString path = dir.filePath("Reportes/NI0000003.pag");
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(nameTaken(path));
+        QString error;
+        QVERIFY2(writeLines(path, {QStringLiteral("nuevo")}, Encoding::Cp1252, false, &error), qPrintable(error));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(contents(path), QByteArray("nuevo\r\n"));
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists)
+            QCOMPARE(contents(target), QByteArray("ajeno\r\n"));
+    }
+};
+
+VIRELDO_TEST_GUILESS_MAIN(TstWholeFile)
+#include "tst_wholefile.moc"
