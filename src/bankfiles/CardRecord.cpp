@@ -97,10 +97,12 @@ RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder)
     return d;
 }
 
-RegDefaults LoadDefaults()
+RegDefaults LoadDefaults(QStringList *refused)
 {
     const QString path = AppFile(kDefaultsFile);
     const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
+    if (refused)
+        *refused = read.refused;
     const RegDefaults d = ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), gAppPath);
     SaveDefaults(d);
     return d;

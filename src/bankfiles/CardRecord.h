@@ -38,7 +38,7 @@ QString DefaultsLine(const RegDefaults &d);
 // Reads a line (an empty one gives the starting values with programFolder).
 RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder);
 // Reads "Defs_509.Key" of the program folder and writes it anew.
-RegDefaults LoadDefaults();
+RegDefaults LoadDefaults(QStringList *refused = nullptr);   // refused: damaged lines, named
 // Writes "Defs_509.Key"; false when it cannot be written.
 bool SaveDefaults(const RegDefaults &d);
 

@@ -655,10 +655,12 @@ QString NextFileNumber(const QString &lastFileNumber)
 
 QString DefaultsPath() { return QDir(gAppPath).filePath(QStringLiteral("Defaults_Transfers.Key")); }
 
-TransferDefaults LoadDefaults(const QString &companyName)
+TransferDefaults LoadDefaults(const QString &companyName, QStringList *refused)
 {
     const QString path = DefaultsPath();
     const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 9);
+    if (refused)
+        *refused = read.refused;
     const TransferDefaults d = ReadDefaults(read.ok ? read.lines : QStringList(), gAppPath, companyName);
     QStringList lines;
     for (int b = 1; b <= kBanks; ++b)

@@ -134,7 +134,7 @@ QString NextFileNumber(const QString &lastFileNumber);
 
 QString DefaultsPath();   // the program folder's "Defaults_Transfers.Key"
 // Reads the file and writes it anew in its layout, line 9 kept.
-TransferDefaults LoadDefaults(const QString &companyName);
+TransferDefaults LoadDefaults(const QString &companyName, QStringList *refused = nullptr);   // refused: damaged lines
 // The bank's line and line 9 renewed; false when the file cannot be written.
 bool SaveDefaults(const TransferDefaults &d, int bank, QString *error = nullptr);
 

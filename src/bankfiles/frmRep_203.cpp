@@ -427,7 +427,9 @@ void frmRep_203::firstActivate()
         m_cascade->fillPeriods();
         cboSigno->setCurrentIndex(0);
 
-        m_defaults = LoadDefaults(gCompanyName);
+        QStringList refused;
+        m_defaults = LoadDefaults(gCompanyName, &refused);
+        TellDefaultsRefused(QFileInfo(DefaultsPath()).fileName(), refused, fraRep_203->title());
         const TransferDefaults &d = m_defaults;
         const QDate today = QDate::currentDate();
         for (QDateEdit *e : {dtpFecApl, dtpFecGenBajio, dtpFecAplBajio, dtpFecAplBnmx, dtpFecAplSantan})

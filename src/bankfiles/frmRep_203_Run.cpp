@@ -4,6 +4,7 @@
 #include "frmRep_203.h"
 
 #include "BankFiles.h"
+#include "CheckedAmount.h"
 #include "CodePage.h"
 #include "FixedWidth.h"
 #include "Globals.h"
@@ -264,7 +265,7 @@ void frmRep_203::runReport(ReportRun &run)
             for (size_t i = 0; i < nConcepts; ++i) {
                 const qint64 a = amounts[*found + i];
                 any = any || a != 0;
-                net += negative[i] ? -a : a;
+                net = checkedAdd(net, negative[i] ? checkedMul(a, -1) : a);
             }
             const qint64 cents = NetCents(net);
             if (!any || cents <= 0)
@@ -291,7 +292,7 @@ void frmRep_203::runReport(ReportRun &run)
                     pairs << QString(c) + QStringLiteral(" por ") + files::plainCp1252(QString(c));
                 plained << employeeName(storedCode, storedName) + QStringLiteral(":  ") + pairs.join(QStringLiteral(", "));
             }
-            total += cents;
+            total = checkedAdd(total, cents);
             details << line;
         }
     }

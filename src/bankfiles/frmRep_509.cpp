@@ -135,7 +135,8 @@ void frmRep_509::firstActivate()
 {
     PlaceForm(gPosPicker, this, true, false);
     HourglassScope busy;
-    const cardreg::RegDefaults defaults = cardreg::LoadDefaults();
+    QStringList refused;
+    const cardreg::RegDefaults defaults = cardreg::LoadDefaults(&refused);
     const QDate today = QDate::currentDate();
     for (int i = 0; i < 2; ++i) {
         dtpFecha[i]->setDate(today);
@@ -148,6 +149,7 @@ void frmRep_509::firstActivate()
     txtDatos[2]->setText(QStringLiteral("01"));
     lblPathValor->setText(defaults[12]);
     ShowFileName();
+    TellDefaultsRefused(QStringLiteral("Defs_509.Key"), refused, fraRep_509->title());
 }
 
 bool frmRep_509::eventFilter(QObject *watched, QEvent *event)

@@ -145,6 +145,10 @@ private Q_SLOTS:
     void runsThatWriteNothing();
     void existingFileIsReplacedOnlyWhenAllowed();
     void destinationThatCannotBeWritten();
+    void linkUnderTheFileNameIsReplacedNotFollowed_data();
+    void linkUnderTheFileNameIsReplacedNotFollowed();
+    void overflowingNetWritesNoFile();
+    void damagedDefaultsLineIsRefused();
     void banamexCompanyNameShowsWhole();
     void bankFilterNamesKeysThatAreNoNumber();
     void periodsAndExercise();
@@ -360,6 +364,10 @@ void TestFrmRep203::runsThatWriteNothing_data()
                                                             << "..\\fuera";
     QTest::newRow("JP Morgan name pasted") << "paste 7 txtFileNameJPM ../FUERA" << badName << "../FUERA";
     QTest::newRow("BanRegio account pasted") << "paste 6 txtCtaEmpBanRegio ../x" << badName << "N0000../x.txt";
+    // The clerk carries the file to a bank portal from Windows or a FAT stick.
+    QTest::newRow("BBVA name Windows cannot hold") << "type 2 txtNomArBBVA a:b*c?<>|\"" << badName << "< > :";
+    QTest::newRow("BBVA name of a device") << "paste 2 txtNomArBBVA con" << badName << "reservado";
+    QTest::newRow("Cash Win name with a tab pasted") << "paste 1 txtNomArCashWin a\tb" << badName << "control";
 }
 
 void TestFrmRep203::runsThatWriteNothing()
@@ -437,6 +445,88 @@ void TestFrmRep203::existingFileIsReplacedOnlyWhenAllowed()
     QVERIFY(h.click("cmdDoTransfers"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     QCOMPARE(readBytes(path).size(), 5 * 167);
+}
+
+// A link planted under the file's name counts as a file: the clerk is asked, and
+// "Sí" replaces the link itself; what it points at, here or missing, is never written.
+void TestFrmRep203::linkUnderTheFileNameIsReplacedNotFollowed_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file elsewhere") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+void TestFrmRep203::linkUnderTheFileNameIsReplacedNotFollowed()
+{
+    QFETCH(bool, targetExists);
+    Fixture f;
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("ajeno.txt"));
+    if (targetExists)
+        QVERIFY(files::writeLines(target, {QStringLiteral("ajeno")}));
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0000002.pag"));
+    QVERIFY(QFile::link(target, path));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoTransfers"));
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY(hooks.boxes()[0].text.contains(QStringLiteral("NI0000002.pag")));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(readBytes(path).size(), 5 * 167);
+    QCOMPARE(QFileInfo::exists(target), targetExists);
+    if (targetExists)
+        QCOMPARE(readBytes(target), QByteArray("ajeno\r\n"));
+}
+
+// Amounts whose net does not fit stop the run: no file, no wrapped amount, and
+// no employee silently left out of the payment.
+void TestFrmRep203::overflowingNetWritesNoFile()
+{
+    Fixture f;
+    // 002 gets two perceptions near the largest amount the money type holds.
+    const int current = f.company.periodId(2, 2025, 10);
+    const int e2 = int(CoreFixture::rows(QStringLiteral("SELECT idempleado FROM dbo.nom10001 WHERE codigoempleado='002'"))
+                           .value(0)
+                           .toInt());
+    f.company.addMovement({.idEmpleado = e2, .idPeriodo = current, .idConcepto = f.sueldo, .importeTotal = 900000000000000.0});
+    f.company.addMovement({.idEmpleado = e2, .idPeriodo = current, .idConcepto = f.bono, .importeTotal = 900000000000000.0});
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoTransfers"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("demasiado grande")), qPrintable(logText(hooks)));
+    QVERIFY(gBitacoTitle != QStringLiteral("Proceso Terminado"));
+    QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+}
+
+// A damaged options file (one line of megabytes) is refused by name; the window
+// opens at once with its usual options.
+void TestFrmRep203::damagedDefaultsLineIsRefused()
+{
+    Fixture f;
+    {
+        QFile damaged(f.defaultsFile());
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("02000000DEPOSITO ELECTRONICO") + QByteArray(3 * 1024 * 1024, 'C') + "\r\n");
+    }
+    UiHookScope hooks;
+    hooks.answerNextBox(vbOK);
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(hooks.boxes().size(), 1);
+    const QString said = hooks.boxes()[0].text;
+    QVERIFY2(said.contains(QStringLiteral("Defaults_Transfers.Key")) && said.contains(QStringLiteral("demasiado largo")),
+             qPrintable(said));
+    QCOMPARE(w.lblPathValor->text(), f.dir.path());
+    QCOMPARE(h.text("txtConcepto"), QStringLiteral("DEPOSITO ELECTRONICO"));
+    // The damaged line is not kept: the file holds sane lines again.
+    QVERIFY(QFileInfo(f.defaultsFile()).size() < 4096);
 }
 
 void TestFrmRep203::destinationThatCannotBeWritten()

@@ -11,6 +11,7 @@
 #include "ReportRegistry.h"
 #include "TextFile.h"
 #include "WindowHarness.h"
+#include "WriteFailures.h"
 #include "XlHandOver.h"
 #include "XlModel.h"
 #include "frmRep_509.h"
@@ -139,6 +140,9 @@ private Q_SLOTS:
     void nothingToRegister();
     void existingFileIsReplacedOnlyWhenAllowed();
     void codeRangeBoundsAreQuoted();
+    void fullDiskIsNoSuccess();
+    void damagedDefaultsAreRefused_data();
+    void damagedDefaultsAreRefused();
     void failureEndsInTheLogAndTheWindowRunsAgain();
     void abortKeepsTheSheetAndWritesNoFile();
 };
@@ -386,6 +390,65 @@ void TestFrmRep509::existingFileIsReplacedOnlyWhenAllowed()
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     QCOMPARE(readBytes(path).size(), 4 * 349);
     QCOMPARE(f.handedOver.size(), 1);
+}
+
+// The folder's disk is full: the registration file is not replaced by an empty
+// one, and the log says why instead of "Proceso Terminado".
+void TestFrmRep509::fullDiskIsNoSuccess()
+{
+    Fixture f;
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        QSKIP("mounting a tmpfs needs root");
+    const QString path = disk.filePath(QStringLiteral("NI0012301.ALT"));
+    QVERIFY(files::writeLines(path, {QStringLiteral("registro anterior bueno")}));
+    disk.fill();
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, disk.path()));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoReport"));
+    QVERIFY(gBitacoTitle != QStringLiteral("Proceso Terminado"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("no hay espacio suficiente en el disco")), qPrintable(logText(hooks)));
+    QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
+    QVERIFY(f.handedOver.isEmpty());
+}
+
+// A damaged options file is refused by name and the window opens with its usual
+// options: a line of megabytes once became a folder that took minutes to draw.
+void TestFrmRep509::damagedDefaultsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a line of 3 MB") << QByteArray("5 CA1 15 9 1  4  3312345678850       42      123  /datos/")
+                                           + QByteArray(3 * 1024 * 1024, 'x') + "\r\n"
+                                    << "demasiado largo";
+    QTest::newRow("a NUL in the folder") << QByteArray("5 CA1 15 9 1  4  3312345678850       42      123  /datos\0/x\r\n", 61)
+                                         << "carácter nulo";
+}
+
+void TestFrmRep509::damagedDefaultsAreRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
+    Fixture f;
+    {
+        QFile damaged(f.defaultsFile());
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(content);
+    }
+    UiHookScope hooks;
+    hooks.answerNextBox(vbOK);
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(hooks.boxes().size(), 1);
+    const QString said = hooks.boxes()[0].text;
+    QVERIFY2(said.contains(QStringLiteral("Defs_509.Key")) && said.contains(why), qPrintable(said));
+    QCOMPARE(h.text("lblPathValor"), gAppPath);
+    QCOMPARE(h.text("txtDefaults", 0), QStringLiteral("0"));
+    QVERIFY(QFileInfo(f.defaultsFile()).size() < 4096);
 }
 
 void TestFrmRep509::codeRangeBoundsAreQuoted()

@@ -4,6 +4,7 @@
 
 #include "ContractTags.h"
 #include "Database.h"
+#include "WholeFile.h"
 #include "Globals.h"
 #include "MsgBox.h"
 #include "ReportRun.h"
@@ -36,15 +37,7 @@ struct ContractRow
 // Codes and RFCs come from the database: they must name a file in the folder, never a path.
 QString fileNameSafe(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*')
-            || c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>')
-            || c == QLatin1Char('|') || c.unicode() < 32)
-            c = QLatin1Char('_');
-    if (out.startsWith(QLatin1Char('.')))
-        out.replace(0, 1, QLatin1Char('_'));
-    return out;
+    return files::cleanFileName(text);
 }
 
 // Fills one tag of the document: a value everywhere at once, an empty value as "XX"
@@ -169,7 +162,7 @@ QString frmRep_508::WriteRunLog(const QString &body, const QString &folder, cons
     // Two runs in one second keep both logs.
     const QString stamp = QStringLiteral("_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString name = stamp;
-    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".txt"))); ++n)
+    for (int n = 2; files::nameTaken(QDir(folder).filePath(name + QStringLiteral(".txt"))); ++n)
         name = stamp + QLatin1Char('_') + QString::number(n);
     const QDate from = dtpFecha[0]->date(), to = dtpFecha[1]->date();
     QStringList lines;
@@ -273,7 +266,7 @@ void frmRep_508::runReport(ReportRun &r)
     QStringList existing;
     for (const ContractRow &row : rows)
         for (const QString &name : {row.baseName + QStringLiteral(".docx"), row.baseName + QStringLiteral("_XX.docx")})
-            if (QFileInfo::exists(dir.filePath(name)))
+            if (files::nameTaken(dir.filePath(name)))
                 existing << name;
     if (!existing.isEmpty()) {
         const QString shown = existing.mid(0, 5).join(QStringLiteral("\r\n")) +

@@ -5,6 +5,7 @@
 #include "frmRep_516.h"
 
 #include "Database.h"
+#include "TextFile.h"
 #include "DateText.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -197,7 +198,9 @@ void frmRep_516::runReport(ReportRun &run)
         name.remove(QLatin1Char('"'));
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         ReplaceSpecialChars(name, QStringLiteral("#%&{}\\<>*¿?/$!¡':@+|=."), QString(22, QLatin1Char(' ')));
-        const QString file = prefix + QLatin1Char('_') + QString::number(g.key) + QLatin1Char('_') + name.trimmed();
+        // The period type, the period and the group come from the database: the name is cleaned whole.
+        const QString file =
+            files::cleanFileName(prefix + QLatin1Char('_') + QString::number(g.key) + QLatin1Char('_') + name.trimmed());
 
         XlRange all = gXlSheet->cells();
         all.setLocked(false);

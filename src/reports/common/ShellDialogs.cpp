@@ -8,6 +8,7 @@
 
 #include "FormBehaviour.h"
 #include "MsgBox.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,8 @@ QString ShowFolderChooser(QWidget *caller, const QString &title, const QString &
 
 bool AskReplaceFile(const QString &folder, const QString &fileName, const QString &title)
 {
-    if (!QFileInfo::exists(QDir(folder).filePath(fileName)))
+    // A planted link counts as a file: the answer decides whether it is replaced.
+    if (!files::nameTaken(QDir(folder).filePath(fileName)))
         return true;
     return MsgBox(QStringLiteral("El archivo ") + fileName + QStringLiteral(" ya existe en ") + folder
                       + QStringLiteral("\r\n¿ Desea Reemplazarlo ?"),
@@ -52,5 +54,14 @@ void TellDefaultsNotSaved(const QString &fileName, const QString &reason, const 
 {
     MsgBox(QStringLiteral("No se pudieron guardar las opciones en \"") + fileName + QStringLiteral("\":\r\n") + reason
                + QStringLiteral(".\r\n\r\nLa próxima vez la ventana abrirá con las opciones anteriores."),
+           vbOKOnly | vbExclamation, title);
+}
+
+void TellDefaultsRefused(const QString &fileName, const QStringList &refused, const QString &title)
+{
+    if (refused.isEmpty())
+        return;
+    MsgBox(QStringLiteral("El archivo de opciones \"") + fileName + QStringLiteral("\" está dañado: ")
+               + refused.join(QStringLiteral("; ")) + QStringLiteral(".\r\n\r\nSe usan las opciones de siempre en su lugar."),
            vbOKOnly | vbExclamation, title);
 }

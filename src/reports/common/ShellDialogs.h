@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,10 +20,14 @@ void ShowClassificationDialog(QWidget *caller);
 // chosen folder as the file system spells it, or startFolder when cancelled.
 QString ShowFolderChooser(QWidget *caller, const QString &title, const QString &startFolder);
 // Before an export file is written over another: true when no file of that name
-// is in folder or the user answered Yes to "¿ Desea Reemplazarlo ?".
+// (nor a symbolic link) is in folder or the user answered Yes to "¿ Desea Reemplazarlo ?".
 bool AskReplaceFile(const QString &folder, const QString &fileName, const QString &title);
 // The log text of a run that left an existing file alone.
 QString FileNotReplacedText(const QString &path);
 // The options of a window could not be kept on leaving it: the clerk is told, in
 // Spanish, which file and why (`reason` as files::writeLines gives it).
 void TellDefaultsNotSaved(const QString &fileName, const QString &reason, const QString &title);
+// Lines of a window's options file were damaged and refused (`refused` as
+// files::readLines names them): the clerk is told which file and that the
+// window opens with its usual options there.
+void TellDefaultsRefused(const QString &fileName, const QStringList &refused, const QString &title);

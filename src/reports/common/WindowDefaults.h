@@ -21,7 +21,9 @@ inline QStringList ReadWindowDefaults(const QString &fileName, const QStringList
     const QString path = AppFile(fileName);
     if (!QFileInfo::exists(path))
         files::writeLines(path, newFile);
-    return files::readLines(path, files::Encoding::Cp1252, lineCount).lines;
+    const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, lineCount);
+    TellDefaultsRefused(fileName, read.refused, QString());
+    return read.lines;
 }
 
 // The window's file replaced by lines (ANSI, CR LF); when it cannot be written the user

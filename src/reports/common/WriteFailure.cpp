@@ -1,6 +1,9 @@
 #include "WriteFailure.h"
 
 #include "Connection.h"
+#include "CheckedAmount.h"
+
+#include <stdexcept>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -36,6 +39,9 @@ QString DatabaseFailureReason(const QString &technical, int number)
 
 QString DatabaseFailureReason(const std::exception &e)
 {
+    // Refused before anything was sent: the refusal says why.
+    if (dynamic_cast<const AmountOverflow *>(&e) || dynamic_cast<const std::invalid_argument *>(&e))
+        return QString::fromUtf8(e.what());
     if (const auto *db = dynamic_cast<const sql::Error *>(&e))
         return DatabaseFailureReason(db->description(), db->number());
     return DatabaseFailureReason(QString::fromUtf8(e.what()));

@@ -5,11 +5,11 @@
 #include "TempTables.h"
 #include "Transaction.h"
 #include "TextFile.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -172,10 +172,9 @@ WriteResult GenerateSATFile(const WorkTable &table, const QString &folder, bool 
         for (int i = 0; i < rows.size(); ++i)
             progress(i + 1, rows[i].nombre);
     const QByteArray bytes = RequestFileBytes(rows, tramite320);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        result.error = QStringLiteral("No se pudo escribir el archivo:\r\n\r\n") + path + QStringLiteral("\r\n\r\n")
-                       + file.errorString();
+    QString why;
+    if (!files::writeWhole(path, bytes, &why)) {
+        result.error = QStringLiteral("No se pudo escribir el archivo:\r\n\r\n") + path + QStringLiteral("\r\n\r\n") + why;
         return result;
     }
     result.ok = true;

@@ -1,5 +1,6 @@
 #include "MovementCleanup.h"
 
+#include "CheckedAmount.h"
 #include "Globals.h"
 #include "SqlText.h"
 #include "Transaction.h"
@@ -179,6 +180,8 @@ qint64 AddConceptMovements(const Choice &c)
 
 qint64 AddMixedPerceptions(const Choice &c, TempTableGuard &temps)
 {
+    if (const QString problem = PercentProblem(c.pctText); !problem.isEmpty())
+        throw std::invalid_argument(problem.toStdString());
     const qint64 pct = LeadingPercent(c.pctText);
     make(temps, QStringLiteral("ConcepsAgrSAT"),
          QStringLiteral("SELECT idconcepto INTO #Temp_ConcepsAgrSAT FROM dbo.nom10004 WHERE tipoconcepto='P' And LEN(ClaveAgrupadoraSAT)>0"));
@@ -245,6 +248,14 @@ qint64 LeadingPercent(const QString &text)
     return whole * 10000 + frac;
 }
 
+QString PercentProblem(const QString &text)
+{
+    if (LeadingPercent(text) > 100 * 10000)
+        return QStringLiteral("\"% Ingr Prop\" debe ser un porcentaje entre 0 y 100 (no \"") + text.trimmed().left(40)
+               + QStringLiteral("\").");
+    return QString();
+}
+
 QString FormatPercent(const QString &text)
 {
     // "###0.00": the hundredths rounded half away from zero, as the format does.
@@ -268,7 +279,7 @@ qint64 divRoundHalfEven(qint64 num, qint64 den)
 qint64 MixedAmountCents(qint64 total4, qint64 pct4)
 {
     // total x pct to four decimals (1e-8 -> 1e-4), then / 100 to the cent.
-    const qint64 product4 = divRoundHalfEven(total4 * pct4, 10000);
+    const qint64 product4 = divRoundHalfEven(checkedMul(total4, pct4), 10000);
     return divRoundHalfEven(product4, 10000);
 }
 

@@ -43,9 +43,13 @@ qint64 AddMixedPerceptions(const Choice &c, TempTableGuard &temps);
 
 // The leading number of a text (digits and one decimal point), in ten-thousandths.
 qint64 LeadingPercent(const QString &text);
+// Why the text cannot be "% Ingr Prop", in Spanish; empty when it is a
+// percentage from 0 to 100.
+QString PercentProblem(const QString &text);
 // The "###0.00" form of that number.
 QString FormatPercent(const QString &text);
 // The mixed amount in cents: total x pct / 100, to the cent, ties to even.
+// Raises AmountOverflow rather than wrap.
 qint64 MixedAmountCents(qint64 total4, qint64 pct4);
 // Cents as a SQL number: point, no trailing zeros, sign when negative.
 QString CentsLiteral(qint64 cents);

@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "FormBehaviour.h"
+#include "MsgBox.h"
 #include "Globals.h"
 #include "OutputWindow.h"
 #include "PeriodCascade.h"
@@ -366,6 +367,11 @@ void frmRep_511::cmdDoProcess_Click(int index)
     QPushButton *pressed = cmdDoProcess[index];
     const movclean::Choice c = choice();
     if (index == 0) {
+        if (const QString problem = c.mixtos ? movclean::PercentProblem(c.pctText) : QString(); !problem.isEmpty()) {
+            MsgBox(problem, vbOKOnly | vbExclamation, fraRep_511->title());
+            txtPctgeMixtos->setFocus();
+            return;
+        }
         QString error;
         movclean::Review review;
         {
@@ -444,7 +450,17 @@ void frmRep_511::LoadDefaults()
     if (!QFileInfo::exists(path))
         files::writeLines(path, {QString()});
     const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
-    txtPctgeMixtos->setText(read.ok && !read.lines.isEmpty() ? read.lines[0].trimmed() : QString());
+    QStringList refused = read.refused;
+    QString pct = read.ok && !read.lines.isEmpty() ? read.lines[0].trimmed() : QString();
+    if (const QString problem = movclean::PercentProblem(pct); !problem.isEmpty()) {
+        refused << problem;
+        pct.clear();
+    }
+    if (!refused.isEmpty()) {
+        TellDefaultsRefused(DefaultsFileName(), refused, fraRep_511->title());
+        files::writeLines(path, {pct});   // the damaged value is not met again
+    }
+    txtPctgeMixtos->setText(pct);
 }
 
 void frmRep_511::SaveDefaults()

@@ -1,5 +1,6 @@
 #include "VacationLoad.h"
 
+#include "CheckedAmount.h"
 #include "Connection.h"
 #include "FixedWidth.h"
 #include "Globals.h"
@@ -494,8 +495,11 @@ const QString kControlInsert = QStringLiteral(
 // Premium days: days x percentage / 100 to two decimals, halves to even.
 QString premiumDaysText(qint64 days, double pct)
 {
+    // The percentage comes from the payroll's table: a value past any sense must stop the row.
+    if (!std::isfinite(pct) || std::abs(pct) > 1e12)
+        throw AmountOverflow();
     const qint64 hundredths = qint64(std::llround(pct * 100));
-    const double exact = double(days * hundredths) / 100.0;
+    const double exact = double(checkedMul(days, hundredths)) / 100.0;
     return sql::number(std::nearbyint(exact) / 100.0);
 }
 

@@ -113,10 +113,17 @@ void frmRep_208::runLoad(ReportRun &run, const QString &path, const QString &cop
     releaseExcel();
 
     if (done.failedRow > 0) {
+        // Rows are registered one by one: those before the stop stay, each whole, and a
+        // new run of the same sheet marks them orange, so the clerk must know how many.
+        const QString again = state.historia ? QStringLiteral("'Vacaciones YA Registradas'")
+                                             : QStringLiteral("'Empleado tiene Incidencias'");
         run.nothingProduced(kCrLf + QStringLiteral("     El Renglón ") + QString::number(done.failedRow)
                                 + QStringLiteral(" NO se pudo Registrar.") + kCrLf + QStringLiteral("     ") + done.reason + kCrLf
-                                + QStringLiteral("     No se escribió nada de ese renglón ni de los siguientes; los anteriores quedaron"
-                                                 " registrados.")
+                                + QStringLiteral("     La carga se detuvo ahí: no se escribió nada de ese renglón ni de los siguientes.")
+                                + kCrLf + QStringLiteral("     Quedaron Registrados ") + QString::number(done.registered)
+                                + QStringLiteral(" renglones anteriores (Renglones Verde), cada uno completo.") + kCrLf
+                                + QStringLiteral("     Si procesa la Hoja otra vez, esos renglones saldrán en Naranja (") + again
+                                + QStringLiteral("): quítelos de la Hoja antes.")
                                 + kCrLf + kCrLf + QStringLiteral("     ") + text + where + kCrLf + kCrLf
                                 + QStringLiteral("     Detalle técnico:") + kCrLf + QStringLiteral("     ") + done.error,
                             RunFailedTitle());

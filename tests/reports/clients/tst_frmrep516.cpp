@@ -11,6 +11,7 @@
 #include "CoreFixture.h"
 #include "DemoCompany.h"
 #include "MsgBox.h"
+#include "TextFile.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 #include "frmBitaco.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void abortedRuns();
     void failureHalfWay();
     void abortedAfterAGroupWasSaved();
+    void namesFromTheDatabaseStayInTheFolder();
 };
 
 void TestFrmRep516::periodGridAndOrders()
@@ -616,6 +618,36 @@ void TestFrmRep516::abortedAfterAGroupWasSaved()
     QCOMPARE(p.text(11, 2), QStringLiteral("....Reporte ABORTADO...."));
     QVERIFY(!p.sheet->protectContents());
     QVERIFY(windowUsableAgain(w));
+}
+
+// The workbooks' names are made of database text (period type, period, group):
+// whatever it holds, every workbook lands in the chosen folder under a name that
+// Windows can hold.
+void TestFrmRep516::namesFromTheDatabaseStayInTheFolder()
+{
+    ClientFixture f;
+    f.co.file().exec(QStringLiteral("UPDATE nom10023 SET nombretipoperiodo='../Periodo Quincenal' WHERE idtipoperiodo=2"));
+    f.co.file().exec(QStringLiteral("UPDATE nom10003 SET descripcion='Docentes: 1/2 <B>' WHERE iddepartamento=2"));
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("Hojas"));
+    QVERIFY(QDir().mkpath(folder));
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select("cboTipPer", w.cboTipPer->itemText(w.cboTipPer->findText(QStringLiteral("Quincenal"), Qt::MatchContains))));
+    QVERIFY(w.cboTipPer->currentText().startsWith(QStringLiteral("..")));
+    readyHojaX(h, w, folder, model);
+    UiHookScope hooks;
+    hooks.driveNextModal([](WindowHarness &log) { QVERIFY(log.click(QStringLiteral("cmdOK"))); });
+    QVERIFY(h.click("cmdDoReport"));
+    const QStringList outside = QDir(parent.path()).entryList(QDir::Files);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u',')));
+    const QStringList written = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(written.size(), 2);
+    for (const QString &name : written)
+        QVERIFY2(files::fileNameProblem(name).isEmpty(), qPrintable(name));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep516)

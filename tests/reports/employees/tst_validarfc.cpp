@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "ValidaRfc.h"
+#include "WriteFailures.h"
 #ifdef VIRELDO_HAS_EXCEL
 #include "ValidaRfcList.h"
 #include "XlGlobals.h"
@@ -157,6 +158,17 @@ void TestValidaRfc::workTableAndRequestFile()
     w = GenerateSATFile(table, out.filePath(QStringLiteral("no-such")), false, at);
     QVERIFY(!w.ok);
     QVERIFY(!QFile::exists(out.filePath(QStringLiteral("no-such"))));
+
+    // A disk that fills while the request is written: no cut file is left for the
+    // SAT portal, and the failure is told instead of a file name.
+    QTemporaryDir full;
+    {
+        FileSizeLimit limit(32);
+        w = GenerateSATFile(table, full.path(), false, at);
+    }
+    QVERIFY(!w.ok);
+    QVERIFY2(w.error.contains(QStringLiteral("excede")), qPrintable(w.error));
+    QCOMPARE(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     // Closing the tool drops its global table.
     table.Drop();

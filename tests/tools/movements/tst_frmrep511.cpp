@@ -7,6 +7,7 @@
 #include "ClippedControls.h"
 #include "Controls.h"
 #include "Globals.h"
+#include "MsgBox.h"
 #include "TextFile.h"
 #include "WindowHarness.h"
 #include "frmRep_511.h"
@@ -59,6 +60,10 @@ private Q_SLOTS:
     void addModeReviewCancelAndAdd();
     void mixedPairChecks();
     void failedDeletionShowsErrorAndKeepsRows();
+    void percentageIsZeroToHundred_data();
+    void percentageIsZeroToHundred();
+    void damagedDefaultsPercentageIsRefused();
+    void overflowingAmountWritesNothing();
 };
 
 void TestFrmRep511::deleteModeReviewAndDelete()
@@ -230,6 +235,108 @@ void TestFrmRep511::failedDeletionShowsErrorAndKeepsRows()
     QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 0));
     QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
     QVERIFY(w.text(QStringLiteral("txtInfoRegs")).startsWith(QStringLiteral("  Registros Encontrados: 2")));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+// "% Ingr Prop" is a percentage: 0 to 100 goes to the review, anything above is
+// refused by name before anything is reviewed or written.
+void TestFrmRep511::percentageIsZeroToHundred_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a whole hundred") << "100" << true;
+    QTest::newRow("a fraction") << "0.5" << true;
+    QTest::newRow("just above") << "100.01" << false;
+    QTest::newRow("eleven digits") << "99999999999" << false;
+}
+
+void TestFrmRep511::percentageIsZeroToHundred()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    MovementFixture f;
+    FillMovements(f);
+    f.open();
+    gRepMode = QStringLiteral("1");
+    UiHookScope hooks;
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPer"), 0));
+    QVERIFY(w.click(QStringLiteral("chkMixtos")));
+    QVERIFY(w.type(QStringLiteral("txtPctgeMixtos"), typed));
+    QVERIFY(w.focus(QStringLiteral("cboTipPer")));
+    const QStringList before = MovementFixture::movements();
+    hooks.answerNextBox(vbOK);
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    if (taken) {
+        QCOMPARE(hooks.boxes().size(), 0);
+        QVERIFY(w.text(QStringLiteral("txtInfoRegs")).contains(QStringLiteral("Se Agregarán")));
+    } else {
+        QCOMPARE(hooks.boxes().size(), 1);
+        const QString said = hooks.boxes()[0].text;
+        QVERIFY2(said.contains(QStringLiteral("% Ingr Prop")) && said.contains(QStringLiteral("entre 0 y 100")), qPrintable(said));
+        QVERIFY(w.text(QStringLiteral("txtInfoRegs")).isEmpty());
+        QVERIFY(!Visible(w, QStringLiteral("cmdDoProcess"), 3));
+        QVERIFY(window.fraRep_511->isEnabled());
+    }
+    QCOMPARE(MovementFixture::movements(), before);
+    if (taken)
+        QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 2));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+// A hand-edited options file with a percentage past 100 is refused by name; the box stays empty.
+void TestFrmRep511::damagedDefaultsPercentageIsRefused()
+{
+    MovementFixture f;
+    FillMovements(f);
+    f.open();
+    QVERIFY(files::writeLines(AppFile(frmRep_511::DefaultsFileName()), {QStringLiteral("99999999999")}));
+    gRepMode = QStringLiteral("1");
+    UiHookScope hooks;
+    hooks.answerNextBox(vbOK);
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QCOMPARE(hooks.boxes().size(), 1);
+    const QString said = hooks.boxes()[0].text;
+    QVERIFY2(said.contains(frmRep_511::DefaultsFileName()) && said.contains(QStringLiteral("% Ingr Prop")), qPrintable(said));
+    QCOMPARE(window.txtPctgeMixtos->text(), QString());
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+// An amount too large to multiply by the percentage stops the addition before any
+// movement is written; wrapped around, it used to add garbage amounts of both signs.
+void TestFrmRep511::overflowingAmountWritesNothing()
+{
+    MovementFixture f;
+    FillMovements(f);
+    // A perception near the largest amount the payroll's money type holds.
+    f.move(f.ana, 1, f.horas, 900000000000000.0);
+    f.open();
+    gRepMode = QStringLiteral("1");
+    UiHookScope hooks;
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPer"), 0));
+    QVERIFY(w.click(QStringLiteral("chkMixtos")));
+    QVERIFY(w.type(QStringLiteral("txtPctgeMixtos"), QStringLiteral("100")));
+    QVERIFY(w.focus(QStringLiteral("cboTipPer")));
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 3));
+    const QStringList before = MovementFixture::movements();
+    QString shown;
+    hooks.driveNextModal([&shown](WindowHarness &log) {
+        shown = log.text(QStringLiteral("txtBitaco"));
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 3));
+    QVERIFY2(shown.contains(QStringLiteral("NO se pudo Agregar.")) && shown.contains(QStringLiteral("demasiado grande"))
+                 && shown.contains(QStringLiteral("No se agregó ningún movimiento")),
+             qPrintable(shown));
+    QCOMPARE(MovementFixture::movements(), before);
     QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
 }
 

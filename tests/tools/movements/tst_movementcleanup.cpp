@@ -4,6 +4,7 @@
 
 #include "MovementFixture.h"
 
+#include "CheckedAmount.h"
 #include "MovementCleanup.h"
 #include "TempTables.h"
 
@@ -364,6 +365,10 @@ void TestMovementCleanup::numbers_data()
     QTest::newRow("tie to even up") << "10" << "10.00" << qint64(13500) << "0.14";
     QTest::newRow("negative total") << "10" << "10.00" << qint64(-12345000) << "-123.45";
     QTest::newRow("second point ends it") << "3.5.7" << "3.50" << qint64(1000000) << "3.5";
+    // Empty amount: the product does not fit and is refused instead of wrapping around.
+    QTest::newRow("largest money at 100 percent") << "100" << "100.00" << qint64(9000000000000000000) << "";
+    QTest::newRow("large negative at 50 percent") << "50" << "50.00" << qint64(-4000000000000000000) << "";
+    QTest::newRow("large but exact") << "100" << "100.00" << qint64(9000000000000) << "900000000";
 }
 
 void TestMovementCleanup::numbers()
@@ -373,7 +378,10 @@ void TestMovementCleanup::numbers()
     QFETCH(qint64, total4);
     QFETCH(QString, amount);
     QCOMPARE(FormatPercent(pctText), formatted);
-    QCOMPARE(CentsLiteral(MixedAmountCents(total4, LeadingPercent(pctText))), amount);
+    if (amount.isEmpty())
+        QVERIFY_THROWS_EXCEPTION(AmountOverflow, MixedAmountCents(total4, LeadingPercent(pctText)));
+    else
+        QCOMPARE(CentsLiteral(MixedAmountCents(total4, LeadingPercent(pctText))), amount);
 }
 
 VIRELDO_TEST_MAIN(TestMovementCleanup)

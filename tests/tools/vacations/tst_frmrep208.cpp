@@ -61,6 +61,7 @@ private Q_SLOTS:
     void refusedWithoutVacIncidenceType();
     void unreadableWorkbook();
     void historicTab();
+    void stopHalfWayTellsWhatStayed();
 };
 
 void TestFrmRep208::opensOnTheFirstOrdinaryType()
@@ -265,6 +266,50 @@ void TestFrmRep208::historicTab()
     QVERIFY(shown.contains(QStringLiteral("HISTORIA")));
     // 90 + 10 days from the hire date.
     QCOMPARE(VacationFixture::controlRows().size(), 2);
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
+}
+
+// The registration writes row by row: when the database refuses a row the run
+// stops there, the rows before it stay registered (each whole), and the closing
+// message says how many, and that a new run will show them orange.
+void TestFrmRep208::stopHalfWayTellsWhatStayed()
+{
+    VacationFixture f;
+    // The second employee's control row cannot be written.
+    f.company.file().exec(QStringLiteral("CREATE TRIGGER NoBeto BEFORE INSERT ON nom10014 WHEN NEW.idempleado=%1"
+                                         " BEGIN SELECT RAISE(ABORT,'registro bloqueado'); END")
+                              .arg(f.beto));
+    f.open();
+    const QString path = SaveWorkbook(f.dir.filePath(QStringLiteral("vacaciones.xlsx")),
+                                      {{"002", XlValue(QDate(2024, 1, 3)), 2},
+                                       {"003", XlValue(QDate(2024, 1, 12)), 1},
+                                       {"006", XlValue(QDate(2024, 1, 9)), 1}});
+    UiHookScope hooks;
+    frmRep_208 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    for (int i : {5, 6, 12, 13})
+        QVERIFY(w.click(QStringLiteral("lblDia"), i));
+    window.txtFileToLoad->setText(path);
+    QString title;
+    const QString shown = Run(w, hooks, &title);
+    QVERIFY(title.contains(QStringLiteral("E R R O R")));
+    QVERIFY2(shown.contains(QStringLiteral("El Renglón 2 NO se pudo Registrar.")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Quedaron Registrados 1 renglones anteriores")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("'Empleado tiene Incidencias'")), qPrintable(shown));
+    // Ana's row whole (its control row and its two days), nothing of Beto's or Elsa's.
+    const QStringList control = VacationFixture::controlRows();
+    QCOMPARE(control.size(), 1);
+    QVERIFY(control[0].contains(QStringLiteral("|%1|").arg(f.ana)));
+    QCOMPARE(VacationFixture::incidenceRows().size(), 2);
+    // As told: a new run shows Ana's row orange for her incidences.
+    hooks.answerNextBox(6);   // vbYes: the marked copy is replaced
+    const QString again = Run(w, hooks, &title);
+    QVERIFY2(again.contains(QStringLiteral("Renglones Naranja")), qPrintable(again));
+    XlApplication app;
+    XlWorksheet &marked = *app.openWorkbook(f.dir.filePath(QStringLiteral("vacaciones_Revisado.xlsx")))->worksheet(1);
+    QVERIFY2(CellText(marked, 1, vacload::kColMessages).startsWith(QStringLiteral("Empleado tiene Incidencias")),
+             qPrintable(CellText(marked, 1, vacload::kColMessages)));
     QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
 }
 
