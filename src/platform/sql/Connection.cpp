@@ -441,7 +441,6 @@ void Connection::Open(const QString &connectionString)
     const QString cs = ConnectionString.trimmed();
     QString standIn;
     QString catalog;
-    int serverVersion = 0;
     if (IsStandInSource(cs)) {
         standIn = cs.mid(7);
     } else {
@@ -450,14 +449,9 @@ void Connection::Open(const QString &connectionString)
         if (IsStandInSource(source))
             standIn = source.trimmed().mid(7);
         catalog = kv.value(QStringLiteral("initial catalog"));
-        // The stand-in warns of functions that the provider's server does not have yet.
-        static const QHash<QString, int> versions = {
-            {QStringLiteral("SQLNCLI"), 9}, {QStringLiteral("SQLNCLI10"), 10}, {QStringLiteral("SQLNCLI11"), 11}};
-        serverVersion = versions.value(kv.value(QStringLiteral("provider")).trimmed().toUpper(), 0);
     }
     if (!standIn.isNull())
-        m_driver = std::make_unique<SqliteDriver>(SqliteDriver::resolveFolder(standIn, BaseFolder()), catalog,
-                                                  serverVersion);
+        m_driver = std::make_unique<SqliteDriver>(SqliteDriver::resolveFolder(standIn, BaseFolder()), catalog);
     else
         m_driver = std::make_unique<OdbcDriver>(cs);
 }

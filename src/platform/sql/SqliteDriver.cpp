@@ -379,8 +379,8 @@ QString SqliteDriver::resolveFolder(const QString &folder, const QString &base)
     return cur;
 }
 
-SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase, int serverVersion)
-    : m_folder(folder), m_serverVersion(serverVersion)
+SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase)
+    : m_folder(folder)
 {
     // A connection is only ever used by the thread that opened it: without the
     // connection's own mutex, every column read and step skips a lock and an unlock.
@@ -740,6 +740,8 @@ qint64 SqliteDriver::selectInto(const Rewritten &r)
         names << QString::fromUtf8(sqlite3_column_name(st, c));
         const char *decl = sqlite3_column_decltype(st, c);
         QString type = decl ? QString::fromUtf8(decl) : QString();
+        if (c < r.unionTypes.size() && !r.unionTypes[c].isEmpty())
+            type = r.unionTypes[c];
         const int fromEnd = n - r.trailingColumnTypes.size();
         if (type.isEmpty() && c < r.columnTypes.size())
             type = r.columnTypes[c];
@@ -956,15 +958,14 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     RewriteContext ctx;
     ctx.defaultDatabase = m_default;
     ctx.resolveDatabase = [this](const QString &n) { return resolveDatabase(n); };
-    ctx.serverVersion = m_serverVersion;
     // Declared column types, read once per table and statement, for the rules that
     // depend on them (a text column compared with a number, SUM of a text).
-    QHash<QString, QHash<QString, QString>> typeCache;
-    ctx.columnTypes = [this, &typeCache](const QString &schema, const QString &table) {
+    QHash<QString, ColumnTypes> typeCache;
+    const auto describe = [this, &typeCache](const QString &schema, const QString &table) -> ColumnTypes {
         const QString key = schema + u'\x1f' + table;
         if (const auto it = typeCache.constFind(key); it != typeCache.constEnd())
             return it.value();
-        QHash<QString, QString> types;
+        ColumnTypes types;
         try {
             if (schema != QLatin1String("temp") && schema != QLatin1String(kMasterSchema))
                 ensureAttached({schema});
@@ -993,22 +994,29 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
                 ColumnTypes &known = m_columnTypes[key];
                 if (known.raw != raw) {
                     QHash<QString, QString> made;
-                    for (size_t at = 0; at + 1 < raw.size(); at += 2)
-                        made.insert(QString::fromStdString(raw[at]).toLower(), QString::fromStdString(raw[at + 1]));
+                    QStringList names;
+                    for (size_t at = 0; at + 1 < raw.size(); at += 2) {
+                        names << QString::fromStdString(raw[at]);
+                        made.insert(names.last().toLower(), QString::fromStdString(raw[at + 1]));
+                    }
                     known.raw = std::move(raw);
                     known.types = std::move(made);
+                    known.names = std::move(names);
                 }
-                types = known.types;
+                types.types = known.types;
+                types.names = known.names;
                 if (m_columnTypes.size() > 1024)   // bounded, for a program that makes tables without end
                     m_columnTypes.clear();
             }
         } catch (const Error &) {
             // Unknown types leave the rules that need them out; the statement itself reports the table.
-            types.clear();
+            types = ColumnTypes();
         }
         typeCache.insert(key, types);
         return types;
     };
+    ctx.columnTypes = [&describe](const QString &schema, const QString &table) { return describe(schema, table).types; };
+    ctx.columnNames = [&describe](const QString &schema, const QString &table) { return describe(schema, table).names; };
     QElapsedTimer rt;
     rt.start();
     const Rewritten r = rewriteTsql(statement, ctx);

@@ -24,8 +24,7 @@ public:
     // Folder is absolute, or relative to base; a missing folder throws.
     static QString resolveFolder(const QString &folder, const QString &base);
 
-    // serverVersion: the SQL Server major version the provider stands for (0: none named).
-    explicit SqliteDriver(const QString &folder, const QString &initialDatabase = QString(), int serverVersion = 0);
+    explicit SqliteDriver(const QString &folder, const QString &initialDatabase = QString());
     ~SqliteDriver() override;
 
     qint64 execute(const QString &statement, int timeoutSeconds) override;
@@ -70,7 +69,6 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_folder;
     QString m_default;
-    int m_serverVersion = 0;
     QMap<QString, QString> m_files;       // lower-case database name -> file name without .db
     QStringList m_attached;               // user databases, least recently used first
     bool m_globalAttached = false;
@@ -82,6 +80,7 @@ private:
     {
         std::vector<std::string> raw;     // the rows they were made from, as read
         QHash<QString, QString> types;    // lower-case name -> declared type
+        QStringList names;                // the names in the table's order
     };
     QHash<QString, ColumnTypes> m_columnTypes;   // by schema and table
     QElapsedTimer m_timer;

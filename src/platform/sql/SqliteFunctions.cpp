@@ -298,16 +298,6 @@ void fnChar(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, QString(c));
 }
 
-void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    // CONCAT reads NULL as empty text.
-    QString s;
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
-            s += valueAsText(argv[i]);
-    resultText(ctx, s);
-}
-
 void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
@@ -558,136 +548,6 @@ void fnDatepart(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, r);
 }
 
-// FORMAT(value, format[, culture]) for the .NET patterns reports use: dates with
-// yyyy yy MMMM MMM MM M dd d HH H hh h mm ss tt and quoted literals; numbers with
-// N<d>, F<d>, D<d> and 0 / # / , / . patterns.
-QString formatDate(const QDateTime &d, const QString &f, bool spanish)
-{
-    static const QStringList esMonths = {QStringLiteral("enero"), QStringLiteral("febrero"), QStringLiteral("marzo"),
-                                         QStringLiteral("abril"), QStringLiteral("mayo"), QStringLiteral("junio"),
-                                         QStringLiteral("julio"), QStringLiteral("agosto"), QStringLiteral("septiembre"),
-                                         QStringLiteral("octubre"), QStringLiteral("noviembre"), QStringLiteral("diciembre")};
-    static const QStringList enMonths = {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-                                         QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
-                                         QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
-                                         QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
-    QString out;
-    int i = 0;
-    while (i < f.size()) {
-        const QChar c = f[i];
-        int run = 1;
-        while (i + run < f.size() && f[i + run] == c)
-            ++run;
-        const QDate dt = d.date();
-        const QTime tm = d.time();
-        auto two = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
-        if (c == u'\'' || c == u'"') {
-            const int end = f.indexOf(c, i + 1);
-            out += f.mid(i + 1, (end < 0 ? f.size() : end) - i - 1);
-            i = end < 0 ? f.size() : end + 1;
-            continue;
-        }
-        if (c == u'\\' && i + 1 < f.size()) {
-            out += f[i + 1];
-            i += 2;
-            continue;
-        }
-        if (c == u'y')
-            out += run <= 2 ? two(dt.year() % 100) : QString::number(dt.year()).rightJustified(run, u'0');
-        else if (c == u'M') {
-            const QString name = (spanish ? esMonths : enMonths)[dt.month() - 1];
-            out += run == 1 ? QString::number(dt.month()) : run == 2 ? two(dt.month()) : run == 3 ? name.left(3) : name;
-        } else if (c == u'd')
-            out += run == 1 ? QString::number(dt.day()) : two(dt.day());
-        else if (c == u'H')
-            out += run == 1 ? QString::number(tm.hour()) : two(tm.hour());
-        else if (c == u'h') {
-            const int h = tm.hour() % 12 == 0 ? 12 : tm.hour() % 12;
-            out += run == 1 ? QString::number(h) : two(h);
-        } else if (c == u'm')
-            out += run == 1 ? QString::number(tm.minute()) : two(tm.minute());
-        else if (c == u's')
-            out += run == 1 ? QString::number(tm.second()) : two(tm.second());
-        else if (c == u't')
-            out += (tm.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")).left(run);
-        else
-            out += QString(run, c);
-        i += run;
-    }
-    return out;
-}
-
-QString groupThousands(const QString &digits)
-{
-    QString out;
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += u',';
-        out += digits[i];
-    }
-    return out;
-}
-
-QString formatNumber(double v, const QString &f)
-{
-    static const QRegularExpression std(QStringLiteral("^([NnFfDd])(\\d*)$"));
-    const auto m = std.match(f);
-    if (m.hasMatch()) {
-        const QChar k = m.captured(1).toUpper()[0];
-        const int digits = m.captured(2).isEmpty() ? (k == u'D' ? 0 : 2) : m.captured(2).toInt();
-        if (k == u'D') {
-            const qint64 n = static_cast<qint64>(std::llround(v));
-            QString s = QString::number(std::llabs(n)).rightJustified(digits, u'0');
-            return n < 0 ? u'-' + s : s;
-        }
-        QString s = QString::number(std::fabs(v), 'f', digits);
-        if (k == u'N') {
-            const int dot = s.indexOf(u'.');
-            s = groupThousands(dot < 0 ? s : s.left(dot)) + (dot < 0 ? QString() : s.mid(dot));
-        }
-        return v < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? u'-' + s : s;
-    }
-    // Custom: zeros are required digits, '#' optional, ',' groups, '.' the point.
-    const int dot = f.indexOf(u'.');
-    const QString intPart = dot < 0 ? f : f.left(dot);
-    const QString fracPart = dot < 0 ? QString() : f.mid(dot + 1);
-    const int minInt = intPart.count(u'0');
-    const int fracDigits = fracPart.count(u'0') + fracPart.count(u'#');
-    const int minFrac = fracPart.count(u'0');
-    QString s = QString::number(std::fabs(v), 'f', fracDigits);
-    QString ip = s, fp;
-    if (s.contains(u'.')) {
-        ip = s.section(u'.', 0, 0);
-        fp = s.section(u'.', 1);
-    }
-    while (fp.size() > minFrac && fp.endsWith(u'0'))
-        fp.chop(1);
-    if (ip == QLatin1String("0") && minInt == 0)
-        ip.clear();
-    ip = ip.rightJustified(minInt, u'0');
-    if (intPart.contains(u','))
-        ip = groupThousands(ip);
-    QString out = ip + (fp.isEmpty() ? QString() : u'.' + fp);
-    if (v < 0 && out.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        out.prepend(u'-');
-    return out;
-}
-
-void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    const QString f = argText(argv[1]);
-    const bool spanish = argc > 2 && argText(argv[2]).startsWith(QLatin1String("es"), Qt::CaseInsensitive);
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        const QDateTime d = parseDate(argText(argv[0]));
-        if (!d.isValid())
-            return sqlite3_result_null(ctx);   // as FORMAT does for a value it cannot format
-        return resultText(ctx, formatDate(d, f, spanish));
-    }
-    resultText(ctx, formatNumber(sqlite3_value_double(argv[0]), f));
-}
-
 // ------------------------------------------------------------------ conversions
 
 QString upperType(sqlite3_value *v)
@@ -695,7 +555,117 @@ QString upperType(sqlite3_value *v)
     return argText(v).toUpper();
 }
 
-// vir_convert(type, length, scale, value, style): SQL Server's CAST and CONVERT.
+// d rounded half away from zero to `places` decimals (negative: tens, hundreds, ...), as
+// the server rounds its exact numbers. The nudge of a part in 10^12 keeps a stored 1.005
+// (a double a hair below it) from rounding down.
+double roundHalfAway(double d, int places, bool truncate = false)
+{
+    const double f = std::pow(10.0, places);
+    const double q = d * f;
+    const double nudged = q + std::copysign(std::fabs(q) * 1e-12, q);
+    return (truncate ? std::trunc(nudged) : std::round(nudged)) / f;
+}
+
+// What a column of a declared SQL Server type takes (vir_assign).
+struct ColumnKind
+{
+    enum Kind { Text, Fixed, Int, Bit, Exact, Float, Date, Other } kind = Other;
+    QString name;        // upper case
+    int length = -1;     // Text / Fixed: characters, -1 for MAX
+    int precision = 18;  // Exact
+    int scale = 0;       // Exact
+    qint64 min = 0, max = 0;   // Int
+};
+
+ColumnKind columnKind(const QString &declared)
+{
+    ColumnKind k;
+    const qsizetype open = declared.indexOf(u'(');
+    k.name = declared.left(open < 0 ? declared.size() : open).trimmed().toUpper();
+    QStringList args;
+    if (open >= 0)
+        args = declared.mid(open + 1).section(u')', 0, 0).split(u',');
+    const auto arg = [&args](int i, int fallback) {
+        bool ok = false;
+        const int v = i < args.size() ? args[i].trimmed().toInt(&ok) : fallback;
+        return ok || i >= args.size() ? v : -1;
+    };
+    const QString &n = k.name;
+    if (n == QLatin1String("VARCHAR") || n == QLatin1String("NVARCHAR")) {
+        k.kind = ColumnKind::Text;
+        k.length = arg(0, 1);
+    } else if (n == QLatin1String("CHAR") || n == QLatin1String("NCHAR")) {
+        k.kind = ColumnKind::Fixed;
+        k.length = arg(0, 1);
+    } else if (n == QLatin1String("TINYINT")) {
+        k = {ColumnKind::Int, n, -1, 0, 0, 0, 255};
+    } else if (n == QLatin1String("SMALLINT")) {
+        k = {ColumnKind::Int, n, -1, 0, 0, -32768, 32767};
+    } else if (n == QLatin1String("INT")) {
+        k = {ColumnKind::Int, n, -1, 0, 0, INT32_MIN, INT32_MAX};
+    } else if (n == QLatin1String("BIGINT")) {
+        k = {ColumnKind::Int, n, -1, 0, 0, INT64_MIN, INT64_MAX};
+    } else if (n == QLatin1String("BIT")) {
+        k.kind = ColumnKind::Bit;
+    } else if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY")) {
+        k.kind = ColumnKind::Exact;
+        k.precision = n == QLatin1String("MONEY") ? 19 : 10;
+        k.scale = 4;
+    } else if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC")) {
+        k.kind = ColumnKind::Exact;
+        k.precision = arg(0, 18);
+        k.scale = arg(1, 0);
+    } else if (n == QLatin1String("FLOAT") || n == QLatin1String("REAL")) {
+        k.kind = ColumnKind::Float;
+    } else if (n == QLatin1String("DATETIME") || n == QLatin1String("DATETIME2") || n == QLatin1String("SMALLDATETIME")
+               || n == QLatin1String("DATE")) {
+        k.kind = ColumnKind::Date;
+    }
+    return k;
+}
+
+// The type named by argument i, read once per statement rather than once per row (kept
+// with the statement; `parsed` holds it the first time).
+const ColumnKind &kindArgument(sqlite3_context *ctx, sqlite3_value **argv, int i, ColumnKind &parsed)
+{
+    if (const auto *cached = static_cast<const ColumnKind *>(sqlite3_get_auxdata(ctx, i)))
+        return *cached;
+    parsed = columnKind(argText(argv[i]));
+    sqlite3_set_auxdata(ctx, i, new ColumnKind(parsed), [](void *p) { delete static_cast<ColumnKind *>(p); });
+    return parsed;
+}
+
+// The server's text of a float (style 0): at most 6 significant digits, an exponent of
+// at least 3 digits ('1.23457e+008').
+QString floatText(double d)
+{
+    QString s = QString::number(d, 'g', 6);
+    const qsizetype e = s.indexOf(u'e');
+    if (e >= 0 && s.size() - e - 2 < 3)
+        s.insert(e + 2, QString(3 - (s.size() - e - 2), u'0'));
+    return s;
+}
+
+// The server's text of a datetime (style 0): 'Jan 31 2024 10:05AM', day and hour
+// padded with a blank to two places.
+QString dateTimeText(const QDateTime &d)
+{
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int h = d.time().hour();
+    return QStringLiteral("%1 %2 %3 %4:%5%6")
+        .arg(QLatin1String(months[d.date().month() - 1]))
+        .arg(d.date().day(), 2)
+        .arg(d.date().year())
+        .arg(h % 12 == 0 ? 12 : h % 12, 2)
+        .arg(d.time().minute(), 2, 10, QLatin1Char('0'))
+        .arg(h < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+}
+
+// vir_convert(type, length, scale, value, style, from): SQL Server's CAST and CONVERT;
+// `from` is the SQL Server type of the value where the statement tells it (NULL otherwise),
+// for the conversions that depend on it: money to text has 2 decimals and to int rounds,
+// a decimal keeps its scale, a float shows 6 significant digits, a datetime reads
+// 'Jan 31 2024 10:05AM'.
 void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const QString type = upperType(argv[0]);
@@ -706,6 +676,8 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int vt = sqlite3_value_type(v);
     if (vt == SQLITE_NULL)
         return sqlite3_result_null(ctx);
+    ColumnKind parsed;
+    const ColumnKind &from = sqlite3_value_type(argv[5]) == SQLITE_NULL ? parsed : kindArgument(ctx, argv, 5, parsed);
 
     if (type == QLatin1String("VARCHAR") || type == QLatin1String("NVARCHAR") || type == QLatin1String("CHAR")
         || type == QLatin1String("NCHAR") || type == QLatin1String("TEXT") || type == QLatin1String("NTEXT")) {
@@ -728,17 +700,28 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
                         return resultError(ctx, QStringLiteral("CONVERT style %1 is not supported by the stand-in.").arg(style));
                     }
                 }
+            } else if (from.kind == ColumnKind::Date && from.name != QLatin1String("DATETIME2") && from.name != QLatin1String("DATE")) {
+                const QDateTime d = parseDate(s);
+                if (d.isValid())
+                    s = dateTimeText(d);
             }
+        } else if (from.kind == ColumnKind::Exact && style == 0) {
+            // Money shows 2 decimals (style 0), a decimal its own scale.
+            const int places = from.name.endsWith(QLatin1String("MONEY")) ? 2 : from.scale;
+            s = QString::number(roundHalfAway(sqlite3_value_double(v), places), 'f', places);
         } else if (vt == SQLITE_INTEGER) {
             s = QString::number(sqlite3_value_int64(v));
         } else if (vt == SQLITE_FLOAT) {
-            s = QString::number(sqlite3_value_double(v), 'g', 15);
+            s = from.kind == ColumnKind::Float ? floatText(sqlite3_value_double(v)) : QString::number(sqlite3_value_double(v), 'g', 15);
         } else {
             s = argText(v);
         }
         const bool fixed = type == QLatin1String("CHAR") || type == QLatin1String("NCHAR");
         if (lenText != QLatin1String("MAX") && type != QLatin1String("TEXT") && type != QLatin1String("NTEXT")) {
             const int len = lenText.isEmpty() ? 30 : lenText.toInt();
+            // An int too long for the text is '*', as the server writes it.
+            if (vt == SQLITE_INTEGER && s.size() > len && from.kind != ColumnKind::Exact)
+                return resultText(ctx, fixed ? QString(len, u'*') : QStringLiteral("*"));
             s = s.left(len);
             if (fixed)
                 s = s.leftJustified(len, u' ');
@@ -749,10 +732,14 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         || type == QLatin1String("TINYINT") || type == QLatin1String("BIGINT")) {
         if (vt == SQLITE_INTEGER)
             return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+        // Money rounds to a whole number; decimal and float are truncated.
         if (vt == SQLITE_FLOAT)
-            return sqlite3_result_int64(ctx, static_cast<qint64>(std::trunc(sqlite3_value_double(v))));
-        bool ok = false;
-        const qint64 n = argText(v).trimmed().toLongLong(&ok);
+            return sqlite3_result_int64(ctx, static_cast<qint64>(roundHalfAway(sqlite3_value_double(v), 0,
+                                                                               !from.name.endsWith(QLatin1String("MONEY")))));
+        // An empty text is 0.
+        const QString t = argText(v).trimmed();
+        bool ok = t.isEmpty();
+        const qint64 n = ok ? 0 : t.toLongLong(&ok);
         if (!ok)
             return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
         return sqlite3_result_int64(ctx, n);
@@ -769,8 +756,12 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     auto number = [&](double &out) {
         if (vt == SQLITE_TEXT) {
-            bool ok = false;
-            out = argText(v).trimmed().toDouble(&ok);
+            // An empty text is 0 as money or float (not as a decimal).
+            const QString t = argText(v).trimmed();
+            bool ok = t.isEmpty() && !(type == QLatin1String("DECIMAL") || type == QLatin1String("NUMERIC"));
+            out = 0;
+            if (!ok)
+                out = t.toDouble(&ok);
             if (!ok) {
                 resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(argText(v)));
                 return false;
@@ -792,8 +783,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         if (!number(d))
             return;
         const int places = (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY")) ? 4 : scale;
-        const double f = std::pow(10.0, places);
-        const double r = std::round(d * f) / f;
+        const double r = roundHalfAway(d, places);
         if (places == 0 && std::fabs(r) < 9e15)
             return sqlite3_result_int64(ctx, static_cast<qint64>(r));
         return sqlite3_result_double(ctx, r);
@@ -810,6 +800,155 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (type == QLatin1String("UNIQUEIDENTIFIER"))
         return resultText(ctx, argText(v));
     resultError(ctx, QStringLiteral("CAST to %1 is not supported by the stand-in.").arg(type));
+}
+
+// vir_assign(value, declared type): the value that an INSERT or UPDATE stores in a column
+// of that type, converted as the server converts on assignment (ANSI_WARNINGS on):
+//   varchar(n) / char(n): a text longer than n is error 8152 unless only blanks are cut;
+//                         char(n) is padded with blanks to n;
+//   int types:            a decimal is truncated toward zero; a text must be an integer
+//                         (245; '' is 0); out of the type's range: 220 (tinyint, smallint),
+//                         8115 (int, bigint), 248 for a text;
+//   bit:                  any number other than 0 is 1; 'true' / 'false';
+//   money, decimal(p,s):  rounded to 4 (s) decimals; more whole digits than p - s: 8115;
+//                         a text that is no number: 235 (money), 8114 (decimal);
+//   datetime:             a text the server reads as a date is stored as one, else 241.
+void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    const int vt = sqlite3_value_type(v);
+    if (vt == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    ColumnKind parsed;
+    const ColumnKind &k = kindArgument(ctx, argv, 1, parsed);
+    switch (k.kind) {
+    case ColumnKind::Text:
+    case ColumnKind::Fixed: {
+        if (vt == SQLITE_TEXT && k.kind == ColumnKind::Text
+            && (k.length < 0 || sqlite3_value_bytes(v) <= k.length))   // UTF-8 bytes >= characters
+            return sqlite3_result_value(ctx, v);
+        QString s = vt == SQLITE_FLOAT ? QString::number(sqlite3_value_double(v), 'g', 15) : argText(v);
+        if (k.length >= 0 && s.size() > k.length) {
+            for (qsizetype i = k.length; i < s.size(); ++i)
+                if (s[i] != u' ')
+                    return resultServerError(ctx, 8152, QStringLiteral("String or binary data would be truncated."));
+            s.truncate(k.length);
+        }
+        if (k.kind == ColumnKind::Fixed && k.length > 0)
+            s = s.leftJustified(k.length, u' ');
+        return resultText(ctx, s);
+    }
+    case ColumnKind::Int: {
+        qint64 n = 0;
+        if (vt == SQLITE_INTEGER) {
+            n = sqlite3_value_int64(v);
+        } else if (vt == SQLITE_FLOAT) {
+            const double d = std::trunc(sqlite3_value_double(v));
+            if (d < double(k.min) || d > double(k.max))
+                n = d < 0 ? INT64_MIN : INT64_MAX;
+            else
+                n = qint64(d);
+        } else {
+            const QString t = argText(v).trimmed();
+            bool ok = t.isEmpty();
+            if (!ok)
+                n = t.toLongLong(&ok);
+            if (!ok)
+                return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                                                       .arg(argText(v), k.name.toLower()));
+            if (n < k.min || n > k.max)
+                return resultServerError(ctx, 248, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
+                                                       .arg(argText(v), k.name.toLower()));
+        }
+        if (n < k.min || n > k.max) {
+            if (k.name == QLatin1String("TINYINT") || k.name == QLatin1String("SMALLINT"))
+                return resultServerError(ctx, 220, QStringLiteral("Arithmetic overflow error for data type %1, value = %2.")
+                                                       .arg(k.name.toLower(), vt == SQLITE_INTEGER ? QString::number(n) : argText(v)));
+            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(k.name.toLower()));
+        }
+        return sqlite3_result_int64(ctx, n);
+    }
+    case ColumnKind::Bit: {
+        if (vt == SQLITE_TEXT) {
+            const QString t = argText(v).trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return sqlite3_result_int(ctx, 1);
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return sqlite3_result_int(ctx, 0);
+            bool ok = false;
+            const double d = t.toDouble(&ok);
+            if (!ok)
+                return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.").arg(argText(v)));
+            return sqlite3_result_int(ctx, d != 0.0 ? 1 : 0);
+        }
+        return sqlite3_result_int(ctx, sqlite3_value_double(v) != 0.0 ? 1 : 0);
+    }
+    case ColumnKind::Exact: {
+        const bool money = k.name.endsWith(QLatin1String("MONEY"));
+        if (vt == SQLITE_INTEGER && k.scale == 0 && k.precision >= 19)
+            return sqlite3_result_value(ctx, v);
+        double d = 0;
+        if (vt == SQLITE_TEXT) {
+            const QString t = argText(v).trimmed();
+            bool ok = money && t.isEmpty();
+            if (!ok)
+                d = t.toDouble(&ok);
+            if (!ok)
+                return money ? resultServerError(ctx, 235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."))
+                             : resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
+        } else {
+            d = sqlite3_value_double(v);
+        }
+        const double r = roundHalfAway(d, k.scale);
+        if (std::fabs(r) >= std::pow(10.0, k.precision - k.scale))
+            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting %1 to data type %2.")
+                                                    .arg(vt == SQLITE_FLOAT ? QStringLiteral("float") : QStringLiteral("expression"), k.name.toLower()));
+        if (k.scale == 0 && std::fabs(r) < 9e15)
+            return sqlite3_result_int64(ctx, qint64(r));
+        return sqlite3_result_double(ctx, r);
+    }
+    case ColumnKind::Float:
+        if (vt == SQLITE_TEXT) {
+            bool ok = false;
+            const double d = argText(v).trimmed().toDouble(&ok);
+            if (!ok)
+                return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to float."));
+            return sqlite3_result_double(ctx, d);
+        }
+        return sqlite3_result_double(ctx, sqlite3_value_double(v));
+    case ColumnKind::Date: {
+        if (vt == SQLITE_TEXT) {
+            const QString t = argText(v);
+            if (t.size() == 19 && t[4] == u'-' && t[10] == u' ' && k.name != QLatin1String("DATE"))
+                return sqlite3_result_value(ctx, v);
+        }
+        // An empty text is the server's day zero, 1900-01-01.
+        QDateTime d = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : valueDate(v);
+        if (!d.isValid())
+            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        if (k.name == QLatin1String("DATE"))
+            d.setTime(QTime(0, 0));
+        return resultText(ctx, d.toString(kStoredFormat));
+    }
+    case ColumnKind::Other:
+        break;
+    }
+    sqlite3_result_value(ctx, v);
+}
+
+// ROUND(x, places[, function]) as the server's: negative places round to tens, hundreds,
+// ...; a function other than 0 truncates instead. An int stays an int.
+void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
+    sqlite3_value *v = argv[0];
+    const double r = roundHalfAway(sqlite3_value_double(v), places, truncate);
+    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER && std::fabs(r) < 9e18)
+        return sqlite3_result_int64(ctx, qint64(r));
+    sqlite3_result_double(ctx, r);
 }
 
 // vir_add(a, b): '+' of SQL Server when the operand types are known only at run time.
@@ -1049,17 +1188,18 @@ void registerStandInFunctions(sqlite3 *db)
     static const Fn fns[] = {
         {"like", 2, fnLike},           {"like", 3, fnLike},           {"len", 1, fnLen},
         {"vir_left", 2, fnLeft},       {"vir_right", 2, fnRight},         {"char", 1, fnChar},
-        {"concat", -1, fnConcat},      {"upper", 1, fnUpper},         {"lower", 1, fnLower},
+        {"upper", 1, fnUpper},         {"lower", 1, fnLower},
         {"replace", 3, fnReplace},     {"substring", 3, fnSubstring}, {"charindex", 2, fnCharindex},
         {"charindex", 3, fnCharindex}, {"space", 1, fnSpace},         {"replicate", 2, fnReplicate},
         {"str", 1, fnStr},             {"str", 2, fnStr},             {"str", 3, fnStr},
         {"datalength", 1, fnDatalength}, {"isnumeric", 1, fnIsnumeric}, {"year", 1, fnYear},
         {"month", 1, fnMonth},         {"day", 1, fnDay},             {"dateadd", 3, fnDateadd},
-        {"datediff", 3, fnDatediff},   {"datepart", 2, fnDatepart},   {"format", 2, fnFormat},
-        {"format", 3, fnFormat},       {"vir_convert", 5, fnConvert}, {"vir_add", 2, fnAdd},         {"vir_sub", 2, fnSub},
+        {"datediff", 3, fnDatediff},   {"datepart", 2, fnDatepart},
+        {"vir_convert", 6, fnConvert}, {"vir_add", 2, fnAdd},         {"vir_sub", 2, fnSub},
         {"vir_typename", 1, fnTypename}, {"vir_charlen", 1, fnCharlen}, {"vir_collen", 1, fnCollen},
         {"vir_numprec", 1, fnNumprec}, {"vir_numscale", 1, fnNumscale}, {"vir_div0", 1, fnDivisor},
-        {"vir_tonum", 2, fnToNumber},
+        {"vir_tonum", 2, fnToNumber},  {"vir_assign", 2, fnAssign},   {"round", 1, fnRound},
+        {"round", 2, fnRound},         {"round", 3, fnRound},
     };
     for (const Fn &f : fns)
         sqlite3_create_function(db, f.name, f.args, det, nullptr, f.fn, nullptr, nullptr);

@@ -3,8 +3,6 @@
 #include "Connection.h"
 
 #include <QHash>
-#include <QLoggingCategory>
-#include <QMutex>
 #include <QRegularExpression>
 
 #include <array>
@@ -15,7 +13,6 @@
 
 namespace sql {
 
-Q_LOGGING_CATEGORY(lcStandIn, "vireldo.standin")
 
 namespace {
 
@@ -499,6 +496,18 @@ bool isPlainDate(QStringView v)
     return y >= 1000 && m >= 0 && d >= 0 && QDate(y, m, d).isValid();
 }
 
+// Whether the server reads a text as a datetime: 'yyyymmdd', 'yyyy-mm-dd', either with a
+// time of day, or the stored form.
+bool readsAsDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    const QString day = t.section(u' ', 0, 0).section(u'T', 0, 0);
+    const QString time = t.mid(day.size() + 1).trimmed();
+    const bool dayOk = isPlainDate(day) || QDate::fromString(day, QStringLiteral("yyyyMMdd")).isValid();
+    return dayOk && (time.isEmpty() || QTime::fromString(time.left(8), QStringLiteral("HH:mm:ss")).isValid()
+                     || QTime::fromString(time.left(5), QStringLiteral("HH:mm")).isValid());
+}
+
 // Parentheses and CASE nest at most this deep, SELECTs inside each other at most as deep as
 // SQL Server takes them (32): the rewriter recurses per level.
 constexpr int kMaxNesting = 128;
@@ -753,7 +762,7 @@ const QHash<QString, QString> &sqliteOnlyFunctions()
         QHash<QString, QString> h;
         const std::pair<const char *, const char *> pairs[] = {
             {"ifnull", "ISNULL()"}, {"substr", "SUBSTRING()"}, {"instr", "CHARINDEX()"}, {"length", "LEN()"},
-            {"group_concat", ""}, {"printf", "FORMAT()"}, {"strftime", "CONVERT()"}, {"date", "CONVERT()"},
+            {"group_concat", ""}, {"printf", "CONVERT()"}, {"strftime", "CONVERT()"}, {"date", "CONVERT()"},
             {"time", "CONVERT()"}, {"datetime", "CONVERT()"}, {"julianday", "DATEDIFF()"}, {"unixepoch", "DATEDIFF()"},
             {"total", "SUM()"}, {"typeof", ""}, {"random", "NEWID()"}, {"randomblob", ""}, {"hex", "CONVERT()"},
             {"quote", ""}, {"zeroblob", ""}, {"glob", "LIKE"}, {"likely", ""}, {"unlikely", ""},
@@ -766,6 +775,10 @@ const QHash<QString, QString> &sqliteOnlyFunctions()
     return f;
 }
 
+// The oldest server the program supports, SQL Server 2008 R2 (major version 10): the
+// stand-in answers as that server does, so that no statement of ours needs a newer one.
+constexpr int kOldestServer = 10;
+
 // The first SQL Server version (major number) that has the function; 0 for every version.
 int firstServerVersion(const QString &lname)
 {
@@ -776,49 +789,17 @@ int firstServerVersion(const QString &lname)
     return since.value(lname, 0);
 }
 
-QString serverName(int version)
-{
-    switch (version) {
-    case 9: return QStringLiteral("2005");
-    case 10: return QStringLiteral("2008");
-    case 11: return QStringLiteral("2012");
-    case 14: return QStringLiteral("2017");
-    default: return QString::number(version);
-    }
-}
-
-// Rule: a function that the provider's server version does not have yet runs (the
-// server may be newer than the client library), with one warning in the log per
-// function and version.
-void warnIfNewer(const QString &lname, int serverVersion)
-{
-    const int since = firstServerVersion(lname);
-    if (serverVersion <= 0 || since <= serverVersion)
-        return;
-    static QMutex mutex;
-    static QSet<QString> warned;
-    const QString key = lname + u'@' + QString::number(serverVersion);
-    {
-        const QMutexLocker lock(&mutex);
-        if (warned.contains(key))
-            return;
-        warned.insert(key);
-    }
-    qCWarning(lcStandIn, "%s() exists from SQL Server %s on; the provider chosen is for SQL Server %s",
-              qPrintable(lname.toUpper()), qPrintable(serverName(since)), qPrintable(serverName(serverVersion)));
-}
-
 // Functions that exist in SQLite (built in or registered by the stand-in driver)
 // with SQL Server's meaning; anything else called as a function is refused.
 const QSet<QString> &knownFunctions()
 {
     static const QSet<QString> f = [] {
         QSet<QString> s;
-        for (const char *w : {"count", "sum", "avg", "min", "max", "coalesce", "nullif", "iif", "abs", "round",
+        for (const char *w : {"count", "sum", "avg", "min", "max", "coalesce", "nullif", "abs", "round",
                               "floor", "ceiling", "power", "sqrt", "sign", "len", "left", "right", "char",
-                              "concat", "format", "year", "month", "day", "replace", "upper", "lower", "ltrim",
-                              "rtrim", "trim", "substring", "charindex", "space", "replicate", "str", "datalength",
-                              "row_number", "rank", "dense_rank", "ntile", "lag", "lead", "ascii", "unicode",
+                              "year", "month", "day", "replace", "upper", "lower", "ltrim",
+                              "rtrim", "substring", "charindex", "space", "replicate", "str", "datalength",
+                              "row_number", "rank", "dense_rank", "ntile", "ascii", "unicode",
                               "dateadd", "datediff", "datepart", "isnumeric", "newid", "getdate"})
             s.insert(QString::fromLatin1(w));
         return s;
@@ -830,10 +811,9 @@ const QSet<QString> &knownFunctions()
 bool isTextFunction(const QString &lowerName)
 {
     static const QSet<QString> f = {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("ltrim"),
-                                    QStringLiteral("rtrim"), QStringLiteral("trim"), QStringLiteral("upper"),
+                                    QStringLiteral("rtrim"), QStringLiteral("upper"),
                                     QStringLiteral("lower"), QStringLiteral("replace"), QStringLiteral("substring"),
-                                    QStringLiteral("char"), QStringLiteral("nchar"), QStringLiteral("concat"),
-                                    QStringLiteral("format"), QStringLiteral("space"), QStringLiteral("replicate"),
+                                    QStringLiteral("char"), QStringLiteral("nchar"), QStringLiteral("space"), QStringLiteral("replicate"),
                                     QStringLiteral("str"), QStringLiteral("reverse"), QStringLiteral("stuff"),
                                     QStringLiteral("datename")};
     return f.contains(lowerName);
@@ -944,6 +924,38 @@ struct TypeSpec
     QString scale;
 };
 
+// The select list of a SELECT member: from after SELECT [DISTINCT | ALL] [TOP n] to the
+// first clause word.
+std::pair<size_t, size_t> selectList(View s)
+{
+    size_t k = 1;
+    if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
+        ++k;
+    if (k + 1 < s.size() && s[k].isWord("TOP"))
+        k += 2;
+    size_t end = k;
+    while (end < s.size()
+           && !(s[end].kind == Node::Word
+                && (s[end].isWord("INTO") || s[end].isWord("FROM") || s[end].isWord("WHERE") || s[end].isWord("GROUP")
+                    || s[end].isWord("ORDER") || s[end].isWord("UNION") || s[end].isWord("EXCEPT")
+                    || s[end].isWord("INTERSECT") || s[end].isWord("HAVING"))))
+        ++end;
+    return {k, end};
+}
+
+// The items of s[from, to) between top-level commas, as [start, end) pairs.
+std::vector<std::pair<size_t, size_t>> commaItems(View s, size_t from, size_t to)
+{
+    std::vector<std::pair<size_t, size_t>> items;
+    size_t start = from;
+    for (size_t j = from; j <= to; ++j)
+        if (j == to || s[j].isOp(",")) {
+            items.emplace_back(start, j);
+            start = j + 1;
+        }
+    return items;
+}
+
 // ======================================================================= rewriter
 
 class Rewriter
@@ -958,6 +970,9 @@ private:
     const RewriteContext &m_ctx;
     Rewritten &m_out;
     int m_selectDepth = 0;
+    // SELECT ... INTO of a UNION: the type of each select-list item, per member.
+    bool m_unionInto = false;
+    std::vector<QStringList> m_memberTypes;
     bool m_defaultNoted = false;   // the default database is in m_out.databases (or is master)
 
     // The tables a SELECT (UPDATE, DELETE) reads, so that a column's declared type is
@@ -1102,6 +1117,13 @@ private:
 
     void checkGrouping(const Seq &s, size_t listStart, size_t listEnd);
     void arithmeticRules(Seq &s);
+    void exactArithmetic(Seq &s);
+    void caseResults(Seq &kids) const;
+    void bareConditions(const Seq &s, bool searchedCase) const;
+    void literalColumnsOfUnion(Seq &s) const;
+    void selectListGrammar(const Seq &s, size_t listStart, size_t listEnd) const;
+    void selectListCollation(Seq &s) const;
+    void widestUnionTypes();
 
     [[noreturn]] void unsupported(const QString &what) const { fail(what, m_stmt); }
 
@@ -1205,6 +1227,20 @@ private:
         out += u'.';
         appendEnclosed(out, r.table, u'"', u'"');
         return out;
+    }
+
+    // The declared types of a table's columns (lower-case name -> type); empty when unknown.
+    QHash<QString, QString> columnTypesOf(const TableRef &r) const
+    {
+        return m_ctx.columnTypes ? m_ctx.columnTypes(owned(r.schema), owned(r.table)) : QHash<QString, QString>();
+    }
+    // An identity column is stored as SQLite's INTEGER PRIMARY KEY: the only column declared
+    // INTEGER (the server's own types are written INT).
+    static bool isIdentityType(const QString &declared) { return eqi(declared.trimmed(), "INTEGER"); }
+    // The value as the column of that declared type stores it.
+    static QString assigned(const QString &value, const QString &declared)
+    {
+        return declared.isEmpty() ? value : QStringLiteral("vir_assign(") + value + QStringLiteral(", ") + quoteStr(declared) + u')';
     }
 
     // Whether the node after a table reference is its alias.
@@ -1476,6 +1512,51 @@ private:
     }
 
     Node function(const QString &lname, Node &args);
+    // The SQL Server type of a rewritten expression where it is plain: a column, a CAST, an
+    // aggregate of a column, a number literal, GETDATE(); empty otherwise.
+    QString exprType(const Seq &e) const
+    {
+        if (e.size() != 1)
+            return QString();
+        const Node &n = e[0];
+        if (n.kind == Node::Num)
+            return isIntLiteral(n.text) ? QStringLiteral("INT")
+                                        : QStringLiteral("DECIMAL(38,%1)").arg(n.text.size() - n.text.indexOf(u'.') - 1);
+        if (n.kind != Node::Raw)
+            return QString();
+        if (!n.sqlType.isEmpty())
+            return n.sqlType;
+        if (n.colScope >= 0)
+            return columnType(n);
+        if (sameAscii(n.text, "getdate()"))
+            return QStringLiteral("DATETIME");
+        return QString();
+    }
+    // A CAST / CONVERT to type t of a value whose own type is `from` ("" unknown), through
+    // vir_convert (SqliteFunctions.cpp), which converts as the server does.
+    static QString convertCall(const TypeSpec &t, const QString &value, const QString &style, const QString &from)
+    {
+        return QStringLiteral("vir_convert(%1, %2, %3, %4, %5, %6)")
+            .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
+                 t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, value, style,
+                 from.isEmpty() ? QStringLiteral("NULL") : quoteStr(from));
+    }
+    static QString convertCall(const ParsedType &t, const QString &value, const QString &style, const QString &from)
+    {
+        TypeSpec spec;
+        spec.name = t.name;
+        spec.len = t.max ? QStringLiteral("MAX") : t.len >= 0 ? QString::number(t.len) : QString();
+        spec.scale = t.scale >= 0 ? QString::number(t.scale) : QString();
+        return convertCall(spec, value, style, from);
+    }
+    // The type a CAST declares: a text type without a length is 30 long.
+    static QString castType(TypeSpec t)
+    {
+        if (t.len.isEmpty() && (t.name == QLatin1String("VARCHAR") || t.name == QLatin1String("NVARCHAR")
+                                || t.name == QLatin1String("CHAR") || t.name == QLatin1String("NCHAR")))
+            t.len = QStringLiteral("30");
+        return typeText(t);
+    }
     void foldPlus(Seq &s);
     // orderAllowed: ORDER BY without TOP may end this SELECT (the statement's own, or
     // INSERT ... SELECT), not a derived table or subquery.
@@ -1629,6 +1710,8 @@ void Rewriter::expr(Seq &s, bool selectBody)
         }
         case Node::Group:
             expr(n.kids);
+            if (n.caseGroup)
+                caseResults(n.kids);
             continue;
         case Node::Str: {
             // Rule: a text literal written as a date with a time of day, in the forms
@@ -1684,6 +1767,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
         }
     }
     s = std::move(out);
+    bareConditions(s, false);
     arithmeticRules(s);
     // Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
     for (size_t k = 0; k + 1 < s.size(); ++k) {
@@ -1706,6 +1790,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
 //                        also for <, >, ..., and for IN (numbers).
 void Rewriter::arithmeticRules(Seq &s)
 {
+    exactArithmetic(s);
     auto boundary = [&s](size_t k) {
         return k >= s.size() || s[k].kind == Node::Word || s[k].isOp(",");
     };
@@ -1752,6 +1837,127 @@ void Rewriter::arithmeticRules(Seq &s)
             if (numbers && !texts)
                 s[k - 1].text = QStringLiteral("vir_tonum(%1, 0)").arg(s[k - 1].text);
         }
+    }
+}
+
+// Rules of exact numbers, for a product or quotient of two plain operands (a column, a
+// CAST, a literal) whose types the statement tells:
+//   int * int literals beyond the int range -> error 8115 (SQLite would go on in 64 bits);
+//   money / int            -> money: rounded to 4 decimals (SQLite keeps every digit);
+//   decimal or money * decimal, money or int -> rounded to the product's scale (the sum of
+//                             the scales, 4 for money), where binary floating point would
+//                             leave 0.1 * 3 a hair off 0.3.
+void Rewriter::exactArithmetic(Seq &s)
+{
+    const auto loose = [&s](size_t k) {
+        return k >= s.size() || s[k].kind == Node::Word || s[k].isOp(",") || isComparison(s[k]) || s[k].isOp("+")
+               || s[k].isOp("-");
+    };
+    const auto scaleOf = [](const ParsedType &t) {
+        if (t.name == QLatin1String("MONEY") || t.name == QLatin1String("SMALLMONEY"))
+            return 4;
+        if (t.name == QLatin1String("DECIMAL") || t.name == QLatin1String("NUMERIC"))
+            return std::max(t.scale, 0);
+        return isIntegerType(t.name) ? 0 : -1;
+    };
+    for (size_t k = 1; k + 1 < s.size(); ++k) {
+        const bool times = s[k].isOp("*");
+        if ((!times && !s[k].isOp("/")) || !(k == 1 || loose(k - 2)) || !loose(k + 2))
+            continue;
+        const Node &a = s[k - 1], &b = s[k + 1];
+        if (times && a.kind == Node::Num && b.kind == Node::Num && isIntLiteral(a.text) && isIntLiteral(b.text)) {
+            const double product = a.text.toDouble() * b.text.toDouble();
+            if (a.text.toLongLong() <= INT32_MAX && b.text.toLongLong() <= INT32_MAX && (product > INT32_MAX || product < INT32_MIN))
+                serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."), m_stmt);
+            continue;
+        }
+        const ParsedType ta = parseType(exprType(Seq{a})), tb = parseType(exprType(Seq{b}));
+        const int sa = scaleOf(ta), sb = scaleOf(tb);
+        if (sa < 0 || sb < 0)
+            continue;
+        const bool money = sa == 4 && ta.name.endsWith(QLatin1String("MONEY"));
+        const bool moneyB = tb.name.endsWith(QLatin1String("MONEY"));
+        int places = -1;
+        QString type;
+        if (times && (sa > 0 || sb > 0)) {
+            places = money || moneyB ? 4 : std::min(sa + sb, 38);
+            type = money || moneyB ? QStringLiteral("MONEY") : QStringLiteral("DECIMAL(38,%1)").arg(places);
+        } else if (!times && money && isIntegerType(tb.name)) {
+            places = 4;
+            type = QStringLiteral("MONEY");
+        }
+        if (places < 0)
+            continue;
+        const QString right = times ? renderNode(b) : QStringLiteral("vir_div0(%1)").arg(renderNode(b));
+        Node r = Node::raw(QStringLiteral("round(%1 %2 %3, %4)").arg(renderNode(a), s[k].text, right).arg(places));
+        r.sqlType = type;
+        s[k - 1] = std::move(r);
+        s.erase(s.begin() + k, s.begin() + k + 2);
+    }
+}
+
+// Rule: the results of a CASE take the highest type among them: a text literal beside a
+// number (a literal or a number column) is converted to it when the statement is read,
+// error 245 (8114 for a decimal) when it is no number; SQLite would answer the text.
+// A searched CASE's WHEN is a condition (see bareConditions).
+void Rewriter::caseResults(Seq &kids) const
+{
+    std::vector<std::pair<size_t, size_t>> results;
+    for (size_t k = 0; k < kids.size(); ++k) {
+        if (!kids[k].isWord("THEN") && !kids[k].isWord("ELSE"))
+            continue;
+        size_t j = k + 1;
+        while (j < kids.size() && !kids[j].isWord("WHEN") && !kids[j].isWord("ELSE"))
+            ++j;
+        results.emplace_back(k + 1, j);
+        k = j - 1;
+    }
+    bool number = false, integer = true;
+    for (const auto &[from, to] : results) {
+        const QString type = exprType(Seq(kids.begin() + from, kids.begin() + to));
+        if (isNumberType(type)) {
+            number = true;
+            integer = integer && isIntegerType(type);
+        }
+    }
+    if (!number)
+        return;
+    for (const auto &[from, to] : results)
+        if (to == from + 1 && kids[from].kind == Node::Str) {
+            Node num;
+            num.kind = Node::Num;
+            num.text = literalAsNumber(kids[from].text, integer, m_stmt);
+            kids[from] = std::move(num);
+        }
+    if (!kids.empty() && kids[0].isWord("WHEN"))
+        bareConditions(kids, true);
+}
+
+// Rule: a condition must compare: a bare column or number where a condition is expected
+// (WHERE activo, ON 1, WHEN x THEN) is error 4145 on the server; SQLite would take any
+// value other than 0 as true.
+void Rewriter::bareConditions(const Seq &s, bool searchedCase) const
+{
+    bool between = false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k].isWord("BETWEEN"))
+            between = true;
+        const bool opens = s[k].isWord("WHERE") || s[k].isWord("ON") || s[k].isWord("HAVING") || s[k].isWord("OR")
+                           || s[k].isWord("NOT") || (searchedCase && s[k].isWord("WHEN")) || (s[k].isWord("AND") && !between);
+        if (s[k].isWord("AND"))
+            between = false;
+        if (!opens || k + 1 >= s.size())
+            continue;
+        const Node &c = s[k + 1];
+        const bool bare = (c.kind == Node::Raw && c.isColumn) || c.kind == Node::Num;
+        const bool closes = k + 2 >= s.size() || s[k + 2].isWord("AND") || s[k + 2].isWord("OR") || s[k + 2].isWord("THEN")
+                            || s[k + 2].isWord("GROUP") || s[k + 2].isWord("ORDER") || s[k + 2].isWord("HAVING")
+                            || s[k + 2].isWord("UNION") || s[k + 2].isWord("WHERE") || s[k + 2].isWord("INNER")
+                            || s[k + 2].isWord("LEFT") || s[k + 2].isWord("JOIN");
+        if (bare && closes)
+            serverError(4145, QStringLiteral("An expression of non-boolean type specified in a context where a condition is expected, near '%1'.")
+                                  .arg(k + 2 < s.size() ? renderNode(s[k + 2]) : renderNode(c)),
+                        m_stmt);
     }
 }
 
@@ -1814,6 +2020,16 @@ void Rewriter::foldPlus(Seq &s)
                 out.insert(out.end(), std::make_move_iterator(terms[t].begin()), std::make_move_iterator(terms[t].end()));
             }
             continue;
+        }
+        // Rule: a text literal beside a datetime is converted to datetime (datetime ranks
+        // above varchar): a text that is no date is error 241, where SQLite would join.
+        for (size_t t = 1; t < terms.size(); ++t) {
+            if (ops[t - 1] != QLatin1String("+"))
+                continue;
+            for (const auto &[text, other] : {std::pair(&terms[t - 1], &terms[t]), std::pair(&terms[t], &terms[t - 1])})
+                if (text->size() == 1 && (*text)[0].kind == Node::Str && parseType(exprType(*other)).name.startsWith(QLatin1String("DATE"))
+                    && !readsAsDate((*text)[0].text))
+                    serverError(241, QStringLiteral("Conversion failed when converting date and/or time from character string."), m_stmt);
         }
         auto textish = [](const Seq &term) {
             return term.size() == 1 && ((term[0].kind == Node::Str) || (term[0].kind == Node::Raw && term[0].isText));
@@ -1966,7 +2182,9 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
     // Rule: MIN and MAX of several values are SQLite's scalar forms; SQL Server's take one.
     if ((lname == QLatin1String("min") || lname == QLatin1String("max")) && args.size() > 1)
         unsupported(QStringLiteral("the SQLite-only %1() of several values").arg(lname.toUpper()));
-    warnIfNewer(lname, m_ctx.serverVersion);
+    // Rule: a function that came after the oldest supported server is error 195 there.
+    if (firstServerVersion(lname) > kOldestServer)
+        serverError(195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(lname.toUpper()), m_stmt);
     // Rule: ISNULL(a, b) is a postfix operator in SQLite; it becomes ifnull(a, b).
     if (lname == QLatin1String("isnull")) {
         if (args.size() != 2)
@@ -1974,7 +2192,15 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         const QString a = argText(0), b = argText(1);
         const Seq &first = args[0];
         const bool single = first.size() == 1 && first[0].kind == Node::Raw;
-        Node n = Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, b), single && first[0].isText);
+        // Rule: ISNULL(a, b) has the type and length of a: b is converted to it, so that a
+        // char(1) column and '' give ' ' and a longer text is cut. (Dates are left out: b
+        // stays as written.)
+        const QString type = exprType(first);
+        const ParsedType pt = parseType(type);
+        const bool convert = !type.isEmpty() && !isIdentityType(type)
+                             && (isTextType(type) || isNumberType(type) || pt.name == QLatin1String("BIT"));
+        const QString second = convert ? convertCall(pt, b, QStringLiteral("NULL"), QString()) : b;
+        Node n = Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, second), single && first[0].isText);
         if (single) {
             n.sqlType = first[0].sqlType;
             n.typeOfColumn = first[0].isColumn ? first[0].text : first[0].typeOfColumn;
@@ -2003,12 +2229,10 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         const TypeSpec t = readType(a, k);
         if (k != a.size())
             unsupported(QStringLiteral("the CAST type %1").arg(renderSeq(Seq(a.begin() + as + 1, a.end()))));
-        const QString v = exprText(Seq(a.begin(), a.begin() + as));
-        Node n = Node::raw(QStringLiteral("vir_convert(%1, %2, %3, %4, NULL)")
-                               .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
-                                    t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, v),
-                           isTextType(t.name));
-        n.sqlType = typeText(t);
+        Seq value(a.begin(), a.begin() + as);
+        expr(value);
+        Node n = Node::raw(convertCall(t, renderSeq(value), QStringLiteral("NULL"), exprType(value)), isTextType(t.name));
+        n.sqlType = castType(t);
         return n;
     }
     if (lname == QLatin1String("convert")) {
@@ -2020,11 +2244,8 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
             unsupported(QStringLiteral("the CONVERT type %1").arg(renderSeq(args[0])));
         const QString v = argText(1);
         const QString style = args.size() == 3 ? argText(2) : QStringLiteral("NULL");
-        Node n = Node::raw(QStringLiteral("vir_convert(%1, %2, %3, %4, %5)")
-                               .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
-                                    t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, v, style),
-                           isTextType(t.name));
-        n.sqlType = typeText(t);
+        Node n = Node::raw(convertCall(t, v, style, exprType(args[1])), isTextType(t.name));
+        n.sqlType = castType(t);
         return n;
     }
     // Rule: the date part of DATEADD / DATEDIFF / DATEPART / DATENAME is a keyword in
@@ -2145,6 +2366,9 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         --m_selectDepth;
         return;
     }
+    literalColumnsOfUnion(s);
+    if (topLevel)
+        m_unionInto = true;
     Seq out;
     size_t at = 0;
     for (bool first = true;; first = false) {
@@ -2168,6 +2392,35 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
     }
     s = std::move(out);
     --m_selectDepth;
+    if (topLevel && m_out.kind == Rewritten::Kind::SelectInto)
+        widestUnionTypes();
+    if (topLevel)
+        m_unionInto = false;
+}
+
+// Rule: a column of SELECT ... INTO made by a UNION is as wide as its widest member
+// (SQLite would declare the first member's type).
+void Rewriter::widestUnionTypes()
+{
+    if (m_memberTypes.empty())
+        return;
+    const size_t columns = m_memberTypes[0].size();
+    QStringList out;
+    for (size_t c = 0; c < columns; ++c) {
+        int widest = 0;
+        bool text = true, max = false;
+        for (const QStringList &member : m_memberTypes) {
+            const ParsedType t = c < size_t(member.size()) ? parseType(member[qsizetype(c)]) : ParsedType();
+            if (!isTextType(t.name) || (t.len < 0 && !t.max)) {
+                text = false;
+                break;
+            }
+            max = max || t.max;
+            widest = std::max(widest, t.len);
+        }
+        out << (text ? (max ? QStringLiteral("VARCHAR(MAX)") : QStringLiteral("VARCHAR(%1)").arg(widest)) : QString());
+    }
+    m_out.unionTypes = out;
 }
 
 void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
@@ -2251,14 +2504,149 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
         m_scopes.push_back(std::move(scope));
     }
     ScopeGuard guard{m_scopes};
+    selectListGrammar(s, k, listEnd);
     checkGrouping(s, k, listEnd);
     expr(s, true);
+    if (m_unionInto && m_selectDepth == 1) {
+        // A literal text is a varchar of its own length.
+        QStringList types;
+        const auto [listFrom, listTo] = selectList(s);
+        for (const auto &[a, b] : commaItems(s, listFrom, listTo))
+            types << (b > a && s[a].kind == Node::Str ? QStringLiteral("VARCHAR(%1)").arg(std::max<qsizetype>(s[a].text.size(), 1))
+                                                      : exprType(Seq(s.begin() + a, s.begin() + (b == a + 1 ? b : a + 1))));
+        m_memberTypes.push_back(types);
+    }
+    selectListCollation(s);
     if (!last)
         return;
     if (topLevel && m_out.kind == Rewritten::Kind::SelectInto)
         selectListTypes(s);
     if (!limit.isEmpty())
         s.push_back(Node::raw(QStringLiteral("LIMIT ") + limit));
+}
+
+// Rule: a column of a UNION takes the highest type of its members: a text literal in one
+// member and a number literal in another make the text a number, error 245 (8114) when it
+// is none (SELECT 'abc' UNION ALL SELECT 1); SQLite would answer both as they are.
+void Rewriter::literalColumnsOfUnion(Seq &s) const
+{
+    std::vector<std::pair<size_t, size_t>> members;
+    size_t at = 0;
+    for (size_t j = 1; j <= s.size(); ++j)
+        if (j == s.size() || s[j].isWord("UNION") || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT")) {
+            members.emplace_back(at, j);
+            at = j + 1;
+            if (at < s.size() && s[at].isWord("ALL"))
+                ++at;
+        }
+    // Per column, the literal of each member (nullptr: not a lone literal).
+    std::vector<std::vector<Node *>> columns;
+    for (const auto &[from, to] : members) {
+        const View member = View(s).subspan(from, to - from);
+        if (member.empty() || !member[0].isWord("SELECT"))
+            return;
+        const auto [listFrom, listTo] = selectList(member);
+        const auto items = commaItems(member, listFrom, listTo);
+        for (size_t c = 0; c < items.size(); ++c) {
+            if (columns.size() <= c)
+                columns.emplace_back();
+            const auto [a, b] = items[c];
+            const bool lone = b > a && (b == a + 1 || (b == a + 2 && member[a + 1].kind == Node::Name)
+                                        || (b == a + 3 && member[a + 1].isWord("AS")));
+            Node *n = &s[from + a];
+            columns[c].push_back(lone && (n->kind == Node::Str || n->kind == Node::Num) ? n : nullptr);
+        }
+    }
+    for (const auto &column : columns) {
+        bool number = false, integer = true;
+        for (const Node *n : column)
+            if (n && n->kind == Node::Num) {
+                number = true;
+                integer = integer && isIntLiteral(n->text);
+            }
+        if (!number)
+            continue;
+        for (Node *n : column)
+            if (n && n->kind == Node::Str) {
+                n->text = literalAsNumber(n->text, integer, m_stmt);
+                n->kind = Node::Num;
+            }
+    }
+}
+
+// Rules of the select list's grammar, as the server reads it:
+//   a comparison is no value (SELECT 1 < 2): error 102 near the operator;
+//   WHERE and HAVING cannot name an alias of the select list (they are read before it):
+//   error 207 for a name that no table of the FROM has. SQLite takes both.
+void Rewriter::selectListGrammar(const Seq &s, size_t listStart, size_t listEnd) const
+{
+    QStringList aliases;
+    for (const auto &[a, b] : commaItems(s, listStart, listEnd)) {
+        for (size_t j = a; j < b; ++j)
+            if (isComparison(s[j]) || s[j].isWord("LIKE") || s[j].isWord("BETWEEN") || s[j].isWord("AND") || s[j].isWord("OR"))
+                serverError(s[j].kind == Node::Op ? 102 : 156,
+                            s[j].kind == Node::Op ? QStringLiteral("Incorrect syntax near '%1'.").arg(s[j].text)
+                                                  : QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(s[j].text),
+                            m_stmt);
+        if (b >= a + 2 && s[b - 1].isSimpleName() && (s[b - 2].isWord("AS") || s[b - 2].kind != Node::Op))
+            aliases << s[b - 1].parts[0];
+        else if (b >= a + 2 && s[b - 1].kind == Node::Raw && s[b - 2].kind == Node::Raw && s[b - 2].text == QLatin1String("AS"))
+            aliases << s[b - 1].text.mid(1, s[b - 1].text.size() - 2);   // alias = expr, already written "AS \"alias\""
+    }
+    if (aliases.isEmpty() || m_scopes.empty())
+        return;
+    const auto isColumnHere = [this](const QString &name) {
+        const LowerWord lower(name);
+        for (const Scope &scope : m_scopes)
+            for (const ScopeTable &t : scope.tables) {
+                const auto &cols = columnsOf(t);
+                if (cols.isEmpty() || cols.contains(lower.text()))
+                    return true;   // unknown columns: the name may be one of them
+            }
+        return false;
+    };
+    const std::function<void(View)> look = [&](View part) {
+        for (size_t j = 0; j < part.size(); ++j) {
+            const Node &n = part[j];
+            if (n.isParen() && !(n.kids.size() > 0 && n.kids[0].isWord("SELECT")))
+                look(n.kids);
+            else if (n.kind == Node::Group && n.caseGroup)
+                look(n.kids);
+            else if (n.isSimpleName() && !(j + 1 < part.size() && part[j + 1].isParen()) && aliases.contains(n.parts[0], Qt::CaseInsensitive)
+                     && !isColumnHere(n.parts[0]))
+                serverError(207, QStringLiteral("Invalid column name '%1'.").arg(n.parts[0]), m_stmt);
+        }
+    };
+    for (size_t j = listEnd; j < s.size(); ++j) {
+        if (!s[j].isWord("WHERE") && !s[j].isWord("HAVING"))
+            continue;
+        size_t end = j + 1;
+        while (end < s.size() && !s[end].isWord("GROUP") && !s[end].isWord("ORDER") && !s[end].isWord("HAVING")
+               && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
+            ++end;
+        look(View(s).subspan(j + 1, end - j - 1));
+        j = end - 1;
+    }
+}
+
+// Rule: a text that is no column (a literal, a function's or a CAST's result) compares,
+// groups, and is made DISTINCT or UNIONed under the database's case-insensitive
+// collation, as columns are; SQLite would compare such values as binary.
+void Rewriter::selectListCollation(Seq &s) const
+{
+    const auto [listFrom, listTo] = selectList(s);
+    for (const auto &[a, b] : commaItems(s, listFrom, listTo)) {
+        if (b == a)
+            continue;
+        Node &n = s[a];
+        const bool plain = b == a + 1 || (b == a + 2 && s[a + 1].kind == Node::Raw) || (b == a + 3 && s[a + 1].isWord("AS"));
+        if (!plain)
+            continue;
+        if (n.kind == Node::Str)
+            n = Node::raw(enclosed(n.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
+        else if (n.kind == Node::Raw && n.isText && !n.isColumn && !n.text.endsWith(QLatin1String(" COLLATE NOCASE")))
+            n.text = u'(' + n.text + QLatin1String(") COLLATE NOCASE");
+    }
 }
 
 namespace {
@@ -2694,17 +3082,16 @@ void Rewriter::dropStatement(Seq &s)
 {
     if (s.size() >= 2 && s[1].isWord("TABLE")) {
         size_t k = 2;
-        bool ifExists = false;
-        if (k + 1 < s.size() && s[k].isWord("IF") && s[k + 1].isWord("EXISTS")) {
-            ifExists = true;
-            k += 2;
-        }
+        // Rule: DROP TABLE IF EXISTS came with SQL Server 2016: error 156 on the oldest
+        // supported server (IF OBJECT_ID(...) IS NOT NULL DROP TABLE is its form).
+        if (k < s.size() && s[k].isWord("IF"))
+            serverError(156, QStringLiteral("Incorrect syntax near the keyword 'IF'."), m_stmt);
         QStringList stmts;
         std::vector<Seq> names = splitCommas(Seq(s.begin() + k, s.end()));
         if (names.size() != 1 || names[0].size() != 1)
             unsupported(QStringLiteral("DROP TABLE of several tables"));
         const TableRef r = tableName(names[0][0]);
-        m_out.sql = QStringLiteral("DROP TABLE %1%2").arg(ifExists ? QStringLiteral("IF EXISTS ") : QString(), render(r));
+        m_out.sql = QStringLiteral("DROP TABLE ") + render(r);
         return;
     }
     if (s.size() >= 2 && s[1].isWord("INDEX")) {
@@ -2791,18 +3178,43 @@ void Rewriter::insertStatement(Seq &s)
     if (k >= s.size() || s[k].kind != Node::Name)
         unsupported(QStringLiteral("INSERT without a table"));
     const TableRef r = tableName(s[k]);
+    const QString tableWritten = s[k].lastPart();
     QString head = QStringLiteral("INSERT INTO ") + render(r);
     ++k;
+    // Rule: a value is stored as the column's type takes it (vir_assign: widths, rounding,
+    // ranges; see SqliteFunctions.cpp). An identity column takes no value: naming it is
+    // error 544, and an INSERT without a column list fills the other columns in order.
+    const QHash<QString, QString> types = columnTypesOf(r);
+    QStringList assignTypes;   // per value, the declared type of its column ("" unknown)
+    QStringList cols;
     if (k < s.size() && s[k].isParen()) {
-        QStringList cols;
         for (const Seq &c : splitCommas(s[k].kids)) {
             if (c.size() != 1 || c[0].kind != Node::Name)
                 unsupported(QStringLiteral("the INSERT column %1").arg(renderSeq(c)));
+            const QString type = types.value(c[0].lastPart().toLower());
+            if (isIdentityType(type))
+                serverError(544, QStringLiteral("Cannot insert explicit value for identity column in table '%1' when IDENTITY_INSERT is set to OFF.")
+                                     .arg(tableWritten), m_stmt);
             cols << quoteId(c[0].lastPart());
+            assignTypes << type;
         }
-        head += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
         ++k;
+    } else if (m_ctx.columnNames && !types.isEmpty() && !(k < s.size() && s[k].isWord("DEFAULT"))) {
+        for (const QString &name : m_ctx.columnNames(owned(r.schema), owned(r.table))) {
+            const QString type = types.value(name.toLower());
+            if (isIdentityType(type))
+                continue;
+            cols << quoteId(name);
+            assignTypes << type;
+        }
     }
+    if (!cols.isEmpty())
+        head += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
+    bool anyType = false;
+    for (const QString &t : assignTypes)
+        anyType = anyType || !t.isEmpty();
+    if (!anyType)
+        assignTypes.clear();
     QString returning;
     if (k < s.size() && s[k].isWord("OUTPUT")) {
         ++k;
@@ -2846,8 +3258,33 @@ void Rewriter::insertStatement(Seq &s)
     if (rest[0].isWord("SELECT")) {
         selectStatement(rest, false, true);
         body = renderSeq(rest);
+        if (!assignTypes.isEmpty()) {
+            // The SELECT's columns are named by position, then each is assigned.
+            QStringList names, values;
+            for (qsizetype c = 0; c < assignTypes.size(); ++c) {
+                names << QStringLiteral("\"c%1\"").arg(c + 1);
+                values << assigned(names.last(), assignTypes[c]);
+            }
+            body = QStringLiteral("WITH \"vir_src\"(%1) AS (%2) SELECT %3 FROM \"vir_src\"")
+                       .arg(names.join(QStringLiteral(", ")), body, values.join(QStringLiteral(", ")));
+        }
     } else if (rest[0].isWord("VALUES")) {
-        body = exprText(rest);
+        body = QStringLiteral("VALUES");
+        for (size_t v = 1; v < rest.size(); ++v) {
+            if (rest[v].isOp(",")) {
+                body += u',';
+                continue;
+            }
+            if (!rest[v].isParen())
+                unsupported(QStringLiteral("VALUES %1").arg(renderNode(rest[v])));
+            std::vector<Seq> items = splitCommas(std::move(rest[v].kids));
+            QStringList values;
+            for (size_t c = 0; c < items.size(); ++c) {
+                const QString text = exprText(std::move(items[c]));
+                values << (qsizetype(c) < assignTypes.size() ? assigned(text, assignTypes[qsizetype(c)]) : text);
+            }
+            body += QStringLiteral(" (") + values.join(QStringLiteral(", ")) + u')';
+        }
     } else if (rest[0].isWord("DEFAULT")) {
         body = QStringLiteral("DEFAULT VALUES");
     } else {
@@ -2894,14 +3331,21 @@ void Rewriter::updateStatement(Seq &s)
             unsupported(QStringLiteral("the SET item %1").arg(renderSeq(Seq(a.begin(), a.end()))));
     Seq setOut;
     {
+        // Rule: a value is stored as the column's type takes it (vir_assign); an identity
+        // column cannot be set (error 8102).
+        const QHash<QString, QString> types = columnTypesOf(tableName(s[1]));
         std::vector<Seq> items = splitCommas(std::move(setPart));
         for (size_t q = 0; q < items.size(); ++q) {
             if (q)
                 setOut.push_back(Node::raw(QStringLiteral(",")));
-            setOut.push_back(Node::raw(quoteId(items[q][0].lastPart())));
+            const QString column = items[q][0].lastPart();
+            const QString type = types.value(column.toLower());
+            if (isIdentityType(type))
+                serverError(8102, QStringLiteral("Cannot update identity column '%1'.").arg(column), m_stmt);
+            setOut.push_back(Node::raw(quoteId(column)));
             setOut.push_back(Node::raw(QStringLiteral("=")));
             Seq v(std::make_move_iterator(items[q].begin() + 2), std::make_move_iterator(items[q].end()));
-            setOut.push_back(Node::raw(exprText(v)));
+            setOut.push_back(Node::raw(assigned(exprText(v), type)));
         }
     }
     Seq where;

@@ -21,14 +21,12 @@ struct RewriteContext
     // Maps a database name as written to the name it is attached under
     // (its file's name); throws sql::Error for a database that does not exist.
     std::function<QString(const QString &)> resolveDatabase;
-    // Major version of the SQL Server the chosen provider stands for (9 for 2005,
-    // 10 for 2008, 11 for 2012); 0 when none was named. A function that only a later
-    // server has is run, with a warning in the log.
-    int serverVersion = 0;
     // Declared types of a table's columns (lower-case name -> SQL Server type as
     // declared); empty when the table is unknown. Without it, rules that depend on
     // a column's type are left out.
     std::function<QHash<QString, QString>(const QString &schema, const QString &table)> columnTypes;
+    // A table's column names in their order; empty when the table is unknown.
+    std::function<QStringList(const QString &schema, const QString &table)> columnNames;
 };
 
 struct Rewritten
@@ -60,6 +58,8 @@ struct Rewritten
                                 // An entry "@col" means: the declared type of column
                                 // col in "SELECT col " + probeFrom (SUM(c), ISNULL(c, 0)).
     QString probeFrom;
+    QStringList unionTypes;     // SelectInto of a UNION: per column, the widest text type of
+                                // its members where every member's is known, else empty
     QSet<QString> databases;    // attached names the statement needs
     bool needsDatabaseList = false;
 };

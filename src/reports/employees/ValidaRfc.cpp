@@ -89,11 +89,11 @@ void WorkTable::Build()
         QStringLiteral("SELECT T1.idempleado AS IdEmp,LTRIM(RTRIM(ISNULL(T1.codigopostal,''))) AS CP,"
                        "ISNULL(T1.iddepartamento,0) AS IdDepto,ISNULL(T2.numerodepartamento,0) AS NumDepto,"
                        "ISNULL(T3.StatusFlag,0) AS StatusFlag,"
-                       "CAST(REPLACE(RTRIM(CONCAT(RTRIM(CONCAT(LTRIM(RTRIM(ISNULL(T1.nombre,''))),' ',"
-                       "LTRIM(RTRIM(ISNULL(T1.apellidopaterno,''))))),' ',LTRIM(RTRIM(ISNULL(T1.apellidomaterno,''))))),"
+                       "CAST(REPLACE(RTRIM(RTRIM(LTRIM(RTRIM(ISNULL(T1.nombre,'')))+' '+"
+                       "LTRIM(RTRIM(ISNULL(T1.apellidopaterno,''))))+' '+LTRIM(RTRIM(ISNULL(T1.apellidomaterno,'')))),"
                        "CHAR(13)+CHAR(10),'<CRLF>') AS VARCHAR(124)) AS Nombre,"
-                       "CAST(CONCAT(ISNULL(T1.rfc,''),RIGHT(CASE WHEN T1.fechanacimiento IS NULL THEN '' "
-                       "ELSE FORMAT(T1.fechanacimiento,'yyyyMMdd') END,6),ISNULL(T1.homoclave,'')) AS VARCHAR(13)) AS RFC,"
+                       "CAST(ISNULL(T1.rfc,'')+ISNULL(RIGHT(CONVERT(VARCHAR(8),T1.fechanacimiento,112),6),'')"
+                       "+ISNULL(T1.homoclave,'') AS VARCHAR(13)) AS RFC,"
                        "T3.StatusDate,ISNULL(T3.Comment,'') AS Comment INTO ")
         + m_name
         + QStringLiteral(" FROM dbo.nom10001 AS T1"

@@ -181,7 +181,7 @@ void frmRep_302::runReport(ReportRun &run)
                        "ISNULL(T1.estadoempleado,'') AS EdoEmp,T1.fechaalta,T1.fechabaja,T1.fechareingreso,"
                        "ISNULL(T1.cidregistropatronal,0) AS IdRegPat,ISNULL(T1.idtipoperiodo,0) AS IdTipPer,ISNULL(T1.tipoprestacion,0) AS TipPrest,"
                        "T1.fechanacimiento,ISNULL(T1.rfc,'') AS RFC,ISNULL(T1.homoclave,'') AS HomCve,ISNULL(T1.curpi,'') AS CURPI,"
-                       "ISNULL(T1.curpf,'') AS CURPF,ISNULL(T1.zonasalario,'') AS ZonSal,ISNULL(T2.nombretipoperiodo,'') AS NomTipPer,"
+                       "ISNULL(T1.curpf,'') AS CURPF,ISNULL(RTRIM(T1.zonasalario),'') AS ZonSal,ISNULL(T2.nombretipoperiodo,'') AS NomTipPer,"
                        "ISNULL(T3.cregistroimss,'') AS RegIMSS,ISNULL(T4.descripcion,'') AS DscDepto,ISNULL(T5.Nombre,'') AS NomTipPrest"
                        " INTO #Temp_Emps FROM dbo.nom10001 AS T1 LEFT OUTER JOIN dbo.nom10023 AS T2 ON (T1.idtipoperiodo=T2.idtipoperiodo)"
                        " LEFT OUTER JOIN dbo.nom10035 AS T3 ON (T1.cidregistropatronal=T3.cidregistropatronal)"

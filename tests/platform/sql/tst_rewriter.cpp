@@ -28,8 +28,8 @@ private Q_SLOTS:
     void refused();
     void sqliteOnlyRefused_data();
     void sqliteOnlyRefused();
-    void newerFunctionsWarned_data();
-    void newerFunctionsWarned();
+    void newerFeaturesRefused_data();
+    void newerFeaturesRefused();
     void splitBatchKeepsLiterals();
     void longUnionChain();
     void columnLengthOfHugeDeclarations();
@@ -189,9 +189,6 @@ void TestRewriter::rows_data()
     QTest::newRow("LEN ignores trailing blanks") << "" << "SELECT LEN('ab  '), LEN('  ab'), LEN(''), LEN(NULL)" << "2|4|0|NULL";
     QTest::newRow("LEFT RIGHT") << "" << "SELECT LEFT('abcdef', 2), RIGHT('abcdef', 3), LEFT(nombre, 2) FROM nom10001 WHERE idempleado = 1" << "ab|def|Jo";
     QTest::newRow("CHAR") << "" << "SELECT 'a' + CHAR(65), LEN(CHAR(13) + CHAR(10))" << "aA|2";
-    QTest::newRow("CONCAT reads NULL as empty") << "" << "SELECT CONCAT('a', NULL, 1)" << "a1";
-    QTest::newRow("FORMAT date") << "" << "SELECT FORMAT(fechaalta, 'yyyyMMdd'), FORMAT(fechaalta, 'dd/MM/yyyy') FROM nom10001 WHERE idempleado = 1"
-                                 << "20200115|15/01/2020";
     QTest::newRow("YEAR MONTH DAY") << "" << "SELECT YEAR(fechaalta), MONTH(fechaalta), DAY(fechaalta) FROM nom10001 WHERE idempleado = 1" << "2020|1|15";
     QTest::newRow("UPPER LTRIM RTRIM REPLACE")
         << "" << "SELECT UPPER('josé'), LTRIM('  a'), RTRIM('b  ') + 'x', REPLACE('aXa', 'x', 'y')" << "JOSÉ|a|bx|aya";
@@ -283,9 +280,10 @@ void TestRewriter::rows_data()
         << "SELECT T1.idempleado, T2.FecFinPer FROM nom10001 AS T1 LEFT OUTER JOIN (SELECT T3.*,ROW_NUMBER() OVER(PARTITION BY T3.idempleado "
            "ORDER BY T3.FecFinPer DESC) AS NumCsc FROM #Temp_Sueldos AS T3) AS T2 ON (T1.idempleado=T2.idempleado) AND (T2.NumCsc=1) ORDER BY T1.idempleado"
         << "1|2024-02-15 00:00:00;2|2024-02-15 00:00:00;3|NULL";
+    // money * int is money (1.5 here), and money to int rounds: 2 a row.
     QTest::newRow("nested CAST and a SUM of differences")
         << "" << "SELECT SUM(CAST(CAST(importetotal * 15 AS INT) AS FLOAT)), SUM(importetotal - CAST(importetotal AS INT)) FROM nom10007 WHERE idempleado = 1"
-        << "5|0.5";
+        << "10|0.5";
 
     // ---- catalogue views
     QTest::newRow("INFORMATION_SCHEMA.TABLES") << "" << "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'NOM10001'" << "1";
@@ -444,57 +442,45 @@ void TestRewriter::sqliteOnlyRefused()
     refused();
 }
 
-namespace {
-QStringList gStandInWarnings;
-void keepStandInWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+void TestRewriter::newerFeaturesRefused_data()
 {
-    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("vireldo.standin"))
-        gStandInWarnings << text;
-}
-} // namespace
-
-void TestRewriter::newerFunctionsWarned_data()
-{
-    // Providers: SQLNCLI is SQL Server 2005, SQLNCLI10 2008, SQLNCLI11 2012. IIF, CONCAT
-    // and FORMAT came with 2012, TRIM with 2017.
+    // The oldest server the program supports is SQL Server 2008 R2, whatever provider the
+    // settings name: IIF, CONCAT, FORMAT and LAG came with 2012 (error 195 before), TRIM
+    // with 2017, DROP TABLE IF EXISTS with 2016 (error 156 near IF before).
     QTest::addColumn<QString>("provider");   // empty: a bare "sqlite:" source
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<QString>("warning");    // empty: none
-    QTest::newRow("IIF for 2008") << "SQLNCLI10" << "SELECT IIF(1 = 1, 'a', 'b')" << "a" << "IIF() exists from SQL Server 2012 on; the provider chosen is for SQL Server 2008";
-    QTest::newRow("CONCAT for 2005") << "SQLNCLI" << "SELECT CONCAT('a', 'b')" << "ab" << "CONCAT() exists from SQL Server 2012 on; the provider chosen is for SQL Server 2005";
-    QTest::newRow("TRIM for 2012") << "SQLNCLI11" << "SELECT TRIM('  a ')" << "a" << "TRIM() exists from SQL Server 2017 on; the provider chosen is for SQL Server 2012";
-    QTest::newRow("IIF for 2012") << "SQLNCLI11" << "SELECT IIF(1 = 2, 'a', 'b')" << "b" << "";
-    QTest::newRow("CONCAT, no provider") << "" << "SELECT CONCAT('c', 'd')" << "cd" << "";
-    QTest::newRow("ISNULL for 2005") << "SQLNCLI" << "SELECT ISNULL(NULL, 'e')" << "e" << "";
+    QTest::newRow("IIF, SQLNCLI10") << "SQLNCLI10" << "SELECT IIF(1 = 1, 'a', 'b')" << "#195";
+    QTest::newRow("CONCAT, SQLNCLI") << "SQLNCLI" << "SELECT CONCAT('a', 'b')" << "#195";
+    QTest::newRow("CONCAT, SQLNCLI11") << "SQLNCLI11" << "SELECT CONCAT('a', 'b')" << "#195";
+    QTest::newRow("FORMAT, no provider") << "" << "SELECT FORMAT(fechaalta, 'yyyyMMdd') FROM nom10001" << "#195";
+    QTest::newRow("TRIM, SQLNCLI11") << "SQLNCLI11" << "SELECT TRIM('  a ')" << "#195";
+    QTest::newRow("LAG, no provider") << "" << "SELECT LAG(idempleado) OVER (ORDER BY idempleado) FROM nom10001" << "#195";
+    QTest::newRow("DROP TABLE IF EXISTS") << "" << "DROP TABLE IF EXISTS #T" << "#156";
+    QTest::newRow("ISNULL, SQLNCLI") << "SQLNCLI" << "SELECT ISNULL(NULL, 'e')" << "e";
+    QTest::newRow("LTRIM(RTRIM()), no provider") << "" << "SELECT LTRIM(RTRIM('  a '))" << "a";
 }
 
-void TestRewriter::newerFunctionsWarned()
+void TestRewriter::newerFeaturesRefused()
 {
     QFETCH(QString, provider);
     QFETCH(QString, query);
     QFETCH(QString, expected);
-    QFETCH(QString, warning);
     QTemporaryDir dir;
     standin::buildSmallFolder(dir.path());
     sql::Connection cn;
     cn.Open(provider.isEmpty() ? QStringLiteral("sqlite:") + dir.path()
                                : QStringLiteral("provider=%1;data source=sqlite:%2; persist security info=True; user id=; password=;")
                                      .arg(provider, dir.path()));
-    gStandInWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepStandInWarnings);
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
     QString got;
     try {
-        // Run twice: the log is told once.
         sql::Recordset rs = cn.OpenRecordset(query);
         got = standin::rowsText(rs);
-        cn.OpenRecordset(query);
     } catch (const sql::Error &e) {
-        got = e.description();
+        got = QStringLiteral("#%1").arg(e.number());
     }
-    qInstallMessageHandler(previous);
     QCOMPARE(got, expected);
-    QCOMPARE(gStandInWarnings, warning.isEmpty() ? QStringList() : QStringList{warning});
 }
 
 void TestRewriter::splitBatchKeepsLiterals()
@@ -600,6 +586,81 @@ void TestRewriter::serverRules_data()
         << "UPDATE nom10001 SET nombre = nombre WHERE codigoempleado = 3" << "1 row";
     // LEN of a number counts the digits of its text.
     QTest::newRow("LEN of a number") << "SELECT LEN(12345)" << "5";
+    // With ANSI_WARNINGS on, a text longer than its varchar(n) / char(n) column is error
+    // 8152 on INSERT and UPDATE; only trailing blanks are cut silently.
+    QTest::newRow("INSERT VALUES too long") << "CREATE TABLE #W (c VARCHAR(3)); INSERT INTO #W VALUES ('abcd')" << "#8152";
+    QTest::newRow("INSERT SELECT too long") << "CREATE TABLE #W (c VARCHAR(3)); INSERT INTO #W (c) SELECT nombre FROM nom10001" << "#8152";
+    QTest::newRow("UPDATE too long") << "UPDATE nom10001 SET codigoempleado = 'abcdefghijk' WHERE idempleado = 1" << "#8152";
+    QTest::newRow("trailing blanks cut") << "CREATE TABLE #W (c VARCHAR(3)); INSERT INTO #W VALUES ('ab    '); SELECT c + '|' FROM #W" << "ab |";
+    // SELECT ... INTO: CAST to varchar without a length is varchar(30).
+    QTest::newRow("CAST AS VARCHAR INTO is varchar(30)")
+        << "SELECT CAST(nombre AS VARCHAR) AS n INTO #I FROM nom10001; "
+           "SELECT CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#I'"
+        << "30";
+    QTest::newRow("UNION ALL INTO takes the widest member")
+        << "SELECT 'a' AS x INTO #U UNION ALL SELECT 'abcdef'; "
+           "SELECT CHARACTER_MAXIMUM_LENGTH FROM tempdb.INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '#U'"
+        << "6";
+    // Assignment converts to the column's type: int truncates, money rounds to 4
+    // decimals and decimal(p,s) to s, a bit takes 1 for any other number than 0; out of
+    // range is 220 (tinyint) or 8115 (int), a text that is no int 245.
+    QTest::newRow("2.7 into int") << "CREATE TABLE #A (i INT); INSERT INTO #A VALUES (2.7); SELECT i FROM #A" << "2";
+    QTest::newRow("money rounds to 4 decimals")
+        << "CREATE TABLE #A (m MONEY); INSERT INTO #A VALUES (1.23456); SELECT COUNT(*) FROM #A WHERE m = 1.2346" << "1";
+    QTest::newRow("decimal(8,2) rounds to 2 decimals")
+        << "CREATE TABLE #A (d DECIMAL(8,2)); INSERT INTO #A VALUES (2.345); SELECT COUNT(*) FROM #A WHERE d = 2.35" << "1";
+    QTest::newRow("5 into bit is 1") << "CREATE TABLE #A (b BIT); INSERT INTO #A VALUES (5); SELECT COUNT(*) FROM #A WHERE b = 1" << "1";
+    QTest::newRow("256 into tinyint") << "CREATE TABLE #A (t TINYINT); INSERT INTO #A VALUES (256)" << "#220";
+    QTest::newRow("'abc' into int") << "CREATE TABLE #A (i INT); INSERT INTO #A VALUES ('abc')" << "#245";
+    QTest::newRow("int out of range") << "CREATE TABLE #A (i INT); INSERT INTO #A VALUES (2147483648)" << "#8115";
+    QTest::newRow("UPDATE int column to 'x'") << "UPDATE nom10001 SET iddepartamento = 'x' WHERE idempleado = 1" << "#245";
+    QTest::newRow("char(3) is padded")
+        << "CREATE TABLE #A (c CHAR(3)); INSERT INTO #A VALUES ('a'); SELECT DATALENGTH(c), c + '|' FROM #A" << "3|a  |";
+    // An identity column is left out of an INSERT; a value for it is error 544.
+    QTest::newRow("INSERT without the identity column")
+        << "CREATE TABLE #Id (id INT IDENTITY(1,1), n VARCHAR(5)); INSERT INTO #Id VALUES ('x'); SELECT id, n FROM #Id" << "1|x";
+    QTest::newRow("explicit identity value")
+        << "CREATE TABLE #Id (id INT IDENTITY(1,1), n VARCHAR(5)); INSERT INTO #Id (id, n) VALUES (5, 'x')" << "#544";
+    // ISNULL(a, b) has the type and length of a; a char(n) value is n long.
+    QTest::newRow("ISNULL takes the first argument's type")
+        << "CREATE TABLE #C (c CHAR(1), v VARCHAR(3), i INT); INSERT INTO #C VALUES (NULL, NULL, NULL); "
+           "SELECT ISNULL(c, '') + '|', ISNULL(v, 'abcdef'), DATALENGTH(ISNULL(c, '')), ISNULL(i, '') FROM #C"
+        << " ||abc|1|0";
+    // Exact numbers: money / int keeps 4 decimals; money to int rounds (decimal truncates);
+    // a decimal product is rounded to its scale; ROUND with negative places and truncation;
+    // an int product beyond the int range is 8115.
+    QTest::newRow("money / int") << "SELECT COUNT(*) FROM nom10001 WHERE idempleado = 1 AND sueldodiario / 3 = 116.8333" << "1";
+    QTest::newRow("money to int rounds") << "SELECT CAST(sueldodiario AS INT), CAST(350.5 AS INT) FROM nom10001 WHERE idempleado = 1" << "351|350";
+    QTest::newRow("decimal product at its scale") << "SELECT CASE WHEN 0.1 * 3 = 0.3 THEN 'ok' ELSE 'no' END" << "ok";
+    QTest::newRow("ROUND to tens") << "SELECT ROUND(748.58, -1)" << "750";
+    QTest::newRow("ROUND truncating") << "SELECT ROUND(748.58, 0, 1), ROUND(-2.5, 0)" << "748|-3";
+    QTest::newRow("int product overflows") << "SELECT 65536 * 65536" << "#8115";
+    // Conversions to text: money has 2 decimals, an int too long for the text is '*', a
+    // float shows 6 significant digits, a datetime 'Mon dd yyyy hh:miAM'.
+    QTest::newRow("money to varchar") << "SELECT CAST(sueldodiario AS VARCHAR(20)) FROM nom10001 WHERE idempleado = 1" << "350.50";
+    QTest::newRow("int too long for varchar(3)") << "SELECT CAST(12345 AS VARCHAR(3))" << "*";
+    QTest::newRow("float to varchar")
+        << "SELECT CAST(CAST(3.14159265 AS FLOAT) AS VARCHAR(20)), CAST(CAST(123456789 AS FLOAT) AS VARCHAR(20))" << "3.14159|1.23457e+008";
+    QTest::newRow("datetime to varchar") << "SELECT CAST(fechaalta AS VARCHAR(20)) FROM nom10001 WHERE idempleado = 1" << "Jan 15 2020 12:00AM";
+    // Data-type precedence: the text converts to the higher type (int, datetime) and fails.
+    QTest::newRow("CASE of text and int") << "SELECT CASE WHEN 1 = 1 THEN 'a' ELSE 0 END" << "#245";
+    QTest::newRow("CASE of a number text and int") << "SELECT CASE WHEN 1 = 1 THEN '7' ELSE 0 END" << "7";
+    QTest::newRow("UNION ALL of text and int") << "SELECT 'abc' UNION ALL SELECT 1" << "#245";
+    QTest::newRow("text + datetime") << "SELECT 'Fecha: ' + fechaalta FROM nom10001" << "#241";
+    // Literals and expression results compare under the database's case-insensitive collation.
+    QTest::newRow("UNION of literals") << "SELECT COUNT(*) FROM (SELECT 'a' AS x UNION SELECT 'A') t" << "1";
+    QTest::newRow("DISTINCT of an expression")
+        << "CREATE TABLE #G (n VARCHAR(5)); INSERT INTO #G VALUES ('ab'); INSERT INTO #G VALUES ('AB'); "
+           "SELECT COUNT(*) FROM (SELECT DISTINCT LEFT(n, 2) AS p FROM #G) x"
+        << "1";
+    // Grammar: WHERE cannot name a select-list alias (207); a comparison is no value
+    // (102); a bare column is no condition (4145); LIKE ... ESCAPE.
+    QTest::newRow("alias in WHERE") << "SELECT idempleado * 2 AS doble FROM nom10001 WHERE doble > 2" << "#207";
+    QTest::newRow("SELECT 1 < 2") << "SELECT 1 < 2" << "#102";
+    QTest::newRow("bare bit column as condition") << "SELECT idempleado FROM nom10001 WHERE activo" << "#4145";
+    QTest::newRow("LIKE ESCAPE")
+        << "SELECT (SELECT COUNT(*) FROM nom10003 WHERE 'a_b' LIKE 'a!_b' ESCAPE '!'), (SELECT COUNT(*) FROM nom10003 WHERE 'axb' LIKE 'a!_b' ESCAPE '!')"
+        << "2|0";
 }
 
 void TestRewriter::serverRules()

@@ -187,6 +187,8 @@ void TestFrmRep302::byCode()
     WorkPaperFixture f;
     addFebruary(f);
     f.open();
+    // BETO has no salary zone: a char(1) column, which ISNULL(..., '') reads as ' ' on a server.
+    gCnn.Execute(QStringLiteral("UPDATE nom10001 SET zonasalario = NULL WHERE codigoempleado = '002'"));
     frmRep_302 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
@@ -211,6 +213,7 @@ void TestFrmRep302::byCode()
     QCOMPARE(probe.row(6, 18).section(QLatin1Char('|'), 13), QStringLiteral("Periodo Quincenal|B|A0287654102||Ley"));
     // BETO: only a provision, a row all the same.
     QCOMPARE(probe.row(7, 11), QStringLiteral("002|BETO RUIZ|A|2020-01-06||0|0|=F7-G7>0|=G7*$I$3>0|50|=I7-J7>-50"));
+    QCOMPARE(probe.text(7, 15), QString());
     // CARLA left: her leave date and hire date; erogations keep their four decimals, the base is rounded.
     QCOMPARE(probe.row(8, 7), QStringLiteral("003|CARLA DIAZ|B|2025-01-20|2020-01-06|1000.125|1000.12"));
     QCOMPARE(probe.row(9, 11), QStringLiteral("=COUNTA(F6:F8)>3|Empresa||||=SUM(F6:F8)>11500.125|=SUM(G6:G8)>10500.12|"
