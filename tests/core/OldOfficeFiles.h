@@ -14,7 +14,7 @@
 #define SKIP_WITHOUT_LIBREOFFICE()                                                                                     \
     do {                                                                                                               \
         if (files::officeConverter().isEmpty())                                                                        \
-            QSKIP("LibreOffice (soffice) is not installed: no .xls/.doc fixture can be made (scripts/setup tryout)");  \
+            QSKIP("LibreOffice (soffice) is not installed: no .xls/.doc fixture can be made (scripts/setup installs it)");  \
     } while (false)
 
 // path saved next to itself as ".xls" or ".doc"; empty when LibreOffice failed.
