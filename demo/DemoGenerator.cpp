@@ -1199,7 +1199,8 @@ private:
         addNet(lines);
         writeLines(e, p, lines, accum);
 
-        if (e.tipo != 1) {
+        // Every period type keeps its per-period employee record, as a payroll does.
+        {
             Statement &st = m_perData;
             int i = 0;
             st.bindInt(++i, e.id);
@@ -1265,7 +1266,7 @@ private:
         lines.push_back({.c = cISN, .total = pct(lines.front().total, m_spec->isnRate)});
         addNet(lines);
         writeLines(e, p, lines, accum);
-        if (e.tipo != 1) {
+        {
             // The extraordinary payroll has its per-period record too.
             Statement &st = m_perData;
             st.bindInt(1, e.id);

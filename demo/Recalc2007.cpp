@@ -95,6 +95,11 @@ void addRecalc2007(Company &co, int idTipoPeriodo, const QList<Staff2007> &staff
                                 .importeTotal = balance, .where = Where::Historic});
             co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = neto, .importeTotal = cents(amount - balance),
                             .where = Where::Historic});
+            // The period's employee record: every day paid, none missed.
+            co.insert(QStringLiteral("nom10034"),
+                      {{"idempleado", e.id}, {"idtipoperiodo", idTipoPeriodo}, {"cidperiodo", january[p]},
+                       {"sueldodiario", e.dailySalary}, {"cdiastrabajados", days}, {"cdiaspagados", days},
+                       {"cdiascotizados", days}, {"cdiasausencia", 0}, {"cdiasincapacidades", 0}, {"cdiasvacaciones", 0}});
         }
     }
     // The year's accumulations of those movements, January only.

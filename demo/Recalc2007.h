@@ -1,7 +1,7 @@
 #pragma once
 
-// January to December 2007 of one period type (one without per-period data), with movements of January of
-// the staff already on the payroll then, and the published 2007 monthly ISR
+// January to December 2007 of one period type, with movements and per-period records of
+// January of the staff already on the payroll then, and the published 2007 monthly ISR
 // tariff, subsidy and salary-credit tables: what the recalculation under the
 // 2007 rules reads.
 

@@ -73,6 +73,13 @@ int addSettlement(Company &co, int idTipoPeriodo, int workingPeriodId, const QDa
     for (const auto &l : lines)
         co.addMovement({.idEmpleado = id, .idPeriodo = workingPeriodId, .idConcepto = co.conceptId(l.tipo, l.numero),
                         .importeTotal = l.importe, .importe1 = l.importe, .where = Where::Current});
+    // The period's employee record, as the payroll keeps it for everyone it pays.
+    co.insert(QStringLiteral("nom10034"),
+              {{"idempleado", id}, {"idtipoperiodo", idTipoPeriodo}, {"cidperiodo", workingPeriodId},
+               {"iddepartamento", idDepartamento}, {"idpuesto", idPuesto}, {"idturno", 1}, {"cidregistropatronal", 1},
+               {"fechaalta", QDate(2021, 3, 1)}, {"fechabaja", leaveDate}, {"basecotizacionimss", "F"},
+               {"sueldodiario", daily}, {"sueldointegrado", 650.20}, {"cdiastrabajados", 5}, {"cdiaspagados", 5},
+               {"cdiascotizados", 5}, {"cdiasausencia", 0}, {"cdiasincapacidades", 0}, {"cdiasvacaciones", 0}});
     return id;
 }
 

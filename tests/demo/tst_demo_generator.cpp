@@ -57,7 +57,7 @@ private Q_SLOTS:
     void taxRangeHoldsOnlyTax();
     void accumulationsMatchTheirMovements();
     void netPayIsPerceptionsLessDeductions();
-    void perPeriodDataForEveryTypeButOne();
+    void perPeriodDataForEveryType();
     void identifiersPassTheirChecks();
     void valueDomainsAreCovered_data();
     void valueDomainsAreCovered();
@@ -315,15 +315,17 @@ void TestDemoGenerator::netPayIsPerceptionsLessDeductions()
              0);
 }
 
-void TestDemoGenerator::perPeriodDataForEveryTypeButOne()
+void TestDemoGenerator::perPeriodDataForEveryType()
 {
     for (SqliteFile *f : {m_main.get(), m_old.get()}) {
-        QCOMPARE(count(*f, "SELECT COUNT(*) FROM (SELECT DISTINCT m.idempleado, m.idperiodo FROM nom10007 m JOIN nom10001 e USING(idempleado) "
-                           "WHERE e.idtipoperiodo<>1 UNION SELECT DISTINCT m.idempleado, m.idperiodo FROM nom10008 m JOIN nom10001 e "
-                           "USING(idempleado) WHERE e.idtipoperiodo<>1) x LEFT JOIN nom10034 d ON d.idempleado=x.idempleado "
-                           "AND d.cidperiodo=x.idperiodo WHERE d.idempleado IS NULL"),
+        // A payroll keeps the record for every period an employee was paid in, whatever
+        // his period type.
+        QCOMPARE(count(*f, "SELECT COUNT(*) FROM (SELECT DISTINCT idempleado, idperiodo FROM nom10007 UNION "
+                           "SELECT DISTINCT idempleado, idperiodo FROM nom10008) x LEFT JOIN nom10034 d ON "
+                           "d.idempleado=x.idempleado AND d.cidperiodo=x.idperiodo WHERE d.idempleado IS NULL"),
                  0);
-        QCOMPARE(count(*f, "SELECT COUNT(*) FROM nom10034 d JOIN nom10001 e USING(idempleado) WHERE e.idtipoperiodo=1"), 0);
+        QVERIFY(count(*f, "SELECT COUNT(*) FROM nom10034 d JOIN nom10002 p ON p.idperiodo=d.cidperiodo "
+                          "WHERE p.idtipoperiodo=1") > 0);
         QCOMPARE(count(*f, "SELECT COUNT(*) FROM (SELECT idempleado, cidperiodo FROM nom10034 GROUP BY 1, 2 HAVING COUNT(*)>1)"), 0);
     }
     QVERIFY(count(main(), "SELECT COUNT(*) FROM nom10034 WHERE cdiaspagados>0") > 1000);

@@ -5,6 +5,7 @@
 #include "AnnualSheets.h"
 
 #include "AnnualFormulas.h"
+#include "AnnualTaxRule.h"
 #include "Database.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -28,14 +29,14 @@ const QString kSheet1Columns =
     QStringLiteral("05Cod|30Empleado|10Ingreso|10Baja|03Edo|06Días|10Perc Total|10Gravado|10Exento|10ISPT Ret|10Sub Empleo Ent|"
                    "10ISPT Cal|10Sub Empleo Cal|10Dif ISPT|10Dif Sub Empleo|10ISR Contra|10ISR Favor|10Imp A/Sub|"
                    "10Sub Empleo Acr Mens|10Sueldo Diario|16RFC|20CURP|12Reg Patronal|12Periodo|");
-// The employer makes no annual calculation for one who left before 1 December or
-// earned more than 400,000 in the year (LISR art. 97); one who left in December
-// is calculated.
-const QString kLegend = QStringLiteral("37No se realizó cálculo por Baja anterior al 1 Dic\\06No se realizó cálculo por ingreso "
-                                       "después del 1 Ene\\41No se realizó cálculo por ingresos mayores a 400,000\\03Emps con "
-                                       "Afore=2 forzado a no hacer cálculo anual\\45Emps con RFC ó CURP Incompleto\\");
-const QString kAboveNote = QStringLiteral("Sin cálculo anual: ingresos del ejercicio mayores a 400,000 (LISR art. 97)");
-const Currency kMarkAbove = Currency::fromTenThousandths(400000LL * 10000);
+// The rows left without calculation (LISR art. 97) and the other marks.
+const QString kLegend = QStringLiteral("37") + annualtax::LeftLegend() + QStringLiteral("\\06No se realizó cálculo por ingreso "
+                                                                                   "después del 1 Ene\\41")
+                        + annualtax::AboveLegend()
+                        + QStringLiteral("\\03Emps con Afore=2 forzado a no hacer cálculo anual\\45Emps con RFC ó CURP "
+                                         "Incompleto\\");
+const QString kAboveNote = QStringLiteral("Sin cálculo anual: ingresos del ejercicio, exentos incluidos, mayores a 400,000 "
+                                          "(LISR art. 97)");
 
 void put(int row, int col, const QString &text)
 {
@@ -172,7 +173,7 @@ AnnualDates WriteEmployeeDates(int &row, int exercise, qint64 id, const QString 
     d.effective = reentered > hired ? reentered : hired;
     if (d.effective != gRefDate)
         put(row, 3, d.effective.toString(QStringLiteral("yyyy-MM-dd")));
-    if (d.effective > d.start) {
+    if (annualtax::EnteredAfterJanuary(d.effective, exercise)) {
         d.start = d.effective;
         d.calculate = false;
         if (shade)
@@ -192,7 +193,7 @@ AnnualDates WriteEmployeeDates(int &row, int exercise, qint64 id, const QString 
     if (left < d.end) {
         d.end = left;
         d.noProjection = true;
-        if (left < QDate(exercise, 12, 1)) {
+        if (annualtax::LeftBeforeDecember(left, exercise)) {
             d.calculate = false;
             if (shade)
                 SetCellShading(row, 4, 37);
@@ -291,11 +292,12 @@ AnnualSheetsEnd WriteAnnualSheets(ReportRun &run, const AnnualSheetRun &spec, co
             put(r, 19, e.credited);
             put(r, 20, e.daily);
         }
-        // The taxable income as the sheet has it (a projection included).
+        // The incomes as the sheet has them (a projection included): the limit looks at
+        // the whole, the tax at the taxable part.
         const Currency taxable = EvaluatedCell(r, 8);
-        if (taxable > kMarkAbove) {
-            SetCellShading(r, 8, 41);
-            SetCellComment(r, 8, kAboveNote);
+        if (annualtax::IncomeAboveLimit(EvaluatedCell(r, 7))) {
+            SetCellShading(r, 7, 41);
+            SetCellComment(r, 7, kAboveNote);
             d.calculate = false;
         }
         // The differences as plain subtractions: a calculated tax of exactly 0 with

@@ -212,10 +212,16 @@ void frmRep_508::FillModelList()
     lblDocWordModelo->setEnabled(exists);
     cboDocWordModelo->setEnabled(exists);
     if (exists) {
-        const QStringList names =
-            QDir(folder).entryList({QStringLiteral("*.docx")}, QDir::Files | QDir::Readable, QDir::Name);
-        for (const QString &name : names)
-            cboDocWordModelo->addItem(name.chopped(5).trimmed(), name);
+        // Models of older Word versions (.doc) too, converted when the run starts; one
+        // kept in both formats shows its old copy marked.
+        const QStringList names = QDir(folder).entryList({QStringLiteral("*.docx"), QStringLiteral("*.doc")},
+                                                         QDir::Files | QDir::Readable, QDir::Name);
+        for (const QString &name : names) {
+            const bool old = !name.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive);
+            const QString base = name.chopped(old ? 4 : 5);
+            const bool twin = old && names.contains(base + QStringLiteral(".docx"), Qt::CaseInsensitive);
+            cboDocWordModelo->addItem(base.trimmed() + (twin ? QStringLiteral(" (.doc)") : QString()), name);
+        }
     }
     cboDocWordModelo->setCurrentIndex(-1);
 }

@@ -7,6 +7,7 @@
 #include "WholeFile.h"
 #include "Globals.h"
 #include "MsgBox.h"
+#include "OfficeConvert.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -197,13 +199,21 @@ void frmRep_508::runReport(ReportRun &r)
                           notTitle);
         return;
     }
-    const QString modelPath =
+    const QString chosenModel =
         QDir(txtPathDocsWord[0]->text().trimmed()).filePath(cboDocWordModelo->currentData().toString());
     const QString folder = txtPathDocsWord[1]->text().trimmed();
-    if (!QFileInfo(modelPath).isFile()) {
-        r.nothingProduced(QStringLiteral("\r\n Contrato Modelo no encontrado:\r\n\r\n     ") + modelPath, notTitle);
+    if (!QFileInfo(chosenModel).isFile()) {
+        r.nothingProduced(QStringLiteral("\r\n Contrato Modelo no encontrado:\r\n\r\n     ") + chosenModel, notTitle);
         return;
     }
+    // A model of an older Word version is read from its converted copy.
+    QTemporaryDir work;
+    const files::OfficeCopy modelCopy = files::modernOfficeCopy(chosenModel, work.path());
+    if (modelCopy.path.isEmpty()) {
+        r.nothingProduced(modelCopy.problem, notTitle);
+        return;
+    }
+    const QString modelPath = modelCopy.path;
     const ContractCompany company = readCompany();
 
     std::vector<ContractRow> rows;

@@ -265,13 +265,14 @@ void frmRep_516::cmdFindModelSheet_Click()
     const QString current = txtModelSheet->text().trimmed();
     const QString start = current.isEmpty() ? QString() : QFileInfo(QDir::fromNativeSeparators(current)).absolutePath();
     const QString chosen =
-        QFileDialog::getOpenFileName(this, lblModelSheet->text(), start, QStringLiteral("Excel (*.xlsx)")).trimmed();
+        QFileDialog::getOpenFileName(this, lblModelSheet->text(), start, QStringLiteral("Excel (*.xlsx *.xls)")).trimmed();
     if (chosen.isEmpty()) {
         txtModelSheet->setFocus();
         return;
     }
     // Paths keep their case: a lower-cased path names another file where names are case-sensitive.
-    if (chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+    // A model of an older Excel version (.xls) is converted when the run starts.
+    if (chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive) || chosen.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         txtModelSheet->setText(QDir::toNativeSeparators(chosen));
     else
         ShowLogWindow(this, QStringLiteral("\r\n\r\n          Seleccione Archivo Excel"), QStringLiteral("Archivo Inválido"));

@@ -12,6 +12,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "LeadingNumber.h"
+#include "OfficeConvert.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <limits>
 #include <stdexcept>
@@ -153,7 +155,7 @@ void frmRep_516::OpenModelWorkbook(int week)
 
 void frmRep_516::runReport(ReportRun &run)
 {
-    const QString model = QDir::fromNativeSeparators(txtModelSheet->text().trimmed());
+    const QString chosenModel = QDir::fromNativeSeparators(txtModelSheet->text().trimmed());
     const bool perGroup = chkSheetX->isChecked() && m_order >= 3;
     const bool byValue = m_order >= 5;
     const int week = chosenWeek();
@@ -161,6 +163,15 @@ void frmRep_516::runReport(ReportRun &run)
     const qint64 count = BuildTempTables(run);
     if (count <= 0)
         return;
+    // A model of an older Excel version is read from its converted copy; the
+    // workbooks are saved as .xlsx all the same.
+    QTemporaryDir work;
+    const files::OfficeCopy modelCopy = files::modernOfficeCopy(chosenModel, work.path());
+    if (modelCopy.path.isEmpty()) {
+        run.nothingProduced(modelCopy.problem);
+        return;
+    }
+    const QString model = modelCopy.path;
 
     const QString folderText = txtPathSheet->text();
     QString folder = QDir::fromNativeSeparators(folderText.trimmed());

@@ -1,5 +1,6 @@
 #include "DimRules.h"
 
+#include "AnnualTaxRule.h"
 #include "DateText.h"
 #include "Globals.h"
 
@@ -105,23 +106,34 @@ const QStringList &IsrFieldList()
     return list;
 }
 
-Year EmployeeYear(const Employee &e, int exercise)
+Currency YearIncome(const TypeSums &sums)
+{
+    Currency total;
+    for (int i = 1; i <= kOtherSlot; ++i)
+        total += sums[i][0].rounded(2);
+    return total;
+}
+
+Year EmployeeYear(const Employee &e, int exercise, Currency yearIncome)
 {
     Year y;
     y.start = QDate(exercise, 1, 1);
     const QDate entry = e.rehired > e.hired ? e.rehired : e.hired;
-    if (entry > y.start) {
+    if (annualtax::EnteredAfterJanuary(entry, exercise)) {
         y.entered = true;
         y.calc = false;
         y.start = entry;
     }
     y.end = QDate(exercise, 12, 31);
     if (e.status == QLatin1String("B") && e.left < y.end) {
-        y.left = true;
-        y.calc = false;
         y.end = e.left;
+        // One who left in December still gets the calculation.
+        if (annualtax::LeftBeforeDecember(e.left, exercise)) {
+            y.left = true;
+            y.calc = false;
+        }
     }
-    if (e.afore == QLatin1String("2"))
+    if (e.afore == QLatin1String("2") || annualtax::IncomeAboveLimit(yearIncome))
         y.calc = false;
     y.lastMonth = y.start >= y.end ? 12 : y.end.month();
     return y;

@@ -71,8 +71,11 @@ struct Year
     int lastMonth = 12;
 };
 
-// The employee's span of the exercise and whether the annual calculation applies.
-Year EmployeeYear(const Employee &e, int exercise);
+// The whole income of the slots, taxed and exempt.
+Currency YearIncome(const TypeSums &sums);
+// The employee's span of the exercise and whether the annual calculation applies;
+// yearIncome is his YearIncome.
+Year EmployeeYear(const Employee &e, int exercise, Currency yearIncome);
 // Whole years of service for a separation payment, up to the end of his year.
 int YearsOfService(const Employee &e, const QDate &yearEnd);
 

@@ -13,6 +13,7 @@
 #include "PeriodRangeList.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "TaxConcepts.h"
 #include "RunOutcome.h"
 #include "RunButtons.h"
 #include "SelectionFrames.h"
@@ -318,7 +319,9 @@ void frmRep_405::startRun(bool certificates)
     m_incomplete.clear();
     m_notFound.clear();
     fraConstansR->hide();
-    const bool ran = RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
+    // Deductions 42 to 50 are summed as tax withheld, as in the annual calculation.
+    ReportRun frame({cmdDoReport, anmDoReport, prgDoingReport});
+    const bool ran = RunNamingNonTaxDeductions(this, frame, 42, 50, [this](ReportRun &r) { runReport(r); });
     fraConstansR->show();
     if (!ran || (m_incomplete.isEmpty() && m_notFound.isEmpty()))
         return;

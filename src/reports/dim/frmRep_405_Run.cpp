@@ -3,6 +3,7 @@
 
 #include "frmRep_405.h"
 
+#include "AnnualTaxRule.h"
 #include "Database.h"
 #include "DimCertificate.h"
 #include "DimRules.h"
@@ -38,9 +39,9 @@ using dim::kSeparationSlot;
 
 const QString kWaitNote = QStringLiteral("....Calculando...");
 const QString kWhole = QStringLiteral("#,##0_);[RED](#,##0);#,##0_)");
-const QStringList kLegend = {QStringLiteral("37No se realizó cálculo por Baja anterior al 31 Dic"),
+const QStringList kLegend = {QStringLiteral("37") + annualtax::LeftLegend(),
                              QStringLiteral("06No se realizó cálculo por ingreso después del 1 Ene"),
-                             QStringLiteral("41Emp con ingresos mayores a 400,000"),
+                             QStringLiteral("41") + annualtax::AboveLegend(),
                              QStringLiteral("03Emp con Afore=2 forzado a no hacer cálculo anual"),
                              QStringLiteral("45Emp con RFC ó CURP Incompleto"),
                              QStringLiteral("40Emp con pago Separación"),
@@ -190,7 +191,7 @@ void WriteDimTypeRows(Run405 &st, const dim::TypeSums &sums, bool skip400k, bool
     SetNumberFormat(st.row, 7, kWhole);
     gXlSheet->cells(st.row, 7).setFormula(QStringLiteral("=") + CellAddress(st.row, 4) + QLatin1Char('-')
                                           + CellAddress(st.row, 5) + QLatin1Char('-') + CellAddress(st.row, 6));
-    if (!skip400k && total > Currency::fromUnits(400000))
+    if (!skip400k && annualtax::IncomeAboveLimit(total))
         SetCellShading(st.row, 4, kShade400k);
     if ((total - taxed - exempt).rounded(2) != Currency())
         SetCellShading(st.row, 7, kShadeDifference);
@@ -429,7 +430,7 @@ void frmRep_405::runReport(ReportRun &run)
         if (any) {
             const dim::Employee &e = found->first();
             ++nEmp;
-            const dim::Year year = dim::EmployeeYear(e, st.exercise);
+            const dim::Year year = dim::EmployeeYear(e, st.exercise, dim::YearIncome(sums));
             for (int i = 1; i <= kOtherSlot; ++i)
                 for (int j = 0; j < 3; ++j)
                     totals[i][j] += sums[i][j].rounded(2);

@@ -266,6 +266,9 @@ void frmRep_304::optTipSal_Click()
         dtpFecha[i]->setVisible(!bimester);
         lblFechaDsc[i]->setVisible(!bimester);
     }
+    // The box caps the salaries of the dates the chosen kind reports, not today's.
+    if (m_selectedYear > 0)
+        ShowUMAForDate(bimester ? ApplicationDate() : dtpFecha[0]->date());
 }
 
 void frmRep_304::optFormato_Click(int index)
@@ -291,7 +294,7 @@ void frmRep_304::optFormato_Click(int index)
 void frmRep_304::dtpFecha_Change(int index)
 {
     ShowDatedText(*this, index);
-    if (index == 0)
+    if (index == 0 && optTipSal[1]->isChecked())
         ShowUMAForDate(dtpFecha[0]->date());
 }
 

@@ -191,6 +191,13 @@ void frmRep_304::runReport(ReportRun &run)
     }
 
     const Currency umaOnFirst = ValueForDate(first, m_uma);
+    // A hand-typed UMA above the published one lets salaries past the legal ceiling through.
+    QString umaNote;
+    if (!MissingUMAYear(first, m_uma) && typedUma != umaOnFirst)
+        umaNote = kCrLf + kCrLf + QStringLiteral(" La UMA capturada (") + typedUma.toString(2)
+                  + QStringLiteral(") NO es la publicada para el ") + first.toString(QStringLiteral("yyyy-MM-dd"))
+                  + QStringLiteral(" (") + umaOnFirst.toString(2)
+                  + QStringLiteral("): los sueldos de esa fecha se toparon con la capturada.");
     QStringList lines, refused;
     int written = 0, processed = 0;
     run.setProgressMax(100);
@@ -256,7 +263,13 @@ void frmRep_304::runReport(ReportRun &run)
             gXlSheet->cells(sheetRow + 1, 4).setValue(written);
         }
         SaveDefaults(m_defaults);
-        DeliverWorkbook(run, ReportTitle().trimmed(), aborted, sheetRow);
+        std::function<void()> afterwards;
+        if (!umaNote.isEmpty())
+            afterwards = [this, umaNote] {
+                gBitacoInfo = true;
+                ShowLogWindow(this, umaNote.mid(kCrLf.size()), QStringLiteral("Proceso Terminado"));
+            };
+        DeliverWorkbook(run, ReportTitle().trimmed(), aborted, sheetRow, 2, afterwards);
         return;
     }
 
@@ -294,7 +307,7 @@ void frmRep_304::runReport(ReportRun &run)
     if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
         throw std::runtime_error(
             (QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error).toStdString());
-    const QString done = counted + where(QString()) + refusedList(refused);
+    const QString done = counted + where(QString()) + refusedList(refused) + umaNote;
     run.deliver([this, done] {
         gBitacoInfo = true;
         ShowLogWindow(this, done, QStringLiteral("Proceso Terminado"));

@@ -337,7 +337,7 @@ void frmRep_208::cmdFindFileToLoad_Click()
 {
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Archivo para Cargar Vacaciones (Excel)"),
                                                         QFileInfo(txtFileToLoad->text()).absolutePath(),
-                                                        QStringLiteral("Excel (*.xlsx)"));
+                                                        QStringLiteral("Excel (*.xlsx *.xls)"));
     if (!chosen.isEmpty())
         txtFileToLoad->setText(chosen);
 }

@@ -1,10 +1,12 @@
 #include "frmRep_208.h"
 
 #include "Globals.h"
+#include "OfficeConvert.h"
 #include "ReportRun.h"
 #include "ShellDialogs.h"
 #include "ShellServices.h"
 #include "XlGlobals.h"
+#include "XlLegacyReader.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -38,8 +40,8 @@ void frmRep_208::cmdDoReport_Click()
                              + QStringLiteral("ESTA ABIERTO. CIERRELO") + LockFileNote(lockFile));
         return;
     }
-    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
-        ShowBitaco(this, kCrLf + QStringLiteral("     El Archivo debe ser un Libro de Excel (.xlsx):") + kCrLf + kCrLf + path);
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) && !IsXlsPath(path)) {
+        ShowBitaco(this, kCrLf + QStringLiteral("     El Archivo debe ser un Libro de Excel (.xlsx ó .xls):") + kCrLf + kCrLf + path);
         return;
     }
     // Incidences of type 0 would be corrupt payroll data.
@@ -67,10 +69,22 @@ void frmRep_208::runLoad(ReportRun &run, const QString &path, const QString &cop
     const QString fileName = QFileInfo(path).fileName();
 
     gXlApp = std::make_unique<XlApplication>();
-    try {
-        gXlBook = gXlApp->openWorkbook(path);
-    } catch (const XlException &e) {
-        throw XlException(QStringLiteral("No se pudo leer el Libro ") + path + QStringLiteral(":  ") + e.message());
+    if (IsXlsPath(path)) {
+        // An old workbook gives its values to a new one; the marked copy is saved as .xlsx.
+        gXlBook = gXlApp->addWorkbook();
+        try {
+            ReadXlsValues(path, *gXlBook->worksheet(1));
+        } catch (const XlException &e) {
+            releaseExcel();
+            run.nothingProduced(files::saveAsCurrentFormatText(path, e.message()));
+            return;
+        }
+    } else {
+        try {
+            gXlBook = gXlApp->openWorkbook(path);
+        } catch (const XlException &e) {
+            throw XlException(QStringLiteral("No se pudo leer el Libro ") + path + QStringLiteral(":  ") + e.message());
+        }
     }
     gXlSheet = gXlBook->worksheet(1);
     const XlArea used = gXlSheet->usedArea();

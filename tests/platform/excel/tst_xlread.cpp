@@ -1,3 +1,5 @@
+#include "OldOfficeFiles.h"
+#include "XlLegacyReader.h"
 #include "XlModel.h"
 
 #include <QProcess>
@@ -324,6 +326,50 @@ private Q_SLOTS:
         QVERIFY(py.waitForFinished(30000));
         XlApplication a;
         QVERIFY_THROWS_EXCEPTION(XlException, a.openWorkbook(p));
+    }
+
+    // An old workbook (Excel 97-2003) saved by LibreOffice from ours: its first sheet's
+    // numbers, texts and dates at the same cells.
+    void oldWorkbookValues()
+    {
+        SKIP_WITHOUT_LIBREOFFICE();
+        QTemporaryDir here;
+        XlApplication app;
+        XlWorksheet *ws = app.addWorkbook()->worksheet(1);
+        ws->setCellValue(1, 1, XlValue(QStringLiteral("002")));
+        ws->setCellValue(1, 2, XlValue(QDate(2024, 1, 3)));
+        ws->setCellValue(2, 3, XlValue(2.5));
+        ws->setCellValue(3, 1, XlValue(QStringLiteral("Muñoz Núñez")));
+        const QString old = SaveInOldOfficeFormat(ws->workbook()->saveAs(here.filePath(QStringLiteral("libro.xlsx"))),
+                                                  QStringLiteral("xls"));
+        QVERIFY(IsCompoundFile(old));
+        XlWorksheet *read = app.addWorkbook()->worksheet(1);
+        ReadXlsValues(old, *read);
+        QCOMPARE(read->cells(1, 1).value().toString(), QStringLiteral("002"));
+        // A date or its serial number, as the file's format tells FreeXL.
+        QVERIFY(read->cells(1, 2).value().isNumber());
+        QCOMPARE(read->cells(1, 2).value().toDate(), QDate(2024, 1, 3));
+        QCOMPARE(read->cells(2, 3).value().number(), 2.5);
+        QCOMPARE(read->cells(3, 1).value().toString(), QStringLiteral("Muñoz Núñez"));
+        QVERIFY(read->cells(2, 1).value().isEmpty());
+    }
+
+    // A damaged old workbook on which the reading library itself faults (found by
+    // fuzzing): an exception with the file's name, and the program goes on; nothing
+    // reaches the sheet.
+    void damagedOldWorkbook()
+    {
+        const QString path = qEnvironmentVariable("VIRELDO_SOURCE_DIR") + QStringLiteral("/tests/platform/excel/damaged.xls");
+        QVERIFY(QFileInfo::exists(path));
+        XlApplication app;
+        XlWorksheet *ws = app.addWorkbook()->worksheet(1);
+        try {
+            ReadXlsValues(path, *ws);
+            QFAIL("read");
+        } catch (const XlException &e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        }
+        QCOMPARE(ws->usedArea().r1, 0);
     }
 };
 

@@ -39,7 +39,8 @@ struct Case
     const char *code;
     double taxed, exempt, withheld, credited;
 };
-// Incomes at a lower limit, just either side of 400,000, in the middle and far
+// Incomes at a lower limit, just either side of 400,000 (002 only with its exempt
+// part), in the middle and far
 // above the last limit; an exempt-only income with tax withheld (a computed
 // tax of 0 is a refund) and a subsidy credited that lowers the tax.
 const Case kCases[] = {
@@ -244,18 +245,20 @@ void TestFrmRep403::annualTaxAgainstThePublishedTariff()
         const QString code = QString::fromLatin1(c.code);
         const int r = findRow(p.sheet, 1, code);
         QVERIFY2(r >= 5, c.code);
-        QCOMPARE(p.shade(r, 8), c.taxed > 400000 ? 41 : p.shade(r, 7));
-        if (c.taxed > 400000) {
-            // LISR art. 97: above 400,000 of income in the year the employer makes no
-            // annual calculation; the row says why and stays off the difference sheet.
+        // LISR art. 97 counts the year's income from salaries, exempt parts included.
+        const bool above = c.taxed + c.exempt > 400000;
+        QCOMPARE(p.shade(r, 7), above ? 41 : p.shade(r, 6));
+        if (above) {
+            // Above 400,000 of income in the year the employer makes no annual
+            // calculation; the row says why and stays off the difference sheet.
             QCOMPARE(number(p, r, 18), 0.0);
             QCOMPARE(number(p, r, 12), c.withheld);
             QCOMPARE(number(p, r, 14), 0.0);
-            QVERIFY(p.comment(r, 8).contains(QStringLiteral("mayores a 400,000")));
+            QVERIFY(p.comment(r, 7).contains(QStringLiteral("mayores a 400,000")));
             QCOMPARE(findRow(dif, 1, code), 0);
             continue;
         }
-        QVERIFY(p.comment(r, 8).isEmpty());
+        QVERIFY(p.comment(r, 7).isEmpty());
         const double tax = handTax(c.taxed);
         const double x = tax + c.credited;
         QCOMPARE(number(p, r, 8), c.taxed);

@@ -403,7 +403,7 @@ void TestFrmRep404::projectionAgainstThePublishedTariffs()
     QVERIFY(findRow(dif, 1, QStringLiteral("012")) > 0);
     const int rAbove = findRow(p.sheet, 1, QStringLiteral("013"));
     QCOMPARE(number(p, rAbove, 8), 300000 + 2000.0 * D);
-    QCOMPARE(p.shade(rAbove, 8), 41);
+    QCOMPARE(p.shade(rAbove, 7), 41);
     QCOMPARE(number(p, rAbove, 18), 0.0);
     QCOMPARE(number(p, rAbove, 14), 0.0);
     QCOMPARE(findRow(dif, 1, QStringLiteral("013")), 0);

@@ -2,7 +2,7 @@
 // weekly and fortnightly ranges, employees linked by the third text field. The
 // saved workbook is read back with openpyxl: every calculated employee's tax
 // against the published annual tariff, the differences against their cells,
-// the 400,000 mark, the difference sheet, and the taxed income of each row
+// the 400,000 mark on the whole income, the difference sheet, and the taxed income of each row
 // (with its linked employees) against the movement tables read with sqlite3.
 
 #include <QtTest>
@@ -47,12 +47,12 @@ s1, s2 = wb.worksheets[0], wb.worksheets[1]
 f1 = wf.worksheets[0]
 con = sqlite3.connect(db)
 cond = " OR ".join("(p.idtipoperiodo=%d AND p.numeroperiodo BETWEEN %d AND %d)" % r for r in ranges)
-taxed = {}
-for code, t in con.execute("""SELECT e.codigoempleado, SUM(m.importe1) FROM nom10007 m JOIN nom10002 p ON p.idperiodo=m.idperiodo
+taxed, income = {}, {}
+for code, t, g in con.execute("""SELECT e.codigoempleado, SUM(m.importe1), SUM(m.importetotal) FROM nom10007 m JOIN nom10002 p ON p.idperiodo=m.idperiodo
         JOIN nom10004 c ON c.idconcepto=m.idconcepto JOIN nom10001 e ON e.idempleado=m.idempleado
         WHERE c.tipoconcepto='P' AND c.especie=0 AND NOT (IFNULL(c.ClaveAgrupadoraSAT,'')='001' AND IFNULL(c.TipoClaveSAT,'')='OP')
         AND IFNULL(e.numeroafore,'')<>'1' AND p.ejercicio=? AND (""" + cond + ") GROUP BY e.codigoempleado", (ejer,)):
-    taxed[code] = t
+    taxed[code], income[code] = t, g
 # What the SAT keys call income tax withheld (D-002 deductions), whatever their numbers.
 isr = {}
 for code, t in con.execute("""SELECT e.codigoempleado, SUM(m.importetotal) FROM nom10007 m JOIN nom10002 p ON p.idperiodo=m.idperiodo
@@ -61,7 +61,7 @@ for code, t in con.execute("""SELECT e.codigoempleado, SUM(m.importetotal) FROM 
         AND IFNULL(e.numeroafore,'')<>'1' AND p.ejercicio=? AND (""" + cond + ") GROUP BY e.codigoempleado", (ejer,)):
     isr[code] = t
 num = lambda v: v if isinstance(v, (int, float)) else 0
-problems, calculated, above, marked, difs, rows, december = [], 0, 0, 0, {}, {}, 0
+problems, calculated, above, marked, difs, rows, december, exempt_over = [], 0, 0, 0, {}, {}, 0, 0
 for r in range(5, s1.max_row + 1):
     if s1.cell(r, 2).value == "Total":
         break
@@ -72,23 +72,26 @@ for r in range(5, s1.max_row + 1):
         rows[owner]["codes"].append(code)
         continue
     owner = code
-    rows[code] = {"codes": [code], "taxed": num(s1.cell(r, 8).value), "withheld": num(s1.cell(r, 10).value)}
-    h, j, k, l, m = (num(s1.cell(r, c).value) for c in (8, 10, 11, 12, 13))
+    rows[code] = {"codes": [code], "taxed": num(s1.cell(r, 8).value), "income": num(s1.cell(r, 7).value),
+                  "withheld": num(s1.cell(r, 10).value)}
+    g, h, j, k, l, m = (num(s1.cell(r, c).value) for c in (7, 8, 10, 11, 12, 13))
     if f1.cell(r, 14).value != "=L%d-J%d" % (r, r):
         problems.append("formula N%d %r" % (r, f1.cell(r, 14).value))
     if abs(num(s1.cell(r, 14).value) - (l - j)) > 0.005 or abs(num(s1.cell(r, 15).value) - (m - k)) > 0.005:
         problems.append("difference %s" % code)
-    if h > 400000:
+    # LISR art. 97: no annual calculation above 400,000 of the year's income from
+    # salaries, exempt parts included.
+    if g > 400000:
         above += 1
-        rgb = str(s1.cell(r, 8).fill.fgColor.rgb)
+        exempt_over += h <= 400000
+        rgb = str(s1.cell(r, 7).fill.fgColor.rgb)
         marked += rgb.upper().endswith("3366FF")
-        # LISR art. 97: no annual calculation above 400,000.
         if s1.cell(r, 18).value or round(num(s1.cell(r, 14).value), 2) != 0:
             problems.append("calculated above 400,000 %s" % code)
     # A leave in December keeps the calculation (art. 97 leaves out leaves before 1 December).
     left, hired = str(s1.cell(r, 4).value or ""), str(s1.cell(r, 3).value or "")
     afore2 = str(s1.cell(r, 4).fill.fgColor.rgb).upper().endswith("FF0000")
-    if left >= "%d-12-01" % ejer and hired <= "%d-01-01" % ejer and 8952.50 < h <= 400000 and not afore2:
+    if left >= "%d-12-01" % ejer and hired <= "%d-01-01" % ejer and 8952.50 < h and g <= 400000 and not afore2:
         december += 1
         if not s1.cell(r, 18).value:
             problems.append("december leaver %s not calculated" % code)
@@ -107,6 +110,9 @@ for code, g in rows.items():
     want = 0 if code in members else sum(taxed.get(c, 0) for c in g["codes"])
     if abs(g["taxed"] - want) > 0.01:
         problems.append("taxed %s %r != %r" % (code, g["taxed"], want))
+    want = 0 if code in members else sum(income.get(c, 0) for c in g["codes"])
+    if abs(g["income"] - want) > 0.01:
+        problems.append("income %s %r != %r" % (code, g["income"], want))
     want = 0 if code in members else sum(isr.get(c, 0) for c in g["codes"])
     if abs(g["withheld"] - want) > 0.01:
         problems.append("withheld %s %r != ISR %r" % (code, g["withheld"], want))
@@ -120,7 +126,7 @@ if listed != difs:
 linked = sum(len(g["codes"]) - 1 for g in rows.values())
 print(json.dumps({"sheets": [s1.title, s2.title], "employees": len(rows), "calculated": calculated, "above": above,
                   "marked": marked, "difs": len(difs), "linked": linked, "december": december,
-                  "problems": problems[:5]}))
+                  "exempt_over": exempt_over, "problems": problems[:5]}))
 )PY";
 
 } // namespace
@@ -162,6 +168,8 @@ void TestRep403Demo::closedExercise()
     QVERIFY(out.value("difs").toInt() > 0);
     QVERIFY(out.value("linked").toInt() > 0);
     QVERIFY(out.value("december").toInt() > 0);
+    // Employees whose taxable part stays under 400,000 while the whole passes it.
+    QVERIFY(out.value("exempt_over").toInt() > 0);
 }
 
 VIRELDO_TEST_MAIN(TestRep403Demo)

@@ -10,6 +10,7 @@
 #include "CoreFixture.h"
 #include "DemoCompany.h"
 #include "MsgBox.h"
+#include "OldOfficeFiles.h"
 #include "WindowHarness.h"
 #include "frmRep_508.h"
 #include "platform/word/Application.h"
@@ -65,6 +66,30 @@ QStringList paragraphsOf(const QJsonObject &o, const QString &path)
     return out;
 }
 
+// The model and contract folders, and the window's defaults file remembering the
+// folders, the model by its file name and plant 3 with its address.
+struct ContractFolders
+{
+    QTemporaryDir files;
+    QString models = files.filePath(QStringLiteral("Modelos"));
+    QString out = files.filePath(QStringLiteral("Salida"));
+
+    bool ready(const QString &modelName) const
+    {
+        QDir(files.path()).mkpath(QStringLiteral("Modelos"));
+        QDir(files.path()).mkpath(QStringLiteral("Salida"));
+        QFile defs(QDir(gAppPath).filePath(frmRep_508::DefaultsFileName()));
+        if (!defs.open(QIODevice::WriteOnly))
+            return false;
+        defs.write((QStringList{models, modelName, out, QStringLiteral("\\3_\\Av. Norte 5__Apodaca/3_/"),
+                                QStringLiteral("3_"), QStringLiteral("**")}
+                        .join(QStringLiteral("\r\n"))
+                    + QStringLiteral("\r\n"))
+                       .toUtf8());
+        return true;
+    }
+};
+
 } // namespace
 
 class TestFrmRep508 : public QObject
@@ -77,6 +102,7 @@ private Q_SLOTS:
     void dateRules_data();
     void dateRules();
     void windowRunsContracts();
+    void oldWordModel();
 };
 
 void TestFrmRep508::replacementAcrossRuns_data()
@@ -283,24 +309,14 @@ void TestFrmRep508::windowRunsContracts()
     hire("104", 'A', day.addDays(-1), {}, 3, complete); // before the range
     hire("105", 'B', day, {}, 3, complete);             // discharged
     f.open();
-    QTemporaryDir files;
-    QDir(files.path()).mkpath(QStringLiteral("Modelos"));
-    QDir(files.path()).mkpath(QStringLiteral("Salida"));
-    const QString models = files.filePath(QStringLiteral("Modelos"));
-    const QString out = files.filePath(QStringLiteral("Salida"));
+    // Remembered: the model by its name, the plant with its address.
+    const ContractFolders folders;
+    QVERIFY(folders.ready(QStringLiteral("Contrato Planta.docx")));
+    const QString &models = folders.models, &out = folders.out;
     writeModel(models + QStringLiteral("/A Otro.docx"), {QStringLiteral("otro #nombre#")});
     writeModel(models + QStringLiteral("/Contrato Planta.docx"),
                {QStringLiteral("#nom|bre# (#rfc#), #estadocivil#, #lugar|nacimiento#, #lugarnacimiento#."),
                 QStringLiteral("#fechainicial# al #fechafinal6m#; #razsoc#, #rfccia#, #replegal#; #domplanta#, #mpioplanta#.")});
-    // Remembered: the model by its name, the plant with its address.
-    QFile defs(QDir(gAppPath).filePath(frmRep_508::DefaultsFileName()));
-    QVERIFY(defs.open(QIODevice::WriteOnly));
-    defs.write((QStringList{models, QStringLiteral("Contrato Planta.docx"), out,
-                            QStringLiteral("\\3_\\Av. Norte 5__Apodaca/3_/"), QStringLiteral("3_"), QStringLiteral("**")}
-                    .join(QStringLiteral("\r\n"))
-                + QStringLiteral("\r\n"))
-                   .toUtf8());
-    defs.close();
 
     frmRep_508 w;
     WindowHarness h(&w);
@@ -451,6 +467,72 @@ void TestFrmRep508::windowRunsContracts()
     QCOMPARE(lines.value(1), QStringLiteral("A Otro.docx"));
     QCOMPARE(lines.value(2), out);
     QCOMPARE(lines.value(4), QStringLiteral("3_"));
+}
+
+
+// A model kept in the format of Word 97-2003 is listed and filled like a current one,
+// its contracts saved as .docx; without LibreOffice the run says to save it as .docx.
+void TestFrmRep508::oldWordModel()
+{
+    SKIP_WITHOUT_LIBREOFFICE();
+    ClientFixture f;
+    const QDate day(2025, 3, 10);
+    f.co.addClasifCEN(4, 3, QStringLiteral("Planta Norte"));
+    f.co.addEmployee({.codigo = QStringLiteral("101"), .status = 'A', .fechaAlta = day, .nombre = QStringLiteral("ELENA"),
+                      .apellidoPaterno = QStringLiteral("SOTO"), .apellidoMaterno = QStringLiteral("VEGA"),
+                      .fechaNacimiento = QDate(1990, 5, 17), .sexo = 'F', .idTipoPeriodo = 2,
+                      .extra = {{"ccampoextranumerico4", 3}, {"rfc", "SOVE"}, {"homoclave", "AB1"}}});
+    f.open();
+    const ContractFolders folders;
+    QVERIFY(folders.ready(QStringLiteral("Modelo.doc")));
+    const QString &models = folders.models, &out = folders.out;
+    // The same name in both formats, and one only in the old format.
+    writeModel(models + QStringLiteral("/Modelo.docx"), {QStringLiteral("nuevo #nombre#")});
+    const QString made = writeModel(folders.files.filePath(QStringLiteral("Modelo.docx")), {QStringLiteral("#nom|bre# (#rfc#).")});
+    const QString old = SaveInOldOfficeFormat(made, QStringLiteral("doc"));
+    QVERIFY(!old.isEmpty());
+    QVERIFY(IsCompoundFile(old));
+    QVERIFY(QFile::copy(old, models + QStringLiteral("/Modelo.doc")));
+    QVERIFY(QFile::copy(old, models + QStringLiteral("/Viejo.doc")));
+
+    frmRep_508 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QStringList listed;
+    for (int i = 0; i < w.cboDocWordModelo->count(); ++i)
+        listed << w.cboDocWordModelo->itemText(i);
+    QCOMPARE(listed, QStringList({QStringLiteral("Modelo (.doc)"), QStringLiteral("Modelo"), QStringLiteral("Viejo")}));
+    QCOMPARE(w.cboDocWordModelo->currentText(), QStringLiteral("Modelo (.doc)"));
+    w.dtpFecha[0]->setDate(day);
+    w.dtpFecha[1]->setDate(day);
+    QVERIFY(w.cmdDoReport->isEnabled());
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    WindowHarness::pump();
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
+    const QString contract = out + QStringLiteral("/101_SOVE900517AB1.docx");
+    QVERIFY(QFileInfo::exists(contract));
+    QCOMPARE(QDir(out).entryList({QStringLiteral("*.doc")}), QStringList());
+    const QJsonObject read = RunPythonJson(kReadDocx, {contract});
+    QCOMPARE(paragraphsOf(read, contract).value(0), QStringLiteral("ELENA SOTO VEGA (SOVE900517AB1)."));
+    // The old model stays as it was.
+    QVERIFY(IsCompoundFile(models + QStringLiteral("/Modelo.doc")));
+
+    // Where LibreOffice cannot be found, nothing is written and the message says what to do.
+    QVERIFY(QFile::remove(contract));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folders.files.path().toLocal8Bit());
+    hooks.reset();
+    QVERIFY(h.select("cboDocWordModelo", QStringLiteral("Viejo")));
+    const bool clicked = h.click("cmdDoReport");
+    WindowHarness::pump();
+    qputenv("PATH", path);
+    QVERIFY(clicked);
+    QCOMPARE(gBitacoTitle, QStringLiteral("Contratos NO Generados"));
+    const QString shown = hooks.windows().value(0).controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY2(shown.contains(QStringLiteral("guárdelo como Documento de Word (.docx)")), qPrintable(shown));
+    QVERIFY(shown.contains(models + QStringLiteral("/Viejo.doc")));
+    QVERIFY(!QFileInfo::exists(contract));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep508)

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include "OldOfficeFiles.h"
 #include "ClientFixture.h"
 #include "ClippedControls.h"
 #include "CoreFixture.h"
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void periodGridAndOrders();
     void defaultsKeepThePathsAsTyped();
     void checksBeforeTheRun();
+    void oneWorkbookFromTheModel_data();
     void oneWorkbookFromTheModel();
     void oneProtectedWorkbookPerDepartment();
     void oneWorkbookPerExtraFieldValue();
@@ -260,11 +262,29 @@ void TestFrmRep516::checksBeforeTheRun()
     QVERIFY(logText(hooks).contains(QStringLiteral(" ESTÁ ABIERTO. CIERRELO")));
 }
 
+// The model as the current Excel keeps it, and as Excel 97-2003 did (.xls): the same
+// list, in a current workbook.
+void TestFrmRep516::oneWorkbookFromTheModel_data()
+{
+    QTest::addColumn<bool>("old");
+    QTest::newRow(".xlsx") << false;
+    QTest::newRow(".xls") << true;
+}
+
 void TestFrmRep516::oneWorkbookFromTheModel()
 {
+    QFETCH(bool, old);
+    if (old)
+        SKIP_WITHOUT_LIBREOFFICE();
     ClientFixture f;
     f.open();
-    const QString model = writeModel(f.dir.path());
+    QString model = writeModel(f.dir.path());
+    if (old) {
+        const QString made = model;
+        model = SaveInOldOfficeFormat(made, QStringLiteral("xls"));
+        QVERIFY(IsCompoundFile(model));
+        QVERIFY(QFile::remove(made));
+    }
     const QByteArray modelBytes = [&] {
         QFile m(model);
         return m.open(QIODevice::ReadOnly) ? m.readAll() : QByteArray();
@@ -279,6 +299,7 @@ void TestFrmRep516::oneWorkbookFromTheModel()
     WorkbookProbe p;
     QVERIFY(p.run(h));
     QCOMPARE(p.handedOver.size(), 1);
+    QVERIFY(p.handedOver[0].endsWith(QStringLiteral(".xlsx")));
     QCOMPARE(hooks.boxes().size(), 0);
     QCOMPARE(p.text(1, 1), QStringLiteral("LISTA DE ASISTENCIA"));
     QCOMPARE(p.text(5, 1), QStringLiteral("TIEMPO EXTRA - NÓMINA QUINCENAL"));
@@ -309,6 +330,19 @@ void TestFrmRep516::oneWorkbookFromTheModel()
     QFile m(model);
     QVERIFY(m.open(QIODevice::ReadOnly));
     QCOMPARE(m.readAll(), modelBytes);
+    if (!old)
+        return;
+    // Where LibreOffice cannot be found, the run says to save the model as .xlsx.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", f.dir.path().toLocal8Bit());
+    hooks.reset();
+    const bool ran = p.run(h);
+    qputenv("PATH", path);
+    QVERIFY(ran);
+    QCOMPARE(p.handedOver.size(), 0);
+    const QString shown = logText(hooks);
+    QVERIFY2(shown.contains(QStringLiteral("guárdelo como Libro de Excel (.xlsx)")), qPrintable(shown));
+    QVERIFY(shown.contains(model));
 }
 
 void TestFrmRep516::oneProtectedWorkbookPerDepartment()

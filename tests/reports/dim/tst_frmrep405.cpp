@@ -189,6 +189,7 @@ private Q_SLOTS:
     void listsAndButtons();
     void goldenRecordsAndSheet();
     void compensationWithoutConcept44();
+    void annualCalculationLeftOutByLaw();
     void totalsOnlyAndCodeRange();
     void nothingFoundAndQuotedBounds();
     void companyWithoutSatColumns();
@@ -234,15 +235,17 @@ void TestFrmRep405::rules_data()
     QTest::newRow("729 days") << years(h, h.addDays(729)) << "1";
     QTest::newRow("730 days") << years(h, h.addDays(730)) << "2";
     QTest::newRow("end before start") << years(h, h.addDays(-5)) << "0";
-    // The employee's year: entry strictly after January 1, leave only with status B before December 31.
-    auto span = [](QDate hired, const char *status, QDate left, const char *afore) {
+    // The employee's year (LISR art. 97): no calculation for an entry after January 1, a
+    // leave (status B) before December 1, or an income of the year, exempt parts
+    // included, above 400,000.
+    auto span = [](QDate hired, const char *status, QDate left, const char *afore, double income = 0) {
         dim::Employee e;
         e.hired = hired;
         e.rehired = gRefDate;
         e.left = left;
         e.status = QString::fromLatin1(status);
         e.afore = QString::fromLatin1(afore);
-        const dim::Year y = dim::EmployeeYear(e, 2025);
+        const dim::Year y = dim::EmployeeYear(e, 2025, Currency::fromDouble(income));
         return y.start.toString(Qt::ISODate) + QLatin1Char(' ') + y.end.toString(Qt::ISODate) + QLatin1Char(' ')
                + QString::number(y.calc) + QString::number(y.entered) + QString::number(y.left) + QLatin1Char(' ')
                + QString::number(y.lastMonth);
@@ -253,6 +256,16 @@ void TestFrmRep405::rules_data()
                                       << "2025-01-01 2025-12-31 100 12";
     QTest::newRow("in and out") << span(QDate(2025, 3, 1), "B", QDate(2025, 7, 15), "0") << "2025-03-01 2025-07-15 011 7";
     QTest::newRow("afore 2") << span(QDate(2010, 1, 1), "A", gRefDate, "2") << "2025-01-01 2025-12-31 000 12";
+    QTest::newRow("left Dec 1") << span(QDate(2010, 1, 1), "B", QDate(2025, 12, 1), "0") << "2025-01-01 2025-12-01 100 12";
+    QTest::newRow("left Nov 30") << span(QDate(2010, 1, 1), "B", QDate(2025, 11, 30), "0") << "2025-01-01 2025-11-30 001 11";
+    QTest::newRow("income 400,000") << span(QDate(2010, 1, 1), "A", gRefDate, "0", 400000) << "2025-01-01 2025-12-31 100 12";
+    QTest::newRow("income 400,000.01") << span(QDate(2010, 1, 1), "A", gRefDate, "0", 400000.01)
+                                       << "2025-01-01 2025-12-31 000 12";
+    // The income counted is the whole of every type, exempt parts included.
+    dim::TypeSums sums{};
+    sums[1] = {Currency::fromDouble(395000), Currency::fromDouble(395000), Currency()};
+    sums[dim::kOtherSlot] = {Currency::fromDouble(10000), Currency::fromDouble(5000), Currency::fromDouble(5000)};
+    QTest::newRow("year income") << dim::YearIncome(sums).toString(2) << "405000.00";
     // The annual tax: a bracket's lower limit belongs to it; a difference goes to the
     // next exercise only when asked, in whole pesos.
     auto tax = [](double taxed, double withheld, double credited, bool calc, bool compensate) {
@@ -523,7 +536,8 @@ void TestFrmRep405::goldenRecordsAndSheet()
     QCOMPARE(rLast, s->usedArea().r2);
     // Index 34's colour is also index 20 of the standard palette: a saved file reads back the first.
     QVERIFY(QList<int>({20, 34}).contains(s->cells(rLast, 2).interior().colorIndex()));
-    QCOMPARE(cell(s, rLast - 6, 3), QStringLiteral("No se realizó cálculo por Baja anterior al 31 Dic"));
+    QCOMPARE(cell(s, rLast - 6, 3), QStringLiteral("No se realizó cálculo por Baja anterior al 1 Dic"));
+    QCOMPARE(cell(s, rLast - 4, 3), QStringLiteral("No se realizó cálculo por ingresos mayores a 400,000"));
     double totalTaxed = 0;
     for (int r = rTot + 1; r < rLast; ++r)
         if (cell(s, r, 2) == QLatin1String("114 "))
@@ -563,6 +577,60 @@ void TestFrmRep405::compensationWithoutConcept44()
     QCOMPARE(field(118), pesos(-std::nearbyint(tax - 18000)));
     QCOMPARE(field(118), QStringLiteral("3757"));
     QCOMPARE(cell(p.sheet, 3, 1), QStringLiteral("Quincenal (1, 2025-01-01  al  4, 2025-02-28)  [Emps:  - 001]"));
+}
+
+// LISR art. 97 on the sheet: above 400,000 of income, exempt parts included, no
+// calculation even with the taxable part at 400,000; a December leaver is calculated.
+// Deductions 42 to 50 counted as tax withheld that are not tax are named.
+void TestFrmRep405::annualCalculationLeftOutByLaw()
+{
+    GoldenWindow g({}, [](DimFixture &f) {
+        const int gina = f.employee({.codigo = QStringLiteral("007")}, {{"nombrelargo", "GINA"}});
+        f.movement(gina, 1, f.sueldo, 395000, 395000, 0);
+        f.movement(gina, 2, f.grati, 10000, 5000, 5000);
+        f.movement(gina, 2, f.isr, 90000);
+        const int hugo = f.employee({.codigo = QStringLiteral("008"), .status = 'B', .fechaAlta = QDate(2015, 3, 1),
+                                     .fechaBaja = QDate(2025, 12, 15)},
+                                    {{"nombrelargo", "HUGO"}});
+        f.movement(hugo, 1, f.sueldo, 100000, 100000, 0);
+        const int imss = f.co.addConcept({.tipo = 'D', .numero = 46, .descripcion = QStringLiteral("I.M.S.S."),
+                                          .claveSat = QStringLiteral("001"), .tipoClaveSat = QStringLiteral("D")});
+        f.movement(hugo, 1, imss, 2500);
+    });
+    QVERIFY(g.ready());
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(*g.harness));
+    QCOMPARE(p.handedOver.size(), 1);
+    XlWorksheet *s = p.sheet;
+    const int rGina = findRow(s, 2, QStringLiteral("007")), rHugo = findRow(s, 2, QStringLiteral("008"));
+    QVERIFY(rGina > 0 && rHugo > rGina);
+    QCOMPARE(cell(s, rGina, 9), QStringLiteral("No"));
+    int rSum = 0;
+    for (int r = rGina + 1; r < rHugo && !rSum; ++r)
+        if (cell(s, r, 2) == QLatin1String("114 "))
+            rSum = r;
+    QVERIFY(rSum > 0);
+    QCOMPARE(number(s, rSum, 4), 405000.0);
+    QCOMPARE(number(s, rSum, 5), 400000.0);
+    QCOMPARE(s->cells(rSum, 4).interior().colorIndex(), 41);
+    for (int r = rGina + 1; r < rHugo; ++r)
+        QVERIFY2(cell(s, r, 3) != QLatin1String("Impuesto Anual conforme a la Tarifa"), "tax of 007");
+    QCOMPARE(cell(s, rHugo, 9), QStringLiteral("Si"));
+    QVERIFY(s->cells(rHugo, 9).interior().colorIndex() != 37);
+    bool hugoTaxed = false;
+    for (int r = rHugo + 1; r <= s->usedArea().r2 && !hugoTaxed; ++r)
+        hugoTaxed = cell(s, r, 3) == QLatin1String("Impuesto Anual conforme a la Tarifa") && number(s, r, 4) == annualIsr(100000);
+    QVERIFY(hugoTaxed);
+    bool named = false;
+    QStringList seen;
+    for (const auto &window : hooks.windows()) {
+        const QString log = window.controls.value(QStringLiteral("txtBitaco"));
+        seen << window.title + QLatin1Char(':') + log;
+        if (window.title.trimmed() == QStringLiteral("Revisar Catálogo de Conceptos"))
+            named = log.contains(QStringLiteral("D046 I.M.S.S. (SAT D-001)"));
+    }
+    QVERIFY2(named, qPrintable(seen.join(QLatin1Char('|'))));
 }
 
 void TestFrmRep405::totalsOnlyAndCodeRange()

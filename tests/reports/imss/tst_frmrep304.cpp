@@ -162,6 +162,8 @@ private Q_SLOTS:
     void entries();
     void folderChooserKeepsTheCase();
     void suaFileOfABimester();
+    void typedUmaOtherThanThePublishedIsLogged_data();
+    void typedUmaOtherThanThePublishedIsLogged();
     void idseFileOfARange();
     void workbookOfARange();
     void reversedRangeIsRefused();
@@ -198,19 +200,10 @@ void TestFrmRep304::opensWithDefaults()
         QCOMPARE(h.text("cboRegPat"), QStringLiteral("A0287654102"));
         QCOMPARE(h.text("cboYear"), QStringLiteral("2025"));
         QCOMPARE(h.text("lblBim"), QStringLiteral("Bim: Ene-Feb,2025  (Fec Apl: 2025-03-01)"));
-        // The UMA of today. A year's UMA is in force from February 1st; the table ends
-        // with 2025's, so a later year is named rather than given 2025's value.
-        const QDate today = QDate::currentDate();
-        const int needed = today.month() == 1 ? today.year() - 1 : today.year();
-        if (needed > 2025) {
-            QCOMPARE(h.text("txtUMA"), QStringLiteral("0.00"));
-            QCOMPARE(h.text("lblFaltaUMA"), QStringLiteral("Falta la UMA de %1").arg(needed));
-            w.txtUMA->clear();
-            QVERIFY(h.type("txtUMA", QStringLiteral("113.14")));
-        } else {
-            QCOMPARE(h.text("txtUMA"), QStringLiteral("113.14"));
-            QCOMPARE(h.text("lblFaltaUMA"), QString());
-        }
+        // The UMA that caps the bimester's notices is the one in force on their application
+        // date, whatever today is: 2025's (in force from 2025-02-01) on 2025-03-01.
+        QCOMPARE(h.text("txtUMA"), QStringLiteral("113.14"));
+        QCOMPARE(h.text("lblFaltaUMA"), QString());
         QCOMPARE(h.text("txtNumGuia"), QStringLiteral("00000"));
         QVERIFY(w.optTipSal[0]->isChecked());
         QVERIFY(w.optFormato[2]->isChecked());
@@ -306,8 +299,14 @@ void TestFrmRep304::bimesterAndDates()
     w.dtpFecha[1]->setDate(QDate(2024, 2, 1));
     QVERIFY(h.focus("dtpFecha", 0));
     QCOMPARE(w.dtpFecha[0]->date(), QDate(2024, 2, 1));
+    QCOMPARE(h.text("txtUMA"), QStringLiteral("108.57"));
+    // Back to the bimester: its application date's UMA again, not the first date's.
     QVERIFY(h.click("optTipSal", 0));
     QVERIFY(!w.dtpFecha[0]->isVisible() && w.fraBim->isVisible());
+    QCOMPARE(h.text("txtUMA"), QStringLiteral("113.14"));
+    QVERIFY(h.click("optTipSal", 1));
+    QCOMPARE(h.text("txtUMA"), QStringLiteral("108.57"));
+    QVERIFY(h.click("optTipSal", 0));
 }
 
 void TestFrmRep304::entries()
@@ -379,6 +378,7 @@ void TestFrmRep304::suaFileOfABimester()
     const QString text = logText(hooks);
     QVERIFY2(text.contains(QStringLiteral(" 2 Registros:")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Archivo .TXT  ( SUA )")));
+    QVERIFY2(!text.contains(QStringLiteral("UMA capturada")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("MOVS.txt")));
     QVERIFY2(text.contains(QStringLiteral("007  GARCIA LOPEZ ANA (01/03/2025):  NSS")), qPrintable(text));
     // Only 2025-03-01 changes of mixed and variable bases of registration 1 hired
@@ -396,6 +396,30 @@ void TestFrmRep304::suaFileOfABimester()
     QCOMPARE(d.guide, QStringLiteral("00417"));
     QCOMPARE(d.folder[2], f.out.path());
     QCOMPARE(d.name[2], QStringLiteral("movs"));
+}
+
+void TestFrmRep304::typedUmaOtherThanThePublishedIsLogged_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("SUA") << 1;
+    QTest::newRow("Excel") << 2;
+}
+
+void TestFrmRep304::typedUmaOtherThanThePublishedIsLogged()
+{
+    QFETCH(int, format);
+    Fixture f;
+    frmRep_304 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f, 0, format));
+    w.txtUMA->clear();
+    QVERIFY(h.type("txtUMA", QStringLiteral("120")));
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QVERIFY(!hooks.windows().isEmpty());
+    const QString text = logText(hooks);
+    QVERIFY2(text.contains(QStringLiteral("La UMA capturada (120.00) NO es la publicada para el 2025-03-01 (113.14)")),
+             qPrintable(text));
 }
 
 void TestFrmRep304::idseFileOfARange()

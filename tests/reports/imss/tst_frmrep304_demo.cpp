@@ -125,6 +125,21 @@ void TestFrmRep304Demo::demoCompanyWithTheWindowDefaults()
     const QString reg = h.text("cboRegPat");
     const QString day = w.ApplicationDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString uma = h.text("txtUMA");
+    // The UMA that caps the notices (25 of them, LSS art. 28) is the one in force on the
+    // application date, published each year with effect from February 1st (INEGI).
+    const struct
+    {
+        QDate from;
+        const char *value;
+    } published[] = {{QDate(2026, 2, 1), "117.31"}, {QDate(2025, 2, 1), "113.14"}, {QDate(2024, 2, 1), "108.57"},
+                     {QDate(2023, 2, 1), "103.74"}};
+    const QDate applies = w.ApplicationDate();
+    QVERIFY(applies >= published[3].from);
+    for (const auto &p : published)
+        if (p.from <= applies) {
+            QCOMPARE(uma, QString::fromLatin1(p.value));
+            break;
+        }
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(hooks.windows().size(), 0);

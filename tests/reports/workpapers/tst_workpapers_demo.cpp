@@ -46,7 +46,15 @@ for code, amount in con.execute("""SELECT e.codigoempleado, m.importe3 FROM nom1
         (tipo, ejer, first, last)):
     expected[code] = expected.get(code, 0) + round(amount, 2)
 expected = {k: x for k, x in expected.items() if abs(x) > 0.001}
-out = {"sheet": f.title, "a2": v["A2"].value, "problems": [], "rows": 0, "expectedRows": len(expected)}
+# The days come from the payroll's per-period employee records; everyone on the
+# payroll has an integrated (fixed) salary.
+days = {}
+for code, coti in con.execute("""SELECT e.codigoempleado, x.cdiascotizados FROM nom10034 x
+        JOIN nom10002 p ON p.idperiodo = x.cidperiodo JOIN nom10001 e ON e.idempleado = x.idempleado
+        WHERE p.idtipoperiodo = ? AND p.ejercicio = ? AND p.numeroperiodo BETWEEN ? AND ?""", (tipo, ejer, first, last)):
+    days[code] = days.get(code, 0) + (coti or 0)
+fixed = dict(con.execute("SELECT codigoempleado, sueldointegrado FROM nom10001"))
+out = {"sheet": f.title, "a2": v["A2"].value, "problems": [], "rows": 0, "expectedRows": len(expected), "days": 0}
 total = 0
 for r in range(6, f.max_row + 1):
     a = v.cell(r, 1).value
@@ -64,6 +72,9 @@ for r in range(6, f.max_row + 1):
     if q > cap + 1e-9: out["problems"].append("%s over the cap" % a)
     out["capped"] = out.get("capped", 0) + (o + p > cap)
     if not (0 <= n <= 62): out["problems"].append("%s days %r" % (a, n))
+    if n != days.get(a, 0): out["problems"].append("%s days %r, not %r" % (a, n, days.get(a, 0)))
+    if (fixed.get(a) or 0) > 0 and p <= 0: out["problems"].append("%s without fixed SDI" % a)
+    out["days"] += n
 print(json.dumps(out))
 )PY";
 
@@ -126,6 +137,7 @@ class TestWorkPapersDemo : public QObject
 private Q_SLOTS:
     void initTestCase();
     void variablePerceptionsWithDefaults();
+    void variablePerceptionsOfFortnights();
     void stateTaxWithDefaults();
     void windowsShowWhole();
     void cleanupTestCase();
@@ -161,6 +173,27 @@ void TestWorkPapersDemo::variablePerceptionsWithDefaults()
     QVERIFY(seen["rows"].toInt() > 20);
     QCOMPARE(seen["rows"].toInt(), seen["expectedRows"].toInt());
     QVERIFY(seen["totalOk"].toBool());
+}
+
+// The fortnightly employees have their days and fixed SDI like the weekly ones.
+void TestWorkPapersDemo::variablePerceptionsOfFortnights()
+{
+    frmRep_301 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+    QVERIFY(h.click("cmdUpdatePer"));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    const QJsonObject seen = RunPythonJson(kVariable, QStringList{probe.handedOver[0]} + rangeArgs(m_db, w.spans())
+                                                          + QStringList{w.GetBimesterBounds().last.addDays(1).toString(Qt::ISODate)});
+    QVERIFY(seen["a2"].toString().contains(QStringLiteral("Quincenal (")));
+    QCOMPARE(seen["problems"].toArray(), QJsonArray());
+    QVERIFY(seen["rows"].toInt() > 10);
+    QCOMPARE(seen["rows"].toInt(), seen["expectedRows"].toInt());
+    QVERIFY(seen["days"].toDouble() > seen["rows"].toDouble());
 }
 
 void TestWorkPapersDemo::stateTaxWithDefaults()

@@ -5,6 +5,7 @@
 #include "VacationFixture.h"
 
 #include "ClippedControls.h"
+#include "OldOfficeFiles.h"
 #include "Controls.h"
 #include "Twips.h"
 #include "WindowHarness.h"
@@ -56,9 +57,11 @@ class TestFrmRep208 : public QObject
 private Q_SLOTS:
     void opensOnTheFirstOrdinaryType();
     void restDaysAndRunButton();
+    void registersFromTheWindow_data();
     void registersFromTheWindow();
     void orangeRowsBlockTheRegistration();
     void refusedWithoutVacIncidenceType();
+    void unreadableWorkbook_data();
     void unreadableWorkbook();
     void historicTab();
     void stopHalfWayTellsWhatStayed();
@@ -136,12 +139,34 @@ void TestFrmRep208::restDaysAndRunButton()
     QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
 }
 
+// The workbook as the current Excel keeps it, and as Excel 97-2003 did (.xls): the
+// marked copy is a current workbook either way.
+void TestFrmRep208::registersFromTheWindow_data()
+{
+    QTest::addColumn<bool>("old");
+    QTest::newRow(".xlsx") << false;
+    QTest::newRow(".xls") << true;
+}
+
 void TestFrmRep208::registersFromTheWindow()
 {
+    QFETCH(bool, old);
+    if (old)
+        SKIP_WITHOUT_LIBREOFFICE();
     VacationFixture f;
     f.open();
-    const QString path = SaveWorkbook(f.dir.filePath(QStringLiteral("vacaciones.xlsx")),
-                                      {{"002", XlValue(QDate(2024, 1, 3)), 5}, {}, {"003", XlValue(QDate(2024, 1, 12)), 1}});
+    QString path = SaveWorkbook(f.dir.filePath(QStringLiteral("vacaciones.xlsx")),
+                                {{"002", XlValue(QDate(2024, 1, 3)), 5}, {}, {"003", XlValue(QDate(2024, 1, 12)), 1}});
+    if (old) {
+        const QString made = path;
+        path = SaveInOldOfficeFormat(made, QStringLiteral("xls"));
+        QVERIFY(IsCompoundFile(path));
+        QVERIFY(QFile::remove(made));
+    }
+    const QByteArray before = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     UiHookScope hooks;
     frmRep_208 window;
     WindowHarness w(&window);
@@ -167,8 +192,9 @@ void TestFrmRep208::registersFromTheWindow()
     QCOMPARE(CellText(marked, 1, vacload::kColStatus), QStringLiteral("  OK  (29% PV)"));
     QCOMPARE(CellText(marked, 3, vacload::kColStatus), QStringLiteral("  OK  (25% PV)"));
     QCOMPARE(CellText(marked, 1, vacload::kColIdEmp), QString::number(f.ana));
-    XlWorksheet &original = *app.openWorkbook(path)->worksheet(1);
-    QVERIFY(CellText(original, 1, vacload::kColStatus).isEmpty());
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
     // The window is usable again and the temporary table gone.
     QVERIFY(window.cmdDoReport->isVisible());
     QVERIFY(window.fraRep_208->isEnabled());
@@ -223,15 +249,32 @@ void TestFrmRep208::refusedWithoutVacIncidenceType()
 }
 
 // A file that only looks like a workbook: a clear message, nothing written,
-// the window ready for the next file.
+// the window ready for the next file. An old one nothing can read is to be saved
+// as a current workbook.
+void TestFrmRep208::unreadableWorkbook_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("titled");
+    QTest::newRow(".xlsx") << QStringLiteral("vacaciones.xlsx") << QByteArray("002,2024-01-03,5\n")
+                           << QStringLiteral("No se pudo leer el Libro ") << QStringLiteral("E R R O R");
+    QTest::newRow(".xls") << QStringLiteral("vacaciones.xls") << QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')
+                          << QStringLiteral("guárdelo como Libro de Excel (.xlsx)") << QStringLiteral("NO Generado");
+}
+
 void TestFrmRep208::unreadableWorkbook()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QFETCH(QString, titled);
     VacationFixture f;
     f.open();
-    const QString path = f.dir.filePath(QStringLiteral("vacaciones.xlsx"));
+    const QString path = f.dir.filePath(name);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("002,2024-01-03,5\n");
+    file.write(bytes);
     file.close();
     UiHookScope hooks;
     frmRep_208 window;
@@ -240,8 +283,8 @@ void TestFrmRep208::unreadableWorkbook()
     window.txtFileToLoad->setText(path);
     QString title;
     const QString shown = Run(w, hooks, &title);
-    QVERIFY2(shown.contains(QStringLiteral("No se pudo leer el Libro ") + path), qPrintable(shown));
-    QVERIFY(title.contains(QStringLiteral("E R R O R")));
+    QVERIFY2(shown.contains(said) && shown.contains(path), qPrintable(shown));
+    QVERIFY2(title.contains(titled), qPrintable(title));
     QVERIFY(VacationFixture::controlRows().isEmpty());
     QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("vacaciones_Revisado.xlsx"))));
     QVERIFY(window.cmdDoReport->isVisible());
