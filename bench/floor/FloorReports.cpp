@@ -453,6 +453,29 @@ const QVector<FloorReport> &floorReports()
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
+        {QStringLiteral("rep405c"), QStringLiteral("constancias de retención del ejercicio, todos los empleados"),
+         [](const Press &press) {
+             demo::writeDimDefaults(gAppPath);
+             QString document;
+             word::setDocumentOpener([&document](const QString &path) { document = path; });
+             frmRep_405 w;
+             waitOpen(w);
+             w.cmdUpdatePer->click();
+             press([&w] { w.cmdDoConstansR_Click(); });
+             word::setDocumentOpener({});
+             return document;
+         }},
+        {QStringLiteral("rep504c"), QStringLiteral("tarjetas de reloj checador del tipo semanal, periodo anterior al vigente"),
+         [](const Press &press) {
+             QString document;
+             word::setDocumentOpener([&document](const QString &path) { document = path; });
+             frmRep_504 w;
+             waitOpen(w);
+             w.cboTipPer->setCurrentIndex(w.cboTipPer->findText(QStringLiteral("Semanal")));
+             press([&w] { w.cmdDoReport_Click(); });
+             word::setDocumentOpener({});
+             return document;
+         }},
         {QStringLiteral("rep504f"), QStringLiteral("carta finiquito del empleado dado de baja, periodo vigente"),
          [](const Press &press) {
              gRepMode = QStringLiteral("1");
