@@ -4,7 +4,8 @@
 // the limits (15 s, 300 MB) and against the floor: the saved parts zipped again
 // the same way, the main part from a file.
 //
-//   bench_rep405_certificates [folder]    (a demo already generated there is reused)
+//   bench_rep405_certificates [folder [copy.docx]]    (a demo already generated there is reused;
+//                                                      the saved document is copied when named)
 
 #include "BigDemo.h"
 #include "DimAnnual.h"
@@ -85,6 +86,11 @@ int main(int argc, char **argv)
     }
     std::printf("report: %.3f s wall, %.3f s CPU; memory %.0f MB resident before the run, peak %.0f MB\n", wall, cpuUsed,
                 before, peak);
+    if (argc > 2) {
+        const QString copy = QString::fromLocal8Bit(argv[2]);
+        QFile::remove(copy);
+        QFile::copy(saved, copy);
+    }
 
     // The floor: the saved package's parts zipped again, from memory.
     QFile file(saved);
@@ -131,8 +137,8 @@ int main(int argc, char **argv)
     const double bookWall = clock.elapsed() / 1000.0, bookCpu = cpuNow() - cpuBook;
 
     std::printf("the same run writing the DIM workbook instead: %.3f s wall, %.3f s CPU\n", bookWall, bookCpu);
-    std::printf("certificates: %d pages, main part %.0f MB, file %.1f MB\n", pages, xmlBytes / 1048576.0,
-                QFileInfo(saved).size() / 1048576.0);
+    std::printf("certificates: %d pages, main part %.0f MB (%.1f KB a certificate of two pages), file %.1f MB\n", pages,
+                xmlBytes / 1048576.0, xmlBytes / 1024.0 / std::max(1, pages / 2), QFileInfo(saved).size() / 1048576.0);
     std::printf("wall: report %.3f s   floor (zip again) %.3f s   ratio %.2f   limit 15 s: %s\n", wall, floorWall,
                 wall / floorWall, wall < 15 ? "within" : "OVER");
     std::printf("CPU:  report %.3f s   floor %.3f s   ratio %.2f\n", cpuUsed, floorCpu, cpuUsed / floorCpu);

@@ -3,7 +3,8 @@
 // Reporte" to the saved .docx. Then the floor: the same SQL run alone with
 // every row read, and the saved document written again by the .docx writer.
 //
-//   bench_rep504_cards [folder]    (a demo already generated there is reused)
+//   bench_rep504_cards [folder [copy.docx]]    (a demo already generated there is reused; the
+//                                               saved document is copied when named)
 
 #include "BigDemo.h"
 #include "Globals.h"
@@ -11,12 +12,16 @@
 #include "UiTestHooks.h"
 #include "frmRep_504.h"
 #include "core/word/WordGlobals.h"
+#include "platform/word/DocxPackage.h"
 #include "platform/word/HandOver.h"
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -103,7 +108,23 @@ int main(int argc, char **argv)
             n += int(p.text().count(QLatin1Char('\f')));
         return n;
     }();
-    std::printf("cards of %d employees, %d pages\n", rows, pages);
+    qsizetype xmlBytes = 0;
+    {
+        QFile file(saved);
+        file.open(QIODevice::ReadOnly);
+        for (const auto &[name, bytes] : word::unzipEntries(file.readAll(), saved))
+            if (name == QLatin1String("word/document.xml"))
+                xmlBytes = bytes.size();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("cards of %d employees, %d pages; main part %.1f MB, %.1f KB a card; peak memory %.0f MB\n", rows, pages,
+                xmlBytes / 1048576.0, xmlBytes / 1024.0 / std::max(1, rows), double(usage.ru_maxrss) / 1024);
+    if (argc > 2) {
+        const QString copy = QString::fromLocal8Bit(argv[2]);
+        QFile::remove(copy);
+        QFile::copy(saved, copy);
+    }
     std::printf("wall: report %.3f s   floor %.3f s (SQL %.3f + write %.3f)   ratio %.2f\n", report.wall,
                 sql.wall + write.wall, sql.wall, write.wall, report.wall / (sql.wall + write.wall));
     std::printf("CPU:  report %.3f s   floor %.3f s (SQL %.3f + write %.3f)   ratio %.2f\n", report.cpu,

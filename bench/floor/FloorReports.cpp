@@ -83,6 +83,17 @@ void waitOpen(W &w)
 
 using Press = std::function<void(const std::function<void()> &)>;
 
+// Runs what opens a window and presses its button, and gives the Word document the report
+// handed over: the .docx is the output, its floor the same parts written again.
+QString handedOverDocument(const std::function<void()> &run)
+{
+    QString document;
+    word::setDocumentOpener([&document](const QString &path) { document = path; });
+    run();
+    word::setDocumentOpener({});
+    return document;
+}
+
 // Every salary change of the León registration (second in the list) over both
 // exercises, into the sheet.
 QString runRep304(const Press &press)
@@ -453,6 +464,25 @@ const QVector<FloorReport> &floorReports()
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
+        {QStringLiteral("rep405c"), QStringLiteral("constancias de retención del ejercicio, todos los empleados"),
+         [](const Press &press) {
+             demo::writeDimDefaults(gAppPath);
+             return handedOverDocument([&press] {
+                 frmRep_405 w;
+                 waitOpen(w);
+                 w.cmdUpdatePer->click();
+                 press([&w] { w.cmdDoConstansR_Click(); });
+             });
+         }},
+        {QStringLiteral("rep504c"), QStringLiteral("tarjetas de reloj checador del tipo semanal, periodo anterior al vigente"),
+         [](const Press &press) {
+             return handedOverDocument([&press] {
+                 frmRep_504 w;
+                 waitOpen(w);
+                 w.cboTipPer->setCurrentIndex(w.cboTipPer->findText(QStringLiteral("Semanal")));
+                 press([&w] { w.cmdDoReport_Click(); });
+             });
+         }},
         {QStringLiteral("rep504f"), QStringLiteral("carta finiquito del empleado dado de baja, periodo vigente"),
          [](const Press &press) {
              gRepMode = QStringLiteral("1");
@@ -477,15 +507,12 @@ const QVector<FloorReport> &floorReports()
         {QStringLiteral("rep505"), QStringLiteral("recibos de vales del periodo extraordinario propuesto, rango propuesto del primer tipo"),
          [](const Press &press) {
              demo::writeVoucherReceiptDefaults(gAppPath);
-             QString document;
-             word::setDocumentOpener([&document](const QString &path) { document = path; });
-             frmRep_505 w;
-             waitOpen(w);
-             w.cmdUpdatePer->click();
-             press([&w] { w.cmdDoReport_Click(); });
-             word::setDocumentOpener({});
-             // The .docx is the output: its floor is the same bytes written again.
-             return document;
+             return handedOverDocument([&press] {
+                 frmRep_505 w;
+                 waitOpen(w);
+                 w.cmdUpdatePer->click();
+                 press([&w] { w.cmdDoReport_Click(); });
+             });
          }},
         {QStringLiteral("rep209"), QStringLiteral("sobres XML 1.2 del último periodo cerrado, opciones por omisión"),
          [](const Press &press) {

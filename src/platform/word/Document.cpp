@@ -580,7 +580,7 @@ word::Selection &Document::Selection()
 void Document::rereadParagraphs()
 {
     m_parasStale = false;
-    m_paras = readParagraphs(m_package->body());
+    m_paras = readParagraphs(m_package->body(), m_package->styles());
     if (m_selectionFresh) {
         m_selectionFresh = false;
         m_selection->reset();
@@ -666,7 +666,8 @@ QByteArray Document::toDocx()
     m_spill->flush();
     const qint64 spilled = m_spill->size();
     QByteArray rest;
-    appendParagraphsXml(rest, m_paras.data(), m_paras.data() + m_paras.size());
+    TypedStyles styles = m_typedStyles;
+    appendParagraphsXml(rest, m_paras.data(), m_paras.data() + m_paras.size(), styles);
     rest += documentXmlTail(m_pageSetup);
     const auto cutBack = [&] {
         m_spill->flush();
@@ -679,7 +680,7 @@ QByteArray Document::toDocx()
     }
     QByteArray bytes;
     try {
-        bytes = zipEntries(writeDocx({}, m_pageSetup, true), {{QStringLiteral("word/document.xml"), m_spill->fileName()}});
+        bytes = zipEntries(writeDocx(styles), {{QStringLiteral("word/document.xml"), m_spill->fileName()}});
     } catch (...) {
         cutBack();
         throw;
@@ -701,9 +702,10 @@ void Document::SpillTypedParagraphs()
             m_spill.reset();
             throw Error(QStringLiteral("No se pudo crear el archivo temporal del documento: %1").arg(why));
         }
+        m_typedStyles = TypedStyles::of(m_paras);
     }
     QByteArray xml;
-    appendParagraphsXml(xml, m_paras.data(), m_paras.data() + count);
+    appendParagraphsXml(xml, m_paras.data(), m_paras.data() + count, m_typedStyles);
     if (m_spill->write(xml) != xml.size())
         throw Error(QStringLiteral("No se pudo escribir el documento en %1: %2").arg(m_spill->fileName(), m_spill->errorString()));
     m_paras.erase(m_paras.begin(), m_paras.begin() + count);

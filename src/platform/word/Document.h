@@ -8,6 +8,7 @@
 // as it was read; find and replace and page setup edit that package in place,
 // so whatever else the file holds is saved back untouched.
 
+#include "DocxWriter.h"
 #include "WordTypes.h"
 
 #include <QString>
@@ -241,6 +242,7 @@ private:
     std::unique_ptr<word::Selection> m_selection;
     std::unique_ptr<DocxPackage> m_package;
     std::unique_ptr<QTemporaryFile> m_spill;   // head and spilled paragraphs of the main part
+    TypedStyles m_typedStyles;                  // those the spilled paragraphs were written with
     int m_spilledParas = 0;
     QString m_path;
     bool m_saved = true;

@@ -22,6 +22,8 @@ const QString kHeaderRel =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/header");
 const QString kFooterRel =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer");
+const QString kStylesRel =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
 
 QString zipMessage(zip_error_t *error)
 {
@@ -236,12 +238,15 @@ std::unique_ptr<DocxPackage> DocxPackage::read(const QByteArray &bytes, const QS
         auto dr = parseXml(*docRels, relsName, what);
         for (pugi::xml_node r : dr->child("Relationships").children("Relationship")) {
             const QString type = QString::fromUtf8(r.attribute("Type").value());
-            if (type != kHeaderRel && type != kFooterRel)
+            if (type != kHeaderRel && type != kFooterRel && type != kStylesRel)
                 continue;
             if (QString::fromUtf8(r.attribute("TargetMode").value()) == QLatin1String("External"))
                 continue;
             const QString name = resolveTarget(folder, QString::fromUtf8(r.attribute("Target").value()));
-            if (const QByteArray *part = findEntry(pkg->m_entries, name))
+            const QByteArray *part = findEntry(pkg->m_entries, name);
+            if (part && type == kStylesRel)
+                pkg->m_styles = parseXml(*part, name, what);
+            else if (part)
                 pkg->m_parts.emplace_back(name, parseXml(*part, name, what));
         }
     }
@@ -274,6 +279,10 @@ std::unique_ptr<DocxPackage> DocxPackage::copy() const
     pkg->m_entries = m_entries;   // the bytes are shared until one side writes them
     pkg->m_source = m_source;
     pkg->m_mainName = m_mainName;
+    if (m_styles) {
+        pkg->m_styles = std::make_unique<pugi::xml_document>();
+        pkg->m_styles->reset(*m_styles);
+    }
     for (const auto &[name, xml] : m_parts) {
         auto doc = std::make_unique<pugi::xml_document>();
         doc->reset(*xml);
@@ -285,6 +294,11 @@ std::unique_ptr<DocxPackage> DocxPackage::copy() const
 pugi::xml_node DocxPackage::body() const
 {
     return m_parts.front().second->child("w:document").child("w:body");
+}
+
+pugi::xml_node DocxPackage::styles() const
+{
+    return m_styles ? m_styles->child("w:styles") : pugi::xml_node();
 }
 
 std::vector<pugi::xml_document *> DocxPackage::stories() const

@@ -35,6 +35,8 @@ public:
     std::unique_ptr<DocxPackage> copy() const;
 
     pugi::xml_node body() const;
+    // w:styles of the styles part, as read (null when there is none).
+    pugi::xml_node styles() const;
     // The main document first, then headers and footers.
     std::vector<pugi::xml_document *> stories() const;
 
@@ -46,6 +48,7 @@ private:
     std::shared_ptr<const Source> m_source;
     QString m_mainName;
     std::vector<std::pair<QString, std::unique_ptr<pugi::xml_document>>> m_parts;
+    std::unique_ptr<pugi::xml_document> m_styles;
 };
 
 } // namespace word

@@ -3,6 +3,7 @@
 #include "DocxWriter.h"
 #include "TextReplace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -45,22 +46,82 @@ int underlineValue(pugi::xml_node u)
     return wdUnderlineSingle;
 }
 
-Font readFont(pugi::xml_node rPr)
+// Sets what a w:rPr states on a font, leaving the rest as it was.
+void applyRunProperties(pugi::xml_node rPr, Font &f)
 {
-    Font f;
     if (!rPr)
-        return f;
+        return;
     pugi::xml_node fonts = rPr.child("w:rFonts");
-    f.Name = QString::fromUtf8(fonts.attribute("w:ascii").value());
-    if (f.Name.isEmpty())
-        f.Name = QString::fromUtf8(fonts.attribute("w:hAnsi").value());
+    QString name = QString::fromUtf8(fonts.attribute("w:ascii").value());
+    if (name.isEmpty())
+        name = QString::fromUtf8(fonts.attribute("w:hAnsi").value());
+    if (!name.isEmpty())
+        f.Name = name;
     if (pugi::xml_node sz = rPr.child("w:sz"))
         f.Size = sz.attribute("w:val").as_double() / 2;
-    f.Bold = onOff(rPr.child("w:b"));
-    f.Italic = onOff(rPr.child("w:i"));
-    f.Underline = underlineValue(rPr.child("w:u"));
-    return f;
+    if (pugi::xml_node b = rPr.child("w:b"))
+        f.Bold = onOff(b);
+    if (pugi::xml_node i = rPr.child("w:i"))
+        f.Italic = onOff(i);
+    if (pugi::xml_node u = rPr.child("w:u"))
+        f.Underline = underlineValue(u);
 }
+
+// The styles part as the body's paragraphs and runs take from it.
+struct StyleSheet
+{
+    pugi::xml_node defaultsRPr;
+    pugi::xml_node defaultsSpacing;
+    pugi::xml_node defaultParagraph;
+    std::vector<std::pair<std::string, pugi::xml_node>> byId;
+
+    explicit StyleSheet(pugi::xml_node styles)
+    {
+        pugi::xml_node defaults = styles.child("w:docDefaults");
+        defaultsRPr = defaults.child("w:rPrDefault").child("w:rPr");
+        defaultsSpacing = defaults.child("w:pPrDefault").child("w:pPr").child("w:spacing");
+        for (pugi::xml_node st : styles.children("w:style")) {
+            byId.emplace_back(st.attribute("w:styleId").value(), st);
+            const char *isDefault = st.attribute("w:default").value();
+            if (!defaultParagraph && std::strcmp(st.attribute("w:type").value(), "paragraph") == 0
+                && (std::strcmp(isDefault, "1") == 0 || std::strcmp(isDefault, "true") == 0 || std::strcmp(isDefault, "on") == 0))
+                defaultParagraph = st;
+        }
+    }
+    pugi::xml_node find(const char *id) const
+    {
+        for (const auto &[key, st] : byId)
+            if (key == id)
+                return st;
+        return {};
+    }
+    // A style and those it is based on, the farthest first; a loop of them ends the walk.
+    std::vector<pugi::xml_node> chain(pugi::xml_node style) const
+    {
+        std::vector<pugi::xml_node> out;
+        while (style && std::find(out.begin(), out.end(), style) == out.end()) {
+            out.insert(out.begin(), style);
+            style = find(style.child("w:basedOn").attribute("w:val").value());
+        }
+        return out;
+    }
+    pugi::xml_node paragraphStyle(pugi::xml_node pPr) const
+    {
+        pugi::xml_node named = find(pPr.child("w:pStyle").attribute("w:val").value());
+        return pPr.child("w:pStyle") && named ? named : defaultParagraph;
+    }
+    // The font a w:rPr of a paragraph of that style comes to: the document's defaults, the
+    // paragraph style's, the character style the properties name, then their own.
+    Font font(const Font &paragraphFont, pugi::xml_node rPr) const
+    {
+        Font f = paragraphFont;
+        if (pugi::xml_node rStyle = rPr.child("w:rStyle"))
+            for (pugi::xml_node st : chain(find(rStyle.attribute("w:val").value())))
+                applyRunProperties(st.child("w:rPr"), f);
+        applyRunProperties(rPr, f);
+        return f;
+    }
+};
 
 // The character a run child stands for; 0 when it is no text.
 QChar specialChar(pugi::xml_node n)
@@ -75,17 +136,17 @@ QChar specialChar(pugi::xml_node n)
     return QChar();
 }
 
-void readRuns(pugi::xml_node node, Paragraph &para)
+void readRuns(pugi::xml_node node, Paragraph &para, const StyleSheet &styles, const Font &paragraphFont)
 {
     for (pugi::xml_node c : node.children()) {
         if (c.type() != pugi::node_element || is(c, "w:p") || is(c, "w:pPr"))
             continue;
         if (!is(c, "w:r")) {
-            readRuns(c, para);
+            readRuns(c, para, styles, paragraphFont);
             continue;
         }
         Run run;
-        run.font = readFont(c.child("w:rPr"));
+        run.font = styles.font(paragraphFont, c.child("w:rPr"));
         for (pugi::xml_node k : c.children()) {
             if (is(k, "w:t"))
                 run.Text += QString::fromUtf8(k.text().get());
@@ -99,12 +160,25 @@ void readRuns(pugi::xml_node node, Paragraph &para)
     }
 }
 
-Paragraph readParagraph(pugi::xml_node p)
+// A paragraph's spacing is its own w:spacing, else its style's (or of those it is based
+// on), else the document's default; a paragraph without any keeps the model's default.
+Paragraph readParagraph(pugi::xml_node p, const StyleSheet &styles)
 {
     Paragraph para;
     pugi::xml_node pPr = p.child("w:pPr");
-    para.markFont = readFont(pPr.child("w:rPr"));
-    if (pugi::xml_node sp = pPr.child("w:spacing")) {
+    const std::vector<pugi::xml_node> chain = styles.chain(styles.paragraphStyle(pPr));
+    Font paragraphFont;
+    applyRunProperties(styles.defaultsRPr, paragraphFont);
+    pugi::xml_node spacing = styles.defaultsSpacing;
+    for (pugi::xml_node st : chain) {
+        applyRunProperties(st.child("w:rPr"), paragraphFont);
+        if (pugi::xml_node sp = st.child("w:pPr").child("w:spacing"))
+            spacing = sp;
+    }
+    if (pugi::xml_node sp = pPr.child("w:spacing"))
+        spacing = sp;
+    para.markFont = styles.font(paragraphFont, pPr.child("w:rPr"));
+    if (pugi::xml_node sp = spacing) {
         ParagraphFormat &f = para.format;
         f.SpaceBefore = sp.attribute("w:before").as_double() / 20;
         f.SpaceAfter = sp.attribute("w:after").as_double() / 20;
@@ -128,19 +202,19 @@ Paragraph readParagraph(pugi::xml_node p)
             f.LineSpacing = line / 240 * 12;
         }
     }
-    readRuns(p, para);
+    readRuns(p, para, styles, paragraphFont);
     return para;
 }
 
-void readBlocks(pugi::xml_node node, std::vector<Paragraph> &out)
+void readBlocks(pugi::xml_node node, std::vector<Paragraph> &out, const StyleSheet &styles)
 {
     for (pugi::xml_node c : node.children()) {
         if (c.type() != pugi::node_element || is(c, "w:sectPr"))
             continue;
         if (is(c, "w:p"))
-            out.push_back(readParagraph(c));
+            out.push_back(readParagraph(c, styles));
         else
-            readBlocks(c, out);
+            readBlocks(c, out, styles);
     }
 }
 
@@ -183,10 +257,10 @@ void setTwips(pugi::xml_node n, const char *attr, double points)
 
 } // namespace
 
-std::vector<Paragraph> readParagraphs(pugi::xml_node body)
+std::vector<Paragraph> readParagraphs(pugi::xml_node body, pugi::xml_node styles)
 {
     std::vector<Paragraph> out;
-    readBlocks(body, out);
+    readBlocks(body, out, StyleSheet(styles));
     if (out.empty())
         out.emplace_back();
     return out;

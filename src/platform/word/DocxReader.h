@@ -12,9 +12,10 @@
 
 namespace word {
 
-// The paragraphs of the body in order, table cells included. Formatting is
-// what each run states itself; what it leaves to a style reads as unset.
-std::vector<Paragraph> readParagraphs(pugi::xml_node body);
+// The paragraphs of the body in order, table cells included. Formatting is what
+// each run states itself or takes from the styles (w:styles of the styles part, null
+// when the package has none); what neither sets reads as unset.
+std::vector<Paragraph> readParagraphs(pugi::xml_node body, pugi::xml_node styles);
 // The setup of the last section (the one the body ends with).
 PageSetup readPageSetup(pugi::xml_node body);
 // Writes size, orientation and margins into the last section.

@@ -24,11 +24,6 @@ pugi::xml_document newPart()
     return doc;
 }
 
-void setVal(pugi::xml_node node, const char *name, const QString &value)
-{
-    node.append_child(name).append_attribute("w:val") = value.toUtf8().constData();
-}
-
 const char *underlineName(int u)
 {
     switch (u) {
@@ -38,32 +33,6 @@ const char *underlineName(int u)
     case wdUnderlineThick: return "thick";
     default: return "single";
     }
-}
-
-// Children in the order the schema requires, or Word asks to repair the file.
-void writeRunProperties(pugi::xml_node rPr, const Font &f)
-{
-    if (!f.Name.isEmpty()) {
-        pugi::xml_node fonts = rPr.append_child("w:rFonts");
-        const QByteArray name = f.Name.toUtf8();
-        for (const char *attr : {"w:ascii", "w:hAnsi", "w:cs"})
-            fonts.append_attribute(attr) = name.constData();
-    }
-    if (f.Bold) {
-        rPr.append_child("w:b");
-        rPr.append_child("w:bCs");
-    }
-    if (f.Italic) {
-        rPr.append_child("w:i");
-        rPr.append_child("w:iCs");
-    }
-    if (f.Size > 0) {
-        const QString halfPoints = QString::number(qRound(f.Size * 2));
-        setVal(rPr, "w:sz", halfPoints);
-        setVal(rPr, "w:szCs", halfPoints);
-    }
-    if (f.Underline != wdUnderlineNone)
-        rPr.append_child("w:u").append_attribute("w:val") = underlineName(f.Underline);
 }
 
 // w:line and w:lineRule of a paragraph's line spacing (single spacing is 240 twentieths).
@@ -85,24 +54,6 @@ LineSpacing lineSpacing(const ParagraphFormat &pf)
     default: break;
     }
     return ls;
-}
-
-void writeSpacing(pugi::xml_node pPr, const ParagraphFormat &pf)
-{
-    pugi::xml_node sp = pPr.append_child("w:spacing");
-    sp.append_attribute("w:before") = toTwips(pf.SpaceBefore);
-    if (pf.LineUnitBefore != 0)
-        sp.append_attribute("w:beforeLines") = qRound(pf.LineUnitBefore * 100);
-    if (pf.SpaceBeforeAuto)
-        sp.append_attribute("w:beforeAutospacing") = "1";
-    sp.append_attribute("w:after") = toTwips(pf.SpaceAfter);
-    if (pf.LineUnitAfter != 0)
-        sp.append_attribute("w:afterLines") = qRound(pf.LineUnitAfter * 100);
-    if (pf.SpaceAfterAuto)
-        sp.append_attribute("w:afterAutospacing") = "1";
-    const LineSpacing ls = lineSpacing(pf);
-    sp.append_attribute("w:line") = ls.line;
-    sp.append_attribute("w:lineRule") = ls.rule;
 }
 
 // A paragraph's markup written straight as text, as pugixml prints such a tree (raw
@@ -157,6 +108,7 @@ void attrInto(QByteArray &out, const char *name, const char *value)
     out += '"';
 }
 
+// Children in the order the schema requires, or Word asks to repair the file.
 void runPropertiesInto(QByteArray &out, const Font &f)
 {
     if (!f.Name.isEmpty()) {
@@ -198,51 +150,121 @@ void spacingInto(QByteArray &out, const ParagraphFormat &pf)
     out += "/>";
 }
 
-// An element's opening tag and its children; written as an empty element when it has none.
-void closeElement(QByteArray &out, qsizetype openedAt, const char *name, qsizetype openLength)
+// The document defaults of the styles part: what a run without a font name or size gets.
+const char *const kDefaultFontName = "Calibri";
+constexpr double kDefaultFontSize = 11;
+
+Font withDefaults(Font f)
 {
-    if (out.size() == openedAt + openLength) {
-        out.chop(1);
-        out += "/>";
+    if (f.Name.isEmpty())
+        f.Name = QString::fromLatin1(kDefaultFontName);
+    if (f.Size <= 0)
+        f.Size = kDefaultFontSize;
+    return f;
+}
+
+// Character styles: one per combination of bold, italic and underline in use, numbered
+// bold + 2 italic + 4 underline (the underline's place in kUnderlines).
+const int kUnderlines[] = {wdUnderlineNone, wdUnderlineSingle, wdUnderlineWords, wdUnderlineDouble, wdUnderlineDotted,
+                           wdUnderlineThick};
+constexpr int kCharacterStyles = 2 * 2 * 6;
+
+int characterStyle(const Font &f)
+{
+    int u = 0;
+    for (int k = 0; k < 6; ++k)
+        if (kUnderlines[k] == f.Underline)
+            u = k;
+    if (f.Underline != wdUnderlineNone && u == 0)
+        u = 1; // written as single, as underlineName does
+    return (f.Bold ? 1 : 0) + (f.Italic ? 2 : 0) + 4 * u;
+}
+
+Font characterStyleFont(int style)
+{
+    Font f;
+    f.Bold = style & 1;
+    f.Italic = style & 2;
+    f.Underline = kUnderlines[style / 4];
+    return f;
+}
+
+// Its words, the first of each capitalised in the id and the name kept as Word shows names.
+QStringList characterStyleWords(int style)
+{
+    static const char *const underlines[] = {"", "Subrayado", "Subrayado palabras", "Subrayado doble",
+                                             "Subrayado punteado", "Subrayado grueso"};
+    QStringList words;
+    if (style & 1)
+        words << QStringLiteral("Negrita");
+    if (style & 2)
+        words << QStringLiteral("Cursiva");
+    if (style / 4)
+        words << QString::fromLatin1(underlines[style / 4]);
+    return words;
+}
+
+QByteArray characterStyleId(int style)
+{
+    QByteArray id;
+    for (const QString &w : characterStyleWords(style))
+        for (const QString &part : w.split(QLatin1Char(' ')))
+            id += part.left(1).toUpper().toLatin1() + part.mid(1).toLatin1();
+    return id;
+}
+
+QString characterStyleName(int style)
+{
+    const QString name = characterStyleWords(style).join(QLatin1Char(' ')).toLower();
+    return name.left(1).toUpper() + name.mid(1);
+}
+
+// Run properties of a font as it differs from the Normal style: its character style,
+// then the name and size where they are not the style's; nothing when it is the same.
+void rPrInto(QByteArray &out, const Font &font, TypedStyles &styles)
+{
+    const Font f = withDefaults(font);
+    const int style = characterStyle(f);
+    const bool name = f.Name != styles.font.Name, size = qRound(f.Size * 2) != qRound(styles.font.Size * 2);
+    if (style == 0 && !name && !size)
         return;
-    }
-    out += "</";
-    out += name;
-    out += '>';
-}
-
-// <w:rPr> with the font's properties, left out when it would be empty.
-void rPrInto(QByteArray &out, const Font &f)
-{
-    const qsizetype openedAt = out.size();
     out += "<w:rPr>";
-    runPropertiesInto(out, f);
-    if (out.size() == openedAt + 7)
-        out.chop(7);
-    else
-        out += "</w:rPr>";
+    if (style != 0) {
+        styles.used |= quint32(1) << style;
+        out += "<w:rStyle w:val=\"" + characterStyleId(style) + "\"/>";
+    }
+    Font direct;
+    if (name)
+        direct.Name = f.Name;
+    if (size)
+        direct.Size = f.Size;
+    runPropertiesInto(out, direct);
+    out += "</w:rPr>";
 }
 
-void runInto(QByteArray &out, const Run &run)
+// One run of text: w:t keeps its spaces at the ends only when told to.
+void textInto(QByteArray &out, const QString &text)
 {
-    const qsizetype runAt = out.size();
+    const QByteArray utf8 = text.toUtf8();
+    const bool keepSpaces = utf8.startsWith(' ') || utf8.endsWith(' ');
+    out += keepSpaces ? "<w:t xml:space=\"preserve\">" : "<w:t>";
+    escapeInto(out, utf8, false);
+    out += "</w:t>";
+}
+
+void runInto(QByteArray &out, const QString &text, const Font &font, TypedStyles &styles)
+{
     out += "<w:r>";
-    rPrInto(out, run.font);
+    rPrInto(out, font, styles);
     QString pending;
-    auto flush = [&] {
-        if (pending.isEmpty())
-            return;
-        out += "<w:t xml:space=\"preserve\">";
-        escapeInto(out, pending.toUtf8(), false);
-        out += "</w:t>";
-        pending.clear();
-    };
-    for (QChar c : xmlSafe(run.Text)) {
+    for (QChar c : xmlSafe(text)) {
         if (c != QLatin1Char('\t') && c != QLatin1Char('\v') && c != QLatin1Char('\f')) {
             pending += c;
             continue;
         }
-        flush();
+        if (!pending.isEmpty())
+            textInto(out, pending);
+        pending.clear();
         if (c == QLatin1Char('\t'))
             out += "<w:tab/>";
         else if (c == QLatin1Char('\v'))
@@ -250,20 +272,40 @@ void runInto(QByteArray &out, const Run &run)
         else
             out += "<w:br w:type=\"page\"/>";
     }
-    flush();
-    closeElement(out, runAt, "w:r", 5);
+    if (!pending.isEmpty())
+        textInto(out, pending);
+    out += "</w:r>";
 }
 
-void paragraphInto(QByteArray &out, const Paragraph &para)
+void paragraphInto(QByteArray &out, const Paragraph &para, TypedStyles &styles)
 {
-    out += "<w:p><w:pPr>";
-    spacingInto(out, para.format);
-    rPrInto(out, para.markFont);
-    out += "</w:pPr>";
-    for (const Run &run : para.runs)
-        if (!run.Text.isEmpty())
-            runInto(out, run);
-    out += "</w:p>";
+    out += "<w:p>";
+    const qsizetype propsAt = out.size();
+    out += "<w:pPr>";
+    if (!(para.format == styles.format))
+        spacingInto(out, para.format);
+    rPrInto(out, para.markFont, styles);
+    if (out.size() == propsAt + 7)
+        out.chop(7);
+    else
+        out += "</w:pPr>";
+    // Neighbouring runs of one formatting are one run; runs without text are none.
+    for (qsizetype i = 0; i < para.runs.size();) {
+        const Font &font = para.runs[i].font;
+        QString text = para.runs[i].Text;
+        qsizetype next = i + 1;
+        for (; next < para.runs.size() && (para.runs[next].Text.isEmpty() || para.runs[next].font == font); ++next)
+            text += para.runs[next].Text;
+        if (!text.isEmpty())
+            runInto(out, text, font, styles);
+        i = next;
+    }
+    if (out.size() == propsAt) {
+        out.chop(5);
+        out += "<w:p/>";
+    } else {
+        out += "</w:p>";
+    }
 }
 
 struct AppendWriter : pugi::xml_writer
@@ -273,36 +315,42 @@ struct AppendWriter : pugi::xml_writer
     void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), qsizetype(size)); }
 };
 
-QByteArray documentXml(const std::vector<Paragraph> &paragraphs, const PageSetup &ps)
+QByteArray documentXml(const std::vector<Paragraph> &paragraphs, const PageSetup &ps, TypedStyles &styles)
 {
     QByteArray xml = documentXmlHead();
     // About what a typed paragraph of a line takes: the part grows without being copied over and over.
-    xml.reserve(xml.size() + qsizetype(paragraphs.size()) * 400);
-    appendParagraphsXml(xml, paragraphs.data(), paragraphs.data() + paragraphs.size());
+    xml.reserve(xml.size() + qsizetype(paragraphs.size()) * 160);
+    appendParagraphsXml(xml, paragraphs.data(), paragraphs.data() + paragraphs.size(), styles);
     xml += documentXmlTail(ps);
     return xml;
 }
 
-QByteArray stylesXml()
+QByteArray stylesXml(const TypedStyles &styles)
 {
-    pugi::xml_document doc = newPart();
-    pugi::xml_node root = doc.append_child("w:styles");
-    root.append_attribute("xmlns:w") = kW;
-    pugi::xml_node defaults = root.append_child("w:docDefaults");
-    pugi::xml_node rPr = defaults.append_child("w:rPrDefault").append_child("w:rPr");
-    Font f;
-    f.Name = QStringLiteral("Calibri");
-    f.Size = 11;
-    writeRunProperties(rPr, f);
-    rPr.append_child("w:lang").append_attribute("w:val") = "es-MX";
-    writeSpacing(defaults.append_child("w:pPrDefault").append_child("w:pPr"), ParagraphFormat());
-    pugi::xml_node normal = root.append_child("w:style");
-    normal.append_attribute("w:type") = "paragraph";
-    normal.append_attribute("w:default") = "1";
-    normal.append_attribute("w:styleId") = "Normal";
-    setVal(normal, "w:name", QStringLiteral("Normal"));
-    normal.append_child("w:qFormat");
-    return serialize(doc);
+    QByteArray out = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:styles xmlns:w=\"")
+                     + kW + QByteArrayLiteral("\"><w:docDefaults><w:rPrDefault><w:rPr>");
+    Font defaults;
+    defaults.Name = QString::fromLatin1(kDefaultFontName);
+    defaults.Size = kDefaultFontSize;
+    runPropertiesInto(out, defaults);
+    out += "<w:lang w:val=\"es-MX\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr>";
+    spacingInto(out, ParagraphFormat());
+    out += "</w:pPr></w:pPrDefault></w:docDefaults>"
+           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:qFormat/><w:pPr>";
+    spacingInto(out, styles.format);
+    out += "</w:pPr><w:rPr>";
+    runPropertiesInto(out, styles.font);
+    out += "</w:rPr></w:style>";
+    for (int style = 1; style < kCharacterStyles; ++style) {
+        if (!(styles.used & (quint32(1) << style)))
+            continue;
+        out += "<w:style w:type=\"character\" w:customStyle=\"1\" w:styleId=\"" + characterStyleId(style)
+               + "\"><w:name w:val=\"" + characterStyleName(style).toUtf8() + "\"/><w:qFormat/><w:rPr>";
+        runPropertiesInto(out, characterStyleFont(style));
+        out += "</w:rPr></w:style>";
+    }
+    out += "</w:styles>";
+    return out;
 }
 
 // Without it Word opens the file in compatibility mode.
@@ -366,10 +414,30 @@ QByteArray documentXmlHead()
            + kW + QByteArrayLiteral("\" xmlns:r=\"") + kR + QByteArrayLiteral("\"><w:body>");
 }
 
-void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragraph *end)
+void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragraph *end, TypedStyles &styles)
 {
     for (const Paragraph *para = first; para != end; ++para)
-        paragraphInto(out, *para);
+        paragraphInto(out, *para, styles);
+}
+
+TypedStyles TypedStyles::of(const std::vector<Paragraph> &paragraphs)
+{
+    TypedStyles styles;
+    Font font;
+    if (!paragraphs.empty()) {
+        const Paragraph &first = paragraphs.front();
+        styles.format = first.format;
+        font = first.markFont;
+        for (const Run &run : first.runs)
+            if (!run.Text.isEmpty()) {
+                font = run.font;
+                break;
+            }
+    }
+    styles.font.Name = font.Name;
+    styles.font.Size = font.Size;
+    styles.font = withDefaults(styles.font);
+    return styles;
 }
 
 QByteArray documentXmlTail(const PageSetup &ps)
@@ -446,19 +514,31 @@ void writePageSetup(pugi::xml_node sectPr, const PageSetup &ps)
         sectPr.append_child("w:titlePg");
 }
 
-ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup, bool documentApart)
+ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup)
+{
+    TypedStyles styles = TypedStyles::of(paragraphs);
+    // Written first: the styles part names the character styles its runs took.
+    QByteArray xml = documentXml(paragraphs, pageSetup, styles);
+    ZipEntries entries = writeDocx(styles);
+    for (auto &[name, data] : entries)
+        if (name == QLatin1String("word/document.xml"))
+            data = std::move(xml);
+    return entries;
+}
+
+ZipEntries writeDocx(const TypedStyles &styles)
 {
     const char *officeDocument =
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
-    const char *styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+    const char *stylesRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
     const char *settings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
     return {
         {QStringLiteral("[Content_Types].xml"), contentTypesXml()},
         {QStringLiteral("_rels/.rels"), relsXml({{officeDocument, "word/document.xml"}})},
-        {QStringLiteral("word/document.xml"), documentApart ? QByteArray() : documentXml(paragraphs, pageSetup)},
+        {QStringLiteral("word/document.xml"), QByteArray()},
         {QStringLiteral("word/_rels/document.xml.rels"),
-         relsXml({{styles, "styles.xml"}, {settings, "settings.xml"}})},
-        {QStringLiteral("word/styles.xml"), stylesXml()},
+         relsXml({{stylesRel, "styles.xml"}, {settings, "settings.xml"}})},
+        {QStringLiteral("word/styles.xml"), stylesXml(styles)},
         {QStringLiteral("word/settings.xml"), settingsXml()},
     };
 }

@@ -10,13 +10,28 @@
 
 namespace word {
 
-// documentApart: the main part is written by the caller (the entry is left empty).
-ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup, bool documentApart = false);
+// The formatting most of a typed document has, written once as its Normal style: a
+// paragraph states only the spacing and mark that differ from it, a run only the font
+// and size that differ; bold, italic and underline go through character styles.
+struct TypedStyles
+{
+    Font font;               // name and size, the defaults filled in
+    ParagraphFormat format;
+    quint32 used = 0;        // the character styles the paragraphs written so far name
+
+    // Taken from the document's first paragraph: its spacing and the font of its first text.
+    static TypedStyles of(const std::vector<Paragraph> &paragraphs);
+};
+
+ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup);
+// The parts besides the main one, which the caller writes (its entry is left empty) with
+// these styles.
+ZipEntries writeDocx(const TypedStyles &styles);
 
 // The main part in three pieces, for a document written out as it is typed: the
 // declaration and opening tags, paragraphs, and the page setup with the closing tags.
 QByteArray documentXmlHead();
-void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragraph *end);
+void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragraph *end, TypedStyles &styles);
 QByteArray documentXmlTail(const PageSetup &ps);
 
 // Twentieths of a point, the unit of page and spacing lengths in the file.

@@ -69,6 +69,42 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
     if (checkPoint())
         return out;
 
+    const QString satP2 = QStringLiteral("(ClaveAgrupadoraSAT='001' AND TipoClaveSAT='OP')");
+    run.createTempTable(QStringLiteral("ConceptosP"),
+                        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosP FROM dbo.nom10004 WHERE (tipoconcepto='P' AND especie=0)")
+                            + (sat ? QStringLiteral(" AND (NOT ") + satP2 + QLatin1Char(')') : QString()));
+    run.createTempTable(QStringLiteral("ConceptosP2"),
+                        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosP2 FROM dbo.nom10004 WHERE (tipoconcepto='P' AND especie=0)")
+                            + (sat ? QStringLiteral(" AND ") + satP2 : QStringLiteral(" AND (tipoconcepto='*')")));
+    // Without the check box deduction 44 stays out, also when its SAT key would take it in.
+    run.createTempTable(
+        QStringLiteral("ConceptosD1"),
+        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD1 FROM dbo.nom10004 WHERE (tipoconcepto='D') AND ((numeroconcepto>=42"
+                       " AND numeroconcepto<=50) OR numeroconcepto=101 OR (numeroconcepto=150 AND descripcion='ISPT OTROS PATRONES')")
+            + (sat ? QStringLiteral(" OR (ClaveAgrupadoraSAT='004' AND TipoClaveSAT='OP') OR (ClaveAgrupadoraSAT='002' AND"
+                                    " TipoClaveSAT='D') OR (ClaveAgrupadoraSAT='001' AND TipoClaveSAT='OP')")
+                   : QString())
+            + QLatin1Char(')') + (st.concept44 ? QString() : QStringLiteral(" AND (numeroconcepto<>44)")));
+    run.createTempTable(
+        QStringLiteral("ConceptosD2"),
+        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD2 FROM dbo.nom10004 WHERE (tipoconcepto='D') AND (")
+            + (sat ? QStringLiteral("(ClaveAgrupadoraSAT='071' AND TipoClaveSAT='D') OR (ClaveAgrupadoraSAT='002' AND TipoClaveSAT='OP') OR ")
+                   : QString())
+            + QStringLiteral("(numeroconcepto=85) OR (numeroconcepto=152 AND descripcion='SUBS AL EMPLEO OTROS PATRONES'))"));
+    run.createTempTable(
+        QStringLiteral("ConceptosD3"),
+        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD3 FROM dbo.nom10004 WHERE (tipoconcepto='D') AND (((numeroconcepto=32)"
+                       " AND (descripcion='SUBS AL EMPLEO ACREDITADO')) OR ((numeroconcepto=151) AND (descripcion="
+                       "'SUBS AL EMPLEO ACREDITADO OTROS PATRONES'))")
+            + (sat ? QStringLiteral(" OR ((TipoClaveSAT='D') AND (ClaveAgrupadoraSAT='107'))") : QString()) + QLatin1Char(')'));
+    if (checkPoint())
+        return out;
+
+    QStringList conceptLists;
+    for (const char *group : {"ConceptosP", "ConceptosP2", "ConceptosD1", "ConceptosD2", "ConceptosD3"})
+        conceptLists << QStringLiteral("SELECT idconcepto FROM #Temp_") + QLatin1String(group);
+    const QString groupConcepts = conceptLists.join(QStringLiteral(" UNION ALL "));
+
     const QString tags[2] = {QStringLiteral("Vig"), QStringLiteral("His")};
     const QString movTables[2] = {QStringLiteral("dbo.nom10008"), QStringLiteral("dbo.nom10007")};
     const QString incTables[2] = {QStringLiteral("dbo.nom10010"), QStringLiteral("dbo.nom10009")};
@@ -81,12 +117,14 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
         // and every movement row not copied is time. Grouped concept first, so that
         // no index on the employee tempts the planner to read every movement of
         // every employee instead of the chosen periods' through the period index.
+        // Only the concepts of the groups: the others were summed to be thrown away.
         run.createTempTable(QStringLiteral("MovsPers") + t,
                             QStringLiteral("SELECT M.idempleado,M.idconcepto,SUM(M.importetotal) AS importetotal,"
                                            "SUM(M.importe1) AS importe1,SUM(M.importe2) AS importe2 INTO #Temp_MovsPers")
                                 + t + QStringLiteral(" FROM ") + movTables[k] + QStringLiteral(" AS M INNER JOIN #Temp_Periodos") + t
                                 + QStringLiteral(" AS P ON M.idperiodo=P.idperiodo INNER JOIN #Temp_EmpsRango AS E"
-                                                 " ON M.idempleado=E.idempleado GROUP BY M.idconcepto,M.idempleado"));
+                                                 " ON M.idempleado=E.idempleado WHERE M.idconcepto IN (")
+                                + groupConcepts + QStringLiteral(") GROUP BY M.idconcepto,M.idempleado"));
         run.createTempTable(QStringLiteral("IncidsPers") + t,
                             QStringLiteral("SELECT I.idempleado,SUM(I.valor) AS valor INTO #Temp_IncidsPers") + t
                                 + QStringLiteral(" FROM ") + incTables[k]
@@ -122,37 +160,6 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
             }
         }
     }
-
-    const QString satP2 = QStringLiteral("(ClaveAgrupadoraSAT='001' AND TipoClaveSAT='OP')");
-    run.createTempTable(QStringLiteral("ConceptosP"),
-                        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosP FROM dbo.nom10004 WHERE (tipoconcepto='P' AND especie=0)")
-                            + (sat ? QStringLiteral(" AND (NOT ") + satP2 + QLatin1Char(')') : QString()));
-    run.createTempTable(QStringLiteral("ConceptosP2"),
-                        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosP2 FROM dbo.nom10004 WHERE (tipoconcepto='P' AND especie=0)")
-                            + (sat ? QStringLiteral(" AND ") + satP2 : QStringLiteral(" AND (tipoconcepto='*')")));
-    // Without the check box deduction 44 stays out, also when its SAT key would take it in.
-    run.createTempTable(
-        QStringLiteral("ConceptosD1"),
-        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD1 FROM dbo.nom10004 WHERE (tipoconcepto='D') AND ((numeroconcepto>=42"
-                       " AND numeroconcepto<=50) OR numeroconcepto=101 OR (numeroconcepto=150 AND descripcion='ISPT OTROS PATRONES')")
-            + (sat ? QStringLiteral(" OR (ClaveAgrupadoraSAT='004' AND TipoClaveSAT='OP') OR (ClaveAgrupadoraSAT='002' AND"
-                                    " TipoClaveSAT='D') OR (ClaveAgrupadoraSAT='001' AND TipoClaveSAT='OP')")
-                   : QString())
-            + QLatin1Char(')') + (st.concept44 ? QString() : QStringLiteral(" AND (numeroconcepto<>44)")));
-    run.createTempTable(
-        QStringLiteral("ConceptosD2"),
-        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD2 FROM dbo.nom10004 WHERE (tipoconcepto='D') AND (")
-            + (sat ? QStringLiteral("(ClaveAgrupadoraSAT='071' AND TipoClaveSAT='D') OR (ClaveAgrupadoraSAT='002' AND TipoClaveSAT='OP') OR ")
-                   : QString())
-            + QStringLiteral("(numeroconcepto=85) OR (numeroconcepto=152 AND descripcion='SUBS AL EMPLEO OTROS PATRONES'))"));
-    run.createTempTable(
-        QStringLiteral("ConceptosD3"),
-        QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD3 FROM dbo.nom10004 WHERE (tipoconcepto='D') AND (((numeroconcepto=32)"
-                       " AND (descripcion='SUBS AL EMPLEO ACREDITADO')) OR ((numeroconcepto=151) AND (descripcion="
-                       "'SUBS AL EMPLEO ACREDITADO OTROS PATRONES'))")
-            + (sat ? QStringLiteral(" OR ((TipoClaveSAT='D') AND (ClaveAgrupadoraSAT='107'))") : QString()) + QLatin1Char(')'));
-    if (checkPoint())
-        return out;
 
     auto groupSum = [&](const QString &name, const QString &concepts, const QString &columns) {
         run.createTempTable(name, QStringLiteral("SELECT M.idempleado,") + columns + QStringLiteral(" INTO #Temp_") + name

@@ -364,14 +364,23 @@ qint64 frmRep_510::BuildTempTables(ReportRun &run, Run &st)
                         QStringLiteral("SELECT idconcepto AS idcc,numeroconcepto,tipoconcepto INTO #Temp_Conceptos FROM dbo.nom10004"
                                        " WHERE idconcepto IN (")
                             + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
-    run.createTempTable(QStringLiteral("MovsPers00"),
-                        QStringLiteral("SELECT M.idperiodo,M.idempleado,M.idconcepto AS idcm,M.importetotal INTO #Temp_MovsPers00 FROM ")
-                            + (st.closed ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
-                            + QStringLiteral(" AS M INNER JOIN #Temp_Periodos AS P ON M.idperiodo=P.idperiodo WHERE M.importetotal<>0"));
-    run.createTempTable(QStringLiteral("MovsPers0"), QStringLiteral("SELECT M.* INTO #Temp_MovsPers0 FROM #Temp_MovsPers00 AS M INNER JOIN"
-                                                                    " #Temp_EmpsRango AS E ON M.idempleado=E.idempleado"));
-    run.createTempTable(QStringLiteral("MovsPers"), QStringLiteral("SELECT M.*,C.* INTO #Temp_MovsPers FROM #Temp_MovsPers0 AS M INNER JOIN"
-                                                                   " #Temp_Conceptos AS C ON M.idcm=C.idcc"));
+    // One pass over the chosen periods' movements through the payroll's (period, employee)
+    // key, keeping only the chosen concepts: no copy of every movement of the periods. The
+    // plain sums are taken in that pass; the other kinds look at each movement first.
+    const QString movements =
+        QStringLiteral(" FROM ") + (st.closed ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
+        + QStringLiteral(" AS M INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado INNER JOIN #Temp_Conceptos AS C"
+                         " ON M.idconcepto=C.idcc WHERE M.idperiodo IN (SELECT idperiodo FROM #Temp_Periodos) AND M.importetotal<>0");
+    if (st.kind == 1)
+        run.createTempTable(QStringLiteral("MovsConce"),
+                            QStringLiteral("SELECT M.idempleado,C.tipoconcepto,C.numeroconcepto,SUM(M.importetotal) AS Tot"
+                                           " INTO #Temp_MovsConce")
+                                + movements + QStringLiteral(" GROUP BY M.idempleado,C.tipoconcepto,C.numeroconcepto"));
+    else
+        run.createTempTable(QStringLiteral("MovsPers"),
+                            QStringLiteral("SELECT M.idperiodo,M.idempleado,M.idconcepto AS idcm,M.importetotal,C.idcc,"
+                                           "C.numeroconcepto,C.tipoconcepto INTO #Temp_MovsPers")
+                                + movements);
     DoEvents();
     if (gAbort)
         return 0;
@@ -403,13 +412,14 @@ qint64 frmRep_510::BuildTempTables(ReportRun &run, Run &st)
                             QStringLiteral("SELECT idempleado,tipoconcepto,numeroconcepto,SUM(importetotal) AS Tot"
                                            " INTO #Temp_RegsExced01 FROM #Temp_RegsExced00 GROUP BY idempleado,tipoconcepto,numeroconcepto"));
     }
-    const QString sums = st.kind == 1 ? QStringLiteral("MovsConce") : QStringLiteral("MovsConceBck");
-    run.createTempTable(sums, QStringLiteral("SELECT idempleado,tipoconcepto,numeroconcepto,SUM(importetotal) AS Tot INTO #Temp_")
-                                  + sums + QStringLiteral(" FROM #Temp_MovsPers GROUP BY idempleado,tipoconcepto,numeroconcepto"));
-    if (st.kind != 1)
+    if (st.kind != 1) {
+        run.createTempTable(QStringLiteral("MovsConceBck"),
+                            QStringLiteral("SELECT idempleado,tipoconcepto,numeroconcepto,SUM(importetotal) AS Tot INTO"
+                                           " #Temp_MovsConceBck FROM #Temp_MovsPers GROUP BY idempleado,tipoconcepto,numeroconcepto"));
         run.createTempTable(QStringLiteral("MovsConce"),
                             QStringLiteral("SELECT * INTO #Temp_MovsConce FROM #Temp_MovsConceBck UNION ALL SELECT * FROM #Temp_")
                                 + (st.kind == 2 ? QStringLiteral("RegsExced01") : QStringLiteral("Sueldo03")));
+    }
 
     run.createTempTable(QStringLiteral("EmpsBck0"),
                         QStringLiteral("SELECT R.idempleado,R.ValCEN,E.iddepartamento,E.idpuesto,E.codigoempleado,E.nombrelargo,"

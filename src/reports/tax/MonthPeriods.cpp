@@ -112,11 +112,12 @@ int BuildRecalcTempTables(ReportRun &run, const RecalcSelection &s)
                             + QString::number(s.typeId) + QStringLiteral(" And ejercicio=") + QString::number(s.exercise)
                             + QStringLiteral(" And numeroperiodo>=") + QString::number(s.firstPeriod)
                             + QStringLiteral(" And numeroperiodo<=") + QString::number(s.lastPeriod));
+    // The chosen periods' movements through the payroll's (period, employee) key: joined by
+    // the employee alone, every movement of every employee's history was read and thrown away.
     run.createTempTable(QStringLiteral("MovsPers"),
-                        QStringLiteral("SELECT SQ.* INTO #Temp_MovsPers FROM (SELECT M.idperiodo,M.idempleado,M.idconcepto,"
-                                       "M.importetotal,M.importe1,M.importe2 FROM dbo.nom10007 as M"
-                                       " INNER JOIN #Temp_EmpsRango as E ON M.idempleado=E.idempleado)"
-                                       " as SQ INNER JOIN #Temp_Periodos as P ON SQ.idperiodo=P.idperiodo"));
+                        QStringLiteral("SELECT M.idperiodo,M.idempleado,M.idconcepto,M.importetotal,M.importe1,M.importe2"
+                                       " INTO #Temp_MovsPers FROM dbo.nom10007 as M INNER JOIN #Temp_EmpsRango as E"
+                                       " ON M.idempleado=E.idempleado WHERE M.idperiodo IN (SELECT idperiodo FROM #Temp_Periodos)"));
     if (s.typeId == kCurrentDataPeriodType) {
         // The payroll keeps no per-period data for this type: reading it would
         // leave every employee without days and nothing recalculated. An employee

@@ -34,24 +34,57 @@ inline PyResult runPython(const QString &script, const QStringList &args)
     return r;
 }
 
-// Dumps paragraphs with their runs, table cells, headers, footers and the
-// first section's page setup (lengths in points) as JSON.
+// Dumps paragraphs with their runs as they show (their own formatting or their styles'),
+// table cells, headers, footers and the first section's page setup (lengths in points) as JSON.
 inline const char *kDumpDocx = R"PY(
 import sys, json, docx
+from docx.oxml.ns import qn
 d = docx.Document(sys.argv[1])
 def pt(x):
     return None if x is None else round(x.pt, 2)
+# What a run or paragraph shows: its own formatting, else its style's and the styles that
+# style is based on, else the paragraph style's, else the document defaults.
+def chain(style):
+    while style is not None:
+        yield style
+        style = style.base_style
+dd = d.styles.element.find(qn('w:docDefaults'))
+def default(path, attr):
+    e = None if dd is None else dd.find('/'.join(qn(x) for x in path.split('/')))
+    return None if e is None else e.get(qn(attr))
+def shown(own, styles, get):
+    v = get(own)
+    for st in styles:
+        if v is None:
+            v = get(st)
+    return v
 def runs(p):
     out = []
     for r in p.runs:
-        out.append({'t': r.text, 'b': r.bold, 'i': r.italic,
-                    'u': None if r.underline is None else bool(r.underline),
-                    'f': r.font.name, 's': pt(r.font.size),
+        styles = list(chain(r.style)) + list(chain(p.style))
+        fonts = [s.font for s in styles]
+        size = shown(r.font, fonts, lambda f: f.size)
+        name = shown(r.font, fonts, lambda f: f.name)
+        if name is None:
+            name = default('w:rPrDefault/w:rPr/w:rFonts', 'w:ascii')
+        if size is None and default('w:rPrDefault/w:rPr/w:sz', 'w:val') is not None:
+            size = docx.shared.Pt(int(default('w:rPrDefault/w:rPr/w:sz', 'w:val')) / 2)
+        u = shown(r.font, fonts, lambda f: f.underline)
+        out.append({'t': r.text, 'b': shown(r.font, fonts, lambda f: f.bold),
+                    'i': shown(r.font, fonts, lambda f: f.italic),
+                    'u': None if u is None else bool(u),
+                    'f': name, 's': pt(size),
                     'pb': bool(r._r.xpath('./w:br[@w:type="page"]'))})
     return out
 def pf(p):
-    f = p.paragraph_format
-    return {'before': pt(f.space_before), 'after': pt(f.space_after)}
+    formats = [s.paragraph_format for s in chain(p.style)]
+    def space(get, attr):
+        v = shown(p.paragraph_format, formats, get)
+        if v is None and default('w:pPrDefault/w:pPr/w:spacing', attr) is not None:
+            v = docx.shared.Twips(int(default('w:pPrDefault/w:pPr/w:spacing', attr)))
+        return pt(v)
+    return {'before': space(lambda f: f.space_before, 'w:before'),
+            'after': space(lambda f: f.space_after, 'w:after')}
 s = d.sections[0]
 print(json.dumps({
     'body': [{'text': p.text, 'runs': runs(p), 'format': pf(p)} for p in d.paragraphs],

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void typedDocumentReadBack();
     void spilledDocumentSavesTheSame();
     void packageHasWhatWordRequires();
+    void typedFormattingStatedOnce();
     void textThatXmlCannotHoldIsDropped();
     void pageSetupOutOfRangeFails();
     void findReplaceInModel_data();
@@ -359,26 +360,110 @@ void TestWordDocx::packageHasWhatWordRequires()
     QVERIFY(main.load_string(entry(entries, "word/document.xml").constData()));
     QCOMPARE(QString(main.document_element().name()), QStringLiteral("w:document"));
     QVERIFY(main.document_element().attribute("xmlns:w"));
+    pugi::xml_document styles;
+    QVERIFY(styles.load_string(entry(entries, "word/styles.xml").constData()));
     // Word refuses children out of the schema's order.
-    const QStringList runOrder{"w:rFonts", "w:b", "w:bCs", "w:i", "w:iCs", "w:sz", "w:szCs", "w:u"};
-    for (pugi::xpath_node n : main.select_nodes("//w:rPr")) {
+    const QStringList runOrder{"w:rStyle", "w:rFonts", "w:b", "w:bCs", "w:i", "w:iCs", "w:sz", "w:szCs", "w:u", "w:lang"};
+    const QStringList paragraphOrder{"w:pStyle", "w:spacing", "w:rPr"};
+    const QStringList styleOrder{"w:name", "w:basedOn", "w:qFormat", "w:pPr", "w:rPr"};
+    const auto inOrder = [](pugi::xml_node n, const QStringList &order) {
         int last = -1;
-        for (pugi::xml_node c : n.node().children()) {
-            const int at = runOrder.indexOf(QString(c.name()));
-            QVERIFY2(at > last, c.name());
+        for (pugi::xml_node c : n.children()) {
+            const int at = order.indexOf(QString(c.name()));
+            if (at <= last)
+                return false;
             last = at;
         }
+        return true;
+    };
+    for (const pugi::xml_document *part : {&main, &styles}) {
+        for (pugi::xpath_node n : part->select_nodes("//w:rPr"))
+            QVERIFY(inOrder(n.node(), runOrder));
+        for (pugi::xpath_node n : part->select_nodes("//w:pPr"))
+            QVERIFY(inOrder(n.node(), paragraphOrder));
     }
-    for (pugi::xpath_node n : main.select_nodes("//w:pPr")) {
-        QCOMPARE(QString(n.node().first_child().name()), QStringLiteral("w:spacing"));
-        QVERIFY(!n.node().first_child().next_sibling() || QString(n.node().last_child().name()) == "w:rPr");
+    for (pugi::xpath_node n : styles.select_nodes("//w:style"))
+        QVERIFY(inOrder(n.node(), styleOrder));
+    // Spaces at either end of a text element are kept only where it says so.
+    for (pugi::xpath_node n : main.select_nodes("//w:t")) {
+        const QString text = QString::fromUtf8(n.node().text().get());
+        if (text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' ')))
+            QCOMPARE(QString(n.node().attribute("xml:space").value()), QStringLiteral("preserve"));
     }
-    for (pugi::xpath_node n : main.select_nodes("//w:t"))
-        QCOMPARE(QString(n.node().attribute("xml:space").value()), QStringLiteral("preserve"));
+    // Every style a run or paragraph names is in the styles part, of its kind.
+    for (const auto &[ref, kind] : {std::pair{"//w:rStyle", "character"}, {"//w:pStyle", "paragraph"}})
+        for (pugi::xpath_node n : main.select_nodes(ref)) {
+            const QString id = QString::fromUtf8(n.node().attribute("w:val").value());
+            const QString query = QStringLiteral("/w:styles/w:style[@w:styleId='%1' and @w:type='%2']").arg(id, kind);
+            QVERIFY2(styles.select_node(query.toUtf8().constData()), qPrintable(id));
+        }
+    QCOMPARE(main.select_nodes("//w:sectPr").size(), size_t(1));
     pugi::xml_node sect = main.document_element().child("w:body").last_child();
     QCOMPARE(QString(sect.name()), QStringLiteral("w:sectPr"));
     QCOMPARE(QString(sect.first_child().name()), QStringLiteral("w:pgSz"));
     QCOMPARE(QString(sect.first_child().next_sibling().name()), QStringLiteral("w:pgMar"));
+}
+
+// The typing font and spacing are the Normal style's, stated once: a run or paragraph
+// of them states nothing; bold and italic are a character style; another font and size
+// are stated on their run; neighbouring runs of one formatting are one run.
+void TestWordDocx::typedFormattingStatedOnce()
+{
+    auto doc = typeSample();
+    Selection &sel = m_app->Selection();
+    sel.TypeParagraph();
+    sel.TypeText(QStringLiteral("uno "));
+    sel.Font().setBold(true);
+    sel.Font().setBold(false);
+    sel.TypeText(QStringLiteral("dos"));
+    sel.TypeParagraph();
+    sel.Font().setName(QStringLiteral("Arial"));
+    sel.Font().setSize(10);
+    sel.TypeText(QStringLiteral("Arial diez"));
+    const ZipEntries entries = unzipEntries(doc->toDocx(), QStringLiteral("test"));
+    pugi::xml_document main, styles;
+    QVERIFY(main.load_string(entry(entries, "word/document.xml").constData()));
+    QVERIFY(styles.load_string(entry(entries, "word/styles.xml").constData()));
+
+    const pugi::xml_node normal = styles.select_node("/w:styles/w:style[@w:type='paragraph' and @w:default='1']").node();
+    QVERIFY(normal);
+    QCOMPARE(QString(normal.child("w:rPr").child("w:rFonts").attribute("w:ascii").value()), QStringLiteral("Courier New"));
+    QCOMPARE(normal.child("w:rPr").child("w:sz").attribute("w:val").as_int(), 16);   // half points
+    QCOMPARE(normal.child("w:pPr").child("w:spacing").attribute("w:before").as_int(-1), 0);
+    QCOMPARE(normal.child("w:pPr").child("w:spacing").attribute("w:after").as_int(-1), 0);
+    QCOMPARE(main.select_nodes("//w:p/w:pPr/w:spacing").size(), size_t(0));
+    QCOMPARE(main.select_nodes("//w:p/w:pPr/w:pStyle").size(), size_t(0));
+
+    const auto runOf = [&](const char *text) {
+        const QString q = QStringLiteral("//w:r[w:t='%1']").arg(QString::fromUtf8(text));
+        return main.select_node(q.toUtf8().constData()).node();
+    };
+    const pugi::xml_node plain = runOf("Importe:   ");
+    QVERIFY(plain);
+    QVERIFY(!plain.child("w:rPr"));
+    const pugi::xml_node emphasized = runOf("$ 1,234.56");
+    QVERIFY(emphasized);
+    const QString id = QString::fromUtf8(emphasized.child("w:rPr").child("w:rStyle").attribute("w:val").value());
+    QVERIFY(!id.isEmpty());
+    QCOMPARE(emphasized.child("w:rPr").first_child().next_sibling().type(), pugi::node_null);
+    const pugi::xml_node style =
+        styles.select_node(QStringLiteral("/w:styles/w:style[@w:styleId='%1']").arg(id).toUtf8().constData()).node();
+    QCOMPARE(QString(style.attribute("w:type").value()), QStringLiteral("character"));
+    QVERIFY(style.child("w:rPr").child("w:b") && style.child("w:rPr").child("w:i"));
+    QVERIFY(!style.child("w:rPr").child("w:rFonts") && !style.child("w:rPr").child("w:u"));
+
+    QVERIFY(runOf("uno dos"));
+    const pugi::xml_node arial = runOf("Arial diez");
+    QVERIFY(arial);
+    QCOMPARE(QString(arial.child("w:rPr").child("w:rFonts").attribute("w:ascii").value()), QStringLiteral("Arial"));
+    QCOMPARE(arial.child("w:rPr").child("w:sz").attribute("w:val").as_int(), 20);
+    QVERIFY(!arial.child("w:rPr").child("w:rStyle"));
+    for (pugi::xpath_node r : main.select_nodes("//w:r"))
+        QVERIFY(r.node().child("w:t") || r.node().child("w:br") || r.node().child("w:tab"));
+    // The font is stated only where it is not the typing font: the Arial run and its paragraph's mark.
+    for (pugi::xpath_node f : main.select_nodes("//w:rFonts"))
+        QCOMPARE(QString(f.node().attribute("w:ascii").value()), QStringLiteral("Arial"));
+    QCOMPARE(main.select_nodes("//w:rFonts").size(), size_t(2));
 }
 
 void TestWordDocx::textThatXmlCannotHoldIsDropped()
