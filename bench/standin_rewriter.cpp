@@ -178,7 +178,7 @@ const Step kReport[] = {
      "INNER JOIN #Temp_MovsConce mc ON mc.idempleado = e.idempleado GROUP BY e.codigoempleado, e.nombrelargo ORDER BY total DESC", true},
     {"SELECT idempleado, ROW_NUMBER() OVER (PARTITION BY departamento ORDER BY nombrelargo) AS n INTO #Temp_Num FROM #Temp_Emps", false},
     {"UPDATE #Temp_Emps SET sueldodiario = ISNULL(sueldodiario, 0) * 1.05 WHERE LEFT(codigoempleado, 1) = '0'", false},
-    {"SELECT e.nombrelargo, n.n, FORMAT(e.fechaalta, 'yyyyMMdd') AS alta FROM #Temp_Emps e INNER JOIN #Temp_Num n ON n.idempleado = e.idempleado "
+    {"SELECT e.nombrelargo, n.n, CONVERT(VARCHAR(8), e.fechaalta, 112) AS alta FROM #Temp_Emps e INNER JOIN #Temp_Num n ON n.idempleado = e.idempleado "
      "WHERE n.n <= 3 ORDER BY e.departamento, n.n", true},
     {"SELECT COL_LENGTH('dbo.nom10001', 'campoextra1'), (SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'nom10001')", true},
     {"DROP INDEX Index_Tmp_IdEmp ON #Temp_Emps", false},

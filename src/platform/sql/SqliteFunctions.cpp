@@ -635,6 +635,25 @@ const ColumnKind &kindArgument(sqlite3_context *ctx, sqlite3_value **argv, int i
     return parsed;
 }
 
+// A value as a bit: any number other than 0 is 1; a text 'true' / 'false' or a number,
+// else error 245.
+void resultBit(sqlite3_context *ctx, sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const QString t = argText(v).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return sqlite3_result_int(ctx, 1);
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return sqlite3_result_int(ctx, 0);
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.").arg(argText(v)));
+        return sqlite3_result_int(ctx, d != 0.0 ? 1 : 0);
+    }
+    sqlite3_result_int(ctx, sqlite3_value_double(v) != 0.0 ? 1 : 0);
+}
+
 // The server's text of a float (style 0): at most 6 significant digits, an exponent of
 // at least 3 digits ('1.23457e+008').
 QString floatText(double d)
@@ -744,16 +763,8 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
         return sqlite3_result_int64(ctx, n);
     }
-    if (type == QLatin1String("BIT")) {
-        if (vt == SQLITE_TEXT) {
-            const QString s = argText(v).trimmed();
-            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                return sqlite3_result_int(ctx, 1);
-            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                return sqlite3_result_int(ctx, 0);
-        }
-        return sqlite3_result_int(ctx, sqlite3_value_double(v) != 0.0 ? 1 : 0);
-    }
+    if (type == QLatin1String("BIT"))
+        return resultBit(ctx, v);
     auto number = [&](double &out) {
         if (vt == SQLITE_TEXT) {
             // An empty text is 0 as money or float (not as a decimal).
@@ -868,21 +879,8 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
         }
         return sqlite3_result_int64(ctx, n);
     }
-    case ColumnKind::Bit: {
-        if (vt == SQLITE_TEXT) {
-            const QString t = argText(v).trimmed();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                return sqlite3_result_int(ctx, 1);
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                return sqlite3_result_int(ctx, 0);
-            bool ok = false;
-            const double d = t.toDouble(&ok);
-            if (!ok)
-                return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.").arg(argText(v)));
-            return sqlite3_result_int(ctx, d != 0.0 ? 1 : 0);
-        }
-        return sqlite3_result_int(ctx, sqlite3_value_double(v) != 0.0 ? 1 : 0);
-    }
+    case ColumnKind::Bit:
+        return resultBit(ctx, v);
     case ColumnKind::Exact: {
         const bool money = k.name.endsWith(QLatin1String("MONEY"));
         if (vt == SQLITE_INTEGER && k.scale == 0 && k.precision >= 19)

@@ -397,7 +397,7 @@ void frmRep_309::LoadDefaults()
             quantity[t] = cut < 0 ? QString() : line.mid(cut + 2);
         }
     sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT ISNULL(idconcepto,0) AS IdConcep,ISNULL(numeroconcepto,'') AS NumConcep,ISNULL(tipoconcepto,'') AS TipConep,"
+        QStringLiteral("SELECT ISNULL(idconcepto,0) AS IdConcep,ISNULL(numeroconcepto,'') AS NumConcep,ISNULL(RTRIM(tipoconcepto),'') AS TipConep,"
                        "ISNULL(descripcion,'') AS DscConcep,ISNULL(leyendavalor,'') AS LeyValor FROM dbo.nom10004 WHERE tipoconcepto IN ('P','D','O') ORDER BY numeroconcepto"));
     m_bFillingLists = true;
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -174,7 +174,7 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
     if (ids.isEmpty())
         ids << QStringLiteral("-99");
     run.createTempTable(QStringLiteral("Conceptos"),
-                        QStringLiteral("SELECT idconcepto AS IdConcep,ISNULL(numeroconcepto,0) AS NumConcep,ISNULL(tipoconcepto,'') AS TipConcep"
+                        QStringLiteral("SELECT idconcepto AS IdConcep,ISNULL(numeroconcepto,0) AS NumConcep,ISNULL(RTRIM(tipoconcepto),'') AS TipConcep"
                                        " INTO #Temp_Conceptos FROM dbo.nom10004 WHERE idconcepto IN (")
                             + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
 
@@ -237,7 +237,7 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
     const QString emps = QStringLiteral(
         "SELECT T1.IdEmp,T1.ValCEN,ISNULL(T2.iddepartamento,0) AS IdDepto,ISNULL(T2.idpuesto,0) AS IdPue,ISNULL(T2.idtipoperiodo,0) AS IdTipPer,"
         "ISNULL(T2.idturno,0) AS IdTurno,ISNULL(T2.codigoempleado,'') AS CodEmp,ISNULL(T2.nombrelargo,'') AS NomLarg,"
-        "ISNULL(T2.estadoempleado,'') AS EdoEmp,T2.fechaalta AS FecA,T2.fechabaja AS FecB,T2.fechareingreso AS FecR,T2.fechanacimiento AS FecN,"
+        "ISNULL(RTRIM(T2.estadoempleado),'') AS EdoEmp,T2.fechaalta AS FecA,T2.fechabaja AS FecB,T2.fechareingreso AS FecR,T2.fechanacimiento AS FecN,"
         "ISNULL(T2.formapago,'') AS FormPag,ISNULL(T2.cuentapagoelectronico,'') AS CtaPagElect,ISNULL(T2.ClabeInterbancaria,'') AS CLABE,"
         "ISNULL(T2.numerosegurosocial,'') AS NumIMSS,ISNULL(T2.RFC,'') AS RFC,ISNULL(T2.Homoclave,'') AS HomCve,"
         "ISNULL(T2.campoextra1,'') AS CET1,ISNULL(T2.campoextra2,'') AS CET2,ISNULL(T2.campoextra3,'') AS CET3,"
@@ -269,7 +269,7 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
         " LEFT OUTER JOIN (SELECT Y.idempleado,ISNULL(Y.sueldodiario,0) AS SueldoDia,Y.fechasueldodiario AS FecSueldoDia,"
         "ISNULL(Y.sueldovariable,0) AS SueldoVble,Y.fechasueldovariable AS FecSueldoVble,ISNULL(Y.sueldointegrado,0) AS SueldoInteg,"
         "Y.fechasueldointegrado AS FecSueldoInteg,ISNULL(Y.csueldomixto,0) AS SueldoMix,Y.cfechasueldomixto AS FecSueldoMix,"
-        "ISNULL(Y.basecotizacionimss,'') AS BaseCotIMSS,YP.NomTipPer,YP.NumPer,YP.FecIniPer,YP.FecFinPer,"
+        "ISNULL(RTRIM(Y.basecotizacionimss),'') AS BaseCotIMSS,YP.NomTipPer,YP.NumPer,YP.FecIniPer,YP.FecFinPer,"
         "ROW_NUMBER() OVER(PARTITION BY Y.idempleado ORDER BY YP.FecFinPer DESC,YP.IdPer DESC) AS NumCsc FROM dbo.nom10034 AS Y"
         " INNER JOIN #Temp_Periodos AS YP ON (Y.cidperiodo=YP.IdPer) INNER JOIN #Temp_EmpsRango AS YE ON (Y.idempleado=YE.IdEmp)"
         " WHERE (1=1)") + (optional(17, 21) ? QString() : none) + QStringLiteral(") AS S"

@@ -199,7 +199,7 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
         QStringLiteral("Emps0"),
         QStringLiteral("SELECT T1.idempleado,ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.iddepartamento,0) AS IdDepto,"
                        "ISNULL(T1.idpuesto,0) AS IdPue,ISNULL(T1.cidregistropatronal,0) AS IdRegPat,ISNULL(T1.tipoprestacion,0) AS TipPrest,"
-                       "ISNULL(T1.nombrelargo,'') as NomEmp,ISNULL(T1.estadoempleado,'') AS EdoEmp,T1.fechaalta,T1.fechabaja,"
+                       "ISNULL(T1.nombrelargo,'') as NomEmp,ISNULL(RTRIM(T1.estadoempleado),'') AS EdoEmp,T1.fechaalta,T1.fechabaja,"
                        "T1.fechareingreso,T1.fechanacimiento,ISNULL(T1.rfc,'') AS RFC,ISNULL(T1.homoclave,'') AS HomCve,"
                        "ISNULL(T1.curpi,'') AS CURPI,ISNULL(T1.curpf,'') AS CURPF INTO #Temp_Emps0 FROM dbo.nom10001 AS T1"
                        " INNER JOIN #Temp_EmpsRango AS T2 ON (T1.idempleado=T2.idempleado)"));

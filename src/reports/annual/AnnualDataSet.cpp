@@ -195,8 +195,8 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
         QStringLiteral("Emps00"),
         QStringLiteral("SELECT SQ.*,P.nombretipoperiodo INTO #Temp_Emps00 FROM (SELECT E.idempleado,E.codigoempleado,"
                        "E.iddepartamento,E.idtipoperiodo,E.nombrelargo,E.estadoempleado,")
-            + (st.salaryColumns ? QStringLiteral("ISNULL(E.sueldodiario,0) AS sueldodiario,ISNULL(E.tipoempleado,'') AS tipoempleado,"
-                                                 "ISNULL(E.zonasalario,'') AS zonasalario,")
+            + (st.salaryColumns ? QStringLiteral("ISNULL(E.sueldodiario,0) AS sueldodiario,ISNULL(RTRIM(E.tipoempleado),'') AS tipoempleado,"
+                                                 "ISNULL(RTRIM(E.zonasalario),'') AS zonasalario,")
                                 : QStringLiteral("ISNULL(E.sueldodiario,0) AS SueldoD,"))
             + QStringLiteral("E.fechaalta,E.fechabaja,E.fechareingreso,E.fechanacimiento,ISNULL(E.rfc,'') AS RFC,ISNULL(E.homoclave,'')"
                        " AS HomoCve,ISNULL(E.curpi,'') AS curpi,ISNULL(E.curpf,'') AS curpf,ISNULL(E.numeroafore,'') AS NumAfore,"
@@ -217,7 +217,7 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
     const QString satColumns = sat ? QStringLiteral("ISNULL(T2.TipoClaveSAT,'') AS TipCveSATCon,ISNULL(T2.ClaveAgrupadoraSAT,'') AS CveAgrSATCon")
                                    : QStringLiteral("'' AS TipCveSATCon,'' AS CveAgrSATCon");
     auto conceptSelect = [&](const QString &table) {
-        return QStringLiteral("SELECT ISNULL(T2.tipoconcepto,'') AS TipCon,ISNULL(T2.numeroconcepto,0) AS NumCon,"
+        return QStringLiteral("SELECT ISNULL(RTRIM(T2.tipoconcepto),'') AS TipCon,ISNULL(T2.numeroconcepto,0) AS NumCon,"
                               "ISNULL(T2.descripcion,'') AS DscCon,")
                + satColumns + QStringLiteral(" FROM #Temp_") + table
                + QStringLiteral(" AS T1 LEFT OUTER JOIN dbo.nom10004 AS T2 ON T1.idconcepto=T2.idconcepto");

@@ -103,8 +103,8 @@ qint64 frmRep_508::BuildTempTables(ReportRun &run, const QDate &from, const QDat
         QStringLiteral(
             "SELECT ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombre,'') AS Nombre,ISNULL(T1.apellidopaterno,'') AS ApePat,"
             "ISNULL(T1.apellidomaterno,'') AS ApeMat,ISNULL(T1.rfc,'') AS RFC,ISNULL(T1.homoclave,'') AS HomCve,"
-            "T1.fechanacimiento AS FecNac,ISNULL(T1.estadocivil,'') AS EdoCivil,ISNULL(T1.lugarnacimiento,'') AS LugNac,"
-            "T1.fechaalta AS FecA,T1.fechareingreso AS FecR,ISNULL(T1.estadoempleado,'') AS StatusEmp,ISNULL(T1.sexo,'') AS Sexo,"
+            "T1.fechanacimiento AS FecNac,ISNULL(RTRIM(T1.estadocivil),'') AS EdoCivil,ISNULL(T1.lugarnacimiento,'') AS LugNac,"
+            "T1.fechaalta AS FecA,T1.fechareingreso AS FecR,ISNULL(RTRIM(T1.estadoempleado),'') AS StatusEmp,ISNULL(RTRIM(T1.sexo),'') AS Sexo,"
             "ISNULL(T1.direccion,'') AS DirEmp,ISNULL(T1.poblacion,'') AS PobEmp,ISNULL(T1.estado,'') AS EdoEmp,"
             "CAST(ISNULL(T1.codigopostal,'') AS VARCHAR) AS CPEmp,ISNULL(T1.numerosegurosocial,'') AS NSS,"
             "ISNULL(T1.curpi,'') AS CURPi,ISNULL(T1.curpf,'') AS CURPf,ISNULL(T1.sueldodiario,0) AS SDia,"

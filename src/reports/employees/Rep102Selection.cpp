@@ -100,16 +100,16 @@ qint64 BuildTempTables(TempTableGuard &tables, const Options &o)
 
     makeTable(tables, QStringLiteral("EmpsBck0"),
               QStringLiteral("SELECT ISNULL(T1.iddepartamento,0) AS IdDepto,ISNULL(T1.idpuesto,0) AS IdPue,ISNULL(T1.idtipoperiodo,0) AS IdTipPer,ISNULL(T1.idturno,0) AS IdTurno,"
-                             "ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombrelargo,'') AS NomLargEmp,ISNULL(T1.estadoempleado,'') AS EdoEmp,T1.fechaalta,T1.fechabaja,T1.fechareingreso,"
+                             "ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombrelargo,'') AS NomLargEmp,ISNULL(RTRIM(T1.estadoempleado),'') AS EdoEmp,T1.fechaalta,T1.fechabaja,T1.fechareingreso,"
                              "T1.fechanacimiento,ISNULL(T1.lugarnacimiento,'') AS LugNac,ISNULL(T1.direccion,'') AS Direcc,ISNULL(T1.poblacion,'') AS Pobla,ISNULL(T1.estado,'') AS Estado,"
-                             "CAST(ISNULL(T1.codigopostal,'') AS VARCHAR) AS CodPos,ISNULL(T1.sexo,'') AS Sexo,ISNULL(T1.estadocivil,'') AS EdoCivil,ISNULL(T1.nombrepadre,'') AS NomPadre,ISNULL(T1.nombremadre,'') AS NomMadre,"
+                             "CAST(ISNULL(T1.codigopostal,'') AS VARCHAR) AS CodPos,ISNULL(RTRIM(T1.sexo),'') AS Sexo,ISNULL(RTRIM(T1.estadocivil),'') AS EdoCivil,ISNULL(T1.nombrepadre,'') AS NomPadre,ISNULL(T1.nombremadre,'') AS NomMadre,"
                              "ISNULL(T1.Expediente,'') AS Expedi,ISNULL(T1.campoextra1,'') AS CET1,ISNULL(T1.campoextra2,'') AS CET2,ISNULL(T1.campoextra3,'') AS CET3,ISNULL(T1.ccampoextranumerico1,0) AS CEN1,"
                              "ISNULL(T1.ccampoextranumerico2,0) AS CEN2,ISNULL(T1.ccampoextranumerico3,0) AS CEN3,ISNULL(T1.ccampoextranumerico4,0) AS CEN4,ISNULL(T1.ccampoextranumerico5,0) AS CEN5,"
-                             "ISNULL(T1.numerosegurosocial,'') AS NumSegSoc,ISNULL(T1.umf,0) AS UMF,ISNULL(T1.tipoempleado,'') AS TipEmp,ISNULL(T1.curpi,'') AS CURPI,ISNULL(T1.curpf,'') AS CURPF,"
+                             "ISNULL(T1.numerosegurosocial,'') AS NumSegSoc,ISNULL(T1.umf,0) AS UMF,ISNULL(RTRIM(T1.tipoempleado),'') AS TipEmp,ISNULL(T1.curpi,'') AS CURPI,ISNULL(T1.curpf,'') AS CURPF,"
                              "ISNULL(T1.rfc,'') AS RFC,ISNULL(T1.homoclave,'') AS HomCve,ISNULL(T1.sueldodiario,0) AS SDia,ISNULL(T1.sueldointegrado,0) AS SDI,ISNULL(T1.sueldovariable,0) AS SVble,"
-                             "ISNULL(T1.cidregistropatronal,0) AS IdRegPat,ISNULL(T1.cuentacw,'') AS CtaCW,ISNULL(T1.basecotizacionimss,'') AS BaseCotIMSS,ISNULL(T1.tipocontrato,'') AS TipCont,"
+                             "ISNULL(T1.cidregistropatronal,0) AS IdRegPat,ISNULL(T1.cuentacw,'') AS CtaCW,ISNULL(RTRIM(T1.basecotizacionimss),'') AS BaseCotIMSS,ISNULL(T1.tipocontrato,'') AS TipCont,"
                              "ISNULL(T1.basepago,'') AS BasePag,ISNULL(T1.formapago,'') AS FormPag,ISNULL(T1.cuentapagoelectronico,'') AS CtaPagElec,ISNULL(T1.sucursalpagoelectronico,'') AS SucPagElec,"
-                             "ISNULL(T1.bancopagoelectronico,'') AS BcoPagElec,ISNULL(T1.TipoRegimen,'') AS TipReg,ISNULL(T1.zonasalario,'') AS ZonSal,ISNULL(T1.telefono,'') AS Tel,ISNULL(T1.numeroafore,'') AS NumAfor,"
+                             "ISNULL(T1.bancopagoelectronico,'') AS BcoPagElec,ISNULL(T1.TipoRegimen,'') AS TipReg,ISNULL(RTRIM(T1.zonasalario),'') AS ZonSal,ISNULL(T1.telefono,'') AS Tel,ISNULL(T1.numeroafore,'') AS NumAfor,"
                              "ISNULL(T1.causabaja,'') AS CausaBaja,ISNULL(T1.nombre,'') AS NomEmp,ISNULL(T1.apellidopaterno,'') AS ApePatEmp,ISNULL(T1.apellidomaterno,'') AS ApeMatEmp,"
                              "ISNULL(T1.tipoprestacion,0) AS TipPrest,")
                   + clabe + QStringLiteral(" AS CLABE,") + email + QStringLiteral(" AS Email,") + orderPart

@@ -99,7 +99,7 @@ void ChainWriter::Range()
     Make(QStringLiteral("EmpsRango01"),
          QStringLiteral("SELECT idempleado") + keyColumn +
              QStringLiteral(",ISNULL(codigoempleado,'') AS CodEmp,ISNULL(nombrelargo,'') AS NomLarg,"
-                            "ISNULL(estadoempleado,'') AS EdoEmp,ISNULL(apellidopaterno,'') AS ApePat,ISNULL(apellidomaterno,'') AS ApeMat,"
+                            "ISNULL(RTRIM(estadoempleado),'') AS EdoEmp,ISNULL(apellidopaterno,'') AS ApePat,ISNULL(apellidomaterno,'') AS ApeMat,"
                             "ISNULL(nombre,'') AS Nombre,ISNULL(numerosegurosocial,'') AS NumSegSoc,fechanacimiento AS FecNac,ISNULL(rfc,'') AS rfc,"
                             "ISNULL(homoclave,'') AS homoclave,ISNULL(curpi,'') AS curpi,ISNULL(curpf,'') AS curpf,ISNULL(formapago,'') AS FormPag,"
                             "ISNULL(TipoRegimen,'') AS RegEmp") +

@@ -21,7 +21,7 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
     const QString periodId = sql::number(qint64(t.periodId));
 
     const QString salaries = QStringLiteral(
-        "ISNULL(E2.basecotizacionimss,'') AS BaseCotIMSS,ISNULL(E2.sueldointegrado,0) AS SueldoF,ISNULL(E2.sueldovariable,0) AS SueldoV,"
+        "ISNULL(RTRIM(E2.basecotizacionimss),'') AS BaseCotIMSS,ISNULL(E2.sueldointegrado,0) AS SueldoF,ISNULL(E2.sueldovariable,0) AS SueldoV,"
         "ISNULL(E2.csueldomixto,0) AS SueldoM,ISNULL(E2.sueldodiario,0) AS SueldoDia,");
     QString periodRows;
     if (s.periodTypeId == 1) {

@@ -48,7 +48,7 @@ EnvelopeTables BuildEnvelopeTempTables(const EnvelopeSelection &s, TempTableGuar
     how.movementColumns = QStringLiteral(",ISNULL(%1.idmovtopermanente,0) AS IdMovPerm");
     BuildEmployeeChain(RangeOf(s), how, guard);
     MakeTempTable(guard, QStringLiteral("Movs01"),
-                  QStringLiteral("SELECT T1.*,ISNULL(T2.descripcion,'') AS DscMP,ISNULL(T2.tipo,'') AS TipoMP,ISNULL(T2.valor,0) AS ValorMP,"
+                  QStringLiteral("SELECT T1.*,ISNULL(T2.descripcion,'') AS DscMP,ISNULL(RTRIM(T2.tipo),'') AS TipoMP,ISNULL(T2.valor,0) AS ValorMP,"
                                  "ISNULL(T2.vecesaplicar,0) AS TotNumPagsMP,ISNULL(T2.vecesaplicado,0) AS NumPagoMP,ISNULL(T2.montolimite,0) AS ImpteTotMP,"
                                  "ISNULL(T2.montoacumulado,0) AS ImpteAcuMP,ISNULL(T2.Estado,0) AS ActivoMP INTO #Temp_Movs01 FROM #Temp_Movs00 AS T1"
                                  " LEFT OUTER JOIN dbo.nom10017 AS T2 ON (T1.IdMovPerm=T2.idmovtopermanente)"));

@@ -89,7 +89,7 @@ qint64 BuildTempTables(ReportRun &run, Entry &st)
     // credit whatever its mode: it is the counterpart of its debit.
     CreateConceptTable(run, QStringLiteral("Conceps32y38"),
                        QStringLiteral("idconcepto as idcP,numeroconcepto as NumConcep,descripcion as DscConcep,cuentacw,contracuentacw"),
-                       QStringLiteral("tipoconcepto='P' And (numeroconcepto=32 Or (numeroconcepto=38 And ISNULL(contabcuentacw,'')<>'D'))"));
+                       QStringLiteral("tipoconcepto='P' And (numeroconcepto=32 Or (numeroconcepto=38 And ISNULL(RTRIM(contabcuentacw),'')<>'D'))"));
     createPeriodMovements(run, movs, QStringLiteral("32y38"), QStringLiteral("Conceps32y38"), QStringLiteral("idcP"), false, false);
     CreateMovementSums(run, QStringLiteral("32y38"), QStringLiteral("MovsPer32y38"), QStringLiteral("NumConcep,DscConcep,cuentacw,contracuentacw"));
     if (run.step(0))

@@ -191,15 +191,15 @@ qint64 frmRep_513::BuildTempTables(ReportRun &run, Run &st)
                         QStringLiteral("SELECT T1.*,ISNULL(T2.iddepartamento,0) AS IDDepto INTO #Temp_MovsPDO02"
                                        " FROM #Temp_MovsPDO01 AS T1 LEFT OUTER JOIN dbo.nom10001 AS T2 ON (T1.IDEmp=T2.idempleado)"));
     run.createTempTable(QStringLiteral("MovsPDO"),
-                        QStringLiteral("SELECT T1.*,ISNULL(T2.contabcuentacw,'') AS ContabCtaConcep INTO #Temp_MovsPDO"
+                        QStringLiteral("SELECT T1.*,ISNULL(RTRIM(T2.contabcuentacw),'') AS ContabCtaConcep INTO #Temp_MovsPDO"
                                        " FROM #Temp_MovsPDO02 AS T1 LEFT OUTER JOIN dbo.nom10004 AS T2 ON (T1.IDConcep=T2.idconcepto)"));
     run.tables().drop(QStringLiteral("MovsPDO01"));
     run.tables().drop(QStringLiteral("MovsPDO02"));
 
     const QString c1c2 = QStringLiteral(
-        "SELECT T1.*,ISNULL(T2.tipoconcepto,'') AS TipConcep,ISNULL(T2.numeroconcepto,0) AS NumConcep,ISNULL(T2.descripcion,'') AS DscConcep,"
-        "ISNULL(T2.tipomovtocw,'') AS CgoAboConcep,ISNULL(T2.cuentacw,'') AS CtaConcep,ISNULL(T2.contracuentacw,'') AS ContraCta,"
-        "ISNULL(T2.contabcontracuentacw,'') AS ContabContraCta INTO #Temp_");
+        "SELECT T1.*,ISNULL(RTRIM(T2.tipoconcepto),'') AS TipConcep,ISNULL(T2.numeroconcepto,0) AS NumConcep,ISNULL(T2.descripcion,'') AS DscConcep,"
+        "ISNULL(RTRIM(T2.tipomovtocw),'') AS CgoAboConcep,ISNULL(T2.cuentacw,'') AS CtaConcep,ISNULL(T2.contracuentacw,'') AS ContraCta,"
+        "ISNULL(RTRIM(T2.contabcontracuentacw),'') AS ContabContraCta INTO #Temp_");
     const QString j = QStringLiteral(" AS T1 LEFT OUTER JOIN dbo.nom10004 AS T2 ON (T1.IDConcep=T2.idconcepto)");
     auto dropAll = [&run](std::initializer_list<const char *> names) {
         for (const char *n : names)

@@ -259,9 +259,9 @@ qint64 frmRep_515::BuildTempTables(ReportRun &run, Run &st)
                             + QStringLiteral(" WHERE (T1.importetotal<>0) AND (T1.idperiodo=") + period + QLatin1Char(')'));
     run.createTempTable(
         QStringLiteral("MovsPDO02"),
-        QStringLiteral("SELECT T1.*,ISNULL(T2.numeroconcepto,0) AS NumCon,ISNULL(T2.descripcion,'') AS DscCon,ISNULL(T2.tipomovtocw,'') AS CgoAbo,"
-                       "ISNULL(T2.cuentacw,'') AS CtaCon,ISNULL(T2.contabcuentacw,'') AS CtaConGDES,ISNULL(T2.contracuentacw,'') AS CtraCtaCon,"
-                       "ISNULL(T2.contabcontracuentacw,'') AS CtraCtaConGDES,ISNULL(T3.cuentacw,'') AS CtaDep,ISNULL(T3.beneficiario,'') AS Entid,"
+        QStringLiteral("SELECT T1.*,ISNULL(T2.numeroconcepto,0) AS NumCon,ISNULL(T2.descripcion,'') AS DscCon,ISNULL(RTRIM(T2.tipomovtocw),'') AS CgoAbo,"
+                       "ISNULL(T2.cuentacw,'') AS CtaCon,ISNULL(RTRIM(T2.contabcuentacw),'') AS CtaConGDES,ISNULL(T2.contracuentacw,'') AS CtraCtaCon,"
+                       "ISNULL(RTRIM(T2.contabcontracuentacw),'') AS CtraCtaConGDES,ISNULL(T3.cuentacw,'') AS CtaDep,ISNULL(T3.beneficiario,'') AS Entid,"
                        "ISNULL(T3.numerodepartamento,0) AS NumDep,ISNULL(T4.cuentacw,'') AS CtaEmp,ISNULL(T4.curpi,'') AS CURPi,"
                        "ISNULL(T4.curpf,'') AS CURPf,T4.fechanacimiento AS FecN,ISNULL(T4.codigoempleado,'') AS CodEmp INTO #Temp_MovsPDO02"
                        " FROM #Temp_MovsPDO01 AS T1 LEFT OUTER JOIN dbo.nom10004 AS T2 ON (T1.IDConcep=T2.idconcepto)"

@@ -132,7 +132,7 @@ void frmRep_303::runReport(ReportRun &run)
         QStringLiteral("Emps"),
         QStringLiteral("SELECT T1.idempleado AS IdEmp,ISNULL(T1.iddepartamento,0) AS IdDepto,ISNULL(T1.idtipoperiodo,0) AS IdTipPer,"
                        "ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombrelargo,'') AS NomLargEmp,"
-                       "ISNULL(T1.estadoempleado,'') AS EdoEmp,T1.fechaalta AS FecA,T1.fechabaja AS FecB,"
+                       "ISNULL(RTRIM(T1.estadoempleado),'') AS EdoEmp,T1.fechaalta AS FecA,T1.fechabaja AS FecB,"
                        "T1.fechareingreso AS FecR,ISNULL(T1.sueldodiario,0) AS SDia,ISNULL(T1.sueldointegrado,0) AS SDI,"
                        "ISNULL(T1.sueldovariable,0) AS SVble,ISNULL(T1.tipoprestacion,0) AS TipPrest,"
                        "ISNULL(T2.numerodepartamento,0) AS NumDepto,ISNULL(T2.descripcion,'') AS DscDepto,"

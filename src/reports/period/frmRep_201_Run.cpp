@@ -153,7 +153,7 @@ void frmRep_201::runReport(ReportRun &run)
             + QStringLiteral(" AS T1 INNER JOIN #Temp_Periodos AS T2 ON (T1.idperiodo=T2.IdPer) WHERE T1.idconcepto IN (")
             + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
     run.createTempTable(QStringLiteral("MovsConce01"),
-                        QStringLiteral("SELECT T1.*,ISNULL(T2.tipoconcepto,'') AS TipCon INTO #Temp_MovsConce01 FROM #Temp_MovsConce00 AS T1"
+                        QStringLiteral("SELECT T1.*,ISNULL(RTRIM(T2.tipoconcepto),'') AS TipCon INTO #Temp_MovsConce01 FROM #Temp_MovsConce00 AS T1"
                                        " INNER JOIN dbo.nom10004 AS T2 ON (T1.IdCon=T2.idconcepto)"));
     run.createTempTable(QStringLiteral("DetaMovsNeg"),
                         QStringLiteral("SELECT T1.*,ISNULL(T2.numeroperiodo,0) AS NumPer INTO #Temp_DetaMovsNeg FROM #Temp_MovsConce01 AS T1"
@@ -294,7 +294,7 @@ void frmRep_201::runReport(ReportRun &run)
         QStringLiteral("SELECT T1.idempleado AS IdEmp,ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.iddepartamento,0) AS IdDep,"
                        "ISNULL(T1.idpuesto,0) AS IdPue,ISNULL(T1.nombrelargo,'') AS NomLarg,ISNULL(T1.cuentapagoelectronico,'') AS CtaPagElec,"
                        "ISNULL(T1.bancopagoelectronico,'') AS BcoPagElec,ISNULL(T1.formapago,'') AS FormPag,"
-                       "ISNULL(T1.estadoempleado,'') AS EdoEmp,T1.fechaalta AS FecA,T1.fechabaja AS FecB,T1.fechareingreso as FecR,"
+                       "ISNULL(RTRIM(T1.estadoempleado),'') AS EdoEmp,T1.fechaalta AS FecA,T1.fechabaja AS FecB,T1.fechareingreso as FecR,"
                        "ISNULL(T1.campoextra1,'') AS CET1,ISNULL(T1.campoextra2,'') AS CET2,ISNULL(T1.campoextra3,'') AS CET3,"
                        "ISNULL(T1.ccampoextranumerico1,0) AS CEN1,ISNULL(T1.ccampoextranumerico2,0) AS CEN2,"
                        "ISNULL(T1.ccampoextranumerico3,0) AS CEN3,ISNULL(T1.ccampoextranumerico4,0) AS CEN4,"

@@ -78,7 +78,7 @@ frmRep_406::CapReference frmRep_406::FindCapReference(int year)
         months << QStringLiteral("ISNULL(A.importe%1,0)").arg(m);
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT ISNULL(E.codigoempleado,'') AS CodEmp,ISNULL(E.nombrelargo,'') AS NomLargo,"
-                       "ISNULL(E.tipoempleado,'') AS TipEmp,ISNULL(E.tipocontrato,'') AS TipCont,T.TotPTU"
+                       "ISNULL(RTRIM(E.tipoempleado),'') AS TipEmp,ISNULL(E.tipocontrato,'') AS TipCont,T.TotPTU"
                        " FROM (SELECT A.idempleado,SUM(")
         + months.join(QLatin1Char('+'))
         + QStringLiteral(") AS TotPTU FROM dbo.nom10011 AS A WHERE (A.idtipoacumulado=12) AND (A.ejercicio=") + QString::number(year)
@@ -214,8 +214,8 @@ void frmRep_406::runReport(ReportRun &run)
         run.createTempTable(
             QStringLiteral("EmpsAcums01"),
             QStringLiteral("SELECT T1.idempleado AS IdEmp,ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombrelargo,'') AS NomLargo,"
-                           "ISNULL(T1.tipoempleado,'') AS TipEmp,ISNULL(T1.calculoptu,0) AS CalcPTU,ISNULL(T1.tipocontrato,'') AS TipCont,"
-                           "ISNULL(T1.estadoempleado,'') AS EdoEmp,T1.fechaalta AS FecA,T1.fechabaja AS FecB,"
+                           "ISNULL(RTRIM(T1.tipoempleado),'') AS TipEmp,ISNULL(T1.calculoptu,0) AS CalcPTU,ISNULL(T1.tipocontrato,'') AS TipCont,"
+                           "ISNULL(RTRIM(T1.estadoempleado),'') AS EdoEmp,T1.fechaalta AS FecA,T1.fechabaja AS FecB,"
                            "T1.fechareingreso AS FecR,T1.fechanacimiento AS FecN,ISNULL(T1.rfc,'') AS RFC,ISNULL(T1.homoclave,'') AS HomCve,"
                            "ISNULL(T1.sueldodiario,0) AS SDia,T2.TotPTU,ISNULL(T2.TotFalt,0) AS TotFalt INTO #Temp_EmpsAcums01"
                            " FROM dbo.nom10001 AS T1 INNER JOIN #Temp_AcumsPTU AS T2 ON (T1.idempleado=T2.idempleado)"));

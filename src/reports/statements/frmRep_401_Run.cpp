@@ -154,8 +154,8 @@ void frmRep_401::runReport(ReportRun &run)
     run.createTempTable(
         QStringLiteral("Emps00"),
         QStringLiteral("SELECT R.idempleado,ISNULL(E.codigoempleado,'') as codigoempleado,ISNULL(E.iddepartamento,0) as iddepartamento,"
-                       "ISNULL(E.idpuesto,0) as idpuesto,ISNULL(E.nombrelargo,'') as nombrelargo,ISNULL(E.tipoempleado,'') as tipoempleado,"
-                       "ISNULL(E.estadoempleado,'') as estadoempleado,E.fechaalta,E.fechabaja,E.fechareingreso INTO #Temp_Emps00"
+                       "ISNULL(E.idpuesto,0) as idpuesto,ISNULL(E.nombrelargo,'') as nombrelargo,ISNULL(RTRIM(E.tipoempleado),'') as tipoempleado,"
+                       "ISNULL(RTRIM(E.estadoempleado),'') as estadoempleado,E.fechaalta,E.fechabaja,E.fechareingreso INTO #Temp_Emps00"
                        " FROM #Temp_EmpsRango as R LEFT OUTER JOIN dbo.nom10001 as E ON R.idempleado=E.idempleado"));
     run.createTempTable(QStringLiteral("Emps01"),
                         QStringLiteral("SELECT E.*,ISNULL(D.numerodepartamento,0) as numerodepartamento,ISNULL(D.descripcion,'') as DscDepto"

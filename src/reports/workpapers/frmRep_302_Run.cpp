@@ -178,7 +178,7 @@ void frmRep_302::runReport(ReportRun &run)
     run.createTempTable(
         QStringLiteral("Emps"),
         QStringLiteral("SELECT ISNULL(T1.idempleado,0) AS IdEmp,ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombrelargo,'') AS NomLargEmp,"
-                       "ISNULL(T1.estadoempleado,'') AS EdoEmp,T1.fechaalta,T1.fechabaja,T1.fechareingreso,"
+                       "ISNULL(RTRIM(T1.estadoempleado),'') AS EdoEmp,T1.fechaalta,T1.fechabaja,T1.fechareingreso,"
                        "ISNULL(T1.cidregistropatronal,0) AS IdRegPat,ISNULL(T1.idtipoperiodo,0) AS IdTipPer,ISNULL(T1.tipoprestacion,0) AS TipPrest,"
                        "T1.fechanacimiento,ISNULL(T1.rfc,'') AS RFC,ISNULL(T1.homoclave,'') AS HomCve,ISNULL(T1.curpi,'') AS CURPI,"
                        "ISNULL(T1.curpf,'') AS CURPF,ISNULL(RTRIM(T1.zonasalario),'') AS ZonSal,ISNULL(T2.nombretipoperiodo,'') AS NomTipPer,"

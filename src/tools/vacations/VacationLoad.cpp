@@ -251,8 +251,8 @@ struct EmployeeLookup
 
 const QString kEmployeeColumns =
     QStringLiteral("SELECT idempleado,ISNULL(nombrelargo,'') as NomEmp,ISNULL(idtipoperiodo,0) as IdTipPer,"
-                   "ISNULL(estadoempleado,'') as EdoEmp,fechaalta as FecA,fechareingreso as FecR,"
-                   "ISNULL(tipoempleado,'') as TipEmp");
+                   "ISNULL(RTRIM(estadoempleado),'') as EdoEmp,fechaalta as FecA,fechareingreso as FecR,"
+                   "ISNULL(RTRIM(tipoempleado),'') as TipEmp");
 
 void readEmployee(const sql::Recordset &rs, EmployeeLookup &e)
 {

@@ -609,6 +609,7 @@ void TestRewriter::serverRules_data()
         << "CREATE TABLE #A (m MONEY); INSERT INTO #A VALUES (1.23456); SELECT COUNT(*) FROM #A WHERE m = 1.2346" << "1";
     QTest::newRow("decimal(8,2) rounds to 2 decimals")
         << "CREATE TABLE #A (d DECIMAL(8,2)); INSERT INTO #A VALUES (2.345); SELECT COUNT(*) FROM #A WHERE d = 2.35" << "1";
+    QTest::newRow("CAST of a text that is no number to bit") << "SELECT CAST('2' AS BIT), CAST('abc' AS BIT)" << "#245";
     QTest::newRow("5 into bit is 1") << "CREATE TABLE #A (b BIT); INSERT INTO #A VALUES (5); SELECT COUNT(*) FROM #A WHERE b = 1" << "1";
     QTest::newRow("256 into tinyint") << "CREATE TABLE #A (t TINYINT); INSERT INTO #A VALUES (256)" << "#220";
     QTest::newRow("'abc' into int") << "CREATE TABLE #A (i INT); INSERT INTO #A VALUES ('abc')" << "#245";
