@@ -1,6 +1,7 @@
 #include "frmRep_508.h"
 
 #include "AnimationControl.h"
+#include "DateBox.h"
 #include "WindowDefaults.h"
 #include "ContractTags.h"
 #include "Database.h"
@@ -82,10 +83,7 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     lblRangoFecsAR = label(f, QStringLiteral("lblRangoFecsAR"), QStringLiteral("Rango Fechas (Alta/Reingreso)"),
                            tw(240, 300, 4700, 250));
     for (int i = 0; i < 2; ++i) {
-        auto *d = make<QDateEdit>(f, QString(), tw(240, 580 + i * 400, 1500, 330));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        AcceptTypedSeparators(d);
+        auto *d = make<DateBox>(f, QString(), tw(240, 580 + i * 400, 1500, 330));
         dtpFecha.add(d);
         lblFechaDsc.add(label(f, QString(), QString(), tw(1850, 620 + i * 400, 3100, 250)));
     }
