@@ -605,6 +605,14 @@ void frmRep_203::cmdDoTransfers_Click()
         DoEvents();
         return;
     }
+    // The bank knows the company by its issuer number: a file for issuer 00000 is no file of ours.
+    if (chosenBank() == Banorte && qint64(fixedwidth::NumericValue(txtNumEmisora->text())) <= 0) {
+        ShowLogWindow(this, QStringLiteral("\r\n Indique el dato:\r\n\r\n     No. Emisora"),
+                      QStringLiteral("Dato Requerido"));
+        txtNumEmisora->setFocus();
+        DoEvents();
+        return;
+    }
     ReportRun run({cmdDoTransfers, anmDoTransfers, prgDoingTrsf});
     run.execute([this](ReportRun &r) { runReport(r); });
 }
