@@ -309,7 +309,7 @@ void frmRep_508::LoadDefaults()
     for (QString &l : lines)
         l = l.trimmed();
     if (lines.size() >= 1)
-        txtPathDocsWord[0]->setText(lines[0]);
+        txtPathDocsWord[0]->setText(ProgramRelativePath(lines[0]));
     // The model is remembered by its file name, so a folder that changed never picks another model.
     if (lines.size() >= 2 && !lines[1].isEmpty()) {
         const int at = cboDocWordModelo->findData(lines[1], Qt::UserRole, Qt::MatchExactly);
@@ -317,7 +317,7 @@ void frmRep_508::LoadDefaults()
             cboDocWordModelo->setCurrentIndex(at);
     }
     if (lines.size() >= 3)
-        txtPathDocsWord[1]->setText(lines[2]);
+        txtPathDocsWord[1]->setText(ProgramRelativePath(lines[2]));
     if (lines.size() >= 4)
         m_plantStore = lines[3];
     if (lines.size() >= 5 && lines[4].contains(QLatin1Char('_'))) {
