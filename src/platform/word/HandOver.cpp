@@ -1,6 +1,7 @@
 #include "HandOver.h"
 
 #include "Document.h"
+#include "HandOverName.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -23,17 +24,6 @@ DocumentOpener &opener()
     return current;
 }
 
-// A title may hold characters no file name can carry on Windows.
-QString fileNameSafe(const QString &title)
-{
-    QString out;
-    for (QChar c : title.trimmed())
-        out += (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) ? QLatin1Char('_') : c;
-    while (out.endsWith(QLatin1Char('.')))
-        out.chop(1);
-    return out.isEmpty() ? QStringLiteral("Documento") : out;
-}
-
 } // namespace
 
 DocumentOpener setDocumentOpener(DocumentOpener next)
@@ -50,11 +40,10 @@ QString HandOverDocument(Document &doc, const QString &programFolder, const QStr
         throw Error(QStringLiteral("No se pudo crear la carpeta %1.")
                         .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Reportes")))));
     folder.cd(QStringLiteral("Reportes"));
-    const QString base = fileNameSafe(title) + QLatin1Char(' ')
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString path = folder.filePath(base + QStringLiteral(".docx"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder.filePath(QStringLiteral("%1 (%2).docx").arg(base).arg(n));
+    // Named by the workbooks' rule: one way to find what a run left.
+    const QString path = files::unusedPath(
+        folder.path(),
+        files::handOverFileName(title, QDateTime::currentDateTime(), QStringLiteral(".docx"), QStringLiteral("Documento")));
     doc.SaveAs(path);
     opener()(path);
     return path;

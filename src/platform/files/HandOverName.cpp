@@ -1,0 +1,35 @@
+#include "HandOverName.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace files {
+
+QString handOverFileName(const QString &title, const QDateTime &when, const QString &extension,
+                         const QString &fallback)
+{
+    static const QString bad = QStringLiteral("<>:\"/\\|?*");
+    QString name;
+    for (QChar ch : title)
+        name += (ch.unicode() < 32 || bad.contains(ch)) ? QLatin1Char('_') : ch;
+    name = name.simplified();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    if (name.isEmpty())
+        name = fallback;
+    return name.left(120) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + extension;
+}
+
+QString unusedPath(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(fileName);
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = fileName.left(fileName.size() - suffix.size());
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+    return path;
+}
+
+} // namespace files
