@@ -62,10 +62,13 @@ QString writeAttendanceModel(const QString &folder)
 
 void writeAttendanceDefaults(const QString &programFolder, const QString &modelPath)
 {
+    // The model named from the program folder, so that a copied program with its demo finds it.
     // Order "Depto -- Cod" in one workbook, with this model.
     QFile defs(QDir(programFolder).filePath(QStringLiteral("Defs_516.Key")));
     if (!defs.exists() && defs.open(QIODevice::WriteOnly))
-        defs.write((QStringLiteral("3\r\n") + QDir::toNativeSeparators(QFileInfo(modelPath).absoluteFilePath())
+        defs.write((QStringLiteral("3\r\n")
+                    + QDir::toNativeSeparators(QDir(QFileInfo(programFolder).absoluteFilePath())
+                                                   .relativeFilePath(QFileInfo(modelPath).absoluteFilePath()))
                     + QStringLiteral("\r\n\r\n0\r\n"))
                        .toLocal8Bit());
 }

@@ -103,6 +103,8 @@ void writeContractDefaults(const QString &programFolder, const QString &demoFold
     QFile defs(QDir(programFolder).filePath(QStringLiteral("Defs_508.Key")));
     if (defs.exists())
         return;
+    // Named from the program folder: the program copied elsewhere with its demo keeps finding them.
+    const QDir program(QFileInfo(programFolder).absoluteFilePath());
     const QDir root(QFileInfo(demoFolder).absoluteFilePath());
     // Each plant's segment: "\" key "\" address "__" locality "/" key "/".
     QString store;
@@ -111,9 +113,9 @@ void writeContractDefaults(const QString &programFolder, const QString &demoFold
         store += QLatin1Char('\\') + key + QLatin1Char('\\') + QString::fromUtf8(kPlants[v - 1].address) + QStringLiteral("__")
                  + QString::fromUtf8(kPlants[v - 1].locality) + QLatin1Char('/') + key + QLatin1Char('/');
     }
-    const QStringList lines = {QDir::toNativeSeparators(root.filePath(QStringLiteral("Contratos/Modelos"))),
+    const QStringList lines = {QDir::toNativeSeparators(program.relativeFilePath(root.filePath(QStringLiteral("Contratos/Modelos")))),
                                QStringLiteral("Contrato Eventual.docx"),
-                               QDir::toNativeSeparators(root.filePath(QStringLiteral("Contratos/Empleados"))),
+                               QDir::toNativeSeparators(program.relativeFilePath(root.filePath(QStringLiteral("Contratos/Empleados")))),
                                store,
                                QStringLiteral("1_"),
                                QStringLiteral("**")};

@@ -1,6 +1,7 @@
 #include "frmRep_203.h"
 
 #include "AnimationControl.h"
+#include "DateBox.h"
 #include "DateText.h"
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
@@ -235,10 +236,7 @@ QDateEdit *frmRep_203::dateBox(QWidget *panel, const QString &name, QLabel *&tex
 {
     const int left = leftTw >= 0 ? leftTw : 120 + col * 1960, top = 250 + row * 650;
     label(panel, QString(), caption, tw(left, top, 1880, 250));
-    auto *d = make<QDateEdit>(panel, name, tw(left, top + 240, 1600, 330));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    AcceptTypedSeparators(d);
+    auto *d = make<DateBox>(panel, name, tw(left, top + 240, 1600, 330));
     text = label(panel, textName, QString(), tw(left + 1660, top + 280, 2180, 250));
     QLabel *shown = text;
     connect(d, &QDateEdit::dateChanged, this, [shown](const QDate &date) { shown->setText(dateText(date)); });
@@ -606,6 +604,14 @@ void frmRep_203::cmdDoTransfers_Click()
         ShowLogWindow(this, QStringLiteral("\r\n ") + problem + QStringLiteral(":\r\n\r\n     ")
                                 + (typed ? typed->text() : lblFileNameBanco->text()),
                       QStringLiteral("Nombre de Archivo Inválido"));
+        DoEvents();
+        return;
+    }
+    // The bank knows the company by its issuer number: a file for issuer 00000 is no file of ours.
+    if (chosenBank() == Banorte && qint64(fixedwidth::NumericValue(txtNumEmisora->text())) <= 0) {
+        ShowLogWindow(this, QStringLiteral("\r\n Indique el dato:\r\n\r\n     No. Emisora"),
+                      QStringLiteral("Dato Requerido"));
+        txtNumEmisora->setFocus();
         DoEvents();
         return;
     }

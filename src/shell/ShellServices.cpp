@@ -9,6 +9,7 @@
 #include "MsgBox.h"
 #include "XlHandOver.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -153,12 +154,28 @@ int RunningDesktopOpeners()
     return runningOpeners();
 }
 
+namespace {
+// A run's log window may be open when the hand-over fails: the box waits until the
+// clerk has read and closed it, rather than landing on top of it.
+void tellAfterTheLog(std::function<void()> tell)
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && qobject_cast<frmBitaco *>(modal)) {
+        QObject::connect(static_cast<frmBitaco *>(modal), &QDialog::finished, qApp, std::move(tell),
+                         Qt::SingleShotConnection);
+        return;
+    }
+    tell();
+}
+} // namespace
+
 void OpenSavedFile(const QString &path)
 {
     openOnDesktop(path, true, [path] {
-        MsgBox(QStringLiteral("No se encontró un programa para abrir el archivo.\r\n\r\nSe guardó en:\r\n")
-                   + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-               vbInformation | vbOKOnly);
+        tellAfterTheLog([path] {
+            MsgBox(QStringLiteral("No se encontró un programa para abrir el archivo.\r\n\r\nSe guardó en:\r\n")
+                       + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                   vbInformation | vbOKOnly);
+        });
     });
 }
 

@@ -43,7 +43,8 @@ frmBitaco::~frmBitaco() = default;
 void frmBitaco::firstActivate()
 {
     PlaceForm(gPosBitaco, this, false, true);
-    setWindowTitle(QString(10, QLatin1Char(' ')) + gBitacoTitle);
+    // The blanks the title is written with only make window managers elide it.
+    setWindowTitle(gBitacoTitle.trimmed());
     txtBitaco->setPlainText(gBitacoText);
     gBitacoText.clear();
     m_informational = gBitacoInfo;

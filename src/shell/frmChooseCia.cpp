@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -35,6 +36,7 @@ frmChooseCia::frmChooseCia(QWidget *parent) : Form(parent)
                                            QStringLiteral("Seleccionar Empresa"), this);
     lstEmpresas = ShellControl<QListWidget>(QStringLiteral("lstEmpresas"), TwipsRectPx(120, 300, 5520, 3840), fraChooseCia);
     lstEmpresas->viewport()->installEventFilter(this);
+    lstEmpresas->installEventFilter(this);
     // Kept in step with lstEmpresas: the database name of each company.
     lstEmpresas2 = new QListWidget(fraChooseCia);
     lstEmpresas2->setObjectName(QStringLiteral("lstEmpresas2"));
@@ -71,6 +73,15 @@ bool frmChooseCia::eventFilter(QObject *watched, QEvent *event)
         if (lstEmpresas->isEnabled())
             lstEmpresas_DblClick();
         return true;
+    }
+    // Enter chooses the selected company, as a double-click does.
+    if (watched == lstEmpresas && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (lstEmpresas->isEnabled())
+                lstEmpresas_DblClick();
+            return true;
+        }
     }
     return Form::eventFilter(watched, event);
 }

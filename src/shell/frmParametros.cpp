@@ -81,7 +81,7 @@ frmParametros::frmParametros(QWidget *parent) : Form(parent)
     fraParsConnect = new QGroupBox(this);
     fraParsConnect->setObjectName(QStringLiteral("fraParsConnect"));
     fraParsConnect->setGeometry(TwipsRectPx(3840, 60, 3840 + kWider, 3960));
-    cmdTestConnect = new QPushButton(QStringLiteral("Conexión NomiPAQi"), fraParsConnect);
+    cmdTestConnect = new QPushButton(QStringLiteral("Probar Conexión"), fraParsConnect);
     cmdTestConnect->setObjectName(QStringLiteral("cmdTestConnect"));
     cmdTestConnect->setGeometry(TwipsRectPx(120, 180, 3600 + kWider, 420));
     connect(cmdTestConnect, &QPushButton::clicked, this, [this] { TestConnection(); });

@@ -12,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 
 // The settings window: the SQL Server instance, login, password and client
-// generation. "Guardar" writes the settings file; "Conexión NomiPAQi" tries
+// generation. "Guardar" writes the settings file; "Probar Conexión" tries
 // the typed values and lists the companies without saving anything. Opening it
 // closes the connection and forgets the chosen company.
 class frmParametros : public Form

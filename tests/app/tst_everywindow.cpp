@@ -18,11 +18,14 @@
 #include "XlHandOver.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QDialog>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class TestEveryWindow : public QObject
@@ -79,28 +82,17 @@ private Q_SLOTS:
             {"frmRep_507", ByMonth},      {"frmRep_510", ToLastClosed}, {"frmRep_511", ToLastClosed},
         };
         int checked = 0;
-        QSet<QString> seen;
-        for (const PickerEntry &e : PickerCatalogue()) {
-            if (seen.contains(e.formName) || !IsReportWindowRegistered(e.formName))
-                continue;
-            seen.insert(e.formName);
-            if (!e.mode.isEmpty())
-                gRepMode = e.mode;
-            UiHookScope hooks;
-            const std::unique_ptr<QDialog> window(CreateReportWindow(e.formName, nullptr));
-            QVERIFY(window);
-            WindowHarness h(window.get());
-            QVERIFY(h.open());
+        eachWindowOnce([&](const PickerEntry &e, QDialog &window, WindowHarness &h) {
             auto *first = qobject_cast<QComboBox *>(h.control(QStringLiteral("cboPer"), 0));
             auto *last = qobject_cast<QComboBox *>(h.control(QStringLiteral("cboPer"), 1));
             // One list shown (the movement tool's add mode) is a single period.
-            if (!first || !last || !last->isVisibleTo(window.get()))
-                continue;
+            if (!first || !last || !last->isVisibleTo(&window))
+                return;
             const QString name = e.formName;
             QVERIFY2(rules.contains(name), qPrintable(name + " tiene dos listas de periodos y ninguna regla aquí"));
             const Rule rule = rules.value(name);
             if (rule == ByMonth)
-                continue;
+                return;
             // The chosen type's working period and own exercise, read from the payroll's table.
             auto *type = qobject_cast<QComboBox *>(h.control(QStringLiteral("cboTipPer")));
             auto *year = qobject_cast<QComboBox *>(h.control(QStringLiteral("cboYear")));
@@ -129,9 +121,32 @@ private Q_SLOTS:
             QVERIFY2(first->currentIndex() == expectFirst && last->currentIndex() == expectLast, qPrintable(state));
             qInfo().noquote() << state;
             ++checked;
-        }
+        });
         // The windows of the demo open on ranges worth checking.
         QVERIFY(checked >= 15);
+    }
+
+    // Every date box a window shows takes a whole date typed into it after a click, as a
+    // clerk enters one, and keeps it when the clerk moves on.
+    void typedDates()
+    {
+        const QDate typed(2025, 1, 1);
+        int boxes = 0;
+        eachWindowOnce([&](const PickerEntry &e, QDialog &window, WindowHarness &h) {
+            for (QDateEdit *box : window.findChildren<QDateEdit *>()) {
+                if (!box->isVisibleTo(&window) || !box->isEnabled())
+                    continue;
+                const QString key = e.formName + QLatin1Char(' ') + ControlKey(box);
+                QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
+                WindowHarness::pump();
+                QVERIFY2(box->hasFocus(), qPrintable(key));
+                QTest::keyClicks(QApplication::focusWidget(), typed.toString(box->displayFormat()));
+                QVERIFY(h.key(Qt::Key_Tab));
+                QVERIFY2(box->date() == typed, qPrintable(key + QStringLiteral(": ") + box->date().toString(Qt::ISODate)));
+                ++boxes;
+            }
+        });
+        QVERIFY(boxes > 0);
     }
 
     void defaultRun_data()
@@ -156,6 +171,28 @@ private Q_SLOTS:
     }
 
 private:
+    // Each report window once (the first picker button that opens it, in that button's
+    // mode), opened as the picker opens it and handed to check, until a check fails.
+    void eachWindowOnce(const std::function<void(const PickerEntry &, QDialog &, WindowHarness &)> &check)
+    {
+        QSet<QString> seen;
+        for (const PickerEntry &e : PickerCatalogue()) {
+            if (seen.contains(e.formName) || !IsReportWindowRegistered(e.formName))
+                continue;
+            seen.insert(e.formName);
+            if (!e.mode.isEmpty())
+                gRepMode = e.mode;
+            UiHookScope hooks;
+            const std::unique_ptr<QDialog> window(CreateReportWindow(e.formName, nullptr));
+            QVERIFY(window);
+            WindowHarness h(window.get());
+            QVERIFY(h.open());
+            check(e, *window, h);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
     void openAndRun(const PickerEntry &entry, int pass)
     {
         if (!entry.mode.isEmpty())

@@ -125,7 +125,9 @@ bool openForRun(WindowHarness &h, frmRep_203 &w, const QString &folder)
         return false;
     w.dtpFecApl->setDate(QDate(2025, 3, 5));
     w.lblPathValor->setText(folder);
-    return addConcept(h, 0, QStringLiteral("1   Sueldo"), QStringLiteral("+"))
+    // The company's issuer number at Banorte, as the bank gave it.
+    return h.type(QStringLiteral("txtNumEmisora"), QStringLiteral("123"))
+           && addConcept(h, 0, QStringLiteral("1   Sueldo"), QStringLiteral("+"))
            && addConcept(h, 0, QStringLiteral("20  Bono"), QStringLiteral("+"))
            && addConcept(h, 1, QStringLiteral("45  ISR"), QStringLiteral("-"));
 }
@@ -314,7 +316,7 @@ void TestFrmRep203::runWritesBanorteFile()
     const QString log = logText(hooks);
     QVERIFY2(log.contains(QStringLiteral(" 4 Transfers:")), qPrintable(log));
     QVERIFY2(log.contains(sp(10) + QStringLiteral("Total_$1,934.56")), qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("NI0000002.pag")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("NI0012302.pag")), qPrintable(log));
     // 004's account is no number: named, not written.
     QVERIFY2(log.contains(QStringLiteral("004  CRUZ PAZ LEO:  Cuenta con caracteres no numéricos (12AB34)")),
              qPrintable(log));
@@ -325,7 +327,7 @@ void TestFrmRep203::runWritesBanorteFile()
     const QString what = left(QStringLiteral("DEPOSITO ELECTRONICO"), 40);
     const QString end = QStringLiteral("0 00000000") + sp(18);
     const QStringList lines = {
-        QStringLiteral("HNE00000") + date + QStringLiteral("02") + QStringLiteral("000004")
+        QStringLiteral("HNE00123") + date + QStringLiteral("02") + QStringLiteral("000004")
             + QStringLiteral("000000000193456") + QString(49, QLatin1Char('0')) + sp(77),
         QStringLiteral("D") + date + QStringLiteral("0000000001") + left(QStringLiteral("PEREZ LOPEZ JUAN"), 40) + what
             + QStringLiteral("000000000113456") + QStringLiteral("07201") + QStringLiteral("000000001234567890") + end,
@@ -335,11 +337,11 @@ void TestFrmRep203::runWritesBanorteFile()
             + QStringLiteral("000000000020000") + QStringLiteral("07201") + QStringLiteral("000000000000000555") + end,
         QStringLiteral("D") + date + QStringLiteral("0000000006") + left(QStringLiteral("SOTO VEGA LUIS"), 40) + what
             + QStringLiteral("000000000010000") + QStringLiteral("07201") + QStringLiteral("000000000000000777") + end};
-    QCOMPARE(QString::fromLatin1(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0000002.pag")))),
+    QCOMPARE(QString::fromLatin1(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012302.pag")))),
              lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QStringList defaults = files::readLines(f.defaultsFile()).lines;
     QCOMPARE(defaults.size(), 9);
-    QCOMPARE(defaults[0], QStringLiteral("0200000") + what + f.out.path());
+    QCOMPARE(defaults[0], QStringLiteral("0200123") + what + f.out.path());
     QCOMPARE(defaults[8], QStringLiteral("1"));
     // The window is idle again and can run once more.
     QVERIFY(w.cmdDoTransfers->isVisible() && w.cmdDoTransfers->isEnabled());
@@ -352,6 +354,8 @@ void TestFrmRep203::runsThatWriteNothing_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::newRow("no movement of the concepts") << "vales" << "Transferencias NO Generadas" << " NO Hay Movimientos:";
+    // Banorte knows the company by its issuer number: none is refused by name, not written as 00000.
+    QTest::newRow("Banorte without its issuer number") << "type 0 txtNumEmisora " << "Dato Requerido" << "No. Emisora";
     QTest::newRow("nobody the bank accepts") << "santander-none" << "Transferencias NO Generadas"
                                              << " NO Hay Transferencias:";
     QTest::newRow("a folder that does not exist") << "folder" << "Ruta Inválida/Inaccesible" << "no-such-folder";
@@ -381,6 +385,7 @@ void TestFrmRep203::runsThatWriteNothing()
     QVERIFY(h.open());
     w.lblPathValor->setText(f.out.path());
     if (setup == QLatin1String("vales")) {
+        QVERIFY(h.type(QStringLiteral("txtNumEmisora"), QStringLiteral("123")));
         QVERIFY(addConcept(h, 0, QStringLiteral("101 Vales"), QStringLiteral("+")));
     } else if (setup == QLatin1String("santander-none")) {
         // ISR is moved for 001 and 007 (bank 072); the only employee of bank 12 has none.
@@ -431,13 +436,13 @@ void TestFrmRep203::existingFileIsReplacedOnlyWhenAllowed()
     frmRep_203 w;
     WindowHarness h(&w);
     QVERIFY(openForRun(h, w, f.out.path()));
-    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0000002.pag"));
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012302.pag"));
     QVERIFY(files::writeLines(path, {QStringLiteral("earlier file")}));
     UiHookScope hooks;
     hooks.answerNextBox(vbNo);
     QVERIFY(h.click("cmdDoTransfers"));
     QCOMPARE(hooks.boxes().size(), 1);
-    QVERIFY(hooks.boxes()[0].text.contains(QStringLiteral("NI0000002.pag")));
+    QVERIFY(hooks.boxes()[0].text.contains(QStringLiteral("NI0012302.pag")));
     QCOMPARE(gBitacoTitle, QStringLiteral("Transferencias NO Generadas"));
     QCOMPARE(readBytes(path), QByteArray("earlier file\r\n"));
     hooks.reset();
@@ -536,7 +541,7 @@ void TestFrmRep203::destinationThatCannotBeWritten()
     WindowHarness h(&w);
     QVERIFY(openForRun(h, w, f.out.path()));
     // A folder with the file's name: the reason is told in Spanish, nothing is remembered.
-    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0000002.pag"));
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012302.pag"));
     QVERIFY(QDir().mkpath(path));
     UiHookScope hooks;
     hooks.answerNextBox(vbYes);
@@ -593,7 +598,7 @@ void TestFrmRep203::bankFilterNamesKeysThatAreNoNumber()
     // Bank 072 without the employee on leave: 001 only (004 refused); 006's key "BBVA" is named.
     QVERIFY2(log.contains(QStringLiteral(" 1 Transfers:")), qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("006  SOTO VEGA LUIS:  clave BBVA")), qPrintable(log));
-    const QStringList lines = files::readLines(QDir(f.out.path()).filePath(QStringLiteral("NI0000002.pag"))).lines;
+    const QStringList lines = files::readLines(QDir(f.out.path()).filePath(QStringLiteral("NI0012302.pag"))).lines;
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1].mid(9, 10), QStringLiteral("0000000001"));
 }

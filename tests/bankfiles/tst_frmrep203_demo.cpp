@@ -74,8 +74,8 @@ for ide, code, name, fp, bank, cta, clabe, nombre in rows:
     total += cents
     lines.append("D" + day + ("0" * 10 + code)[-10:] + field(plain(name), 40) + field("DEPOSITO ELECTRONICO", 40)
                  + "%015d" % cents + "072" + "01" + d.zfill(18) + "0 " + "0" * 8 + " " * 18)
-want = ["HNE" + "00000" + day + "02" + "%06d" % len(lines) + "%015d" % total + "0" * 49 + " " * 77] + lines
-raw = open(folder + "/NI0000002.pag", "rb").read()
+want = ["HNE" + "00123" + day + "02" + "%06d" % len(lines) + "%015d" % total + "0" * 49 + " " * 77] + lines
+raw = open(folder + "/NI0012302.pag", "rb").read()
 if raw != ("\r\n".join(want) + "\r\n").encode("cp1252"):
     got = raw.decode("cp1252").split("\r\n")
     for i, (g, w) in enumerate(zip(got, want)):
@@ -158,11 +158,13 @@ void TestFrmRep203Demo::everyBankOnTheDemoCompany()
         QVERIFY_NOTHING_CLIPPED(&w);
     }
     w.optBanco[0]->setChecked(true);
+    // The company's issuer number at Banorte, as the bank gave it.
+    QVERIFY(h.type(QStringLiteral("txtNumEmisora"), QStringLiteral("123")));
     QVERIFY(h.select("cboConcepto", QStringLiteral("0   Neto a pagar")));
     QVERIFY(h.click("cmdUpdateConcep"));
     QVERIFY(w.cmdDoTransfers->isEnabled());
 
-    const QStringList names = {"NI0000002.pag", "ARCASHWI.txt", "BBVA.txt", "", "", "SANTANDER.txt", "N00000000.txt",
+    const QStringList names = {"NI0012302.pag", "ARCASHWI.txt", "BBVA.txt", "", "", "SANTANDER.txt", "N00000000.txt",
                                "JPMSPEI.csv"};
     for (int i = 0; i < 8; ++i) {
         w.optBanco[i]->setChecked(true);

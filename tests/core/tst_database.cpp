@@ -108,7 +108,44 @@ private Q_SLOTS:
         QFETCH(QString, description);
         QFETCH(QString, shown);
         const QString text = ConnectionErrorText(description, "srv", "sa");
-        QCOMPARE(text, shown + "\r\n\r\nInstacia: 'srv'\r\nUsuario: 'sa'");
+        QVERIFY2(text.endsWith("\r\n\r\n" + shown + "\r\n\r\nInstacia: 'srv'\r\nUsuario: 'sa'"), qPrintable(text));
+    }
+
+    // Each failure a clerk meets gets a Spanish sentence naming what to check, and
+    // the driver's own text stays below it for support.
+    void failureTellsWhatToCheck_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("check");
+        QTest::newRow("unknown server") << "Unknown server 'srv99'" << "srv99\\nom" << "nombre del servidor";
+        QTest::newRow("instance silent")
+            << "SQL Server instance 'NOMINAS' on 'srv01' did not answer (SQL Server Browser, UDP 1434)"
+            << "srv01\\NOMINAS" << "nombre de la instancia";
+        QTest::newRow("server unavailable")
+            << "[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"
+            << "srv01" << "nombre del servidor y de la instancia";
+        QTest::newRow("login refused") << "[FreeTDS][SQL Server]Login failed for user 'sa'."
+                                       << "srv01\\nom" << "usuario y la contraseña";
+        QTest::newRow("stand-in without databases")
+            << "Database 'nomGenerales' does not exist. Make sure that the name is entered correctly."
+            << "sqlite:/tmp/vacia" << "carpeta";
+        QTest::newRow("server without the payroll")
+            << "Database 'nomGenerales' does not exist. Make sure that the name is entered correctly."
+            << "srv01\\otra" << "instancia sea la de la nómina";
+        QTest::newRow("stand-in folder missing") << "No existe la carpeta de la base de datos de prueba: /tmp/x"
+                                                 << "sqlite:/tmp/x" << "Revise la carpeta";
+    }
+    void failureTellsWhatToCheck()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, instance);
+        QFETCH(QString, check);
+        const QString text = ConnectionErrorText(description, instance, "sa");
+        const QString advice = text.section("\r\n", 0, 0);
+        QVERIFY2(advice.contains(check), qPrintable(advice));
+        QVERIFY2(advice.startsWith("No ") || advice.startsWith("El ") || advice.startsWith("La "), qPrintable(advice));
+        QVERIFY2(text.contains("\r\n\r\n" + description + "\r\n"), qPrintable(text));
     }
 
     void opensTheStandInAndReopens()

@@ -79,14 +79,19 @@ void TestDemoCli::writesTheFolder()
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")) : QStringList();
     };
-    const QStringList contracts = lines(dir.filePath("bin/Defs_508.Key"));
-    QVERIFY(QDir::isAbsolutePath(contracts.value(0)));
-    QVERIFY(QFileInfo(contracts.value(0) + QLatin1Char('/') + contracts.value(1)).isFile());
-    QVERIFY(QFileInfo(contracts.value(2)).isDir());
+    // The folders are named from the program folder: the program copied elsewhere with its
+    // demo finds its own models and writes its contracts there, not into the first folder.
+    QVERIFY(QDir(dir.path()).rename(QStringLiteral("bin"), QStringLiteral("copia")));
+    const QDir program(dir.filePath("copia"));
+    const QStringList contracts = lines(program.filePath("Defs_508.Key"));
+    QVERIFY2(QDir::isRelativePath(contracts.value(0)), qPrintable(contracts.value(0)));
+    QVERIFY(QFileInfo(program.filePath(contracts.value(0) + QLatin1Char('/') + contracts.value(1))).isFile());
+    QVERIFY2(QDir::isRelativePath(contracts.value(2)), qPrintable(contracts.value(2)));
+    QVERIFY(QFileInfo(program.filePath(contracts.value(2))).isDir());
     QCOMPARE(contracts.value(4), QStringLiteral("1_"));
-    const QStringList attendance = lines(dir.filePath("bin/Defs_516.Key"));
-    QVERIFY(QDir::isAbsolutePath(attendance.value(1)));
-    QVERIFY(QFileInfo(attendance.value(1)).isFile());
+    const QStringList attendance = lines(program.filePath("Defs_516.Key"));
+    QVERIFY2(QDir::isRelativePath(attendance.value(1)), qPrintable(attendance.value(1)));
+    QVERIFY(QFileInfo(program.filePath(attendance.value(1))).isFile());
 }
 
 void TestDemoCli::writesSettingsTheProgramReads()

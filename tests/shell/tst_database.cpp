@@ -75,6 +75,7 @@ private Q_SLOTS:
     void companyListQuery_data();
     void companyListQuery();
     void chooseCompany();
+    void enterChoosesTheSelectedCompany();
     void companyGuidCases_data();
     void companyGuidCases();
     void userCompaniesRestrictTheList_data();
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void connectionFailureNeverShowsPassword();
     void settingsTestListsCompanies();
     void settingsTestFailureNeverShowsPassword();
+    void settingsTestFailureSaysWhatToCheck_data();
+    void settingsTestFailureSaysWhatToCheck();
 
     void classificationFirstUse();
     void classificationValues();
@@ -210,6 +213,30 @@ void TestShellDatabase::chooseCompany()
     QCOMPARE(chooser.result(), int(QDialog::Accepted));
     QCOMPARE(m.text(QStringLiteral("lblCopyRight")), QStringLiteral("Beta Servicios"));
     QCOMPARE(m.text(QStringLiteral("lblCopyRight2")), QStringLiteral("\u25A0  ctBeta"));
+    QVERIFY(hooks.boxes().isEmpty());
+}
+
+void TestShellDatabase::enterChoosesTheSelectedCompany()
+{
+    buildCompanies();
+    UiHookScope hooks;
+    frmChooseCia chooser;
+    WindowHarness w(&chooser);
+    QVERIFY(w.open());
+    QVERIFY(chooser.lstEmpresas->isEnabled());
+    // Enter before any company is chosen leaves the window as it is.
+    QVERIFY(w.focus(QStringLiteral("lstEmpresas")));
+    QVERIFY(w.key(Qt::Key_Return));
+    QVERIFY(chooser.isVisible());
+    QVERIFY(gCompanyDb.isEmpty());
+    const QRect r = chooser.lstEmpresas->visualItemRect(chooser.lstEmpresas->item(2));
+    QTest::mouseClick(chooser.lstEmpresas->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    WindowHarness::pump();
+    QVERIFY(w.key(Qt::Key_Return));
+    QCOMPARE(gCompanyDb, QStringLiteral("ctGamma"));
+    QCOMPARE(gCompanyName, QStringLiteral("Gamma Industrial"));
+    QVERIFY(!chooser.isVisible());
+    QCOMPARE(chooser.result(), int(QDialog::Accepted));
     QVERIFY(hooks.boxes().isEmpty());
 }
 
@@ -412,6 +439,53 @@ void TestShellDatabase::settingsTestFailureNeverShowsPassword()
     for (QWidget *c : settings.findChildren<QWidget *>())
         if (c != settings.txtSQL[2])
             QVERIFY2(!ControlText(c).contains(kPassword), qPrintable(ControlKey(c)));
+    QVERIFY(w.click(QStringLiteral("cmdExitPars")));
+}
+
+void TestShellDatabase::settingsTestFailureSaysWhatToCheck_data()
+{
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<QString>("driverText");
+    QTest::newRow("folder missing") << QStringLiteral("sqlite:%1/no-existe")
+                                    << QStringLiteral("No se encontró la carpeta") << QStringLiteral("no-existe");
+    QTest::newRow("folder without databases") << QStringLiteral("sqlite:%1/vacia")
+                                              << QStringLiteral("La carpeta indicada no tiene las bases de datos")
+                                              << QStringLiteral("Database 'nomGenerales' does not exist");
+    // A name no resolver knows: the failure comes at once, without a network.
+    QTest::newRow("unknown server") << QStringLiteral("noexiste.invalid\\NOMINAS")
+                                    << QStringLiteral("No se encontró el servidor")
+                                    << QStringLiteral("noexiste.invalid");
+}
+
+void TestShellDatabase::settingsTestFailureSaysWhatToCheck()
+{
+    QFETCH(QString, instance);
+    QFETCH(QString, advice);
+    QFETCH(QString, driverText);
+    QVERIFY(QDir(m_data->path()).mkpath(QStringLiteral("vacia")));
+    if (instance.contains(u'%'))
+        instance = instance.arg(m_data->path());
+    UiHookScope hooks;
+    frmParametros settings;
+    WindowHarness w(&settings);
+    QVERIFY(w.open());
+    QVERIFY(w.focus(QStringLiteral("txtSQL"), 0));
+    QVERIFY(w.key(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(w.key(Qt::Key_Backspace));
+    QVERIFY(w.type(QStringLiteral("txtSQL"), instance, 0));
+    QCOMPARE(settings.txtSQL[0]->text(), instance);
+    QCOMPARE(w.text(QStringLiteral("cmdTestConnect")), QStringLiteral("Probar Conexión"));
+    QVERIFY(w.click(QStringLiteral("cmdTestConnect")));
+    QCOMPARE(hooks.boxes().size(), 1);
+    const QString text = hooks.boxes().first().text;
+    QCOMPARE(hooks.boxes().first().title, QStringLiteral("Error de Conexión"));
+    QVERIFY2(text.startsWith(advice), qPrintable(text));
+    QVERIFY2(text.indexOf(driverText) > text.indexOf(QStringLiteral("\r\n\r\n")), qPrintable(text));
+    QVERIFY(!gConnected);
+    // The clerk may correct the setting at once.
+    QVERIFY(settings.txtSQL[0]->isEnabled());
+    QVERIFY(settings.cmdTestConnect->isEnabled());
     QVERIFY(w.click(QStringLiteral("cmdExitPars")));
 }
 

@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString kTenBlanks(10, QLatin1Char(' '));
 
 // A window standing for the caller of a dialog, at a known place and size.
 struct Caller
@@ -76,6 +75,7 @@ private Q_SLOTS:
 
     void savedFileOpensOrTellsWhereItIs_data();
     void savedFileOpensOrTellsWhereItIs();
+    void openerFailureToldAfterTheLog();
     void handOversTellWhereTheFileWent();
 
 private:
@@ -125,7 +125,7 @@ void TestShellDialogs::bitacoStyles()
     QCOMPARE(ShowModal(&window), int(QDialog::Accepted));
     QCOMPARE(hooks.windows().size(), 1);
     const auto &shown = hooks.windows().first();
-    QCOMPARE(shown.title, kTenBlanks + QStringLiteral("Reporte NO Generado"));
+    QCOMPARE(shown.title, QStringLiteral("Reporte NO Generado"));
     QCOMPARE(shown.controls.value(QStringLiteral("txtBitaco")), QStringLiteral(" NO Hay Empleados:\nEn Criterio Seleccionado"));
     QCOMPARE(seenBackground, background);
     if (textColour.isValid())
@@ -168,7 +168,7 @@ void TestShellDialogs::bitacoKeepsPreviousTitle()
         ShowModal(&w);
     }
     QCOMPARE(hooks.windows().size(), 2);
-    QCOMPARE(hooks.windows().at(1).title, kTenBlanks + QStringLiteral("Primero"));
+    QCOMPARE(hooks.windows().at(1).title, QStringLiteral("Primero"));
     QCOMPARE(hooks.windows().at(1).controls.value(QStringLiteral("txtBitaco")), QStringLiteral("dos"));
 }
 
@@ -236,9 +236,11 @@ void TestShellDialogs::showBitacoTitles_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("info");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no title") << QString() << false << kTenBlanks + QStringLiteral("E R R O R");
-    QTest::newRow("no title, informational") << QString() << true << kTenBlanks;
-    QTest::newRow("title") << QStringLiteral("Archivo Abierto") << false << kTenBlanks + QStringLiteral("Archivo Abierto");
+    // The title bar shows the title without the blanks it is written with: a window
+    // manager elides a title that starts with blanks in the log window's narrow bar.
+    QTest::newRow("no title") << QString() << false << QStringLiteral("E R R O R");
+    QTest::newRow("no title, informational") << QString() << true << QString();
+    QTest::newRow("title") << QStringLiteral("Archivo Abierto") << false << QStringLiteral("Archivo Abierto");
 }
 
 void TestShellDialogs::showBitacoTitles()
@@ -599,6 +601,29 @@ void TestShellDialogs::savedFileOpensOrTellsWhereItIs()
             QVERIFY2(box.text.contains(QStringLiteral("Se guardó en")), qPrintable(box.text));
         QCOMPARE(box.style & 0x70, vbInformation);
     }
+}
+
+// A run shows its log window while the file goes to the desktop: the box saying no
+// program opened it comes once the clerk has closed the log, not over it.
+void TestShellDialogs::openerFailureToldAfterTheLog()
+{
+    UiHookScope hooks;
+    SetDesktopOpener(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
+    const auto restore = qScopeGuard([] { SetDesktopOpener(QString()); });
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Reportes/Contratos.docx"));
+    int boxesOverTheLog = -1;
+    hooks.driveNextModal([&](WindowHarness &log) {
+        QTRY_COMPARE(RunningDesktopOpeners(), 0);
+        WindowHarness::pump();
+        boxesOverTheLog = int(hooks.boxes().size());
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
+    OpenSavedFile(path);
+    ShowBitaco(nullptr, QStringLiteral("Contratos generados"), QStringLiteral("Proceso Terminado"));
+    WindowHarness::pump();
+    QCOMPARE(boxesOverTheLog, 0);
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY(hooks.boxes().first().text.contains(QStringLiteral("Se guardó en")));
 }
 
 void TestShellDialogs::handOversTellWhereTheFileWent()

@@ -117,7 +117,7 @@ void TestShellMenu::startWithoutSettings()
     QCOMPARE(hooks.windows().size(), 1);
     const auto &log = hooks.windows().first();
     QCOMPARE(log.name, QStringLiteral("frmBitaco"));
-    QCOMPARE(log.title, QString(10, QLatin1Char(' ')) + QStringLiteral("Parámetros Incompletos"));
+    QCOMPARE(log.title, QStringLiteral("Parámetros Incompletos"));
     QCOMPARE(log.controls.value(QStringLiteral("txtBitaco")),
              QStringLiteral("\nRevise:\n\n") + QString(10, QLatin1Char(' ')) + QStringLiteral("SQL Instance"));
     QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));

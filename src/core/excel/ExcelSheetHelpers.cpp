@@ -56,6 +56,15 @@ void WriteReportTitles(int titleRows, int freezeRow, int freezeCol, int firstSiz
     gXlApp->activeWindow().setFreezePanes(true);
     gXlSheet->rows(QStringLiteral("1:2")).entireRow().autoFit();
 
+    // Centred across every column, a wide sheet's title prints on a middle page; the page
+    // header names the company and the report on every printed page ("&" is a header code).
+    // A header holds at most 255 characters.
+    const auto headerText = [](const QString &text, int most) {
+        QString shown = text.simplified().left(most);
+        return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    };
+    gXlSheet->pageSetup().leftHeader = headerText(gCompanyName, 80) + QLatin1Char('\n') + headerText(title, 80);
+
     gXlSheet->cells(1, 1).setValue(gCompanyName);
     SetFontSize(1, 1, firstSize, 0, 0);
     SetFontBold(1, 1, 0, 0);

@@ -78,6 +78,10 @@ void SetFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
     DoEvents();
 }
 
+namespace {
+constexpr char kEnabledBeforeBusy[] = "enabledBeforeBusy";
+}
+
 void SwitchFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
 {
     if (!runButton)
@@ -89,8 +93,19 @@ void SwitchFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
         // A Tag holding other text (a day cell's date) is no busy code, even when it starts with one.
         const QString text = Tag(c).trimmed();
         const double tag = text.size() == 1 ? TagNumber(text) : 0;
-        if (tag == 1)
-            c->setEnabled(!busy);
+        if (tag == 1) {
+            // Back to its own state after the run: a control the window had disabled
+            // (a choice that does nothing in the current mode) stays so.
+            if (busy) {
+                if (!c->property(kEnabledBeforeBusy).isValid())
+                    c->setProperty(kEnabledBeforeBusy, !c->testAttribute(Qt::WA_ForceDisabled));
+                c->setEnabled(false);
+            } else {
+                const QVariant before = c->property(kEnabledBeforeBusy);
+                c->setEnabled(!before.isValid() || before.toBool());
+                c->setProperty(kEnabledBeforeBusy, QVariant());
+            }
+        }
         else if (tag == 2)
             c->setVisible(busy);
         else if (tag == 3)

@@ -1,7 +1,6 @@
 #include "XlHandOver.h"
 
-#include "TextFile.h"
-#include "WholeFile.h"
+#include "HandOverName.h"
 #include "XlModel.h"
 
 #include <QCoreApplication>
@@ -35,9 +34,7 @@ void XlHandOver::setOpener(Opener opener) { openerSetting() = std::move(opener);
 
 QString XlHandOver::fileNameFor(const QString &reportTitle, const QDateTime &when)
 {
-    QString name = files::cleanFileName(reportTitle.simplified());
-    if (name.isEmpty()) name = QStringLiteral("Reporte");
-    return name.left(120) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + QStringLiteral(".xlsx");
+    return files::handOverFileName(reportTitle, when, QStringLiteral(".xlsx"), QStringLiteral("Reporte"));
 }
 
 QString XlHandOver::handOver(XlWorkbook &book, const QString &reportTitle)
@@ -45,11 +42,7 @@ QString XlHandOver::handOver(XlWorkbook &book, const QString &reportTitle)
     const QDir dir(QDir(programFolder()).filePath(QStringLiteral("Reportes")));
     if (!QDir().mkpath(dir.path()))
         throw XlException(QStringLiteral("No se pudo crear la carpeta \"%1\"").arg(dir.path()));
-    const QString fileName = fileNameFor(reportTitle, QDateTime::currentDateTime());
-    QString path = dir.filePath(fileName);
-    // two runs within the same second do not overwrite each other
-    for (int n = 2; files::nameTaken(path); ++n)
-        path = dir.filePath(fileName.chopped(5) + QStringLiteral(" (%1).xlsx").arg(n));
+    QString path = files::unusedPath(dir.path(), fileNameFor(reportTitle, QDateTime::currentDateTime()));
     path = book.saveAs(path);
     if (openerSetting()) openerSetting()(path, book);
     else QDesktopServices::openUrl(QUrl::fromLocalFile(path));

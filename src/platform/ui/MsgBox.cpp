@@ -101,7 +101,8 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     }
 
     QMessageBox box(MsgBoxOwner());
-    box.setWindowTitle(caption);
+    // Leading blanks would only make the window manager elide the title.
+    box.setWindowTitle(caption.trimmed());
     // Plain text: a message may quote a server's error text or a user's input.
     box.setTextFormat(Qt::PlainText);
     QString shown = prompt;

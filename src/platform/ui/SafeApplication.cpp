@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include <exception>
+#include <utility>
 
 SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -33,10 +34,41 @@ bool SafeApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+namespace {
+// Qt ships Spain's Spanish; the clerks read Mexico's. The few words that differ in
+// the file dialog are changed here, and the dialog's English leftovers given.
+class MexicanSpanishTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
+    {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (text.isEmpty()) {
+            // Newer than the catalogue: the file dialog's kind of a folder.
+            if (qstrcmp(sourceText, "Folder") == 0)
+                return QStringLiteral("Carpeta");
+            return text;
+        }
+        static const std::pair<QLatin1String, QLatin1String> words[] = {
+            {QLatin1String("fichero"), QLatin1String("archivo")},
+            {QLatin1String("Fichero"), QLatin1String("Archivo")},
+            {QLatin1String("FICHERO"), QLatin1String("ARCHIVO")},
+        };
+        for (const auto &[spain, mexico] : words)
+            text.replace(spain, mexico);
+        return text;
+    }
+
+    bool isEmpty() const override { return false; }
+};
+} // namespace
+
 bool InstallQtSpanishTranslations(const QString &folder)
 {
     const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
-    auto *translator = new QTranslator(QCoreApplication::instance());
+    auto *translator = new MexicanSpanishTranslator(QCoreApplication::instance());
     if (!translator->load(QStringLiteral("qtbase_es"), dir)) {
         delete translator;
         return false;

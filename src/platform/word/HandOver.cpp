@@ -1,8 +1,7 @@
 #include "HandOver.h"
 
 #include "Document.h"
-#include "TextFile.h"
-#include "WholeFile.h"
+#include "HandOverName.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -25,13 +24,6 @@ DocumentOpener &opener()
     return current;
 }
 
-// A title may hold characters no file name can carry on Windows.
-QString fileNameSafe(const QString &title)
-{
-    const QString out = files::cleanFileName(title.trimmed());
-    return out.isEmpty() ? QStringLiteral("Documento") : out;
-}
-
 } // namespace
 
 DocumentOpener setDocumentOpener(DocumentOpener next)
@@ -48,11 +40,10 @@ QString HandOverDocument(Document &doc, const QString &programFolder, const QStr
         throw Error(QStringLiteral("No se pudo crear la carpeta %1.")
                         .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Reportes")))));
     folder.cd(QStringLiteral("Reportes"));
-    const QString base = fileNameSafe(title) + QLatin1Char(' ')
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString path = folder.filePath(base + QStringLiteral(".docx"));
-    for (int n = 2; files::nameTaken(path); ++n)
-        path = folder.filePath(QStringLiteral("%1 (%2).docx").arg(base).arg(n));
+    // Named by the workbooks' rule: one way to find what a run left.
+    const QString path = files::unusedPath(
+        folder.path(),
+        files::handOverFileName(title, QDateTime::currentDateTime(), QStringLiteral(".docx"), QStringLiteral("Documento")));
     doc.SaveAs(path);
     opener()(path);
     return path;

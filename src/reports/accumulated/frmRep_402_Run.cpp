@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
 #include <QSet>
 #include <QListWidget>
@@ -304,7 +305,8 @@ void frmRep_402::runReport(ReportRun &run)
     // The index goes before its table.
     run.tables().drop(QStringLiteral("Emps"), QStringLiteral("Index_Tmp_idemp"));
     std::sort(m_linkedLeftOut.begin(), m_linkedLeftOut.end());
-    DeliverWorkbook(run, gXlSheet->name(), aborted, st.row, 3);
+    // Named as the other reports: after the title the window shows ("Acumulados de Emps (ISR)").
+    DeliverWorkbook(run, fraRep_402->title().simplified(), aborted, st.row, 3);
 }
 
 void frmRep_402::CloseGroup(Run &st)

@@ -5,6 +5,7 @@
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "NumberRange.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "TariffTable.h"
@@ -126,7 +127,7 @@ void frmRep_404::FillRemainingDays()
             days = int(std::llround(rs.Fields(0).toDouble()));
         rs.Close();
     }
-    txtDias->setText(QString::number(std::clamp(days, 0, 999)));
+    txtDias->setText(QString::number(std::clamp(days, 0, kMaxRangeDays)));
 }
 
 void frmRep_404::chkSueldoPctge_Click()

@@ -1,6 +1,7 @@
 #include "frmRep_508.h"
 
 #include "AnimationControl.h"
+#include "DateBox.h"
 #include "WindowDefaults.h"
 #include "ContractTags.h"
 #include "Database.h"
@@ -82,10 +83,7 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     lblRangoFecsAR = label(f, QStringLiteral("lblRangoFecsAR"), QStringLiteral("Rango Fechas (Alta/Reingreso)"),
                            tw(240, 300, 4700, 250));
     for (int i = 0; i < 2; ++i) {
-        auto *d = make<QDateEdit>(f, QString(), tw(240, 580 + i * 400, 1500, 330));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        AcceptTypedSeparators(d);
+        auto *d = make<DateBox>(f, QString(), tw(240, 580 + i * 400, 1500, 330));
         dtpFecha.add(d);
         lblFechaDsc.add(label(f, QString(), QString(), tw(1850, 620 + i * 400, 3100, 250)));
     }
@@ -317,7 +315,7 @@ void frmRep_508::LoadDefaults()
     for (QString &l : lines)
         l = l.trimmed();
     if (lines.size() >= 1)
-        txtPathDocsWord[0]->setText(lines[0]);
+        txtPathDocsWord[0]->setText(ProgramRelativePath(lines[0]));
     // The model is remembered by its file name, so a folder that changed never picks another model.
     if (lines.size() >= 2 && !lines[1].isEmpty()) {
         const int at = cboDocWordModelo->findData(lines[1], Qt::UserRole, Qt::MatchExactly);
@@ -325,7 +323,7 @@ void frmRep_508::LoadDefaults()
             cboDocWordModelo->setCurrentIndex(at);
     }
     if (lines.size() >= 3)
-        txtPathDocsWord[1]->setText(lines[2]);
+        txtPathDocsWord[1]->setText(ProgramRelativePath(lines[2]));
     if (lines.size() >= 4)
         m_plantStore = lines[3];
     if (lines.size() >= 5 && lines[4].contains(QLatin1Char('_'))) {

@@ -3,6 +3,7 @@
 #include "AnimationControl.h"
 #include "Catalogs.h"
 #include "CheckList.h"
+#include "NumberRange.h"
 #include "SelectionWiring.h"
 #include "WindowDefaults.h"
 #include "Database.h"
@@ -182,9 +183,9 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     lblPctgeISN = label(p1, QStringLiteral("lblPctgeISN"), QStringLiteral("% ISN"), tw(120, 6480, 700, 250));
     SetTag(lblPctgeISN, QStringLiteral("1"));
     txtPctgeISN = make<QLineEdit>(p1, QStringLiteral("txtPctgeISN"), tw(800, 6440, 950, 330));
-    lblTopeDespensa = label(p1, QStringLiteral("lblTopeDespensa"), QStringLiteral("Tope Despensa"), tw(1950, 6480, 1300, 250));
+    lblTopeDespensa = label(p1, QStringLiteral("lblTopeDespensa"), QStringLiteral("Tope Despensa"), tw(1950, 6480, 1330, 250));
     SetTag(lblTopeDespensa, QStringLiteral("1"));
-    txtTopeDespensa = make<QLineEdit>(p1, QStringLiteral("txtTopeDespensa"), tw(3220, 6440, 860, 330));
+    txtTopeDespensa = make<QLineEdit>(p1, QStringLiteral("txtTopeDespensa"), tw(3300, 6440, 780, 330));
 
     QWidget *p2 = fraPDO[2];
     buildConceptBoxes(p2, kAportsLabels, lblAports, cboAports);
@@ -560,4 +561,21 @@ bool frmRep_510::SaveDefaults()
     return WriteWindowDefaults(DefaultsFileName(), lines, fraRep_510->title());
 }
 
-void frmRep_510::cmdDoReport_Click() { RunReportBody(*this, [this](ReportRun &r) { runReport(r); }); }
+void frmRep_510::cmdDoReport_Click()
+{
+    // The percentages of the kind to run are parts of a hundred.
+    QList<std::pair<QLineEdit *, QString>> percents;
+    if (m_kind == 2)
+        percents.append({txtPctgeISN, lblPctgeISN->text()});
+    else if (m_kind == 3)
+        for (int k = 0; k < txtPctgeAports.count(); ++k)
+            percents.append({txtPctgeAports[k], lblPctgeAports[k]->text()});
+    for (const auto &[box, name] : percents) {
+        const double value = leadingNumber(box->text());
+        if (value < 0 || value > 100) {
+            RefuseOutOfRange(box, name.trimmed(), box->text(), QStringLiteral("0 - 100"), fraRep_510->title());
+            return;
+        }
+    }
+    RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
+}

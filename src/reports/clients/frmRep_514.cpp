@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Catalogs.h"
+#include "DateBox.h"
 #include "OptionArrays.h"
 #include "SelectionWiring.h"
 #include "RunOutcome.h"
@@ -49,10 +50,7 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     AddCaptionedArray(fraOrden, optOrden, orders, [](int i) { return tw(120 + i * 1520, 300, 1480, 300); });
     lblFechas = label(f, QStringLiteral("lblFechas"), QStringLiteral("Fecha Recep/Proceso/Pago/Depósito"),
                       tw(5300, 3500, 4700, 250));
-    dtpFecha = make<QDateEdit>(f, QStringLiteral("dtpFecha"), tw(5300, 3780, 1700, 330));
-    dtpFecha->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    AcceptTypedSeparators(dtpFecha);
-    dtpFecha->setCalendarPopup(true);
+    dtpFecha = make<DateBox>(f, QStringLiteral("dtpFecha"), tw(5300, 3780, 1700, 330));
     lblFechaDsc = label(f, QStringLiteral("lblFechaDsc"), QString(), tw(7150, 3810, 2850, 250));
 
     cmdExitRep_514 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_514"), [this] { cmdDoReport_Click(); },

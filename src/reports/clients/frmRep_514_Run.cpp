@@ -19,6 +19,7 @@
 #include "XlGlobals.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -135,7 +136,8 @@ void frmRep_514::runReport(ReportRun &run)
         SetCellShading(T + 9, 16, 11, T + 9, kLastColumn);
         SelectCells(kFirstRow, 6);
     }
-    DeliverWorkbook(run, gXlSheet->name(), aborted || gAbort, row);
+    // Named after the report, as the others; the sheet keeps the period.
+    DeliverWorkbook(run, fraRep_514->title().simplified(), aborted || gAbort, row);
 }
 
 qint64 frmRep_514::BuildTempTables(ReportRun &run, bool closed)

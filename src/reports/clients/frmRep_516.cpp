@@ -303,8 +303,8 @@ void frmRep_516::LoadDefaults()
     optOrden[order - 1]->setChecked(true);
     optOrden_Click(order - 1);
     // The paths are kept as typed: where file names are case-sensitive another case is another file.
-    txtModelSheet->setText(lines.value(1));
-    txtPathSheet->setText(lines.value(2));
+    txtModelSheet->setText(ProgramRelativePath(lines.value(1)));
+    txtPathSheet->setText(ProgramRelativePath(lines.value(2)));
     chkSheetX->setChecked(order > 2 && lines.value(3).startsWith(QLatin1Char('1')));
     lblPathSheet->setVisible(chkSheetX->isChecked());
     txtPathSheet->setVisible(chkSheetX->isChecked());

@@ -5,10 +5,9 @@
 // Inline: these few lines serve windows of two libraries.
 
 #include "Controls.h"
+#include "DateBox.h"
 #include "DateText.h"
 #include "WindowBuilding.h"
-
-#include <QDateEdit>
 
 struct DatedRangeBlock
 {
@@ -31,10 +30,8 @@ inline void BuildDatedRange(QWidget *parent, const DatedRangePlace &p, DatedRang
     c.lblPeriodo = label(parent, QStringLiteral("lblPeriodo"), QStringLiteral("P e r i o d o "),
                          tw(p.left, p.top, p.captionWidth, 255));
     for (int i = 0; i < 2; ++i) {
-        auto *d = make<QDateEdit>(parent, QString(), tw(p.left + i * p.step, p.dateTop, 1900, 330));
+        auto *d = make<DateBox>(parent, QString(), tw(p.left + i * p.step, p.dateTop, 1900, 330));
         d->setDisplayFormat(p.displayFormat);
-        AcceptTypedSeparators(d);
-        d->setCalendarPopup(true);
         c.dtpFecha.add(d);
         c.lblFechaDsc.add(label(parent, QString(), QString(), tw(p.left + i * p.step, p.textTop, p.textWidth, 255)));
     }

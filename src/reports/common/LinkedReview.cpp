@@ -38,6 +38,8 @@ void BuildLinkedFieldChoice(QWidget *frame, int left, int top, LinkedReviewBlock
     c.cmdShowEmpsVincu = make<QPushButton>(frame, QStringLiteral("cmdShowEmpsVincu"), tw(left, top + 670, 2200, 380));
     c.cmdShowEmpsVincu->setText(QStringLiteral("Mostrar Vinculados"));
     c.cmdShowEmpsVincu->setEnabled(false);
+    // The review would take the window from a run.
+    SetTag(c.cmdShowEmpsVincu, QStringLiteral("1"));
 }
 
 void BuildLinkedReviewFrame(QWidget *window, LinkedReviewBlock &c)

@@ -2,6 +2,7 @@
 
 #include "Catalogs.h"
 #include "MsgBox.h"
+#include "NumberRange.h"
 #include "PeriodCascade.h"
 #include "TypedComboPair.h"
 
@@ -142,8 +143,15 @@ bool PeriodRangeList::addRange()
     const int first = m_cascade->firstPeriod();
     const int last = m_cascade->lastPeriod();
     int days = 0;
-    if (m_options.days)
+    if (m_options.days) {
         days = qRound(m_options.days->text().trimmed().toDouble());
+        // The days still to come in the exercise: no more than a year has.
+        if (days < 0 || days > kMaxRangeDays) {
+            RefuseOutOfRange(m_options.days, QStringLiteral("Días"), m_options.days->text().trimmed(),
+                             QStringLiteral("0 - %1").arg(kMaxRangeDays), QStringLiteral("Días Incorrectos"));
+            return false;
+        }
+    }
     QDate firstDate, lastDate;
     GetPeriodDates(typeId, first, last, firstDate, lastDate, exercise);
     const QString text = itemText(current, m_cascade->periodTypeName(), first, last, firstDate, lastDate, days);

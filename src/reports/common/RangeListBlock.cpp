@@ -1,5 +1,6 @@
 #include "RangeListBlock.h"
 
+#include "Controls.h"
 #include "PeriodCascade.h"
 #include "WindowBuilding.h"
 
@@ -14,6 +15,8 @@ void BuildRangeListButtons(QWidget *parent, int left, int top, RangeListBlock &c
     c.cmdUpdatePer->setText(QStringLiteral("Agregar Rango"));
     c.cmdDelPer = make<QPushButton>(parent, QStringLiteral("cmdDelPer"), tw(removeLeft, top, buttonWidth, 360));
     c.cmdDelPer->setText(QStringLiteral("Quitar Rango"));
+    // Nothing to remove while a run reads the list.
+    SetTag(c.cmdDelPer, QStringLiteral("1"));
 }
 
 void BuildRangeListBlock(QWidget *parent, int left, int top, const QRect &list, RangeListBlock &c, int buttonWidth,

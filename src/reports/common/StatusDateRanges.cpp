@@ -1,6 +1,7 @@
 #include "StatusDateRanges.h"
 
 #include "Controls.h"
+#include "DateBox.h"
 #include "EmployeeWindowParts.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
@@ -69,6 +70,8 @@ void StatusDateRanges::PickerLeft()
 {
     if (!m_picker->isVisible())
         return;
+    // The date typed so far counts, though the box has not taken it yet.
+    m_picker->interpretText();
     const int index = m_editedDate;
     const QString text = m_dateDelete ? QString() : m_picker->date().toString(QStringLiteral("yyyy-MM-dd"));
     m_picker->hide();
@@ -135,10 +138,7 @@ QDateEdit *BuildStatusFrame(QFrame *frame, ControlArray<QLabel> &headingLabels, 
             dateButtons.add(date);
         }
     }
-    auto *picker = make<QDateEdit>(frame, QStringLiteral("dtpFecIniFin"), tw(2200, 400, 1500, 340));
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    AcceptTypedSeparators(picker);
-    picker->setCalendarPopup(true);
+    auto *picker = make<DateBox>(frame, QStringLiteral("dtpFecIniFin"), tw(2200, 400, 1500, 340));
     picker->hide();
     return picker;
 }

@@ -10,6 +10,7 @@
 #include "TextFile.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -24,6 +25,15 @@ inline QStringList ReadWindowDefaults(const QString &fileName, const QStringList
     const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, lineCount);
     TellDefaultsRefused(fileName, read.refused, QString());
     return read.lines;
+}
+
+// A folder or file named in a window's file: a relative one is taken from the program
+// folder (a copied program with its demo then still finds its own); others as they stand.
+inline QString ProgramRelativePath(const QString &stored)
+{
+    if (stored.isEmpty() || QDir::isAbsolutePath(stored))
+        return stored;
+    return QDir::toNativeSeparators(QDir::cleanPath(AppFile(stored)));
 }
 
 // The window's file replaced by lines (ANSI, CR LF); when it cannot be written the user

@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Database.h"
+#include "DateBox.h"
 #include "DimRules.h"
 #include "EmployeeConceptCategories.h"
 #include "EmployeeWindowParts.h"
@@ -103,7 +104,7 @@ frmRep_405::frmRep_405(QWidget *parent) : Form(parent)
     txtFolPresent = make<QLineEdit>(fraConstansR, QStringLiteral("txtFolPresent"), tw(4000, 340, 720, 330));
     lblFecPresent = label(fraConstansR, QStringLiteral("lblFecPresent"), QStringLiteral("Fecha Presentación"),
                           tw(4770, 80, 1300, 250));
-    dtpFecPresent = make<QDateEdit>(fraConstansR, QStringLiteral("dtpFecPresent"), tw(4770, 340, 1300, 330));
+    dtpFecPresent = make<DateBox>(fraConstansR, QStringLiteral("dtpFecPresent"), tw(4770, 340, 1300, 330));
     dtpFecPresent->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (QWidget *w : {static_cast<QWidget *>(cmdDoConstansR), static_cast<QWidget *>(chkLeyenda)})
         w->setEnabled(false);

@@ -291,7 +291,16 @@ AnniversaryResult RunAnniversaryReport(const AnniversaryRequest &request, const 
     const QDate cutOff = request.cutOff;
     const int cutOffYear = cutOff.year();
     MinWageByZone wages;
-    LoadMinimumWages(cutOffYear, wages);
+    if (!LoadMinimumWages(cutOffYear, wages)) {
+        // Without it the heading would read "A 0.00 | 0.00" and no salary would be marked below it.
+        result.outcome = AnniversaryOutcome::NoMinimumWage;
+        result.title = QStringLiteral("Reporte NO Generado");
+        result.message = QStringLiteral("\r\n Falta el salario mínimo de %1 en la tabla 'SalariosMinimos' de la empresa:\r\n\r\n")
+                             .arg(cutOffYear)
+                         + QString(10, QLatin1Char(' '))
+                         + QStringLiteral("sin él no se marcan los sueldos debajo del mínimo");
+        return result;
+    }
     const Currency uma = ValueForDate(cutOff, data.uma);
 
     TempTableGuard temps;

@@ -49,6 +49,7 @@ enum class AnniversaryOutcome {
     Written,        // the sheet is on gXlBook, for the caller to hand over
     NothingFound,   // no employee qualified (also after an abort before the first)
     NoUmaTable,     // the company has no 'UMA' numeric table: nothing was computed
+    NoMinimumWage,  // no minimum wage for the cut-off's year: nothing was computed
 };
 
 struct AnniversaryResult {

@@ -67,7 +67,7 @@ void LoadAllBenefitTables(BenefitTables &tables)
     LoadDefaultBenefitTable(tables.defaults);
 }
 
-void LoadMinimumWages(int year, MinWageByZone &wages)
+bool LoadMinimumWages(int year, MinWageByZone &wages)
 {
     for (auto &zone : wages)
         zone.fill(Currency());
@@ -78,7 +78,7 @@ void LoadMinimumWages(int year, MinWageByZone &wages)
         table = rs.Fields(0).toInt();
     rs.Close();
     if (table == 0)
-        return;
+        return false;
     const QString t = sql::number(table);
     rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT T1.numerocolumna AS ZonaSal,ISNULL(T1.valor,0) AS SalDia FROM dbo.nom10029 AS T1 INNER JOIN "
@@ -86,14 +86,17 @@ void LoadMinimumWages(int year, MinWageByZone &wages)
         + t + QStringLiteral(") AND (numerocolumna=0) AND (YEAR(fecha)>=") + sql::number(qint64(year))
         + QStringLiteral(") ORDER BY fecha) AS T2 ON (T1.numerorenglon=T2.numerorenglon) WHERE (T1.numerotabla=") + t
         + QStringLiteral(") AND (T1.numerocolumna IN (1,2,3))"));
+    bool found = false;
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint64 zone = rs.Fields(0).toInt();
         if (zone < 1 || zone > 3)
             continue;
         wages[zone][1] = rs.Fields(1).toCurrency().rounded(2);
         wages[zone][2] = IntegratedMinimumWage(wages[zone][1]);
+        found = true;
     }
     rs.Close();
+    return found;
 }
 
 } // namespace seniority

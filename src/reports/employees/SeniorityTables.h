@@ -22,7 +22,8 @@ void LoadDefaultBenefitTable(DefaultBenefits &table);
 // Both rules and the default table. A payroll without FechaInicioVigencia keeps one
 // table for every year: both rules then use all of its rows.
 void LoadAllBenefitTables(BenefitTables &tables);
-// The 'SALARIOSMINIMOS' row with the earliest date in `year` or later.
-void LoadMinimumWages(int year, MinWageByZone &wages);
+// The 'SALARIOSMINIMOS' row with the earliest date in `year` or later. False when
+// the company has no such row (or no such table): the wages are then all zero.
+bool LoadMinimumWages(int year, MinWageByZone &wages);
 
 } // namespace seniority

@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Controls.h"
+#include "DateBox.h"
 #include "DateText.h"
 #include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
@@ -51,10 +52,7 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
         optTodosAniv << o;
     }
     lblFec_AlMes = label(f, QStringLiteral("lblFec_AlMes"), QString(), tw(6800, 700, 3200, 255));
-    dtpFecha = make<QDateEdit>(f, QStringLiteral("dtpFecha"), tw(6800, 980, 1700, 330));
-    dtpFecha->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    AcceptTypedSeparators(dtpFecha);
-    dtpFecha->setCalendarPopup(true);
+    dtpFecha = make<DateBox>(f, QStringLiteral("dtpFecha"), tw(6800, 980, 1700, 330));
     lblFechaDsc = label(f, QStringLiteral("lblFechaDsc"), QString(), tw(6800, 1360, 3200, 255));
     lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Año"), tw(6800, 980, 600, 255));
     SetTag(lblEjer, QStringLiteral("1"));

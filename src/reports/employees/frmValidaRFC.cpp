@@ -492,7 +492,7 @@ void frmValidaRFC::cmdFileToSAT_Click()
     QString text = QStringLiteral("Info RFCs en Archivo:") + kCrLf + five + w.fileName + kCrLf + kCrLf
                    + QStringLiteral("Ruta:") + kCrLf + five + workingFolder() + kCrLf + kCrLf;
     if (tramite320) {
-        text += QStringLiteral("Genere un ZIP de éste archivo, el cual necesitará para el Trámite 320 en el Portal sel SAT");
+        text += QStringLiteral("Genere un ZIP de éste archivo, el cual necesitará para el Trámite 320 en el Portal del SAT");
     } else {
         text += QStringLiteral("De Click en 'Link SAT' que lo llevará a la dirección:") + kCrLf + kCrLf + SatPageAddress()
                 + kCrLf + kCrLf + QStringLiteral("Entonces realice los siguientes pasos:") + kCrLf

@@ -2,6 +2,7 @@
 
 #include "CheckList.h"
 #include "ControlBlocks.h"
+#include "DateBox.h"
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -128,11 +129,8 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     lblFecDispEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispEdenRed"),
                               QStringLiteral("Fecha de Dispersión (Opcional)"), tw(100, 960, 2880, 250));
     chkFecDispEdenRed = make<QCheckBox>(fraEdenRed, QStringLiteral("chkFecDispEdenRed"), tw(3000, 950, 300, 300));
-    dtpFecDispEdenRed = make<QDateEdit>(fraEdenRed, QStringLiteral("dtpFecDispEdenRed"), tw(3300, 920, 1500, 330));
-    dtpFecDispEdenRed->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpFecDispEdenRed->setCalendarPopup(true);
+    dtpFecDispEdenRed = make<DateBox>(fraEdenRed, QStringLiteral("dtpFecDispEdenRed"), tw(3300, 920, 1500, 330));
     dtpFecDispEdenRed->setDate(QDate::currentDate());
-    AcceptTypedSeparators(dtpFecDispEdenRed);
     lblFecDispDscEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispDscEdenRed"), QString(), tw(2850, 1230, 2000, 250));
 
     cmdExitRep_205 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_205"), [this] { cmdDoReport_Click(); },

@@ -274,6 +274,8 @@ void MonthRecalcWindow::EnableReportButton()
 
 void MonthRecalcWindow::cmdDoReport_Click()
 {
+    if (!numbersInRange())
+        return;
     ReportRun run({cmdDoReport, anmDoReport, prgDoingReport});
     RunNamingNonTaxDeductions(this, run, 42, 51, [this](ReportRun &r) { runReport(r); });
 }

@@ -88,6 +88,9 @@ protected:
     virtual void exerciseChanged() {}
     // What else must hold for "Generar Reporte" to be enabled.
     virtual bool readyToRun() const { return true; }
+    // Whether the typed numbers are within what they mean; a window refuses the run by
+    // naming the box that is not.
+    virtual bool numbersInRange() { return true; }
     virtual void prepareRun(Run &) {}
     virtual int lastSumColumn() const = 0;
     virtual void WriteSheetHeader(const Run &st) = 0;

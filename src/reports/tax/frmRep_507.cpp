@@ -4,6 +4,7 @@
 #include "FixedWidth.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "NumberRange.h"
 #include "RangeEditor.h"
 #include "Schema.h"
 #include "WindowBuilding.h"
@@ -39,7 +40,7 @@ frmRep_507::frmRep_507(QWidget *parent)
 {
     lblPctgSub = label(fraRep, QStringLiteral("lblPctgSub"), QStringLiteral("% Subsidio"), tw(240, 1000, 1900, 250));
     txtPctgSub = make<QLineEdit>(fraRep, QStringLiteral("txtPctgSub"), tw(240, 1260, 1900, 330));
-    lblPctgSubAcr = label(fraRep, QStringLiteral("lblPctgSubAcr"), QStringLiteral("% Subsidio Aceditable"), tw(240, 1650, 2150, 250));
+    lblPctgSubAcr = label(fraRep, QStringLiteral("lblPctgSubAcr"), QStringLiteral("% Subsidio Acreditable"), tw(240, 1650, 2150, 250));
     txtPctgSubAcr = make<QLineEdit>(fraRep, QStringLiteral("txtPctgSubAcr"), tw(240, 1910, 1900, 330));
     txtPctgSub->setMaxLength(6);
     for (QLineEdit *e : {txtPctgSub, txtPctgSubAcr})
@@ -114,6 +115,17 @@ void frmRep_507::ShowSubsidyPercents(Currency percent)
 }
 
 bool frmRep_507::readyToRun() const { return NumericValue(txtPctgSubAcr->text()) > 0; }
+
+bool frmRep_507::numbersInRange()
+{
+    // A proportion of the subsidy: no more than all of it.
+    const double percent = NumericValue(txtPctgSub->text());
+    if (percent >= 0 && percent <= 100)
+        return true;
+    RefuseOutOfRange(txtPctgSub, QStringLiteral("% Subsidio"), txtPctgSub->text(), QStringLiteral("0 - 100"),
+                     fraRep->title());
+    return false;
+}
 
 void frmRep_507::prepareRun(Run &)
 {

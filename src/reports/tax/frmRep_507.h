@@ -32,6 +32,7 @@ protected:
     void firstExercise(int &exercise, int &before) override;
     void chooseFirstTables() override;
     bool readyToRun() const override;
+    bool numbersInRange() override;
     void prepareRun(Run &st) override;
     int lastSumColumn() const override { return 24; }
     void WriteSheetHeader(const Run &st) override;

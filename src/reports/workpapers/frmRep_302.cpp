@@ -5,7 +5,7 @@
 #include "DateText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
-#include "MsgBox.h"
+#include "NumberRange.h"
 #include "PeriodSpanRanges.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
@@ -119,10 +119,8 @@ void frmRep_302::cmdDoReport_Click()
     // once left, shows) 0.00, and every tax due of the sheet would be 0.
     const Currency rate = statetax::LeadingAmount(txtPctgeImpEst->text());
     if (rate <= Currency() || rate > Currency::fromUnits(statetax::kMaxRatePercent)) {
-        MsgBox(QStringLiteral("% Imp Est  ") + statetax::RateText(rate) + QStringLiteral("  fuera de Rango: (0.01 - ")
-                   + QString::number(statetax::kMaxRatePercent) + QStringLiteral(")"),
-               vbOKOnly | vbExclamation, fraRep_302->title());
-        txtPctgeImpEst->setFocus();
+        RefuseOutOfRange(txtPctgeImpEst, QStringLiteral("% Imp Est"), statetax::RateText(rate),
+                         QStringLiteral("0.01 - ") + QString::number(statetax::kMaxRatePercent), fraRep_302->title());
         return;
     }
     RunReportBody(*this, [this](ReportRun &r) { runReport(r); });

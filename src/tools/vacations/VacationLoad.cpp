@@ -79,6 +79,14 @@ qint64 wholeDays(double value)
     return qint64(std::clamp(r, -1e9, 1e9));
 }
 
+// Vacation days are registered whole: a fraction would be taken as its rounding without a word.
+QString fractionMessage(const QString &column, double value)
+{
+    if (value == std::floor(value))
+        return QString();
+    return column + QStringLiteral(", ") + QString::number(value) + QStringLiteral(" con Fracción (Indique Días Enteros)");
+}
+
 bool isRestDay(const LoaderState &s, QDate d)
 {
     return s.restDays.contains(d);
@@ -379,13 +387,16 @@ bool validateVigenteRow(XlWorksheet &sheet, const LoaderState &s, int row)
     if (!start.isValid()) {
         message = QStringLiteral("Col_B_FecIni, INVALIDA");
     } else {
-        const qint64 days = wholeDays(CellNumber(sheet, row, 3));
+        const double typed = CellNumber(sheet, row, 3);
+        const qint64 days = wholeDays(typed);
         const bool inRange = start >= s.perIni && start <= s.perFin;
         if (!inRange)
             message = QStringLiteral("Col_B_FecIni, fuera del Rango_Per(") + isoDate(s.perIni) + QStringLiteral(" a ")
                       + isoDate(s.perFin) + u')';
         if (days < 1)
             addMessage(message, QStringLiteral("Col_C_DíasVaca, INVALIDO"));
+        else if (const QString fraction = fractionMessage(QStringLiteral("Col_C_DíasVaca"), typed); !fraction.isEmpty())
+            addMessage(message, fraction);
         if (inRange && days >= 1) {
             qint64 possible = start.daysTo(s.perFin) + 1;
             for (const QDate &d : s.restDays)
@@ -474,9 +485,12 @@ QString incidenceMessage(const LoaderState &s, qint32 idEmp, const QList<QDate> 
 
 bool validateHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp, ClaimedPieces &claimed)
 {
-    const qint64 days = wholeDays(CellNumber(sheet, row, 2));
+    const double typed = CellNumber(sheet, row, 2);
+    const qint64 days = wholeDays(typed);
     const double premium = historicPremium(sheet, row);
     QString message = historicDaysMessage(days, premium);
+    if (message.isEmpty())
+        message = fractionMessage(QStringLiteral("Col_B_DiasVaca"), typed);
     if (message.isEmpty())
         message = alreadyRegistered(s, emp.id, days, premium, claimed);
     if (message.isEmpty()) {

@@ -361,6 +361,9 @@ private Q_SLOTS:
         QCOMPARE(titles.interior().colorIndex(), 36);
         QCOMPARE(gXlSheet->cells(rowOut, 6).borders(Xl::EdgeBottom).lineStyle(), Xl::Double);
         QCOMPARE(gXlSheet->cells(rowOut, 7).interior().colorIndex(), Xl::None);
+        // Every printed page names the company and the report: on a wide sheet the titles
+        // centred across all columns land on a middle page.
+        QCOMPARE(gXlSheet->pageSetup().leftHeader, QStringLiteral("Empresa Demo S.A.\nCatálogo de Empleados"));
     }
 
     void titleRowFrame()

@@ -38,6 +38,15 @@ public:
         SetTag(fraRep, "1");
         inner = new QPushButton("dentro", fraRep);
         inner->setObjectName("cmdInner");
+        // Tagged controls inside the tagged frame: one the window keeps disabled
+        // until a choice is made, one usable.
+        cmdOff = new QPushButton("Quitar Rango", fraRep);
+        cmdOff->setObjectName("cmdDelPer");
+        SetTag(cmdOff, "1");
+        cmdOff->setEnabled(false);
+        cmdOn = new QPushButton("Agregar Rango", fraRep);
+        cmdOn->setObjectName("cmdUpdatePer");
+        SetTag(cmdOn, "1");
         cmdDoReport = new QPushButton("Generar Reporte", this);
         cmdDoReport->setObjectName("cmdDoReport");
         cmdExit = new QPushButton("Salir", this);
@@ -77,7 +86,7 @@ public:
         anm->hide();
     }
     QFrame *fraRep;
-    QPushButton *inner, *cmdDoReport, *cmdExit, *cmdAbortar;
+    QPushButton *inner, *cmdOff, *cmdOn, *cmdDoReport, *cmdExit, *cmdAbortar;
     QProgressBar *prg;
     AnimationControl *anm;
     QLabel *lblOptions, *lblSeven, *lblNone;
@@ -256,6 +265,7 @@ void TestWindowPlacement::setFormBusySwitchesByTag()
     QVERIFY(!w.cmdDoReport->isVisible());
     QVERIFY(!w.fraRep->isEnabled());
     QVERIFY(!w.inner->isEnabled());
+    QVERIFY(!w.cmdOn->isEnabled());
     QVERIFY(!w.cmdExit->isEnabled());
     QVERIFY(w.cmdAbortar->isVisible());
     QVERIFY(w.cmdAbortar->isEnabled());
@@ -272,7 +282,11 @@ void TestWindowPlacement::setFormBusySwitchesByTag()
     w.lblSeven->hide();
     w.lblNone->setEnabled(false);
     w.cmdAbortar->setEnabled(false);
+    // A Tag 1 control the window had disabled before the run comes back disabled.
+    QVERIFY(!w.cmdOff->isEnabled());
     SetFormBusy(false, w.cmdDoReport, w.anm);
+    QVERIFY(!w.cmdOff->isEnabled());
+    QVERIFY(w.cmdOn->isEnabled());
     QVERIFY(w.cmdDoReport->isVisible());
     QVERIFY(w.fraRep->isEnabled());
     QVERIFY(w.inner->isEnabled());

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void answersAreTakenInOrder();
     void realBoxShowsSpanishButtonsAndDefault_data();
     void realBoxShowsSpanishButtonsAndDefault();
+    void realBoxTitleWithoutLeadingBlanks();
     void escapeOnYesNoDoesNotClose();
     void boxGoesOverTheModalWindowNotYetActive();
 };
@@ -119,6 +120,22 @@ void TestMsgBox::realBoxShowsSpanishButtonsAndDefault_data()
                                                    << "No" << int(QMessageBox::Question);
     QTest::newRow("yes no cancel, click cancel") << (vbYesNoCancel | vbExclamation) << "Cancelar" << vbCancel
                                                  << "Sí" << int(QMessageBox::Warning);
+}
+
+// A title written with leading blanks: the window manager would elide it in the title bar.
+void TestMsgBox::realBoxTitleWithoutLeadingBlanks()
+{
+    UiTestHooks::disable();
+    QString seenTitle;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seenTitle = box->windowTitle();
+        box->buttons().first()->click();
+    });
+    QCOMPARE(MsgBox(QStringLiteral("Cierre el archivo"), vbOKOnly, QStringLiteral("          Nombre de Archivo Inválido")),
+             vbOK);
+    QCOMPARE(seenTitle, QStringLiteral("Nombre de Archivo Inválido"));
 }
 
 void TestMsgBox::realBoxShowsSpanishButtonsAndDefault()

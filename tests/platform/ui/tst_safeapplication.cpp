@@ -3,7 +3,12 @@
 #include "SafeApplication.h"
 #include "UiTestHooks.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +60,41 @@ private Q_SLOTS:
         QCOMPARE(cancel(), QStringLiteral("Cancelar"));
         // The file dialog's texts come from the same catalogue.
         QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QStringLiteral("Look in:"));
+    }
+
+    // The file dialog as a clerk in Mexico reads it: "archivo" and "carpeta", not Spain's
+    // "fichero" nor English "Folder".
+    void fileDialogInMexicanSpanish()
+    {
+        QVERIFY(InstallQtSpanishTranslations());
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Nominas")));
+        QFileDialog dialog(nullptr, QStringLiteral("Archivo para Cargar"), dir.path(), QStringLiteral("Excel (*.xlsx)"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList texts;
+        for (QWidget *w : dialog.findChildren<QWidget *>()) {
+            if (auto *label = qobject_cast<QLabel *>(w))
+                texts << label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                texts << button->text() << button->toolTip();
+        }
+        auto *view = dialog.findChild<QTreeView *>();
+        QVERIFY(view);
+        QAbstractItemModel *model = view->model();
+        QModelIndex folder;
+        QTRY_VERIFY((folder = model->index(0, 0, view->rootIndex())).isValid());
+        for (int c = 0; c < model->columnCount(folder.parent()); ++c) {
+            texts << model->headerData(c, Qt::Horizontal).toString();
+            texts << model->index(folder.row(), c, folder.parent()).data().toString();
+        }
+        const QString all = texts.join(QLatin1Char('|'));
+        QVERIFY2(!all.contains(QStringLiteral("ichero")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Carpeta")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("Folder")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("archivo"), Qt::CaseInsensitive), qPrintable(all));
+        dialog.reject();
     }
 };
 

@@ -755,7 +755,8 @@ void TestWordDocx::handOver()
         QFileInfo info(path);
         QVERIFY(info.exists());
         QCOMPARE(info.absolutePath(), QDir(program).filePath(QStringLiteral("Reportes")));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Constancias_ 2024_Anual \\d{8}_\\d{6}( \\(2\\))?\\.docx$"))
+        // Named as the workbooks are: title, date and time "yyyy-MM-dd HH.mm.ss".
+        QVERIFY2(QRegularExpression(QStringLiteral("^Constancias_ 2024_Anual \\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.\\d{2}( \\(2\\))?\\.docx$"))
                      .match(info.fileName()).hasMatch(), qPrintable(info.fileName()));
     }
     auto back = m_app->Documents().Open(first);

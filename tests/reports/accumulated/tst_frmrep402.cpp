@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QFileInfo>
+
 #include <QScrollBar>
 
 #include "AccumulatedFixture.h"
@@ -225,6 +227,9 @@ void TestFrmRep402::isrWithLinkedEmployees()
     QVERIFY(p.run(h));
     QCOMPARE(p.handedOver.size(), 1);
     QCOMPARE(p.sheet->name(), QStringLiteral("Acumulados Emp (ISR)"));
+    // The workbook carries the report's own title, as every report's does.
+    QVERIFY2(QFileInfo(p.handedOver.first()).fileName().startsWith(QStringLiteral("Acumulados de Emps 2")),
+             qPrintable(p.handedOver.first()));
     QCOMPARE(p.text(2, 1), QStringLiteral("Acumulados para (ISR):   [Ord: Código]  Prest_(*  TODOS)  [Emps: 001 - 100]"));
     QCOMPARE(p.titles(4), (QStringList{"SAT", "Cod", "Percepciones", "Importe", "Gravado", "Exento", "SAT", "Cod",
                                        "Deducciones", "Importe", "Neto", "Cod", "Obligaciones", "Importe"}));
@@ -364,6 +369,9 @@ void TestFrmRep402::exemptSplit()
     QVERIFY(h.click("cmdUpdatePer"));
     WorkbookProbe p;
     QVERIFY(p.run(h));
+    // Its own title, not the plain ISR report's.
+    QVERIFY2(QFileInfo(p.handedOver.first()).fileName().startsWith(QStringLiteral("Acumulados de Emps (Exento_Gravado) ")),
+             qPrintable(p.handedOver.first()));
     QCOMPARE(p.text(5, 3), QStringLiteral("Factor NO Deduc Ingresos Exentos:"));
     QCOMPARE(number(p, 5, 4), 47.0);
     QCOMPARE(p.text(4, 7), QStringLiteral("Exento Deducible"));

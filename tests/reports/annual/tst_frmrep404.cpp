@@ -107,6 +107,8 @@ private Q_SLOTS:
     void pickerOpensIt();
     void defaultsAndRangeList();
     void typedFields();
+    void daysBeyondAYearRefused_data();
+    void daysBeyondAYearRefused();
     void withoutASubsidyTable();
     void projectionAgainstThePublishedTariffs();
     void bonusAndRaisedSalary();
@@ -231,6 +233,42 @@ void TestFrmRep404::defaultsAndRangeList()
     QVERIFY(h.selectIndex("cboEmpsVincu", 0));
     QVERIFY(!w.cmdShowEmpsVincu->isEnabled());
     QVERIFY(h.click("cmdExitRep_404"));
+}
+
+void TestFrmRep404::daysBeyondAYearRefused_data()
+{
+    // The days a range projects are those still to come in its exercise: a year at most.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("a leap year") << QStringLiteral("366") << true;
+    QTest::newRow("more than a year") << QStringLiteral("367") << false;
+    QTest::newRow("the box's most") << QStringLiteral("999") << false;
+}
+
+void TestFrmRep404::daysBeyondAYearRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, added);
+    AnnualFixture f({{0.01, 0.0, 1.92}});
+    addTables(f);
+    f.open();
+    frmRep_404 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    QVERIFY(h.type("txtDias", typed));
+    QCOMPARE(w.txtDias->text(), typed);
+    QVERIFY(h.click("cmdUpdatePer"));
+    QCOMPARE(w.lstPers->count(), added ? 1 : 0);
+    QCOMPARE(w.cmdDoReport->isEnabled(), added);
+    if (added) {
+        QVERIFY(hooks.boxes().isEmpty());
+        QVERIFY2(w.lstPers->item(0)->text().endsWith(QStringLiteral("_366")), qPrintable(w.lstPers->item(0)->text()));
+    } else {
+        QCOMPARE(hooks.boxes().size(), 1);
+        QCOMPARE(hooks.boxes().first().text, QStringLiteral("Días  ") + typed + QStringLiteral("  fuera de Rango: (0 - 366)"));
+        QCOMPARE(QApplication::focusWidget(), w.txtDias);
+    }
 }
 
 void TestFrmRep404::typedFields()

@@ -334,14 +334,24 @@ void TestFrmRep508::windowRunsContracts()
     QCOMPARE(w.cboDocWordModelo->currentText(), QStringLiteral("Contrato Planta"));
     QCOMPARE(w.cboTipoCo->itemText(0), QStringLiteral("**    TODOS"));
     QVERIFY(w.cmdDoReport->isEnabled());
-    // Dates: the changed bound wins.
-    w.dtpFecha[1]->setDate(day);
-    w.dtpFecha[0]->setDate(day);
+    // Dates typed as a clerk types them, after a click in the box: the whole date is
+    // taken, the other bound stays until the typing is done, and the changed bound wins.
+    const auto typeDate = [&](int i, const QDate &d) {
+        QTest::mouseClick(w.dtpFecha[i]->findChild<QLineEdit *>(), Qt::LeftButton);
+        WindowHarness::pump();
+        const QDate other = w.dtpFecha[1 - i]->date();
+        QTest::keyClicks(QApplication::focusWidget(), d.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(w.dtpFecha[1 - i]->date(), other);
+        QVERIFY(h.key(Qt::Key_Tab));
+        QCOMPARE(w.dtpFecha[i]->date(), d);
+    };
+    typeDate(1, day);
+    typeDate(0, day);
     QCOMPARE(w.dtpFecha[1]->date(), day);
-    w.dtpFecha[1]->setDate(day.addDays(-5));
+    typeDate(1, day.addDays(-5));
     QCOMPARE(w.dtpFecha[0]->date(), day.addDays(-5));
-    w.dtpFecha[0]->setDate(day);
-    w.dtpFecha[1]->setDate(day);
+    typeDate(0, day);
+    typeDate(1, day);
 
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoReport"));

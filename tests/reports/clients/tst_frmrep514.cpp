@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QFileInfo>
+
 #include "ClientFixture.h"
 #include "ClippedControls.h"
 #include "CoreFixture.h"
@@ -136,6 +138,9 @@ void TestFrmRep514::transferSheet()
     QVERIFY(p.run(h));
     QCOMPARE(p.handedOver.size(), 1);
     QCOMPARE(p.sheet->name(), QStringLiteral("Qui 4 2025-02-16 a 2025-02-28"));
+    // The workbook is named after the report, as every report's is; the sheet keeps the period.
+    QVERIFY2(QFileInfo(p.handedOver.first()).fileName().startsWith(QStringLiteral("Transferencias POLQUA 2")),
+             qPrintable(p.handedOver.first()));
     QCOMPARE(p.text(2, 1), QStringLiteral("Transferencias POLQUA   [Ord: Nombre]"));
     QCOMPARE(p.text(3, 1), QStringLiteral("Qui 4 2025/02/16 a 2025/02/28  Concep: P_1 Sueldo"));
     QCOMPARE(p.text(4, 3), QStringLiteral("Lista Nómina"));

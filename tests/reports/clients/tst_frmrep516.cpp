@@ -297,10 +297,14 @@ void TestFrmRep516::oneWorkbookFromTheModel()
     w.txtModelSheet->setText(model);
     UiHookScope hooks;
     WorkbookProbe p;
+    QVERIFY(w.optHisVigFut[2]->isChecked());
+    QVERIFY(!w.cboYear->isEnabled());
     QVERIFY(p.run(h));
     QCOMPARE(p.handedOver.size(), 1);
     QVERIFY(p.handedOver[0].endsWith(QStringLiteral(".xlsx")));
     QCOMPARE(hooks.boxes().size(), 0);
+    // "Futuro" has no exercise to choose, before the run or after it.
+    QVERIFY(!w.cboYear->isEnabled());
     QCOMPARE(p.text(1, 1), QStringLiteral("LISTA DE ASISTENCIA"));
     QCOMPARE(p.text(5, 1), QStringLiteral("TIEMPO EXTRA - NÓMINA QUINCENAL"));
     // Week 2 of a period over three grid rows: the suffix, Monday to Saturday in G to L, Sunday closing the line.

@@ -297,7 +297,9 @@ void TestFrmRep101Window::datesTypedInTheDisplayFormat()
     QVERIFY(h.click("cmdFecInFi", 0));
     QVERIFY(w.dtpFecIniFin->hasFocus());
     QTest::keyClicks(w.dtpFecIniFin, typed);
-    QCOMPARE(w.dtpFecIniFin->date(), date);
+    // Enter takes the typed date into the range's button.
+    QVERIFY(h.key(Qt::Key_Return));
+    QCOMPARE(w.cmdFecInFi[0]->text(), date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void TestFrmRep101Window::orderByExtraFieldShowsItsFilter()

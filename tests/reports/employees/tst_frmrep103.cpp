@@ -31,6 +31,7 @@ struct WindowFixture : CoreFixture
                                  {1, 6, 25, 15, QDate(1970, 1, 1)}, {5, 14, 25, 15, QDate(1970, 1, 1)}});
         if (withUma)
             company.addNumericTable(3, QStringLiteral("UMA"), {{QDate(2024, 2, 1), 108.57}});
+        company.addNumericTable(2, QStringLiteral("SalariosMinimos"), {{QDate(2024, 1, 1), 374.89, 248.93, 248.93}});
         company.addEmployee({.codigo = QStringLiteral("001"), .fechaAlta = QDate(2020, 3, 15), .idDepartamento = 1,
                              .tipoPrestacion = 1, .sueldoDiario = 500});
         company.addEmployee({.codigo = QStringLiteral("002"), .fechaAlta = QDate(2021, 7, 1), .idTipoPeriodo = 2,
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void options();
     void runHandsOverTheSheet();
     void noUmaTableInTheLog();
+    void missingMinimumWageYearInTheLog();
 };
 
 void TestFrmRep103::opensWithDefaults()
@@ -170,6 +172,33 @@ void TestFrmRep103::noUmaTableInTheLog()
     QVERIFY(w.click(QStringLiteral("cmdDoReport")));
     QVERIFY2(shown.contains(QStringLiteral("'UMA'")), qPrintable(shown));
     QVERIFY(f.handedOver.isEmpty());
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
+}
+
+// The default cut-off is today; a company whose minimum wages stop before this year is
+// told which year is missing instead of a sheet headed "A 0.00 | 0.00" with no marks.
+void TestFrmRep103::missingMinimumWageYearInTheLog()
+{
+    WindowFixture f;
+    UiHookScope hooks;
+    frmRep_103 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    // Typed as a clerk would: a year after the table's last row.
+    const QDate cutOff(QDate::currentDate().year() + 1, 3, 1);
+    QVERIFY(w.focus(QStringLiteral("dtpFecha")));
+    QTest::keyClicks(QApplication::focusWidget(), cutOff.toString(QStringLiteral("yyyy-MM-dd")));
+    QVERIFY(w.key(Qt::Key_Tab));
+    QCOMPARE(window.dtpFecha->date(), cutOff);
+    QString shown;
+    hooks.driveNextModal([&shown](WindowHarness &log) {
+        shown = log.text(QStringLiteral("txtBitaco"));
+        QVERIFY(log.click(QStringLiteral("cmdOK")));
+    });
+    QVERIFY(w.click(QStringLiteral("cmdDoReport")));
+    QVERIFY2(shown.contains(QStringLiteral("Falta el salario mínimo de %1").arg(cutOff.year())), qPrintable(shown));
+    QVERIFY(f.handedOver.isEmpty());
+    QVERIFY(window.cmdDoReport->isEnabled());
     QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
 }
 

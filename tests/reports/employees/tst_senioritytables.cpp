@@ -100,7 +100,8 @@ void TestSeniorityTables::minimumWages()
                               {{QDate(2023, 1, 1), 207.44, 207.44, 312.41}, {QDate(2024, 1, 1), 248.93, 248.93, 374.89}});
     f.open();
     MinWageByZone w;
-    LoadMinimumWages(year, w);
+    // Found exactly when the year has its row: the report must not run on zeros.
+    QCOMPARE(LoadMinimumWages(year, w), year <= 2024);
     QTEST(ShortText(w[1][1]), "zoneA");
     QTEST(ShortText(w[1][2]), "zoneAIntegrated");
     QCOMPARE(w[0][1], Currency());

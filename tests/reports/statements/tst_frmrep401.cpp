@@ -60,6 +60,8 @@ class TestFrmRep401 : public QObject
 private Q_SLOTS:
     void cleanup() { gRepMode.clear(); }
     void oneConceptWindow();
+    void escapeCloses_data();
+    void escapeCloses();
     void severalConceptsWindow();
     void oneConceptByCode();
     void severalConceptsByDepartment();
@@ -104,6 +106,30 @@ void TestFrmRep401::oneConceptWindow()
     QVERIFY(h.select("cboYear", QStringLiteral("2024")));
     QCOMPARE(comboItems(w.cboPer[0]), QStringList{"0"});
     QVERIFY(!w.cboPer[0]->isEnabled() && !w.cmdDoReport->isEnabled());
+}
+
+void TestFrmRep401::escapeCloses_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("one concept") << QStringLiteral("0");
+    QTest::newRow("several concepts") << QStringLiteral("1");
+}
+
+// "Salir" is the window's cancel button: Escape closes the window from wherever the
+// focus is when it opens, as it does in the other report windows.
+void TestFrmRep401::escapeCloses()
+{
+    QFETCH(QString, mode);
+    StatementFixture f;
+    f.open();
+    gRepMode = mode;
+    frmRep_401 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(QApplication::focusWidget());
+    QVERIFY(h.key(Qt::Key_Escape));
+    WindowHarness::pump();
+    QVERIFY2(!w.isVisible(), qPrintable(h.focusKey()));
 }
 
 void TestFrmRep401::severalConceptsWindow()

@@ -157,6 +157,7 @@ private Q_SLOTS:
     void storedProportion();
     void typedProportion_data();
     void typedProportion();
+    void proportionAboveAllRefused();
     void byCode();
     void byDepartment();
     void nothingFound();
@@ -275,6 +276,25 @@ void TestFrmRep507::typedProportion()
     QCOMPARE(o.h.text("txtPctgSub"), shown);
     QCOMPARE(o.h.text("txtPctgSubAcr"), accreditable);
     QCOMPARE(o.w.cmdDoReport->isEnabled(), enabled);
+}
+
+// A proportion of the subsidy is at most all of it: 150 would credit 200 % of it.
+void TestFrmRep507::proportionAboveAllRefused()
+{
+    Opened o;
+    QVERIFY(o.h.open());
+    QVERIFY(o.h.focus("txtPctgSub"));
+    WindowHarness::pump();
+    QVERIFY(o.h.type("txtPctgSub", QStringLiteral("150")));
+    QVERIFY(o.h.key(Qt::Key_Return));
+    WindowHarness::pump();
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(o.h));
+    QVERIFY(!p.sheet);
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes().first().text, QStringLiteral("% Subsidio  150.00  fuera de Rango: (0 - 100)"));
+    QCOMPARE(o.h.focusKey(), QStringLiteral("txtPctgSub"));
 }
 
 void TestFrmRep507::byCode()

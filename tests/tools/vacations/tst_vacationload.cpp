@@ -86,6 +86,9 @@ void TestVacationLoad::reviewMessages_data()
                                                   << "Col_C_DiasVaca, Mayor que 8 (Días Posibles con FecIni indicada)";
     QTest::newRow("an incidence on a vacation day") << false << QList<XlValue>{"003", d(3), 5}
                                                     << "Empleado tiene Incidencias: (M_2024-01-05,M_2024-01-08)";
+    // Days are registered whole: half a day is refused, not taken as 2.
+    QTest::newRow("a fraction of a day") << false << QList<XlValue>{"002", d(3), 2.5}
+                                         << "Col_C_DíasVaca, 2.5 con Fracción (Indique Días Enteros)";
     QTest::newRow("clean row, date as text") << false << QList<XlValue>{" 002 ", "2024-01-03", "5 días"} << "";
     QTest::newRow("historic: no days") << true << QList<XlValue>{"010", 0, 1} << "Col_B_DiasVaca, INVALIDO (Debe ser entre 1 y 300)";
     QTest::newRow("historic: 301 days and premium -1")
@@ -95,6 +98,8 @@ void TestVacationLoad::reviewMessages_data()
                                              << "Col_C_DiasPrima, INVALIDO (Debe ser entre 0 y 300)";
     QTest::newRow("historic: premium that is no number") << true << QList<XlValue>{"010", 5, "mucho"}
                                                          << "Col_C_DiasPrima, INVALIDO (Debe ser entre 0 y 300)";
+    QTest::newRow("historic: a fraction of a day") << true << QList<XlValue>{"010", 5.5, 1}
+                                                   << "Col_B_DiasVaca, 5.5 con Fracción (Indique Días Enteros)";
     QTest::newRow("historic: premium 300 accepted") << true << QList<XlValue>{"010", 5, 300} << "";
     QTest::newRow("historic: hired after the history start")
         << true << QList<XlValue>{"002", 5, 1}

@@ -1,0 +1,32 @@
+#include "HandOverName.h"
+
+#include "TextFile.h"
+#include "WholeFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace files {
+
+QString handOverFileName(const QString &title, const QDateTime &when, const QString &extension,
+                         const QString &fallback)
+{
+    QString name = cleanFileName(title.simplified());
+    if (name.isEmpty())
+        name = fallback;
+    return name.left(120) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + extension;
+}
+
+QString unusedPath(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(fileName);
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = fileName.left(fileName.size() - suffix.size());
+    for (int n = 2; nameTaken(path); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+    return path;
+}
+
+} // namespace files

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace files {
+
+// The name of a finished workbook or document left for the user: the title
+// (characters no file name may hold on Windows made "_", at most 120), a blank
+// and the time, "Título 2026-12-14 22.31.18.xlsx" for extension ".xlsx". An
+// empty title is `fallback`.
+QString handOverFileName(const QString &title, const QDateTime &when, const QString &extension,
+                         const QString &fallback);
+
+// fileName in folder, or with " (2)", " (3)"... before its extension when that
+// file exists: two runs within the same second do not overwrite each other.
+QString unusedPath(const QString &folder, const QString &fileName);
+
+} // namespace files
