@@ -114,10 +114,8 @@ frmRep_509::frmRep_509(QWidget *parent) : Form(parent)
     connect(this, &Form::firstActivated, this, [this] { cmdDoReport->setEnabled(true); });
     cmdDoReport->setText(QStringLiteral("Generar Archivo"));
 
-    // Employee codes hold letters as well as digits.
-    m_codeRange = new CodeRangeEditor(chkRangoEmps, cmdCodInFi[0], cmdCodInFi[1], cmdExitRep_509, txtCodIniFin,
-                                      [](int &key) { FilterKeyAscii(key, true, true, false, QString(), true); });
-    m_codeRange->setParent(this);
+    // A code bound takes any character a code can hold ("-", "/", ".", blanks).
+    m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_509, this);
 
     connect(cmdTree, &QPushButton::clicked, this, [this] { ChooseOutputFolder(this, *this); });
     for (int i = 0; i < 2; ++i)

@@ -4,6 +4,7 @@
 
 #include "BankFiles.h"
 #include "CardWorkbook.h"
+#include "EmployeeCodes.h"
 #include "ExcelCellHelpers.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -62,8 +63,8 @@ void frmRep_509::BuildTempTables(const QString &codeFrom, const QString &codeTo,
                        "E.sexo,E.fechanacimiento,E.estadocivil,E.tipoempleado,E.curpi,E.curpf,E.rfc,E.homoclave,"
                        "D.numerodepartamento"
                        " INTO #Temp_AltaEmps01 FROM dbo.nom10001 AS E LEFT OUTER JOIN dbo.nom10003 AS D"
-                       " ON E.iddepartamento=D.iddepartamento WHERE (E.codigoempleado>=")
-            + sql::quoteText(codeFrom) + QStringLiteral(" AND E.codigoempleado<=") + sql::quoteText(codeTo)
+                       " ON E.iddepartamento=D.iddepartamento WHERE (")
+            + EmployeeCodeBetween(QStringLiteral("E.codigoempleado"), codeFrom, codeTo)
             + QStringLiteral(") AND ((estadoempleado='A' AND fechaalta>=") + from + QStringLiteral(" AND fechaalta<=")
             + to + QStringLiteral(") OR (estadoempleado='R' AND fechareingreso>=") + from
             + QStringLiteral(" AND fechareingreso<=") + to + QStringLiteral("))"));

@@ -85,7 +85,8 @@ void ReviewLinkedEmployees(const QComboBox *combo, QListWidget *list, QLabel *st
     BuildLinkedEmpsTemp(combo, tables, any);
     if (any) {
         sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT FldCE,DscCE,CodEmp,NomEmp FROM #Temp_EmpsVincu ORDER BY FldCE,CodEmp"));
+            QStringLiteral("SELECT FldCE,DscCE,CodEmp,NomEmp FROM #Temp_EmpsVincu ORDER BY CodEmp"));
+        // By code: a value's heading comes again before each run of its employees.
         QString previous;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString value = rs.Fields(0).text();

@@ -3,6 +3,7 @@
 
 #include "frmRep_504.h"
 
+#include "EmployeeCodes.h"
 #include "FieldDate.h"
 #include "Globals.h"
 #include "RangeEditor.h"
@@ -44,8 +45,8 @@ void frmRep_504::runCards(ReportRun &run)
     run.createTempTable(QStringLiteral("EmpsRango"),
                         QStringLiteral("SELECT idempleado,iddepartamento,idpuesto,codigoempleado,nombrelargo,estadoempleado,"
                                        "fechaalta,fechabaja,fechareingreso INTO #Temp_EmpsRango FROM dbo.nom10001"
-                                       " WHERE codigoempleado>=")
-                            + sql::quoteText(from) + QStringLiteral(" And codigoempleado<=") + sql::quoteText(to)
+                                       " WHERE ")
+                            + EmployeeCodeBetween(QStringLiteral("codigoempleado"), from, to)
                             + QStringLiteral(" And idtipoperiodo=") + sql::number(qint64(p.typeId)));
     run.createTempTable(QStringLiteral("EmpsDepto"),
                         QStringLiteral("SELECT E.*,D.numerodepartamento as NumDepto,D.descripcion as DscDepto INTO #Temp_EmpsDepto"

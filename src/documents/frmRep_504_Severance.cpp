@@ -7,6 +7,7 @@
 #include "AmountInWords.h"
 #include "DateText.h"
 #include "DocumentTexts.h"
+#include "EmployeeCodes.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "FieldDate.h"
@@ -113,8 +114,8 @@ void frmRep_504::runSeverance(ReportRun &run)
                                        "E.fechabaja,E.fechareingreso,E.fechanacimiento,E.numerosegurosocial,E.rfc,E.homoclave,"
                                        "E.sueldodiario,E.sueldointegrado,P.numeropuesto as NumPuesto,P.descripcion as DscPuesto"
                                        " INTO #Temp_Emps FROM dbo.nom10001 as E LEFT OUTER JOIN dbo.nom10006 as P ON E.idpuesto=P.idpuesto"
-                                       " WHERE E.codigoempleado>=")
-                            + sql::quoteText(code) + QStringLiteral(" And E.codigoempleado<=") + sql::quoteText(code)
+                                       " WHERE ")
+                            + EmployeeCodeBetween(QStringLiteral("E.codigoempleado"), code, code)
                             + QStringLiteral(" And E.idtipoperiodo=") + typeId + QStringLiteral(" And E.estadoempleado='B'"));
     const qint64 periodId = p.id;
     run.createTempTable(QStringLiteral("Movs0"),

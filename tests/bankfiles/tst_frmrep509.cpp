@@ -458,8 +458,18 @@ void TestFrmRep509::codeRangeBoundsAreQuoted()
     WindowHarness h(&w);
     QVERIFY(openForRun(h, w, f.out.path()));
     QVERIFY(h.click("chkRangoEmps"));
-    w.cmdCodInFi[0]->setText(QStringLiteral("002"));
-    w.cmdCodInFi[1]->setText(QStringLiteral("007'"));
+    // A bound takes what a code can hold; Escape drops this one.
+    QVERIFY(h.click("cmdCodInFi", 0));
+    QVERIFY(h.type("txtCodIniFin", QStringLiteral("0-1/2. 3")));
+    QCOMPARE(w.txtCodIniFin->text(), QStringLiteral("0-1/2. 3"));
+    QVERIFY(h.key(Qt::Key_Escape));
+    QCOMPARE(w.cmdCodInFi[0]->text(), QString());
+    for (const auto &[bound, typed] : {std::pair{0, "002"}, std::pair{1, "007'"}}) {
+        QVERIFY(h.click("cmdCodInFi", bound));
+        QVERIFY(h.type("txtCodIniFin", QString::fromLatin1(typed)));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    QCOMPARE(w.cmdCodInFi[1]->text(), QStringLiteral("007'"));
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));

@@ -386,9 +386,10 @@ private Q_SLOTS:
         QListWidget list;
         QLabel status;
         ReviewLinkedEmployees(&link, &list, &status);
-        QCOMPARE(items(list), (QStringList{"Grupo siete", "          1     PÉREZ LÓPEZ JUAN", "          3     PÉREZ LÓPEZ JUAN",
-                                           "          5     PÉREZ LÓPEZ JUAN", "9", "          2     PÉREZ LÓPEZ JUAN",
-                                           "          4     PÉREZ LÓPEZ JUAN"}));
+        // By employee code; a value's heading again before each run of its employees.
+        QCOMPARE(items(list), (QStringList{"Grupo siete", "          1     PÉREZ LÓPEZ JUAN", "9", "          2     PÉREZ LÓPEZ JUAN",
+                                           "Grupo siete", "          3     PÉREZ LÓPEZ JUAN", "9",
+                                           "          4     PÉREZ LÓPEZ JUAN", "Grupo siete", "          5     PÉREZ LÓPEZ JUAN"}));
         QVERIFY(list.isEnabled());
         QVERIFY(!status.isVisible());
         QVERIFY(!tempExists("#Temp_EmpsVincu00"));

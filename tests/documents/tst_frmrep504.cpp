@@ -188,9 +188,10 @@ void TestFrmRep504::codeRangeBoundsAreText()
     QVERIFY(h.open());
     QVERIFY(h.click("chkRangoEmps"));
     const QList<QPair<QStringList, QStringList>> cases = {
-        {{"1", "2"}, {"1", "10"}},
+        // Codes of digits as numbers, before any code with other characters.
+        {{"1", "2"}, {"1"}},
         {{"O'A", "O'Z"}, {"O'B"}},
-        {{"3' OR '1'='1", ""}, {"5", "8", "O'B"}},
+        {{"3' OR '1'='1", ""}, {"O'B"}},
     };
     for (const auto &[bounds, codes] : cases) {
         w.cmdCodInFi[0]->setText(bounds[0]);

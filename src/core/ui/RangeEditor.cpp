@@ -66,7 +66,7 @@ int CompareBounds(const QString &a, const QString &b)
 
 void EditRangeCaption(int mode, QCheckBox *rangeCheck, QAbstractButton *fromButton, QAbstractButton *toButton,
                       QAbstractButton *exitButton, QLineEdit *editBox, int &which, bool &keyEnded,
-                      bool &deleted, bool &escaped)
+                      bool &deleted, bool &escaped, BoundOrder order)
 {
     switch (mode) {
     case 1: {
@@ -106,9 +106,9 @@ void EditRangeCaption(int mode, QCheckBox *rangeCheck, QAbstractButton *fromButt
         if (!escaped) {
             if (!value.isEmpty()) {
                 if (which == 1) {
-                    if (CompareBounds(fromButton->text(), value) > 0)
+                    if (order(fromButton->text(), value) > 0)
                         fromButton->setText(value);
-                } else if (CompareBounds(toButton->text(), value) < 0) {
+                } else if (order(toButton->text(), value) < 0) {
                     toButton->setText(value);
                 }
             }
@@ -191,8 +191,9 @@ KeyAsciiFilter NumberBoxKeys(QLineEdit *box, bool point)
 }
 
 CodeRangeEditor::CodeRangeEditor(QCheckBox *rangeCheck, QAbstractButton *fromButton, QAbstractButton *toButton,
-                                 QAbstractButton *exitButton, QLineEdit *editBox, KeyAsciiFilter keyFilter)
-    : QObject(editBox), m_check(rangeCheck), m_from(fromButton), m_to(toButton), m_exit(exitButton), m_edit(editBox)
+                                 QAbstractButton *exitButton, QLineEdit *editBox, KeyAsciiFilter keyFilter, BoundOrder order)
+    : QObject(editBox), m_check(rangeCheck), m_from(fromButton), m_to(toButton), m_exit(exitButton), m_edit(editBox),
+      m_order(order)
 {
     if (!keyFilter) {
         // Digits and Backspace only; Enter is left to the key-up below.
@@ -222,14 +223,20 @@ bool CodeRangeEditor::inUse() const { return m_check->checkState() != Qt::Unchec
 
 void CodeRangeEditor::run(int mode)
 {
-    if (mode == 2)
+    if (mode == 2) {
+        if (!m_open)
+            m_exitWasCancel = m_exit && Form::IsCancel(m_exit);
         m_open = true;
+    }
     if (mode == 3) {
         if (!m_open)
             return;
         m_open = false;
     }
-    EditRangeCaption(mode, m_check, m_from, m_to, m_exit, m_edit, m_which, m_keyEnded, m_deleted, m_escaped);
+    EditRangeCaption(mode, m_check, m_from, m_to, m_exit, m_edit, m_which, m_keyEnded, m_deleted, m_escaped, m_order);
+    // An exit button that did not answer Escape before the edit does not after it.
+    if (mode == 3 && m_exit && !m_exitWasCancel)
+        Form::SetCancel(m_exit, false);
 }
 
 bool CodeRangeEditor::eventFilter(QObject *watched, QEvent *event)

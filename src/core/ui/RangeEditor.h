@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EmployeeCodes.h"
 #include "FormBehaviour.h"
 
 #include <QObject>
@@ -20,9 +21,12 @@ int CompareBounds(const QString &a, const QString &b);
 //  mode 3 (edit box lost the focus): close it and store the value, keeping the
 //         bounds in order; Delete empties the bound, Escape keeps the old one.
 // keyEnded, deleted and escaped say which key ended the edit; mode 2 clears them.
+// order keeps the bounds in order: CompareBounds for values, CompareEmployeeCodes
+// for employee codes (the rule their statements use).
+using BoundOrder = int (*)(const QString &, const QString &);
 void EditRangeCaption(int mode, QCheckBox *rangeCheck, QAbstractButton *fromButton, QAbstractButton *toButton,
                       QAbstractButton *exitButton, QLineEdit *editBox, int &which, bool &keyEnded,
-                      bool &deleted, bool &escaped);
+                      bool &deleted, bool &escaped, BoundOrder order = CompareBounds);
 
 // Keystroke filters working on the character code (see InstallKeyAsciiFilter).
 // Enter queues a Tab and passes; Backspace passes; digits, the dot, letters
@@ -46,9 +50,11 @@ class CodeRangeEditor : public QObject
 {
     Q_OBJECT
 public:
-    // keyFilter defaults to digits only.
+    // keyFilter defaults to digits only; the bounds are employee codes unless
+    // another order is given.
     CodeRangeEditor(QCheckBox *rangeCheck, QAbstractButton *fromButton, QAbstractButton *toButton,
-                    QAbstractButton *exitButton, QLineEdit *editBox, KeyAsciiFilter keyFilter = {});
+                    QAbstractButton *exitButton, QLineEdit *editBox, KeyAsciiFilter keyFilter = {},
+                    BoundOrder order = CompareEmployeeCodes);
 
     QString fromValue() const;
     QString toValue() const;
@@ -71,4 +77,6 @@ private:
     bool m_deleted = false;
     bool m_escaped = false;
     bool m_open = false;
+    BoundOrder m_order;
+    bool m_exitWasCancel = false;
 };

@@ -11,18 +11,33 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#ifdef Q_OS_UNIX
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
-// FreeXL runs in a child process: its parser has memory faults on damaged files (found
-// by fuzzing), which there end only the child. The child sends each cell as a record:
-// type (1 byte), row (4), column (2), length (4), text or number bytes.
+// FreeXL runs in a child process where the system has fork(): its parser has memory
+// faults on damaged files (found by fuzzing), which there end only the child. The child
+// sends each cell as a record: type (1 byte), row (4), column (2), length (4), text or
+// number bytes. Elsewhere the same records are gathered in memory.
 enum Kind : unsigned char { Number = 1, Text = 2, Date = 3, DateTime = 4, Failure = 9 };
 
-bool writeAll(int fd, const void *data, size_t size)
+struct Sink
 {
+    int fd = -1;
+    QByteArray *memory = nullptr;
+};
+
+bool writeAll(Sink sink, const void *data, size_t size)
+{
+    if (sink.memory) {
+        sink.memory->append(static_cast<const char *>(data), qsizetype(size));
+        return true;
+    }
+#ifdef Q_OS_UNIX
+    const int fd = sink.fd;
     const char *p = static_cast<const char *>(data);
     while (size > 0) {
         const ssize_t n = ::write(fd, p, size);
@@ -34,16 +49,19 @@ bool writeAll(int fd, const void *data, size_t size)
         size -= size_t(n);
     }
     return true;
+#else
+    return false;
+#endif
 }
 
-bool sendRecord(int fd, Kind kind, unsigned int row, unsigned short col, const void *data, unsigned int size)
+bool sendRecord(Sink fd, Kind kind, unsigned int row, unsigned short col, const void *data, unsigned int size)
 {
     return writeAll(fd, &kind, 1) && writeAll(fd, &row, 4) && writeAll(fd, &col, 2) && writeAll(fd, &size, 4)
            && writeAll(fd, data, size);
 }
 
 // The child's whole work; returns its exit code.
-int readInChild(const char *path, int fd)
+int readInChild(const char *path, Sink fd)
 {
     const void *h = nullptr;
     int rc = freexl_open(path, &h);
@@ -137,6 +155,8 @@ bool IsXlsPath(const QString &path) { return path.trimmed().endsWith(QLatin1Stri
 void ReadXlsValues(const QString &path, XlWorksheet &sheet)
 {
     const QByteArray name = QFile::encodeName(path);
+    QByteArray stream;
+#ifdef Q_OS_UNIX
     int fds[2];
     if (::pipe(fds) != 0)
         fail(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -149,10 +169,9 @@ void ReadXlsValues(const QString &path, XlWorksheet &sheet)
     if (child == 0) {
         ::close(fds[0]);
         ::alarm(120);   // a parser caught in a loop ends too
-        ::_exit(readInChild(name.constData(), fds[1]));
+        ::_exit(readInChild(name.constData(), Sink{fds[1], nullptr}));
     }
     ::close(fds[1]);
-    QByteArray stream;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
@@ -168,6 +187,10 @@ void ReadXlsValues(const QString &path, XlWorksheet &sheet)
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail(path, QStringLiteral("archivo dañado"));
+#else
+    if (readInChild(name.constData(), Sink{-1, &stream}) != 0)
+        fail(path, QStringLiteral("archivo dañado"));
+#endif
 
     struct Cell
     {

@@ -7,6 +7,7 @@
 #include "SelectionWiring.h"
 #include "WindowDefaults.h"
 #include "Combinations.h"
+#include "Controls.h"
 #include "Database.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
@@ -41,6 +42,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QEvent>
+#include <QMouseEvent>
 
 using namespace windowbuilding;
 
@@ -93,19 +96,6 @@ void setConceptText(QListWidgetItem *item, bool combinedMode)
 }
 
 QString token(int number) { return QStringLiteral("%1,").arg(number, 4, 10, QLatin1Char('0')); }
-
-// The chosen row of a combination or column list into its editor: the number it starts
-// with, and its text from textAt on.
-int takeIntoEditor(const QListWidget *list, QLineEdit *number, int digits, QLineEdit *text, int textAt)
-{
-    const int row = list->currentRow();
-    if (row >= 0) {
-        const QString item = list->item(row)->text();
-        number->setText(item.left(digits));
-        text->setText(item.mid(textAt));
-    }
-    return row;
-}
 
 void moveDown(QWidget *w, int dyTwips) { w->move(w->x(), w->y() + TwipsToPixels(dyTwips)); }
 
@@ -226,8 +216,19 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
         m_bDefaultsChanged = true;
     });
     ToggleOnItemClick(lstCampOps);
-    connect(lstCombinas, &QListWidget::currentRowChanged, this, [this] { lstCombinas_Click(); });
+    // The combination list reacts to mouse releases only (arrow keys select nothing);
+    // the column list to every change of its row, as a click.
+    lstCombinas->viewport()->installEventFilter(this);
+    for (QLineEdit *e : {txtDscCombina, txtDscColumna}) {
+        e->installEventFilter(this);
+        SelectAllOnEntry(e);
+    }
     connect(lstColumnas, &QListWidget::currentRowChanged, this, [this] { lstColumnas_Click(); });
+    connect(lstColumnas, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        lstColumnas->setCurrentItem(item);
+        lstColumnas_DblClick();
+    });
+    connect(txtNumColumna, &QLineEdit::textChanged, this, [this] { txtNumColumna_Change(); });
     connect(cmdUpdateCombina, &QPushButton::clicked, this, [this] { cmdUpdateCombina_Click(); });
     connect(cmdDelCombina, &QPushButton::clicked, this, [this] { cmdDelCombina_Click(); });
     connect(cmdUpdateColumna, &QPushButton::clicked, this, [this] { cmdUpdateColumna_Click(); });
@@ -270,7 +271,8 @@ void frmRep_309::firstActivate()
         if (m_bCombined) {
             combinations::Store().ensureTable();
             SetUpCombinedLayout();
-            ListCombinations(0);
+            ListCombinations();
+            SelectCombination(-1);
         }
         m_bHaveStampTable = TableExists(QStringLiteral("dbo"), QStringLiteral("nom10043"));
         // The extraordinary period type: its periods do not count as first or last period worked.
@@ -347,6 +349,24 @@ void frmRep_309::lstPDO_ItemCheck(int index, QListWidgetItem *item)
         return;
     const QString type = lstColumnas->item(row)->data(Qt::UserRole + 1).toString();
     const int column = lstColumnas->item(row)->data(Qt::UserRole).toInt();
+    // A concept in two columns would be summed twice into the totals and the net.
+    if (item->checkState() == Qt::Checked) {
+        const int number = item->data(kNumberRole).toInt();
+        for (int r = 0; r < lstColumnas->count(); ++r) {
+            const QListWidgetItem *other = lstColumnas->item(r);
+            if (r == row || other->data(Qt::UserRole + 1).toString() != type
+                || !combinations::ConceptNumbers(other->data(Qt::UserRole + 2).toString()).contains(number))
+                continue;
+            MsgBox(QStringLiteral("El Concepto ") + QString::number(number) + QLatin1Char(' ')
+                       + item->data(kDescriptionRole).toString() + QStringLiteral(" ya está en la Columna ")
+                       + other->text(),
+                   vbExclamation, QStringLiteral("Concepto Repetido"));
+            m_bFillingLists = true;
+            item->setCheckState(Qt::Unchecked);
+            m_bFillingLists = false;
+            return;
+        }
+    }
     QList<int> numbers;
     for (int r = 0; r < lstPDO[index]->count(); ++r)
         if (lstPDO[index]->item(r)->checkState() == Qt::Checked)
@@ -505,23 +525,62 @@ void frmRep_309::EnableCombinationButtons()
     cmdDelColumna->setEnabled(lstColumnas->currentRow() >= 0);
 }
 
-void frmRep_309::ListCombinations(int selectNumber)
+void frmRep_309::ListCombinations()
 {
     const QSignalBlocker blocker(lstCombinas);
     lstCombinas->clear();
-    int select = -1;
     for (const combinations::Entry &c : combinations::Store().layouts()) {
         auto *item = new QListWidgetItem(QStringLiteral("%1").arg(c.number, 4, 10, QLatin1Char('0')) + QStringLiteral("  ") + c.text,
                                          lstCombinas);
         item->setData(Qt::UserRole, c.number);
-        if (c.number == selectNumber)
-            select = lstCombinas->count() - 1;
     }
-    lstCombinas->setCurrentRow(select);
-    SelectCombination(select);
+    lstCombinas->setCurrentRow(-1);
 }
 
-void frmRep_309::lstCombinas_Click() { SelectCombination(takeIntoEditor(lstCombinas, txtNumCombina, 4, txtDscCombina, 6)); }
+bool frmRep_309::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstCombinas->viewport()) {
+        // A double click is followed by a release that must not select again
+        // (selecting empties the name the double click loaded).
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_bCombinaDblClicked = false;
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            m_bCombinaDblClicked = true;
+            // The item under the pointer, highlighted without selecting it.
+            if (QListWidgetItem *item = lstCombinas->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+                const QSignalBlocker blocker(lstCombinas);
+                lstCombinas->setCurrentItem(item);
+            }
+            lstCombinas_DblClick();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (!m_bCombinaDblClicked)
+                lstCombinas_Click();
+            m_bCombinaDblClicked = false;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == txtDscCombina) {
+            // Unhighlighted only: the selected combination stays.
+            const QSignalBlocker blocker(lstCombinas);
+            lstCombinas->setCurrentRow(-1);
+        } else if (watched == txtDscColumna) {
+            lstColumnas->setCurrentRow(-1);   // reported as a click: no column selected
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmRep_309::lstCombinas_Click() { SelectCombination(lstCombinas->currentRow()); }
+
+void frmRep_309::lstCombinas_DblClick()
+{
+    const QListWidgetItem *item = lstCombinas->currentItem();
+    if (!item || lstCombinas->currentRow() < 0)
+        return;
+    txtNumCombina->setText(item->text().left(4));
+    txtDscCombina->setText(item->text().mid(6).trimmed());
+    EnableCombinationButtons();
+    txtDscCombina->setFocus(Qt::OtherFocusReason);
+}
 
 void frmRep_309::SelectCombination(int row)
 {
@@ -529,9 +588,14 @@ void frmRep_309::SelectCombination(int row)
         lblCombinaSel->clear();
         fraColumnas->setVisible(false);
     } else {
+        // A rename in progress is dropped.
+        txtNumCombina->clear();
+        txtDscCombina->clear();
         lblCombinaSel->setText(lstCombinas->item(row)->text());
         fraColumnas->setVisible(true);
     }
+    txtNumColumna->clear();
+    txtDscColumna->clear();
     ListColumns(-1);
     EnableCombinationButtons();
 }
@@ -557,10 +621,39 @@ void frmRep_309::ListColumns(int selectRow)
     EnableReportButton();
 }
 
-void frmRep_309::lstColumnas_Click() { SelectColumn(takeIntoEditor(lstColumnas, txtNumColumna, 3, txtDscColumna, 8)); }
+void frmRep_309::lstColumnas_Click() { SelectColumn(lstColumnas->currentRow()); }
+
+void frmRep_309::lstColumnas_DblClick()
+{
+    const QListWidgetItem *item = lstColumnas->currentItem();
+    if (!item || lstColumnas->currentRow() < 0)
+        return;
+    const QString text = item->text();
+    const int type = qMax(0, int(QStringLiteral("PDO").indexOf(text.mid(5, 1))));
+    optPDO[type]->setChecked(true);
+    txtNumColumna->setText(text.left(3));
+    txtDscColumna->setText(text.mid(8));
+    EnableCombinationButtons();
+    // Its focus unselects the column.
+    txtDscColumna->setFocus(Qt::OtherFocusReason);
+}
+
+// A filled number retitles that column: its type is shown alone and locked.
+void frmRep_309::txtNumColumna_Change()
+{
+    const bool empty = txtNumColumna->text().trimmed().isEmpty();
+    for (int i = 0; i < 3; ++i) {
+        optPDO[i]->setEnabled(empty);
+        optPDO[i]->setVisible(empty || optPDO[i]->isChecked());
+    }
+}
 
 void frmRep_309::SelectColumn(int row)
 {
+    if (row >= 0) {
+        txtNumColumna->clear();
+        txtDscColumna->clear();
+    }
     const QString type = row >= 0 ? lstColumnas->item(row)->data(Qt::UserRole + 1).toString() : QString();
     const int list = type.size() == 1 ? int(QStringLiteral("PDO").indexOf(type)) : -1;
     lblColumnaSel->setText(row >= 0 ? lstColumnas->item(row)->text() : QString());
@@ -599,7 +692,14 @@ void frmRep_309::cmdUpdateCombina_Click()
         number = combinations::Store().addLayout(name);
     txtNumCombina->clear();
     txtDscCombina->clear();
-    ListCombinations(number);
+    ListCombinations();
+    // The selected combination stays selected; renamed, the run's title takes the new name.
+    if (number == selectedCombination())
+        for (int r = 0; r < lstCombinas->count(); ++r)
+            if (lstCombinas->item(r)->data(Qt::UserRole).toInt() == number)
+                lblCombinaSel->setText(lstCombinas->item(r)->text());
+    EnableCombinationButtons();
+    txtDscCombina->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRep_309::cmdDelCombina_Click()
@@ -612,9 +712,12 @@ void frmRep_309::cmdDelCombina_Click()
         != vbYes)
         return;
     combinations::Store().deleteLayout(lstCombinas->item(row)->data(Qt::UserRole).toInt());
+    ListCombinations();
+    SelectCombination(-1);
     txtNumCombina->clear();
     txtDscCombina->clear();
-    ListCombinations(0);
+    EnableCombinationButtons();
+    txtDscCombina->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRep_309::cmdUpdateColumna_Click()
@@ -623,23 +726,17 @@ void frmRep_309::cmdUpdateColumna_Click()
     const QString title = txtDscColumna->text().trimmed().toUpper();
     if (combination <= 0 || title.isEmpty())
         return;
-    const int row = lstColumnas->currentRow();
-    int column = txtNumColumna->text().toInt();
-    QString type;
-    if (column > 0 && row >= 0) {
-        type = lstColumnas->item(row)->data(Qt::UserRole + 1).toString();
+    // Retitling keeps the column's type: its option is the only one shown.
+    const QString type = QStringLiteral("PDO").at(optPDO[1]->isChecked() ? 1 : optPDO[2]->isChecked() ? 2 : 0);
+    const int column = txtNumColumna->text().toInt();
+    if (column > 0)
         combinations::Store().rename(combination, column, type, title);
-    } else {
-        type = QStringLiteral("PDO").at(optPDO[1]->isChecked() ? 1 : optPDO[2]->isChecked() ? 2 : 0);
-        column = combinations::Store().addColumn(combination, type, title);
-    }
+    else
+        combinations::Store().addColumn(combination, type, title);
     txtNumColumna->clear();
     txtDscColumna->clear();
     ListColumns(-1);
-    for (int r = 0; r < lstColumnas->count(); ++r)
-        if (lstColumnas->item(r)->data(Qt::UserRole).toInt() == column
-            && lstColumnas->item(r)->data(Qt::UserRole + 1).toString() == type)
-            lstColumnas->setCurrentRow(r);
+    txtDscColumna->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRep_309::cmdDelColumna_Click()
@@ -652,4 +749,5 @@ void frmRep_309::cmdDelColumna_Click()
     txtNumColumna->clear();
     txtDscColumna->clear();
     ListColumns(-1);
+    txtDscColumna->setFocus(Qt::OtherFocusReason);
 }

@@ -54,7 +54,10 @@ public:
     void lstCombinas_Click();
     void cmdUpdateCombina_Click();
     void cmdDelCombina_Click();
+    void lstCombinas_DblClick();
     void lstColumnas_Click();
+    void lstColumnas_DblClick();
+    void txtNumColumna_Change();
     void cmdUpdateColumna_Click();
     void cmdDelColumna_Click();
 
@@ -103,6 +106,7 @@ public:
 
 protected:
     void firstActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     struct Run;
@@ -114,7 +118,7 @@ private:
     void ShowConceptCounts();
     void lstPDO_ItemCheck(int index, QListWidgetItem *item);
     void SetUpCombinedLayout();
-    void ListCombinations(int selectNumber);
+    void ListCombinations();
     void SelectCombination(int row);
     void ListColumns(int selectRow);
     void SelectColumn(int row);
@@ -150,4 +154,5 @@ private:
     bool m_bHaveStampTable = false;
     bool m_bFillingLists = false;
     bool m_bSinglePeriod = false;
+    bool m_bCombinaDblClicked = false;
 };

@@ -5,6 +5,7 @@
 #include "frmRep_402_Run.h"
 
 #include "Database.h"
+#include "EmployeeCodes.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "LeadingNumber.h"
@@ -74,9 +75,9 @@ qint64 frmRep_402::BuildTempTables(ReportRun &run, const Run &st, bool &linked)
     HourglassScope busy;
     linked = false;
     // A NULL afore number is an ordinary employee: only '1' leaves one out.
-    QString employees = QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE (codigoempleado>=")
-                        + sql::quoteText(st.codeFrom) + QStringLiteral(") AND (codigoempleado<=")
-                        + sql::quoteText(st.codeTo) + QStringLiteral(") AND (ISNULL(numeroafore,'')<>'1')");
+    QString employees = QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE (")
+                        + EmployeeCodeBetween(QStringLiteral("codigoempleado"), st.codeFrom, st.codeTo)
+                        + QStringLiteral(") AND (ISNULL(numeroafore,'')<>'1')");
     if (st.benefitType > 0)
         employees += QStringLiteral(" AND (tipoprestacion=") + QString::number(st.benefitType) + QLatin1Char(')');
     run.createTempTable(QStringLiteral("EmpsRango"), employees);

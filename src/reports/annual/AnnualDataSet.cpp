@@ -3,6 +3,7 @@
 #include "AnnualDataSet.h"
 
 #include "Database.h"
+#include "EmployeeCodes.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Linked.h"
@@ -58,8 +59,7 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
     const bool sat = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("ClaveAgrupadoraSAT"))
                      && ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10004"), QStringLiteral("TipoClaveSAT"));
     // A NULL afore number is an ordinary employee: only '1' leaves one out.
-    const QString range = QStringLiteral("(codigoempleado>=") + sql::quoteText(st.codeFrom)
-                          + QStringLiteral(") AND (codigoempleado<=") + sql::quoteText(st.codeTo)
+    const QString range = QStringLiteral("(") + EmployeeCodeBetween(QStringLiteral("codigoempleado"), st.codeFrom, st.codeTo)
                           + QStringLiteral(") AND (ISNULL(numeroafore,'')<>'1')");
     run.createTempTable(QStringLiteral("EmpsRango"),
                         QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE ") + range);
@@ -76,15 +76,18 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
     run.createTempTable(QStringLiteral("ConceptosP2"),
                         QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosP2 FROM dbo.nom10004 WHERE (tipoconcepto='P' AND especie=0)")
                             + (sat ? QStringLiteral(" AND ") + satP2 : QStringLiteral(" AND (tipoconcepto='*')")));
-    // Without the check box deduction 44 stays out, also when its SAT key would take it in.
+    // Without the check box deduction 44 leaves the number range only: its SAT key still
+    // makes it income tax.
     run.createTempTable(
         QStringLiteral("ConceptosD1"),
         QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD1 FROM dbo.nom10004 WHERE (tipoconcepto='D') AND ((numeroconcepto>=42"
-                       " AND numeroconcepto<=50) OR numeroconcepto=101 OR (numeroconcepto=150 AND descripcion='ISPT OTROS PATRONES')")
+                       " AND numeroconcepto<=50")
+            + (st.concept44 ? QString() : QStringLiteral(" AND numeroconcepto<>44"))
+            + QStringLiteral(") OR numeroconcepto=101 OR (numeroconcepto=150 AND descripcion='ISPT OTROS PATRONES')")
             + (sat ? QStringLiteral(" OR (ClaveAgrupadoraSAT='004' AND TipoClaveSAT='OP') OR (ClaveAgrupadoraSAT='002' AND"
                                     " TipoClaveSAT='D') OR (ClaveAgrupadoraSAT='001' AND TipoClaveSAT='OP')")
                    : QString())
-            + QLatin1Char(')') + (st.concept44 ? QString() : QStringLiteral(" AND (numeroconcepto<>44)")));
+            + QLatin1Char(')'));
     run.createTempTable(
         QStringLiteral("ConceptosD2"),
         QStringLiteral("SELECT idconcepto INTO #Temp_ConceptosD2 FROM dbo.nom10004 WHERE (tipoconcepto='D') AND (")

@@ -2,6 +2,7 @@
 
 #include "frmRep_305.h"
 
+#include "EmployeeCodes.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "FormBehaviour.h"
@@ -163,9 +164,8 @@ void frmRep_305::runReport(ReportRun &run)
                                            "ISNULL(E.sueldodiario,0) AS sueldodiario,ISNULL(D.numerodepartamento,0) AS NumDepto,"
                                            "ISNULL(D.descripcion,'') AS DscDepto,ISNULL(D.beneficiario,'') AS Beneficia INTO #Temp_EmpsRango"
                                            " FROM dbo.nom10001 AS E LEFT OUTER JOIN dbo.nom10003 AS D ON E.iddepartamento=D.iddepartamento"
-                                           " WHERE (E.codigoempleado>=")
-                                + sql::quoteText(st.codeFrom) + QStringLiteral(") And (E.codigoempleado<=")
-                                + sql::quoteText(st.codeTo) + QLatin1Char(')')
+                                           " WHERE (")
+                                + EmployeeCodeBetween(QStringLiteral("E.codigoempleado"), st.codeFrom, st.codeTo) + QLatin1Char(')')
                                 + (st.deptFilter ? QStringLiteral(" And (ISNULL(D.numerodepartamento,0)>=")
                                                        + QString::number(st.deptFirst)
                                                        + QStringLiteral(") And (ISNULL(D.numerodepartamento,0)<=")

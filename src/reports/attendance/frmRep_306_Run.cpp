@@ -2,6 +2,7 @@
 
 #include "frmRep_306.h"
 
+#include "EmployeeCodes.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "FormBehaviour.h"
@@ -60,9 +61,8 @@ void frmRep_306::runReport(ReportRun &run)
     {
         HourglassScope busy;
         run.createTempTable(QStringLiteral("EmpsRango"),
-                            QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE codigoempleado>=")
-                                + sql::quoteText(st.codeFrom) + QStringLiteral(" And codigoempleado<=")
-                                + sql::quoteText(st.codeTo));
+                            QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE ")
+                                + EmployeeCodeBetween(QStringLiteral("codigoempleado"), st.codeFrom, st.codeTo));
         // Every mnemonic goes in quoted: one with an apostrophe is a kind like any other.
         QStringList kinds;
         for (const QString &token : m_selection.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -109,8 +109,8 @@ void frmRep_306::runReport(ReportRun &run)
         run.createTempTable(QStringLiteral("Emps"),
                             QStringLiteral("SELECT E.idempleado,E.codigoempleado,E.iddepartamento,E.idtipoperiodo,E.nombrelargo,E.estadoempleado,"
                                            "D.numerodepartamento,D.descripcion as DscDepto INTO #Temp_Emps FROM dbo.nom10001 as E LEFT OUTER JOIN"
-                                           " dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento WHERE E.codigoempleado>=")
-                                + sql::quoteText(st.codeFrom) + QStringLiteral(" And E.codigoempleado<=") + sql::quoteText(st.codeTo));
+                                           " dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento WHERE ")
+                                + EmployeeCodeBetween(QStringLiteral("E.codigoempleado"), st.codeFrom, st.codeTo));
         // Every incidence looks its employee up: without an index the join scans the employees for each.
         gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps(idempleado)"));
         run.createTempTable(QStringLiteral("EmpsMovs"),

@@ -159,7 +159,7 @@ void frmRep_516::runReport(ReportRun &run)
     const bool perGroup = chkSheetX->isChecked() && m_order >= 3;
     const bool byValue = m_order >= 5;
     const int week = chosenWeek();
-    run.nothingProduced(NothingFoundText());
+    run.nothingProduced(NothingFoundText(QStringLiteral("Info")));
     const qint64 count = BuildTempTables(run);
     if (count <= 0)
         return;

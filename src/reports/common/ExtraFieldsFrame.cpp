@@ -52,7 +52,8 @@ CodeRangeEditor *WireExtraFieldsRange(QWidget *window, QCheckBox *rangeBox,
                                       const ControlArray<QPushButton> &boundButtons, QPushButton *leaveTo,
                                       QLineEdit *boundEditor)
 {
-    auto *editor = new CodeRangeEditor(rangeBox, boundButtons[0], boundButtons[1], leaveTo, boundEditor);
+    // Values of a numeric field: ordered as numbers.
+    auto *editor = new CodeRangeEditor(rangeBox, boundButtons[0], boundButtons[1], leaveTo, boundEditor, {}, CompareBounds);
     editor->setParent(window);
     return editor;
 }

@@ -77,10 +77,8 @@ PeriodRangeList::PeriodRangeList(PeriodCascade *cascade, QListWidget *list, QAbs
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { enableRemove(); });
     connect(m_cascade->check(), &TypedComboPair::textChanged, this, [this] { enableUpdate(); });
     if (m_options.exercise == ExercisePolicy::EmptyOnChange) {
-        connect(m_cascade, &PeriodCascade::exercisePicked, this, [this] {
-            clear();
-            m_cascade->selectType(0);
-        });
+        // The chosen period type stays: its periods of the new exercise are listed.
+        connect(m_cascade, &PeriodCascade::exercisePicked, this, [this] { clear(); });
         // "Vigente" moves to the type's own exercise without a pick: the list
         // still never holds ranges of two exercises.
         connect(m_cascade, &PeriodCascade::periodsChanged, this, [this] {

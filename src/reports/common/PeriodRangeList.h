@@ -59,7 +59,7 @@ class PeriodRangeList : public QObject
     Q_OBJECT
 public:
     enum class ExercisePolicy {
-        // A new exercise empties the list and goes back to the first period type.
+        // A new exercise empties the list; the chosen period type stays.
         EmptyOnChange,
         // A range of another exercise than the listed ones is refused.
         RefuseMixing,

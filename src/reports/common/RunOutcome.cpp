@@ -1,6 +1,7 @@
 #include "RunOutcome.h"
 
 #include "ControlBlocks.h"
+#include "EmployeeCodes.h"
 #include "Form.h"
 #include "Globals.h"
 #include "RangeEditor.h"
@@ -108,9 +109,9 @@ QString CodeRangeCondition(const QString &column, const QString &from, const QSt
     const bool whereClause = style == CodeRangeStyle::WhereClause;
     QStringList parts;
     if (!from.isEmpty())
-        parts << column + QStringLiteral(">=") + sql::quoteText(from);
+        parts << EmployeeCodeAtLeast(column, from);
     if (whereClause ? !to.isEmpty() : !openTop(to))
-        parts << column + QStringLiteral("<=") + sql::quoteText(to);
+        parts << EmployeeCodeAtMost(column, to);
     if (whereClause)
         return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" And "));
     QString where;

@@ -73,8 +73,8 @@ enum class CodeRangeStyle {
     WhereClause,
 };
 
-// The employee-code range from..to on column, both ends included and compared as
-// text, each bound quoted.
+// The employee-code range from..to on column, both ends included and compared by
+// the employee-code rule (EmployeeCodes.h), each bound quoted.
 QString CodeRangeCondition(const QString &column, const QString &from, const QString &to,
                            CodeRangeStyle style = CodeRangeStyle::AndConditions);
 

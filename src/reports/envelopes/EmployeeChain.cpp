@@ -1,5 +1,6 @@
 #include "EmployeeChain.h"
 
+#include "EmployeeCodes.h"
 #include "Globals.h"
 #include "Schema.h"
 #include "SqlText.h"
@@ -103,8 +104,8 @@ void ChainWriter::Range()
                             "ISNULL(nombre,'') AS Nombre,ISNULL(numerosegurosocial,'') AS NumSegSoc,fechanacimiento AS FecNac,ISNULL(rfc,'') AS rfc,"
                             "ISNULL(homoclave,'') AS homoclave,ISNULL(curpi,'') AS curpi,ISNULL(curpf,'') AS curpf,ISNULL(formapago,'') AS FormPag,"
                             "ISNULL(TipoRegimen,'') AS RegEmp") +
-             how.employeeColumns + QStringLiteral(" INTO #Temp_EmpsRango01 FROM dbo.nom10001 WHERE (codigoempleado>=") +
-             sql::quoteText(r.codeFrom) + QStringLiteral(") AND (codigoempleado<=") + sql::quoteText(r.codeTo) + QLatin1Char(')') +
+             how.employeeColumns + QStringLiteral(" INTO #Temp_EmpsRango01 FROM dbo.nom10001 WHERE (") +
+             EmployeeCodeBetween(QStringLiteral("codigoempleado"), r.codeFrom, r.codeTo) + QLatin1Char(')') +
              filter);
     const QString anyAccent = QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AI");
     Lookup(QStringLiteral("EmpsRango02"), QStringLiteral("EmpsRango01"), QStringLiteral("ISNULL(%2.Descripcion,'') AS DscRegEmp"),

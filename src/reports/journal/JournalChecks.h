@@ -37,6 +37,12 @@ struct EntryBalance
     void add(Currency amount, bool isCredit, const QString &kind, qint64 number)
     {
         add(amount, isCredit);
+        addShare(amount, isCredit, kind, number);
+    }
+    // A concept's share of a line written for several concepts (a contra account's
+    // line): the line itself is added once, when it is written.
+    void addShare(Currency amount, bool isCredit, const QString &kind, qint64 number)
+    {
         concepts[{kind, number}].booked += isCredit ? -amount : amount;
     }
     // The period's movements by concept on the connection; netConceptId is the

@@ -271,7 +271,8 @@ void frmRep_513::WriteSheetHeader(const Run &st)
 }
 
 void frmRep_513::WriteJournalLine(Run &st, const QString &err, const QString &account, const QString &segment, Currency amount,
-                                  bool credit, const QString &conceptText, const QString &info)
+                                  bool credit, const QString &conceptText, const QString &info, const QString &kind,
+                                  qint64 number)
 {
     const int r = ++st.row;
     if (!err.isEmpty()) {
@@ -286,7 +287,10 @@ void frmRep_513::WriteJournalLine(Run &st, const QString &err, const QString &ac
     gXlSheet->cells(r, 7).setValue(XlValue(QString()));
     gXlSheet->cells(r, 8).setValue(XlValue(segment));
     gXlSheet->cells(r, 9).setValue(XlValue(info));
-    st.balance.add(amount, credit);
+    if (kind.isEmpty())
+        st.balance.add(amount, credit);
+    else
+        st.balance.add(amount, credit, kind, number);
 }
 
 void frmRep_513::runReport(ReportRun &run)
@@ -365,8 +369,13 @@ void frmRep_513::runReport(ReportRun &run)
                 } else {
                     CheckConceptAccount(structure, account, QStringLiteral("CtaConcep"), err);
                 }
-                if (CheckConceptAccount(structure, contra, QStringLiteral("ContraCta"), err))
+                // Each concept's line has its counterpart on the contra line of its account;
+                // what has none is named by concept in the closing message.
+                st.balance.concepts[{kind, number}].name = f("DscConcep").text().trimmed();
+                if (CheckConceptAccount(structure, contra, QStringLiteral("ContraCta"), err)) {
                     st.accumulate(contra, amount, !credit, number);
+                    st.balance.addShare(amount, !credit, kind, number);
+                }
                 if (!total.isEmpty())
                     err += (err.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("Total Prorrateo ") + total
                            + QStringLiteral(" Incorrecto");
@@ -376,7 +385,7 @@ void frmRep_513::runReport(ReportRun &run)
                                      + QStringLiteral(", ") + (credit ? QStringLiteral("Abono") : QStringLiteral("Cargo"))
                                      + QStringLiteral(" $") + grouped(amount) + QStringLiteral(", ContraCta_") + contra
                                      + (modeText.isEmpty() ? QString() : QStringLiteral(", ") + modeText);
-                WriteJournalLine(st, err, account, segment, amount, credit, conceptText, info);
+                WriteJournalLine(st, err, account, segment, amount, credit, conceptText, info, kind, number);
                 if (progressAbort)
                     break;
             }

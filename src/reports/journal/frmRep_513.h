@@ -33,8 +33,11 @@ private:
     struct Run;
     qint64 BuildTempTables(ReportRun &run, Run &st);
     void WriteSheetHeader(const Run &st);
+    // A concept's line names its kind and number (it weighs in the concept's balance);
+    // a contra line names none (its concepts' shares were counted as they were met).
     void WriteJournalLine(Run &st, const QString &err, const QString &account, const QString &segment, Currency amount,
-                          bool credit, const QString &conceptText, const QString &info);
+                          bool credit, const QString &conceptText, const QString &info, const QString &kind = QString(),
+                          qint64 number = 0);
 
     int m_tabProrraNum = 0;
 };

@@ -105,7 +105,7 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
 
     cmdExitRep_201 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_201"), [this] { cmdDoReport_Click(); },
                                      fraRep_201, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }),
-                                     // Esc does not leave until a range edit gives the exit button the role.
+                                     // Esc does not leave this window, a range edit included.
                                      false);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_201, txtCENInFi);
 

@@ -2,6 +2,7 @@
 
 #include "frmRep_202.h"
 
+#include "EmployeeCodes.h"
 #include "ExcelCellHelpers.h"
 #include "FieldDate.h"
 #include "Globals.h"
@@ -94,9 +95,8 @@ void frmRep_202::runReport(ReportRun &run)
         run.createTempTable(QStringLiteral("EmpsRango00"),
                             QStringLiteral("SELECT E.idempleado,ISNULL(D.numerodepartamento,0) AS NumDepto INTO #Temp_EmpsRango00"
                                            " FROM dbo.nom10001 AS E LEFT OUTER JOIN dbo.nom10003 AS D ON E.iddepartamento=D.iddepartamento"
-                                           " WHERE (codigoempleado>=")
-                                + sql::quoteText(st.codeFrom) + QStringLiteral(") And (codigoempleado<=")
-                                + sql::quoteText(st.codeTo) + QLatin1Char(')'));
+                                           " WHERE (")
+                                + EmployeeCodeBetween(QStringLiteral("codigoempleado"), st.codeFrom, st.codeTo) + QLatin1Char(')'));
         run.createTempTable(QStringLiteral("EmpsRango"),
                             QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango FROM #Temp_EmpsRango00")
                                 + (st.departments ? QStringLiteral(" WHERE (NumDepto>=") + QString::number(st.deptFirst)

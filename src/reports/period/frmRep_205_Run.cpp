@@ -2,6 +2,7 @@
 
 #include "frmRep_205.h"
 
+#include "EmployeeCodes.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "FixedWidth.h"
@@ -65,9 +66,8 @@ void frmRep_205::BuildTempTables(const Run &st, ReportRun &run)
                         QStringLiteral("SELECT idempleado,ISNULL(codigoempleado,'') AS codigoempleado,"
                                        "ISNULL(nombrelargo,'') AS nombrelargo,ISNULL(campoextra1,'') AS ExtTxt1,"
                                        "ISNULL(campoextra3,'') AS ExtTxt3 INTO #Temp_EmpsRango FROM dbo.nom10001"
-                                       " WHERE (codigoempleado>=")
-                            + sql::quoteText(st.codeFrom) + QStringLiteral(") AND (codigoempleado<=")
-                            + sql::quoteText(st.codeTo) + QLatin1Char(')'));
+                                       " WHERE (")
+                            + EmployeeCodeBetween(QStringLiteral("codigoempleado"), st.codeFrom, st.codeTo) + QLatin1Char(')'));
     const QString kinds[2] = {QStringLiteral("Vig"), QStringLiteral("His")};
     for (int k = 0; k < 2; ++k) {
         QString sql = QStringLiteral("SELECT idtipoperiodo,idperiodo INTO #Temp_IdPers") + kinds[k]

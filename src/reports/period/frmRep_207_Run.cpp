@@ -4,6 +4,7 @@
 #include "frmRep_207.h"
 
 #include "Currency.h"
+#include "EmployeeCodes.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "FieldDate.h"
@@ -232,8 +233,8 @@ void frmRep_207::BuildTempTables(ReportRun &run, Run &st)
                             + QStringLiteral(",ISNULL(codigoempleado,'') as CodEmp,ISNULL(nombrelargo,'') as NomLarg,"
                                              "ISNULL(apellidopaterno,'') as ApePat,ISNULL(apellidomaterno,'') as ApeMat,ISNULL(nombre,'') as Nombre,"
                                              "ISNULL(numerosegurosocial,'') as NumSegSoc,fechanacimiento as FecNac,ISNULL(rfc,'') as rfc,"
-                                             "ISNULL(homoclave,'') as homoclave INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE codigoempleado>=")
-                            + sql::quoteText(st.codeFrom) + QStringLiteral(" And codigoempleado<=") + sql::quoteText(st.codeTo)
+                                             "ISNULL(homoclave,'') as homoclave INTO #Temp_EmpsRango FROM dbo.nom10001 WHERE ")
+                            + EmployeeCodeBetween(QStringLiteral("codigoempleado"), st.codeFrom, st.codeTo)
                             + cenCondition);
     // The joins look employees up by id: without an index the stand-in scans the table for every row.
     gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_EmpsRango(idempleado)"));

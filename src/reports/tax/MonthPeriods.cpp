@@ -1,6 +1,7 @@
 #include "MonthPeriods.h"
 
 #include "Database.h"
+#include "EmployeeCodes.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "PeriodEmployeeData.h"
@@ -95,8 +96,7 @@ int BuildRecalcTempTables(ReportRun &run, const RecalcSelection &s)
     HourglassScope busy;
     // The bounds are the user's typing: quoted, compared as text by the server.
     const auto codes = [&s](const QString &alias) {
-        return alias + QStringLiteral("codigoempleado>=") + sql::quoteText(s.codeFrom) + QStringLiteral(" And ") + alias
-               + QStringLiteral("codigoempleado<=") + sql::quoteText(s.codeTo);
+        return EmployeeCodeBetween(alias + QStringLiteral("codigoempleado"), s.codeFrom, s.codeTo);
     };
     const auto poll = [] {
         DoEvents();

@@ -1,6 +1,7 @@
 #include "MovementCleanup.h"
 
 #include "CheckedAmount.h"
+#include "EmployeeCodes.h"
 #include "Globals.h"
 #include "SqlText.h"
 #include "Transaction.h"
@@ -93,9 +94,8 @@ Review ReviewMovements(const Choice &c, TempTableGuard &temps)
                                   : QString()));
     }
     make(temps, QStringLiteral("EmpsRango00"),
-         QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango00 FROM dbo.nom10001 WHERE codigoempleado>=")
-             + sql::quoteText(c.codeFrom) + QStringLiteral(" And codigoempleado<=")
-             + sql::quoteText(c.codeTo.isEmpty() ? kAllCodes : c.codeTo));
+         QStringLiteral("SELECT idempleado INTO #Temp_EmpsRango00 FROM dbo.nom10001 WHERE ")
+             + EmployeeCodeBetween(QStringLiteral("codigoempleado"), c.codeFrom, c.codeTo.isEmpty() ? kAllCodes : c.codeTo));
     make(temps, QStringLiteral("EmpsRango"),
          c.agregar ? QStringLiteral("SELECT DISTINCT E.idempleado INTO #Temp_EmpsRango FROM #Temp_EmpsRango00 as E"
                                     " INNER JOIN #Temp_EmpsDepto as D ON E.idempleado=D.idempleado")

@@ -18,7 +18,7 @@ struct Choice
     qint32 typeId = 0;
     int exercise = 0;
     int perIni = 0, perFin = 0;     // perFin ignored in add mode
-    bool departments = false;       // false: the company has none, every employee
+    bool departments = false;       // add mode: only NumDepto depIni..depFin (0 = none)
     qint64 depIni = 0, depFin = 0;
     QString codeFrom, codeTo;       // empty: no bound
     QChar kind = u'P';              // P, D or O (delete mode)

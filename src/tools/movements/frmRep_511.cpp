@@ -293,8 +293,7 @@ void frmRep_511::EnableReviewButton()
 {
     bool ok = m_cascade->hasType() && m_cascade->realPeriods();
     if (m_agregar) {
-        // Without a perception to add there is nothing to review; a company
-        // without departments takes every employee.
+        // Without a perception to add there is nothing to review.
         if (m_mixtos)
             ok = ok && movclean::LeadingPercent(txtPctgeMixtos->text()) > 0 && !txt042->text().isEmpty()
                  && !txt041->text().isEmpty();
@@ -315,7 +314,9 @@ movclean::Choice frmRep_511::choice() const
     c.exercise = m_cascade->exercise();
     c.perIni = m_cascade->firstPeriod();
     c.perFin = m_cascade->lastPeriod();
-    c.departments = DepartmentRangeNarrowed(cboDep);
+    // Writing payroll data: only the listed departments' employees, never those
+    // whose period row has none, even with the whole list.
+    c.departments = true;
     c.depIni = cboDep[0]->currentText().trimmed().toLongLong();
     c.depFin = cboDep[1]->currentText().trimmed().toLongLong();
     c.codeFrom = cmdCodInFi[0]->text();

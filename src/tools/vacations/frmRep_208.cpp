@@ -151,7 +151,7 @@ frmRep_208::frmRep_208(QWidget *parent) : Form(parent)
 
     cmdExitRep_208 = BuildReportFoot(
         this, *this, QStringLiteral("cmdExitRep_208"), [this] { cmdDoReport_Click(); }, [this] { cmdAbortar_Click(); },
-        [this] { cmdExitRep_208_Click(); }, false);
+        [this] { cmdExitRep_208_Click(); });
     cmdDoReport->setText(QStringLiteral("Procesar"));
 
     connect(sstVacaciones, &QTabWidget::currentChanged, this, [this] { sstVacaciones_Click(); });

@@ -17,7 +17,8 @@ namespace {
 class RangeWindow : public Form
 {
 public:
-    RangeWindow()
+    // Employee codes take any key and keep their bounds in the code order.
+    explicit RangeWindow(bool codes = false)
     {
         setObjectName("frmRange");
         resize(400, 200);
@@ -44,7 +45,10 @@ public:
         setTabOrder(cmdCENInFi[1], txtNext);
         setTabOrder(txtNext, cmdExitRep);
         setTabOrder(cmdExitRep, txtCENInFi);
-        range = new CodeRangeEditor(chkRangoCEN, cmdCENInFi[0], cmdCENInFi[1], cmdExitRep, txtCENInFi);
+        if (codes)
+            range = new CodeRangeEditor(chkRangoCEN, cmdCENInFi[0], cmdCENInFi[1], cmdExitRep, txtCENInFi, [](int &) {});
+        else
+            range = new CodeRangeEditor(chkRangoCEN, cmdCENInFi[0], cmdCENInFi[1], cmdExitRep, txtCENInFi, {}, CompareBounds);
     }
     QCheckBox *chkRangoCEN;
     ControlArray<QPushButton> cmdCENInFi{"cmdCENInFi"};
@@ -74,6 +78,7 @@ private Q_SLOTS:
     void enterStoresAndMovesOn();
     void deleteEmptiesTheBound();
     void escapeKeepsTheOldValueAndTheWindow();
+    void anExitWithoutEscapeStaysWithout();
     void clickElsewhereStoresAndKeepsThatFocus();
     void editBoxTakesOnlyDigits();
     void editBoxSelectsItsTextOnFocus();
@@ -226,14 +231,23 @@ void TestRangeEditor::editOrdersTheBounds_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("newFrom");
     QTest::addColumn<QString>("newTo");
-    QTest::newRow("to below from lowers from") << "900" << "" << 1 << "500" << "500" << "500";
-    QTest::newRow("from into empty to fills to") << "" << "" << 0 << "300" << "300" << "300";
-    QTest::newRow("to into empty from leaves from empty") << "" << "" << 1 << "300" << "" << "300";
-    QTest::newRow("numbers compared as numbers") << "9" << "" << 1 << "10" << "9" << "10";
-    QTest::newRow("from above to raises to") << "100" << "200" << 0 << "250" << "250" << "250";
-    QTest::newRow("in order stays") << "100" << "200" << 0 << "150" << "150" << "200";
-    QTest::newRow("leading zeros compare as numbers") << "0009" << "" << 1 << "10" << "0009" << "10";
-    QTest::newRow("empty value clears only its bound") << "100" << "200" << 0 << "" << "" << "200";
+    QTest::addColumn<bool>("codes");
+    QTest::newRow("to below from lowers from") << "900" << "" << 1 << "500" << "500" << "500" << false;
+    QTest::newRow("from into empty to fills to") << "" << "" << 0 << "300" << "300" << "300" << false;
+    QTest::newRow("to into empty from leaves from empty") << "" << "" << 1 << "300" << "" << "300" << false;
+    QTest::newRow("numbers compared as numbers") << "9" << "" << 1 << "10" << "9" << "10" << false;
+    QTest::newRow("from above to raises to") << "100" << "200" << 0 << "250" << "250" << "250" << false;
+    QTest::newRow("in order stays") << "100" << "200" << 0 << "150" << "150" << "200" << false;
+    QTest::newRow("leading zeros compare as numbers") << "0009" << "" << 1 << "10" << "0009" << "10" << false;
+    QTest::newRow("empty value clears only its bound") << "100" << "200" << 0 << "" << "" << "200" << false;
+    // Employee codes: the order their statements use (numbers as numbers, before
+    // lettered codes, which order as text).
+    QTest::newRow("codes: 9 to 10") << "9" << "" << 1 << "10" << "9" << "10" << true;
+    QTest::newRow("codes: 20 is 00020") << "00020" << "" << 1 << "20" << "00020" << "20" << true;
+    QTest::newRow("codes: lettered as text") << "A9" << "" << 1 << "A10" << "A10" << "A10" << true;
+    QTest::newRow("codes: a number before a lettered code") << "A1" << "" << 1 << "5" << "5" << "5" << true;
+    QTest::newRow("codes: a lettered code after a number") << "" << "300" << 0 << "B7" << "B7" << "B7" << true;
+    QTest::newRow("codes: 1A after 2") << "1A" << "" << 1 << "2" << "2" << "2" << true;
 }
 
 void TestRangeEditor::editOrdersTheBounds()
@@ -244,7 +258,8 @@ void TestRangeEditor::editOrdersTheBounds()
     QFETCH(QString, typed);
     QFETCH(QString, newFrom);
     QFETCH(QString, newTo);
-    RangeWindow w;
+    QFETCH(bool, codes);
+    RangeWindow w(codes);
     WindowHarness h(&w);
     QVERIFY(h.open());
     QVERIFY(h.click("chkRangoCEN"));
@@ -320,6 +335,25 @@ void TestRangeEditor::escapeKeepsTheOldValueAndTheWindow()
     // Closed again, Escape answers the exit button once more.
     QVERIFY(h.key(Qt::Key_Escape));
     QCOMPARE(w.exitClicks, 1);
+}
+
+// A window whose exit button does not answer Escape: an edit does not give it the role.
+void TestRangeEditor::anExitWithoutEscapeStaysWithout()
+{
+    RangeWindow w;
+    Form::SetCancel(w.cmdExitRep, false);
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkRangoCEN"));
+    for (int bound : {0, 1}) {
+        QVERIFY(h.click("cmdCENInFi", bound));
+        QVERIFY(h.type("txtCENInFi", "5"));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    QVERIFY(!Form::IsCancel(w.cmdExitRep));
+    QVERIFY(h.key(Qt::Key_Escape));
+    QCOMPARE(w.exitClicks, 0);
+    QVERIFY(w.isVisible());
 }
 
 void TestRangeEditor::clickElsewhereStoresAndKeepsThatFocus()

@@ -97,8 +97,10 @@ private Q_SLOTS:
     void bothModesAndRunButton();
     void defaultsFileRoundTrip();
     void runSumsByOrder();
+    void unpaddedCodeRange();
     void singlePeriodStampsAndEmployeeColumns();
     void combinationEditorAndCombinedRun();
+    void combinationEditorAsAClerk();
     void storedCombinationRows();
     void departmentsAsThePayrollHasThem();
     void longGroupListUsesSumIf();
@@ -336,6 +338,45 @@ void TestFrmRep309::runSumsByOrder()
     QVERIFY(findColumn(probe, 5, QStringLiteral("Tipo Periodo")) > 0);   // two ranges show the period type
 }
 
+// A company whose codes are not padded: the clerk's bounds 9 and 10 stay in that
+// order in the window and the run takes exactly employees 9 and 10 (as numbers:
+// 100 and the lettered 9B are above 10, the padded 001 to 003 below 9).
+void TestFrmRep309::unpaddedCodeRange()
+{
+    Tabular309Fixture f;
+    addMovements(f);
+    QHash<QString, int> ids;
+    for (const char *code : {"9", "10", "100", "9B"}) {
+        ids.insert(QString::fromLatin1(code), f.co.addEmployee({.codigo = QString::fromLatin1(code), .idTipoPeriodo = 2}));
+        f.movement(ids.value(QString::fromLatin1(code)), 1, 'P', 1, 100);
+    }
+    f.open();
+    gRepMode = QStringLiteral("0");
+    frmRep_309 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkPDO", 0));
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.click("chkRangoEmps"));
+    for (const auto &[bound, typed] : {std::pair{0, "9"}, std::pair{1, "10"}}) {
+        QVERIFY(h.click("cmdCodInFi", bound));
+        QVERIFY(h.type("txtCodIniFin", QString::fromLatin1(typed)));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    QCOMPARE(w.cmdCodInFi[0]->text(), QStringLiteral("9"));
+    QCOMPARE(w.cmdCodInFi[1]->text(), QStringLiteral("10"));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+    QStringList codes;
+    for (int r = 7; r <= probe.lastRow(); ++r)
+        if (const QString code = probe.text(r, 1); ids.contains(code) || code.startsWith(QLatin1Char('0')))
+            codes << code;
+    codes.sort();   // in whatever order the sheet lists them
+    QCOMPARE(codes, (QStringList{"10", "9"}));
+}
+
 void TestFrmRep309::singlePeriodStampsAndEmployeeColumns()
 {
     Tabular309Fixture f;
@@ -430,6 +471,8 @@ void TestFrmRep309::combinationEditorAndCombinedRun()
     QVERIFY(h.click("cmdUpdateCombina"));
     QCOMPARE(w.lstCombinas->count(), 1);
     QCOMPARE(w.lstCombinas->item(0)->text(), QStringLiteral("0001  RESUMEN O'NEIL"));
+    QCOMPARE(w.selectedCombination(), 0);   // a new combination is not selected
+    QVERIFY(h.clickItem("lstCombinas", 0));
     QCOMPARE(w.selectedCombination(), 1);
     QVERIFY(!w.fraColumnas->isHidden());
     QVERIFY(!w.cmdDoReport->isEnabled());   // no column yet
@@ -438,7 +481,7 @@ void TestFrmRep309::combinationEditorAndCombinedRun()
     QVERIFY(h.click("cmdUpdateColumna"));
     QCOMPARE(w.lstColumnas->count(), 1);
     QCOMPARE(w.lstColumnas->item(0)->text(), QStringLiteral("001  P  SUELDOS"));
-    QCOMPARE(w.lstColumnas->currentRow(), 0);
+    QVERIFY(h.clickItem("lstColumnas", 0));
     QListWidget *p = conceptList(h, 0);
     QVERIFY(!p->isHidden());
     // Each check is stored at once.
@@ -468,12 +511,10 @@ void TestFrmRep309::combinationEditorAndCombinedRun()
     QCOMPARE(stored(), QStringLiteral("0001\\0005\\"));
     // A deduction column with a "*" title takes its one concept's description.
     QVERIFY(h.click("optPDO", 1));
-    w.lstColumnas->setCurrentRow(-1);
-    w.txtNumColumna->clear();
-    w.txtDscColumna->clear();
     QVERIFY(h.type("txtDscColumna", QStringLiteral("*")));
     QVERIFY(h.click("cmdUpdateColumna"));
     QCOMPARE(w.lstColumnas->count(), 2);
+    QVERIFY(h.clickItem("lstColumnas", 1));
     QVERIFY(h.checkItem("lstPDO", 0, true, 1));
     QVERIFY(w.cmdDoReport->isEnabled() == false);   // no range yet
     QVERIFY(h.click("cmdUpdatePer"));
@@ -498,10 +539,11 @@ void TestFrmRep309::combinationEditorAndCombinedRun()
     // Deleting asks first; No keeps the combination.
     {
         UiHookScope hooks;
-        w.lstCombinas->setCurrentRow(0);
+        QVERIFY(h.clickItem("lstCombinas", 0));
         hooks.answerNextBox(vbNo);
         QVERIFY(h.click("cmdDelCombina"));
         QCOMPARE(w.lstCombinas->count(), 1);
+        QVERIFY(h.clickItem("lstCombinas", 0));
         hooks.answerNextBox(vbYes);
         QVERIFY(h.click("cmdDelCombina"));
         QCOMPARE(w.lstCombinas->count(), 0);
@@ -514,6 +556,115 @@ void TestFrmRep309::combinationEditorAndCombinedRun()
     QCOMPARE(combinations::Store().addLayout(QStringLiteral("B")), 2);
     combinations::Store().deleteLayout(1);
     QCOMPARE(combinations::Store().addLayout(QStringLiteral("C")), 1);
+}
+
+// The editor as a clerk uses it: a click selects and empties the boxes, only a
+// double click loads a name or title for renaming, the title box's focus unselects
+// the column, and a retitled column keeps its type. A concept ticked into a second
+// column of its type is refused by name: both columns would sum it.
+void TestFrmRep309::combinationEditorAsAClerk()
+{
+    Tabular309Fixture f;
+    f.open();
+    gRepMode = QStringLiteral("1");
+    frmRep_309 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    auto stored = [](const QString &where) {
+        QStringList rows;
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NumComb,DscCombColum,NumColum,TipoConcep,ISNULL(CadeConceps,'')"
+                                                              " FROM qzt.Combinaciones WHERE ")
+                                               + where + QStringLiteral(" ORDER BY NumComb,TipoConcep,NumColum"));
+        for (; !rs.Eof(); rs.MoveNext())
+            rows << QStringList{rs.Fields(0).text(), rs.Fields(1).text(), rs.Fields(2).text(), rs.Fields(3).text(),
+                                rs.Fields(4).text()}
+                        .join(QLatin1Char('|'));
+        return rows;
+    };
+    auto texts = [](const QListWidget *list) {
+        QStringList t;
+        for (int r = 0; r < list->count(); ++r)
+            t << list->item(r)->text();
+        return t;
+    };
+
+    QVERIFY(h.type("txtDscCombina", QStringLiteral("uno")));
+    QVERIFY(h.click("cmdUpdateCombina"));
+    QVERIFY(h.clickItem("lstCombinas", 0));
+    QCOMPARE(w.lblCombinaSel->text(), QStringLiteral("0001  UNO"));
+    QVERIFY(w.txtNumCombina->text().isEmpty() && w.txtDscCombina->text().isEmpty());
+
+    // Two columns typed one after the other are two columns.
+    QVERIFY(h.click("optPDO", 0));
+    QVERIFY(h.type("txtDscColumna", QStringLiteral("sueldos")));
+    QVERIFY(h.click("cmdUpdateColumna"));
+    QVERIFY(w.txtDscColumna->text().isEmpty());
+    QVERIFY(h.type("txtDscColumna", QStringLiteral("bonos")));
+    QVERIFY(h.click("cmdUpdateColumna"));
+    QCOMPARE(texts(w.lstColumnas), (QStringList{"001  P  SUELDOS", "002  P  BONOS"}));
+    QCOMPARE(stored(QStringLiteral("NumColum>0")), (QStringList{"1|SUELDOS|1|P|", "1|BONOS|2|P|"}));
+
+    // A click on a column shows its concepts and leaves the title box empty:
+    // typing there makes a new column, it renames nothing.
+    QVERIFY(h.clickItem("lstColumnas", 0));
+    QCOMPARE(w.lblColumnaSel->text(), QStringLiteral("001  P  SUELDOS"));
+    QVERIFY(w.txtNumColumna->text().isEmpty() && w.txtDscColumna->text().isEmpty());
+    QListWidget *p = conceptList(h, 0);
+    QVERIFY(!p->isHidden());
+    QVERIFY(h.checkItem("lstPDO", itemOf(p, 1), true, 0));
+    QVERIFY(h.focus("txtDscColumna"));
+    QCOMPARE(w.lstColumnas->currentRow(), -1);
+    QVERIFY(w.lblColumnaSel->text().isEmpty());
+    QVERIFY(p->isHidden());
+
+    // The same concept in the second perception column is refused, by name.
+    QVERIFY(h.clickItem("lstColumnas", 1));
+    {
+        UiHookScope hooks;
+        hooks.answerNextBox(vbOK);
+        QVERIFY(h.checkItem("lstPDO", itemOf(p, 1), true, 0));
+        QCOMPARE(hooks.boxes().size(), 1);
+        QVERIFY2(hooks.boxes()[0].text.contains(QStringLiteral("001  P  SUELDOS")), qPrintable(hooks.boxes()[0].text));
+        QVERIFY(hooks.boxes()[0].text.contains(p->item(itemOf(p, 1))->data(frmRep_309::kDescriptionRole).toString()));
+    }
+    QCOMPARE(p->item(itemOf(p, 1))->checkState(), Qt::Unchecked);
+    QVERIFY(h.checkItem("lstPDO", itemOf(p, 5), true, 0));
+    QCOMPARE(stored(QStringLiteral("NumColum>0")), (QStringList{"1|SUELDOS|1|P|0001\\", "1|BONOS|2|P|0005\\"}));
+
+    // A double click loads a title for retitling; only its type is shown, locked.
+    QVERIFY(h.clickItem("lstColumnas", 1, true));
+    QCOMPARE(w.txtNumColumna->text(), QStringLiteral("002"));
+    QCOMPARE(w.txtDscColumna->text(), QStringLiteral("BONOS"));
+    QCOMPARE(w.lstColumnas->currentRow(), -1);
+    QVERIFY(w.optPDO[0]->isChecked() && !w.optPDO[0]->isEnabled());
+    QVERIFY(w.optPDO[1]->isHidden() && w.optPDO[2]->isHidden());
+    QVERIFY(h.type("txtDscColumna", QStringLiteral("premios")));
+    QVERIFY(h.click("cmdUpdateColumna"));
+    QCOMPARE(texts(w.lstColumnas), (QStringList{"001  P  SUELDOS", "002  P  PREMIOS"}));
+    QCOMPARE(stored(QStringLiteral("NumColum=2")), QStringList{"1|PREMIOS|2|P|0005\\"});
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(w.optPDO[i]->isEnabled() && !w.optPDO[i]->isHidden());
+
+    // A click on a combination, then a name: a new combination, the first one untouched.
+    QVERIFY(h.clickItem("lstCombinas", 0));
+    QVERIFY(h.type("txtDscCombina", QStringLiteral("tres")));
+    QVERIFY(h.click("cmdUpdateCombina"));
+    QCOMPARE(texts(w.lstCombinas), (QStringList{"0001  UNO", "0002  TRES"}));
+    QCOMPARE(stored(QStringLiteral("NumColum=0")), (QStringList{"1|UNO|0||", "2|TRES|0||"}));
+    // The arrow keys move the highlight and select nothing.
+    QVERIFY(h.clickItem("lstCombinas", 0));
+    QVERIFY(h.key(Qt::Key_Down));
+    QCOMPARE(w.lstCombinas->currentRow(), 1);
+    QCOMPARE(w.lblCombinaSel->text(), QStringLiteral("0001  UNO"));
+    // A double click renames; the selected combination's caption follows.
+    QVERIFY(h.clickItem("lstCombinas", 0, true));
+    QCOMPARE(w.txtNumCombina->text(), QStringLiteral("0001"));
+    QCOMPARE(w.txtDscCombina->text(), QStringLiteral("UNO"));
+    QVERIFY(h.type("txtDscCombina", QStringLiteral("primera")));
+    QVERIFY(h.click("cmdUpdateCombina"));
+    QCOMPARE(texts(w.lstCombinas), (QStringList{"0001  PRIMERA", "0002  TRES"}));
+    QCOMPARE(stored(QStringLiteral("NumColum=0")), (QStringList{"1|PRIMERA|0||", "2|TRES|0||"}));
+    QCOMPARE(w.lblCombinaSel->text(), QStringLiteral("0001  PRIMERA"));
 }
 
 // The combinations table as the window relies on it: columns listed perceptions first,

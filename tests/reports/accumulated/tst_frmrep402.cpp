@@ -496,6 +496,10 @@ void TestFrmRep402::abortedAfterTheFirstEmployee()
 void TestFrmRep402::linkedViewer()
 {
     AccumulatedFixture f;
+    // Two employees linked by V2 whose codes fall between the V1 ones.
+    for (const char *code : {"050", "950"})
+        f.co.addEmployee({.codigo = QString::fromLatin1(code), .idTipoPeriodo = 2,
+                          .extra = {{"nombrelargo", QStringLiteral("EMP ") + QString::fromLatin1(code)}, {"campoextra3", "V2"}}});
     f.open();
     frmRep_402 w;
     WindowHarness h(&w);
@@ -507,9 +511,14 @@ void TestFrmRep402::linkedViewer()
     QVERIFY(!w.fraRep_402_00->isVisible());
     QCOMPARE(w.fraShowEmpsVincu->title(),
              QStringLiteral(" Empleados Vinculados con Campo  (") + w.cboEmpsVincu->currentText() + QStringLiteral(") "));
-    QCOMPARE(w.lstShowEmpsVincu->count(), 4);
-    QCOMPARE(w.lstShowEmpsVincu->item(0)->text(), QStringLiteral("V1"));
-    QCOMPARE(w.lstShowEmpsVincu->item(1)->text(), QString(10, QLatin1Char(' ')) + QStringLiteral("001     ANA PEREZ"));
+    // By employee code; a value's heading before each run of its employees.
+    QStringList shown;
+    for (int r = 0; r < w.lstShowEmpsVincu->count(); ++r)
+        shown << w.lstShowEmpsVincu->item(r)->text();
+    const QString indent(10, QLatin1Char(' '));
+    QCOMPARE(shown, (QStringList{"V1", indent + "001     ANA PEREZ", indent + "003     CARLA DIAZ", "V2",
+                                 indent + "050     EMP 050", "V1", indent + "900     DIEGO MORA", "V2",
+                                 indent + "950     EMP 950"}));
     // Escape closes the viewer, not the window.
     QVERIFY(h.focus("lstShowEmpsVincu"));
     QVERIFY(h.key(Qt::Key_Escape));

@@ -369,10 +369,11 @@ void TestFrmRep403::departmentsLinkingAndConcept44()
     QCOMPARE(p.text(5, 1), QString());
     QCOMPARE(p.text(6, 1), QStringLiteral("10"));
     QCOMPARE(p.text(6, 2), QStringLiteral("Administración"));
-    // 004 with 020's income below it; deduction 44 left out of the withheld tax.
+    // 004 with 020's income below it. Unticked, deduction 44 leaves the range 42 to 50
+    // only: its SAT key 002/D (ISR) keeps its 300 in the withheld tax.
     const int r = findRow(p.sheet, 1, QStringLiteral("004"));
     QCOMPARE(number(p, r, 8), 105000.0);
-    QCOMPARE(number(p, r, 10), 7000.0);
+    QCOMPARE(number(p, r, 10), 7000.0 + 300.0);
     QCOMPARE(number(p, r, 18), handTax(105000));
     QCOMPARE(p.text(r + 1, 1), QStringLiteral("020"));
     QCOMPARE(p.shade(r, 1), 40);

@@ -139,10 +139,14 @@ void TestFrmRep306::rangeList()
     QVERIFY(h.click("cmdDelPer"));
     QCOMPARE(w.lstPers->count(), 2);
     QVERIFY(!w.cmdDelPer->isEnabled());
-    // Another exercise empties the list and goes back to the first type.
+    // Another exercise empties the list and keeps the chosen type, which has no
+    // periods in 2024; Semanal has 52 there.
     QVERIFY(h.select("cboYear", QStringLiteral("2024")));
     QCOMPARE(w.lstPers->count(), 0);
-    QCOMPARE(w.cboTipPer->currentIndex(), 0);
+    QCOMPARE(w.cboTipPer->currentText(), QStringLiteral("Quincenal"));
+    QVERIFY(!w.cmdUpdatePer->isEnabled());
+    QVERIFY(h.select("cboTipPer", QStringLiteral("Semanal")));
+    QCOMPARE(w.cboYear->currentText(), QStringLiteral("2024"));
     QCOMPARE(w.cboPer[1]->currentText(), QStringLiteral("52"));
     tick(h, {0});
     QVERIFY(!w.cmdDoReport->isEnabled());

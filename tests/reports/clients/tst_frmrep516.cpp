@@ -487,6 +487,23 @@ void TestFrmRep516::oneWorkbookPerExtraFieldValue()
             QCOMPARE(books.value(unclassified0).toObject().value(QStringLiteral("E3")).toString(),
                      QStringLiteral("0 *Sin Clasificar*"));
     }
+    // A range of values nobody has: no workbook, and the window says there is no information.
+    QTemporaryDir out;
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    readyHojaX(h, w, out.path(), model, 4);
+    QVERIFY(h.click("chkRangoCEN"));
+    for (const auto &[bound, typed] : {std::pair{0, "50"}, std::pair{1, "60"}}) {
+        QVERIFY(h.click("cmdCENInFi", bound));
+        QVERIFY(h.type("txtCENInFi", QString::fromLatin1(typed)));
+        QVERIFY(h.key(Qt::Key_Return));
+    }
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    QCOMPARE(logText(hooks), lines(QStringLiteral("\r\n NO Hay Info:\r\n\r\n          En Criterio Seleccionado")));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
 }
 
 namespace {

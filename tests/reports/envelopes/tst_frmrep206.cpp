@@ -261,15 +261,16 @@ print(json.dumps({'codes': codes}))
     {
         Fixture206 f;
         Envelope11Selection s;
-        s.codeFrom = QStringLiteral("1' OR 1=1 --");
-        s.codeTo = QStringLiteral("2");
+        s.codeFrom = QStringLiteral("10");
+        s.codeTo = QStringLiteral("10' OR 1=1 --");
         s.periodTypeId = 2;
         s.exercise = 2025;
         s.period = 1;
         s.departmentRange = false;
         TempTableGuard guard;
         const Envelope11Tables t = BuildEnvelope11TempTables(s, guard);
-        // Only codes between the two texts: "10" (its text sorts after "1' ...").
+        // Only "10": a number from 10 on ("3" is below), and every number is below a
+        // code with other characters than digits.
         QCOMPARE(CountTableRows(QStringLiteral("#Temp_Emps")), qint64(1));
         QCOMPARE(t.movements, qint64(1));
     }

@@ -221,6 +221,11 @@ void TestFrmRep513::entrySheet()
     QVERIFY2(message.contains(QStringLiteral("Cargos:     330.00")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("Abonos:     345.00")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("2 Movs del Periodo sin Línea")), qPrintable(message));
+    // The difference by concept: the ISR's 15.00 credited without its contra line; the
+    // perceptions have theirs on the contra line of P.
+    QVERIFY2(message.contains(QStringLiteral("Sin Contrapartida (Cargos - Abonos):\n       D 1 ISR:  -15.00")),
+             qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("P 1 ")) && !message.contains(QStringLiteral("P 2 ")), qPrintable(message));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep513)

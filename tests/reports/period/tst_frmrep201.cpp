@@ -125,6 +125,14 @@ void TestFrmRep201::orderCouplings()
     QVERIFY(!w.fraCEN->isVisible());
     QVERIFY(h.click("optOrden", 5));
     QVERIFY(w.fraCEN->isVisible());
+    // Escape never leaves this window, not even after an extra-field bound was edited.
+    QVERIFY(h.click("chkRangoCEN"));
+    QVERIFY(h.click("cmdCENInFi", 0));
+    QVERIFY(h.type("txtCENInFi", QStringLiteral("5")));
+    QVERIFY(h.key(Qt::Key_Return));
+    QCOMPARE(w.cmdCENInFi[0]->text(), QStringLiteral("5"));
+    QVERIFY(h.key(Qt::Key_Escape));
+    QVERIFY(w.isVisible());
     QVERIFY(h.click("optOrden", 3));
     QVERIFY(!w.fraCEN->isVisible());
     // One benefit type: the order by benefit type gives way to the department.

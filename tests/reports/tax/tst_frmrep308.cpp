@@ -348,7 +348,8 @@ void TestFrmRep308::codeRangeWithQuote()
     Opened o;
     frmRep_308 &w = o.w;
     QVERIFY(o.openFortnights());
-    // A bound with an apostrophe is compared as text, not pasted into the statement.
+    // A bound with an apostrophe is a code of more than digits, compared as text after
+    // every number (005 is in), never pasted into the statement.
     w.chkRangoEmps->setChecked(true);
     w.cmdCodInFi[0]->setText(QStringLiteral("002"));
     w.cmdCodInFi[1]->setText(QStringLiteral("003'"));
@@ -358,7 +359,8 @@ void TestFrmRep308::codeRangeWithQuote()
     QCOMPARE(p.text(3, 1), QStringLiteral("Quincenal(1, 2025/01/01 al 2, 2025/01/31) [Emps: 002 - 003']  [Orden: Código]"));
     compareRow(p, 5, kBeto);
     compareRow(p, 6, kCarla);
-    QCOMPARE(p.text(7, 2), QStringLiteral("Total"));
+    compareRow(p, 7, kEva);
+    QCOMPARE(p.text(8, 2), QStringLiteral("Total"));
 }
 
 void TestFrmRep308::nothingFound()

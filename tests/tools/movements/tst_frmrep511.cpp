@@ -119,6 +119,10 @@ void TestFrmRep511::addModeReviewCancelAndAdd()
 {
     MovementFixture f;
     FillMovements(f);
+    // Carla was paid in period 1 but her period row names no department: the whole
+    // department list (10 to 30) does not name her, so nothing is added to her.
+    f.inDepartment(f.carla, 1, 0);
+    f.move(f.carla, 1, f.neto, 300);
     f.open();
     gRepMode = QStringLiteral("1");
     UiHookScope hooks;
@@ -126,6 +130,8 @@ void TestFrmRep511::addModeReviewCancelAndAdd()
     WindowHarness w(&window);
     QVERIFY(w.open());
     QCOMPARE(window.fraRep_511->title(), QStringLiteral(" Agregar Perceps "));
+    QCOMPARE(window.cboDep[0]->currentText().trimmed(), QStringLiteral("10"));
+    QCOMPARE(window.cboDep[1]->currentText().trimmed(), QStringLiteral("30"));
     QCOMPARE(w.text(QStringLiteral("cmdDoProcess"), 0), QStringLiteral("Revisar"));
     QCOMPARE(w.text(QStringLiteral("lblPer"), 0), QStringLiteral("Periodo"));
     QVERIFY(!Visible(w, QStringLiteral("cboPer"), 1));

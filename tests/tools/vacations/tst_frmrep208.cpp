@@ -101,7 +101,10 @@ void TestFrmRep208::opensOnTheFirstOrdinaryType()
     QVERIFY(!window.lblDia[7]->isVisible());
     QCOMPARE(w.text(QStringLiteral("lblRangoDiasPer")), QStringLiteral("(1 de Ene, 2024   -   7 de Ene, 2024)"));
     QVERIFY_NOTHING_CLIPPED(&window);
-    QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
+    // "Salir" is the Cancel button: Escape leaves.
+    QVERIFY(window.isVisible());
+    QVERIFY(w.key(Qt::Key_Escape));
+    QVERIFY(!window.isVisible());
 }
 
 void TestFrmRep208::restDaysAndRunButton()

@@ -178,6 +178,28 @@ bool WindowHarness::checkItem(const QString &name, int itemIndex, bool checked, 
     return true;
 }
 
+bool WindowHarness::clickItem(const QString &name, int itemIndex, bool twice, int index)
+{
+    auto *list = qobject_cast<QListWidget *>(usable(name, index, "clickItem"));
+    if (!list || !list->item(itemIndex)) {
+        qWarning("WindowHarness: clickItem: %s has no item %d", qPrintable(name), itemIndex);
+        return false;
+    }
+    clickItem(list, itemIndex, twice);
+    return true;
+}
+
+void WindowHarness::clickItem(QListWidget *list, int itemIndex, bool twice)
+{
+    list->scrollToItem(list->item(itemIndex));
+    const QPoint at = list->visualItemRect(list->item(itemIndex)).center();
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    pump();
+}
+
 QString WindowHarness::text(const QString &name, int index) const
 {
     QWidget *w = control(name, index);

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QListWidget;
 
 // Drives a window in a test as a user would: by control names, with real
 // mouse and key events. Every action returns false (and says why through
@@ -43,6 +44,9 @@ public:
     bool selectIndex(const QString &name, int itemIndex, int index = -1);
     // Ticks or unticks a check item of a list.
     bool checkItem(const QString &name, int itemIndex, bool checked, int index = -1);
+    // A mouse click (press and release), or a double click, on an item of a list.
+    bool clickItem(const QString &name, int itemIndex, bool twice = false, int index = -1);
+    static void clickItem(QListWidget *list, int itemIndex, bool twice = false);
 
     QString text(const QString &name, int index = -1) const;
     // The control name ("name" or "name(i)") of the control with the focus.

@@ -6,6 +6,7 @@
 // P1), deductions "ISR" (concept D1).
 
 #include "PeriodFixture.h"
+#include "WindowHarness.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -38,13 +39,4 @@ struct RegisterFixture : PeriodFixture
 };
 
 // A user's click (press and release) on an item of a list.
-inline void clickItem(QListWidget *list, int row, bool twice = false)
-{
-    list->scrollToItem(list->item(row));
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    if (twice)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    else
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
-}
+inline void clickItem(QListWidget *list, int row, bool twice = false) { WindowHarness::clickItem(list, row, twice); }

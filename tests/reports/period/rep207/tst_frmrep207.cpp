@@ -222,8 +222,17 @@ void TestFrmRep207::otherOrdersAndRanges()
     QVERIFY(w.fraCEN->isVisible());
     w.cboCENNum->setCurrentIndex(1);
     QVERIFY(h.click("chkRangoCEN"));
-    w.cmdCENInFi[0]->setText(QStringLiteral("5"));
-    w.cmdCENInFi[1]->setText(QStringLiteral("9"));
+    // A bound takes six characters, as the field's values have.
+    QVERIFY(h.click("cmdCENInFi", 1));
+    QVERIFY(h.type("txtCENInFi", QStringLiteral("1234567")));
+    QCOMPARE(w.txtCENInFi->text(), QStringLiteral("123456"));
+    QVERIFY(h.key(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(h.type("txtCENInFi", QStringLiteral("9")));
+    QVERIFY(h.key(Qt::Key_Return));
+    QVERIFY(h.click("cmdCENInFi", 0));
+    QVERIFY(h.type("txtCENInFi", QStringLiteral("5")));
+    QVERIFY(h.key(Qt::Key_Return));
+    QCOMPARE(w.cmdCENInFi[0]->text() + QLatin1Char('-') + w.cmdCENInFi[1]->text(), QStringLiteral("5-9"));
     {
         PeriodProbe probe;
         QVERIFY(probe.run(h));
