@@ -2,6 +2,7 @@
 
 #include "XlDrawingAnchors.h"
 #include "XlModel.h"
+#include "WorkPulse.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,11 +107,13 @@ public:
             QFile::remove(fi.absoluteFilePath());
             throw;
         }
-        const lxw_error err = workbook_close(m_wb);
+        // Compressing a big sheet takes seconds in one call: the run's window keeps answering.
+        lxw_error err = LXW_NO_ERROR;
+        workpulse::runBeating([&] { err = workbook_close(m_wb); });
         if (err != LXW_NO_ERROR)
             throw XlException(QStringLiteral("No se pudo guardar \"%1\": %2").arg(m_path, QString::fromUtf8(lxw_strerror(err))));
         try {
-            xlPlacePictures(fi.absoluteFilePath(), m_pictureLayouts);
+            workpulse::runBeating([&] { xlPlacePictures(fi.absoluteFilePath(), m_pictureLayouts); });
         } catch (...) {
             QFile::remove(fi.absoluteFilePath());
             throw;
@@ -475,6 +478,7 @@ private:
         // Row by row: the streaming writer needs it, and chains of formulas down the sheet
         // then evaluate shallowly.
         for (int r = 1; r <= int(rows.size()); ++r) {
+            workpulse::beat();
             const XlRowData &rd = rows[r - 1];
             // A fitted row carries the height of its content as it is now.
             const double height = rd.height == kRowFitted ? XlRange(sheet, {r, 1, r, 1}).rowHeight() : rd.height;
