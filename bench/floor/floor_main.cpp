@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <qrencode.h>
 
@@ -227,9 +228,53 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
     }
 }
 
+// The worst stretch during one run without a turn of the event loop: a timer due at every
+// turn records when the loop ran, from the press of the run button to the end of its handler
+// (the saved workbook, the closing message answered by the hooks).
+struct PumpDelays
+{
+    double worstMs = 0;
+    int turns = 0;
+    double runMs = 0;
+};
+
+PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QString &work)
+{
+    const QString runFolder = QDir(work).filePath(QStringLiteral("run"));
+    QDir(runFolder).removeRecursively();
+    copyStandIn(demo, runFolder);
+    UiTestHooks::reset();
+    PumpDelays d;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    QTimer turn;
+    turn.setTimerType(Qt::PreciseTimer);
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        d.worstMs = std::max(d.worstMs, (now - last) / 1e6);
+        last = now;
+        ++d.turns;
+    });
+    runReport(report, runFolder, work, [&](bool on) {
+        if (on) {
+            clock.start();
+            last = 0;
+            turn.start();
+        } else {
+            const qint64 now = clock.nsecsElapsed();
+            d.worstMs = std::max(d.worstMs, (now - last) / 1e6);
+            d.runMs = now / 1e6;
+            turn.stop();
+        }
+    });
+    return d;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]\n"
+                         "       bench_floor pumps [--demo DIR] [REPORT...]\n"
                          "       bench_floor replay LOG FOLDER\n"
                          "       bench_floor write BOOK.xlsx [OUT.xlsx]\n"
                          "reports:");
@@ -271,6 +316,9 @@ int main(int argc, char **argv)
             return 0;
         }
 
+        const bool pumps = !args.isEmpty() && args[0] == QLatin1String("pumps");
+        if (pumps)
+            args.removeFirst();
         QString demo;
         QString keep;
         int runs = 3;
@@ -293,6 +341,17 @@ int main(int argc, char **argv)
             std::printf("big demo generated in %s (%.1f s)\n", qPrintable(demo), clock.elapsed() / 1000.0);
         }
         UiTestHooks::enable();
+        if (pumps) {
+            std::printf("%-8s %10s %10s %8s\n", "report", "worst ms", "run ms", "turns");
+            for (const FloorReport &report : floorReports()) {
+                if (!wanted.isEmpty() && !wanted.contains(report.name))
+                    continue;
+                const PumpDelays d = measurePumps(report, demo, tmp.path());
+                std::printf("%-8s %10.1f %10.1f %8d\n", qPrintable(report.name), d.worstMs, d.runMs, d.turns);
+                std::fflush(stdout);
+            }
+            return 0;
+        }
 
         std::printf("%-8s %8s %7s %7s %7s %6s | %8s %7s %7s %6s | %s\n", "report", "report s", "SQL s", "write s",
                     "floor s", "ratio", "CPU rep", "CPU SQL", "CPU wr", "ratio", "statements / rows read / cells");

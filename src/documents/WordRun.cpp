@@ -65,9 +65,11 @@ void StartWordDocument(ReportRun &run, const WordPage &page)
 
 void DeliverWordDocument(ReportRun &run, const QString &title)
 {
-    run.deliver([title] {
-        word::HandOverDocument(*gWordDoc, gAppPath, title);
-        release();
-    });
+    run.deliver(
+        [title] {
+            word::HandOverDocument(*gWordDoc, gAppPath, title);
+            release();
+        },
+        {});
 }
 

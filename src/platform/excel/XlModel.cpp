@@ -4,6 +4,7 @@
 #include "XlPageModel.h"
 #include "XlReader.h"
 #include "XlWriter.h"
+#include "WorkPulse.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -460,6 +461,17 @@ XlWorksheet *XlWorksheet::copy(XlWorksheet *before, XlWorksheet *after)
     return m_book->copyWorksheet(this, before, after);
 }
 
+void XlWorksheet::copyLayout(const XlWorksheet &from)
+{
+    if (from.m_book != m_book)
+        throw XlException(QStringLiteral("El formato de una hoja sólo se toma dentro del mismo libro"));
+    m_page = from.m_page;
+    m_cols = from.m_cols;
+    m_defaultRowHeight = from.m_defaultRowHeight;
+    m_hasSheetStyle = from.m_hasSheetStyle;
+    m_sheetStyle = from.m_sheetStyle;
+}
+
 const XlCell *XlWorksheet::cellAt(int row, int col) const
 {
     if (row < 1 || col < 1 || row > int(m_rows.size())) return nullptr;
@@ -482,6 +494,8 @@ XlCell &XlWorksheet::cellRef(int row, int col)
 {
     if (row < 1 || row > Xl::MaxRows || col < 1 || col > Xl::MaxCols)
         throw XlException(QStringLiteral("Celda fuera de la hoja: fila %1, columna %2").arg(row).arg(col));
+    // Filling a sheet is the long part of many runs.
+    workpulse::beat();
     if (row > int(m_rows.size())) m_rows.resize(row);
     auto &cells = m_rows[row - 1].cells;
     if (col > int(cells.size())) {

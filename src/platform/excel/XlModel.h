@@ -387,6 +387,9 @@ public:
     void remove();                                   // Worksheet.Delete
     // Before or after a sheet of the same book; with neither, into a new workbook (as Excel).
     XlWorksheet *copy(XlWorksheet *before = nullptr, XlWorksheet *after = nullptr);
+    // Takes the page setup, the columns and the sheet-wide format and row height of `from`
+    // (same workbook), none of its cells: a further sheet that prints as `from` does.
+    void copyLayout(const XlWorksheet &from);
 
     // Selection state of the sheet's window.
     XlArea selection() const { return m_selection; }

@@ -2,6 +2,7 @@
 
 #include "XlDrawingAnchors.h"
 #include "XlModel.h"
+#include "WorkPulse.h"
 
 #include "WholeFile.h"
 
@@ -113,11 +114,18 @@ public:
             workbook_close(m_wb);
             throw;
         }
-        errno = 0;
-        const lxw_error err = workbook_close(m_wb);
-        if (err != LXW_NO_ERROR) throw notSaved(files::writeFailureReason(fi.absolutePath(), errno));
+        // Compressing a big sheet takes seconds in one call: the run's window keeps answering.
+        // errno is read inside the work: it may run on a thread of its own.
+        lxw_error err = LXW_NO_ERROR;
+        int closeErrno = 0;
+        workpulse::runBeating([&] {
+            errno = 0;
+            err = workbook_close(m_wb);
+            closeErrno = errno;
+        });
+        if (err != LXW_NO_ERROR) throw notSaved(files::writeFailureReason(fi.absolutePath(), closeErrno));
         try {
-            xlPlacePictures(out.tempPath(), m_pictureLayouts);
+            workpulse::runBeating([&] { xlPlacePictures(out.tempPath(), m_pictureLayouts); });
         } catch (const XlException &e) {
             throw XlException(QString(e.message()).replace(out.tempPath(), m_path));
         }
@@ -487,6 +495,7 @@ private:
         // Row by row: the streaming writer needs it, and chains of formulas down the sheet
         // then evaluate shallowly.
         for (int r = 1; r <= int(rows.size()); ++r) {
+            workpulse::beat();
             const XlRowData &rd = rows[r - 1];
             // A fitted row carries the height of its content as it is now.
             const double height = rd.height == kRowFitted ? XlRange(sheet, {r, 1, r, 1}).rowHeight() : rd.height;

@@ -3,6 +3,7 @@
 #include "Driver.h"
 #include "OdbcDriver.h"
 #include "SqliteDriver.h"
+#include "WorkPulse.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,6 +250,8 @@ void Recordset::MoveNext()
     if (m_pos >= m_data->rowCount())
         throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     ++m_pos;
+    // A report's loop over rows is long work between its own progress steps.
+    workpulse::beat();
 }
 
 void Recordset::MoveFirst()

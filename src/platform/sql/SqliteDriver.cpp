@@ -1,6 +1,7 @@
 #include "SqliteDriver.h"
 
 #include "SqliteFunctions.h"
+#include "WorkPulse.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -345,7 +346,17 @@ void SqliteDriver::setStatementLog(StatementLog log) { statementLog() = std::mov
 int progressHandler(void *p)
 {
     auto *d = static_cast<SqliteDriver *>(p);
-    return d->m_deadlineMs > 0 && d->m_timer.elapsed() > d->m_deadlineMs ? 1 : 0;
+    if (d->m_deadlineMs > 0 && d->m_timer.elapsed() > d->m_deadlineMs)
+        return 1;
+    // A long statement or a long read keeps the run's window answering. Nothing may leave
+    // through SQLite's frames; a statement sent from inside the beat is refused (prepare).
+    d->m_inBeat = true;
+    try {
+        workpulse::beatNow();
+    } catch (...) {
+    }
+    d->m_inBeat = false;
+    return 0;
 }
 
 QString SqliteDriver::resolveFolder(const QString &folder, const QString &base)
@@ -467,6 +478,9 @@ void SqliteDriver::exec(const QString &sqlText)
 
 sqlite3_stmt *SqliteDriver::prepare(const QString &sqlText)
 {
+    // SQLite forbids using a connection from inside its own progress handler.
+    if (m_inBeat)
+        throw Error(QStringLiteral("La conexión está ocupada con otra instrucción."));
     const QByteArray u = sqlText.toUtf8();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &st, nullptr) != SQLITE_OK || !st) {

@@ -85,6 +85,7 @@ private:
     QHash<QString, ColumnTypes> m_columnTypes;   // by schema and table
     QElapsedTimer m_timer;
     qint64 m_deadlineMs = 0;
+    bool m_inBeat = false;   // the progress handler is running the work pulse
     friend int progressHandler(void *);
 };
 

@@ -6,6 +6,7 @@
 #include "MsgBox.h"
 #include "WindowPlacement.h"
 #include "ShellDialogs.h"
+#include "WorkPulse.h"
 
 #include <QProgressBar>
 #include <QWidget>
@@ -13,6 +14,8 @@
 namespace {
 bool running = false;
 constexpr qint64 kPumpEveryMs = 50;
+// The longest stretch of work below the run without turning the event loop.
+constexpr int kBeatEveryMs = 100;
 
 // Sets the bar without the immediate repaint QProgressBar does on its own: the
 // change is painted with the rest of the window by the next pump or event loop.
@@ -63,33 +66,45 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     running = true;
     m_failure.clear();
     m_deliver = nullptr;
+    m_save = nullptr;
     m_discard = nullptr;
     m_nothing = false;
+    m_sized = false;
     // Cleared before the busy look pumps events: an abort answered in that pump
     // belongs to this run and must not be forgotten.
     gAbort = false;
     // At 0 before it is shown, so that the busy look paints the bar as the first steps
     // find it and a first setProgressMax has nothing to repaint.
-    if (m_controls.progress)
-        setBarQuietly(m_controls.progress, m_controls.progress->maximum(), 0);
+    if (m_controls.progress) {
+        m_barMax = qMax(m_controls.progress->maximum(), 1);
+        setBarQuietly(m_controls.progress, m_barMax, 0);
+    }
     SetHourglass(true);
     SetFormBusy(true, m_controls.runButton, m_controls.animation);
     m_lastPump.invalidate();
-    try {
-        body(*this);
-    } catch (const std::exception &e) {
-        m_failure = textOf(e);
-    } catch (...) {
-        m_failure = QStringLiteral("Error sin descripción");
+    workpulse::install([this] { beat(); }, kBeatEveryMs);
+    const auto guarded = [this](const std::function<void()> &part) {
+        try {
+            part();
+        } catch (const std::exception &e) {
+            if (m_failure.isEmpty())
+                m_failure = textOf(e);
+        } catch (...) {
+            if (m_failure.isEmpty())
+                m_failure = QStringLiteral("Error sin descripción");
+        }
+    };
+    guarded([&] { body(*this); });
+    guarded([&] { m_tables.dropAll(); });
+    if (m_failure.isEmpty() && m_save) {
+        // Saving is long work too; an abort asked now cannot take back what was written.
+        if (m_controls.progress)
+            showBusyBar();
+        guarded(m_save);
     }
-    try {
-        m_tables.dropAll();
-    } catch (const std::exception &e) {
-        if (m_failure.isEmpty())
-            m_failure = textOf(e);
-    }
+    workpulse::uninstall();
     if (m_controls.progress)
-        setBarQuietly(m_controls.progress, m_controls.progress->maximum(), 0);
+        setBarQuietly(m_controls.progress, m_barMax, 0);
     // No pump here: the idle look is painted once, by the next event loop that runs
     // (the log window's, or the window's own when the press has been handled), and
     // the hand-over does not wait for it.
@@ -98,6 +113,21 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     running = false;
     finish();
     return m_failure.isEmpty();
+}
+
+void ReportRun::beat()
+{
+    if (!m_sized && m_controls.progress)
+        showBusyBar();
+    DoEvents();
+    m_lastPump.start();
+}
+
+void ReportRun::showBusyBar()
+{
+    // A bar without a maximum moves by itself: work is going on, its length unknown.
+    if (m_controls.progress->maximum() != 0)
+        m_controls.progress->setRange(0, 0);
 }
 
 void ReportRun::finish()
@@ -134,6 +164,9 @@ void ReportRun::createTempTable(const QString &shortName, const QString &selectI
 
 void ReportRun::setProgressMax(int max)
 {
+    m_sized = true;
+    m_movedOnce = false;
+    m_barMax = qMax(max, 1);
     if (QProgressBar *bar = m_controls.progress) {
         // A bar back from an earlier stage shows its reset at once (work may come before
         // the first step); one already at 0 looks the same and waits for that step.
@@ -147,8 +180,12 @@ void ReportRun::setProgressMax(int max)
 
 bool ReportRun::step(int value)
 {
-    if (m_lastPump.isValid() && m_lastPump.elapsed() < kPumpEveryMs)
+    // The first work done shows at once, whatever the throttle: the bar leaves 0 as soon as
+    // something was written.
+    const bool firstDone = value > 0 && !m_movedOnce;
+    if (m_lastPump.isValid() && m_lastPump.elapsed() < kPumpEveryMs && !firstDone)
         return gAbort;
+    m_movedOnce = m_movedOnce || value > 0;
     if (m_controls.progress)
         m_controls.progress->setValue(qMin(value, m_controls.progress->maximum()));
     DoEvents();
@@ -161,6 +198,14 @@ bool ReportRun::abortRequested() { return gAbort; }
 void ReportRun::deliver(std::function<void()> handOver)
 {
     m_deliver = std::move(handOver);
+    m_save = nullptr;
+    m_nothing = false;
+}
+
+void ReportRun::deliver(std::function<void()> save, std::function<void()> afterwards)
+{
+    m_save = std::move(save);
+    m_deliver = afterwards ? std::move(afterwards) : [] {};
     m_nothing = false;
 }
 
@@ -170,6 +215,7 @@ void ReportRun::nothingProduced(const QString &text, const QString &title)
     m_nothingText = text;
     m_nothingTitle = title;
     m_deliver = nullptr;
+    m_save = nullptr;
 }
 
 void ReportRun::onFailure(std::function<void()> discard) { m_discard = std::move(discard); }

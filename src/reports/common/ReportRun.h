@@ -60,8 +60,11 @@ public:
 
     void setProgressMax(int max);
     // True when abort was asked. Shows value and turns the event loop at most every
-    // 50 ms (the first step after setProgressMax always): repainting the bar for each
-    // row would cost more than the row.
+    // 50 ms (the first step after setProgressMax and the first above 0 always):
+    // repainting the bar for each row would cost more than the row. Between steps,
+    // and before the first maximum, the long work of the layers below (statements,
+    // reading, filling and saving sheets) turns the event loop too, at most every
+    // 100 ms of work; until a maximum is set the bar shows that work is going on.
     bool step(int value);
     static bool abortRequested();
 
@@ -69,6 +72,10 @@ public:
     // produced output handed to the user, or the log window saying why nothing
     // was produced. The last call wins.
     void deliver(std::function<void()> handOver);
+    // The same in two parts: save (saving and handing over) while the window is still busy
+    // and answering, as the rest of the run; then afterwards (a closing message) once it is
+    // idle. A failure of save is the run's failure.
+    void deliver(std::function<void()> save, std::function<void()> afterwards);
     void nothingProduced(const QString &text, const QString &title = ReportNotGeneratedTitle());
 
     // Called when the run failed, before the message: drop half-made output.
@@ -81,14 +88,20 @@ public:
 
 private:
     void finish();
+    void beat();
+    void showBusyBar();
 
     Controls m_controls;
     TempTableGuard m_tables;
     std::function<void()> m_deliver;
+    std::function<void()> m_save;
     std::function<void()> m_discard;
     QString m_nothingText;
     QString m_nothingTitle;
     bool m_nothing = false;
     QString m_failure;
     QElapsedTimer m_lastPump;   // invalid: the next step shows
+    bool m_sized = false;       // the bar has a maximum of this run
+    bool m_movedOnce = false;   // a step above 0 was shown since the last maximum
+    int m_barMax = 100;         // the bar's last maximum, given back at the end of the run
 };

@@ -2,8 +2,10 @@
 
 #include "ExcelCellHelpers.h"
 #include "ReportRun.h"
+#include "RunOutcome.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
+#include "XlModel.h"
 
 namespace {
 void release()
@@ -40,14 +42,20 @@ void ReleaseWorkbook() { release(); }
 void DeliverWorkbook(ReportRun &run, const QString &title, bool aborted, int lastRow, int bannerColumn,
                      std::function<void()> afterwards)
 {
-    run.deliver([title, aborted, lastRow, bannerColumn, afterwards] {
-        gXlApp->setVisible(true);
-        gXlSheet->select();
-        if (aborted)
-            WriteAbortedBanner(lastRow + 2, bannerColumn, 0, 0, QStringLiteral("Reporte ABORTADO"));
-        XlHandOver::handOver(*gXlBook, title);
+    // An aborted run that wrote nothing on its sheet has nothing to hand over.
+    if (aborted && gXlSheet->usedArea().r1 == 0) {
         release();
-        if (afterwards)
-            afterwards();
-    });
+        run.nothingProduced(AbortedBeforeOutputText());
+        return;
+    }
+    run.deliver(
+        [title, aborted, lastRow, bannerColumn] {
+            gXlApp->setVisible(true);
+            gXlSheet->select();
+            if (aborted)
+                WriteAbortedBanner(qMin(lastRow + 2, Xl::MaxRows), bannerColumn, 0, 0, QStringLiteral("Reporte ABORTADO"));
+            XlHandOver::handOver(*gXlBook, title);
+            release();
+        },
+        afterwards);
 }

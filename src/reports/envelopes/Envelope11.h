@@ -7,6 +7,7 @@
 #include "EnvelopeDefaults.h"
 #include "ReceiptXml.h"
 #include "ReceiptXmlSources.h"
+#include "EnvelopeRun.h"
 #include "EnvelopeWriter.h"
 
 #include <QDate>
@@ -112,6 +113,10 @@ struct Envelope11Receipt
 // from the payroll tables.
 Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &row, const Envelope11Context &cx);
 
+// "CFDI 4.0 con Complemento de Nómina 1.2" (or 3.3) for a stamped receipt the 1.1 layout cannot
+// print; empty for a 1.1 receipt.
+QString ReceiptLayoutNot11(const QString &xml);
+
 // The 1.1 complement's perception and deduction elements, found as text ("<nomina:Percepcion "
 // ... "/>"). A deduction's amount is its taxed plus its exempt part, as for perceptions; lines
 // whose amount is 0 are left out.
@@ -159,14 +164,8 @@ struct Envelope11RunOptions
     bool hasDocumentStore = false;
 };
 
-struct Envelope11RunResult
-{
-    qint64 movements = 0;
-    int receipts = 0, envelopes = 0, fromXml = 0;
-    qint32 nextConsecutive = 1;
-    bool aborted = false;       // by the user, or "No" after a failed block
-    int lastRow = 0;
-};
+// The same outcome as the 1.2 run's; `aborted` is also set by "No" after a failed block.
+using Envelope11RunResult = EnvelopeRunResult;
 
 // `step` is called before each pass (receipts done, their count); true stops the run.
 // `retry` is asked when writing a block fails (the error's text): true writes it again,

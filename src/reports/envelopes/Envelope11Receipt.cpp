@@ -5,6 +5,8 @@
 #include "ReceiptXmlSources.h"
 #include "SqlText.h"
 
+#include <stdexcept>
+
 namespace {
 
 QDate OrRefDate(const QDate &d) { return d.isValid() ? d : gRefDate; }
@@ -152,6 +154,16 @@ QString StampOriginalString10(const ReceiptXmlValues11 &v)
            QLatin1Char('|') + v[30] + QStringLiteral("||");
 }
 
+QString ReceiptLayoutNot11(const QString &xml)
+{
+    // The payroll complement 1.2 (namespace of the tax authority's published schema) came with
+    // CFDI 3.3 and is the only one CFDI 4.0 takes; the 1.1 layout reads neither.
+    if (!xml.contains(QLatin1String("http://www.sat.gob.mx/nomina12")))
+        return QString();
+    const bool cfdi40 = xml.contains(QLatin1String("http://www.sat.gob.mx/cfd/4\""));
+    return (cfdi40 ? QStringLiteral("CFDI 4.0") : QStringLiteral("CFDI 3.3")) + QStringLiteral(" con Complemento de Nómina 1.2");
+}
+
 Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelope11Context &cx)
 {
     auto t = [&](const char *name) { return rs.Fields(QLatin1String(name)).text(); };
@@ -173,6 +185,12 @@ Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelop
                                ? (cx.documents ? cx.documents->text(key, xml) : LoadXmlTextFromADD(cx.companyGuid, key, xml))
                                : LoadXmlTextFromFolder(cx.root, cx.companyGuid, key, xml);
         if (found) {
+            // Printed here it would come out half empty and with a wrong net, yet called a CFDI.
+            if (const QString layout = ReceiptLayoutNot11(xml); !layout.isEmpty())
+                throw std::runtime_error(QStringLiteral("El recibo del empleado %1 (UUID %2) es un %3: este sobre (1.1) no lo "
+                                                        "puede imprimir.\r\n Imprímalo en la ventana \"Sobre Recibo XML 1.2\".")
+                                             .arg(t("CodEmp").trimmed(), uuid, layout)
+                                             .toStdString());
             ParseReceiptXml(xml, v);
             r.xmlRead = !v[kXmlSealIndex].isEmpty();
             if (cx.hasDocumentStore) {

@@ -22,6 +22,11 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
     result.movements = tables.movements;
     if (tables.movements <= 0)
         return result;
+    // An abort answered while the tables were built stops the run before any envelope.
+    if (gAbort) {
+        result.aborted = true;
+        return result;
+    }
 
     PrepareEnvelope11Workbook(book);
     XlWorksheet &out = *book.worksheet(1);
@@ -43,6 +48,7 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
 
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + EnvelopeOrderKey(o.selection.order));
     const int count = rs.RecordCount();
+    result.count = count;
     if (count <= 0)
         return result;
 
@@ -99,19 +105,10 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
             k = (lines + kConceptRows - 1) / kConceptRows;
             const QString number = QStringLiteral("%1").arg(consecutive, 5, 10, QLatin1Char('0'));
             for (int b = 1; b <= k && !result.aborted; ++b) {
-                for (;;) {
-                    try {
-                        writer.write(b, k, r, number);
-                        ++result.envelopes;
-                        break;
-                    } catch (const std::exception &e) {
-                        // "No" ends the run with the envelopes written so far.
-                        if (!retry || !retry(QString::fromUtf8(e.what()))) {
-                            result.aborted = true;
-                            break;
-                        }
-                    }
-                }
+                if (WriteBlockOrAsk([&] { writer.write(b, k, r, number); }, retry))
+                    ++result.envelopes;
+                else
+                    result.aborted = true;
             }
         }
         if (result.aborted)
@@ -122,6 +119,7 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
     }
     result.nextConsecutive = consecutive;
     result.lastRow = writer.outputPosition();
+    result.lastSheet = &writer.outputSheet();
     out.cells(1, 1).select();
     return result;
 }

@@ -122,14 +122,14 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
     }
 
     const int B = startBlock();
-    auto cell = [&](int blockRow, int col) { return m_out.cells(B + blockRow - 1, col); };
+    auto cell = [&](int blockRow, int col) { return out().cells(B + blockRow - 1, col); };
     auto text = [&](int blockRow, int col, const QString &t) { EnvelopeSheetWriter::text(B + blockRow - 1, col, t); };
 
     text(1, 9, (r.documentState == 4 ? QStringLiteral("**CANCELADO**   ") : QString()) +
                    (r.xmlRead ? QStringLiteral("CFDI de Nómina") : QStringLiteral("Recibo")) + QLatin1Char(' ') + consecutive +
                    QStringLiteral(" (%1/%2)").arg(block).arg(blocks));
     if (!r.xmlRead || r.documentState == 4) {
-        XlRange title = m_out.range(cell(1, 9), cell(1, 10));
+        XlRange title = out().range(cell(1, 9), cell(1, 10));
         title.interior().setColorIndex(r.documentState == 4 ? 17 : 3);
         title.interior().setPattern(Xl::Solid);
     }

@@ -12,8 +12,22 @@
 #include "SqlText.h"
 #include "XlModel.h"
 
+bool WriteBlockOrAsk(const std::function<void()> &write, const std::function<bool(const QString &)> &retry)
+{
+    for (;;) {
+        try {
+            write();
+            return true;
+        } catch (const std::exception &e) {
+            if (!retry || !retry(QString::fromUtf8(e.what())))
+                return false;
+        }
+    }
+}
+
 EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptions &o, TempTableGuard &guard,
-                                        const std::function<bool(int, int)> &step)
+                                        const std::function<bool(int, int)> &step,
+                                        const std::function<bool(const QString &)> &retry)
 {
     EnvelopeRunResult result;
     result.nextConsecutive = o.consecutive;
@@ -21,6 +35,11 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
     result.movements = tables.movements;
     if (tables.movements <= 0)
         return result;
+    // An abort answered while the tables were built stops the run before any envelope.
+    if (gAbort) {
+        result.aborted = true;
+        return result;
+    }
 
     PrepareEnvelopeWorkbook(book);
     XlWorksheet &out = *book.worksheet(1);
@@ -62,6 +81,7 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") +
                                            (o.periodsTogether ? key + QStringLiteral(",NumPer") : QStringLiteral("NumPer,") + key));
     const int count = rs.RecordCount();
+    result.count = count;
     if (count <= 0)
         return result;
 
@@ -112,6 +132,7 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
         for (int copy = 0; copy < (o.twoCopies ? 2 : 1); ++copy) {
             ReceiptXmlValues12 v;
             bool xmlRead = false;
+            bool netIsTotal = false;   // the net is the CFDI's Total, which counts the lines paid in kind
             ReceiptConceptArrays xmlLines;
             if (!documentKey.isEmpty() && !row.uuid.isEmpty()) {
                 // The text as LoadXmlFromADD and LoadXmlFromFolder fetch it, then read once:
@@ -131,7 +152,10 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
                             v[12] = QString::number(row.numPer);
                             v[20] = SalaryTypeWord(row.baseCotIMSS);
                             v[36] = v[44];
+                            netIsTotal = true;
                         }
+                    } else {
+                        netIsTotal = v[36].trimmed().isEmpty();
                     }
                 }
             }
@@ -147,7 +171,9 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
                 concepts = std::move(xmlLines);
                 tablesRead.inKindLines(employeeId, periodId, concepts);
                 tablesRead.installments(employeeId, periodId, concepts);
-                net = ReceiptNetAmount(v);
+                // The Total counts what is paid in kind, which the envelope's totals leave out:
+                // its net is then what those totals leave, so that every envelope adds up.
+                net = netIsTotal ? PrintedNet(concepts) : ReceiptNetAmount(v);
                 ++result.fromXml;
             } else {
                 tablesRead.movements(employeeId, periodId, concepts, net);
@@ -155,20 +181,27 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
             const int lines = int(std::max(concepts.perceptions.size(), concepts.deductions.size()));
             const int k = (lines + n - 1) / n;
             const QString number = QStringLiteral("%1").arg(consecutive, 4, 10, QLatin1Char('0'));
-            for (int i = 1; i <= k; ++i) {
+            for (int i = 1; i <= k && !result.aborted; ++i) {
                 EnvelopeBlock b{.block = i, .blocks = k, .texts = &v, .concepts = &concepts, .net = net, .xmlRead = xmlRead,
                                 .documentState = state, .twoCopies = o.twoCopies, .oblig108 = tables.oblig108,
                                 .employeeId = employeeId, .periodId = periodId, .consecutive = number};
-                writer.write(b);
-                ++result.envelopes;
+                if (WriteBlockOrAsk([&] { writer.write(b); }, retry))
+                    ++result.envelopes;
+                else
+                    result.aborted = true;
             }
+            if (result.aborted)
+                break;
             if (copy + 1 == (o.twoCopies ? 2 : 1) && k > 0)
                 ++consecutive;
         }
+        if (result.aborted)
+            break;
         ++result.receipts;
     }
     result.nextConsecutive = consecutive;
     result.lastRow = writer.outputPosition();
+    result.lastSheet = &writer.outputSheet();
     out.cells(1, 1).select();
     return result;
 }

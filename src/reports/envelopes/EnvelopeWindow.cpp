@@ -1,6 +1,7 @@
 #include "EnvelopeWindow.h"
 
 #include "AltXmlFolder.h"
+#include "EnvelopeRun.h"
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "MsgBox.h"
@@ -213,20 +214,56 @@ std::function<bool(int, int)> EnvelopeWindow::runStep(ReportRun &run)
     };
 }
 
-void EnvelopeWindow::deliverEnvelopes(ReportRun &run, const QString &title, bool aborted, qint64 movements, int lastRow,
-                                      qint32 nextConsecutive)
+void EnvelopeWindow::deliverEnvelopes(ReportRun &run, const QString &title, const EnvelopeRunResult &r)
 {
-    if (movements <= 0) {
-        gXlSheet = nullptr;
-        gXlBook = nullptr;
-        gXlApp.reset();
+    if (r.movements <= 0 || (r.aborted && r.envelopes == 0)) {
+        ReleaseWorkbook();
+        if (r.movements > 0)
+            run.nothingProduced(AbortedBeforeOutputText());
+        return;
+    }
+    if (r.aborted) {
+        // A partial set must not pass for a whole one: marked after its last envelope, said so
+        // at the end, and the number left where it was (the set is to be made again).
+        gXlSheet = r.lastSheet ? r.lastSheet : gXlBook->worksheet(1);
+        DeliverWorkbook(run, title, true, r.lastRow, 2, [this, text = PartialEnvelopesText(r.receipts, r.count)] {
+            MsgBox(text, vbExclamation | vbOKOnly, m_frame->title().trimmed());
+        });
         return;
     }
     gXlSheet = gXlBook->worksheet(1);
-    DeliverWorkbook(run, title, aborted, lastRow, 2, [this, next = consecutiveText(nextConsecutive)] {
+    DeliverWorkbook(run, title, false, r.lastRow, 2, [this, next = consecutiveText(r.nextConsecutive)] {
         txtNumCscIni->setMaxLength(qMax(5, int(next.size())));
         txtNumCscIni->setText(next);
     });
+}
+
+bool AskRetryBlock(const QString &error)
+{
+    const QString text = QStringLiteral("Se produjo el siguiente Error:\r\n\r\n") + QString(10, QLatin1Char(' ')) + error +
+                         QStringLiteral("\r\n\r\n") + QString(40, QLatin1Char(' ')) + QStringLiteral("¿Reintentar?");
+    return MsgBox(text, vbYesNo | vbCritical) == vbYes;
+}
+
+QString PartialEnvelopesText(int done, int count)
+{
+    return QStringLiteral("Proceso ABORTADO: el libro tiene sólo los sobres de %1 de %2 recibos.\r\n\r\n"
+                          "Es un juego PARCIAL (marcado \"Reporte ABORTADO\"): no lo imprima como completo.\r\n"
+                          "No. Csc Ini no cambió.")
+        .arg(done)
+        .arg(count);
+}
+
+void EnvelopeWindow::AcceptLogoFile(const QString &chosen)
+{
+    const QString before = txtLogoJPG->text();
+    if (AcceptJpgLogo(this, *this, chosen) && txtLogoJPG->text() != before)
+        m_defaultsChanged = true;
+}
+
+void EnvelopeWindow::wireLogoChooser()
+{
+    WireJpgLogoChooser(this, *this, [this](const QString &chosen) { AcceptLogoFile(chosen); });
 }
 
 void EnvelopeWindow::cmdAbortar_Click() { AskAbort(m_frame->title()); }

@@ -26,6 +26,14 @@
 
 class PeriodCascade;
 class ReportRun;
+struct EnvelopeRunResult;
+
+// "Se produjo el siguiente Error: ... ¿Reintentar?" for a block that could not be written;
+// true for "Sí".
+bool AskRetryBlock(const QString &error);
+
+// The closing message of an aborted run: `done` of `count` receipts are in the workbook.
+QString PartialEnvelopesText(int done, int count);
 
 // What the windows say and keep differently in the parts they share.
 struct EnvelopeWindowTexts
@@ -59,6 +67,9 @@ public:
     PeriodCascade *cascade() const { return m_cascade; }
 
     void cmdAbortar_Click();
+    // The logo chosen with "...": a .jpg goes into the path box, another file is refused with
+    // "Archivo Inválido" (the envelope places a JPG picture).
+    void AcceptLogoFile(const QString &chosen);
     void optVigHis_Click(int index);
     void CheckDefaultXmlFolder();
     void CheckAltXmlFolder();
@@ -103,6 +114,8 @@ protected:
     // The consecutive number: run button state while typed, its width once left.
     void wireConsecutiveBox(const std::function<void()> &enableRun);
     void wireAltXmlFolder();
+    // "..." of the logo row, through AcceptLogoFile.
+    void wireLogoChooser();
     // Writes the defaults when they changed, then closes the window.
     void leaveWindow();
     QString consecutiveText(qint32 number) const;
@@ -113,11 +126,11 @@ protected:
     void fillCommonOptions(Options &o) const;
     // The progress of a run: sized at the first call (done, count), true to stop.
     static std::function<bool(int, int)> runStep(ReportRun &run);
-    // A run that found nothing drops its workbook; one that did hands it over, and the next
-    // consecutive number is shown only once it is saved (whole: the box takes its digits typed,
-    // but a run can go past them).
-    void deliverEnvelopes(ReportRun &run, const QString &title, bool aborted, qint64 movements, int lastRow,
-                          qint32 nextConsecutive);
+    // A run that found nothing, or was aborted before its first envelope, drops its workbook;
+    // one that did hands it over, and the next consecutive number is shown only once it is
+    // saved (whole: the box takes its digits typed, but a run can go past them). An aborted
+    // run's envelopes are marked and said to be partial, and the number stays.
+    void deliverEnvelopes(ReportRun &run, const QString &title, const EnvelopeRunResult &r);
 
     EnvelopeWindowTexts m_texts;
     QGroupBox *m_frame = nullptr;

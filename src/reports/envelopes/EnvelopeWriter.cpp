@@ -25,14 +25,34 @@ QString ReceiverRfc(const ReceiptXmlValues12 &texts)
 }
 
 EnvelopeSheetWriter::EnvelopeSheetWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows)
-    : m_out(output), m_format(format), m_n(conceptRows), m_block(output, format, EnvelopeBlockRows(conceptRows)), m_pages(output)
+    : m_format(format), m_n(conceptRows), m_first(output), m_sheet(&output),
+      m_block(std::make_unique<EnvelopeBlockCopy>(output, format, EnvelopeBlockRows(conceptRows))),
+      m_pages(std::make_unique<XlPageWalker>(output))
 {
+}
+
+EnvelopeSheetWriter::~EnvelopeSheetWriter() = default;
+
+void EnvelopeSheetWriter::continueOnNewSheet()
+{
+    // "Sobre Recibo (2)", ... after the last output sheet, set up for print as the first.
+    XlWorkbook &book = *m_first.workbook();
+    XlWorksheet *next = book.addWorksheet(nullptr, m_sheet);
+    next->copyLayout(m_first);
+    next->setName(m_first.name() + QStringLiteral(" (%1)").arg(++m_sheets));
+    m_sheet = next;
+    m_block = std::make_unique<EnvelopeBlockCopy>(*next, m_format, EnvelopeBlockRows(m_n));
+    m_pages = std::make_unique<XlPageWalker>(*next);
+    m_position = 0;
+    m_firstOfPage = true;
 }
 
 int EnvelopeSheetWriter::startBlock()
 {
+    if (m_position + EnvelopeBlockRows(m_n) > Xl::MaxRows)
+        continueOnNewSheet();
     const int first = m_position + 1;
-    m_block.copy(first);
+    m_block->copy(first);
     return first;
 }
 
@@ -43,9 +63,11 @@ bool EnvelopeSheetWriter::endBlock(int lastRow)
     if (m_firstOfPage) {
         // The block was the second of its page: filler rows up to where the next page starts,
         // and a break set by hand there, so that a program that measures rows a little
-        // differently still prints two whole envelopes a page.
-        m_position = NextPageRow(m_pages, m_position + 1) - 1;
-        m_out.hPageBreaks().add(m_out.rows(m_position + 1));
+        // differently still prints two whole envelopes a page. Near the sheet's end the next
+        // envelope goes on a further sheet, which starts a page of its own.
+        m_position = NextPageRow(*m_pages, m_position + 1) - 1;
+        if (m_position + EnvelopeBlockRows(m_n) <= Xl::MaxRows)
+            out().hPageBreaks().add(out().rows(m_position + 1));
         return false;
     }
     m_position += 3;
@@ -54,7 +76,7 @@ bool EnvelopeSheetWriter::endBlock(int lastRow)
 
 void EnvelopeSheetWriter::text(int row, int col, const QString &t)
 {
-    m_out.cells(row, col).setValue(XlValue(t));
+    out().cells(row, col).setValue(XlValue(t));
 }
 
 void EnvelopeSheetWriter::writePerception(int row, const PerceptionLine &p, QString inKind[3])
@@ -62,11 +84,11 @@ void EnvelopeSheetWriter::writePerception(int row, const PerceptionLine &p, QStr
     text(row, 1, p.satKey);
     text(row, 2, p.key);
     text(row, 3, p.description);
-    m_out.cells(row, 4).setValue(XlValue(Amount(p.taxed)));
-    m_out.cells(row, 5).setValue(XlValue(Amount(p.exempt)));
-    m_out.cells(row, 6).setValue(XlValue(Amount(p.total)));
+    out().cells(row, 4).setValue(XlValue(Amount(p.taxed)));
+    out().cells(row, 5).setValue(XlValue(Amount(p.exempt)));
+    out().cells(row, 6).setValue(XlValue(Amount(p.total)));
     if (p.inKind == QLatin1String("*")) {
-        m_out.range(m_out.cells(row, 4), m_out.cells(row, 6)).interior().setPattern(18);
+        out().range(out().cells(row, 4), out().cells(row, 6)).interior().setPattern(18);
         for (int k = 0; k < 3; ++k)
             inKind[k] += QLatin1Char('-') + Address(row, 4 + k);
     }
@@ -77,8 +99,8 @@ void EnvelopeSheetWriter::placeQr(const QString &text, const QString &uuid, int 
     const QByteArray png = QrCodePng(text.toUtf8());
     if (png.isEmpty())
         return;
-    XlPicture &qr = m_out.addPicture(png, QStringLiteral("QR ") + uuid, row, col);
-    const double side = m_out.range(m_out.cells(first, col), m_out.cells(last, col)).height();
+    XlPicture &qr = out().addPicture(png, QStringLiteral("QR ") + uuid, row, col);
+    const double side = out().range(out().cells(first, col), out().cells(last, col)).height();
     qr.setSize(side, side);
 }
 
@@ -89,8 +111,30 @@ EnvelopeWriter::EnvelopeWriter(XlWorksheet &output, XlWorksheet &format, int con
 
 void EnvelopeWriter::write(const EnvelopeBlock &b)
 {
+    // A block that fails half-way can be written again from the start: the sums it adds to
+    // are put back as they were.
+    QString perceptionSums[3], perceptionInKind[3], deductionSum = m_deductionSum, deductionInKind = m_deductionInKind;
+    for (int k = 0; k < 3; ++k) {
+        perceptionSums[k] = m_perceptionSums[k];
+        perceptionInKind[k] = m_perceptionInKind[k];
+    }
+    try {
+        writeBlock(b);
+    } catch (...) {
+        for (int k = 0; k < 3; ++k) {
+            m_perceptionSums[k] = perceptionSums[k];
+            m_perceptionInKind[k] = perceptionInKind[k];
+        }
+        m_deductionSum = deductionSum;
+        m_deductionInKind = deductionInKind;
+        throw;
+    }
+}
+
+void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
+{
     const ReceiptXmlValues12 &v = *b.texts;
-    ReceiptConceptArrays &c = *b.concepts;
+    const ReceiptConceptArrays &c = *b.concepts;
     const int n = m_n;
     if (b.block == 1) {
         for (QString &s : m_perceptionSums) s.clear();
@@ -101,7 +145,7 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
 
     // The template block, its pictures (the logo) with it.
     const int B = startBlock();
-    auto cell = [&](int blockRow, int col) { return m_out.cells(B + blockRow - 1, col); };
+    auto cell = [&](int blockRow, int col) { return out().cells(B + blockRow - 1, col); };
     auto text = [&](int blockRow, int col, const QString &t) { EnvelopeSheetWriter::text(B + blockRow - 1, col, t); };
     const int T = EnvelopeTotalsRow(n);
 
@@ -110,7 +154,7 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
                     QStringLiteral(" (%1/%2)").arg(b.block).arg(b.blocks));
     if (!b.xmlRead || b.documentState == 4) {
         // The whole merged company band: a merged area shows the format of its first cell only.
-        XlRange band = m_out.range(cell(1, 4), cell(1, 9));
+        XlRange band = out().range(cell(1, 4), cell(1, 9));
         band.interior().setColorIndex(b.documentState == 4 ? 17 : 3);
         band.interior().setPattern(Xl::Solid);
     }
@@ -126,7 +170,7 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
         if (L <= P)
             writePerception(B + r - 1, c.perceptions[size_t(L - 1)], m_perceptionInKind);
         if (L <= D) {
-            DeductionLine &d = c.deductions[size_t(L - 1)];
+            const DeductionLine &d = c.deductions[size_t(L - 1)];
             text(r, 7, d.satKey);
             text(r, 8, d.key);
             QString description = d.description;
@@ -139,7 +183,6 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
                     description += QStringLiteral("  [") + rest.left(second) + QLatin1Char(']');
                     cell(r, 10).setValue(XlValue(Amount(LeadingAmount(rest.mid(second + 1)))));
                 }
-                d.description = description;
             }
             text(r, 9, description);
             cell(r, 11).setValue(XlValue(Amount(d.amount)));

@@ -9,6 +9,7 @@
 #include "XlPageModel.h"
 
 #include <array>
+#include <memory>
 
 class XlWorksheet;
 
@@ -32,10 +33,16 @@ class EnvelopeSheetWriter
 {
 public:
     int outputPosition() const { return m_position; }
+    // The sheet the last envelope went on: the first output sheet, or a further one when
+    // the envelopes outgrew it.
+    XlWorksheet &outputSheet() const { return *m_sheet; }
+    int outputSheets() const { return m_sheets; }
 
 protected:
     EnvelopeSheetWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows);
-    // Copies the template below the envelopes written: the block's first row.
+    ~EnvelopeSheetWriter();
+    // Copies the template below the envelopes written: the block's first row. A block that
+    // would pass the sheet's last row starts a further sheet instead.
     int startBlock();
     // After the block, whose last drawn row is `lastRow`: the next one starts three rows below,
     // or, after the second of a page, where the next page starts (a break set there by hand).
@@ -49,13 +56,19 @@ protected:
     void writePerception(int row, const PerceptionLine &p, QString inKind[3]);
     // The QR code of `text` at (row, col), as tall and wide as rows `first` to `last`.
     void placeQr(const QString &text, const QString &uuid, int row, int col, int first, int last);
+    XlWorksheet &out() const { return *m_sheet; }
 
-    XlWorksheet &m_out, &m_format;
+    XlWorksheet &m_format;
     int m_n;
 
 private:
-    EnvelopeBlockCopy m_block;
-    XlPageWalker m_pages;
+    void continueOnNewSheet();
+
+    XlWorksheet &m_first;
+    XlWorksheet *m_sheet;
+    int m_sheets = 1;
+    std::unique_ptr<EnvelopeBlockCopy> m_block;
+    std::unique_ptr<XlPageWalker> m_pages;
     int m_position = 0;
     bool m_firstOfPage = true;
 };
@@ -90,9 +103,12 @@ class EnvelopeWriter : public EnvelopeSheetWriter
 {
 public:
     EnvelopeWriter(XlWorksheet &output, XlWorksheet &format, int conceptRows);
+    // One block; when it fails nothing of the receipt's running sums is kept from it.
     void write(const EnvelopeBlock &b);
 
 private:
+    void writeBlock(const EnvelopeBlock &b);
+
     QString m_perceptionSums[3], m_perceptionInKind[3], m_deductionSum, m_deductionInKind;
 };
 

@@ -254,6 +254,19 @@ void ReceiptMovementReads::installments(qint32 employeeId, qint32 periodId, Rece
 }
 
 // A receipt read alone: the same reads with the receipt as the run's only one.
+Currency PrintedNet(const ReceiptConceptArrays &concepts)
+{
+    const QString inKind = QStringLiteral("*");
+    Currency net;
+    for (const PerceptionLine &p : concepts.perceptions)
+        if (p.inKind != inKind)
+            net += p.total;
+    for (const DeductionLine &d : concepts.deductions)
+        if (d.inKind != inKind)
+            net -= d.amount;
+    return net;
+}
+
 void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts, Currency &net)
 {
     ReceiptMovementReads({{employeeId, periodId, true}}).movements(employeeId, periodId, concepts, net);

@@ -24,6 +24,9 @@ void LoadInKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &c
 // Installment markers for the deduction lines whose key, read as a number, is the concept
 // number of an installment movement of the receipt (the first such movement).
 void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
+// What the envelope's own totals leave to pay: its perceptions' totals less its deductions, the
+// lines paid in kind ("*") left out of both, as the envelope prints them.
+Currency PrintedNet(const ReceiptConceptArrays &concepts);
 // Obligation concept 108 of one receipt (employee and period): its movements' total.
 Currency ReadOblig108(qint32 employeeId, qint32 periodId);
 

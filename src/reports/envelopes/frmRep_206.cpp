@@ -95,7 +95,7 @@ frmRep_206::frmRep_206(QWidget *parent)
     wireConsecutiveBox([this] { EnableReportButton(); });
     txtNumCscIni->installEventFilter(this);
     connect(chkDosPorEmp, &QCheckBox::toggled, this, [this] { m_defaultsChanged = true; });
-    WireJpgLogoChooser(this, *this, [this](const QString &chosen) { AcceptLogoFile(chosen); });
+    wireLogoChooser();
     WireLogoPreview(*this, {{fraRep_206, cmdDoReport}, QStringLiteral("No se pudo leer la imagen:\r\n"), [] { return QStringLiteral("Logo"); }});
     wireAltXmlFolder();
     finishBuilding(ReportTitle());
@@ -149,12 +149,6 @@ void frmRep_206::EnableReportButton()
                             departments && txtNumCscIni->text().toInt() > 0);
 }
 
-void frmRep_206::AcceptLogoFile(const QString &chosen)
-{
-    if (AcceptJpgLogo(this, *this, chosen))
-        m_defaultsChanged = true;
-}
-
 void frmRep_206::cmdDoReport_Click()
 {
     if (!cmdDoReport->isEnabled())
@@ -175,13 +169,8 @@ void frmRep_206::runReport(ReportRun &run)
     run.nothingProduced(NothingFoundText());
     StartWorkbook(run);
     const Envelope11RunResult r =
-        WriteEnvelope11Workbook(*gXlBook, o, run.tables(), runStep(run), [this](const QString &error) {
-            const QString text = QStringLiteral("Se produjo el siguiente Error:\r\n\r\n") + QString(10, QLatin1Char(' ')) + error +
-                                 QStringLiteral("\r\n\r\n") + QString(40, QLatin1Char(' ')) + QStringLiteral("¿Reintentar?");
-            return MsgBox(text, vbYesNo | vbCritical) == vbYes;
-        });
-    // The envelopes get no abort mark: an aborted run keeps what it wrote as it is.
-    deliverEnvelopes(run, QStringLiteral("Sobre Recibo XML 1.1"), false, r.movements, r.lastRow, r.nextConsecutive);
+        WriteEnvelope11Workbook(*gXlBook, o, run.tables(), runStep(run), AskRetryBlock);
+    deliverEnvelopes(run, QStringLiteral("Sobre Recibo XML 1.1"), r);
 }
 
 void RegisterEnvelope11Window()

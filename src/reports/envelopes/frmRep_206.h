@@ -17,7 +17,6 @@ public:
 
     void cmdDoReport_Click();
     void EnableReportButton();
-    void AcceptLogoFile(const QString &chosen);
 
     QGroupBox *fraRep_206;
     QPushButton *cmdExitRep_206;

@@ -13,7 +13,6 @@
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -186,16 +185,7 @@ frmRep_209::frmRep_209(QWidget *parent)
     });
     connect(txtTitExtNum5, &QLineEdit::textChanged, this, [this] { m_defaultsChanged = true; });
     connect(chkDosPorEmp, &QCheckBox::toggled, this, [this] { m_defaultsChanged = true; });
-    connect(cmdFindLogoJPG, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccione Logo (JPG)"), txtLogoJPG->text(),
-                                                          QStringLiteral("Logo (*.jpg *.jpeg *.png)"));
-        if (!file.isEmpty() && file != txtLogoJPG->text()) {
-            txtLogoJPG->setText(file);   // the path keeps its letter case
-            m_defaultsChanged = true;
-        }
-        txtLogoJPG->setFocus();
-        ShowLogoControls();
-    });
+    wireLogoChooser();
     wireAltXmlFolder();
     finishBuilding(ReportTitle());
 }
@@ -292,8 +282,8 @@ void frmRep_209::runReport(ReportRun &run)
 
     run.nothingProduced(NothingFoundText());
     StartWorkbook(run);
-    const EnvelopeRunResult r = WriteEnvelopeWorkbook(*gXlBook, o, run.tables(), runStep(run));
-    deliverEnvelopes(run, QStringLiteral("Sobre Recibo XML 1.2"), r.aborted, r.movements, r.lastRow, r.nextConsecutive);
+    const EnvelopeRunResult r = WriteEnvelopeWorkbook(*gXlBook, o, run.tables(), runStep(run), AskRetryBlock);
+    deliverEnvelopes(run, QStringLiteral("Sobre Recibo XML 1.2"), r);
 }
 
 void RegisterEnvelopeWindows()

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "SqliteDriver.h"
 #include "StandInFixture.h"
+#include "WorkPulse.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,12 +34,14 @@ private Q_SLOTS:
     void tempTablesArePerConnection();
     void manyDatabasesPastTheAttachLimit();
     void commandTimeoutStopsLongStatement();
+    void longStatementKeepsBeating();
     void missingObjectsGiveServerNumbers_data();
     void missingObjectsGiveServerNumbers();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString cs() const { return QStringLiteral("sqlite:") + m_dir->path(); }
+    void openWithNumbers(sql::Connection &cn, int count);
 };
 
 void TestConnection::init()
@@ -430,16 +433,22 @@ void TestConnection::manyDatabasesPastTheAttachLimit()
     QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM nom10001")).Fields(0).toInt(), 3);
 }
 
-void TestConnection::commandTimeoutStopsLongStatement()
+// The connection on the company, with #Big holding the numbers 0 to count - 1.
+void TestConnection::openWithNumbers(sql::Connection &cn, int count)
 {
-    sql::Connection cn;
     cn.Open(cs());
     cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
     cn.Execute(QStringLiteral("CREATE TABLE #Big (v INT)"));
     QString values;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < count; ++i)
         values += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(i) + u')';
     cn.Execute(QStringLiteral("INSERT INTO #Big VALUES ") + values);
+}
+
+void TestConnection::commandTimeoutStopsLongStatement()
+{
+    sql::Connection cn;
+    openWithNumbers(cn, 200);
     cn.CommandTimeout = 1;
     try {
         cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big a CROSS JOIN #Big b CROSS JOIN #Big c CROSS JOIN #Big d"));
@@ -449,6 +458,40 @@ void TestConnection::commandTimeoutStopsLongStatement()
     }
     // The connection stays usable.
     QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big")).Fields(0).toInt(), 200);
+}
+
+// One statement that runs for a while gives the run's window its beats as it goes, and a
+// statement sent from inside a beat is refused (SQLite forbids it) without harming the first.
+void TestConnection::longStatementKeepsBeating()
+{
+    sql::Connection cn;
+    openWithNumbers(cn, 100);
+    int beats = 0;
+    QString refused;
+    workpulse::install(
+        [&] {
+            ++beats;
+            if (!refused.isEmpty())
+                return;
+            try {
+                cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big"));
+                refused = QStringLiteral("accepted");
+            } catch (const sql::Error &e) {
+                refused = e.description();
+            }
+        },
+        0);
+    const qint64 n = cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big a CROSS JOIN #Big b CROSS JOIN #Big c"))
+                         .Fields(0)
+                         .toInt();
+    workpulse::uninstall();
+    QCOMPARE(n, qint64(1000000));
+    QVERIFY(beats > 1);
+    QVERIFY2(refused.contains(QStringLiteral("ocupada")), qPrintable(refused));
+    // Without a beat installed nothing is called.
+    const int before = beats;
+    cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big a CROSS JOIN #Big b"));
+    QCOMPARE(beats, before);
 }
 
 void TestConnection::missingObjectsGiveServerNumbers_data()

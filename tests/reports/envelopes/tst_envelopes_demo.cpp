@@ -75,12 +75,24 @@ private Q_SLOTS:
         gCnn.Close();
     }
 
+    // With the store's metadata (its net) and without it (the net of the CFDI's Total): either
+    // way every envelope adds up.
+    void runOnTheDemoCompany_data()
+    {
+        QTest::addColumn<bool>("metadata");
+        QTest::newRow("metadata rows") << true;
+        QTest::newRow("no metadata row") << false;
+    }
+
     void runOnTheDemoCompany()
     {
+        QFETCH(bool, metadata);
         QTemporaryDir dir;
         OpenDemoCompany(dir.path());
         gSqlInstance = QStringLiteral("sqlite:") + dir.path();
         const QString guid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
+        if (!metadata)
+            gCnn.Execute(QStringLiteral("DELETE FROM [document_%1_metadata].dbo.Documento").arg(guid));
         // The period of the first stamped receipt.
         sql::Recordset p = gCnn.OpenRecordset(QStringLiteral(
             "SELECT T2.idtipoperiodo,T2.ejercicio,T2.numeroperiodo,T3.periodotrabajo,T3.ejercicio AS EjerTipo,T3.nombretipoperiodo"
@@ -189,6 +201,10 @@ print(json.dumps({'titles': len(titles), 'first': titles[0] if titles else '', '
             if (bands.contains(QLatin1String(kind)))
                 QCOMPARE(bands.value(QLatin1String(kind)).toArray(), QJsonArray({QString::fromLatin1(rgb)}));
 
+        if (!metadata) {
+            gCnn.Close();
+            return;
+        }
         // Printed by LibreOffice: two whole envelopes a page, each page starting with its first.
         if (!PrintedWorkbook::available())
             QSKIP("LibreOffice or poppler-utils missing");

@@ -127,6 +127,51 @@ private Q_SLOTS:
         QCOMPARE(PrintedWorkbook::pixelsOf(first, qRgb(0xFF, 0, 0)), 0);
         QVERIFY(PrintedWorkbook::pixelsOf(second, qRgb(0xFF, 0, 0)) > 200);
     }
+
+    // More envelopes than one sheet's 1,048,576 rows hold go on in a further sheet named after
+    // the first and printed as it is (page setup, columns); none is lost and none is cut.
+    void envelopesPastOneSheetGoOnAFurtherSheet()
+    {
+        XlApplication app;
+        XlWorkbook book(&app, 2);
+        PrepareEnvelopeWorkbook(book);
+        EnvelopeTemplateInputs in;
+        in.conceptRows = 10;
+        WriteEnvelopeTemplate(*book.worksheet(2), in);
+        XlWorksheet &out = *book.worksheet(1);
+        const QString formatName = book.worksheet(2)->name();
+        EnvelopeWriter w(out, *book.worksheet(2), 10);
+        ReceiptConceptArrays c;
+        c.perceptions.push_back({QStringLiteral("1"), QStringLiteral("Sueldo"), QString(), QStringLiteral("001"),
+                                 Currency::fromUnits(100), Currency(), Currency::fromUnits(100)});
+        const ReceiptXmlValues12 v = Texts(false);
+        int written = 0;
+        // A sheet holds about 27,000 of these; the bound only keeps a broken writer from looping.
+        while (book.worksheetsCount() < 3 && written < 60000) {
+            EnvelopeBlock b{.block = 1, .blocks = 1, .texts = &v, .concepts = &c, .net = Currency::fromUnits(100),
+                            .consecutive = QString::number(++written)};
+            w.write(b);
+        }
+        QCOMPARE(book.worksheetsCount(), 3);
+        XlWorksheet &next = *book.worksheet(2);
+        QCOMPARE(next.name(), QStringLiteral("Sobre Recibo (2)"));
+        QCOMPARE(book.worksheet(3)->name(), formatName);
+        // Every envelope once, in order: its title row holds "Recibo   <number> (1/1)".
+        int found = 0;
+        for (XlWorksheet *ws : {&out, &next})
+            for (int r = 1, last = ws->usedArea().r2; r <= last; ++r)
+                if (const XlCell *cell = ws->cellAt(r, 10); cell && cell->text().startsWith(QLatin1String("Recibo")))
+                    QCOMPARE(cell->text(), QStringLiteral("Recibo   %1 (1/1)").arg(++found));
+        QCOMPARE(found, written);
+        QCOMPARE(next.cellAt(1, 10)->text(), QStringLiteral("Recibo   %1 (1/1)").arg(written));
+        QVERIFY(out.usedArea().r2 <= 1048576);
+        // Printed alike: margins, zoom, column widths.
+        QCOMPARE(next.pageSetup().zoom, out.pageSetup().zoom);
+        QCOMPARE(next.pageSetup().topMargin, out.pageSetup().topMargin);
+        QCOMPARE(next.pageSetup().leftMargin, out.pageSetup().leftMargin);
+        for (int col = 1; col <= 11; ++col)
+            QCOMPARE(next.columns(col).columnWidth(), out.columns(col).columnWidth());
+    }
 };
 
 VIRELDO_TEST_MAIN(TestEnvelopeWriter)

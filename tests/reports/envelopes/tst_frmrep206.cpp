@@ -11,6 +11,7 @@
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 #include "frmRep_206.h"
+#include "MsgBox.h"
 #include "Receipt11Sample.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -236,6 +238,79 @@ print(json.dumps({'codes': codes}))
         }
         w.txtNumCscIni->setText(QStringLiteral("0"));
         QVERIFY(!w.cmdDoReport->isEnabled());
+    }
+
+    // Aborted after the first receipt: its envelope is kept, the workbook is marked, the closing
+    // message says the set is partial, and the number stays for the set to be made again.
+    void abortAfterAnEnvelopeMarksAPartialSet()
+    {
+        Fixture206 f;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("1")));
+        UiHookScope hooks;
+        bool clicked = false;
+        connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value >= 1 && !clicked) {
+                hooks.answerNextBox(vbYes);
+                clicked = h.click("cmdAbortar");
+            }
+        });
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY(clicked);
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(probe.text(1, 9), QStringLiteral("Recibo 00001 (1/1)"));
+        bool marked = false;
+        for (int r = 1; r <= probe.lastRow() && !marked; ++r)
+            marked = probe.text(r, 2).contains(QLatin1String("Reporte ABORTADO"));
+        QVERIFY(marked);
+        QCOMPARE(hooks.boxes().size(), 2);
+        QVERIFY(hooks.boxes()[1].text.contains(QLatin1String("PARCIAL")));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00001"));
+    }
+
+    // A receipt stamped as CFDI 4.0 with the payroll complement 1.2 (namespaces as the tax
+    // authority publishes them) is not printed in the 1.1 layout: the run is refused, naming
+    // the receipt and the window that prints it, and nothing is handed over.
+    void receiptOfComplement12IsRefused()
+    {
+        EnvelopeFixture f;
+        const QString key = QStringLiteral("7b8c9d0e-2222-4333-8444-a55566677788");
+        const QString uuid = QStringLiteral("AB12CD34-5E6F-4A70-8B91-C2D3E4F5A6B7");
+        f.company.insert(QStringLiteral("nom10043"), {{"IdEmpleado", f.e3}, {"IdPeriodo", f.p1}, {"TipoDocumento", 0}, {"Estado", 3},
+                                                      {"UUID", uuid}, {"GUIDDocumentoDSL", key},
+                                                      {"FechaEmision", QDateTime(QDate(2025, 1, 16), QTime(9, 0))}});
+        const QString xml = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" xmlns:nomina12=\"http://www.sat.gob.mx/nomina12\""
+            " xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" Version=\"4.0\" Total=\"4726.96\" Sello=\"c2VsbG8=\""
+            " TipoDeComprobante=\"N\"><cfdi:Complemento><nomina12:Nomina Version=\"1.2\" TotalPercepciones=\"5000.00\"/>"
+            "<tfd:TimbreFiscalDigital Version=\"1.1\" UUID=\"") + uuid + QStringLiteral("\" SelloCFD=\"c2VsbG8=\"/>"
+            "</cfdi:Complemento></cfdi:Comprobante>");
+        demo::writeReceiptFile(f.dir.path(), kGuid, key, QStringLiteral("Zavala"), xml);
+        f.open();
+        gSqlInstance = f.fixture.dataSource();
+        gCompanyGuid = kGuid;
+        gHasDocDb = false;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("1")));
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY(probe.handedOver.isEmpty());
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+        const QString text = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+        QVERIFY2(text.contains(QStringLiteral("CFDI 4.0 con Complemento de Nómina 1.2")), qPrintable(text));
+        QVERIFY2(text.contains(uuid), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\"Sobre Recibo XML 1.2\"")), qPrintable(text));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00001"));
     }
 
     void nothingFound()

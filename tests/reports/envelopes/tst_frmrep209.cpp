@@ -7,8 +7,12 @@
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 #include "frmRep_209.h"
+#include "MsgBox.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QProgressBar>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -308,6 +312,100 @@ private Q_SLOTS:
         QVERIFY(!w.imgShowLogoJPG->isVisible());
         QVERIFY(w.imgLogoJPG[1]->isVisible());
         QVERIFY(!w.cmdShowLogoJPG->isEnabled());
+    }
+    // The logo is placed as a JPG picture: the chooser takes a .jpg (any case) as it is spelled
+    // and refuses another file in the log window, leaving the box as it was.
+    void logoChooserTakesOnlyJpg()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        const struct { const char *chosen; bool taken; } cases[] = {
+            {"/Datos/Logos/marca.png", false}, {"/Datos/Logos/marca.jpeg", false}, {"/Datos/Logos/Empresa.JPG", true},
+            {"/Datos/Logos/firma.bmp", false},
+        };
+        for (const auto &c : cases) {
+            UiHookScope hooks;
+            gBitacoTitle.clear();
+            const QString before = w.txtLogoJPG->text();
+            w.AcceptLogoFile(QString::fromLatin1(c.chosen));
+            QCOMPARE(w.txtLogoJPG->text(), c.taken ? QString::fromLatin1(c.chosen) : before);
+            QCOMPARE(hooks.windows().size(), c.taken ? 0 : 1);
+            if (!c.taken)
+                QCOMPARE(gBitacoTitle, QStringLiteral("Archivo Inválido"));
+        }
+        QVERIFY(w.defaultsChanged());
+    }
+
+    // "Abortar" pressed as the run starts is answered while the tables are built: nothing is
+    // written, nothing saved, and the log window says the process was aborted.
+    void abortBeforeAnyEnvelopeSavesNothing()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 1, 2);
+        UiHookScope hooks;
+        bool asked = false;
+        QTimer::singleShot(0, &w, [&] {
+            hooks.answerNextBox(vbYes);
+            asked = h.click("cmdAbortar");
+        });
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY(asked);
+        QVERIFY(probe.handedOver.isEmpty());
+        QCOMPARE(QDir(probe.out.filePath(QStringLiteral("Reportes"))).entryList(QDir::Files), QStringList());
+        QCOMPARE(hooks.boxes().size(), 1);
+        QCOMPARE(hooks.boxes()[0].text, QStringLiteral("¿ Desea Abortar el Proceso ?"));
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+        QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("Proceso:   A B O R T A D O")));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+        QVERIFY(w.cmdDoReport->isVisible());
+    }
+
+    // Aborted after the first receipt: its envelope is kept, the workbook is marked, the closing
+    // message says the set is partial, and the number stays for the set to be made again.
+    void abortAfterAnEnvelopeMarksAPartialSet()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 1, 2);
+        UiHookScope hooks;
+        bool clicked = false;
+        connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value >= 1 && !clicked) {
+                hooks.answerNextBox(vbYes);
+                clicked = h.click("cmdAbortar");
+            }
+        });
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QVERIFY(clicked);
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(probe.text(1, 10), QStringLiteral("**CANCELADO**   Recibo   0001 (1/1)"));
+        bool marked = false;
+        for (int r = 1; r <= probe.lastRow() && !marked; ++r)
+            marked = probe.text(r, 2).contains(QLatin1String("Reporte ABORTADO"));
+        QVERIFY(marked);
+        QCOMPARE(hooks.boxes().size(), 2);
+        QVERIFY(hooks.boxes()[1].text.contains(QLatin1String("PARCIAL")));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
     }
 };
 

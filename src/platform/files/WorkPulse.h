@@ -1,0 +1,32 @@
+#pragma once
+
+// A heartbeat for long work in the layers below the windows (statements, reading rows,
+// filling and saving sheets): they call beat() as they go, and the run that is under way
+// decides what a beat does (the report run repaints its window and answers its buttons).
+// Without a run nothing is installed and a beat costs a clock read at most.
+
+#include <functional>
+
+namespace workpulse {
+
+// The run's beat, called at most every intervalMs of work; an empty function removes it.
+void install(std::function<void()> beat, int intervalMs = 100);
+void uninstall();
+bool installed();
+
+// Called from long loops: runs the installed beat when its interval has passed. Cheap enough
+// for every row or cell; the clock is read once in a while only.
+void beat();
+// The same, reading the clock at every call (for callers that are themselves throttled).
+void beatNow();
+
+// Runs work, which must not touch anything the beat's handlers use, on a thread of its own
+// while this thread goes on beating; for one long call that cannot beat itself (a library
+// compressing a file). Without a beat installed the work runs here. Rethrows its exception.
+void runBeating(const std::function<void()> &work);
+
+// True while the installed beat is running: work started from inside a beat (an event
+// handler) must not reach back into a statement that is still running.
+bool inBeat();
+
+} // namespace workpulse
