@@ -20,7 +20,7 @@ std::vector<QByteArray> fuzzSeeds()
     full.branch = QStringLiteral("007");
     full.group = QStringLiteral("00012");
     full.edenClient = QStringLiteral("0003");
-    full.dispersal = QDate(2025, 11, 30);
+    full.dispersalSet = true;
     full.company = QStringLiteral("EMPRESA VALES Ñ SA");
     for (const rep205::Defaults &d : {rep205::Defaults{}, full}) {
         const QString path = QDir(fuzzFolder()).filePath(QStringLiteral("seed.Key"));
@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)rep205::DigitsText(d.branch, 3);
     (void)rep205::DigitsText(d.group, 5);
     (void)rep205::DigitsText(d.edenClient, 4);
-    (void)rep205::EdenRedHeaderCells({d.branch, d.group, d.edenClient, d.company, d.dispersal}, 1, 1);
+    (void)rep205::EdenRedHeaderCells({d.branch, d.group, d.edenClient, d.company, d.dispersalSet ? QDate(2025, 11, 30) : QDate()},
+                                     1, 1);
     return 0;
 }

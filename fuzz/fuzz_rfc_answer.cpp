@@ -10,18 +10,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
-std::unique_ptr<demo::Fixture> gFixture;
-std::unique_ptr<validarfc::WorkTable> gTable;
+// Never destroyed: at exit the connection they use is gone before them.
+demo::Fixture *gFixture = nullptr;
+validarfc::WorkTable *gTable = nullptr;
 }
 
 // Three employees to validate, as the RFC tool's tests have them.
 void fuzzSetUp()
 {
     gAppPath = fuzzFolder();
-    gFixture = std::make_unique<demo::Fixture>(fuzzFolder());
+    gFixture = new demo::Fixture(fuzzFolder());
     gFixture->addSatCatalogues();
     demo::Company company = gFixture->addCompany(QStringLiteral("ctPrueba"), {});
     company.addEmployee({.nombre = QStringLiteral("ANA"), .apellidoPaterno = QStringLiteral("ZAPATA"),
@@ -36,7 +36,7 @@ void fuzzSetUp()
     gConnected = true;
     gCnn.Execute(QStringLiteral("CREATE SCHEMA qzt"));
     gCnn.Execute(QStringLiteral("CREATE TABLE qzt.ValidaRFC (IdEmp INT NOT NULL,StatusFlag INT,StatusDate DATETIME2(0),Comment VARCHAR(100))"));
-    gTable = std::make_unique<validarfc::WorkTable>();
+    gTable = new validarfc::WorkTable();
     gTable->Build();
     gTable->Select(-1, -1, 0);
 }

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void defaultsFile();
     void defaultsFileEdges_data();
     void defaultsFileEdges();
+    void defaultsFileKeepsUndefinedBytes();
 };
 
 void TestTransferFiles::banorte_data()
@@ -653,6 +654,34 @@ void TestTransferFiles::defaultsFileEdges()
     QCOMPARE(NextFileNumber(d.lastFileNumber), nextFile);
     QCOMPARE(d.santander[2], santanderName);
     QCOMPARE(NextFileNumber(QStringLiteral("98")), QStringLiteral("99"));
+}
+
+
+void TestTransferFiles::defaultsFileKeepsUndefinedBytes()
+{
+    // Windows-1252 leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined; a folder holding them
+    // must come back byte for byte when the opening rewrites the file, else the next
+    // opening reads another folder.
+    QTemporaryDir dir;
+    gAppPath = dir.path();
+    const QString company = QStringLiteral("Empresa");
+    (void)LoadDefaults(company);
+    QFile f(DefaultsPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const QByteArray odd("\x81\x8D\x8F\x90\x9D", 5);
+    const qsizetype firstEnd = bytes.indexOf("\r\n");
+    QVERIFY(firstEnd > 0);
+    bytes.insert(firstEnd, odd);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+
+    const TransferDefaults d = LoadDefaults(company);
+    QCOMPARE(d.folder[1], dir.path() + QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
 }
 
 VIRELDO_TEST_MAIN(TestTransferFiles)

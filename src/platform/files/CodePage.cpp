@@ -14,6 +14,10 @@ int byteFor(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return u;
+    // The C1 control an undefined byte reads as goes back to that byte, as on Windows, so
+    // that a file read and written again keeps it.
+    if (u < 0xA0 && kHigh[u - 0x80] == 0)
+        return u;
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] != 0 && kHigh[i] == u)
             return 0x80 + i;

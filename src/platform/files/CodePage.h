@@ -8,6 +8,8 @@
 // Qt 6 only converts it when built with ICU, so the table lives here.
 namespace files {
 
+// The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) read as the
+// C1 controls of the same value and are written back as those bytes.
 QString fromCp1252(const QByteArray &bytes);
 // Characters the code page lacks become '?'; `lossless` tells whether any did.
 QByteArray toCp1252(const QString &text, bool *lossless = nullptr);

@@ -2696,7 +2696,9 @@ void groupKeyInto(QString &out, View s)
             for (qsizetype p = 0; p < n.parts.size(); ++p) {
                 if (p)
                     out += u'.';
-                out += LowerWord(n.parts[p]).text();
+                // As a view: onto an empty text, += of a QString would share the word's
+                // buffer, which dies with it.
+                out += QStringView(LowerWord(n.parts[p]).text());
             }
             break;
         case Node::Str: out += quoteStr(n.text); break;

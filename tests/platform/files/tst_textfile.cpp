@@ -156,11 +156,13 @@ private Q_SLOTS:
             all.append(char(i));
         const QString text = fromCp1252(all);
         QCOMPARE(text.size(), 256);
-        // The five undefined bytes come back as C1 controls, which have no byte of their own.
-        QByteArray back = toCp1252(text);
+        // The five undefined bytes read as the C1 controls of the same value, as Windows
+        // reads them, and go back to those bytes: a file read and written again keeps them.
         for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
-            back[b] = char(b);
-        QCOMPARE(back, all);
+            QCOMPARE(text[b].unicode(), char16_t(b));
+        bool lossless = false;
+        QCOMPARE(toCp1252(text, &lossless), all);
+        QVERIFY(lossless);
     }
 
     void readLines_data()
