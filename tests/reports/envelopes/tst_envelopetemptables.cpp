@@ -25,7 +25,7 @@ class TestEnvelopeTempTables : public QObject
     {
         EnvelopeSelection s;
         s.codeFrom = QStringLiteral("1");
-        s.codeTo = QStringLiteral("2");
+        s.codeTo = QStringLiteral("10");
         s.periodTypeId = 2;
         s.historic = true;
         s.exercise = 2025;
@@ -42,6 +42,8 @@ private Q_SLOTS:
     {
         f = new EnvelopeFixture;
         e1 = f->e1; e2 = f->e2; e3 = f->e3; p1 = f->p1; p2 = f->p2;
+        // Codes compare as numbers: 30 is above the range 1 to 10.
+        f->company.exec(QStringLiteral("UPDATE nom10001 SET codigoempleado='30' WHERE idempleado=%1").arg(e3));
         f->open();
     }
     void cleanupTestCase() { delete f; }
@@ -89,10 +91,11 @@ private Q_SLOTS:
         // A quote in a typed code is a code, not SQL.
         s = Selection();
         s.codeFrom = QStringLiteral("0' OR '1'='1");
-        s.codeTo = QStringLiteral("1'");
+        s.codeTo = QStringLiteral("1");
         TempTableGuard guard;
         BuildEnvelopeTempTables(s, guard);
-        // As text, "1" lies between them and "10" after "1'": e1's two receipts only.
+        // Every number is above a code with other characters that starts "0'"; up to
+        // 1: e1's two receipts only.
         QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM #Temp_Emps")), 2);
         QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM #Temp_Emps WHERE idempleado=%1").arg(e1)), 2);
     }

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include "EmployeeCodes.h"
+
 #include "RunOutcome.h"
 #include "StatementRun.h"
 
@@ -20,14 +22,21 @@ void TestStatementRun::codeRange_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("where");
+    // The parts: ">=" and "<=" on the code's key (EmployeeCodes.h), each bound's key a
+    // quoted literal.
+    const QString key = EmployeeCodeKeySql(QStringLiteral("codigoempleado"));
     QTest::newRow("none") << "" << "" << "";
-    QTest::newRow("both") << "001" << "099" << " WHERE codigoempleado>='001' And codigoempleado<='099'";
+    QTest::newRow("both") << "001" << "099"
+                          << QStringLiteral(" WHERE ") + key + QStringLiteral(">='") + EmployeeCodeKey("001")
+                                 + QStringLiteral("' And ") + key + QStringLiteral("<='") + EmployeeCodeKey("099")
+                                 + QLatin1Char('\'');
     // An open upper end is left out: codes above any stand-in bound stay in.
-    QTest::newRow("open upper") << "A100" << "" << " WHERE codigoempleado>='A100'";
-    QTest::newRow("open lower") << "" << "Z" << " WHERE codigoempleado<='Z'";
+    QTest::newRow("open upper") << "A100" << "" << QStringLiteral(" WHERE ") + key + QStringLiteral(">='A100'");
+    QTest::newRow("open lower") << "" << "Z" << QStringLiteral(" WHERE ") + key + QStringLiteral("<='Z'");
     // An apostrophe in a code is doubled, never closes the text.
     QTest::newRow("apostrophe") << "O'4" << "O'4' OR '1'='1"
-                                << " WHERE codigoempleado>='O''4' And codigoempleado<='O''4'' OR ''1''=''1'";
+                                << QStringLiteral(" WHERE ") + key + QStringLiteral(">='O''4' And ") + key
+                                       + QStringLiteral("<='O''4'' OR ''1''=''1'");
 }
 
 void TestStatementRun::codeRange()
