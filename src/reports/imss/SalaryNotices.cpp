@@ -166,9 +166,12 @@ Defaults ParseDefaultsLine(const QString &line, const QString &programFolder)
         const QString value = line.mid(from, slash - from).trimmed();
         from = slash + 1;
         switch (item) {
-        case 1:
-            d.format = int(fixedwidth::NumericValue(value));
+        case 1: {
+            // Compared as read: a number past an int's range has no int to become.
+            const double format = fixedwidth::NumericValue(value);
+            d.format = format >= 1 && format < 4 ? int(format) : 3;
             break;
+        }
         case 2:
             d.guide = fixedwidth::NumberField(value, 5);
             break;

@@ -277,6 +277,9 @@ void TestSalaryNotices::defaultsLine_data()
     QTest::newRow("format out of range") << QStringLiteral("7/1/") << 3 << QStringLiteral("00001")
                                          << QStringList{app, QStringLiteral("ModSalIDSE"), app,
                                                         QStringLiteral("ModSalSUA")};
+    QTest::newRow("format past an int's range") << QStringLiteral("71421283542/1/") << 3 << QStringLiteral("00001")
+                                                << QStringList{app, QStringLiteral("ModSalIDSE"), app,
+                                                               QStringLiteral("ModSalSUA")};
 }
 
 void TestSalaryNotices::defaultsLine()
