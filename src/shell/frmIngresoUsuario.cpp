@@ -1,5 +1,6 @@
 #include "frmIngresoUsuario.h"
 
+#include "CodePage.h"
 #include "Globals.h"
 #include "MsgBox.h"
 #include "ShellBuilding.h"
@@ -65,10 +66,27 @@ frmIngresoUsuario::frmIngresoUsuario(QWidget *parent) : Form(parent)
 
 frmIngresoUsuario::~frmIngresoUsuario() = default;
 
+namespace {
+
+// Upper case where Windows-1252 can hold it: "µ" stays, not Greek "Μ", which the file
+// would keep as "?" and the next opening would propose another code.
+QString upperInCp1252(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const QString upper = QString(c).toUpper();
+        out += upper.size() == 1 && files::fitsCp1252(upper.front()) ? upper : QString(c);
+    }
+    return out;
+}
+
+} // namespace
+
 QString frmIngresoUsuario::LoadLastUserCode()
 {
     const files::ReadResult file = files::readLines(AppFile(kLastUserFile), files::Encoding::Cp1252, 1, 4096);
-    const QString code = file.ok && !file.lines.isEmpty() ? file.lines.first().trimmed().toUpper() : QString();
+    const QString code = file.ok && !file.lines.isEmpty() ? upperInCp1252(file.lines.first().trimmed()) : QString();
     return code.isEmpty() ? QStringLiteral("SUPERVISOR") : code;
 }
 

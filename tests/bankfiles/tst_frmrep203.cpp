@@ -472,13 +472,13 @@ void TestFrmRep203::linkUnderTheFileNameIsReplacedNotFollowed()
     const QString target = elsewhere.filePath(QStringLiteral("ajeno.txt"));
     if (targetExists)
         QVERIFY(files::writeLines(target, {QStringLiteral("ajeno")}));
-    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0000002.pag"));
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012302.pag"));
     QVERIFY(QFile::link(target, path));
     UiHookScope hooks;
     hooks.answerNextBox(vbYes);
     QVERIFY(h.click("cmdDoTransfers"));
     QCOMPARE(hooks.boxes().size(), 1);
-    QVERIFY(hooks.boxes()[0].text.contains(QStringLiteral("NI0000002.pag")));
+    QVERIFY(hooks.boxes()[0].text.contains(QStringLiteral("NI0012302.pag")));
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     QVERIFY(!QFileInfo(path).isSymLink());
     QCOMPARE(readBytes(path).size(), 5 * 167);

@@ -837,6 +837,12 @@ void TestShellDatabase::loginProposesLastCode()
     }
     frmIngresoUsuario::SaveLastUserCode(QStringLiteral("nominas"));
     QCOMPARE(frmIngresoUsuario::LoadLastUserCode(), QStringLiteral("NOMINAS"));
+    // Upper case only where the file's code page holds it: the code proposed is saved again
+    // as typed, and must read the same at the next opening.
+    frmIngresoUsuario::SaveLastUserCode(QStringLiteral("nóm µ"));
+    QCOMPARE(frmIngresoUsuario::LoadLastUserCode(), QStringLiteral("NÓM µ"));
+    frmIngresoUsuario::SaveLastUserCode(frmIngresoUsuario::LoadLastUserCode());
+    QCOMPARE(frmIngresoUsuario::LoadLastUserCode(), QStringLiteral("NÓM µ"));
     QFile empty(AppFile(QStringLiteral("Defs_000.Key")));
     QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
     empty.close();
