@@ -73,6 +73,14 @@ struct WorkbookProbe
     }
     int shade(int row, int col) const { return sheet->cells(row, col).interior().colorIndex(); }
     int lastRow() const { return sheet->usedArea().r2; }
+    // True when some row of column col holds text (a banner, a mark).
+    bool columnHolds(int col, const QString &text) const
+    {
+        for (int r = 1; r <= lastRow(); ++r)
+            if (this->text(r, col).contains(text))
+                return true;
+        return false;
+    }
     int lastColumn() const { return sheet->usedArea().c2; }
 
     // The texts of a title row, trailing empty cells left out.

@@ -263,10 +263,7 @@ print(json.dumps({'codes': codes}))
         QVERIFY(clicked);
         QCOMPARE(probe.handedOver.size(), 1);
         QCOMPARE(probe.text(1, 9), QStringLiteral("Recibo 00001 (1/1)"));
-        bool marked = false;
-        for (int r = 1; r <= probe.lastRow() && !marked; ++r)
-            marked = probe.text(r, 2).contains(QLatin1String("Reporte ABORTADO"));
-        QVERIFY(marked);
+        QVERIFY(probe.columnHolds(2, QStringLiteral("Reporte ABORTADO")));
         QCOMPARE(hooks.boxes().size(), 2);
         QVERIFY(hooks.boxes()[1].text.contains(QLatin1String("PARCIAL")));
         QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("00001"));
