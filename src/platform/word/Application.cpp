@@ -57,10 +57,11 @@ void Application::setActiveDocument(Document *doc)
 
 void Application::documentClosed(Document *doc)
 {
+    // Detached first: the list may hold the document's last reference.
+    doc->detach();
     std::erase_if(m_open, [&](const std::shared_ptr<Document> &d) { return d.get() == doc; });
     if (m_active == doc)
         m_active = m_open.empty() ? nullptr : m_open.back().get();
-    doc->detach();
 }
 
 std::shared_ptr<Document> Application::ActiveDocument() const
@@ -80,8 +81,10 @@ word::Selection &Application::Selection()
 
 void Application::Quit()
 {
-    while (!m_open.empty())
-        m_open.back()->Close();
+    while (!m_open.empty()) {
+        const std::shared_ptr<Document> doc = m_open.back();   // alive until its Close returns
+        doc->Close();
+    }
 }
 
 } // namespace word
