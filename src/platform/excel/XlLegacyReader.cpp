@@ -1,5 +1,7 @@
 #include "XlLegacyReader.h"
 
+#include "OfficeConvert.h"
+
 #include "XlModel.h"
 #include "XlTypes.h"
 
@@ -150,7 +152,7 @@ XlValue cellValue(Kind kind, const QByteArray &data)
 
 } // namespace
 
-bool IsXlsPath(const QString &path) { return path.trimmed().endsWith(QLatin1String(".xls"), Qt::CaseInsensitive); }
+bool IsXlsPath(const QString &path) { return files::modernOfficeExtension(path) == QLatin1String("xlsx"); }
 
 void ReadXlsValues(const QString &path, XlWorksheet &sheet)
 {

@@ -113,20 +113,11 @@ void EnvelopeWriter::write(const EnvelopeBlock &b)
 {
     // A block that fails half-way can be written again from the start: the sums it adds to
     // are put back as they were.
-    QString perceptionSums[3], perceptionInKind[3], deductionSum = m_deductionSum, deductionInKind = m_deductionInKind;
-    for (int k = 0; k < 3; ++k) {
-        perceptionSums[k] = m_perceptionSums[k];
-        perceptionInKind[k] = m_perceptionInKind[k];
-    }
+    const RunningSums saved = m_sums;
     try {
         writeBlock(b);
     } catch (...) {
-        for (int k = 0; k < 3; ++k) {
-            m_perceptionSums[k] = perceptionSums[k];
-            m_perceptionInKind[k] = perceptionInKind[k];
-        }
-        m_deductionSum = deductionSum;
-        m_deductionInKind = deductionInKind;
+        m_sums = saved;
         throw;
     }
 }
@@ -137,10 +128,7 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
     const ReceiptConceptArrays &c = *b.concepts;
     const int n = m_n;
     if (b.block == 1) {
-        for (QString &s : m_perceptionSums) s.clear();
-        for (QString &s : m_perceptionInKind) s.clear();
-        m_deductionSum.clear();
-        m_deductionInKind.clear();
+        m_sums = {};
     }
 
     // The template block, its pictures (the logo) with it.
@@ -168,7 +156,7 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
         const int L = j + (b.block - 1) * n;   // 1-based line
         const int r = 8 + j;
         if (L <= P)
-            writePerception(B + r - 1, c.perceptions[size_t(L - 1)], m_perceptionInKind);
+            writePerception(B + r - 1, c.perceptions[size_t(L - 1)], m_sums.perceptionInKind);
         if (L <= D) {
             const DeductionLine &d = c.deductions[size_t(L - 1)];
             text(r, 7, d.satKey);
@@ -188,7 +176,7 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
             cell(r, 11).setValue(XlValue(Amount(d.amount)));
             if (d.inKind == QLatin1String("*")) {
                 cell(r, 11).interior().setPattern(18);
-                m_deductionInKind += QLatin1Char('-') + Address(B + r - 1, 11);
+                m_sums.deductionInKind += QLatin1Char('-') + Address(B + r - 1, 11);
             }
         }
     }
@@ -196,12 +184,12 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
     const int first = B + 8, last = B + 7 + n;
     auto sum = [&](int col) { return QStringLiteral("SUM(%1:%2)").arg(Address(first, col), Address(last, col)); };
     for (int k = 0; k < 3; ++k)
-        m_perceptionSums[k] += (m_perceptionSums[k].isEmpty() ? QString() : QStringLiteral("+")) + sum(4 + k);
-    m_deductionSum += (m_deductionSum.isEmpty() ? QString() : QStringLiteral("+")) + sum(11);
+        m_sums.perception[k] += (m_sums.perception[k].isEmpty() ? QString() : QStringLiteral("+")) + sum(4 + k);
+    m_sums.deduction += (m_sums.deduction.isEmpty() ? QString() : QStringLiteral("+")) + sum(11);
     if (b.block == b.blocks) {
         for (int k = 0; k < 3; ++k)
-            cell(T, 4 + k).setFormula(QLatin1Char('=') + m_perceptionSums[k] + m_perceptionInKind[k]);
-        cell(T, 11).setFormula(QLatin1Char('=') + m_deductionSum + m_deductionInKind);
+            cell(T, 4 + k).setFormula(QLatin1Char('=') + m_sums.perception[k] + m_sums.perceptionInKind[k]);
+        cell(T, 11).setFormula(QLatin1Char('=') + m_sums.deduction + m_sums.deductionInKind);
         cell(T + 1, 11).setValue(XlValue(Amount(b.net)));
         cell(T + 1, 11).font().setBold(true);
         text(T + 2, 4, AmountInWords(b.net));

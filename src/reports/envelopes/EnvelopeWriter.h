@@ -109,7 +109,12 @@ public:
 private:
     void writeBlock(const EnvelopeBlock &b);
 
-    QString m_perceptionSums[3], m_perceptionInKind[3], m_deductionSum, m_deductionInKind;
+    // The formulas of a receipt's totals, grown block by block.
+    struct RunningSums
+    {
+        QString perception[3], perceptionInKind[3], deduction, deductionInKind;
+    };
+    RunningSums m_sums;
 };
 
 // The receiver's RFC of a composed text ("RFC:  X" gives "X").
