@@ -2443,16 +2443,8 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
         if (k < s.size() && (s[k].isWord("PERCENT") || s[k].isWord("WITH")))
             unsupported(QStringLiteral("TOP ... %1").arg(s[k].text));
     }
-    // Find the end of the select list and the end of this SELECT (before UNION etc.).
-    size_t listEnd = s.size();
-    for (size_t j = k; j < s.size(); ++j) {
-        if (s[j].isWord("INTO") || s[j].isWord("FROM") || s[j].isWord("WHERE") || s[j].isWord("GROUP")
-            || s[j].isWord("ORDER") || s[j].isWord("UNION") || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT")
-            || s[j].isWord("HAVING")) {
-            listEnd = j;
-            break;
-        }
-    }
+    // The end of the select list (TOP is gone by now).
+    size_t listEnd = selectList(s).second;
     // alias = expr
     {
         size_t itemStart = k;
@@ -2723,14 +2715,10 @@ QString groupKey(View s)
 std::vector<View> splitCommaViews(View s)
 {
     std::vector<View> out;
-    size_t start = 0;
-    for (size_t k = 0; k < s.size(); ++k)
-        if (s[k].isOp(",")) {
-            out.push_back(s.subspan(start, k - start));
-            start = k + 1;
-        }
-    if (!(out.empty() && start == s.size()))
-        out.push_back(s.subspan(start));
+    if (s.empty())
+        return out;
+    for (const auto &[a, b] : commaItems(s, 0, s.size()))
+        out.push_back(s.subspan(a, b - a));
     return out;
 }
 } // namespace
