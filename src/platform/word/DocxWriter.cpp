@@ -329,10 +329,7 @@ QByteArray stylesXml(const TypedStyles &styles)
 {
     QByteArray out = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:styles xmlns:w=\"")
                      + kW + QByteArrayLiteral("\"><w:docDefaults><w:rPrDefault><w:rPr>");
-    Font defaults;
-    defaults.Name = QString::fromLatin1(kDefaultFontName);
-    defaults.Size = kDefaultFontSize;
-    runPropertiesInto(out, defaults);
+    runPropertiesInto(out, withDefaults(Font()));
     out += "<w:lang w:val=\"es-MX\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr>";
     spacingInto(out, ParagraphFormat());
     out += "</w:pPr></w:pPrDefault></w:docDefaults>"
