@@ -1,5 +1,6 @@
 // Envelope blocks written on the output sheet from the template block.
 
+#include "EnvelopeRun.h"
 #include "EnvelopeTemplate.h"
 #include "EnvelopeWriter.h"
 #include "PrintedPages.h"
@@ -35,6 +36,50 @@ class TestEnvelopeWriter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A block that fails to write asks "¿Reintentar?": Yes writes it again, No stops with
+    // what was written kept (the caller marks the set partial).
+    void writeErrorAsksToRetry_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("written at once") << 0 << QList<bool>{} << true << 1;
+        QTest::newRow("yes twice, then written") << 2 << QList<bool>{true, true} << true << 3;
+        QTest::newRow("no keeps what was written") << 1 << QList<bool>{false} << false << 1;
+        QTest::newRow("yes, then no") << 3 << QList<bool>{true, false} << false << 2;
+    }
+    void writeErrorAsksToRetry()
+    {
+        QFETCH(int, failures);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, written);
+        QFETCH(int, attempts);
+        int tried = 0;
+        QStringList asked;
+        const bool ok = WriteBlockOrAsk(
+            [&] {
+                if (++tried <= failures)
+                    throw std::runtime_error("Disco lleno");
+            },
+            [&](const QString &error) {
+                asked << error;
+                return answers.value(asked.size() - 1, false);
+            });
+        QCOMPARE(ok, written);
+        QCOMPARE(tried, attempts);
+        QCOMPARE(asked.size(), qMin(failures, int(answers.size())));
+        for (const QString &e : asked)
+            QCOMPARE(e, QStringLiteral("Disco lleno"));
+    }
+
+    void writeErrorWithoutAQuestionStops()
+    {
+        int tried = 0;
+        QVERIFY(!WriteBlockOrAsk([&] { ++tried; throw std::runtime_error("x"); }, {}));
+        QCOMPARE(tried, 1);
+    }
+
     void blocksTotalsAndPages()
     {
         XlApplication app;
