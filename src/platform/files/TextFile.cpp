@@ -36,7 +36,9 @@ ReadResult readLines(const QString &path, Encoding encoding, int maxLines, qint6
         r.error = readReason(f, path);
         return r;
     }
-    const QByteArray data = f.read(maxBytes);
+    // Asking for the limit itself would make Qt allocate and clear all of it for every
+    // few-line defaults file.
+    const QByteArray data = f.read(f.isSequential() ? maxBytes : qMin(maxBytes, f.size()));
     r.ok = true;
     qsizetype start = 0;
     const qsizetype n = data.size();

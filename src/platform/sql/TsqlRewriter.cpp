@@ -2505,7 +2505,7 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
         const auto [listFrom, listTo] = selectList(s);
         for (const auto &[a, b] : commaItems(s, listFrom, listTo))
             types << (b > a && s[a].kind == Node::Str ? QStringLiteral("VARCHAR(%1)").arg(std::max<qsizetype>(s[a].text.size(), 1))
-                                                      : exprType(Seq(s.begin() + a, s.begin() + (b == a + 1 ? b : a + 1))));
+                                                      : exprType(Seq(s.begin() + a, s.begin() + std::min(b, a + 1))));
         m_memberTypes.push_back(types);
     }
     selectListCollation(s);
@@ -2574,6 +2574,14 @@ void Rewriter::selectListGrammar(const Seq &s, size_t listStart, size_t listEnd)
 {
     QStringList aliases;
     for (const auto &[a, b] : commaItems(s, listStart, listEnd)) {
+        // "SELECT FROM t", "SELECT a,,b", "SELECT a, FROM t": the server stops at what follows.
+        if (b == a) {
+            const Node &near = b < s.size() ? s[b] : s[b - 1];
+            serverError(near.kind == Node::Word ? 156 : 102,
+                        near.kind == Node::Word ? QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(near.text)
+                                                : QStringLiteral("Incorrect syntax near '%1'.").arg(near.text),
+                        m_stmt);
+        }
         for (size_t j = a; j < b; ++j)
             if (isComparison(s[j]) || s[j].isWord("LIKE") || s[j].isWord("BETWEEN") || s[j].isWord("AND") || s[j].isWord("OR"))
                 serverError(s[j].kind == Node::Op ? 102 : 156,

@@ -658,6 +658,11 @@ void TestRewriter::serverRules_data()
     // (102); a bare column is no condition (4145); LIKE ... ESCAPE.
     QTest::newRow("alias in WHERE") << "SELECT idempleado * 2 AS doble FROM nom10001 WHERE doble > 2" << "#207";
     QTest::newRow("SELECT 1 < 2") << "SELECT 1 < 2" << "#102";
+    // An empty select list or item is a syntax error at what follows it.
+    QTest::newRow("SELECT FROM") << "SELECT FROM nom10001" << "#156";
+    QTest::newRow("SELECT a,,b") << "SELECT idempleado,,codigoempleado FROM nom10001" << "#102";
+    QTest::newRow("SELECT a, FROM") << "SELECT idempleado, FROM nom10001" << "#156";
+    QTest::newRow("empty member of a UNION") << "SELECT UNION ALL SELECT idempleado FROM nom10001" << "#156";
     QTest::newRow("bare bit column as condition") << "SELECT idempleado FROM nom10001 WHERE activo" << "#4145";
     QTest::newRow("LIKE ESCAPE")
         << "SELECT (SELECT COUNT(*) FROM nom10003 WHERE 'a_b' LIKE 'a!_b' ESCAPE '!'), (SELECT COUNT(*) FROM nom10003 WHERE 'axb' LIKE 'a!_b' ESCAPE '!')"
