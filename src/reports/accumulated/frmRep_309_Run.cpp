@@ -257,6 +257,9 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
                                        " INNER JOIN #Temp_Periodos AS YP ON (Y.cidperiodo=YP.IdPer) INNER JOIN #Temp_UltFec AS U"
                                        " ON (Y.idempleado=U.idempleado) WHERE (YP.FecFinPer=U.FecFinPer OR U.FecFinPer IS NULL)"
                                        " GROUP BY Y.idempleado"));
+    // The period records are read by their whole key (period, employee), employee by
+    // employee: each employee's records lie together, where a read period by period would
+    // visit every page of the table once per period.
     const QString emps = QStringLiteral(
         "SELECT T1.IdEmp,T1.ValCEN,ISNULL(T2.iddepartamento,0) AS IdDepto,ISNULL(T2.idpuesto,0) AS IdPue,ISNULL(T2.idtipoperiodo,0) AS IdTipPer,"
         "ISNULL(T2.idturno,0) AS IdTurno,ISNULL(T2.codigoempleado,'') AS CodEmp,ISNULL(T2.nombrelargo,'') AS NomLarg,"
@@ -285,16 +288,17 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
         " LEFT OUTER JOIN dbo.nom10023 AS TP ON (T2.idtipoperiodo=TP.idtipoperiodo)"
         " LEFT OUTER JOIN (SELECT X.idempleado,ISNULL(SUM(X.cdiastrabajados),0) AS DiasTrab,ISNULL(SUM(X.cdiaspropseptimos),0) AS DiasSept,"
         "ISNULL(SUM(X.cdiaspagados),0) AS DiasPag,ISNULL(SUM(X.cdiascotizados),0) AS DiasCoti,ISNULL(SUM(X.cdiasausencia),0) AS DiasAuse,"
-        "ISNULL(SUM(X.cdiasincapacidades),0) AS DiasIncap,ISNULL(SUM(X.cdiasvacaciones),0) AS DiasVaca FROM dbo.nom10034 AS X"
-        " INNER JOIN #Temp_Periodos AS XP ON (X.cidperiodo=XP.IdPer) INNER JOIN #Temp_EmpsRango AS XE ON (X.idempleado=XE.IdEmp)"
-        " WHERE (1=1)") + (optional(11, 16) ? QString() : none) + QStringLiteral(
+        "ISNULL(SUM(X.cdiasincapacidades),0) AS DiasIncap,ISNULL(SUM(X.cdiasvacaciones),0) AS DiasVaca"
+        " FROM #Temp_EmpsRango AS XE CROSS JOIN #Temp_Periodos AS XP CROSS JOIN dbo.nom10034 AS X"
+        " WHERE (X.cidperiodo=XP.IdPer AND X.idempleado=XE.IdEmp)") + (optional(11, 16) ? QString() : none) + QStringLiteral(
         " GROUP BY X.idempleado) AS DI ON (T1.IdEmp=DI.idempleado)"
         " LEFT OUTER JOIN (SELECT Y.idempleado,ISNULL(Y.sueldodiario,0) AS SueldoDia,Y.fechasueldodiario AS FecSueldoDia,"
         "ISNULL(Y.sueldovariable,0) AS SueldoVble,Y.fechasueldovariable AS FecSueldoVble,ISNULL(Y.sueldointegrado,0) AS SueldoInteg,"
         "Y.fechasueldointegrado AS FecSueldoInteg,ISNULL(Y.csueldomixto,0) AS SueldoMix,Y.cfechasueldomixto AS FecSueldoMix,"
         "ISNULL(RTRIM(Y.basecotizacionimss),'') AS BaseCotIMSS,YP.NomTipPer,YP.NumPer,YP.FecIniPer,YP.FecFinPer"
-        " FROM #Temp_UltPer AS U INNER JOIN dbo.nom10034 AS Y ON (Y.cidperiodo=U.IdPer AND Y.idempleado=U.idempleado)"
-        " INNER JOIN (SELECT DISTINCT IdPer,NomTipPer,NumPer,FecIniPer,FecFinPer FROM #Temp_Periodos) AS YP ON (YP.IdPer=U.IdPer)) AS S"
+        " FROM #Temp_UltPer AS U CROSS JOIN dbo.nom10034 AS Y"
+        " INNER JOIN (SELECT DISTINCT IdPer,NomTipPer,NumPer,FecIniPer,FecFinPer FROM #Temp_Periodos) AS YP ON (YP.IdPer=U.IdPer)"
+        " WHERE (Y.cidperiodo=U.IdPer AND Y.idempleado=U.idempleado)) AS S"
         " ON (T1.IdEmp=S.idempleado)") + deptRange;
     run.createTempTable(QStringLiteral("Emps"), emps);
     gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps(IdEmp)"));
