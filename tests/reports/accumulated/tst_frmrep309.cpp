@@ -88,6 +88,18 @@ int itemOf(QListWidget *list, int number)
 // Amounts are rounded to cents half to even before they are added (10.125 -> 10.12).
 double rounded(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 
+// As a clerk: opens the window, ticks concept P1 and the optional columns, and lists
+// periods first to last, ready to run.
+bool chooseRun(WindowHarness &h, const QList<int> &optional, const QString &first, const QString &last)
+{
+    if (!h.open() || !h.checkItem("lstPDO", itemOf(conceptList(h, 0), 1), true, 0))
+        return false;
+    for (int k : optional)
+        if (!h.checkItem("lstCampOps", k, true))
+            return false;
+    return h.select("cboPer", first, 0) && h.select("cboPer", last, 1) && h.click("cmdUpdatePer");
+}
+
 } // namespace
 
 class TestFrmRep309 : public QObject
@@ -402,13 +414,8 @@ void TestFrmRep309::singlePeriodStampsAndEmployeeColumns()
     gRepMode = QStringLiteral("0");
     frmRep_309 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.checkItem("lstPDO", itemOf(conceptList(h, 0), 1), true, 0));
-    for (int k : {3, 9, 10, 26, 27, 33})   // extra field 1, first and last period, RFC, birth date, validity
-        QVERIFY(h.checkItem("lstCampOps", k, true));
-    QVERIFY(h.select("cboPer", QStringLiteral("3"), 0));
-    QVERIFY(h.select("cboPer", QStringLiteral("3"), 1));
-    QVERIFY(h.click("cmdUpdatePer"));
+    // Extra field 1, first and last period, RFC, birth date, validity.
+    QVERIFY(chooseRun(h, {3, 9, 10, 26, 27, 33}, QStringLiteral("3"), QStringLiteral("3")));
     UiHookScope hooks;
     WorkbookProbe probe;
     QVERIFY(probe.run(h));
@@ -481,13 +488,7 @@ void TestFrmRep309::salaryOfTheLastPeriodInTheRanges()
     gRepMode = QStringLiteral("0");
     frmRep_309 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.checkItem("lstPDO", itemOf(conceptList(h, 0), 1), true, 0));
-    for (int k : {11, 17})   // days worked, daily salary
-        QVERIFY(h.checkItem("lstCampOps", k, true));
-    QVERIFY(h.select("cboPer", QStringLiteral("1"), 0));
-    QVERIFY(h.select("cboPer", QStringLiteral("3"), 1));
-    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(chooseRun(h, {11, 17}, QStringLiteral("1"), QStringLiteral("3")));   // days worked, daily salary
     UiHookScope hooks;
     WorkbookProbe probe;
     QVERIFY(probe.run(h));
