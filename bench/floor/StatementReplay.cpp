@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace floorbench {
@@ -89,6 +91,27 @@ bool nestedTableInfo(const QString &sql)
     return sql.startsWith(QLatin1String("PRAGMA ")) && sql.contains(QLatin1String(".table_info="));
 }
 
+// SQLite's plan for a statement, one step a line, indented under its parent.
+QString queryPlan(sqlite3 *db, const QByteArray &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = "EXPLAIN QUERY PLAN " + sql;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return QStringLiteral("  (no plan: %1)\n").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    QHash<int, int> depth;
+    QString out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int id = sqlite3_column_int(st, 0);
+        const int level = depth.value(sqlite3_column_int(st, 1), 0) + 1;
+        depth.insert(id, level);
+        out += QString(2 * level, u' ') + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + u'\n';
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
 } // namespace
 
 void saveStatementLog(const StatementLog &log, const QString &path)
@@ -126,7 +149,7 @@ StatementLog loadStatementLog(const QString &path)
     return log;
 }
 
-ReplayResult replayStatements(const StatementLog &log, const QString &folder)
+ReplayResult replayStatements(const StatementLog &log, const QString &folder, double planAboveMs)
 {
     sqlite3 *db = nullptr;
     // Opened as the stand-in opens its connections (one thread, no connection mutex).
@@ -154,7 +177,13 @@ ReplayResult replayStatements(const StatementLog &log, const QString &folder)
             continue;   // the window's own statements after the run (none expected)
         if (nestedTableInfo(s.sql))
             continue;
+        const QString plan = s.timed && planAboveMs >= 0 ? queryPlan(db, texts[i]) : QString();
+        Stopwatch one;
+        one.start();
         const qint64 rows = runStatement(db, texts[i], failed);
+        const double ms = s.timed && planAboveMs >= 0 ? one.elapsed().wall * 1000 : 0;
+        if (ms > planAboveMs && planAboveMs >= 0)
+            std::printf("%.1f ms, %lld rows: %s\n%s\n", ms, rows, texts[i].left(400).constData(), qPrintable(plan));
         if (s.timed) {
             ++r.statements;
             r.rows += rows;

@@ -38,8 +38,10 @@ struct ReplayResult
 };
 
 // Runs the log on the stand-in files in folder (a fresh copy of what the run started
-// from): setup statements untimed, then the timed ones, reading every value.
-ReplayResult replayStatements(const StatementLog &log, const QString &folder);
+// from): setup statements untimed, then the timed ones, reading every value. With
+// planAboveMs at 0 or more, each timed statement slower than that is printed with its
+// time, its rows and SQLite's query plan.
+ReplayResult replayStatements(const StatementLog &log, const QString &folder, double planAboveMs = -1);
 
 // Copies the *.db files of from into a new empty folder to.
 void copyStandIn(const QString &from, const QString &to);

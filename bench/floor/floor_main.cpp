@@ -3,7 +3,8 @@
 // libxlsxwriter. See bench/README.md.
 //
 //   bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]
-//   bench_floor replay LOG FOLDER      the SQL floor of a saved statement log
+//   bench_floor replay LOG FOLDER [--plan MS]  the SQL floor of a saved statement log (with
+//                                      the plan of each statement slower than MS)
 //   bench_floor write BOOK.xlsx [OUT]  the writing floor of a saved workbook (kept in OUT)
 //   bench_floor write DOC.docx [OUT]   the writing floor of a saved Word document
 
@@ -271,11 +272,67 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
     return d;
 }
 
+// T-SQL statements of a file (separated by lines holding only GO) sent through the stand-in
+// on the demo's main company in folder, as a report sends them; the log of what SQLite ran
+// (with its time per statement) saved for replay --plan.
+int tryStatements(const QString &folder, const QString &file, const QString &logPath)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error("cannot read " + file.toStdString());
+    QStringList statements;
+    QString current;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (line.trimmed().compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) {
+            if (!current.trimmed().isEmpty())
+                statements << current.trimmed();
+            current.clear();
+        } else {
+            current += line + u'\n';
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    StatementLog log;
+    log.folder = QDir(folder).absolutePath();
+    sql::SqliteDriver::setStatementLog([&log](const QString &text, qint64 ns) { log.statements.append({true, ns, text}); });
+    gCnn.Open(QStringLiteral("sqlite:") + log.folder);
+    gCnn.SetDefaultDatabase(QString::fromLatin1(demo::demoinfo::kMainCompany));
+    int failed = 0;
+    for (const QString &statement : statements) {
+        Stopwatch clock;
+        clock.start();
+        qint64 rows = 0;
+        try {
+            const bool reads = statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                               && !statement.contains(QLatin1String(" INTO "), Qt::CaseInsensitive);
+            if (reads) {
+                sql::Recordset rs = gCnn.OpenRecordset(statement);
+                if (!rs.Eof())
+                    std::printf("first value: %s\n", qPrintable(rs.Fields(0).text()));
+                for (; !rs.Eof(); rs.MoveNext())
+                    ++rows;
+            } else {
+                rows = gCnn.Execute(statement);
+            }
+        } catch (const std::exception &e) {
+            ++failed;
+            std::printf("FAILED: %s\n", e.what());
+        }
+        std::printf("%8.1f ms %8lld rows  %s\n", clock.elapsed().wall * 1000, rows, qPrintable(statement.left(120).simplified()));
+    }
+    gCnn.Close();
+    sql::SqliteDriver::setStatementLog({});
+    saveStatementLog(log, logPath);
+    return failed == 0 ? 0 : 1;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]\n"
                          "       bench_floor pumps [--demo DIR] [REPORT...]\n"
-                         "       bench_floor replay LOG FOLDER\n"
+                         "       bench_floor replay LOG FOLDER [--plan MS]\n"
+                         "       bench_floor try FOLDER STATEMENTS.sql LOG\n"
                          "       bench_floor write BOOK.xlsx [OUT.xlsx]\n"
                          "reports:");
     for (const FloorReport &r : floorReports())
@@ -294,13 +351,21 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     try {
         if (!args.isEmpty() && args[0] == QLatin1String("replay")) {
-            if (args.size() != 3)
+            double planAboveMs = -1;
+            if (args.size() == 5 && args[3] == QLatin1String("--plan"))
+                planAboveMs = args[4].toDouble();
+            else if (args.size() != 3)
                 return usage();
             const StatementLog log = loadStatementLog(args[1]);
-            const ReplayResult r = replayStatements(log, args[2]);
+            const ReplayResult r = replayStatements(log, args[2], planAboveMs);
             std::printf("%d statements, %lld rows read, %d failed: %.3f s, CPU %.3f s (%.3f s as logged)\n",
                         r.statements, r.rows, r.failures, r.time.wall, r.time.cpu, r.loggedSeconds);
             return 0;
+        }
+        if (!args.isEmpty() && args[0] == QLatin1String("try")) {
+            if (args.size() != 4)
+                return usage();
+            return tryStatements(args[1], args[2], args[3]);
         }
         if (!args.isEmpty() && args[0] == QLatin1String("write")) {
             if (args.size() != 2 && args.size() != 3)

@@ -178,15 +178,17 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
                                        " INTO #Temp_Conceptos FROM dbo.nom10004 WHERE idconcepto IN (")
                             + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
 
-    // Movements of both tables, each from the ranges of its own kind.
-    auto movements = [](const QString &columns, const QString &joins, const QString &into, const QString &group) {
+    // Movements of a table, from the ranges of its own kind (closed or current).
+    auto fromPeriods = [](bool current) {
+        return QStringLiteral(" FROM dbo.nom1000") + (current ? QLatin1Char('8') : QLatin1Char('7'))
+               + QStringLiteral(" AS M INNER JOIN #Temp_Periodos AS P ON M.idperiodo=P.IdPer AND P.Vig=")
+               + (current ? QLatin1Char('1') : QLatin1Char('0'));
+    };
+    auto movements = [&fromPeriods](const QString &columns, const QString &into, const QString &group) {
         QStringList s;
         for (const bool current : {false, true})
-            s << QStringLiteral("SELECT ") + columns + (current ? QString() : into) + QStringLiteral(" FROM dbo.nom1000")
-                     + (current ? QLatin1Char('8') : QLatin1Char('7'))
-                     + QStringLiteral(" AS M INNER JOIN #Temp_Periodos AS P ON M.idperiodo=P.IdPer AND P.Vig=") + (current ? QLatin1Char('1') : QLatin1Char('0'))
-                     + QStringLiteral(" INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.IdEmp") + joins
-                     + QStringLiteral(" WHERE M.importetotal<>0") + group;
+            s << QStringLiteral("SELECT ") + columns + (current ? QString() : into) + fromPeriods(current)
+                     + QStringLiteral(" INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.IdEmp WHERE M.importetotal<>0") + group;
         return s.join(QStringLiteral(" UNION ALL "));
     };
     // Whether the optional columns that need the longer look-ups are shown: the first and
@@ -200,7 +202,7 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
     const QString none = QStringLiteral(" AND (1=0)");
     // First and last period with any movement (extraordinary periods left out).
     run.createTempTable(QStringLiteral("EmpPer00"),
-                        movements(QStringLiteral("DISTINCT M.idempleado AS IdEmp,P.NumPer"), QString(), QStringLiteral(" INTO #Temp_EmpPer00"),
+                        movements(QStringLiteral("DISTINCT M.idempleado AS IdEmp,P.NumPer"), QStringLiteral(" INTO #Temp_EmpPer00"),
                                   QStringLiteral(" AND P.IdTipPer<>") + QString::number(m_extraTipPer)
                                       + (optional(9, 10) ? QString() : none)));
     run.createTempTable(QStringLiteral("EmpPer"),
@@ -208,14 +210,21 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
     DoEvents();
     if (gAbort)
         return 0;
-    // Sums per employee and concept, straight from the movements of both tables.
+    // Sums per employee and concept in one pass over each table's periods: the chosen
+    // concepts by their ids, summed by the movement's own ids (concept first, so that the
+    // employee key does not lead the planner through every movement of every year), and
+    // only those sums joined to the range and the concepts.
+    QStringList sums;
+    for (const bool current : {false, true})
+        sums << QStringLiteral("SELECT M.idempleado AS IdEmp,M.idconcepto AS IdConcep,SUM(M.importetotal) AS Tot,SUM(ISNULL(M.valor,0)) AS Valor")
+                    + fromPeriods(current) + QStringLiteral(" WHERE M.importetotal<>0 AND M.idconcepto IN (") + ids.join(QLatin1Char(','))
+                    + QStringLiteral(") GROUP BY M.idconcepto,M.idempleado");
     run.createTempTable(QStringLiteral("MovsConcep00"),
-                        QStringLiteral("SELECT IdEmp,TipConcep,NumConcep,ISNULL(SUM(ImporteTotal),0) AS Tot,ISNULL(SUM(Valor),0) AS Valor"
+                        QStringLiteral("SELECT U.IdEmp,C.TipConcep,C.NumConcep,ISNULL(SUM(U.Tot),0) AS Tot,ISNULL(SUM(U.Valor),0) AS Valor"
                                        " INTO #Temp_MovsConcep00 FROM (")
-                            + movements(QStringLiteral("M.idempleado AS IdEmp,C.TipConcep,C.NumConcep,ISNULL(M.importetotal,0) AS ImporteTotal,"
-                                                       "ISNULL(M.valor,0) AS Valor"),
-                                        QStringLiteral(" INNER JOIN #Temp_Conceptos AS C ON M.idconcepto=C.IdConcep"), QString(), QString())
-                            + QStringLiteral(") AS U GROUP BY IdEmp,TipConcep,NumConcep"));
+                            + sums.join(QStringLiteral(" UNION ALL "))
+                            + QStringLiteral(") AS U INNER JOIN #Temp_EmpsRango AS E ON U.IdEmp=E.IdEmp INNER JOIN #Temp_Conceptos AS C"
+                                             " ON U.IdConcep=C.IdConcep GROUP BY U.IdEmp,C.TipConcep,C.NumConcep"));
 
     // One record per employee. A classification value listed twice must not double the employee.
     QString cenColumns, cenJoins;
@@ -234,6 +243,23 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
     if (DepartmentRangeNarrowed(cboDep))
         deptRange = QStringLiteral(" WHERE ISNULL(D.numerodepartamento,0)>=") + QString::number(cboDep[0]->currentText().toLongLong())
                     + QStringLiteral(" AND ISNULL(D.numerodepartamento,0)<=") + QString::number(cboDep[1]->currentText().toLongLong());
+    // The salaries of each employee's last period of the ranges (the latest end, then the
+    // highest id): that period found from the (period, employee) key alone, and only its
+    // record read, not every record of every period.
+    run.createTempTable(QStringLiteral("UltFec"),
+                        QStringLiteral("SELECT Y.idempleado,MAX(YP.FecFinPer) AS FecFinPer INTO #Temp_UltFec FROM dbo.nom10034 AS Y"
+                                       " INNER JOIN #Temp_Periodos AS YP ON (Y.cidperiodo=YP.IdPer) INNER JOIN #Temp_EmpsRango AS YE"
+                                       " ON (Y.idempleado=YE.IdEmp) WHERE (1=1)")
+                            + (optional(17, 21) ? QString() : none) + QStringLiteral(" GROUP BY Y.idempleado"));
+    // An employee whose periods all lack an end takes the highest id among them.
+    run.createTempTable(QStringLiteral("UltPer"),
+                        QStringLiteral("SELECT Y.idempleado,MAX(YP.IdPer) AS IdPer INTO #Temp_UltPer FROM dbo.nom10034 AS Y"
+                                       " INNER JOIN #Temp_Periodos AS YP ON (Y.cidperiodo=YP.IdPer) INNER JOIN #Temp_UltFec AS U"
+                                       " ON (Y.idempleado=U.idempleado) WHERE (YP.FecFinPer=U.FecFinPer OR U.FecFinPer IS NULL)"
+                                       " GROUP BY Y.idempleado"));
+    // The period records are read by their whole key (period, employee), employee by
+    // employee: each employee's records lie together, where a read period by period would
+    // visit every page of the table once per period.
     const QString emps = QStringLiteral(
         "SELECT T1.IdEmp,T1.ValCEN,ISNULL(T2.iddepartamento,0) AS IdDepto,ISNULL(T2.idpuesto,0) AS IdPue,ISNULL(T2.idtipoperiodo,0) AS IdTipPer,"
         "ISNULL(T2.idturno,0) AS IdTurno,ISNULL(T2.codigoempleado,'') AS CodEmp,ISNULL(T2.nombrelargo,'') AS NomLarg,"
@@ -262,18 +288,18 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
         " LEFT OUTER JOIN dbo.nom10023 AS TP ON (T2.idtipoperiodo=TP.idtipoperiodo)"
         " LEFT OUTER JOIN (SELECT X.idempleado,ISNULL(SUM(X.cdiastrabajados),0) AS DiasTrab,ISNULL(SUM(X.cdiaspropseptimos),0) AS DiasSept,"
         "ISNULL(SUM(X.cdiaspagados),0) AS DiasPag,ISNULL(SUM(X.cdiascotizados),0) AS DiasCoti,ISNULL(SUM(X.cdiasausencia),0) AS DiasAuse,"
-        "ISNULL(SUM(X.cdiasincapacidades),0) AS DiasIncap,ISNULL(SUM(X.cdiasvacaciones),0) AS DiasVaca FROM dbo.nom10034 AS X"
-        " INNER JOIN #Temp_Periodos AS XP ON (X.cidperiodo=XP.IdPer) INNER JOIN #Temp_EmpsRango AS XE ON (X.idempleado=XE.IdEmp)"
-        " WHERE (1=1)") + (optional(11, 16) ? QString() : none) + QStringLiteral(
+        "ISNULL(SUM(X.cdiasincapacidades),0) AS DiasIncap,ISNULL(SUM(X.cdiasvacaciones),0) AS DiasVaca"
+        " FROM #Temp_EmpsRango AS XE CROSS JOIN #Temp_Periodos AS XP CROSS JOIN dbo.nom10034 AS X"
+        " WHERE (X.cidperiodo=XP.IdPer AND X.idempleado=XE.IdEmp)") + (optional(11, 16) ? QString() : none) + QStringLiteral(
         " GROUP BY X.idempleado) AS DI ON (T1.IdEmp=DI.idempleado)"
         " LEFT OUTER JOIN (SELECT Y.idempleado,ISNULL(Y.sueldodiario,0) AS SueldoDia,Y.fechasueldodiario AS FecSueldoDia,"
         "ISNULL(Y.sueldovariable,0) AS SueldoVble,Y.fechasueldovariable AS FecSueldoVble,ISNULL(Y.sueldointegrado,0) AS SueldoInteg,"
         "Y.fechasueldointegrado AS FecSueldoInteg,ISNULL(Y.csueldomixto,0) AS SueldoMix,Y.cfechasueldomixto AS FecSueldoMix,"
-        "ISNULL(RTRIM(Y.basecotizacionimss),'') AS BaseCotIMSS,YP.NomTipPer,YP.NumPer,YP.FecIniPer,YP.FecFinPer,"
-        "ROW_NUMBER() OVER(PARTITION BY Y.idempleado ORDER BY YP.FecFinPer DESC,YP.IdPer DESC) AS NumCsc FROM dbo.nom10034 AS Y"
-        " INNER JOIN #Temp_Periodos AS YP ON (Y.cidperiodo=YP.IdPer) INNER JOIN #Temp_EmpsRango AS YE ON (Y.idempleado=YE.IdEmp)"
-        " WHERE (1=1)") + (optional(17, 21) ? QString() : none) + QStringLiteral(") AS S"
-        " ON (T1.IdEmp=S.idempleado) AND (S.NumCsc=1)") + deptRange;
+        "ISNULL(RTRIM(Y.basecotizacionimss),'') AS BaseCotIMSS,YP.NomTipPer,YP.NumPer,YP.FecIniPer,YP.FecFinPer"
+        " FROM #Temp_UltPer AS U CROSS JOIN dbo.nom10034 AS Y"
+        " INNER JOIN (SELECT DISTINCT IdPer,NomTipPer,NumPer,FecIniPer,FecFinPer FROM #Temp_Periodos) AS YP ON (YP.IdPer=U.IdPer)"
+        " WHERE (Y.cidperiodo=U.IdPer AND Y.idempleado=U.idempleado)) AS S"
+        " ON (T1.IdEmp=S.idempleado)") + deptRange;
     run.createTempTable(QStringLiteral("Emps"), emps);
     gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps(IdEmp)"));
 

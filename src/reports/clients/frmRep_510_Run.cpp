@@ -365,22 +365,32 @@ qint64 frmRep_510::BuildTempTables(ReportRun &run, Run &st)
                                        " WHERE idconcepto IN (")
                             + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
     // One pass over the chosen periods' movements through the payroll's (period, employee)
-    // key, keeping only the chosen concepts: no copy of every movement of the periods. The
-    // plain sums are taken in that pass; the other kinds look at each movement first.
-    const QString movements =
-        QStringLiteral(" FROM ") + (st.closed ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
-        + QStringLiteral(" AS M INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado INNER JOIN #Temp_Conceptos AS C"
-                         " ON M.idconcepto=C.idcc WHERE M.idperiodo IN (SELECT idperiodo FROM #Temp_Periodos) AND M.importetotal<>0");
+    // key, keeping only the chosen concepts by their ids: no copy of every movement of the
+    // periods. The plain sums are taken in that pass, by the movement's own ids (concept
+    // first, so that the employee key does not lead the planner through every year), and
+    // only those sums joined to the range and the concepts; the other kinds look at each
+    // movement first.
+    const QString table = QStringLiteral(" FROM ") + (st.closed ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
+                          + QStringLiteral(" AS M");
+    const QString chosen = QStringLiteral(" WHERE M.idperiodo IN (SELECT idperiodo FROM #Temp_Periodos) AND M.importetotal<>0"
+                                          " AND M.idconcepto IN (")
+                           + ids.join(QLatin1Char(',')) + QLatin1Char(')');
     if (st.kind == 1)
         run.createTempTable(QStringLiteral("MovsConce"),
-                            QStringLiteral("SELECT M.idempleado,C.tipoconcepto,C.numeroconcepto,SUM(M.importetotal) AS Tot"
-                                           " INTO #Temp_MovsConce")
-                                + movements + QStringLiteral(" GROUP BY M.idempleado,C.tipoconcepto,C.numeroconcepto"));
+                            QStringLiteral("SELECT S.idempleado,C.tipoconcepto,C.numeroconcepto,SUM(S.Tot) AS Tot INTO #Temp_MovsConce"
+                                           " FROM (SELECT M.idempleado,M.idconcepto,SUM(M.importetotal) AS Tot")
+                                + table + chosen
+                                + QStringLiteral(" GROUP BY M.idconcepto,M.idempleado) AS S INNER JOIN #Temp_EmpsRango AS E"
+                                                 " ON S.idempleado=E.idempleado INNER JOIN #Temp_Conceptos AS C ON S.idconcepto=C.idcc"
+                                                 " GROUP BY S.idempleado,C.tipoconcepto,C.numeroconcepto"));
     else
         run.createTempTable(QStringLiteral("MovsPers"),
                             QStringLiteral("SELECT M.idperiodo,M.idempleado,M.idconcepto AS idcm,M.importetotal,C.idcc,"
                                            "C.numeroconcepto,C.tipoconcepto INTO #Temp_MovsPers")
-                                + movements);
+                                + table
+                                + QStringLiteral(" INNER JOIN #Temp_EmpsRango AS E ON M.idempleado=E.idempleado INNER JOIN #Temp_Conceptos AS C"
+                                                 " ON M.idconcepto=C.idcc")
+                                + chosen);
     DoEvents();
     if (gAbort)
         return 0;

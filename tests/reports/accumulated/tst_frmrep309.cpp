@@ -88,6 +88,18 @@ int itemOf(QListWidget *list, int number)
 // Amounts are rounded to cents half to even before they are added (10.125 -> 10.12).
 double rounded(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 
+// As a clerk: opens the window, ticks concept P1 and the optional columns, and lists
+// periods first to last, ready to run.
+bool chooseRun(WindowHarness &h, const QList<int> &optional, const QString &first, const QString &last)
+{
+    if (!h.open() || !h.checkItem("lstPDO", itemOf(conceptList(h, 0), 1), true, 0))
+        return false;
+    for (int k : optional)
+        if (!h.checkItem("lstCampOps", k, true))
+            return false;
+    return h.select("cboPer", first, 0) && h.select("cboPer", last, 1) && h.click("cmdUpdatePer");
+}
+
 } // namespace
 
 class TestFrmRep309 : public QObject
@@ -99,6 +111,7 @@ private Q_SLOTS:
     void runSumsByOrder();
     void unpaddedCodeRange();
     void singlePeriodStampsAndEmployeeColumns();
+    void salaryOfTheLastPeriodInTheRanges();
     void combinationEditorAndCombinedRun();
     void combinationEditorAsAClerk();
     void storedCombinationRows();
@@ -401,13 +414,8 @@ void TestFrmRep309::singlePeriodStampsAndEmployeeColumns()
     gRepMode = QStringLiteral("0");
     frmRep_309 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.checkItem("lstPDO", itemOf(conceptList(h, 0), 1), true, 0));
-    for (int k : {3, 9, 10, 26, 27, 33})   // extra field 1, first and last period, RFC, birth date, validity
-        QVERIFY(h.checkItem("lstCampOps", k, true));
-    QVERIFY(h.select("cboPer", QStringLiteral("3"), 0));
-    QVERIFY(h.select("cboPer", QStringLiteral("3"), 1));
-    QVERIFY(h.click("cmdUpdatePer"));
+    // Extra field 1, first and last period, RFC, birth date, validity.
+    QVERIFY(chooseRun(h, {3, 9, 10, 26, 27, 33}, QStringLiteral("3"), QStringLiteral("3")));
     UiHookScope hooks;
     WorkbookProbe probe;
     QVERIFY(probe.run(h));
@@ -454,6 +462,55 @@ void TestFrmRep309::singlePeriodStampsAndEmployeeColumns()
     QCOMPARE(probe.dateOrText(carla, vig + 1), QStringLiteral("2025-02-15"));
     QCOMPARE(number(probe, carla, vig + 2), 15.0);
     QCOMPARE(number(probe, beto, vig + 2), 15.0);
+}
+
+// The salary columns show the employee's record of the last period of the chosen ranges
+// (not a later one, not an earlier one), with that period in the cell's note; the days
+// add up every record of the ranges.
+void TestFrmRep309::salaryOfTheLastPeriodInTheRanges()
+{
+    Tabular309Fixture f;
+    addMovements(f);
+    auto record = [&f](int emp, int period, double salary) {
+        f.co.insert(QStringLiteral("nom10034"), {{"idempleado", emp}, {"idtipoperiodo", 2}, {"cidperiodo", f.co.periodId(2, 2025, period)},
+                                                 {"iddepartamento", 1}, {"sueldodiario", salary},
+                                                 {"fechasueldodiario", QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
+                                                 {"cdiastrabajados", 13}, {"cdiaspropseptimos", 2}});
+    };
+    // Ana's records out of order, the one after the range included; Beto's only record is
+    // in the middle of the range; Carla has none.
+    record(f.ana, 4, 330);
+    record(f.ana, 2, 310);
+    record(f.ana, 3, 320);
+    record(f.ana, 1, 300);
+    record(f.beto, 2, 250);
+    f.open();
+    gRepMode = QStringLiteral("0");
+    frmRep_309 w;
+    WindowHarness h(&w);
+    QVERIFY(chooseRun(h, {11, 17}, QStringLiteral("1"), QStringLiteral("3")));   // days worked, daily salary
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY2(probe.sheet, qPrintable(shown(hooks)));
+    const int salary = findColumn(probe, 5, QStringLiteral("Sueldo Diario"));
+    const int days = findColumn(probe, 5, QStringLiteral("Días Traba"));
+    QVERIFY(salary > 0 && days > 0);
+    const int ana = findRow(probe, 1, QStringLiteral("001"));
+    const int beto = findRow(probe, 1, QStringLiteral("002"));
+    const int carla = findRow(probe, 1, QStringLiteral("003"));
+    QVERIFY(ana > 0 && beto > 0 && carla > 0);
+    QCOMPARE(number(probe, ana, salary), 320.0);
+    // Period 3 of the half-monthly type: February 1 to 15.
+    auto note = [&probe, salary](int row) { return probe.comment(row, salary).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+    QVERIFY2(note(ana).contains(QStringLiteral("  #3\n2025/02/01\n2025/02/15")), qPrintable(note(ana)));
+    QCOMPARE(number(probe, beto, salary), 250.0);
+    QVERIFY2(note(beto).contains(QStringLiteral("  #2\n2025/01/16\n2025/01/31")), qPrintable(note(beto)));
+    QCOMPARE(probe.text(carla, salary), QString());
+    // Days worked and proportional seventh days of the records in periods 1 to 3.
+    QCOMPARE(number(probe, ana, days), 3 * (13.0 + 2.0));
+    QCOMPARE(number(probe, beto, days), 13.0 + 2.0);
+    QCOMPARE(probe.text(carla, days), QString());
 }
 
 void TestFrmRep309::combinationEditorAndCombinedRun()
