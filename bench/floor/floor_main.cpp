@@ -33,6 +33,13 @@
 #include <qrencode.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <execinfo.h>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -239,6 +246,52 @@ struct PumpDelays
     double runMs = 0;
 };
 
+// With --where MS: the main thread's stack, printed to stderr once a stretch without a turn
+// has lasted MS, so that a long stretch can be found (addr2line -f -C -e bench_floor OFFSET).
+void printStack(int)
+{
+    void *frames[64];
+    const int n = backtrace(frames, 64);
+    static const char line[] = "---- stack of a long stretch\n";
+    (void)!write(2, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, n, 2);
+}
+
+class StretchWatch
+{
+public:
+    StretchWatch(int ms, const std::atomic<qint64> &lastTurnMs, const QElapsedTimer &clock)
+    {
+        if (ms <= 0)
+            return;
+        std::signal(SIGUSR2, printStack);
+        const pthread_t main = pthread_self();
+        m_thread = std::thread([this, ms, main, &lastTurnMs, &clock] {
+            qint64 reported = -1;
+            while (!m_stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                const qint64 last = lastTurnMs.load();
+                if (last >= 0 && last != reported && clock.isValid() && clock.elapsed() - last >= ms) {
+                    reported = last;
+                    pthread_kill(main, SIGUSR2);
+                }
+            }
+        });
+    }
+    ~StretchWatch()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+int gWhereMs = 0;
+
 PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QString &work)
 {
     const QString runFolder = QDir(work).filePath(QStringLiteral("run"));
@@ -248,6 +301,8 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
     PumpDelays d;
     QElapsedTimer clock;
     qint64 last = 0;
+    std::atomic<qint64> lastMs{-1};
+    StretchWatch watch(gWhereMs, lastMs, clock);
     QTimer turn;
     turn.setTimerType(Qt::PreciseTimer);
     turn.setInterval(0);
@@ -255,14 +310,17 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
         const qint64 now = clock.nsecsElapsed();
         d.worstMs = std::max(d.worstMs, (now - last) / 1e6);
         last = now;
+        lastMs = now / 1000000;
         ++d.turns;
     });
     runReport(report, runFolder, work, [&](bool on) {
         if (on) {
             clock.start();
             last = 0;
+            lastMs = 0;
             turn.start();
         } else {
+            lastMs = -1;
             const qint64 now = clock.nsecsElapsed();
             d.worstMs = std::max(d.worstMs, (now - last) / 1e6);
             d.runMs = now / 1e6;
@@ -330,7 +388,7 @@ int tryStatements(const QString &folder, const QString &file, const QString &log
 int usage()
 {
     std::fprintf(stderr, "usage: bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]\n"
-                         "       bench_floor pumps [--demo DIR] [REPORT...]\n"
+                         "       bench_floor pumps [--demo DIR] [--where MS] [REPORT...]\n"
                          "       bench_floor replay LOG FOLDER [--plan MS]\n"
                          "       bench_floor try FOLDER STATEMENTS.sql LOG\n"
                          "       bench_floor write BOOK.xlsx [OUT.xlsx]\n"
@@ -392,6 +450,7 @@ int main(int argc, char **argv)
             if (args[i] == QLatin1String("--demo") && i + 1 < args.size()) demo = args[++i];
             else if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) runs = qMax(1, args[++i].toInt());
             else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) keep = args[++i];
+            else if (pumps && args[i] == QLatin1String("--where") && i + 1 < args.size()) gWhereMs = args[++i].toInt();
             else if (args[i].startsWith(QLatin1String("-"))) return usage();
             else wanted << args[i];
         }

@@ -19,12 +19,14 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace cardreg;
@@ -172,27 +174,40 @@ void frmRep_509::runReport(ReportRun &run)
     if (!aborted) {
         WriteHeaderRow(detail, gCompanyName, d, consecutive, written);
         lines[0] = HeaderLine(gCompanyName, d, consecutive, written);
-        QString error;
-        if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
-            throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ")
-                                      + error)
-                                         .toStdString());
     }
 
     const QString done = kCrLf + QStringLiteral(" Alta de ") + QString::number(written) + QStringLiteral(" Emps:")
                          + kCrLf + kCrLf + QStringLiteral(" Archivo:") + kCrLf + QString(5, QLatin1Char(' '))
                          + fileName + kCrLf + kCrLf + QStringLiteral(" Ruta:") + kCrLf + QString(5, QLatin1Char(' '))
                          + folder + (refused.isEmpty() ? QString() : refusedList(refused));
-    run.deliver([this, aborted, lastSummaryRow, done] {
-        gXlSheet = gXlBook->worksheet(1);
-        gXlSheet->select();
-        if (aborted)
-            WriteAbortedBanner(lastSummaryRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
-        XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
+    // The file first, as a failure to write it leaves no workbook; an abort answered while
+    // the workbook is saved leaves neither.
+    const auto fileWritten = std::make_shared<bool>(false);
+    run.onFailure([path, fileWritten] {
         releaseExcel();
-        if (!aborted) {
-            gBitacoInfo = true;
-            ShowLogWindow(this, done, QStringLiteral("Proceso Terminado"));
-        }
+        if (*fileWritten)
+            QFile::remove(path);
     });
+    run.deliver(
+        [this, aborted, lastSummaryRow, path, lines = std::move(lines), fileWritten] {
+            QString error;
+            if (!aborted) {
+                if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
+                    throw std::runtime_error(
+                        (QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error).toStdString());
+                *fileWritten = true;
+            }
+            gXlSheet = gXlBook->worksheet(1);
+            gXlSheet->select();
+            if (aborted)
+                WriteAbortedBanner(lastSummaryRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
+            XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
+            releaseExcel();
+        },
+        [this, aborted, done] {
+            if (!aborted) {
+                gBitacoInfo = true;
+                ShowLogWindow(this, done, QStringLiteral("Proceso Terminado"));
+            }
+        });
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void damagedDefaultsAreRefused();
     void failureEndsInTheLogAndTheWindowRunsAgain();
     void abortKeepsTheSheetAndWritesNoFile();
+    void abortWhileSavingLeavesNothing();
 };
 
 void TestFrmRep509::pickerOpensIt()
@@ -536,6 +538,47 @@ void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile()
     QCOMPARE(summary->computedValue(6, 1).toString(), QString());
     QCOMPARE(summary->computedValue(7, 2).toString(), QStringLiteral("....Reporte ABORTADO...."));
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
+}
+
+void TestFrmRep509::abortWhileSavingLeavesNothing()
+{
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    UiHookScope hooks;
+    // Once the records are written the bar has moved; then, while the file and the workbook
+    // are saved, it runs by itself. Abortar is clicked as soon as the window shows that.
+    bool moved = false;
+    bool clicked = false;
+    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) { moved = moved || value > 0; });
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (moved && !clicked && w.prgDoingReport->maximum() == 0) {
+            clicked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+    watch.start();
+    QVERIFY(h.click("cmdDoReport"));
+    watch.stop();
+    QVERIFY2(clicked, "the window did not answer while the run saved");
+
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("Proceso:   A B O R T A D O")), qPrintable(logText(hooks)));
+    QVERIFY(f.handedOver.isEmpty());
+    QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(QDir(f.out.path()).filePath(QStringLiteral("Reportes"))).entryList(QDir::Files), QStringList());
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
+
+    // Nothing of the aborted run is in the way of the next one.
+    hooks.reset();
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QCOMPARE(f.handedOver.size(), 1);
+    QCOMPARE(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"))).size(), 4 * 349);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep509)

@@ -568,6 +568,8 @@ private:
                 layout.columnPixels[size_t(c - 1)] = cd.hidden ? 0 : xlColumnPixels(cd.width >= 0 ? cd.width : LXW_DEF_COL_WIDTH);
             }
             for (const XlPicture &p : sheet->pictures()) {
+                // Thousands of pictures (a QR code per envelope) are long work of their own.
+                workpulse::beat();
                 lxw_image_options o{};
                 o.x_scale = p.xScale;
                 o.y_scale = p.yScale;

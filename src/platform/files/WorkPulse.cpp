@@ -80,6 +80,7 @@ void runBeating(const std::function<void()> &work)
     }
     std::atomic<bool> done{false};
     std::exception_ptr failure;
+    std::exception_ptr beatFailure;
     std::thread worker([&] {
         try {
             work();
@@ -93,10 +94,14 @@ void runBeating(const std::function<void()> &work)
             beatNow();
         } catch (...) {
             // The worker holds references to this frame: it ends before anything leaves.
+            if (!beatFailure)
+                beatFailure = std::current_exception();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     worker.join();
+    if (beatFailure)
+        std::rethrow_exception(beatFailure);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -9,6 +9,13 @@
 
 namespace workpulse {
 
+// Thrown by a beat to stop the work under way (an abort answered while a file is saved).
+// Not a std::exception: the handlers that turn failures into messages let it through, and
+// a half-written file is dropped as for any failure.
+struct Stopped
+{
+};
+
 // The run's beat, called at most every intervalMs of work; an empty function removes it.
 void install(std::function<void()> beat, int intervalMs = 100);
 void uninstall();
@@ -22,7 +29,8 @@ void beatNow();
 
 // Runs work, which must not touch anything the beat's handlers use, on a thread of its own
 // while this thread goes on beating; for one long call that cannot beat itself (a library
-// compressing a file). Without a beat installed the work runs here. Rethrows its exception.
+// compressing a file). Without a beat installed the work runs here. Rethrows its exception,
+// or, once the work is over, the first exception a beat threw meanwhile (a Stopped).
 void runBeating(const std::function<void()> &work);
 
 // True while the installed beat is running: work started from inside a beat (an event

@@ -1,6 +1,7 @@
 #include "DocxPackage.h"
 
 #include "DocxWriter.h"
+#include "WorkPulse.h"
 #include "WordTypes.h"
 #include "ZipArchive.h"
 
@@ -138,7 +139,18 @@ QByteArray zipWith(const ZipEntries &entries, const std::vector<std::pair<QStrin
             throw Error(QStringLiteral("No se pudo crear el archivo: %1").arg(msg));
         }
     }
-    if (zip_close(archive) < 0) {
+    // Compressing a document of thousands of pages takes seconds in this one call: the run's
+    // window keeps answering. A stop asked meanwhile leaves once the archive is closed.
+    int closed = 0;
+    try {
+        workpulse::runBeating([&] { closed = zip_close(archive); });
+    } catch (...) {
+        if (closed < 0)
+            zip_discard(archive);
+        zip_source_free(buffer);
+        throw;
+    }
+    if (closed < 0) {
         QString msg = QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
         zip_source_free(buffer);

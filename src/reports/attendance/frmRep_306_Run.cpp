@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "PeriodRangeList.h"
 #include "ReportRun.h"
+#include "SheetLimits.h"
 #include "SqlText.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -124,6 +125,36 @@ void frmRep_306::runReport(ReportRun &run)
     const qint64 count = rs.RecordCount();
     if (count <= 0)
         return;
+    const int fCode = rs.FieldIndex(QStringLiteral("codigoempleado"));
+    const int fDept = rs.FieldIndex(QStringLiteral("iddepartamento"));
+    const int fDate = rs.FieldIndex(QStringLiteral("fecha"));
+    // The sheet takes two rows above each department and each employee and one per month of
+    // an employee's incidences: counted before anything is written, so that a company too big
+    // for one sheet is told so at once.
+    {
+        qint64 rows = 3;
+        QString code, month;
+        qint64 dept = -1;
+        for (bool first = true; !rs.Eof(); rs.MoveNext(), first = false) {
+            if (first || rs.Fields(fCode).text() != code) {
+                code = rs.Fields(fCode).text();
+                const qint64 d = rs.Fields(fDept).isNull() ? 0 : rs.Fields(fDept).toInt();
+                if (st.order == 2 && d != dept)
+                    rows += 2;
+                dept = d;
+                rows += 2;
+                month.clear();
+            }
+            const QString key = DateOrRef(rs.Fields(fDate)).toString(QStringLiteral("yyyyMM"));
+            if (key != month) {
+                month = key;
+                ++rows;
+            }
+        }
+        rs.MoveFirst();
+        if (RefuseOverSheet(run, rows, 33, QStringLiteral("Genere el reporte para menos empleados o menos periodos.")))
+            return;
+    }
 
     StartWorkbook(run);
     WriteSheetHeader(st);
@@ -131,15 +162,12 @@ void frmRep_306::runReport(ReportRun &run)
     int row = 3;
     qint64 prevDept = -1;
     qint64 processed = 0;
-    const int fCode = rs.FieldIndex(QStringLiteral("codigoempleado"));
-    const int fDept = rs.FieldIndex(QStringLiteral("iddepartamento"));
     const int fNumDept = rs.FieldIndex(QStringLiteral("numerodepartamento"));
     const int fDscDept = rs.FieldIndex(QStringLiteral("DscDepto"));
     const int fName = rs.FieldIndex(QStringLiteral("nombrelargo"));
     const int fStatus = rs.FieldIndex(QStringLiteral("estadoempleado"));
     const int fMnemonic = rs.FieldIndex(QStringLiteral("mnemonico"));
     const int fKind = rs.FieldIndex(QStringLiteral("tipoincidencia"));
-    const int fDate = rs.FieldIndex(QStringLiteral("fecha"));
     const int fWhole = rs.FieldIndex(QStringLiteral("valor1"));
     const int fRest = rs.FieldIndex(QStringLiteral("valor2"));
     std::array<QString, 33> days;

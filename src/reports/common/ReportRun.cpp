@@ -4,6 +4,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
+#include "RunOutcome.h"
 #include "WindowPlacement.h"
 #include "ShellDialogs.h"
 #include "WorkPulse.h"
@@ -69,6 +70,7 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     m_save = nullptr;
     m_discard = nullptr;
     m_nothing = false;
+    m_stopped = false;
     m_sized = false;
     // Cleared before the busy look pumps events: an abort answered in that pump
     // belongs to this run and must not be forgotten.
@@ -89,6 +91,8 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
         } catch (const std::exception &e) {
             if (m_failure.isEmpty())
                 m_failure = textOf(e);
+        } catch (const workpulse::Stopped &) {
+            throw;
         } catch (...) {
             if (m_failure.isEmpty())
                 m_failure = QStringLiteral("Error sin descripción");
@@ -97,10 +101,24 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     guarded([&] { body(*this); });
     guarded([&] { m_tables.dropAll(); });
     if (m_failure.isEmpty() && m_save) {
-        // Saving is long work too; an abort asked now cannot take back what was written.
+        // Saving is long work too, and an abort answered during it stops it: nothing of the
+        // save is kept. A run aborted before is saved as it stands, marked, whatever comes.
         if (m_controls.progress)
             showBusyBar();
-        guarded(m_save);
+        const bool abortedBefore = gAbort;
+        const auto stopOnAbort = [this, abortedBefore] {
+            beat();
+            if (gAbort && !abortedBefore)
+                throw workpulse::Stopped();
+        };
+        workpulse::install(stopOnAbort, kBeatEveryMs);
+        try {
+            // Once at the start: the bar shows the save under way, and a pending abort stops it.
+            stopOnAbort();
+            guarded(m_save);
+        } catch (const workpulse::Stopped &) {
+            m_stopped = true;
+        }
     }
     workpulse::uninstall();
     if (m_controls.progress)
@@ -112,7 +130,7 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     SetHourglass(false);
     running = false;
     finish();
-    return m_failure.isEmpty();
+    return m_failure.isEmpty() && !m_stopped;
 }
 
 void ReportRun::beat()
@@ -132,6 +150,19 @@ void ReportRun::showBusyBar()
 
 void ReportRun::finish()
 {
+    const auto discard = [this] {
+        if (m_discard) {
+            try {
+                m_discard();
+            } catch (...) {
+            }
+        }
+    };
+    if (m_stopped) {
+        discard();
+        ShowRunMessage(window(), AbortedBeforeOutputText(), ReportNotGeneratedTitle());
+        return;
+    }
     if (m_failure.isEmpty() && m_deliver) {
         try {
             m_deliver();
@@ -140,12 +171,7 @@ void ReportRun::finish()
         }
     }
     if (!m_failure.isEmpty()) {
-        if (m_discard) {
-            try {
-                m_discard();
-            } catch (...) {
-            }
-        }
+        discard();
         ShowRunMessage(window(), QStringLiteral("\r\n Se produjo el siguiente Error:\r\n\r\n ") + m_failure,
                        RunFailedTitle());
         return;

@@ -45,7 +45,7 @@ public:
     ReportRun(const ReportRun &) = delete;
     ReportRun &operator=(const ReportRun &) = delete;
 
-    // Runs body inside the frame and returns true when it ran to its end.
+    // Runs body inside the frame and returns true when it ran to its end (and its save too).
     // Before: hourglass, busy look, gAbort cleared. After, whatever happened:
     // temporary tables dropped, progress back to 0, idle look, normal pointer;
     // then the failure, the hand-over or the nothing-produced message. The idle
@@ -74,7 +74,8 @@ public:
     void deliver(std::function<void()> handOver);
     // The same in two parts: save (saving and handing over) while the window is still busy
     // and answering, as the rest of the run; then afterwards (a closing message) once it is
-    // idle. A failure of save is the run's failure.
+    // idle. A failure of save is the run's failure; an abort answered during save stops it
+    // (what it wrote is dropped, the failure handler runs) and the run says it was aborted.
     void deliver(std::function<void()> save, std::function<void()> afterwards);
     void nothingProduced(const QString &text, const QString &title = ReportNotGeneratedTitle());
 
@@ -99,6 +100,7 @@ private:
     QString m_nothingText;
     QString m_nothingTitle;
     bool m_nothing = false;
+    bool m_stopped = false;     // an abort stopped the save
     QString m_failure;
     QElapsedTimer m_lastPump;   // invalid: the next step shows
     bool m_sized = false;       // the bar has a maximum of this run

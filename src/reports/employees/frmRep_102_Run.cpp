@@ -44,15 +44,8 @@ void frmRep_102::cmdDoReport_Click()
         if (!outcome.excel)
             return; // nobody passed, or abort came first: the nothing-found message
         const QString title = fraRep_102->title().trimmed();
-        r.deliver([outcome, title] {
-            gXlApp->setVisible(true);
-            gXlSheet = gXlBook->worksheet(1);
-            gXlSheet->select();
-            if (outcome.aborted)
-                WriteAbortedBanner(outcome.lastRow + 2, 2, 0, 0, QStringLiteral("Reporte ABORTADO"));
-            XlHandOver::handOver(*gXlBook, title);
-            ReleaseWorkbook();
-        });
+        gXlSheet = gXlBook->worksheet(1);
+        DeliverWorkbook(r, title, outcome.aborted, outcome.lastRow);
     });
 }
 

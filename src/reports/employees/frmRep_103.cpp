@@ -208,10 +208,12 @@ void frmRep_103::runReport(ReportRun &run)
         run.nothingProduced(r.message, r.title);
         return;
     }
-    run.deliver([] {
-        XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
-        ReleaseWorkbook();
-    });
+    run.deliver(
+        [] {
+            XlHandOver::handOver(*gXlBook, ReportTitle().trimmed());
+            ReleaseWorkbook();
+        },
+        {});
 }
 
 void frmRep_103::cmdAbortar_Click() { AskAbort(fraRep_103->title()); }

@@ -10,6 +10,7 @@
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
+#include "SheetLimits.h"
 #include "SqlText.h"
 #include "TempTables.h"
 #include "TextFile.h"
@@ -360,6 +361,12 @@ void frmRep_515::runReport(ReportRun &run)
     const QString info = lblInfoPer->text();
     const qint64 count = BuildTempTables(run, st);
     if (!entryFound(run, count, st.balance.omittedMovements))
+        return;
+    // An import sheet is read whole: the entry is refused when it would not fit one. Below the
+    // title row, a line per movement and at most one per contra account of each employee.
+    const qint64 contraLines = CountTableRows(
+        QStringLiteral("(SELECT DISTINCT IDDepto,IDEmp,CtraCtaCon,CtraCtaConGDES FROM #Temp_MovsPDO) AS T"));
+    if (RefuseOverSheet(run, st.row + count + contraLines, 18, QStringLiteral("Genere la póliza por departamento.")))
         return;
 
     StartWorkbook(run);

@@ -447,20 +447,12 @@ void frmRep_406::runReport(ReportRun &run)
     }
     const bool wasAborted = gAbort;
     const QString title = ReportTitle().trimmed();
+    std::function<void()> afterwards;
     if (divisionGuarded && !wasAborted) {
         QWidget *window = this;
-        run.deliver([title, row, window] {
-            gXlApp->setVisible(true);
-            gXlSheet->select();
-            XlHandOver::handOver(*gXlBook, title);
-            gXlSheet = nullptr;
-            gXlBook = nullptr;
-            gXlApp.reset();
-            ShowRunMessage(window, ZeroShareText(), title);
-        });
-        return;
+        afterwards = [window, title] { ShowRunMessage(window, ZeroShareText(), title); };
     }
-    DeliverWorkbook(run, title, wasAborted, row);
+    DeliverWorkbook(run, title, wasAborted, row, 2, afterwards);
 }
 
 QString frmRep_406::ZeroShareText()

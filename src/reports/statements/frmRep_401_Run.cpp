@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
+#include "SheetLimits.h"
 #include "RunOutcome.h"
 #include "StatementRun.h"
 #include "WorkbookRun.h"
@@ -20,6 +21,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace rep401;
 
@@ -192,6 +196,22 @@ void frmRep_401::runReport(ReportRun &run)
             e.reentered = dateOf(rs.Fields(QStringLiteral("fechareingreso")));
             employees.insert(rs.Fields(QStringLiteral("idempleado")).toInt(), e);
         }
+    }
+
+    // Before anything is written, the rows the sheet can take at most: the block of every
+    // employee (a row per concept and detail, the algebraic sum), and per group its title, its
+    // block or subtotal rows and the totals. A few rows over the exact figure at worst.
+    {
+        QSet<qint64> groups;
+        for (const Employee &e : std::as_const(employees))
+            groups.insert(st.order == 2 ? e.department : st.order == 3 ? e.position : 0);
+        const qint64 block = qint64(st.conceptCount()) * (1 + st.detailCount) + (st.algebraic ? 2 : 0);
+        const qint64 subtotal = std::max<qint64>(st.conceptCount() + (st.algebraic ? 2 : 0), 1 + st.detailCount);
+        const qint64 rows = 5 + (st.solo ? 0 : qint64(employees.size()) * block)
+                            + qint64(groups.size() + 1) * (4 + block + subtotal);
+        if (RefuseOverSheet(run, rows, st.totalCol(),
+                            QStringLiteral("Genere el reporte para menos empleados o menos conceptos, o solo sus totales.")))
+            return;
     }
 
     StartWorkbook(run);

@@ -12,9 +12,12 @@
 #include "MsgBox.h"
 #include "ReportRun.h"
 #include "WindowHarness.h"
+#include "WorkPulse.h"
 #include "../../core/CoreFixture.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QPushButton>
 
 namespace {
@@ -71,6 +74,8 @@ private Q_SLOTS:
     void leftoverTableIsReplaced();
     void stepReportsTheAbortRequest();
     void abortAnsweredAtTheStartIsHonoured();
+    void abortDuringTheSaveStopsIt();
+    void runAbortedBeforeTheSaveIsSavedWhole();
 };
 
 void TestReportRun::busyWhileTheBodyRuns()
@@ -265,6 +270,90 @@ void TestReportRun::abortAnsweredAtTheStartIsHonoured()
     QVERIFY(abortedAtFirstRow);
     QCOMPARE(rowsDone, 0);
     QVERIFY(idle(w));
+    gAbort = false;
+}
+
+namespace {
+// A save as the layers below do it: long work that beats as it goes. Returns true when it
+// reached its end.
+bool longSave(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        workpulse::beat();
+    return true;
+}
+} // namespace
+
+// Abortar answered while the output is saved: the save stops where it is, what it made is
+// dropped, and the run says it was aborted instead of handing anything over.
+void TestReportRun::abortDuringTheSaveStopsIt()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportRun run(w.controls());
+    bool saved = false;
+    bool discarded = false;
+    bool closingShown = false;
+    bool busyWhenAsked = false;
+    QVERIFY(!run.execute([&](ReportRun &r) {
+        r.onFailure([&] { discarded = true; });
+        r.deliver(
+            [&] {
+                QTimer::singleShot(200, &w, [&] {
+                    busyWhenAsked = ReportRun::isRunning() && w.cmdDoReport->isHidden();
+                    hooks.answerNextBox(vbYes);
+                    AskAbort(QStringLiteral("Prueba"));
+                });
+                saved = longSave(5000);
+            },
+            [&] { closingShown = true; });
+    }));
+    QVERIFY(busyWhenAsked);
+    QVERIFY(!saved);
+    QVERIFY(discarded);
+    QVERIFY(!closingShown);
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, ReportNotGeneratedTitle());
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(ProcessAbortedText()));
+    QVERIFY(idle(w));
+    gAbort = false;
+}
+
+// A run aborted during its body hands over what it made, marked; asking again while that is
+// saved changes nothing.
+void TestReportRun::runAbortedBeforeTheSaveIsSavedWhole()
+{
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportRun run(w.controls());
+    bool saved = false;
+    bool closingShown = false;
+    QVERIFY(run.execute([&](ReportRun &r) {
+        hooks.answerNextBox(vbYes);
+        AskAbort(QStringLiteral("Prueba"));
+        r.deliver(
+            [&] {
+                QTimer::singleShot(50, &w, [&] {
+                    hooks.answerNextBox(vbYes);
+                    AskAbort(QStringLiteral("Prueba"));
+                });
+                saved = longSave(300);
+            },
+            [&] { closingShown = true; });
+    }));
+    QVERIFY(saved);
+    QVERIFY(closingShown);
+    QCOMPARE(hooks.windows().size(), 0);
     gAbort = false;
 }
 
