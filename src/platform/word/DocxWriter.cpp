@@ -357,8 +357,9 @@ bool asColumns(std::vector<Piece> &pieces, QByteArray &tabs, const TypedStyles &
         int j = i;
         while (j < n && text[j] == QLatin1Char(' ') && underlined(j) == underlined(i))
             ++j;
-        const bool afterFigure = isFigure(QStringView(text).mid(fieldFrom, i - fieldFrom));
-        if (j - i >= (afterFigure ? 2 : kMinColumnGap) && !(j == n && underlined(i))) {
+        const bool wide = j - i >= kMinColumnGap
+            || (j - i >= 2 && isFigure(QStringView(text).mid(fieldFrom, i - fieldFrom)));
+        if (wide && !(j == n && underlined(i))) {
             gaps.emplace_back(i, j);
             fieldFrom = j;
         }
@@ -381,21 +382,30 @@ bool asColumns(std::vector<Piece> &pieces, QByteArray &tabs, const TypedStyles &
     // A gap's tab takes the formatting of what it follows, its blanks' own not showing, or
     // their underline.
     std::vector<Piece> out;
-    const auto put = [&out](QChar c, const Font &f) {
-        if (out.empty() || !(out.back().font == f))
-            out.push_back({QString(), f});
-        out.back().text += c;
+    int last = -1;   // the piece out's last text came from
+    const auto put = [&](QStringView t, int piece) {
+        if (last != piece && (last < 0 || !(pieces[last].font == pieces[piece].font)))
+            out.push_back({QString(), pieces[piece].font});
+        out.back().text += t;
+        last = piece;
     };
-    size_t g = 0;
-    for (int i = 0; i < n;) {
-        if (g < gaps.size() && i == gaps[g].first) {
-            put(QLatin1Char('\t'), pieces[pieceOf[i > 0 && !underlined(i) && !underlined(i - 1) ? i - 1 : i]].font);
-            i = gaps[g++].second;
-            continue;
+    const auto putText = [&](int from, int to) {   // piece by piece
+        while (from < to) {
+            int end = from + 1;
+            while (end < to && pieceOf[end] == pieceOf[from])
+                ++end;
+            put(QStringView(text).mid(from, end - from), pieceOf[from]);
+            from = end;
         }
-        put(text[i], pieces[pieceOf[i]].font);
-        ++i;
+    };
+    int from = 0;
+    for (const auto &[gapFrom, gapTo] : gaps) {
+        putText(from, gapFrom);
+        const int i = gapFrom;
+        put(u"\t", pieceOf[i > 0 && !underlined(i) && !underlined(i - 1) ? i - 1 : i]);
+        from = gapTo;
     }
+    putText(from, n);
     pieces = std::move(out);
     return true;
 }
