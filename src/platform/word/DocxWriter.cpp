@@ -328,7 +328,8 @@ bool isFigure(QStringView text)
 // and tabs holds the stops that put every character where the blanks put it: a field
 // after a gap starts at a left stop, a figure inside the line ends at a right stop (so
 // that figures of any width share the stop). False, the pieces untouched, for a line in another font or
-// size, longer than a line of the page, holding a tab or break of its own, or without gaps.
+// size, longer than a line of the page, holding a tab or break of its own, or whose gaps
+// are too few blanks to gain from it.
 bool asColumns(std::vector<Piece> &pieces, QByteArray &tabs, const TypedStyles &styles)
 {
     if (styles.pitch <= 0 || pieces.empty())
@@ -365,7 +366,12 @@ bool asColumns(std::vector<Piece> &pieces, QByteArray &tabs, const TypedStyles &
         }
         i = std::max(i + 1, j);
     }
-    if (gaps.empty())
+    // Only where it is shorter: a tab and the paragraph's style against the blanks and the
+    // xml:space a text with blanks at its end needs.
+    int blanks = 0;
+    for (const auto &[from, to] : gaps)
+        blanks += to - from + 2;
+    if (gaps.empty() || blanks <= 37)
         return false;
 
     tabs = "<w:tabs>";

@@ -169,21 +169,21 @@ std::vector<TestWordDocx::ColumnLine> TestWordDocx::columnLines()
     const auto fit = [](const QString &s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); };
     const auto right = [](const QString &s, int n) { return s.rightJustified(n, QLatin1Char(' '), true); };
     const auto sp = [](int n) { return QString(n, QLatin1Char(' ')); };
-    const QString one = fit(QStringLiteral("A. Total de Sueldos"), 40) + right(QStringLiteral("159,000"), 11);
+    const QString one = fit(QStringLiteral("A. Total de Sueldos"), 60) + right(QStringLiteral("159,000"), 11);
     const QString two = fit(QStringLiteral("B. Exentos"), 49) + right(QStringLiteral("12"), 11) + QStringLiteral("  ")
                         + fit(QStringLiteral("H. Subsidio"), 49) + right(QStringLiteral("-3,456,789"), 11);
     const QString blankFigure = fit(QStringLiteral("C. No acumulables"), 49) + QString(11, QLatin1Char(' '))
                                 + QStringLiteral("  ") + fit(QStringLiteral("I. Monto"), 49) + right(QStringLiteral("7"), 11);
     const QString row = fit(QStringLiteral("h.  Sueldos y Salarios"), 90) + right(QStringLiteral("150,001"), 15)
                         + right(QStringLiteral("0"), 15);
-    const QString figures = QStringLiteral("Periodo") + sp(5) + QStringLiteral("01  2025   12  2025") + sp(5) + QStringLiteral("Fin");
+    const QString figures = QStringLiteral("Periodo") + sp(30) + QStringLiteral("01  2025   12  2025") + sp(5) + QStringLiteral("Fin");
     return {
-        {"a label and a figure in bold italics", true, one, {{40, 11}}},
+        {"a label and a figure in bold italics", true, one, {{60, 11}}},
         {"two columns, the figures of different widths", true, two, {{49, 11}, {111, 11}}},
         {"a figure left blank, emphasized blanks", true, blankFigure, {{49, 11}, {111, 11}}},
         {"a row of two figures, a double blank inside the label", true, row, {{94, 11}, {109, 11}}},
-        {"figures two blanks apart", true, figures, {{12, 19}}},
-        {"a title centred with blanks", true, sp(30) + QStringLiteral("CONSTANCIA DE SUELDOS"), {}},
+        {"figures two blanks apart", true, figures, {{37, 19}}},
+        {"a title centred with blanks", true, sp(50) + QStringLiteral("CONSTANCIA DE SUELDOS"), {}},
         {"a field padded to the end of the line", true,
          fit(QStringLiteral("Apellido y Nombre"), 35) + fit(QStringLiteral("ANA"), 85), {{35, 3}}},
         {"underlined blanks before a mark", true, sp(60) + QLatin1Char('_'), {}, QStringLiteral("Courier New"), true},
@@ -191,6 +191,7 @@ std::vector<TestWordDocx::ColumnLine> TestWordDocx::columnLines()
          sp(94) + QStringLiteral("    GRAVADO") + sp(4) + QStringLiteral("     EXENTO"), {}, QStringLiteral("Courier New"),
          false, {{94, 11}, {109, 11}}, QStringLiteral("\tGRAVADO\tEXENTO")},
         {"a line of two words", false, QStringLiteral("Hola mundo"), {}},
+        {"too few blanks to gain from tabs", false, QStringLiteral("    ") + QStringLiteral("CAMPOS NAVARRO IRENE"), {}},
         {"underlined blanks ending a line show no underline as a tab would", false, QStringLiteral("TOTAL") + sp(20), {},
          QStringLiteral("Courier New"), true},
         {"too long for one line of the page", false,
