@@ -310,6 +310,7 @@ bool fixedPitch(const QString &name)
 
 constexpr int kMinColumnGap = 4;        // blanks a tab stands for, at the least (two after a figure)
 constexpr int kMaxColumnStyles = 200;   // past them a line states its own tab stops
+constexpr int kColumnStyleBytes = 37;   // <w:pPr><w:pStyle w:val="Col12"/></w:pPr>
 
 // Text of a figure: digits with their signs and separators; its column ends where it ends.
 bool isFigure(QStringView text)
@@ -327,9 +328,9 @@ bool isFigure(QStringView text)
 // A line typed in columns of the fixed-pitch typing font: its gaps of blanks become tabs,
 // and tabs holds the stops that put every character where the blanks put it: a field
 // after a gap starts at a left stop, a figure inside the line ends at a right stop (so
-// that figures of any width share the stop). False, the pieces untouched, for a line in another font or
-// size, longer than a line of the page, holding a tab or break of its own, or whose gaps
-// are too few blanks to gain from it.
+// that figures of any width share the stop). False, the pieces untouched, for a line in
+// another font or size, longer than a line of the page, holding a tab or break of its
+// own, or whose gaps are too few blanks to gain from it.
 bool asColumns(std::vector<Piece> &pieces, QByteArray &tabs, const TypedStyles &styles)
 {
     if (styles.pitch <= 0 || pieces.empty())
@@ -366,12 +367,12 @@ bool asColumns(std::vector<Piece> &pieces, QByteArray &tabs, const TypedStyles &
         }
         i = std::max(i + 1, j);
     }
-    // Only where it is shorter: a tab and the paragraph's style against the blanks and the
-    // xml:space a text with blanks at its end needs.
-    int blanks = 0;
+    // Only where it is shorter: a tab (8 bytes) and the paragraph's style against the blanks
+    // and the xml:space (21) a text with blanks at its end needs, about one a gap.
+    int saved = 0;
     for (const auto &[from, to] : gaps)
-        blanks += to - from + 2;
-    if (gaps.empty() || blanks <= 37)
+        saved += to - from + 21 - 8 - 11;   // a tab inside a text also splits its w:t
+    if (gaps.empty() || saved <= kColumnStyleBytes)
         return false;
 
     tabs = "<w:tabs>";

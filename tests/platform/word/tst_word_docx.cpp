@@ -111,6 +111,7 @@ private Q_SLOTS:
     void typedFormattingStatedOnce();
     void typedColumnsLaidOutByTabStops();
     void typedColumnsReadBack();
+    void columnStylesBeyondTheirNumber();
     void textThatXmlCannotHoldIsDropped();
     void pageSetupOutOfRangeFails();
     void findReplaceInModel_data();
@@ -643,6 +644,41 @@ void TestWordDocx::typedColumnsReadBack()
         if (!want.underlinedSpans.isEmpty())
             QCOMPARE(underlined, want.underlinedRuns);
     }
+}
+
+// A document of many shapes of columns stops naming a style for each: past the styles it
+// may have, a line states its own stops, and lays out the same.
+void TestWordDocx::columnStylesBeyondTheirNumber()
+{
+    auto doc = typeSample();
+    Selection &sel = m_app->Selection();
+    sel.TypeParagraph();
+    QStringList typed;
+    for (int a = 38; a < 58; ++a)
+        for (int b = 38; b < 49; ++b) {   // 220 lines, each with stops of its own
+            typed << QStringLiteral("X") + QString(a, QLatin1Char(' ')) + QStringLiteral("Y") + QString(b, QLatin1Char(' '))
+                         + QStringLiteral("Z");
+            sel.TypeText(typed.last());
+            sel.TypeParagraph();
+        }
+    const QString path = m_dir.filePath(QStringLiteral("many-columns.docx"));
+    doc->SaveAs(path);
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {path});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QJsonArray body = r.json.value(QStringLiteral("body")).toArray();
+    QCOMPARE(body.size(), 4 + int(typed.size()) + 1);
+    int styled = 0, own = 0;
+    for (int k = 0; k < typed.size(); ++k) {
+        const QJsonObject got = body[4 + k].toObject();
+        QCOMPARE(got[QStringLiteral("laid")].toString(), typed[k]);
+        QVERIFY(got[QStringLiteral("text")].toString().contains(QLatin1Char('\t')));
+        if (got[QStringLiteral("ownTabs")].toBool())
+            ++own;
+        else if (got[QStringLiteral("style")].toString().startsWith(QStringLiteral("Columnas")))
+            ++styled;
+    }
+    QCOMPARE(styled + own, int(typed.size()));
+    QVERIFY(own > 0 && styled > own);
 }
 
 void TestWordDocx::textThatXmlCannotHoldIsDropped()
