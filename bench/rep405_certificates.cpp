@@ -4,8 +4,10 @@
 // the limits (15 s, 300 MB) and against the floor: the saved parts zipped again
 // the same way, the main part from a file.
 //
-//   bench_rep405_certificates [folder [copy.docx]]    (a demo already generated there is reused;
+//   bench_rep405_certificates [folder [copy.docx]]    (a demo already generated there is reused,
+//                                                      a bigger one too: vireldo-demo --scale;
 //                                                      the saved document is copied when named)
+// The saved document is then opened by the program's own reader, with its limits.
 
 #include "BigDemo.h"
 #include "DimAnnual.h"
@@ -14,6 +16,7 @@
 #include "XlHandOver.h"
 #include "ZipArchive.h"
 #include "frmRep_405.h"
+#include "platform/word/Application.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/HandOver.h"
 
@@ -144,5 +147,17 @@ int main(int argc, char **argv)
     std::printf("CPU:  report %.3f s   floor %.3f s   ratio %.2f\n", cpuUsed, floorCpu, cpuUsed / floorCpu);
     std::printf("memory: %.0f MB resident before the run, peak %.0f MB   limit 300 MB: %s\n", before, peak,
                 peak < 300 ? "within" : "OVER");
+
+    // What the clerk's next step needs: the program opens what it wrote.
+    word::Application reader;
+    clock.restart();
+    try {
+        const auto opened = reader.Documents().Open(saved);
+        std::printf("opened by the program's reader: %d paragraphs in %.1f s\n", opened->Paragraphs().Count(),
+                    clock.elapsed() / 1000.0);
+    } catch (const word::Error &e) {
+        std::printf("the program's reader refuses the document: %s\n", qPrintable(e.description()));
+        return 1;
+    }
     return again.isEmpty() ? 1 : 0;
 }

@@ -306,6 +306,7 @@ public:
     {
         m_fx.addSatCatalogues();
         const int w = m_o.big ? 1 : 0;
+        const int k = m_o.big ? std::max(1, m_o.scale) : 1;
         CompanySpec main{kMainCompany,
                          "Metalúrgica del Bajío, S.A. de C.V.",
                          "MBA",
@@ -318,9 +319,9 @@ public:
                          3.0,
                          true,
                          {},
-                         {{1, "Periodo Quincenal", 15, "04", w ? 300 : 80},
-                          {2, "Periodo Semanal", 7, "02", w ? 4600 : 200},
-                          {3, "Periodo Mensual", 30, "05", w ? 100 : 20},
+                         {{1, "Periodo Quincenal", 15, "04", w ? 300 * k : 80},
+                          {2, "Periodo Semanal", 7, "02", w ? 4600 * k : 200},
+                          {3, "Periodo Mensual", 30, "05", w ? 100 * k : 20},
                           {4, "Periodo Extraordinario", 0, "99", 0}},
                          1};
         CompanySpec old{kOldCompany,
@@ -337,7 +338,7 @@ public:
                         {{"nom10000.GUIDDSL", "nom10000.FactorNoDeducExento", "nom10001.CorreoElectronico",
                           "nom10051.FechaInicioVigencia", "nom10043", "nom10044"}},
                         {{1, "Periodo Quincenal", 15, "04", 45}, {2, "Periodo Catorcenal", 14, "03", 15}},
-                        7000};
+                        7000 * k};   // NSS sequences after the main company's
         buildCompany(main, 1);
         const QDate hiredOn = m_o.cardHiresOn.isValid() ? m_o.cardHiresOn : QDate::currentDate();
         addCardRegistrationHires(m_co, hiredOn, 2, 4, 6);

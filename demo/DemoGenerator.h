@@ -13,6 +13,7 @@ struct GeneratorOptions
 {
     QString folder;
     bool big = false; // 5,000 employees, two exercises of weekly payroll
+    int scale = 1;    // with big: the main company's employees of each type times this (memory benchmarks)
     quint32 seed = 1;
     QDate cardHiresOn = {}; // the day the newest hires joined (card registration); invalid: today
 };

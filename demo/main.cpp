@@ -21,6 +21,10 @@ int main(int argc, char **argv)
                                  QStringLiteral("FOLDER"));
     const QCommandLineOption big(QStringLiteral("big"),
                                  QStringLiteral("Big mode: 5,000 employees and two exercises of weekly payroll."));
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("With --big: the main company's employees times N (default 1), "
+                                                  "for the memory benchmarks."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Random seed (default 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption settings(QStringLiteral("settings"),
@@ -29,7 +33,7 @@ int main(int argc, char **argv)
     const QCommandLineOption source(QStringLiteral("source"),
                                     QStringLiteral("Data source for --settings (default sqlite:demo)."),
                                     QStringLiteral("SOURCE"), QStringLiteral("sqlite:demo"));
-    parser.addOptions({out, big, seed, settings, source});
+    parser.addOptions({out, big, scale, seed, settings, source});
     parser.process(app);
 
     if (parser.isSet(settings)) {
@@ -60,9 +64,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vireldo-demo: --seed takes a whole number\n");
         return 2;
     }
+    const int scaleValue = parser.value(scale).toInt(&ok);
+    if (!ok || scaleValue < 1 || scaleValue > 10) {
+        std::fprintf(stderr, "vireldo-demo: --scale takes a whole number from 1 to 10\n");
+        return 2;
+    }
     demo::GeneratorOptions options;
     options.folder = parser.value(out);
     options.big = parser.isSet(big);
+    options.scale = scaleValue;
     options.seed = seedValue;
     try {
         QElapsedTimer timer;

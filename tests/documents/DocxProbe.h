@@ -43,7 +43,8 @@ struct DocxProbe
 
     QJsonArray body() const { return doc[QStringLiteral("body")].toArray(); }
     QJsonObject section() const { return doc[QStringLiteral("section")].toObject(); }
-    // The typed lines in order, a page break written as "<page>".
+    // The typed lines in order, as laid out (a line in columns of tabs with blanks where the
+    // tabs take it), a page break written as "<page>".
     QStringList lines() const
     {
         QStringList out;
@@ -54,13 +55,13 @@ struct DocxProbe
                 pageBreak = pageBreak || r.toObject()[QStringLiteral("pb")].toBool();
             if (pageBreak)
                 out << QStringLiteral("<page>");
-            const QString text = o[QStringLiteral("text")].toString().remove(QLatin1Char('\n'));
+            const QString text = o[QStringLiteral("laid")].toString().remove(QLatin1Char('\n'));
             if (!pageBreak || !text.isEmpty())
                 out << text;
         }
         return out;
     }
-    // The bold italic stretches of the body, in order.
+    // The bold italic stretches of the body, in order (a tab, which shows no text, parts them).
     QStringList emphasized() const
     {
         QStringList out;
@@ -68,7 +69,7 @@ struct DocxProbe
             for (const QJsonValue &r : p.toObject()[QStringLiteral("runs")].toArray()) {
                 const QJsonObject run = r.toObject();
                 if (run[QStringLiteral("b")].toBool() && run[QStringLiteral("i")].toBool())
-                    out << run[QStringLiteral("t")].toString();
+                    out << run[QStringLiteral("t")].toString().split(QLatin1Char('\t'), Qt::SkipEmptyParts);
             }
         return out;
     }

@@ -702,7 +702,7 @@ void Document::SpillTypedParagraphs()
             m_spill.reset();
             throw Error(QStringLiteral("No se pudo crear el archivo temporal del documento: %1").arg(why));
         }
-        m_typedStyles = TypedStyles::of(m_paras);
+        m_typedStyles = TypedStyles::of(m_paras, m_pageSetup);
     }
     QByteArray xml;
     appendParagraphsXml(xml, m_paras.data(), m_paras.data() + count, m_typedStyles);

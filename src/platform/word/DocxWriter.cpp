@@ -1,5 +1,6 @@
 #include "DocxWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace word {
@@ -204,13 +205,12 @@ QStringList characterStyleWords(int style)
     return words;
 }
 
+// Short, as the id is written on every run of the style: N bold, C italic, S and the
+// underline's kind (the name says it whole).
 QByteArray characterStyleId(int style)
 {
-    QByteArray id;
-    for (const QString &w : characterStyleWords(style))
-        for (const QString &part : w.split(QLatin1Char(' ')))
-            id += part.left(1).toUpper().toLatin1() + part.mid(1).toLatin1();
-    return id;
+    static const char *const underlines[] = {"", "S", "SPa", "SDo", "SPu", "SGr"};
+    return QByteArray(style & 1 ? "N" : "") + (style & 2 ? "C" : "") + underlines[style / 4];
 }
 
 QString characterStyleName(int style)
@@ -277,19 +277,17 @@ void runInto(QByteArray &out, const QString &text, const Font &font, TypedStyles
     out += "</w:r>";
 }
 
-void paragraphInto(QByteArray &out, const Paragraph &para, TypedStyles &styles)
+// A paragraph's text as it is written: neighbouring runs of one formatting are one run;
+// runs without text are none.
+struct Piece
 {
-    out += "<w:p>";
-    const qsizetype propsAt = out.size();
-    out += "<w:pPr>";
-    if (!(para.format == styles.format))
-        spacingInto(out, para.format);
-    rPrInto(out, para.markFont, styles);
-    if (out.size() == propsAt + 7)
-        out.chop(7);
-    else
-        out += "</w:pPr>";
-    // Neighbouring runs of one formatting are one run; runs without text are none.
+    QString text;
+    Font font;
+};
+
+std::vector<Piece> writtenRuns(const Paragraph &para)
+{
+    std::vector<Piece> pieces;
     for (qsizetype i = 0; i < para.runs.size();) {
         const Font &font = para.runs[i].font;
         QString text = para.runs[i].Text;
@@ -297,9 +295,161 @@ void paragraphInto(QByteArray &out, const Paragraph &para, TypedStyles &styles)
         for (; next < para.runs.size() && (para.runs[next].Text.isEmpty() || para.runs[next].font == font); ++next)
             text += para.runs[next].Text;
         if (!text.isEmpty())
-            runInto(out, text, font, styles);
+            pieces.push_back({std::move(text), font});
         i = next;
     }
+    return pieces;
+}
+
+// Fonts whose every character is six tenths of the size wide.
+bool fixedPitch(const QString &name)
+{
+    return name.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0;
+}
+
+constexpr int kMinColumnGap = 4;        // blanks a tab stands for, at the least (two after a figure)
+constexpr int kMaxColumnStyles = 200;   // past them a line states its own tab stops
+constexpr int kColumnStyleBytes = 37;   // <w:pPr><w:pStyle w:val="Col12"/></w:pPr>
+
+// Text of a figure: digits with their signs and separators; its column ends where it ends.
+bool isFigure(QStringView text)
+{
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u" .,-$%()").contains(c))
+            return false;
+    }
+    return digit;
+}
+
+// A line typed in columns of the fixed-pitch typing font: its gaps of blanks become tabs,
+// and tabs holds the stops that put every character where the blanks put it: a field
+// after a gap starts at a left stop, a figure inside the line ends at a right stop (so
+// that figures of any width share the stop). False, the pieces untouched, for a line in
+// another font or size, longer than a line of the page, holding a tab or break of its
+// own, or whose gaps are too few blanks to gain from it.
+bool asColumns(std::vector<Piece> &pieces, QByteArray &tabs, const TypedStyles &styles)
+{
+    if (styles.pitch <= 0 || pieces.empty())
+        return false;
+    QString text;
+    std::vector<int> pieceOf;
+    for (int k = 0; k < int(pieces.size()); ++k) {
+        const Font f = withDefaults(pieces[k].font);
+        if (f.Name != styles.font.Name || qRound(f.Size * 2) != qRound(styles.font.Size * 2))
+            return false;
+        text += pieces[k].text;
+        pieceOf.insert(pieceOf.end(), pieces[k].text.size(), k);
+    }
+    const int n = int(text.size());
+    if (n > styles.columns)
+        return false;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0) || c.unicode() >= 0x300)
+            return false;   // tabs and breaks; beyond Latin, marks and letters of other widths
+    // A gap is blanks all underlined or all not; an underlined tab shows its underline as the
+    // blanks did, but not at the end of a line, where blanks show none.
+    const auto underlined = [&](int i) { return pieces[pieceOf[i]].font.Underline != wdUnderlineNone; };
+    std::vector<std::pair<int, int>> gaps;
+    int fieldFrom = 0;
+    for (int i = 0; i < n;) {
+        int j = i;
+        while (j < n && text[j] == QLatin1Char(' ') && underlined(j) == underlined(i))
+            ++j;
+        const bool wide = j - i >= kMinColumnGap
+            || (j - i >= 2 && isFigure(QStringView(text).mid(fieldFrom, i - fieldFrom)));
+        if (wide && !(j == n && underlined(i))) {
+            gaps.emplace_back(i, j);
+            fieldFrom = j;
+        }
+        i = std::max(i + 1, j);
+    }
+    // Only where it is shorter: a tab (8 bytes) and the paragraph's style against the blanks
+    // and the xml:space (21) a text with blanks at its end needs, about one a gap.
+    int saved = 0;
+    for (const auto &[from, to] : gaps)
+        saved += to - from + 21 - 8 - 11;   // a tab inside a text also splits its w:t
+    if (gaps.empty() || saved <= kColumnStyleBytes)
+        return false;
+
+    tabs = "<w:tabs>";
+    for (size_t k = 0; k < gaps.size(); ++k) {
+        const int to = gaps[k].second, fieldEnd = k + 1 < gaps.size() ? gaps[k + 1].first : n;
+        // Not the line's last figure: LibreOffice ends text at a right stop there short of it.
+        const bool right = fieldEnd < n && isFigure(QStringView(text).mid(to, fieldEnd - to));
+        tabs += right ? "<w:tab w:val=\"right\"" : "<w:tab w:val=\"left\"";
+        attrInto(tabs, "w:pos", (right ? fieldEnd : to) * styles.pitch);
+        tabs += "/>";
+    }
+    tabs += "</w:tabs>";
+
+    // A gap's tab takes the formatting of what it follows, its blanks' own not showing, or
+    // their underline.
+    std::vector<Piece> out;
+    int last = -1;   // the piece out's last text came from
+    const auto put = [&](QStringView t, int piece) {
+        if (last != piece && (last < 0 || !(pieces[last].font == pieces[piece].font)))
+            out.push_back({QString(), pieces[piece].font});
+        out.back().text += t;
+        last = piece;
+    };
+    const auto putText = [&](int from, int to) {   // piece by piece
+        while (from < to) {
+            int end = from + 1;
+            while (end < to && pieceOf[end] == pieceOf[from])
+                ++end;
+            put(QStringView(text).mid(from, end - from), pieceOf[from]);
+            from = end;
+        }
+    };
+    int from = 0;
+    for (const auto &[gapFrom, gapTo] : gaps) {
+        putText(from, gapFrom);
+        const int i = gapFrom;
+        put(u"\t", pieceOf[i > 0 && !underlined(i) && !underlined(i - 1) ? i - 1 : i]);
+        from = gapTo;
+    }
+    putText(from, n);
+    pieces = std::move(out);
+    return true;
+}
+
+QByteArray columnStyleId(size_t style)
+{
+    return "Col" + QByteArray::number(qulonglong(style + 1));
+}
+
+void paragraphInto(QByteArray &out, const Paragraph &para, TypedStyles &styles)
+{
+    std::vector<Piece> pieces = writtenRuns(para);
+    QByteArray tabs;
+    const bool columns = asColumns(pieces, tabs, styles);
+    out += "<w:p>";
+    const qsizetype propsAt = out.size();
+    out += "<w:pPr>";
+    if (columns) {
+        auto found = styles.columnStyleOf.constFind(tabs);
+        if (found == styles.columnStyleOf.constEnd() && int(styles.columnStyles.size()) < kMaxColumnStyles) {
+            found = styles.columnStyleOf.insert(tabs, int(styles.columnStyles.size()));
+            styles.columnStyles.push_back(tabs);
+        }
+        if (found != styles.columnStyleOf.constEnd())
+            out += "<w:pStyle w:val=\"" + columnStyleId(size_t(*found)) + "\"/>";
+        else
+            out += tabs;
+    }
+    if (!(para.format == styles.format))
+        spacingInto(out, para.format);
+    rPrInto(out, para.markFont, styles);
+    if (out.size() == propsAt + 7)
+        out.chop(7);
+    else
+        out += "</w:pPr>";
+    for (const Piece &piece : pieces)
+        runInto(out, piece.text, piece.font, styles);
     if (out.size() == propsAt) {
         out.chop(5);
         out += "<w:p/>";
@@ -338,6 +488,10 @@ QByteArray stylesXml(const TypedStyles &styles)
     out += "</w:pPr><w:rPr>";
     runPropertiesInto(out, styles.font);
     out += "</w:rPr></w:style>";
+    for (size_t style = 0; style < styles.columnStyles.size(); ++style)
+        out += "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"" + columnStyleId(style)
+               + "\"><w:name w:val=\"Columnas " + QByteArray::number(qulonglong(style + 1))
+               + "\"/><w:basedOn w:val=\"Normal\"/><w:pPr>" + styles.columnStyles[style] + "</w:pPr></w:style>";
     for (int style = 1; style < kCharacterStyles; ++style) {
         if (!(styles.used & (quint32(1) << style)))
             continue;
@@ -417,7 +571,7 @@ void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragrap
         paragraphInto(out, *para, styles);
 }
 
-TypedStyles TypedStyles::of(const std::vector<Paragraph> &paragraphs)
+TypedStyles TypedStyles::of(const std::vector<Paragraph> &paragraphs, const PageSetup &page)
 {
     TypedStyles styles;
     Font font;
@@ -434,6 +588,11 @@ TypedStyles TypedStyles::of(const std::vector<Paragraph> &paragraphs)
     styles.font.Name = font.Name;
     styles.font.Size = font.Size;
     styles.font = withDefaults(styles.font);
+    if (fixedPitch(styles.font.Name)) {
+        styles.pitch = qRound(styles.font.Size * 2) * 6;   // 0.6 of the size, in twentieths of a point
+        const int width = toTwips(page.PageWidth - page.LeftMargin - page.RightMargin - page.Gutter);
+        styles.columns = styles.pitch > 0 ? std::max(0, width) / styles.pitch : 0;
+    }
     return styles;
 }
 
@@ -513,7 +672,7 @@ void writePageSetup(pugi::xml_node sectPr, const PageSetup &ps)
 
 ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup)
 {
-    TypedStyles styles = TypedStyles::of(paragraphs);
+    TypedStyles styles = TypedStyles::of(paragraphs, pageSetup);
     // Written first: the styles part names the character styles its runs took.
     QByteArray xml = documentXml(paragraphs, pageSetup, styles);
     ZipEntries entries = writeDocx(styles);

@@ -6,6 +6,8 @@
 #include "DocxPackage.h"
 #include "WordTypes.h"
 
+#include <QHash>
+
 #include <vector>
 
 namespace word {
@@ -13,14 +15,23 @@ namespace word {
 // The formatting most of a typed document has, written once as its Normal style: a
 // paragraph states only the spacing and mark that differ from it, a run only the font
 // and size that differ; bold, italic and underline go through character styles.
+//
+// In a fixed-pitch typing font, a line typed in columns (blanks padding each field to
+// its place) is written with tabs to the same places: each distinct set of tab stops is
+// a paragraph style based on Normal, so a line states its style and its text.
 struct TypedStyles
 {
     Font font;               // name and size, the defaults filled in
     ParagraphFormat format;
     quint32 used = 0;        // the character styles the paragraphs written so far name
+    int pitch = 0;           // twentieths of a point a character of the font takes; 0: not fixed
+    int columns = 0;         // characters a line of the page holds
+    std::vector<QByteArray> columnStyles;   // the w:tabs of each paragraph style of columns
+    QHash<QByteArray, int> columnStyleOf;
 
-    // Taken from the document's first paragraph: its spacing and the font of its first text.
-    static TypedStyles of(const std::vector<Paragraph> &paragraphs);
+    // Taken from the document's first paragraph: its spacing and the font of its first text;
+    // the line's width from the page.
+    static TypedStyles of(const std::vector<Paragraph> &paragraphs, const PageSetup &page);
 };
 
 ZipEntries writeDocx(const std::vector<Paragraph> &paragraphs, const PageSetup &pageSetup);

@@ -222,9 +222,9 @@ void TestWordTyping::typedPagesHandedOver()
     PyResult r = runPython(QString::fromUtf8(kDumpDocx), {path});
     QVERIFY2(r.ok, qPrintable(r.error));
     const QJsonArray body = r.json[QStringLiteral("body")].toArray();
-    QStringList texts;
+    QStringList texts;   // as laid out: blanks typed to place a column may be a tab to its stop
     for (const QJsonValue &p : body)
-        texts << p.toObject()[QStringLiteral("text")].toString();
+        texts << p.toObject()[QStringLiteral("laid")].toString();
     QCOMPARE(texts, (QStringList{"RECIBO", "     ____", "", "Empleado 0042 JUAN PEREZ", "\n", "$ 1,234.50", ""}));
 
     // Each run as text and its marks: u underlined, e bold italic, ? not Courier New.
@@ -240,7 +240,8 @@ void TestWordTyping::typedPagesHandedOver()
         return out;
     };
     QCOMPARE(marks(0), QStringList{"RECIBO|"});
-    QCOMPARE(marks(1), QStringList{"     ____|u"});
+    QCOMPARE(marks(1).size(), 1);   // one underlined run, the blanks as they are written
+    QVERIFY(marks(1).constFirst().endsWith(QStringLiteral("____|u")));
     QCOMPARE(marks(3), (QStringList{"Empleado |", "0042|e", " JUAN PEREZ|"}));
     QCOMPARE(marks(5), QStringList{"$ 1,234.50|e"});
     const QJsonObject s = r.json[QStringLiteral("section")].toObject();

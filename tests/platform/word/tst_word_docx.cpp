@@ -79,6 +79,14 @@ QByteArray claimSize(QByteArray zip, const QByteArray &name, quint32 size)
     return zip;
 }
 
+QString rightTrimmed(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
 QStringList jsonTexts(const QJsonValue &v)
 {
     QStringList out;
@@ -101,6 +109,9 @@ private Q_SLOTS:
     void spilledDocumentSavesTheSame();
     void packageHasWhatWordRequires();
     void typedFormattingStatedOnce();
+    void typedColumnsLaidOutByTabStops();
+    void typedColumnsReadBack();
+    void columnStylesBeyondTheirNumber();
     void textThatXmlCannotHoldIsDropped();
     void pageSetupOutOfRangeFails();
     void findReplaceInModel_data();
@@ -119,6 +130,9 @@ private Q_SLOTS:
 
 private:
     std::shared_ptr<Document> typeSample();
+    struct ColumnLine;
+    static std::vector<ColumnLine> columnLines();
+    std::shared_ptr<Document> typeColumns(const std::vector<ColumnLine> &lines);
     QString makeModel();
     QTemporaryDir m_dir;
     std::shared_ptr<Application> m_app;
@@ -137,6 +151,91 @@ void TestWordDocx::cleanup()
 
 // Typed as the reports type: Courier New 8, a custom page, no spacing, an
 // underlined title, a bold-italic amount, a page break.
+// Lines typed in columns of Courier New 8 as the reports type them: fields padded with
+// blanks, figures right-justified, some spans in bold italics or underlined.
+struct TestWordDocx::ColumnLine
+{
+    const char *why;
+    bool tabbed;   // written with tabs for its gaps
+    QString text;
+    QList<std::pair<int, int>> emphasized;   // (first character, count)
+    QString font = QStringLiteral("Courier New");
+    bool underlined = false;
+    QList<std::pair<int, int>> underlinedSpans = {};   // (first character, count) of a line not underlined
+    QString underlinedRuns = {};   // what its underlined runs hold, one after the other
+};
+
+std::vector<TestWordDocx::ColumnLine> TestWordDocx::columnLines()
+{
+    const auto fit = [](const QString &s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); };
+    const auto right = [](const QString &s, int n) { return s.rightJustified(n, QLatin1Char(' '), true); };
+    const auto sp = [](int n) { return QString(n, QLatin1Char(' ')); };
+    const QString one = fit(QStringLiteral("A. Total de Sueldos"), 60) + right(QStringLiteral("159,000"), 11);
+    const QString two = fit(QStringLiteral("B. Exentos"), 49) + right(QStringLiteral("12"), 11) + QStringLiteral("  ")
+                        + fit(QStringLiteral("H. Subsidio"), 49) + right(QStringLiteral("-3,456,789"), 11);
+    const QString blankFigure = fit(QStringLiteral("C. No acumulables"), 49) + QString(11, QLatin1Char(' '))
+                                + QStringLiteral("  ") + fit(QStringLiteral("I. Monto"), 49) + right(QStringLiteral("7"), 11);
+    const QString row = fit(QStringLiteral("h.  Sueldos y Salarios"), 90) + right(QStringLiteral("150,001"), 15)
+                        + right(QStringLiteral("0"), 15);
+    const QString figures = QStringLiteral("Periodo") + sp(30) + QStringLiteral("01  2025   12  2025") + sp(5) + QStringLiteral("Fin");
+    return {
+        {"a label and a figure in bold italics", true, one, {{60, 11}}},
+        {"two columns, the figures of different widths", true, two, {{49, 11}, {111, 11}}},
+        {"a figure left blank, emphasized blanks", true, blankFigure, {{49, 11}, {111, 11}}},
+        {"a row of two figures, a double blank inside the label", true, row, {{94, 11}, {109, 11}}},
+        {"figures two blanks apart", true, figures, {{37, 19}}},
+        {"a title centred with blanks", true, sp(50) + QStringLiteral("CONSTANCIA DE SUELDOS"), {}},
+        {"a field padded to the end of the line", true,
+         fit(QStringLiteral("Apellido y Nombre"), 35) + fit(QStringLiteral("ANA"), 85), {{35, 3}}},
+        {"underlined blanks before a mark", true, sp(60) + QLatin1Char('_'), {}, QStringLiteral("Courier New"), true},
+        {"underlined headings, the blanks between them not", true,
+         sp(94) + QStringLiteral("    GRAVADO") + sp(4) + QStringLiteral("     EXENTO"), {}, QStringLiteral("Courier New"),
+         false, {{94, 11}, {109, 11}}, QStringLiteral("\tGRAVADO\tEXENTO")},
+        {"a line of two words", false, QStringLiteral("Hola mundo"), {}},
+        {"too few blanks to gain from tabs", false, QStringLiteral("    ") + QStringLiteral("CAMPOS NAVARRO IRENE"), {}},
+        {"underlined blanks ending a line show no underline as a tab would", false, QStringLiteral("TOTAL") + sp(20), {},
+         QStringLiteral("Courier New"), true},
+        {"too long for one line of the page", false,
+         fit(QStringLiteral("Largo"), 100) + fit(QStringLiteral("Renglón"), 30) + QStringLiteral("fin"), {}},
+        {"a proportional font", false, fit(QStringLiteral("Arial"), 40) + QStringLiteral("1,234"), {},
+         QStringLiteral("Arial")},
+    };
+}
+
+std::shared_ptr<Document> TestWordDocx::typeColumns(const std::vector<ColumnLine> &lines)
+{
+    auto doc = typeSample();   // Courier New 8; the page holds 122 characters a line
+    Selection &sel = m_app->Selection();
+    sel.TypeParagraph();
+    for (const ColumnLine &line : lines) {
+        sel.Font().setName(line.font);
+        sel.Font().setUnderline(line.underlined ? wdUnderlineSingle : wdUnderlineNone);
+        sel.TypeText(line.text);
+        sel.TypeParagraph();
+        for (const auto &[from, count] : line.emphasized + line.underlinedSpans) {
+            const bool underline = line.underlinedSpans.contains(std::pair{from, count});
+            sel.MoveUp(wdLine, 1);
+            sel.HomeKey(wdLine);
+            sel.MoveRight(wdCharacter, from);
+            sel.MoveRight(wdCharacter, count, wdExtend);
+            if (underline) {
+                sel.Font().setUnderline(wdUnderlineSingle);
+            } else {
+                sel.Font().setBold(true);
+                sel.Font().setItalic(true);
+            }
+            sel.MoveDown(wdLine, 1);
+            sel.Font().setBold(false);
+            sel.Font().setItalic(false);
+            sel.Font().setUnderline(wdUnderlineNone);
+        }
+    }
+    sel.Font().setName(QStringLiteral("Courier New"));
+    sel.Font().setUnderline(wdUnderlineNone);
+    return doc;
+}
+
+
 std::shared_ptr<Document> TestWordDocx::typeSample()
 {
     auto doc = m_app->Documents().Add();
@@ -364,7 +463,7 @@ void TestWordDocx::packageHasWhatWordRequires()
     QVERIFY(styles.load_string(entry(entries, "word/styles.xml").constData()));
     // Word refuses children out of the schema's order.
     const QStringList runOrder{"w:rStyle", "w:rFonts", "w:b", "w:bCs", "w:i", "w:iCs", "w:sz", "w:szCs", "w:u", "w:lang"};
-    const QStringList paragraphOrder{"w:pStyle", "w:spacing", "w:rPr"};
+    const QStringList paragraphOrder{"w:pStyle", "w:tabs", "w:spacing", "w:rPr"};
     const QStringList styleOrder{"w:name", "w:basedOn", "w:qFormat", "w:pPr", "w:rPr"};
     const auto inOrder = [](pugi::xml_node n, const QStringList &order) {
         int last = -1;
@@ -464,6 +563,122 @@ void TestWordDocx::typedFormattingStatedOnce()
     for (pugi::xpath_node f : main.select_nodes("//w:rFonts"))
         QCOMPARE(QString(f.node().attribute("w:ascii").value()), QStringLiteral("Arial"));
     QCOMPARE(main.select_nodes("//w:rFonts").size(), size_t(2));
+}
+
+// A line typed in columns of a fixed-pitch font is written with tabs to stops of a
+// paragraph style, every character where its blanks put it; lines whose blanks would not
+// land the same (another font, a line that wraps) or show (underlined) keep them.
+void TestWordDocx::typedColumnsLaidOutByTabStops()
+{
+    const std::vector<ColumnLine> lines = columnLines();
+    auto doc = typeColumns(lines);
+    const QString path = m_dir.filePath(QStringLiteral("columns.docx"));
+    doc->SaveAs(path);
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {path});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QJsonArray body = r.json.value(QStringLiteral("body")).toArray();
+    QCOMPARE(body.size(), 4 + int(lines.size()) + 1);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const ColumnLine &want = lines[k];
+        const QJsonObject got = body[4 + int(k)].toObject();
+        QString marks(want.text.size(), QLatin1Char(' '));
+        for (const auto &[from, count] : want.emphasized)
+            for (int i = from; i < from + count; ++i)
+                if (want.text[i] != QLatin1Char(' '))
+                    marks[i] = QLatin1Char('x');
+        const bool tabbed = want.tabbed;
+        // Every character lands in the column its blanks put it in (blanks ending a line show nothing).
+        QCOMPARE(rightTrimmed(got[QStringLiteral("laid")].toString()), rightTrimmed(want.text));
+        if (tabbed)
+            QCOMPARE(got[QStringLiteral("laidMarks")].toString(), rightTrimmed(marks));
+        QVERIFY2(got[QStringLiteral("text")].toString().contains(QLatin1Char('\t')) == tabbed, want.why);
+        QVERIFY2(!got[QStringLiteral("ownTabs")].toBool(), want.why);
+        QVERIFY2(got[QStringLiteral("style")].toString().startsWith(QStringLiteral("Columnas")) == tabbed, want.why);
+        // A run states only what differs from its style: bold italics through a character
+        // style, nothing for the typing font's plain text.
+        for (const QJsonValue &run : got[QStringLiteral("runs")].toArray()) {
+            QStringList names;
+            for (const QJsonValue &v : run.toObject()[QStringLiteral("props")].toArray())
+                names << v.toString();
+            if (want.font == QLatin1String("Arial"))
+                QVERIFY2(names == QStringList{QStringLiteral("rFonts")}, want.why);
+            else
+                QVERIFY2(names.isEmpty() || names == QStringList{QStringLiteral("rStyle")}, want.why);
+        }
+    }
+}
+
+// Our reader takes the lines written in columns back with their formatting: the typing
+// font from Normal through the style of columns, bold italics from the character style,
+// the same words in the same order with the gaps as tabs.
+void TestWordDocx::typedColumnsReadBack()
+{
+    const std::vector<ColumnLine> lines = columnLines();
+    auto typed = typeColumns(lines);
+    const QString path = m_dir.filePath(QStringLiteral("columns-back.docx"));
+    typed->SaveAs(path);
+    auto read = m_app->Documents().Open(path);
+    QCOMPARE(read->Paragraphs().Count(), typed->Paragraphs().Count());
+    const auto words = [](QString s) { return s.replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified(); };
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const ColumnLine &want = lines[k];
+        const Paragraph &got = read->Paragraphs().Item(5 + int(k));
+        QVERIFY2(words(got.text()) == want.text.simplified(), want.why);
+        QVERIFY2(got.text().contains(QLatin1Char('\t')) == want.tabbed, want.why);
+        QString emphasized, expected, underlined;
+        for (const auto &[from, count] : want.emphasized)
+            expected += QLatin1Char(' ') + want.text.mid(from, count);
+        for (const Run &run : got.runs) {
+            QVERIFY2(run.font.Name == want.font, want.why);
+            QVERIFY2(run.font.Size == 8.0, want.why);
+            if (want.underlinedSpans.isEmpty())
+                QVERIFY2((run.font.Underline != wdUnderlineNone) == want.underlined, want.why);
+            else if (run.font.Underline != wdUnderlineNone)
+                underlined += run.Text;
+            QVERIFY2(run.font.Bold == run.font.Italic, want.why);
+            if (run.font.Bold)
+                emphasized += QLatin1Char(' ') + run.Text;
+        }
+        QVERIFY2(words(emphasized) == expected.simplified(), want.why);
+        // A tab is underlined when the blanks it stands for were, whatever it follows.
+        if (!want.underlinedSpans.isEmpty())
+            QCOMPARE(underlined, want.underlinedRuns);
+    }
+}
+
+// A document of many shapes of columns stops naming a style for each: past the styles it
+// may have, a line states its own stops, and lays out the same.
+void TestWordDocx::columnStylesBeyondTheirNumber()
+{
+    auto doc = typeSample();
+    Selection &sel = m_app->Selection();
+    sel.TypeParagraph();
+    QStringList typed;
+    for (int a = 38; a < 58; ++a)
+        for (int b = 38; b < 49; ++b) {   // 220 lines, each with stops of its own
+            typed << QStringLiteral("X") + QString(a, QLatin1Char(' ')) + QStringLiteral("Y") + QString(b, QLatin1Char(' '))
+                         + QStringLiteral("Z");
+            sel.TypeText(typed.last());
+            sel.TypeParagraph();
+        }
+    const QString path = m_dir.filePath(QStringLiteral("many-columns.docx"));
+    doc->SaveAs(path);
+    PyResult r = runPython(QString::fromUtf8(kDumpDocx), {path});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QJsonArray body = r.json.value(QStringLiteral("body")).toArray();
+    QCOMPARE(body.size(), 4 + int(typed.size()) + 1);
+    int styled = 0, own = 0;
+    for (int k = 0; k < typed.size(); ++k) {
+        const QJsonObject got = body[4 + k].toObject();
+        QCOMPARE(got[QStringLiteral("laid")].toString(), typed[k]);
+        QVERIFY(got[QStringLiteral("text")].toString().contains(QLatin1Char('\t')));
+        if (got[QStringLiteral("ownTabs")].toBool())
+            ++own;
+        else if (got[QStringLiteral("style")].toString().startsWith(QStringLiteral("Columnas")))
+            ++styled;
+    }
+    QCOMPARE(styled + own, int(typed.size()));
+    QVERIFY(own > 0 && styled > own);
 }
 
 void TestWordDocx::textThatXmlCannotHoldIsDropped()

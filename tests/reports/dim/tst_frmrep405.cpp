@@ -863,9 +863,9 @@ void TestFrmRep405::certificates()
     QCOMPARE(lines[lineStarting(lines, QStringLiteral("l1. Impuesto"), page3)].right(11), rightIn(QStringLiteral("1,200"), 11));
     QVERIFY(lines[lineStarting(lines, QStringLiteral("Se declara"), page3)].endsWith(
         QStringLiteral("ABC123. Así mismo, NO se realizó el cálculo anual en los términos que establece la ley de ISR.")));
-    // Bold italics on the amounts.
-    QVERIFY(probe.emphasized().contains(rightIn(grouped(anaTax), 11)));
-    QVERIFY(probe.emphasized().contains(rightIn(QStringLiteral("150,001"), 11)));
+    // Bold italics on the amounts (the blanks before them show no formatting).
+    QVERIFY(probe.emphasized().contains(grouped(anaTax)));
+    QVERIFY(probe.emphasized().contains(QStringLiteral("150,001")));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep405)
