@@ -189,7 +189,7 @@ void frmRep_509::runReport(ReportRun &run)
             QFile::remove(path);
     });
     run.deliver(
-        [this, aborted, lastSummaryRow, path, lines = std::move(lines), fileWritten] {
+        [aborted, lastSummaryRow, path, lines = std::move(lines), fileWritten] {
             QString error;
             if (!aborted) {
                 if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
