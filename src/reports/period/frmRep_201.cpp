@@ -104,9 +104,7 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     fraCEN->resize(fraCEN->width(), TwipsToPixels(1780));
 
     cmdExitRep_201 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_201"), [this] { cmdDoReport_Click(); },
-                                     fraRep_201, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }),
-                                     // Esc does not leave this window, a range edit included.
-                                     false);
+                                     fraRep_201, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_201, txtCENInFi);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
