@@ -359,7 +359,7 @@ void frmRep_515::runReport(ReportRun &run)
     st.dateText = st.endDate.isValid() ? st.endDate.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("30/12/1899");
     const QString info = lblInfoPer->text();
     const qint64 count = BuildTempTables(run, st);
-    if (!entryFound(run, count, st.balance.omittedMovements))
+    if (!entryFound(run, count, st.balance))
         return;
 
     StartWorkbook(run);
