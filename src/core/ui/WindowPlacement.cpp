@@ -141,7 +141,7 @@ void MoveOutOfSight(QWidget *opener)
 
 void StoreChildPos(WindowPos &pos, const QWidget *child)
 {
-    const TwipsRect r = WindowRectTwips(child);
+    const TwipsRect r = HandedBackRectTwips(child);
     pos[1] = qint32(r.left);
     pos[2] = qint32(r.top);
 }

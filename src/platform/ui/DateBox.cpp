@@ -1,6 +1,7 @@
 #include "DateBox.h"
 
 #include "Controls.h"
+#include "SafeApplication.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@ DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
+    // The calendar's month and day names as a clerk in Mexico reads them.
+    setLocale(MexicanLocale());
     // A half-typed year (2, 20, 202) is no date to act on: the window would
     // move the other end of a range after it.
     setKeyboardTracking(false);

@@ -3,6 +3,9 @@
 #include "FormBehaviour.h"
 #include "MsgBox.h"
 
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QThreadPool>
 #include <QTranslator>
@@ -74,4 +77,42 @@ bool InstallQtSpanishTranslations(const QString &folder)
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+QLocale MexicanLocale()
+{
+    return QLocale(QLocale::Spanish, QLocale::Mexico);
+}
+
+namespace {
+// Column 3 of the file system model is the date of the last change.
+class MexicanDatesModel : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (index.column() == 3 && role == Qt::DisplayRole)
+            if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel()))
+                return MexicanLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+} // namespace
+
+void ShowDatesInMexicanSpanish(QFileDialog &dialog)
+{
+    dialog.setProxyModel(new MexicanDatesModel(&dialog));
+}
+
+QString ChooseFileToOpen(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    ShowDatesInMexicanSpanish(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }

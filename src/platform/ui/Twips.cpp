@@ -15,6 +15,8 @@ constexpr char kTwipsTop[] = "_twipsTop";
 constexpr char kTwipsPixelPos[] = "_twipsPixelPos";
 // Frame corner before a move that the window system has not confirmed yet.
 constexpr char kTwipsPendingFrom[] = "_twipsPendingFrom";
+// Where PlaceWindowTwips was asked to put the window, before keeping it inside the screen.
+constexpr char kTwipsAsked[] = "_twipsAsked";
 
 QScreen *screen()
 {
@@ -115,6 +117,7 @@ void MoveWindowTwips(QWidget *window, qint64 left, qint64 top)
     window->setProperty(kTwipsTop, top);
     window->setProperty(kTwipsPixelPos, target);
     window->setProperty(kTwipsPendingFrom, QVariant());
+    window->setProperty(kTwipsAsked, QVariant());
     QWindow *handle = handleOf(window);
     if (!handle) {
         // Not created yet: Qt takes this as the frame's corner.
@@ -178,8 +181,22 @@ void PlaceWindowTwips(QWidget *window, qint64 left, qint64 top)
         r.width += PixelsToTwips(gLastFrame.left() + gLastFrame.right());
         r.height += PixelsToTwips(gLastFrame.top() + gLastFrame.bottom());
     }
+    const QPoint asked{int(left), int(top)};
     KeepInsideArea(AvailableAreaTwips(window, left, top), r.width, r.height, left, top);
     MoveWindowTwips(window, left, top);
+    window->setProperty(kTwipsAsked, asked);
+}
+
+TwipsRect HandedBackRectTwips(const QWidget *window)
+{
+    TwipsRect r = WindowRectTwips(window);
+    const QVariant asked = window->property(kTwipsAsked);
+    if (asked.isValid() && r.left == window->property(kTwipsLeft).toLongLong()
+        && r.top == window->property(kTwipsTop).toLongLong()) {
+        r.left = asked.toPoint().x();
+        r.top = asked.toPoint().y();
+    }
+    return r;
 }
 
 qint64 ScreenHeightTwips()

@@ -40,5 +40,10 @@ TwipsRect AvailableAreaTwips(const QWidget *window, qint64 left, qint64 top);
 void KeepInsideArea(const TwipsRect &area, qint64 width, qint64 height, qint64 &left, qint64 &top);
 // MoveWindowTwips, kept inside the available area of its screen.
 void PlaceWindowTwips(QWidget *window, qint64 left, qint64 top);
+// WindowRectTwips, except that a window still where PlaceWindowTwips put it gives
+// the corner it was asked for: a window only pushed inside the screen hands its
+// opener's position back unchanged, so a tall window does not move the opener up
+// for the rest of the session. A window the user moved gives where it is.
+TwipsRect HandedBackRectTwips(const QWidget *window);
 qint64 ScreenHeightTwips();
 qint64 ScreenWidthTwips();

@@ -182,10 +182,10 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     buildConceptBoxes(p1, kIsnLabels, lblISN, cboISN);
     lblPctgeISN = label(p1, QStringLiteral("lblPctgeISN"), QStringLiteral("% ISN"), tw(120, 6480, 700, 250));
     SetTag(lblPctgeISN, QStringLiteral("1"));
-    txtPctgeISN = make<QLineEdit>(p1, QStringLiteral("txtPctgeISN"), tw(800, 6440, 950, 330));
-    lblTopeDespensa = label(p1, QStringLiteral("lblTopeDespensa"), QStringLiteral("Tope Despensa"), tw(1950, 6480, 1330, 250));
+    txtPctgeISN = make<QLineEdit>(p1, QStringLiteral("txtPctgeISN"), tw(800, 6440, 750, 330));
+    lblTopeDespensa = label(p1, QStringLiteral("lblTopeDespensa"), QStringLiteral("Tope Despensa"), tw(1700, 6480, 1450, 250));
     SetTag(lblTopeDespensa, QStringLiteral("1"));
-    txtTopeDespensa = make<QLineEdit>(p1, QStringLiteral("txtTopeDespensa"), tw(3300, 6440, 780, 330));
+    txtTopeDespensa = make<QLineEdit>(p1, QStringLiteral("txtTopeDespensa"), tw(3200, 6440, 880, 330));
 
     QWidget *p2 = fraPDO[2];
     buildConceptBoxes(p2, kAportsLabels, lblAports, cboAports);

@@ -1,5 +1,6 @@
 #include "frmRep_516.h"
 
+#include "SafeApplication.h"
 #include "AnimationControl.h"
 #include "Catalogs.h"
 #include "SelectionWiring.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -265,7 +265,7 @@ void frmRep_516::cmdFindModelSheet_Click()
     const QString current = txtModelSheet->text().trimmed();
     const QString start = current.isEmpty() ? QString() : QFileInfo(QDir::fromNativeSeparators(current)).absolutePath();
     const QString chosen =
-        QFileDialog::getOpenFileName(this, lblModelSheet->text(), start, QStringLiteral("Excel (*.xlsx *.xls)")).trimmed();
+        ChooseFileToOpen(this, lblModelSheet->text(), start, QStringLiteral("Excel (*.xlsx *.xls)")).trimmed();
     if (chosen.isEmpty()) {
         txtModelSheet->setFocus();
         return;

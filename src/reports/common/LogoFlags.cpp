@@ -1,11 +1,11 @@
 #include "LogoFlags.h"
 
+#include "SafeApplication.h"
 #include "MsgBox.h"
 #include "ShellDialogs.h"
 #include "WindowBuilding.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -137,7 +137,7 @@ void WireJpgLogoChooser(QWidget *window, LogoBlock &c, std::function<void(const 
         QString folder = c.txtLogoJPG->text().trimmed().toLower();
         const qsizetype slash = std::max(folder.lastIndexOf(QLatin1Char('\\')), folder.lastIndexOf(QLatin1Char('/')));
         folder = slash >= 0 ? folder.left(slash + 1) : QString();
-        const QString chosen = QFileDialog::getOpenFileName(window, QStringLiteral("Seleccione Logo (JPG)"), folder,
+        const QString chosen = ChooseFileToOpen(window, QStringLiteral("Seleccione Logo (JPG)"), folder,
                                                             QStringLiteral("JPG (*.jpg)"));
         // A cancelled dialog changes nothing.
         if (!chosen.isEmpty())

@@ -75,6 +75,8 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
 
     BuildRunBlock(this, *this);
     cmdExitRep_103 = BuildExitButton(this, QStringLiteral("cmdExitRep_103"));
+    // Escape leaves it as it leaves the other report windows.
+    Form::SetCancel(cmdExitRep_103, true);
 
     connect(cmdDoReport, &QPushButton::clicked, this, [this] { cmdDoReport_Click(); });
     // The run button waits until the lists are filled and the boxes set.

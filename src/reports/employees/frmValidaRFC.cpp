@@ -1,5 +1,6 @@
 #include "frmValidaRFC.h"
 
+#include "SafeApplication.h"
 #include "Controls.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -516,7 +516,7 @@ void frmValidaRFC::lblLinkSAT_Click()
 
 void frmValidaRFC::cmdFindFileToLoad_Click()
 {
-    const QString path = QFileDialog::getOpenFileName(this, lblFileToLoad->text(), workingFolder(),
+    const QString path = ChooseFileToOpen(this, lblFileToLoad->text(), workingFolder(),
                                                       QStringLiteral("Archivo Respuesta SAT (*.txt)"));
     if (!path.isEmpty())
         txtFileToLoad->setText(QDir::toNativeSeparators(path));

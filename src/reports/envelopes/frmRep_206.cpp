@@ -63,8 +63,9 @@ frmRep_206::frmRep_206(QWidget *parent)
                         tw(120, 5400, 4000, 330), tw(4150, 5400, 450, 330), tw(4700, 5420, 300, 280)},
                        FlagLook::Marks);
 
-    BuildDepartmentRangeFrame(f, 5100, 150, 3700, 1250, *this);
-    BuildCodeRangeFrame(f, 8900, 150, *this, 3700, 1250);
+    // Below the main frame's caption line, not across it.
+    BuildDepartmentRangeFrame(f, 5100, 360, 3700, 1150, *this);
+    BuildCodeRangeFrame(f, 8900, 360, *this, 3700, 1150);
     buildOrderFrame(f, tw(5100, 1550, 7500, 2350), [](int i) { return tw(240, 300 + i * 380, 2200, 330); });
     BuildExtraFieldsFrame(fraOrden, *this);
     fraCEN->setGeometry(tw(2600, 300, 3850, 1880));

@@ -39,6 +39,30 @@ void EntryBalance::readPeriod(const QString &movementTable, qint64 periodId, qin
     }
 }
 
+void EntryBalance::readOmitted(const QString &query)
+{
+    for (sql::Recordset rs = gCnn.OpenRecordset(query); !rs.Eof(); rs.MoveNext()) {
+        Omitted o;
+        o.kind = rs.Fields(0).text().trimmed();
+        o.number = rs.Fields(1).toInt();
+        o.name = rs.Fields(2).text().trimmed();
+        o.count = rs.Fields(3).toInt();
+        o.amount = rs.Fields(4).toCurrency().rounded(2);
+        omittedMovements += o.count;
+        omitted.append(o);
+    }
+}
+
+QString EntryBalance::omittedText(const QString &indent) const
+{
+    QString t = indent + QString::number(omittedMovements) + QStringLiteral(" Movs del Periodo sin Línea");
+    for (const Omitted &o : omitted)
+        t += QStringLiteral("\r\n") + indent + QStringLiteral("  ") + o.kind + QLatin1Char(' ') + QString::number(o.number)
+             + QLatin1Char(' ') + o.name.left(24) + QStringLiteral(" (") + QString::number(o.count) + QStringLiteral("):  ")
+             + AmountText(o.amount);
+    return t;
+}
+
 QString EntryBalance::warningText() const
 {
     QList<QPair<QString, Currency>> oneSided;
@@ -63,7 +87,7 @@ QString EntryBalance::warningText() const
     if (missingAccountLines > 0)
         t += QStringLiteral("\r\n") + indent + QString::number(missingAccountLines) + QStringLiteral(" Línea(s) en Hoja SIN Cta");
     if (omittedMovements > 0)
-        t += QStringLiteral("\r\n") + indent + QString::number(omittedMovements) + QStringLiteral(" Movs del Periodo sin Línea");
+        t += QStringLiteral("\r\n") + omittedText(indent);
     // Every amount without its counterpart; with the payroll's own difference they
     // add up to the entry's difference.
     if (!oneSided.isEmpty() || payroll != Currency()) {

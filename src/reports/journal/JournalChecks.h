@@ -7,6 +7,7 @@
 
 #include "Currency.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -16,6 +17,16 @@ struct EntryBalance
 {
     Currency debit, credit;
     qint64 omittedMovements = 0;     // movements of the period that reach no line
+    // Those movements by concept, where the entry lists them.
+    struct Omitted
+    {
+        QString kind;
+        qint64 number = 0;
+        QString name;
+        qint64 count = 0;
+        Currency amount;
+    };
+    QList<Omitted> omitted;
     qint64 missingAccountLines = 0;  // lines on the missing-account sheet
 
     // One concept of the period: what its lines on the entry sheet weigh (debits
@@ -48,6 +59,13 @@ struct EntryBalance
     // The period's movements by concept on the connection; netConceptId is the
     // net-pay concept the entry credits (-1: every net concept numbered 0).
     void readPeriod(const QString &movementTable, qint64 periodId, qint64 netConceptId);
+
+    // Adds the movements that reach no line, by concept, from a query whose rows
+    // give kind, number, name, movement count and amount; they are counted too.
+    void readOmitted(const QString &query);
+    // The count of those movements and, where they were read, each concept with its
+    // count and amount, one line each after indent.
+    QString omittedText(const QString &indent) const;
 
     bool balanced() const { return debit == credit; }
     // Empty when there is nothing to report.

@@ -175,7 +175,7 @@ QString JournalWindow::periodInfo(const QString &prefix) const
            + end.toString(format);
 }
 
-bool JournalWindow::entryFound(ReportRun &run, qint64 lines, qint64 omitted)
+bool JournalWindow::entryFound(ReportRun &run, qint64 lines, const journal::EntryBalance &balance)
 {
     const QString title = QStringLiteral("Póliza NO Generada");
     if (gAbort) {
@@ -185,9 +185,9 @@ bool JournalWindow::entryFound(ReportRun &run, qint64 lines, qint64 omitted)
     if (lines > 0)
         return true;
     run.nothingProduced(NothingFoundText()
-                            + (omitted > 0 ? QStringLiteral("\r\n\r\n") + QString(5, QLatin1Char(' ')) + QString::number(omitted)
-                                                 + QStringLiteral(" Movs del Periodo sin Línea")
-                                           : QString()),
+                            + (balance.omittedMovements > 0
+                                   ? QStringLiteral("\r\n\r\n") + balance.omittedText(QString(5, QLatin1Char(' ')))
+                                   : QString()),
                         title);
     return false;
 }
@@ -197,7 +197,7 @@ bool JournalWindow::startEntry(ReportRun &run, EntryState &st, const std::functi
     st.choice = choice();
     st.typeName = JournalPeriodTypeName(st.choice.typeName);
     const qint64 count = build();
-    if (!entryFound(run, count, st.balance.omittedMovements))
+    if (!entryFound(run, count, st.balance))
         return false;
     st.balance.readPeriod(st.choice.movements(), st.periodId, netConceptId);
     QDate start;

@@ -108,8 +108,8 @@ protected:
     virtual bool runAllowed() const { return true; }
     void updateRunButton();
     // After the run's tables are built: false, with the log text of "Póliza NO Generada",
-    // when the build was aborted or found no line (omitted: movements that reach none).
-    bool entryFound(ReportRun &run, qint64 lines, qint64 omitted);
+    // when the build was aborted or found no line (with the movements that reach none).
+    bool entryFound(ReportRun &run, qint64 lines, const journal::EntryBalance &balance);
     // The run's start for the import sheets (501, 506): the choice, the tables (build gives the lines found),
     // then false when entryFound refuses, else the period's movements read against the net concept
     // (read once the tables are built) and the period's end.

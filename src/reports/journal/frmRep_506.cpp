@@ -145,17 +145,21 @@ qint64 BuildTempTables(ReportRun &run, Entry &st)
     // Movements that reach no line: concepts without account or in a mode this entry
     // does not book, and department-mode movements of employees without a department.
     // Deductions in kind are not among them: the entry leaves them out on purpose.
-    sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT (SELECT count(*) from #Temp_MovsPO)+(SELECT count(*) from #Temp_MovsPG)+(SELECT count(*) from #Temp_MovsDG)"
-                       "+(SELECT count(*) from #Temp_MovsOT)+(SELECT count(*) from #Temp_MovsPE),"
-                       "(SELECT COUNT(*) FROM #Temp_MovsPerPO)-(SELECT COUNT(*) FROM #Temp_MovsPOuno)+(SELECT COUNT(*) FROM ")
-        + movs
+    st.balance.readOmitted(
+        QStringLiteral("SELECT M.tipoconcepto,M.NumConcep,M.DscConcep,COUNT(*),SUM(M.importetotal) FROM #Temp_MovsPerPO AS M"
+                       " LEFT OUTER JOIN #Temp_EmpsDepto AS D ON M.idempleado=D.idempleado WHERE D.idempleado IS NULL"
+                       " GROUP BY M.tipoconcepto,M.NumConcep,M.DscConcep ORDER BY M.tipoconcepto,M.NumConcep"));
+    st.balance.readOmitted(
+        QStringLiteral("SELECT C.tipoconcepto,C.numeroconcepto,C.descripcion,COUNT(*),SUM(M.importetotal) FROM ") + movs
         + QStringLiteral(" as M INNER JOIN dbo.nom10004 as C ON M.idconcepto=C.idconcepto WHERE M.idperiodo=") + period
         + QStringLiteral(" AND M.importetotal<>0 AND C.tipoconcepto IN ('P','O','D','N') AND NOT (C.idconcepto=") + sql::number(st.netConceptId)
         + QStringLiteral(" OR (C.tipoconcepto='D' AND ISNULL(C.especie,0)<>0)"
                          " OR (C.tipoconcepto IN ('P','D') AND C.contabcuentacw='G' AND C.cuentacw<>'')"
-                         " OR (C.tipoconcepto IN ('P','O') AND C.contabcuentacw='D' AND C.cuentacw<>'')))"));
-    st.balance.omittedMovements = rs.Fields(1).toInt();
+                         " OR (C.tipoconcepto IN ('P','O') AND C.contabcuentacw='D' AND C.cuentacw<>''))"
+                         " GROUP BY C.tipoconcepto,C.numeroconcepto,C.descripcion ORDER BY C.tipoconcepto,C.numeroconcepto"));
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT (SELECT count(*) from #Temp_MovsPO)+(SELECT count(*) from #Temp_MovsPG)+(SELECT count(*) from #Temp_MovsDG)"
+                       "+(SELECT count(*) from #Temp_MovsOT)+(SELECT count(*) from #Temp_MovsPE)"));
     return rs.Fields(0).toInt();
 }
 

@@ -237,13 +237,12 @@ qint64 frmRep_513::BuildTempTables(ReportRun &run, Run &st)
     if (run.step(0))
         return 0;
     // Movements that reach no line: a mode the entry does not book, or no account at all.
-    {
-        sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM #Temp_MovsPDO AS M INNER JOIN dbo.nom10004 AS C ON (M.IDConcep=C.idconcepto)"
-                           " WHERE M.ContabCtaConcep NOT IN ('E','D','G')"
-                           " OR (LTRIM(RTRIM(ISNULL(C.cuentacw,'')))='' AND LTRIM(RTRIM(ISNULL(C.contracuentacw,'')))='')"));
-        st.balance.omittedMovements = rs.Fields(0).toInt();
-    }
+    st.balance.readOmitted(
+        QStringLiteral("SELECT C.tipoconcepto,C.numeroconcepto,C.descripcion,COUNT(*),SUM(M.Importe)"
+                       " FROM #Temp_MovsPDO AS M INNER JOIN dbo.nom10004 AS C ON (M.IDConcep=C.idconcepto)"
+                       " WHERE M.ContabCtaConcep NOT IN ('E','D','G')"
+                       " OR (LTRIM(RTRIM(ISNULL(C.cuentacw,'')))='' AND LTRIM(RTRIM(ISNULL(C.contracuentacw,'')))='')"
+                       " GROUP BY C.tipoconcepto,C.numeroconcepto,C.descripcion ORDER BY C.tipoconcepto,C.numeroconcepto"));
     return CountTableRows(QStringLiteral("#Temp_MovsDepPDO")) + CountTableRows(QStringLiteral("#Temp_MovsEmpPDO"))
            + CountTableRows(QStringLiteral("#Temp_MovsGloPDO"));
 }
@@ -304,7 +303,7 @@ void frmRep_513::runReport(ReportRun &run)
     st.reference = st.typeName.left(3) + QLatin1Char(' ') + QString::number(st.choice.period) + QLatin1Char(' ')
                    + st.endDate.toString(QStringLiteral("yyyy/MM/dd"));
     const qint64 count = BuildTempTables(run, st);
-    if (!entryFound(run, count, st.balance.omittedMovements))
+    if (!entryFound(run, count, st.balance))
         return;
 
     StartWorkbook(run);

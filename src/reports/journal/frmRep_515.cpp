@@ -360,7 +360,7 @@ void frmRep_515::runReport(ReportRun &run)
     st.dateText = st.endDate.isValid() ? st.endDate.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("30/12/1899");
     const QString info = lblInfoPer->text();
     const qint64 count = BuildTempTables(run, st);
-    if (!entryFound(run, count, st.balance.omittedMovements))
+    if (!entryFound(run, count, st.balance))
         return;
     // An import sheet is read whole: the entry is refused when it would not fit one. Below the
     // title row, a line per movement and at most one per contra account of each employee.

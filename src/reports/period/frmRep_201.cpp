@@ -82,12 +82,13 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     SetTag(lblSigno, QStringLiteral("1"));
     cboSigno = make<QComboBox>(f, QStringLiteral("cboSigno"), tw(3450, 1120, 600, 330));
     cboSigno->addItems({QStringLiteral("+"), QStringLiteral("-")});
-    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(4100, 1120, 2650, 330));
-    cmdUpdateConcep = make<QPushButton>(f, QStringLiteral("cmdUpdateConcep"), tw(3450, 1520, 1600, 360));
+    // The concept column reaches the kind frame's right edge: concept names are long.
+    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(4100, 1120, 3200, 330));
+    cmdUpdateConcep = make<QPushButton>(f, QStringLiteral("cmdUpdateConcep"), tw(3450, 1520, 1850, 360));
     cmdUpdateConcep->setText(QStringLiteral("Agregar"));
-    cmdDelConcep = make<QPushButton>(f, QStringLiteral("cmdDelConcep"), tw(5150, 1520, 1600, 360));
+    cmdDelConcep = make<QPushButton>(f, QStringLiteral("cmdDelConcep"), tw(5450, 1520, 1850, 360));
     cmdDelConcep->setText(QStringLiteral("Quitar"));
-    lstConceps = make<QListWidget>(f, QStringLiteral("lstConceps"), tw(3450, 1950, 3300, 1970));
+    lstConceps = make<QListWidget>(f, QStringLiteral("lstConceps"), tw(3450, 1950, 3850, 1970));
 
     lblOptFlds = label(f, QStringLiteral("lblOptFlds"), QStringLiteral("Campos Opcionales <>"), tw(7410, 280, 2350, 250));
     chkOptFlds = make<QCheckBox>(f, QStringLiteral("chkOptFlds"), tw(9780, 270, 300, 300));
@@ -104,9 +105,7 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     fraCEN->resize(fraCEN->width(), TwipsToPixels(1780));
 
     cmdExitRep_201 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_201"), [this] { cmdDoReport_Click(); },
-                                     fraRep_201, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }),
-                                     // Esc does not leave this window, a range edit included.
-                                     false);
+                                     fraRep_201, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_201, txtCENInFi);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},

@@ -48,8 +48,9 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     // The mode frame as this window draws it: narrower, with the exercise over the one period.
     BuildSinglePeriodSelector(f, 120, 260, 4100, 1450, 8100, *this, *this);
 
-    BuildDepartmentRangeFrame(f, 4400, 150, 3850, 1150, *this);
-    BuildCodeRangeFrame(f, 4400, 1350, *this, 3850, 1150);
+    // Below the main frame's caption line, not across it.
+    BuildDepartmentRangeFrame(f, 4400, 300, 3850, 1100, *this);
+    BuildCodeRangeFrame(f, 4400, 1480, *this, 3850, 1150);
 
     SetTag(BuildOrderOptions(f, tw(120, 2850, 8160, 2250), QStringLiteral("Orden"), *this,
                              {QStringLiteral("Código"), QStringLiteral("Alfabético"), QStringLiteral("Depto-Cod"),

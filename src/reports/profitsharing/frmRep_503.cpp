@@ -77,24 +77,25 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     SetTag(cboTipPer, QStringLiteral("1"));
     SetTag(fraHisVig, QStringLiteral("1"));
 
-    fraPerDed = make<QGroupBox>(f, QStringLiteral("fraPerDed"), tw(5100, 240, 4950, 2000));
+    fraPerDed = make<QGroupBox>(f, QStringLiteral("fraPerDed"), tw(5100, 240, 4950, 1950));
     AddCaptionedArray(fraPerDed, optPO, {QStringLiteral("Percepción"), QStringLiteral("Obligación")},
                       [](int i) { return windowbuilding::tw(150 + i * 2200, 200, 2000, 300); });
     const QStringList captions = {QStringLiteral("Percepción #1"), QStringLiteral("Percepción #2"), QStringLiteral("Deducción"),
                                   QStringLiteral("Obligación #1"), QStringLiteral("Obligación #2")};
     for (int i = 0; i < 5; ++i) {
         // The obligation pair sits where the perception pair does; the deduction below the frame.
+        // Each caption above its combo, so that the combo has the frame's width for the concept's name.
         const int slot = i == 2 ? -1 : i % 3;
         QWidget *parent = slot < 0 ? f : static_cast<QWidget *>(fraPerDed);
         const int left = slot < 0 ? 5100 : 150;
-        const int top = slot < 0 ? 2350 : 650 + slot * 650;
+        const int top = slot < 0 ? 2300 : 600 + slot * 650;
         lblPPDOO.add(label(parent, QString(), captions[i], tw(left, top, 1500, 250)));
-        auto *combo = make<QComboBox>(parent, QString(), tw(left + 1550, top - 40, slot < 0 ? 3300 : 3150, 330));
+        auto *combo = make<QComboBox>(parent, QString(), tw(left, top + 250, slot < 0 ? 4950 : 4650, 330));
         cboPPDOO.add(combo);
     }
-    lblFacNoDedExe = label(f, QStringLiteral("lblFacNoDedExe"), kFactorCaption, tw(5100, 2900, 4950, 250));
+    lblFacNoDedExe = label(f, QStringLiteral("lblFacNoDedExe"), kFactorCaption, tw(5100, 3050, 4950, 250));
     SetTag(lblFacNoDedExe, QStringLiteral("1"));
-    fraFacNoDedExe = make<QGroupBox>(f, QStringLiteral("fraFacNoDedExe"), tw(5100, 3200, 4950, 750));
+    fraFacNoDedExe = make<QGroupBox>(f, QStringLiteral("fraFacNoDedExe"), tw(5100, 3350, 4950, 750));
     fraFacNoDedExe->setTitle(QStringLiteral("Aplicar"));
     // Captioned with the company's factor on the first activation.
     AddCaptionedArray(fraFacNoDedExe, optFacNoDedExe, {QString(), QString()},

@@ -1,5 +1,6 @@
 #include "frmRep_208.h"
 
+#include "SafeApplication.h"
 #include "AnimationControl.h"
 #include "Controls.h"
 #include "DateText.h"
@@ -18,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -335,7 +335,7 @@ void frmRep_208::cmdFormatoVaca_Click()
 
 void frmRep_208::cmdFindFileToLoad_Click()
 {
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Archivo para Cargar Vacaciones (Excel)"),
+    const QString chosen = ChooseFileToOpen(this, QStringLiteral("Archivo para Cargar Vacaciones (Excel)"),
                                                         QFileInfo(txtFileToLoad->text()).absolutePath(),
                                                         QStringLiteral("Excel (*.xlsx *.xls)"));
     if (!chosen.isEmpty())

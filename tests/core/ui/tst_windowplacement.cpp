@@ -560,20 +560,27 @@ void TestWindowPlacement::childOfAnOpenerInTheCornerStaysOnScreen()
     MoveWindowTwips(&picker, PixelsToTwips(corner.x()), PixelsToTwips(corner.y()));
     QCOMPARE(settledCorner(&picker, corner), corner);
 
-    ChildForm report(gPosPicker, false);
-    report.setFixedSize(560, 450);
-    QRect seen;
-    hooks.driveNextModal([&](WindowHarness &w) {
-        const auto inside = [&] { return area.contains(WindowFrameGeometry(w.window())); };
-        (void)QTest::qWaitFor([&] { return WindowFrameGeometry(w.window()) != w.window()->geometry() && inside(); },
-                              3000);
-        seen = WindowFrameGeometry(w.window());
-        QVERIFY(w.click("cmdExit"));
-    });
-    ShowChild(gPosPicker, &picker, &report);
-    QVERIFY2(area.contains(seen), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
-                                                 .arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height())
-                                                 .arg(area.width()).arg(area.height())));
+    // Opened and closed again and again, as a clerk goes through the reports: the
+    // picker comes back to its corner each time, not to where the report window
+    // had to be pushed to fit.
+    for (int round = 0; round < 3; ++round) {
+        ChildForm report(gPosPicker, false);
+        report.setFixedSize(560, 450);
+        QRect seen;
+        hooks.driveNextModal([&](WindowHarness &w) {
+            const auto inside = [&] { return area.contains(WindowFrameGeometry(w.window())); };
+            (void)QTest::qWaitFor([&] { return WindowFrameGeometry(w.window()) != w.window()->geometry() && inside(); },
+                                  3000);
+            seen = WindowFrameGeometry(w.window());
+            QVERIFY(w.click("cmdExit"));
+        });
+        ShowChild(gPosPicker, &picker, &report);
+        QVERIFY2(area.contains(seen), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                     .arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height())
+                                                     .arg(area.width()).arg(area.height())));
+        QVERIFY(seen.topLeft() != corner);
+        QCOMPARE(settledCorner(&picker, corner), corner);
+    }
     SetOpenerHidesForChild(false);
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
@@ -71,6 +72,7 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Nominas")));
         QFileDialog dialog(nullptr, QStringLiteral("Archivo para Cargar"), dir.path(), QStringLiteral("Excel (*.xlsx)"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ShowDatesInMexicanSpanish(dialog);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QStringList texts;
@@ -89,6 +91,11 @@ private Q_SLOTS:
             texts << model->headerData(c, Qt::Horizontal).toString();
             texts << model->index(folder.row(), c, folder.parent()).data().toString();
         }
+        // The date of the last change as Mexico writes it (CLDR's es-MX short date and
+        // time: day/month/two-digit year, 24-hour clock), whatever the machine's locale.
+        const QString changed = model->index(folder.row(), 3, folder.parent()).data().toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$")).match(changed).hasMatch(),
+                 qPrintable(changed));
         const QString all = texts.join(QLatin1Char('|'));
         QVERIFY2(!all.contains(QStringLiteral("ichero")), qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("Carpeta")), qPrintable(all));

@@ -63,20 +63,47 @@ print(json.dumps({"sheet": f.title, "a2": f["A2"].value, "employees": employees,
                   "titles": [f.cell(5, c).value for c in range(1, f.max_column + 1)]}))
 )PY";
 
+// What a clerk sees past the last headed column: every cell of a column that is
+// not hidden and has no caption in rows 4 to 6, with its value.
+const char *kUnheaded = R"PY(
+import json, sys, openpyxl
+from openpyxl.utils import get_column_letter
+f = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+headed = [c for c in range(1, f.max_column + 1) if any(f.cell(r, c).value not in (None, "") for r in (4, 5, 6))]
+seen = []
+for c in range(max(headed) + 1, f.max_column + 1):
+    dim = f.column_dimensions.get(get_column_letter(c))
+    if dim is not None and dim.hidden:
+        continue
+    for r in range(1, f.max_row + 1):
+        v = f.cell(r, c).value
+        if v not in (None, ""):
+            seen.append("%s%d=%r" % (get_column_letter(c), r, v))
+totals = [r for r in range(1, f.max_row + 1) if isinstance(f.cell(r, 2).value, str) and f.cell(r, 2).value.strip().startswith("Total ")]
+print(json.dumps({"seen": seen[:5], "totals": len(totals)}))
+)PY";
+
 } // namespace
 
 class TestRep309Demo : public QObject
 {
     Q_OBJECT
+    QTemporaryDir dir;
+    QString db;
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        db = OpenDemoCompany(dir.path());
+        gAppPath = dir.path();
+    }
     void defaultRun();
+    void byDepartmentShowsNoStrayColumn_data();
+    void byDepartmentShowsNoStrayColumn();
 };
 
 void TestRep309Demo::defaultRun()
 {
-    QTemporaryDir dir;
-    const QString db = OpenDemoCompany(dir.path());
-    gAppPath = dir.path();
     demo::writeTabularDefaults(gAppPath);
     gRepMode = QStringLiteral("0");
     frmRep_309 w;
@@ -102,6 +129,38 @@ void TestRep309Demo::defaultRun()
     const QJsonArray titles = out.value("titles").toArray();
     for (const char *t : {"Días Traba", "Sueldo Diario", "RFC", "Edo", "NETO", "Total Obligaciones"})
         QVERIFY2(titles.contains(QString::fromUtf8(t)), t);
+    gRepMode.clear();
+}
+
+// Ordered by department the sheet has a subtotal row per department and a
+// global total that adds them; nothing the clerk can see lies outside the headed columns.
+void TestRep309Demo::byDepartmentShowsNoStrayColumn_data()
+{
+    QTest::addColumn<bool>("onlyTotals");
+    QTest::newRow("employees and subtotals") << false;
+    QTest::newRow("only totals") << true;
+}
+
+void TestRep309Demo::byDepartmentShowsNoStrayColumn()
+{
+    QFETCH(bool, onlyTotals);
+    demo::writeTabularDefaults(gAppPath);
+    gRepMode = QStringLiteral("0");
+    frmRep_309 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.click("optOrden", 1));
+    if (onlyTotals)
+        QVERIFY(h.click("chkSoloTots"));
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    const QJsonObject out = RunPythonJson(kUnheaded, QStringList{p.handedOver.first()});
+    // Only totals: one line per department, with no total caption of its own.
+    if (!onlyTotals)
+        QVERIFY2(out.value("totals").toInt() > 2, qPrintable(QString::number(out.value("totals").toInt())));
+    QCOMPARE(out.value("seen").toArray(), QJsonArray());
     gRepMode.clear();
 }
 

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void runHandsOverTheSheet();
     void noUmaTableInTheLog();
     void missingMinimumWageYearInTheLog();
+    void escapeLeaves_data();
+    void escapeLeaves();
 };
 
 void TestFrmRep103::opensWithDefaults()
@@ -80,6 +82,28 @@ void TestFrmRep103::opensWithDefaults()
     QCOMPARE(window.lstTipPer->item(1)->text(), QStringLiteral("Quincenal"));
     QVERIFY(window.cmdDoReport->isEnabled());
     QVERIFY(w.click(QStringLiteral("cmdExitRep_103")));
+}
+
+void TestFrmRep103::escapeLeaves_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("date box") << QStringLiteral("dtpFecha");
+    QTest::newRow("department combo") << QStringLiteral("cboDepto");
+    QTest::newRow("period-type list") << QStringLiteral("lstTipPer");
+}
+
+// Escape presses "Salir", as in the other report windows, wherever the clerk left the focus.
+void TestFrmRep103::escapeLeaves()
+{
+    QFETCH(QString, focus);
+    WindowFixture f;
+    frmRep_103 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.focus(focus));
+    QVERIFY(w.key(Qt::Key_Escape));
+    WindowHarness::pump();
+    QVERIFY2(!window.isVisible(), qPrintable(w.focusKey()));
 }
 
 void TestFrmRep103::options()

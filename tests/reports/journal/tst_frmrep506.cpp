@@ -135,7 +135,9 @@ void TestFrmRep506::importSheet()
     QCOMPARE(hooks.windows().size(), 1);
     const QString message = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
     for (const char *line : {"Cargos:     1170.00", "Abonos:     1650.00", "Diferencia: -480.00", "2 Línea(s) en Hoja SIN Cta",
-                             "3 Movs del Periodo sin Línea"})
+                             "3 Movs del Periodo sin Línea",
+                             // each of them named, with its count and amount
+                             "D 2 Cuota (1):  10.00", "O 2 Infonavit (1):  20.00", "P 3 Vales (1):  40.00"})
         QVERIFY2(message.contains(QString::fromUtf8(line)), qPrintable(message));
     // Each amount without counterpart by concept: Planta's salary (apart) and P3 lack their
     // debit, so does Planta's IMSS whose contra line carries both departments; D2 lacks its

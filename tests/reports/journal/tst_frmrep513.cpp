@@ -221,6 +221,9 @@ void TestFrmRep513::entrySheet()
     QVERIFY2(message.contains(QStringLiteral("Cargos:     330.00")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("Abonos:     345.00")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("2 Movs del Periodo sin Línea")), qPrintable(message));
+    // Each named, with its count and amount.
+    for (const char *line : {"P 3 Vales (1):  40.00", "P 4 Prima (1):  5.00"})
+        QVERIFY2(message.contains(QString::fromUtf8(line)), qPrintable(message));
     // The difference by concept: the ISR's 15.00 credited without its contra line; the
     // perceptions have theirs on the contra line of P.
     QVERIFY2(message.contains(QStringLiteral("Sin Contrapartida (Cargos - Abonos):\n       D 1 ISR:  -15.00")),

@@ -125,14 +125,18 @@ void TestFrmRep201::orderCouplings()
     QVERIFY(!w.fraCEN->isVisible());
     QVERIFY(h.click("optOrden", 5));
     QVERIFY(w.fraCEN->isVisible());
-    // Escape never leaves this window, not even after an extra-field bound was edited.
+    // Escape while a bound is edited only ends the edit, keeping the old bound.
     QVERIFY(h.click("chkRangoCEN"));
     QVERIFY(h.click("cmdCENInFi", 0));
     QVERIFY(h.type("txtCENInFi", QStringLiteral("5")));
     QVERIFY(h.key(Qt::Key_Return));
     QCOMPARE(w.cmdCENInFi[0]->text(), QStringLiteral("5"));
+    QVERIFY(h.click("cmdCENInFi", 0));
+    QVERIFY(h.type("txtCENInFi", QStringLiteral("7")));
     QVERIFY(h.key(Qt::Key_Escape));
+    WindowHarness::pump();
     QVERIFY(w.isVisible());
+    QCOMPARE(w.cmdCENInFi[0]->text(), QStringLiteral("5"));
     QVERIFY(h.click("optOrden", 3));
     QVERIFY(!w.fraCEN->isVisible());
     // One benefit type: the order by benefit type gives way to the department.
@@ -141,6 +145,10 @@ void TestFrmRep201::orderCouplings()
     QVERIFY(!w.optOrden[3]->isEnabled());
     QVERIFY(h.selectIndex("cboTipPrest", 0));
     QVERIFY(w.optOrden[3]->isEnabled());
+    // Outside an edit Escape presses "Salir", from wherever the focus is.
+    QVERIFY(h.key(Qt::Key_Escape));
+    WindowHarness::pump();
+    QVERIFY2(!w.isVisible(), qPrintable(h.focusKey()));
 }
 
 void TestFrmRep201::optionalFieldsRemembered()

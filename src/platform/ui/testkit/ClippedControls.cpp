@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -72,6 +73,13 @@ QStringList ClippedControls(const QWidget *window)
                          .arg(w->height())
                          .arg(parent->width())
                          .arg(parent->height());
+        // A frame inside a captioned frame starts below the caption, or its border cuts across it.
+        const auto *outer = qobject_cast<const QGroupBox *>(parent);
+        if (qobject_cast<QGroupBox *>(w) && outer && !outer->title().trimmed().isEmpty() && w->y() < outer->fontMetrics().height())
+            found << QStringLiteral("%1 crosses the caption of %2 (top %3, caption %4 px high)")
+                         .arg(nameOf(w), nameOf(outer))
+                         .arg(w->y())
+                         .arg(outer->fontMetrics().height());
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->text().isEmpty() || label->wordWrap() || Qt::mightBeRichText(label->text()))
                 continue;
