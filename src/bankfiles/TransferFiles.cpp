@@ -626,8 +626,9 @@ QString DefaultsLine(const TransferDefaults &d, int bank, bool rewrite)
     const auto t = [](const QString &s, int w) { return Field(s, w); };
     switch (bank) {
     case Banorte:
-        return fixedwidth::NumberField(d.lastFileNumber, 2) + fixedwidth::NumberField(d.issuer, 5) + t(d.conceptText, 40)
-               + d.folder[1];
+        // Cut to their widths: a longer number (a sign read from an edited file) would move the
+        // concept and the folder that follow it.
+        return numberField(d.lastFileNumber, 2) + numberField(d.issuer, 5) + t(d.conceptText, 40) + d.folder[1];
     case CashWin:
         return t(d.cashWinName, 8) + t(d.folder[2], 200) + QString::number(d.cashWinType == 1 ? 1 : 0);
     case BBVA: return t(d.bbvaName, 14) + d.folder[3];

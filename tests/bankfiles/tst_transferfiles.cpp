@@ -615,6 +615,18 @@ void TestTransferFiles::defaultsFile()
     d = LoadDefaults(company);
     QCOMPARE(d.lastBank, int(Santander));
     QCOMPARE(files::readLines(DefaultsPath()).lines.size(), 9);
+
+    // Numbers wider than their fields (a sign, a sixth digit typed into the file) keep the
+    // Banorte line's widths: its concept and folder read back the same.
+    for (const auto &[fileNumber, issuer] : {std::pair{"-7", "-0700"}, std::pair{"123", "123456"}}) {
+        d.lastFileNumber = QString::fromLatin1(fileNumber);
+        d.issuer = QString::fromLatin1(issuer);
+        QVERIFY(SaveDefaults(d, Banorte));
+        const QString line = files::readLines(DefaultsPath()).lines.value(0);
+        QCOMPARE(line.mid(7, 40), left(QStringLiteral("DEPOSITO ELECTRONICO"), 40));
+        QCOMPARE(line.mid(47), dir.path());
+        QCOMPARE(LoadDefaults(company).folder[1], dir.path());
+    }
 }
 
 void TestTransferFiles::defaultsFileEdges_data()

@@ -164,6 +164,10 @@ Defaults ParseDefaultsLine(const QString &line, const QString &programFolder)
         if (slash <= from)   // no "/" left, or an empty item
             break;
         const QString value = line.mid(from, slash - from).trimmed();
+        // A blank item ends the reading as an empty one does: kept, it would be written back
+        // empty and the next opening would stop there.
+        if (value.isEmpty())
+            break;
         from = slash + 1;
         switch (item) {
         case 1: {

@@ -272,6 +272,10 @@ void TestSalaryNotices::defaultsLine_data()
     QTest::newRow("third item empty stops the reading")
         << QStringLiteral("2/00077//X/Y/Z/") << 2 << QStringLiteral("00077")
         << QStringList{app, QStringLiteral("ModSalIDSE"), app, QStringLiteral("ModSalSUA")};
+    // Written back, a blank item would be empty and stop the next reading sooner.
+    QTest::newRow("blank folder item stops the reading")
+        << QStringLiteral("2/00077/X/Y/ /Z/") << 2 << QStringLiteral("00077")
+        << QStringList{QStringLiteral("X"), QStringLiteral("Y"), app, QStringLiteral("ModSalSUA")};
     QTest::newRow("cut short") << QStringLiteral("1/5/\\srv\\idse") << 1 << QStringLiteral("00005")
                                << QStringList{app, QStringLiteral("ModSalIDSE"), app, QStringLiteral("ModSalSUA")};
     QTest::newRow("format out of range") << QStringLiteral("7/1/") << 3 << QStringLiteral("00001")
