@@ -8,6 +8,7 @@
 #include "JournalChecks.h"
 #include "PeriodCascade.h"
 #include "ReportRun.h"
+#include "SheetLimits.h"
 #include "SqlText.h"
 #include "TempTables.h"
 #include "Twips.h"
@@ -304,6 +305,15 @@ void frmRep_513::runReport(ReportRun &run)
                    + st.endDate.toString(QStringLiteral("yyyy/MM/dd"));
     const qint64 count = BuildTempTables(run, st);
     if (!entryFound(run, count, st.balance))
+        return;
+    // Refused before anything is written when it cannot fit one sheet: a line per movement,
+    // then per kind one per contra account and side.
+    QStringList contras;
+    for (const char *mode : {"Emp", "Dep", "Glo"})
+        contras << QStringLiteral("SELECT TipConcep,LTRIM(RTRIM(ContraCta)) AS Cta,CgoAboConcep FROM #Temp_Movs") + QLatin1String(mode)
+                       + QStringLiteral("PDO");
+    const qint64 contraLines = CountTableRows(QStringLiteral("(") + contras.join(QStringLiteral(" UNION ")) + QStringLiteral(") AS T"));
+    if (RefuseOverSheet(run, st.row + count + contraLines, 9, QStringLiteral("Revise qué conceptos se contabilizan por empleado.")))
         return;
 
     StartWorkbook(run);
