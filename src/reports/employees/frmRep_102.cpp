@@ -50,6 +50,8 @@ frmRep_102::frmRep_102(QWidget *parent) : EmployeeSelectionWindow(parent, 7)
     cmdValidaRFC = make<QPushButton>(this, QStringLiteral("cmdValidaRFC"), tw(6900, 6250, 1700, 500));
     cmdValidaRFC->setText(QStringLiteral("Valida RFC"));
     cmdValidaRFC->hide();
+    // The tool's statements cannot run beside the run's: usable only when the window is idle.
+    SetTag(cmdValidaRFC, QStringLiteral("1"));
     cmdExitRep_102 = BuildExitButton(this, QStringLiteral("cmdExitRep_102"));
     SetCancel(cmdExitRep_102, true);
 

@@ -191,6 +191,34 @@ private Q_SLOTS:
         QCOMPARE(o.ranges[6], QDate(3000, 12, 31));
     }
 
+    // A click on "Valida RFC" while the run goes would open the tool beside it: disabled
+    // during the run, usable again after it.
+    void validaRfcWaitsForTheRun()
+    {
+        WindowFixture f;
+        f.open();
+        gRepMode = QStringLiteral("1");
+        XlHandOver::setProgramFolder(f.dir.path());
+        XlHandOver::setOpener([](const QString &, XlWorkbook &) {});
+        frmRep_102 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(w.cmdValidaRFC->isEnabled());
+        bool seen = false, enabledDuringRun = false;
+        connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value > 0) {
+                seen = true;
+                enabledDuringRun = enabledDuringRun || w.cmdValidaRFC->isEnabled();
+            }
+        });
+        UiHookScope hooks;
+        QVERIFY(h.click(QStringLiteral("cmdDoReport")));
+        XlHandOver::setOpener({});
+        QVERIFY(seen);
+        QVERIFY(!enabledDuringRun);
+        QVERIFY(w.cmdValidaRFC->isEnabled());
+    }
+
     void runHandsOverTheWorkbook_data()
     {
         QTest::addColumn<QString>("mode");
