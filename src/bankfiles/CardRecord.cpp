@@ -90,7 +90,7 @@ RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder)
     for (int i = 1; i <= 11; ++i) {
         const int width = kDefaultWidths[i];
         const QString field = line.mid(position, width);
-        d[i] = i == 2 ? field.trimmed() : NumberField(field, width);
+        d[i] = i == 2 ? field.trimmed() : fixedwidth::FittedNumberField(field, width);
         position += width;
     }
     d[12] = line.mid(kFolderColumn).trimmed();

@@ -76,7 +76,7 @@ void appendZeroField(QString &out, QStringView text, int width) { appendField(ou
 QString zeroField(const QString &text, int width) { return Field(text, width, Align::Right, kZero, Keep::End); }
 
 // A typed number (its leading number) with zeros in front.
-QString numberField(const QString &text, int width) { return zeroField(fixedwidth::NumberField(text, width), width); }
+QString numberField(const QString &text, int width) { return fixedwidth::FittedNumberField(text, width); }
 
 [[noreturn]] void tooWide(int width, const char *what)
 {

@@ -99,6 +99,11 @@ QString NumberField(const QString &text, int width)
 
 QString NumberField(qint64 value, int width) { return NumberField(QString::number(value), width); }
 
+QString FittedNumberField(const QString &text, int width)
+{
+    return Field(NumberField(text, width), width, Align::Right, QLatin1Char('0'), Keep::End);
+}
+
 bool DigitsFit(qint64 value, int width)
 {
     if (value < 0)

@@ -29,6 +29,9 @@ double NumericValue(const QString &text);
 // `width`; it never cuts, so a wider value comes out longer than its field.
 QString NumberField(const QString &text, int width);
 QString NumberField(qint64 value, int width);
+// The same cut to `width` (its last characters): in a fixed-width line a longer value (a sign
+// read from an edited file) would move every field after it.
+QString FittedNumberField(const QString &text, int width);
 
 // A value that must fit: zeros in front up to `width`; nothing when the value is
 // negative or needs more digits than the field has.

@@ -328,6 +328,17 @@ void TestCardRecord::defaultsLineAndFileName()
     QCOMPARE(read[4], QStringLiteral("007"));
     QCOMPARE(read[8], QStringLiteral("0000000000"));
     QCOMPARE(read[12], QString());
+    // A sign typed into the file's tenth-digit field: read as a value of its width, so that
+    // the line written from it keeps its fields in place and reads the same again.
+    QString edited = DefaultsLine(d);
+    edited.replace(27, 10, QStringLiteral("- 5"));
+    edited.insert(27 + 3, QString(7, QLatin1Char(' ')));
+    const RegDefaults signedRead = ParseDefaultsLine(edited, QStringLiteral("/prog"));
+    QCOMPARE(signedRead[9].size(), 10);
+    const RegDefaults again = ParseDefaultsLine(DefaultsLine(signedRead), QStringLiteral("/prog"));
+    for (int i = 1; i <= 12; ++i)
+        QCOMPARE(again[i], signedRead[i]);
+    QCOMPARE(again[12], d[12]);
     const RegDefaults empty = ParseDefaultsLine(QString(), QStringLiteral("/prog"));
     QCOMPARE(empty[1], QStringLiteral("0"));
     QCOMPARE(empty[2], QString());
