@@ -314,13 +314,10 @@ void frmRep_203::runReport(ReportRun &run)
         run.nothingProduced(FileNotReplacedText(path), kNotGenerated);
         return;
     }
-    const QStringList lines = FileLines(params, details, total);
-    QString error;
-    if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
-        throw std::runtime_error(
-            (QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error).toStdString());
+    files::writeLinesOrThrow(path, FileLines(params, details, total));
 
     storePanel(bank);
+    QString error;
     if (!SaveDefaults(m_defaults, bank, &error))
         throw std::runtime_error((QStringLiteral("No se pudo escribir Defaults_Transfers.Key: ") + error).toStdString());
 

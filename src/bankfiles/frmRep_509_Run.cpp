@@ -190,11 +190,8 @@ void frmRep_509::runReport(ReportRun &run)
     });
     run.deliver(
         [aborted, lastSummaryRow, path, lines = std::move(lines), fileWritten] {
-            QString error;
             if (!aborted) {
-                if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
-                    throw std::runtime_error(
-                        (QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error).toStdString());
+                files::writeLinesOrThrow(path, lines);
                 *fileWritten = true;
             }
             gXlSheet = gXlBook->worksheet(1);

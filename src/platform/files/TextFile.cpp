@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 namespace files {
 
 namespace {
@@ -77,6 +79,14 @@ bool writeLines(const QString &path, const QStringList &lines, Encoding encoding
         data += "\r\n";
     }
     return writeWhole(path, data, error, ownerOnly);
+}
+
+void writeLinesOrThrow(const QString &path, const QStringList &lines, Encoding encoding)
+{
+    QString error;
+    if (!writeLines(path, lines, encoding, false, &error))
+        throw std::runtime_error(
+            (QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error).toStdString());
 }
 
 namespace {

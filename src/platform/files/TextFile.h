@@ -30,6 +30,9 @@ ReadResult readLines(const QString &path, Encoding encoding = Encoding::Cp1252,
 bool writeLines(const QString &path, const QStringList &lines,
                 Encoding encoding = Encoding::Cp1252, bool ownerOnly = false,
                 QString *error = nullptr);
+// The same for an output file of a run: a failure throws std::runtime_error with
+// "No se pudo escribir el archivo PATH: why", the run's failure message.
+void writeLinesOrThrow(const QString &path, const QStringList &lines, Encoding encoding = Encoding::Cp1252);
 
 // Why a typed name cannot name a file in the chosen folder, empty when it can:
 // an empty name, one holding "/", "\" or ".." that would reach another folder,

@@ -303,10 +303,7 @@ void frmRep_304::runReport(ReportRun &run)
         run.nothingProduced(FileNotReplacedText(path), QStringLiteral("Archivo NO Generado"));
         return;
     }
-    QString error;
-    if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
-        throw std::runtime_error(
-            (QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error).toStdString());
+    files::writeLinesOrThrow(path, lines);
     const QString done = counted + where(QString()) + refusedList(refused) + umaNote;
     run.deliver([this, done] {
         gBitacoInfo = true;
