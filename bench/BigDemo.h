@@ -13,6 +13,13 @@
 
 #include <cstdio>
 
+// The big demo the benchmarks measure: the same whatever day it is made (the card holders'
+// hire day fixed too).
+inline demo::GeneratorOptions BigDemoOptions(const QString &folder)
+{
+    return {.folder = folder, .big = true, .seed = 1, .cardHiresOn = demo::demoinfo::workingDay()};
+}
+
 inline void OpenBigDemo(const QString &folder)
 {
     QDir().mkpath(folder);
@@ -20,10 +27,7 @@ inline void OpenBigDemo(const QString &folder)
     if (!QFileInfo::exists(QDir(folder).filePath(company + QStringLiteral(".db")))) {
         QElapsedTimer clock;
         clock.start();
-        // The card holders' hire day fixed too: the same demo whatever day it is made.
-        using namespace demo::demoinfo;
-        demo::generateDemo({.folder = folder, .big = true, .seed = 1,
-                            .cardHiresOn = QDate(kCurrentExercise, kWorkingMonth, kWorkingDay)});
+        demo::generateDemo(BigDemoOptions(folder));
         std::printf("demo generated in %.1f s\n", clock.elapsed() / 1000.0);
     }
     gCnn.Open(QStringLiteral("sqlite:") + folder);

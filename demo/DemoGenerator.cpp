@@ -344,7 +344,7 @@ public:
         addCardRegistrationHires(m_co, hiredOn, 2, 4, 6);
         placeNewHiresInPlants(m_co, hiredOn.addDays(-3));
         addTransferPayees(m_co, workingPeriodId(2), 2, 4, 6);
-        addSettlement(m_co, 1, workingPeriodId(1), QDate(kCurrentExercise, kWorkingMonth, kWorkingDay), 4, 6);
+        addSettlement(m_co, 1, workingPeriodId(1), workingDay(), 4, 6);
         addPensionPlan(m_co);
         addInstitutionConcepts(m_co);
         addUnionTransfers(m_co);
@@ -410,7 +410,7 @@ private:
             classification();
         employees(spec);
         payroll(spec);
-        addBimesterSalaryChanges(m_co, QDate(kCurrentExercise, kWorkingMonth, kWorkingDay));
+        addBimesterSalaryChanges(m_co, workingDay());
     }
 
     void catalogues()
@@ -425,7 +425,7 @@ private:
     void periods(const CompanySpec &spec)
     {
         m_periods.clear();
-        const QDate workingDay(kCurrentExercise, kWorkingMonth, kWorkingDay);
+        const QDate workingDay = demoinfo::workingDay();
         int nextId = 1;
         for (const TypeDef &t : spec.types) {
             std::vector<Period> list;
@@ -521,7 +521,7 @@ private:
     void employees(const CompanySpec &spec)
     {
         m_emps.clear();
-        const QDate today(kCurrentExercise, kWorkingMonth, kWorkingDay);
+        const QDate today = workingDay();
         std::vector<int> typeOf;
         for (const TypeDef &t : spec.types)
             for (int i = 0; i < t.employees; ++i)
@@ -1294,7 +1294,7 @@ private:
 
     void vacations(const Emp &e)
     {
-        const QDate workingDay(kCurrentExercise, kWorkingMonth, kWorkingDay);
+        const QDate workingDay = demoinfo::workingDay();
         for (const auto &[year, start] : e.vacationStart) {
             const QDate end = start.addDays(4);
             if (end > workingDay.addDays(7) || !employedOn(e, start) || !employedOn(e, end))

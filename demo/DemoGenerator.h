@@ -45,6 +45,7 @@ inline const char *kOldCompany = "ctServiciosTapatios";
 inline const char *kHistoryCompany = "ctMetalurgicaBajio2023"; // exercises 2022 and 2023 of the main company
 // The day the working periods of 2025 contain.
 constexpr int kWorkingMonth = 11, kWorkingDay = 20;
+inline QDate workingDay() { return QDate(kCurrentExercise, kWorkingMonth, kWorkingDay); }
 } // namespace demoinfo
 
 // Writes nomGenerales.db, the company databases and the document store into

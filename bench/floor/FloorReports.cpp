@@ -74,13 +74,6 @@ namespace floorbench {
 
 namespace {
 
-// The day the demo's working periods contain: a date every demo covers, whatever day it is.
-QDate demoWorkingDay()
-{
-    using namespace demo::demoinfo;
-    return QDate(kCurrentExercise, kWorkingMonth, kWorkingDay);
-}
-
 template<class W>
 void waitOpen(W &w)
 {
@@ -158,7 +151,7 @@ const QVector<FloorReport> &floorReports()
              waitOpen(w);
              w.optTodosAniv[0]->setChecked(true);
              // A cut-off the demo covers, whatever the day: the minimum wage of its year is in the demo.
-             w.dtpFecha->setDate(demoWorkingDay());
+             w.dtpFecha->setDate(demo::demoinfo::workingDay());
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},

@@ -9,6 +9,7 @@
 //   bench_floor write BOOK.xlsx [OUT]  the writing floor of a saved workbook (kept in OUT)
 //   bench_floor write DOC.docx [OUT]   the writing floor of a saved Word document
 
+#include "../BigDemo.h"
 #include "FloorReports.h"
 #include "RawWorkbook.h"
 #include "StatementReplay.h"
@@ -542,10 +543,7 @@ int main(int argc, char **argv)
             QElapsedTimer clock;
             clock.start();
             QDir().mkpath(demo);
-            // The card holders' hire day fixed too: the same demo whatever day it is made.
-            using namespace demo::demoinfo;
-            demo::generateDemo({.folder = demo, .big = true, .seed = 1,
-                                .cardHiresOn = QDate(kCurrentExercise, kWorkingMonth, kWorkingDay)});
+            demo::generateDemo(BigDemoOptions(demo));
             std::printf("big demo generated in %s (%.1f s)\n", qPrintable(demo), clock.elapsed() / 1000.0);
         }
         UiTestHooks::enable();

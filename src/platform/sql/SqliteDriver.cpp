@@ -38,9 +38,13 @@ QString q(const QString &name)
 // (a computed column).
 enum class ColumnKind { Unknown, Date, Money, Bit, Other };
 
-// The kind of a declared type already trimmed, compared without regard to case.
-ColumnKind kindOfTrimmed(QByteArrayView d)
+// The kind of a declared type already trimmed, compared without regard to case. For money
+// and decimals, `factor` is what a value read is rounded to: 10^scale (money 4 decimals), so
+// that the double reads as the server's number; 0 where there is none to round to (another
+// type, or a scale past what a double holds).
+ColumnKind kindOfTrimmed(QByteArrayView d, double &factor)
 {
+    factor = 0;
     const auto startsWith = [&d](const char *w) {
         const qsizetype n = qsizetype(std::strlen(w));
         return d.size() >= n && qstrnicmp(d.data(), w, size_t(n)) == 0;
@@ -48,43 +52,29 @@ ColumnKind kindOfTrimmed(QByteArrayView d)
     const auto is = [&d](const char *w) { return d.size() == qsizetype(std::strlen(w)) && qstrnicmp(d.data(), w, size_t(d.size())) == 0; };
     if (startsWith("DATETIME") || startsWith("SMALLDATETIME") || is("DATE"))
         return ColumnKind::Date;
-    if (startsWith("MONEY") || startsWith("SMALLMONEY") || startsWith("DECIMAL") || startsWith("NUMERIC"))
+    if (startsWith("MONEY") || startsWith("SMALLMONEY")) {
+        factor = 1e4;
         return ColumnKind::Money;
+    }
+    if (startsWith("DECIMAL") || startsWith("NUMERIC")) {
+        // DECIMAL(p, s): the scale after the comma, 0 when none is written.
+        const qsizetype comma = d.indexOf(',');
+        int scale = 0;
+        if (comma >= 0)
+            for (qsizetype i = comma + 1; i < d.size() && d[i] != ')'; ++i)
+                if (d[i] >= '0' && d[i] <= '9')
+                    scale = scale * 10 + (d[i] - '0');
+        factor = scale <= 15 ? std::pow(10.0, scale) : 0;
+        return ColumnKind::Money;
+    }
     if (is("BIT"))
         return ColumnKind::Bit;
     return ColumnKind::Other;
 }
 
-// What a value of a money or decimal column is rounded to when read: 10^scale (money 4
-// decimals), so that the double reads as the server's number; 0 where there is none to
-// round to (another type, or a scale past what a double holds).
-double exactFactor(const char *decl)
+ColumnKind typeKind(const char *decl, double &factor)
 {
-    if (!decl)
-        return 0;
-    QByteArrayView d(decl);
-    while (!d.isEmpty() && QChar::isSpace(uchar(d.front())))
-        d = d.sliced(1);
-    const auto startsWith = [&d](const char *w) {
-        const qsizetype n = qsizetype(std::strlen(w));
-        return d.size() >= n && qstrnicmp(d.data(), w, size_t(n)) == 0;
-    };
-    if (startsWith("MONEY") || startsWith("SMALLMONEY"))
-        return 1e4;
-    if (!startsWith("DECIMAL") && !startsWith("NUMERIC"))
-        return 0;
-    // DECIMAL(p, s): the scale after the comma, 0 when none is written.
-    const qsizetype comma = d.indexOf(',');
-    int scale = 0;
-    if (comma >= 0)
-        for (qsizetype i = comma + 1; i < d.size() && d[i] != ')'; ++i)
-            if (d[i] >= '0' && d[i] <= '9')
-                scale = scale * 10 + (d[i] - '0');
-    return scale <= 15 ? std::pow(10.0, scale) : 0;
-}
-
-ColumnKind typeKind(const char *decl)
-{
+    factor = 0;
     if (!decl)
         return ColumnKind::Unknown;
     // An ASCII type (every type the stand-in declares) is read in place, without making a
@@ -93,13 +83,13 @@ ColumnKind typeKind(const char *decl)
     for (const char c : d)
         if (uchar(c) >= 0x80) {
             const QByteArray t = QString::fromUtf8(decl).trimmed().toUpper().toUtf8();
-            return kindOfTrimmed(t);
+            return kindOfTrimmed(t, factor);
         }
     while (!d.isEmpty() && QChar::isSpace(uchar(d.front())))
         d = d.sliced(1);
     while (!d.isEmpty() && QChar::isSpace(uchar(d.back())))
         d.chop(1);
-    return kindOfTrimmed(d);
+    return kindOfTrimmed(d, factor);
 }
 
 bool looksLikeStoredDate(const char *p, int n)
@@ -723,8 +713,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     QVector<double> factors(n);
     for (int c = 0; c < n; ++c) {
         names << QString::fromUtf8(sqlite3_column_name(st, c));
-        kinds[c] = typeKind(sqlite3_column_decltype(st, c));
-        factors[c] = exactFactor(sqlite3_column_decltype(st, c));
+        kinds[c] = typeKind(sqlite3_column_decltype(st, c), factors[c]);
     }
     data->setNames(names);
     std::vector<TextColumn> texts(static_cast<size_t>(n));
@@ -1193,40 +1182,37 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     return o;
 }
 
-qint64 SqliteDriver::execute(const QString &statement, int timeoutSeconds)
+// The statements of a batch one after the other: what the last changed, and the rows of the
+// last that returned any. A stop noted on the way leaves once the batch is done with.
+SqliteDriver::Outcome SqliteDriver::runBatch(const QString &statement, bool wantRows, int timeoutSeconds)
 {
     m_stopped = false;
     startTimer(timeoutSeconds);
-    qint64 affected = 0;
+    Outcome batch;
     try {
-        for (const QString &one : splitBatch(statement))
-            affected = runOne(one, false).affected;
+        for (const QString &one : splitBatch(statement)) {
+            Outcome o = runOne(one, wantRows);
+            batch.affected = o.affected;
+            if (o.rows)
+                batch.rows = std::move(o.rows);
+        }
     } catch (...) {
         stopHere();
         throw;
     }
     // A stop that came in a step whose failure was not looked at (a look-up of column types).
     stopHere();
-    return affected;
+    return batch;
+}
+
+qint64 SqliteDriver::execute(const QString &statement, int timeoutSeconds)
+{
+    return runBatch(statement, false, timeoutSeconds).affected;
 }
 
 std::shared_ptr<ResultData> SqliteDriver::query(const QString &statement, int timeoutSeconds)
 {
-    m_stopped = false;
-    startTimer(timeoutSeconds);
-    const QStringList parts = splitBatch(statement);
-    std::shared_ptr<ResultData> last;
-    try {
-        for (const QString &one : parts) {
-            Outcome o = runOne(one, true);
-            if (o.rows)
-                last = o.rows;
-        }
-    } catch (...) {
-        stopHere();
-        throw;
-    }
-    stopHere();
+    std::shared_ptr<ResultData> last = runBatch(statement, true, timeoutSeconds).rows;
     // A statement that returns no rows opens an empty recordset.
     return last ? last : std::make_shared<ResultData>();
 }

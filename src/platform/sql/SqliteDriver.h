@@ -49,6 +49,7 @@ private:
         std::shared_ptr<ResultData> rows;
     };
     Outcome runOne(const QString &statement, bool wantRows);
+    Outcome runBatch(const QString &statement, bool wantRows, int timeoutSeconds);
     QString resolveDatabase(const QString &name);
     void rescan();
     void ensureAttached(const QSet<QString> &names);

@@ -31,6 +31,20 @@ bool takeFirst(QQueue<T> &queue, T &item)
     item = queue.dequeue();
     return true;
 }
+
+// Appends a record; its index gives it back to be completed.
+template<class T>
+int appendRecord(QList<T> &records, const T &record)
+{
+    records.append(record);
+    return int(records.size()) - 1;
+}
+
+template<class T>
+T *recordAt(QList<T> &records, int index)
+{
+    return index >= 0 && index < records.size() ? &records[index] : nullptr;
+}
 } // namespace
 
 void enable() { state().enabled = true; }
@@ -57,18 +71,8 @@ const QList<ShownBox> &shownBoxes() { return state().boxes; }
 
 bool takeBoxDriver(BoxDriver &driver) { return takeFirst(state().answers, driver); }
 
-int recordBox(const ShownBox &box)
-{
-    state().boxes.append(box);
-    return int(state().boxes.size()) - 1;
-}
-
-ShownBox *boxRecord(int index)
-{
-    if (index < 0 || index >= state().boxes.size())
-        return nullptr;
-    return &state().boxes[index];
-}
+int recordBox(const ShownBox &box) { return appendRecord(state().boxes, box); }
+ShownBox *boxRecord(int index) { return recordAt(state().boxes, index); }
 
 void queueModalDriver(ModalDriver driver) { state().drivers.enqueue(std::move(driver)); }
 int pendingModalDrivers() { return int(state().drivers.size()); }
@@ -76,18 +80,8 @@ const QList<ShownWindow> &shownWindows() { return state().windows; }
 
 bool takeModalDriver(ModalDriver &driver) { return takeFirst(state().drivers, driver); }
 
-int recordWindow(const ShownWindow &window)
-{
-    state().windows.append(window);
-    return int(state().windows.size()) - 1;
-}
-
-ShownWindow *windowRecord(int index)
-{
-    if (index < 0 || index >= state().windows.size())
-        return nullptr;
-    return &state().windows[index];
-}
+int recordWindow(const ShownWindow &window) { return appendRecord(state().windows, window); }
+ShownWindow *windowRecord(int index) { return recordAt(state().windows, index); }
 
 ShownWindow snapshot(QDialog *dialog)
 {

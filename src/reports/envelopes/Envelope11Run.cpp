@@ -121,7 +121,6 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
     }
     result.nextConsecutive = consecutive;
     result.lastRow = writer.outputPosition();
-    result.lastSheet = &writer.outputSheet();
     result.sheets = writer.outputSheets();
     writer.showFirstEnvelopes();
     return result;

@@ -202,7 +202,6 @@ EnvelopeRunResult WriteEnvelopeWorkbook(XlWorkbook &book, const EnvelopeRunOptio
     }
     result.nextConsecutive = consecutive;
     result.lastRow = writer.outputPosition();
-    result.lastSheet = &writer.outputSheet();
     result.sheets = writer.outputSheets();
     writer.showFirstEnvelopes();
     return result;

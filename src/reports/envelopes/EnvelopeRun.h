@@ -37,8 +37,7 @@ struct EnvelopeRunResult
     qint32 nextConsecutive = 1;
     bool aborted = false;
     int lastRow = 0;          // last row used on the last output sheet
-    XlWorksheet *lastSheet = nullptr;   // the output sheet the last envelope went on
-    int sheets = 1;           // output sheets, the workbook's first ones
+    int sheets = 1;           // output sheets, the workbook's first ones: the last envelope is on the last
 };
 
 // Writes one envelope block through `write`. When it fails, `retry` is asked with the error's

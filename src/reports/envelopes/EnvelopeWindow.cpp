@@ -230,7 +230,7 @@ void EnvelopeWindow::deliverEnvelopes(ReportRun &run, const QString &title, cons
         // printed alone passes for whole.
         for (int i = 1; i < r.sheets; ++i)
             ShadeAbortedSheet(*gXlBook->worksheet(i));
-        gXlSheet = r.lastSheet ? r.lastSheet : gXlBook->worksheet(1);
+        gXlSheet = gXlBook->worksheet(r.sheets);
         DeliverWorkbook(run, title, true, r.lastRow, 2, [this, text = PartialEnvelopesText(r.receipts, r.count)] {
             MsgBox(text, vbExclamation | vbOKOnly, m_frame->title().trimmed());
         });

@@ -61,9 +61,8 @@ class EnvelopeSheetWriter
 {
 public:
     int outputPosition() const { return m_position; }
-    // The sheet the last envelope went on: the first output sheet, or a further one when
-    // the envelopes outgrew it.
-    XlWorksheet &outputSheet() const { return *m_sheet; }
+    // The output sheets, the first and those added after it when the envelopes outgrew it:
+    // the last envelope is on the last.
     int outputSheets() const { return m_sheets; }
     // After the last envelope: the first output sheet active at A1, where the workbook is to
     // open (a further sheet became the active one when it was added).

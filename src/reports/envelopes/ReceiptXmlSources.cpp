@@ -53,16 +53,8 @@ QString DefaultXmlRoot()
 
 QString FindEntryNoCase(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return QString();
-    const QDir dir(folder);
-    if (QFileInfo::exists(dir.filePath(name)))
-        return dir.filePath(name);
-    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return QString();
+    FolderListing once;
+    return once.find(folder, name);
 }
 
 QString FolderListing::find(const QString &folder, const QString &name)
@@ -75,7 +67,7 @@ QString FolderListing::find(const QString &folder, const QString &name)
     auto it = m_entries.constFind(folder);
     if (it == m_entries.cend()) {
         QHash<QString, QString> entries;
-        // In name order, the first of names equal but for case wins, as FindEntryNoCase finds it.
+        // In name order, the first of names equal but for case wins.
         for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             const QString folded = entry.toCaseFolded();
             if (!entries.contains(folded))
@@ -150,18 +142,17 @@ bool FetchFolderXml(const QString &root, const QString &companyGuid, const QStri
     xml.clear();
     if (!IsDocumentGuid(companyGuid) || !IsDocumentGuid(key))
         return false;
-    const auto find = [listing](const QString &folder, const QString &name) {
-        return listing ? listing->find(folder, name) : FindEntryNoCase(folder, name);
-    };
-    const QString company = find(root.trimmed(), companyGuid);
-    const QString docs = company.isEmpty() ? QString() : find(company, QStringLiteral("docs"));
+    FolderListing own;
+    FolderListing &folders = listing ? *listing : own;
+    const QString company = folders.find(root.trimmed(), companyGuid);
+    const QString docs = company.isEmpty() ? QString() : folders.find(company, QStringLiteral("docs"));
     if (docs.isEmpty() || !QFileInfo(docs).isDir())
         return false;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const QString folder = find(docs, QString(QLatin1Char(letter)));
+        const QString folder = folders.find(docs, QString(QLatin1Char(letter)));
         if (folder.isEmpty())
             continue;
-        const QString file = find(folder, key + QStringLiteral(".xml"));
+        const QString file = folders.find(folder, key + QStringLiteral(".xml"));
         if (file.isEmpty() || !QFileInfo(file).isFile())
             continue;
         return ReadTextFile(file, xml);

@@ -34,7 +34,9 @@ bool FetchStoredXmls(const QString &companyGuid, const QStringList &keys, QHash<
 class FolderListing
 {
 public:
-    // As FindEntryNoCase, the folder's entries read at its first look.
+    // The entry `name` of `folder` as written, else the first in name order that is equal but
+    // for case; empty when none is (or the name holds a separator). The folder's entries are
+    // read at its first look.
     QString find(const QString &folder, const QString &name);
 
 private:
