@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
@@ -79,6 +82,32 @@ int removeStaleTemporaries(const QString &folder)
     return removed;
 }
 
+namespace {
+
+// removeStaleTemporaries at a folder's first save, then at most once an hour: a run that saves
+// thousands of files into one folder (a contract per employee) would otherwise read the whole
+// folder again for each of them. What it removes has stood a day; an hour more changes nothing.
+void removeStaleTemporariesNowAndThen(const QString &folder)
+{
+    constexpr qint64 kAgainAfterMs = 60 * 60 * 1000;
+    static QMutex lock;
+    static QHash<QString, qint64> lookedAt;   // folder -> when, on `clock`
+    static QElapsedTimer clock;
+    const QString key = QDir(folder).absolutePath();
+    {
+        const QMutexLocker locked(&lock);
+        if (!clock.isValid())
+            clock.start();
+        const auto last = lookedAt.constFind(key);
+        if (last != lookedAt.cend() && clock.elapsed() - *last < kAgainAfterMs)
+            return;
+        lookedAt.insert(key, clock.elapsed());
+    }
+    removeStaleTemporaries(folder);
+}
+
+} // namespace
+
 QString writeFailureReason(const QString &folder, int errorNumber)
 {
     switch (errorNumber) {
@@ -145,7 +174,7 @@ bool WholeFile::create(bool ownerOnly)
         return false;
     }
     // What a killed save left here would take the room this one needs.
-    removeStaleTemporaries(folder.path());
+    removeStaleTemporariesNowAndThen(folder.path());
     // NewOnly creates the file exclusively: a planted link under the name is never followed.
     for (int attempt = 0; attempt < 20; ++attempt) {
         m_temp = folder.filePath(QLatin1String(kTempPrefix)

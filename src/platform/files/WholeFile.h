@@ -54,8 +54,8 @@ constexpr qint64 kStaleTemporarySeconds = 24 * 60 * 60;
 
 // Removes from `folder` the temporary files of WholeFile (".~vireldo" + eight hexadecimal
 // digits + ".tmp", no links) untouched for kStaleTemporarySeconds: a save killed half-way
-// leaves one, of up to several megabytes. Every save calls it for its folder. Returns how
-// many were removed.
+// leaves one, of up to several megabytes. The saves call it for their folder, at its first
+// save and then at most once an hour. Returns how many were removed.
 int removeStaleTemporaries(const QString &folder);
 
 // Why a write into `folder` failed, in Spanish, from the system's error number
