@@ -580,10 +580,12 @@ QString upperType(sqlite3_value *v)
 // A value a few dozen units in the last place above a double q: what a double made from a
 // decimal (and a few operations on it) can fall short of the decimal by. A part in 10^12 was
 // too much: a value of twelve digits or more at its scale (60.0024000960 at 10 decimals)
-// moved by it to the next unit.
+// moved by it to the next unit. Never more than an eighth: past 2^43 a few dozen units in the
+// last place reach half a unit of q, and a whole amount (4,000,000,000.0000 in money) would
+// round or be cut to the next one.
 inline double nudgedUp(double q)
 {
-    return q + std::copysign(std::fabs(q) * 0x1p-46, q);
+    return q + std::copysign(std::min(std::fabs(q) * 0x1p-46, 0.125), q);
 }
 
 // d rounded half away from zero to `places` decimals (negative: tens, hundreds, ...), as

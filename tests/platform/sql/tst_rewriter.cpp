@@ -636,6 +636,12 @@ void TestRewriter::serverRules_data()
     QTest::newRow("ROUND to tens") << "SELECT ROUND(748.58, -1)" << "750";
     QTest::newRow("ROUND truncating") << "SELECT ROUND(748.58, 0, 1), ROUND(-2.5, 0)" << "748|-3";
     QTest::newRow("int product overflows") << "SELECT 65536 * 65536" << "#8115";
+    // Whole amounts of eleven digits and more keep their value when rounded or cut to their scale.
+    QTest::newRow("money of ten digits times 1") << "SELECT CAST(4000000000 AS MONEY) * 1" << "4000000000";
+    QTest::newRow("money of ten digits plus money") << "SELECT CAST(4000000000 AS MONEY) + CAST(1 AS MONEY)" << "4000000001";
+    QTest::newRow("fourteen digits to decimal(18,0)") << "SELECT CAST(70000000000000 AS DECIMAL(18,0))" << "70000000000000";
+    QTest::newRow("ROUND of fifteen digits") << "SELECT ROUND(CAST(100000000000000 AS DECIMAL(20,0)), 0)" << "100000000000000";
+    QTest::newRow("quotient of eight digits cut at 6") << "SELECT CAST(CAST(350000000 AS DECIMAL(18,2)) / 12 AS VARCHAR(30))" << "29166666.666666";
     // Conversions to text: money has 2 decimals, an int too long for the text is '*', a
     // float shows 6 significant digits, a datetime 'Mon dd yyyy hh:miAM'.
     QTest::newRow("money to varchar") << "SELECT CAST(sueldodiario AS VARCHAR(20)) FROM nom10001 WHERE idempleado = 1" << "350.50";
