@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -149,6 +150,31 @@ QStringList registeredCodes(const QString &path)
         if (line.startsWith('D'))
             codes << QString::fromLatin1(line.mid(8, 3));
     return codes;
+}
+
+// Presses "Generar Archivo" and calls `act` once, as soon as the window shows that the records
+// are written and the file and the workbook are being saved: the bar has moved, and from then
+// on it runs by itself. `acted` says whether that moment came; the result, whether the click
+// could be made.
+bool runActingWhileSaving(WindowHarness &h, frmRep_509 &w, const std::function<void()> &act, bool &acted)
+{
+    acted = false;
+    bool moved = false;
+    const QMetaObject::Connection bar =
+        QObject::connect(w.prgDoingReport, &QProgressBar::valueChanged, [&moved](int value) { moved = moved || value > 0; });
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (moved && !acted && w.prgDoingReport->maximum() == 0) {
+            acted = true;
+            act();
+        }
+    });
+    watch.start();
+    const bool clicked = h.click("cmdDoReport");
+    watch.stop();
+    QObject::disconnect(bar);
+    return clicked;
 }
 
 } // namespace
@@ -643,23 +669,12 @@ void TestFrmRep509::abortWhileSavingLeavesNothing()
     WindowHarness h(&w);
     QVERIFY(openForRun(h, w, f.out.path()));
     UiHookScope hooks;
-    // Once the records are written the bar has moved; then, while the file and the workbook
-    // are saved, it runs by itself. Abortar is clicked as soon as the window shows that.
-    bool moved = false;
+    // Abortar is clicked as soon as the window shows that the file and the workbook are saved.
     bool clicked = false;
-    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) { moved = moved || value > 0; });
-    QTimer watch;
-    watch.setInterval(0);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        if (moved && !clicked && w.prgDoingReport->maximum() == 0) {
-            clicked = true;
-            hooks.answerNextBox(vbYes);
-            QVERIFY(h.click("cmdAbortar"));
-        }
-    });
-    watch.start();
-    QVERIFY(h.click("cmdDoReport"));
-    watch.stop();
+    QVERIFY(runActingWhileSaving(h, w, [&] {
+        hooks.answerNextBox(vbYes);
+        QVERIFY(h.click("cmdAbortar"));
+    }, clicked));
     QVERIFY2(clicked, "the window did not answer while the run saved");
 
     QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
@@ -696,22 +711,11 @@ void TestFrmRep509::workbookNotSavedKeepsTheOldFile()
     }
     UiHookScope hooks;
     hooks.answerNextBox(vbYes);
-    // The bar runs by itself once the records are written and the outputs are saved: from
-    // then on no file of this process may grow past 2 KB. The registration file (1,396
-    // bytes) fits; the workbook does not.
+    // Once the run saves, no file of this process may grow past 2 KB. The registration file
+    // (1,396 bytes) fits; the workbook does not.
     std::optional<FileSizeLimit> limit;
-    bool moved = false;
-    connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) { moved = moved || value > 0; });
-    QTimer watch;
-    watch.setInterval(0);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        if (moved && !limit && w.prgDoingReport->maximum() == 0)
-            limit.emplace(2048);
-    });
-    watch.start();
-    QVERIFY(h.click("cmdDoReport"));
-    watch.stop();
-    const bool limited = limit.has_value();
+    bool limited = false;
+    QVERIFY(runActingWhileSaving(h, w, [&limit] { limit.emplace(2048); }, limited));
     limit.reset();
     QVERIFY2(limited, "the window did not answer while the run saved");
 

@@ -96,6 +96,17 @@ struct ContractFolders
     }
 };
 
+// Plant 3 "Planta Norte" and its one employee, "101" ELENA SOTO VEGA (SOVE900517AB1),
+// hired on `day`.
+void hireOneInPlant3(ClientFixture &f, const QDate &day)
+{
+    f.co.addClasifCEN(4, 3, QStringLiteral("Planta Norte"));
+    f.co.addEmployee({.codigo = QStringLiteral("101"), .status = 'A', .fechaAlta = day, .nombre = QStringLiteral("ELENA"),
+                      .apellidoPaterno = QStringLiteral("SOTO"), .apellidoMaterno = QStringLiteral("VEGA"),
+                      .fechaNacimiento = QDate(1990, 5, 17), .sexo = 'F', .idTipoPeriodo = 2,
+                      .extra = {{"ccampoextranumerico4", 3}, {"rfc", "SOVE"}, {"homoclave", "AB1"}}});
+}
+
 } // namespace
 
 class TestFrmRep508 : public QObject
@@ -495,11 +506,7 @@ void TestFrmRep508::oldWordModel()
     SKIP_WITHOUT_LIBREOFFICE();
     ClientFixture f;
     const QDate day(2025, 3, 10);
-    f.co.addClasifCEN(4, 3, QStringLiteral("Planta Norte"));
-    f.co.addEmployee({.codigo = QStringLiteral("101"), .status = 'A', .fechaAlta = day, .nombre = QStringLiteral("ELENA"),
-                      .apellidoPaterno = QStringLiteral("SOTO"), .apellidoMaterno = QStringLiteral("VEGA"),
-                      .fechaNacimiento = QDate(1990, 5, 17), .sexo = 'F', .idTipoPeriodo = 2,
-                      .extra = {{"ccampoextranumerico4", 3}, {"rfc", "SOVE"}, {"homoclave", "AB1"}}});
+    hireOneInPlant3(f, day);
     f.open();
     const ContractFolders folders;
     QVERIFY(folders.ready(QStringLiteral("Modelo.doc")));
@@ -561,11 +568,7 @@ void TestFrmRep508::foldersKeptRelativeRefusedOnesNot()
 {
     ClientFixture f;
     const QDate day(2025, 3, 10);
-    f.co.addClasifCEN(4, 3, QStringLiteral("Planta Norte"));
-    f.co.addEmployee({.codigo = QStringLiteral("101"), .status = 'A', .fechaAlta = day, .nombre = QStringLiteral("ELENA"),
-                      .apellidoPaterno = QStringLiteral("SOTO"), .apellidoMaterno = QStringLiteral("VEGA"),
-                      .fechaNacimiento = QDate(1990, 5, 17), .sexo = 'F', .idTipoPeriodo = 2,
-                      .extra = {{"ccampoextranumerico4", 3}, {"rfc", "SOVE"}, {"homoclave", "AB1"}}});
+    hireOneInPlant3(f, day);
     f.open();
     const QDir program(gAppPath);
     for (const char *folder : {"Contratos/Modelos", "Contratos/Empleados", "Contratos/Otra"})
@@ -636,11 +639,7 @@ void TestFrmRep508::slowConversionAnswersAndAborts()
 {
     ClientFixture f;
     const QDate day(2025, 3, 10);
-    f.co.addClasifCEN(4, 3, QStringLiteral("Planta Norte"));
-    f.co.addEmployee({.codigo = QStringLiteral("101"), .status = 'A', .fechaAlta = day, .nombre = QStringLiteral("ELENA"),
-                      .apellidoPaterno = QStringLiteral("SOTO"), .apellidoMaterno = QStringLiteral("VEGA"),
-                      .fechaNacimiento = QDate(1990, 5, 17), .sexo = 'F', .idTipoPeriodo = 2,
-                      .extra = {{"ccampoextranumerico4", 3}, {"rfc", "SOVE"}, {"homoclave", "AB1"}}});
+    hireOneInPlant3(f, day);
     f.open();
     const ContractFolders folders;
     QVERIFY(folders.ready(QStringLiteral("Viejo.doc")));

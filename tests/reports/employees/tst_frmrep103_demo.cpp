@@ -3,8 +3,7 @@
 
 #include "DemoCompany.h"
 #include "WindowHarness.h"
-#include "XlHandOver.h"
-#include "XlModel.h"
+#include "WorkbookProbe.h"
 #include "frmRep_103.h"
 
 #include <QDateEdit>
@@ -43,10 +42,7 @@ void TestFrmRep103Demo::cutOffOf2026()
 {
     QFETCH(QDate, cutOff);
     QFETCH(QString, capText);
-    QTemporaryDir out;
-    QStringList handedOver;
-    XlHandOver::setProgramFolder(out.path());
-    XlHandOver::setOpener([&handedOver](const QString &path, XlWorkbook &) { handedOver << path; });
+    WorkbookProbe probe;
 
     UiHookScope hooks;
     frmRep_103 window;
@@ -57,20 +53,16 @@ void TestFrmRep103Demo::cutOffOf2026()
     QTest::keyClicks(QApplication::focusWidget(), cutOff.toString(window.dtpFecha->displayFormat()));
     QVERIFY(w.key(Qt::Key_Tab));
     QCOMPARE(window.dtpFecha->date(), cutOff);
-    QVERIFY(w.click(QStringLiteral("cmdDoReport")));
+    QVERIFY(probe.run(w));
     QString said;
     for (const UiTestHooks::ShownWindow &shown : hooks.windows())
         said += shown.title + QLatin1Char(' ') + QStringList(shown.controls.values()).join(' ');
-    XlHandOver::setOpener({});
-    XlHandOver::setProgramFolder(QString());
-    QVERIFY2(handedOver.size() == 1, qPrintable(said));
+    QVERIFY2(probe.handedOver.size() == 1, qPrintable(said));
 
-    XlApplication app;
-    XlWorksheet *sheet = app.openWorkbook(handedOver.first())->worksheet(1);
     QString title;
     for (int row = 1; row <= 4 && title.isEmpty(); ++row)
-        if (sheet->computedValue(row, 1).toString().contains(QStringLiteral("Tope IMSS")))
-            title = sheet->computedValue(row, 1).toString();
+        if (probe.text(row, 1).contains(QStringLiteral("Tope IMSS")))
+            title = probe.text(row, 1);
     QVERIFY2(title.contains(cutOff.toString(QStringLiteral("yyyy-MM-dd"))), qPrintable(title));
     QVERIFY2(title.contains(capText), qPrintable(title));
     // The daily minimum wages of 2026 (CONASAMI): 440.87 in the northern border free zone

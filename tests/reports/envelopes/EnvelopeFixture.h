@@ -65,6 +65,17 @@ struct EnvelopeFixture : CoreFixture
                              .where = demo::Where::Historic});
     }
 
+    // count more perception lines for "1" in period 1: concepts P10 "Extra 1", P11 "Extra 2",
+    // ..., of 1, 2, ...; enough of them take the receipt past one block of concept rows.
+    void addExtraPerceptions(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int extra = company.addConcept({.tipo = 'P', .numero = 10 + i, .descripcion = QStringLiteral("Extra %1").arg(i + 1)});
+            company.addMovement({.idEmpleado = e1, .idPeriodo = p1, .idConcepto = extra, .importeTotal = 1.0 + i,
+                                 .importe1 = 1.0 + i, .where = demo::Where::Historic});
+        }
+    }
+
     // count employees more, codes "Z100001" on, with no data of any period and no receipt: they
     // pass the code range, so the run's first tables take seconds to build, and print nothing.
     void addEmployeesWithoutReceipts(int count)

@@ -45,11 +45,7 @@ struct Fixture206 : EnvelopeFixture
     {
         if (employeesWithoutReceipts > 0)
             addEmployeesWithoutReceipts(employeesWithoutReceipts);
-        for (int i = 0; i < extraPerceptions; ++i) {
-            const int extra = company.addConcept({.tipo = 'P', .numero = 10 + i, .descripcion = QStringLiteral("Extra %1").arg(i + 1)});
-            company.addMovement({.idEmpleado = e1, .idPeriodo = p1, .idConcepto = extra, .importeTotal = 1.0 + i,
-                                 .importe1 = 1.0 + i, .where = demo::Where::Historic});
-        }
+        addExtraPerceptions(extraPerceptions);
         company.insert(QStringLiteral("nom10043"), {{"IdEmpleado", e3}, {"IdPeriodo", p1}, {"TipoDocumento", 0}, {"Estado", 3},
                                                     {"UUID", kUuid}, {"GUIDDocumentoDSL", kKey},
                                                     {"FechaEmision", QDateTime(QDate(2025, 1, 16), QTime(9, 0))}});

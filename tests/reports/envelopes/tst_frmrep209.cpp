@@ -474,11 +474,7 @@ private Q_SLOTS:
         QFETCH(QStringList, numbers);
         QFETCH(int, totals);
         EnvelopeFixture f;
-        for (int i = 0; i < extraPerceptions; ++i) {
-            const int extra = f.company.addConcept({.tipo = 'P', .numero = 10 + i, .descripcion = QStringLiteral("Extra %1").arg(i + 1)});
-            f.company.addMovement({.idEmpleado = f.e1, .idPeriodo = f.p1, .idConcepto = extra, .importeTotal = 1.0 + i,
-                                   .importe1 = 1.0 + i, .where = demo::Where::Historic});
-        }
+        f.addExtraPerceptions(extraPerceptions);
         f.open();
         gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
         gHasDocDb = false;
