@@ -265,8 +265,8 @@ void TestDriverPath::statementTextAsTheServerReceivesIt()
 void TestDriverPath::dateHelpersReachTheServerLanguageNeutral_data()
 {
     QTest::addColumn<QString>("literal");
-    QTest::newRow("date") << sql::dateEscape(QDate(2025, 11, 20));
-    QTest::newRow("date and time") << sql::dateTimeEscape(QDateTime(QDate(2025, 11, 5), QTime(10, 20, 30)));
+    QTest::newRow("date") << sql::dateLiteral(QDate(2025, 11, 20));
+    QTest::newRow("date and time") << sql::dateTimeLiteral(QDateTime(QDate(2025, 11, 5), QTime(10, 20, 30)));
 }
 
 void TestDriverPath::dateHelpersReachTheServerLanguageNeutral()
@@ -282,7 +282,6 @@ void TestDriverPath::dateHelpersReachTheServerLanguageNeutral()
     // The forms SQL Server reads the same under every login language (dmy, mdy, ymd).
     static const QRegularExpression neutral(
         QStringLiteral(R"(fechaalta < '(\d{8}|\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{1,3})?)'$)"));
-    QEXPECT_FAIL("", "dates still go as ODBC escapes, which FreeTDS passes on as 'yyyy-mm-dd'", Abort);
     QVERIFY2(neutral.match(batches[0]).hasMatch(), qPrintable(batches[0]));
 }
 

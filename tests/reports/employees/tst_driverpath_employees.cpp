@@ -144,7 +144,6 @@ void TestEmployeesDriverPath::datesReachTheServerLanguageNeutral()
                 dependent << date + QStringLiteral(" in ") + batch;
         }
     QVERIFY2(!dates.isEmpty(), qPrintable(driver.listener.transcript()));
-    QEXPECT_FAIL("", "dates still go as ODBC escapes, which FreeTDS passes on as 'yyyy-mm-dd'", Abort);
     QVERIFY2(dependent.isEmpty(), qPrintable(dependent.join(u'\n')));
 }
 
