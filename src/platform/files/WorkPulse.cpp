@@ -216,6 +216,21 @@ void runBeatingOrLeave(std::function<void()> work, std::function<void()> whenLef
         std::rethrow_exception(shared->failure);
 }
 
+void leaveToEnd(std::function<void()> work)
+{
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    LeftWork &left = leftWork();
+    std::thread worker([work = std::move(work), ended]() mutable {
+        try {
+            work();
+        } catch (...) {
+        }
+        work = nullptr;
+        *ended = true;
+    });
+    left.add(std::move(worker), std::move(ended));
+}
+
 void waitForLeftWork() { leftWork().waitAll(); }
 
 bool inBeat() { return state().inBeat; }

@@ -41,7 +41,12 @@ void runBeating(const std::function<void()> &work, const std::function<void()> &
 // remove what the work wrote. Otherwise the work's own exception comes out once it is over.
 void runBeatingOrLeave(std::function<void()> work, std::function<void()> whenLeft);
 
-// Waits for the work left by runBeatingOrLeave, all of it; the program calls it before it ends.
+// Runs work on a thread of its own and does not wait for it: for freeing, beside the window,
+// something large that nothing uses any more (work must own it).
+void leaveToEnd(std::function<void()> work);
+
+// Waits for the work left by runBeatingOrLeave and leaveToEnd, all of it; the program calls it
+// before it ends.
 void waitForLeftWork();
 
 // True while the installed beat is running: work started from inside a beat (an event
