@@ -3,6 +3,9 @@
 // libxlsxwriter. See bench/README.md.
 //
 //   bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]
+//   bench_floor pumps [--demo DIR] [--where MS] [--over MS] [REPORT...]  the longest stretch without
+//                                      a turn of the event loop (with --over: every stretch of MS
+//                                      or more, and where it began and ended)
 //   bench_floor aborts [--demo DIR] [--at MS,...] [REPORT...]  from "Sí" to the idle window
 //   bench_floor replay LOG FOLDER [--plan MS]  the SQL floor of a saved statement log (with
 //                                      the plan of each statement slower than MS)
@@ -32,6 +35,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,6 +47,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <pthread.h>
 #include <thread>
@@ -245,12 +251,88 @@ void measureOnce(const FloorReport &report, const QString &demo, const QString &
 // The worst stretch during one run without a turn of the event loop: a timer due at every
 // turn records when the loop ran, from the press of the run button to the end of its handler
 // (the saved workbook, the closing message answered by the hooks).
+int usage();
+
+struct Stretch
+{
+    double atMs = 0;     // its start, from the press
+    double ms = 0;
+    QString from, to;    // where the turns before and after it were taken
+};
+
 struct PumpDelays
 {
     double worstMs = 0;
     int turns = 0;
     double runMs = 0;
+    Stretch worst;                  // with --over: the longest stretch and where it lay
+    std::vector<Stretch> longOnes;  // every stretch of --over MS or more
 };
+
+// Where the event loop was turned: the return addresses of the main thread's stack, named
+// afterwards by addr2line (the frames of the program's own code only).
+struct TurnStack
+{
+    void *frames[48];
+    int count = 0;
+    void take() { count = backtrace(frames, 48); }
+};
+
+// Offsets of a stack's frames in this executable (return addresses less one: the call), the
+// frames of libraries left out.
+std::vector<quintptr> ownOffsets(const TurnStack &stack)
+{
+    static const void *base = [] {
+        Dl_info self;
+        return dladdr(reinterpret_cast<void *>(&usage), &self) ? self.dli_fbase : nullptr;
+    }();
+    std::vector<quintptr> offsets;
+    for (int i = 1; i < stack.count; ++i) {
+        Dl_info info;
+        if (dladdr(stack.frames[i], &info) && info.dli_fbase == base)
+            offsets.push_back(reinterpret_cast<quintptr>(stack.frames[i]) - 1 - reinterpret_cast<quintptr>(base));
+    }
+    return offsets;
+}
+
+// Function names of offsets in this executable, by one addr2line.
+QHash<quintptr, QString> functionNames(const std::vector<quintptr> &offsets)
+{
+    QStringList args{QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"), QCoreApplication::applicationFilePath()};
+    for (quintptr o : offsets)
+        args << QString::number(o, 16);
+    QProcess a2l;
+    a2l.start(QStringLiteral("addr2line"), args);
+    a2l.waitForFinished(-1);
+    const QStringList lines = QString::fromLocal8Bit(a2l.readAllStandardOutput()).split(u'\n');
+    QHash<quintptr, QString> names;
+    for (size_t i = 0; i < offsets.size() && qsizetype(2 * i) < lines.size(); ++i)
+        names.insert(offsets[i], lines[qsizetype(2 * i)]);
+    return names;
+}
+
+// The innermost frames of the program's own code in a stack, the machinery that turns the
+// loop (the beat, the event pump, std::function, this benchmark) left out: "f < caller < ...".
+QString whereOf(const std::vector<quintptr> &offsets, const QHash<quintptr, QString> &names)
+{
+    static const char *const machinery[] = {"workpulse::", "ReportRun::beat", "DoEvents", "std::", "floorbench::",
+                                            "SafeApplication::notify", "measurePumps", "QtPrivate::", "main", "beatInsideSqlite",
+                                            "??"};
+    QStringList shown;
+    for (quintptr o : offsets) {
+        const QString name = QString(names.value(o)).remove(QLatin1String("(anonymous namespace)::"));
+        bool skip = name.isEmpty() || name.contains(QLatin1String("lambda"));
+        for (const char *m : machinery)
+            skip = skip || name.startsWith(QLatin1String(m));
+        if (!skip)
+            shown << name.section(u'(', 0, 0);
+        if (shown.size() == 4)
+            break;
+    }
+    return shown.isEmpty() ? QStringLiteral("?") : shown.join(QStringLiteral(" < "));
+}
+
+int gOverMs = 0;
 
 // With --where MS: the main thread's stack, printed to stderr once a stretch without a turn
 // has lasted MS, so that a long stretch can be found (addr2line -f -C -e bench_floor OFFSET).
@@ -309,13 +391,40 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
     qint64 last = 0;
     std::atomic<qint64> lastMs{-1};
     StretchWatch watch(gWhereMs, lastMs, clock);
+    // With --over: the stacks of the last turn and of this one, kept raw for a long stretch and
+    // named once the run is over (addr2line would weigh on the run).
+    TurnStack stacks[2];
+    int current = 0;
+    struct Raw
+    {
+        double atMs, ms;
+        TurnStack from, to;
+    };
+    std::vector<Raw> raw;
+    Raw worstRaw{};
+    const auto turned = [&](qint64 now, bool end) {
+        const double ms = (now - last) / 1e6;
+        if (gOverMs > 0) {
+            TurnStack &here = stacks[current ^ 1];
+            if (end)
+                here.count = 0;
+            else
+                here.take();
+            if (ms >= gOverMs)
+                raw.push_back({last / 1e6, ms, stacks[current], here});
+            if (ms > d.worstMs)
+                worstRaw = {last / 1e6, ms, stacks[current], here};
+            current ^= 1;
+        }
+        d.worstMs = std::max(d.worstMs, ms);
+        last = now;
+    };
     QTimer turn;
     turn.setTimerType(Qt::PreciseTimer);
     turn.setInterval(0);
     QObject::connect(&turn, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        d.worstMs = std::max(d.worstMs, (now - last) / 1e6);
-        last = now;
+        turned(now, false);
         lastMs = now / 1000000;
         ++d.turns;
     });
@@ -324,15 +433,37 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
             clock.start();
             last = 0;
             lastMs = 0;
+            stacks[current].take();
             turn.start();
         } else {
             lastMs = -1;
             const qint64 now = clock.nsecsElapsed();
-            d.worstMs = std::max(d.worstMs, (now - last) / 1e6);
+            turned(now, true);
             d.runMs = now / 1e6;
             turn.stop();
         }
     });
+    if (gOverMs > 0) {
+        std::vector<quintptr> all;
+        const auto gather = [&all](const Raw &r) {
+            for (const TurnStack *t : {&r.from, &r.to})
+                for (quintptr o : ownOffsets(*t))
+                    all.push_back(o);
+        };
+        gather(worstRaw);
+        for (const Raw &r : raw)
+            gather(r);
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        const QHash<quintptr, QString> names = functionNames(all);
+        const auto named = [&](const Raw &r) {
+            return Stretch{r.atMs, r.ms, whereOf(ownOffsets(r.from), names),
+                           r.to.count ? whereOf(ownOffsets(r.to), names) : QStringLiteral("(the end of the run)")};
+        };
+        d.worst = named(worstRaw);
+        for (const Raw &r : raw)
+            d.longOnes.push_back(named(r));
+    }
     return d;
 }
 
@@ -488,7 +619,7 @@ int tryStatements(const QString &folder, const QString &file, const QString &log
 int usage()
 {
     std::fprintf(stderr, "usage: bench_floor [--demo DIR] [--runs N] [--keep DIR] [REPORT...]\n"
-                         "       bench_floor pumps [--demo DIR] [--where MS] [REPORT...]\n"
+                         "       bench_floor pumps [--demo DIR] [--where MS] [--over MS] [REPORT...]\n"
                          "       bench_floor aborts [--demo DIR] [--at MS,...] [REPORT...]\n"
                          "       bench_floor replay LOG FOLDER [--plan MS]\n"
                          "       bench_floor try FOLDER STATEMENTS.sql LOG\n"
@@ -557,6 +688,7 @@ int main(int argc, char **argv)
             else if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) runs = qMax(1, args[++i].toInt());
             else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) keep = args[++i];
             else if (pumps && args[i] == QLatin1String("--where") && i + 1 < args.size()) gWhereMs = args[++i].toInt();
+            else if (pumps && args[i] == QLatin1String("--over") && i + 1 < args.size()) gOverMs = args[++i].toInt();
             else if (aborts && args[i] == QLatin1String("--at") && i + 1 < args.size()) {
                 for (const QString &ms : args[++i].split(u','))
                     abortAt << ms.toInt();
@@ -612,11 +744,23 @@ int main(int argc, char **argv)
         }
         if (pumps) {
             std::printf("%-8s %10s %10s %8s\n", "report", "worst ms", "run ms", "turns");
-            for (const FloorReport &report : floorReports()) {
+            // The reports that are only aborted run whole here when named.
+            QVector<FloorReport> list = floorReports();
+            for (const FloorReport &r : abortOnlyReports())
+                if (wanted.contains(r.name))
+                    list << r;
+            for (const FloorReport &report : list) {
                 if (!wanted.isEmpty() && !wanted.contains(report.name))
                     continue;
                 const PumpDelays d = measurePumps(report, demo, tmp.path());
                 std::printf("%-8s %10.1f %10.1f %8d\n", qPrintable(report.name), d.worstMs, d.runMs, d.turns);
+                if (gOverMs > 0) {
+                    std::printf("         worst at %.0f ms: %s  ->  %s\n", d.worst.atMs, qPrintable(d.worst.from),
+                                qPrintable(d.worst.to));
+                    for (const Stretch &s : d.longOnes)
+                        std::printf("         %8.0f ms at %.0f ms: %s  ->  %s\n", s.ms, s.atMs, qPrintable(s.from),
+                                    qPrintable(s.to));
+                }
                 std::fflush(stdout);
             }
             return 0;
