@@ -233,7 +233,7 @@ qint64 OdbcDriver::execute(const QString &statement, int)
     // BEGIN TRANSACTION / COMMIT / ROLLBACK go to the server as they are: inside
     // sp_executesql a transaction would fail its scope's count check (error 266).
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
     return qy.numRowsAffected();
 }
 
@@ -242,7 +242,7 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
     QSqlQuery qy(QSqlDatabase::database(m_name, false));
     qy.setForwardOnly(true);
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
     // A batch may start with statements that return only a count.
     while (!qy.isSelect() && qy.nextResult()) {
     }
@@ -261,7 +261,7 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
         }
     }
     if (qy.lastError().isValid())
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
     return data;
 }
 
