@@ -47,6 +47,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <pthread.h>
@@ -257,12 +258,14 @@ struct Stretch
 {
     double atMs = 0;     // its start, from the press
     double ms = 0;
+    double cpuMs = 0;    // the window's thread's CPU time over it
     QString from, to;    // where the turns before and after it were taken
 };
 
 struct PumpDelays
 {
     double worstMs = 0;
+    double worstCpuMs = 0;          // the same in the window's thread's CPU time: what the load leaves
     int turns = 0;
     double runMs = 0;
     Stretch worst;                  // with --over: the longest stretch and where it lay
@@ -380,6 +383,15 @@ private:
 
 int gWhereMs = 0;
 
+// The CPU time of the calling thread: a stretch of work without a turn, whatever else the
+// machine runs (wall time grows with the load; this does not).
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QString &work)
 {
     const QString runFolder = QDir(work).filePath(QStringLiteral("run"));
@@ -389,6 +401,7 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
     PumpDelays d;
     QElapsedTimer clock;
     qint64 last = 0;
+    qint64 lastCpu = 0;
     std::atomic<qint64> lastMs{-1};
     StretchWatch watch(gWhereMs, lastMs, clock);
     // With --over: the stacks of the last turn and of this one, kept raw for a long stretch and
@@ -397,13 +410,17 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
     int current = 0;
     struct Raw
     {
-        double atMs, ms;
+        double atMs, ms, cpuMs;
         TurnStack from, to;
     };
     std::vector<Raw> raw;
     Raw worstRaw{};
     const auto turned = [&](qint64 now, bool end) {
         const double ms = (now - last) / 1e6;
+        const qint64 cpu = threadCpuNs();
+        const double cpuMs = (cpu - lastCpu) / 1e6;
+        lastCpu = cpu;
+        d.worstCpuMs = std::max(d.worstCpuMs, cpuMs);
         if (gOverMs > 0) {
             TurnStack &here = stacks[current ^ 1];
             if (end)
@@ -411,9 +428,9 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
             else
                 here.take();
             if (ms >= gOverMs)
-                raw.push_back({last / 1e6, ms, stacks[current], here});
+                raw.push_back({last / 1e6, ms, cpuMs, stacks[current], here});
             if (ms > d.worstMs)
-                worstRaw = {last / 1e6, ms, stacks[current], here};
+                worstRaw = {last / 1e6, ms, cpuMs, stacks[current], here};
             current ^= 1;
         }
         d.worstMs = std::max(d.worstMs, ms);
@@ -432,6 +449,7 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
         if (on) {
             clock.start();
             last = 0;
+            lastCpu = threadCpuNs();
             lastMs = 0;
             stacks[current].take();
             turn.start();
@@ -457,7 +475,7 @@ PumpDelays measurePumps(const FloorReport &report, const QString &demo, const QS
         all.erase(std::unique(all.begin(), all.end()), all.end());
         const QHash<quintptr, QString> names = functionNames(all);
         const auto named = [&](const Raw &r) {
-            return Stretch{r.atMs, r.ms, whereOf(ownOffsets(r.from), names),
+            return Stretch{r.atMs, r.ms, r.cpuMs, whereOf(ownOffsets(r.from), names),
                            r.to.count ? whereOf(ownOffsets(r.to), names) : QStringLiteral("(the end of the run)")};
         };
         d.worst = named(worstRaw);
@@ -743,7 +761,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (pumps) {
-            std::printf("%-8s %10s %10s %8s\n", "report", "worst ms", "run ms", "turns");
+            std::printf("%-8s %10s %10s %10s %8s\n", "report", "worst ms", "worst cpu", "run ms", "turns");
             // The reports that are only aborted run whole here when named.
             QVector<FloorReport> list = floorReports();
             for (const FloorReport &r : abortOnlyReports())
@@ -753,13 +771,14 @@ int main(int argc, char **argv)
                 if (!wanted.isEmpty() && !wanted.contains(report.name))
                     continue;
                 const PumpDelays d = measurePumps(report, demo, tmp.path());
-                std::printf("%-8s %10.1f %10.1f %8d\n", qPrintable(report.name), d.worstMs, d.runMs, d.turns);
+                std::printf("%-8s %10.1f %10.1f %10.1f %8d\n", qPrintable(report.name), d.worstMs, d.worstCpuMs, d.runMs,
+                            d.turns);
                 if (gOverMs > 0) {
-                    std::printf("         worst at %.0f ms: %s  ->  %s\n", d.worst.atMs, qPrintable(d.worst.from),
-                                qPrintable(d.worst.to));
+                    std::printf("         worst at %.0f ms (cpu %.0f ms): %s  ->  %s\n", d.worst.atMs, d.worst.cpuMs,
+                                qPrintable(d.worst.from), qPrintable(d.worst.to));
                     for (const Stretch &s : d.longOnes)
-                        std::printf("         %8.0f ms at %.0f ms: %s  ->  %s\n", s.ms, s.atMs, qPrintable(s.from),
-                                    qPrintable(s.to));
+                        std::printf("         %8.0f ms (cpu %.0f ms) at %.0f ms: %s  ->  %s\n", s.ms, s.cpuMs, s.atMs,
+                                    qPrintable(s.from), qPrintable(s.to));
                 }
                 std::fflush(stdout);
             }
