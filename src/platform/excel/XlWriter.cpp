@@ -94,6 +94,12 @@ std::function<void()> &beforeCompressHook()
     return hook;
 }
 
+std::function<void()> &beforeSyncHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // The workbook's last step, compressing its parts into the file, with everything that step
 // reads: it may go on alone on its thread after the run has ended.
 struct Closing
@@ -176,6 +182,15 @@ public:
         } catch (const XlException &e) {
             throw XlException(QString(e.message()).replace(out.tempPath(), m_path));
         }
+        // The bytes reach the disk before the name points at them: on a slow or busy disk that
+        // takes seconds, waited for beside the beats. An abort answered meanwhile leaves the wait
+        // to end by itself, and the file, never named, is removed as the save is given up.
+        workpulse::runBeatingOrLeave(
+            [path = out.tempPath(), before = beforeSyncHook()] {
+                if (before) before();
+                files::syncToDisk(path);
+            },
+            [] {});
         if (!out.commit()) throw notSaved(out.error());
     }
 
@@ -659,6 +674,7 @@ private:
 } // namespace
 
 void xlSetBeforeCompress(std::function<void()> hook) { beforeCompressHook() = std::move(hook); }
+void xlSetBeforeSync(std::function<void()> hook) { beforeSyncHook() = std::move(hook); }
 
 void xlWriteWorkbook(XlWorkbook &book, const QString &path)
 {

@@ -13,3 +13,5 @@ void xlWriteWorkbook(XlWorkbook &book, const QString &path);
 // For tests: runs on the compressing thread just before the workbook's parts are compressed
 // (a slow disk, say). Empty: nothing.
 void xlSetBeforeCompress(std::function<void()> hook);
+// For tests: runs on the thread that puts the compressed workbook on the disk, before it does.
+void xlSetBeforeSync(std::function<void()> hook);

@@ -289,6 +289,18 @@ bool WholeFile::commit()
     return true;
 }
 
+void syncToDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return;
+#ifdef Q_OS_WIN
+    _commit(file.handle());
+#else
+    ::fsync(file.handle());
+#endif
+}
+
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)
 {
     WholeFile file(path);

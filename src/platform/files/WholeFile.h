@@ -58,6 +58,11 @@ private:
 // as it was.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
 
+// Puts on the disk what was written to the existing file at `path` (never making one): the
+// long part of a commit, for a caller to wait for beside its beats; commit() then finds little
+// left. What fails here, commit() meets again and tells.
+void syncToDisk(const QString &path);
+
 // How long a temporary file of ours stands untouched before it counts as left behind.
 constexpr qint64 kStaleTemporarySeconds = 24 * 60 * 60;
 

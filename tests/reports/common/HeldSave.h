@@ -1,8 +1,9 @@
 #pragma once
 
-// A save held just before its workbook is compressed, as a slow disk holds it: the run reaches
-// that long step and stays in it until the test lets it go (or, so that a run waiting for the
-// step cannot hang the test, until the hold gives up by itself after holdLimit).
+// A save held just before one of its long steps, as a slow disk holds it (its workbook
+// compressed, or the file put on the disk): the run reaches that step and stays in it until the
+// test lets it go (or, so that a run waiting for the step cannot hang the test, until the hold
+// gives up by itself after holdLimit).
 
 #include "WorkPulse.h"
 #include "XlWriter.h"
@@ -15,15 +16,18 @@
 class HeldSave
 {
 public:
-    explicit HeldSave(std::chrono::seconds holdLimit = std::chrono::seconds(20)) : m_limit(holdLimit)
+    enum class Step { Compress, Sync };
+
+    explicit HeldSave(Step step = Step::Compress, std::chrono::seconds holdLimit = std::chrono::seconds(20))
+        : m_set(step == Step::Compress ? &xlSetBeforeCompress : &xlSetBeforeSync), m_limit(holdLimit)
     {
-        xlSetBeforeCompress([this] { hold(); });
+        m_set([this] { hold(); });
     }
     ~HeldSave()
     {
         release();
-        xlSetBeforeCompress({});
-        // A compressing left by an abort still calls hold(): it ends before this object does.
+        m_set({});
+        // A step left by an abort still calls hold(): it ends before this object does.
         workpulse::waitForLeftWork();
     }
     HeldSave(const HeldSave &) = delete;
@@ -40,7 +44,7 @@ public:
         m_wake.notify_all();
     }
     // Saves from now on are not held (one already held stays so).
-    void holdNoMore() { xlSetBeforeCompress({}); }
+    void holdNoMore() { m_set({}); }
 
 private:
     void hold()
@@ -51,6 +55,7 @@ private:
         m_left = true;
     }
 
+    void (*m_set)(std::function<void()>);
     std::chrono::seconds m_limit;
     std::mutex m_lock;
     std::condition_variable m_wake;

@@ -523,12 +523,20 @@ private Q_SLOTS:
         CheckPartialSetToldBeforeTheSavedNote(h, w.prgDoingReport, QStringLiteral("Sobre Recibo XML 1.2"));
     }
 
-    // "Sí" answered while the workbook is compressed (held at that step, as a slow disk holds it)
-    // ends the run there: the window is idle while the compressing still waits, nothing is under
-    // the workbook's name, the number stays, and once the compressing has ended its unfinished
-    // file is gone. A run started at once meanwhile saves its whole set.
-    void abortWhileTheWorkbookIsCompressedEndsAtOnce()
+    // "Sí" answered while the workbook is compressed, or while the compressed file is put on the
+    // disk (held at that step, as a slow disk holds it), ends the run there: the window is idle
+    // while the step still waits, nothing is under the workbook's name, the number stays, and
+    // once the step has ended its unfinished file is gone. A run started at once meanwhile saves
+    // its whole set.
+    void abortWhileTheWorkbookIsSavedEndsAtOnce_data()
     {
+        QTest::addColumn<HeldSave::Step>("step");
+        QTest::newRow("compressed") << HeldSave::Step::Compress;
+        QTest::newRow("put on the disk") << HeldSave::Step::Sync;
+    }
+    void abortWhileTheWorkbookIsSavedEndsAtOnce()
+    {
+        QFETCH(HeldSave::Step, step);
         EnvelopeFixture f;
         f.open();
         gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
@@ -543,7 +551,7 @@ private Q_SLOTS:
         const auto everyFile = [&reportes] { return reportes.entryList(QDir::Files | QDir::Hidden | QDir::System); };
         QString second;
         {
-            HeldSave held;
+            HeldSave held(step);
             bool asked = false;
             QTimer poll;
             poll.setInterval(0);
@@ -558,7 +566,7 @@ private Q_SLOTS:
             QVERIFY(probe.run(h));
             poll.stop();
             QVERIFY(asked);
-            QVERIFY2(held.holding(), "the run waited for the compressing to end");
+            QVERIFY2(held.holding(), "the run waited for the held step to end");
             QVERIFY(probe.handedOver.isEmpty());
             QCOMPARE(hooks.boxes().size(), 1);
             QCOMPARE(hooks.windows().size(), 1);
@@ -639,7 +647,7 @@ private Q_SLOTS:
             QVERIFY(captionShown);
             QCOMPARE(w.lblDoingReport->text(), idleCaption);
             if (abortAgain)
-                QVERIFY2(held.holding(), "the run waited for the compressing to end");
+                QVERIFY2(held.holding(), "the run waited for the held step to end");
         }
         QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
         if (abortAgain) {
