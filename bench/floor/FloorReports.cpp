@@ -593,7 +593,14 @@ const QVector<FloorReport> &abortOnlyReports()
          false,
          {},
          {500, 3000, 8000},
-         true},
+         FloorReport::SaveStep::Compress},
+        // The same workbook, "Abortar" as its compressed file is put on the disk.
+        {QStringLiteral("rep209d"), QStringLiteral("sobres XML 1.2 del ejercicio 2025, periodos 1 a 8, abortado al ponerse el libro en el disco"),
+         [](const Press &press) { return envelopes12Through(press, QStringLiteral("8")); },
+         false,
+         {},
+         {0},
+         FloorReport::SaveStep::Sync},
     };
     return reports;
 }

@@ -28,8 +28,9 @@ struct FloorReport
     // For `aborts`: the moments (ms after the press) "Abortar" is pressed at; empty: at a quarter,
     // half and three quarters of a whole run.
     QList<int> abortAtMs = {};
-    // Those moments count from the start of the workbook's compressing, not from the press.
-    bool abortWhileCompressing = false;
+    // Those moments count from the start of a step of the workbook's save, not from the press.
+    enum class SaveStep { None, Compress, Sync };
+    SaveStep abortInSave = SaveStep::None;
 };
 
 struct ReportOutcome

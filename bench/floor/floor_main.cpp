@@ -539,9 +539,11 @@ AbortTiming measureAbort(const FloorReport &report, const QString &demo, const Q
         abort->click();
         answeredNs = clock.nsecsElapsed();
     });
-    if (report.abortWhileCompressing && atMs >= 0)
-        // Called on the compressing thread: the timer starts on this one, at its next beat.
-        xlSetBeforeCompress([&] {
+    using SaveStep = FloorReport::SaveStep;
+    const auto setSaveHook = report.abortInSave == SaveStep::Sync ? &xlSetBeforeSync : &xlSetBeforeCompress;
+    if (report.abortInSave != SaveStep::None && atMs >= 0)
+        // Called on the saving thread: the timer starts on this one, at its next beat.
+        setSaveHook([&] {
             QMetaObject::invokeMethod(
                 &at,
                 [&] {
@@ -553,7 +555,7 @@ AbortTiming measureAbort(const FloorReport &report, const QString &demo, const Q
     const ReportOutcome out = runReport(report, runFolder, work, [&](bool on) {
         if (on) {
             clock.start();
-            if (atMs >= 0 && !report.abortWhileCompressing)
+            if (atMs >= 0 && report.abortInSave == SaveStep::None)
                 at.start(atMs);
         } else {
             at.stop();
@@ -563,7 +565,7 @@ AbortTiming measureAbort(const FloorReport &report, const QString &demo, const Q
                 t.toIdleMs = (now - answeredNs) / 1e6;
         }
     });
-    xlSetBeforeCompress({});
+    setSaveHook({});
     t.outcome = !out.workbook.isEmpty() ? QStringLiteral("libro") : !gBitacoTitle.isEmpty() ? gBitacoTitle : QStringLiteral("-");
     // What the clerk would find in the folder: the workbook, and no unfinished file once the
     // compressing left behind has ended (how long after the idle window: told when over 50 ms).
