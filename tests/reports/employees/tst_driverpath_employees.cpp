@@ -13,17 +13,7 @@
 #include "frmRep_101.h"
 #include "frmRep_103.h"
 
-#include <QRegularExpression>
-
 namespace {
-
-QString shown(const UiHookScope &hooks)
-{
-    QStringList texts;
-    for (const auto &box : hooks.boxes())
-        texts << box.text;
-    return texts.join(QStringLiteral(" / "));
-}
 
 // Presses Generar on an open window and gives every cell of the saved sheet, or what went wrong.
 QStringList savedCells(WindowHarness &h, UiHookScope &hooks)
@@ -33,7 +23,7 @@ QStringList savedCells(WindowHarness &h, UiHookScope &hooks)
     if (!probe.run(h))
         return {QStringLiteral("Generar could not be pressed")};
     if (!probe.sheet)
-        return {QStringLiteral("nothing saved: ") + shown(hooks)};
+        return {QStringLiteral("nothing saved: ") + BoxesShown(hooks)};
     return probe.cells();
 }
 
@@ -100,7 +90,7 @@ void TestEmployeesDriverPath::catalogueSavesWhatTheStandInRunSaves()
     QVERIFY2(standIn.size() > 20, qPrintable(standIn.join(u'\n')));
 
     DriverConnection driver(f.fixture.folder(), QStringLiteral("ctCatalogo"));
-    QVERIFY2(gConnected, qPrintable(shown(hooks) + u'\n' + driver.listener.transcript()));
+    QVERIFY2(gConnected, qPrintable(BoxesShown(hooks) + u'\n' + driver.listener.transcript()));
     const QStringList throughDriver = catalogueCells(order, sensitive, history, hooks);
     QCOMPARE(throughDriver, standIn);
     QVERIFY2(driver.listener.problems().isEmpty(), qPrintable(driver.listener.transcript()));
@@ -117,7 +107,7 @@ void TestEmployeesDriverPath::anniversarySavesWhatTheStandInRunSaves()
     QVERIFY2(standIn.size() > 10, qPrintable(standIn.join(u'\n')));
 
     DriverConnection driver(f.fixture.folder(), QStringLiteral("ctPrueba"));
-    QVERIFY2(gConnected, qPrintable(shown(hooks) + u'\n' + driver.listener.transcript()));
+    QVERIFY2(gConnected, qPrintable(BoxesShown(hooks) + u'\n' + driver.listener.transcript()));
     QCOMPARE(anniversaryCells(hooks), standIn);
     QVERIFY2(driver.listener.problems().isEmpty(), qPrintable(driver.listener.transcript()));
 }
@@ -127,24 +117,13 @@ void TestEmployeesDriverPath::datesReachTheServerLanguageNeutral()
     AnniversaryFixture f;
     UiHookScope hooks;
     DriverConnection driver(f.fixture.folder(), QStringLiteral("ctPrueba"));
-    QVERIFY2(gConnected, qPrintable(shown(hooks)));
+    QVERIFY2(gConnected, qPrintable(BoxesShown(hooks)));
     const QStringList cells = anniversaryCells(hooks);
     QVERIFY2(cells.size() > 10, qPrintable(cells.join(u'\n')));
 
-    // Every quoted text that starts like a date, in every batch of the run.
-    static const QRegularExpression dateText(QStringLiteral(R"('(\d{4}-\d{1,2}-\d{1,2}[^']*|\d{1,2}/\d{1,2}/\d{2,4}[^']*|\d{8}[^']*)')"));
-    // The forms SQL Server reads the same under every login language and DATEFORMAT.
-    static const QRegularExpression neutral(QStringLiteral(R"(^(\d{8}|\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{1,3})?)$)"));
-    QStringList dates, dependent;
-    for (const QString &batch : driver.listener.batches())
-        for (auto it = dateText.globalMatch(batch); it.hasNext();) {
-            const QString date = it.next().captured(1);
-            dates << date;
-            if (!neutral.match(date).hasMatch())
-                dependent << date + QStringLiteral(" in ") + batch;
-        }
-    QVERIFY2(!dates.isEmpty(), qPrintable(driver.listener.transcript()));
-    QVERIFY2(dependent.isEmpty(), qPrintable(dependent.join(u'\n')));
+    const DatesSent dates(driver.listener.batches());
+    QVERIFY2(!dates.all.isEmpty(), qPrintable(driver.listener.transcript()));
+    QVERIFY2(dates.dependent.isEmpty(), qPrintable(dates.dependent.join(u'\n')));
 }
 
 VIRELDO_TEST_MAIN(TestEmployeesDriverPath)
