@@ -36,60 +36,30 @@ QString q(const QString &name)
 
 // How a declared column type reads; Unknown when SQLite knows no declared type
 // (a computed column).
-enum class ColumnKind { Unknown, Date, Money, Bit, Other };
+enum class ColumnKind { Unknown, Date, Exact, Bit, Other };
 
-// The kind of a declared type already trimmed, compared without regard to case. For money
-// and decimals, `factor` is what a value read is rounded to: 10^scale (money 4 decimals), so
-// that the double reads as the server's number; 0 where there is none to round to (another
-// type, or a scale past what a double holds).
-ColumnKind kindOfTrimmed(QByteArrayView d, double &factor)
-{
-    factor = 0;
-    const auto startsWith = [&d](const char *w) {
-        const qsizetype n = qsizetype(std::strlen(w));
-        return d.size() >= n && qstrnicmp(d.data(), w, size_t(n)) == 0;
-    };
-    const auto is = [&d](const char *w) { return d.size() == qsizetype(std::strlen(w)) && qstrnicmp(d.data(), w, size_t(d.size())) == 0; };
-    if (startsWith("DATETIME") || startsWith("SMALLDATETIME") || is("DATE"))
-        return ColumnKind::Date;
-    if (startsWith("MONEY") || startsWith("SMALLMONEY")) {
-        factor = 1e4;
-        return ColumnKind::Money;
-    }
-    if (startsWith("DECIMAL") || startsWith("NUMERIC")) {
-        // DECIMAL(p, s): the scale after the comma, 0 when none is written.
-        const qsizetype comma = d.indexOf(',');
-        int scale = 0;
-        if (comma >= 0)
-            for (qsizetype i = comma + 1; i < d.size() && d[i] != ')'; ++i)
-                if (d[i] >= '0' && d[i] <= '9')
-                    scale = scale * 10 + (d[i] - '0');
-        factor = scale <= 15 ? std::pow(10.0, scale) : 0;
-        return ColumnKind::Money;
-    }
-    if (is("BIT"))
-        return ColumnKind::Bit;
-    return ColumnKind::Other;
-}
-
+// The kind of a declared type, read where it lies: every column of every result asks. For
+// money and decimals, `factor` is what a value read is rounded to: 10^scale (money 4
+// decimals), so that the double reads as the server's number; 0 where there is none to round
+// to (another type, or a scale past what a double holds).
 ColumnKind typeKind(const char *decl, double &factor)
 {
     factor = 0;
     if (!decl)
         return ColumnKind::Unknown;
-    // An ASCII type (every type the stand-in declares) is read in place, without making a
-    // trimmed upper-case copy for every column of every result.
-    QByteArrayView d(decl);
-    for (const char c : d)
-        if (uchar(c) >= 0x80) {
-            const QByteArray t = QString::fromUtf8(decl).trimmed().toUpper().toUtf8();
-            return kindOfTrimmed(t, factor);
-        }
-    while (!d.isEmpty() && QChar::isSpace(uchar(d.front())))
-        d = d.sliced(1);
-    while (!d.isEmpty() && QChar::isSpace(uchar(d.back())))
-        d.chop(1);
-    return kindOfTrimmed(d, factor);
+    int scale = 0;
+    switch (declaredKind(QByteArrayView(decl), scale)) {
+    case SqlType::Date:
+        return ColumnKind::Date;
+    case SqlType::Money:
+    case SqlType::Decimal:
+        factor = scale <= 15 ? std::pow(10.0, scale) : 0;
+        return ColumnKind::Exact;
+    case SqlType::Bit:
+        return ColumnKind::Bit;
+    default:
+        return ColumnKind::Other;
+    }
 }
 
 bool looksLikeStoredDate(const char *p, int n)
@@ -734,7 +704,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                 const qint64 v = sqlite3_column_int64(st, c);
                 if (kind == ColumnKind::Bit)
                     row.emplace_back(v != 0);
-                else if (kind == ColumnKind::Money)
+                else if (kind == ColumnKind::Exact)
                     row.emplace_back(static_cast<double>(v));
                 else
                     row.emplace_back(v);

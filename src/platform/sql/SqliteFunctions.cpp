@@ -1,5 +1,6 @@
 #include "SqliteFunctions.h"
 
+#include "SqlTypes.h"
 #include "TsqlRewriter.h"
 
 #include <QDateTime>
@@ -572,11 +573,6 @@ void fnDatepart(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ------------------------------------------------------------------ conversions
 
-QString upperType(sqlite3_value *v)
-{
-    return argText(v).toUpper();
-}
-
 // A value a few dozen units in the last place above a double q: what a double made from a
 // decimal (and a few operations on it) can fall short of the decimal by. A part in 10^12 was
 // too much: a value of twelve digits or more at its scale (60.0024000960 at 10 decimals)
@@ -598,73 +594,21 @@ double roundHalfAway(double d, int places, bool truncate = false)
     return (truncate ? std::trunc(nudged) : std::round(nudged)) / f;
 }
 
-// What a column of a declared SQL Server type takes (vir_assign).
-struct ColumnKind
-{
-    enum Kind { Text, Fixed, Int, Bit, Exact, Float, Date, Other } kind = Other;
-    QString name;        // upper case
-    int length = -1;     // Text / Fixed: characters, -1 for MAX
-    int precision = 18;  // Exact
-    int scale = 0;       // Exact
-    qint64 min = 0, max = 0;   // Int
-};
-
-ColumnKind columnKind(const QString &declared)
-{
-    ColumnKind k;
-    const qsizetype open = declared.indexOf(u'(');
-    k.name = declared.left(open < 0 ? declared.size() : open).trimmed().toUpper();
-    QStringList args;
-    if (open >= 0)
-        args = declared.mid(open + 1).section(u')', 0, 0).split(u',');
-    const auto arg = [&args](int i, int fallback) {
-        bool ok = false;
-        const int v = i < args.size() ? args[i].trimmed().toInt(&ok) : fallback;
-        return ok || i >= args.size() ? v : -1;
-    };
-    const QString &n = k.name;
-    if (n == QLatin1String("VARCHAR") || n == QLatin1String("NVARCHAR")) {
-        k.kind = ColumnKind::Text;
-        k.length = arg(0, 1);
-    } else if (n == QLatin1String("CHAR") || n == QLatin1String("NCHAR")) {
-        k.kind = ColumnKind::Fixed;
-        k.length = arg(0, 1);
-    } else if (n == QLatin1String("TINYINT")) {
-        k = {ColumnKind::Int, n, -1, 0, 0, 0, 255};
-    } else if (n == QLatin1String("SMALLINT")) {
-        k = {ColumnKind::Int, n, -1, 0, 0, -32768, 32767};
-    } else if (n == QLatin1String("INT")) {
-        k = {ColumnKind::Int, n, -1, 0, 0, INT32_MIN, INT32_MAX};
-    } else if (n == QLatin1String("BIGINT")) {
-        k = {ColumnKind::Int, n, -1, 0, 0, INT64_MIN, INT64_MAX};
-    } else if (n == QLatin1String("BIT")) {
-        k.kind = ColumnKind::Bit;
-    } else if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY")) {
-        k.kind = ColumnKind::Exact;
-        k.precision = n == QLatin1String("MONEY") ? 19 : 10;
-        k.scale = 4;
-    } else if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC")) {
-        k.kind = ColumnKind::Exact;
-        k.precision = arg(0, 18);
-        k.scale = arg(1, 0);
-    } else if (n == QLatin1String("FLOAT") || n == QLatin1String("REAL")) {
-        k.kind = ColumnKind::Float;
-    } else if (n == QLatin1String("DATETIME") || n == QLatin1String("DATETIME2") || n == QLatin1String("SMALLDATETIME")
-               || n == QLatin1String("DATE")) {
-        k.kind = ColumnKind::Date;
-    }
-    return k;
-}
-
 // The type named by argument i, read once per statement rather than once per row (kept
 // with the statement; `parsed` holds it the first time).
-const ColumnKind &kindArgument(sqlite3_context *ctx, sqlite3_value **argv, int i, ColumnKind &parsed)
+const SqlType &typeArgument(sqlite3_context *ctx, sqlite3_value **argv, int i, SqlType &parsed)
 {
-    if (const auto *cached = static_cast<const ColumnKind *>(sqlite3_get_auxdata(ctx, i)))
+    if (const auto *cached = static_cast<const SqlType *>(sqlite3_get_auxdata(ctx, i)))
         return *cached;
-    parsed = columnKind(argText(argv[i]));
-    sqlite3_set_auxdata(ctx, i, new ColumnKind(parsed), [](void *p) { delete static_cast<ColumnKind *>(p); });
+    parsed = sqlType(argText(argv[i]));
+    sqlite3_set_auxdata(ctx, i, new SqlType(parsed), [](void *p) { delete static_cast<SqlType *>(p); });
     return parsed;
+}
+
+// Money and decimals: exact numbers with decimals, whose value the stand-in holds as a double.
+bool hasScale(const SqlType &t)
+{
+    return t.kind == SqlType::Money || t.kind == SqlType::Decimal;
 }
 
 // A value as a bit: any number other than 0 is 1; a text 'true' / 'false' or a number,
@@ -736,7 +680,9 @@ QString moneyText(double d, int style)
 // for its target gives (an int too long for a varchar is '*').
 void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QString type = upperType(argv[0]);
+    SqlType parsedTarget;
+    const SqlType &target = typeArgument(ctx, argv, 0, parsedTarget);
+    const QString &type = target.name;
     const QString lenText = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QString() : argText(argv[1]).toUpper();
     const int scale = sqlite3_value_type(argv[2]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[2]);
     sqlite3_value *v = argv[3];
@@ -744,11 +690,10 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int vt = sqlite3_value_type(v);
     if (vt == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    ColumnKind parsed;
-    const ColumnKind &from = sqlite3_value_type(argv[5]) == SQLITE_NULL ? parsed : kindArgument(ctx, argv, 5, parsed);
+    SqlType parsed;
+    const SqlType &from = sqlite3_value_type(argv[5]) == SQLITE_NULL ? parsed : typeArgument(ctx, argv, 5, parsed);
 
-    if (type == QLatin1String("VARCHAR") || type == QLatin1String("NVARCHAR") || type == QLatin1String("CHAR")
-        || type == QLatin1String("NCHAR") || type == QLatin1String("TEXT") || type == QLatin1String("NTEXT")) {
+    if (target.kind == SqlType::Text || target.kind == SqlType::FixedText || target.kind == SqlType::LongText) {
         QString s;
         if (vt == SQLITE_TEXT) {
             s = argText(v);
@@ -768,38 +713,38 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
                         return resultError(ctx, QStringLiteral("CONVERT style %1 is not supported by the stand-in.").arg(style));
                     }
                 }
-            } else if (from.kind == ColumnKind::Date && from.name != QLatin1String("DATETIME2") && from.name != QLatin1String("DATE")) {
+            } else if (from.kind == SqlType::Date && from.name != QLatin1String("DATETIME2") && from.name != QLatin1String("DATE")) {
                 const QDateTime d = parseDate(s);
                 if (d.isValid())
                     s = dateTimeText(d);
             }
-        } else if (from.kind == ColumnKind::Exact && from.name.endsWith(QLatin1String("MONEY"))) {
+        } else if (from.kind == SqlType::Money) {
             s = moneyText(sqlite3_value_double(v), style);
             if (s.isEmpty())
                 return resultServerError(ctx, 281, QStringLiteral("%1 is not a valid style number when converting from money to a character string.").arg(style));
-        } else if (from.kind == ColumnKind::Exact) {
+        } else if (from.kind == SqlType::Decimal) {
             // A decimal shows its own scale (a style is for money and float).
             s = QString::number(roundHalfAway(sqlite3_value_double(v), from.scale), 'f', from.scale);
         } else if (vt == SQLITE_INTEGER) {
             s = QString::number(sqlite3_value_int64(v));
         } else if (vt == SQLITE_FLOAT) {
-            s = from.kind == ColumnKind::Float ? floatText(sqlite3_value_double(v)) : QString::number(sqlite3_value_double(v), 'g', 15);
+            s = from.kind == SqlType::Float ? floatText(sqlite3_value_double(v)) : QString::number(sqlite3_value_double(v), 'g', 15);
         } else {
             s = argText(v);
         }
-        const bool fixed = type == QLatin1String("CHAR") || type == QLatin1String("NCHAR");
-        if (lenText != QLatin1String("MAX") && type != QLatin1String("TEXT") && type != QLatin1String("NTEXT")) {
+        const bool fixed = target.kind == SqlType::FixedText;
+        if (lenText != QLatin1String("MAX") && target.kind != SqlType::LongText) {
             const int len = lenText.isEmpty() ? 30 : lenText.toInt();
             // A number too long for the text: an int is '*' in char and varchar (an error in
             // nchar and nvarchar); money, a decimal and a float are errors. A text is cut.
             if (vt != SQLITE_TEXT && s.size() > len) {
                 const QString target = type.toLower();
-                if (from.kind == ColumnKind::Exact && from.name.endsWith(QLatin1String("MONEY")))
+                if (from.kind == SqlType::Money)
                     return resultServerError(ctx, 234, QStringLiteral("There is insufficient result space to convert a money value to %1.").arg(target));
-                if (from.kind == ColumnKind::Float)
+                if (from.kind == SqlType::Float)
                     return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type %1, value = %2.")
                                                            .arg(target, QString::number(sqlite3_value_double(v), 'f', 6)));
-                if (from.kind == ColumnKind::Exact)
+                if (from.kind == SqlType::Decimal)
                     return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting numeric to data type %1.").arg(target));
                 // A value of unknown type with a fraction is a decimal, money or float there,
                 // whose decimals depend on the type: an error at least when its whole part is
@@ -821,15 +766,10 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         }
         return resultText(ctx, s);
     }
-    if (type == QLatin1String("INT") || type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT")
-        || type == QLatin1String("TINYINT") || type == QLatin1String("BIGINT")) {
-        // The target's range, read once per statement (INTEGER is int).
-        ColumnKind parsedTarget;
-        ColumnKind target = kindArgument(ctx, argv, 0, parsedTarget);
-        if (target.kind != ColumnKind::Int)
-            target = columnKind(QStringLiteral("INT"));
-        const auto name = [&target]() { return target.name.toLower(); };
-        const bool small = target.max <= 32767;   // tinyint, smallint
+    if (target.kind == SqlType::Int) {
+        const IntRange &range = intRange(target.rank);
+        const auto name = [&range]() { return QString::fromLatin1(range.name); };
+        const bool small = target.rank <= 2;   // tinyint, smallint
         if (vt == SQLITE_TEXT) {
             // An empty text is 0.
             const QString t = argText(v).trimmed();
@@ -837,11 +777,11 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             const qint64 n = ok ? 0 : t.toLongLong(&ok);
             if (!ok)
                 return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
-            if (n < target.min || n > target.max) {
+            if (!range.holds(n)) {
                 if (small)
                     return resultServerError(ctx, 244, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column. Use a larger integer column.")
-                                                           .arg(argText(v), target.max == 255 ? QLatin1String("INT1") : QLatin1String("INT2")));
-                if (target.name == QLatin1String("INT"))
+                                                           .arg(argText(v), target.rank == 1 ? QLatin1String("INT1") : QLatin1String("INT2")));
+                if (target.rank == 3)
                     return resultServerError(ctx, 248, QStringLiteral("The conversion of the varchar value '%1' overflowed an int column.").arg(argText(v)));
                 return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(name()));
             }
@@ -849,37 +789,37 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         }
         // Money rounds to a whole number; decimal and float are truncated. Out of the type's
         // range each source has the server's own error.
-        const bool money = from.kind == ColumnKind::Exact && from.name.endsWith(QLatin1String("MONEY"));
+        const bool money = from.kind == SqlType::Money;
         const double d = sqlite3_value_double(v);
         qint64 n = 0;
         bool out = false;
         if (vt == SQLITE_INTEGER) {
             n = sqlite3_value_int64(v);
-            out = n < target.min || n > target.max;
+            out = !range.holds(n);
         } else {
             const double whole = roundHalfAway(d, 0, !money);
-            out = !(whole >= double(target.min) && whole <= double(target.max)) || std::fabs(whole) >= 9.2e18;
+            out = !(whole >= double(range.min) && whole <= double(range.max)) || std::fabs(whole) >= 9.2e18;
             n = out ? 0 : static_cast<qint64>(whole);
         }
         if (!out)
             return sqlite3_result_int64(ctx, n);
-        if (money && target.max == 255)
+        if (money && target.rank == 1)
             return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type tinyint, value = %1.").arg(QString::number(d, 'f', 6)));
         if (money)
             return resultServerError(ctx, 237, QStringLiteral("There is insufficient result space to convert a money value to %1.").arg(name()));
-        if (from.kind == ColumnKind::Float)
+        if (from.kind == SqlType::Float)
             return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type %1, value = %2.").arg(name(), QString::number(d, 'f', 6)));
-        if (small && vt == SQLITE_INTEGER && from.kind != ColumnKind::Exact && from.name != QLatin1String("BIGINT"))
+        if (small && vt == SQLITE_INTEGER && !hasScale(from) && from.name != QLatin1String("BIGINT"))
             return resultServerError(ctx, 220, QStringLiteral("Arithmetic overflow error for data type %1, value = %2.").arg(name()).arg(n));
         return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(name()));
     }
-    if (type == QLatin1String("BIT"))
+    if (target.kind == SqlType::Bit)
         return resultBit(ctx, v);
     auto number = [&](double &out) {
         if (vt == SQLITE_TEXT) {
             // An empty text is 0 as money or float (not as a decimal).
             const QString t = argText(v).trimmed();
-            bool ok = t.isEmpty() && !(type == QLatin1String("DECIMAL") || type == QLatin1String("NUMERIC"));
+            bool ok = t.isEmpty() && target.kind != SqlType::Decimal;
             out = 0;
             if (!ok)
                 out = t.toDouble(&ok);
@@ -892,25 +832,23 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         out = sqlite3_value_double(v);
         return true;
     };
-    if (type == QLatin1String("FLOAT") || type == QLatin1String("REAL")) {
+    if (target.kind == SqlType::Float) {
         double d = 0;
         if (number(d))
             sqlite3_result_double(ctx, d);
         return;
     }
-    if (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY") || type == QLatin1String("DECIMAL")
-        || type == QLatin1String("NUMERIC")) {
+    if (hasScale(target)) {
         double d = 0;
         if (!number(d))
             return;
-        const int places = (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY")) ? 4 : scale;
+        const int places = target.kind == SqlType::Money ? 4 : scale;
         const double r = roundHalfAway(d, places);
         if (places == 0 && std::fabs(r) < 9e15)
             return sqlite3_result_int64(ctx, static_cast<qint64>(r));
         return sqlite3_result_double(ctx, r);
     }
-    if (type == QLatin1String("DATETIME") || type == QLatin1String("DATETIME2") || type == QLatin1String("SMALLDATETIME")
-        || type == QLatin1String("DATE")) {
+    if (target.kind == SqlType::Date) {
         QDateTime d = vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
@@ -918,7 +856,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));
     }
-    if (type == QLatin1String("UNIQUEIDENTIFIER"))
+    if (target.kind == SqlType::Guid)
         return resultText(ctx, argText(v));
     resultError(ctx, QStringLiteral("CAST to %1 is not supported by the stand-in.").arg(type));
 }
@@ -940,32 +878,33 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int vt = sqlite3_value_type(v);
     if (vt == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    ColumnKind parsed;
-    const ColumnKind &k = kindArgument(ctx, argv, 1, parsed);
+    SqlType parsed;
+    const SqlType &k = typeArgument(ctx, argv, 1, parsed);
     switch (k.kind) {
-    case ColumnKind::Text:
-    case ColumnKind::Fixed: {
-        if (vt == SQLITE_TEXT && k.kind == ColumnKind::Text
-            && (k.length < 0 || sqlite3_value_bytes(v) <= k.length))   // UTF-8 bytes >= characters
+    case SqlType::Text:
+    case SqlType::FixedText: {
+        const int length = k.characters();
+        if (vt == SQLITE_TEXT && k.kind == SqlType::Text && (length < 0 || sqlite3_value_bytes(v) <= length))   // UTF-8 bytes >= characters
             return sqlite3_result_value(ctx, v);
         QString s = vt == SQLITE_FLOAT ? QString::number(sqlite3_value_double(v), 'g', 15) : argText(v);
-        if (k.length >= 0 && s.size() > k.length) {
-            for (qsizetype i = k.length; i < s.size(); ++i)
+        if (length >= 0 && s.size() > length) {
+            for (qsizetype i = length; i < s.size(); ++i)
                 if (s[i] != u' ')
                     return resultServerError(ctx, 8152, QStringLiteral("String or binary data would be truncated."));
-            s.truncate(k.length);
+            s.truncate(length);
         }
-        if (k.kind == ColumnKind::Fixed && k.length > 0)
-            s = s.leftJustified(k.length, u' ');
+        if (k.kind == SqlType::FixedText && length > 0)
+            s = s.leftJustified(length, u' ');
         return resultText(ctx, s);
     }
-    case ColumnKind::Int: {
+    case SqlType::Int: {
+        const IntRange &range = intRange(k.rank);
         qint64 n = 0;
         if (vt == SQLITE_INTEGER) {
             n = sqlite3_value_int64(v);
         } else if (vt == SQLITE_FLOAT) {
             const double d = std::trunc(sqlite3_value_double(v));
-            if (d < double(k.min) || d > double(k.max))
+            if (d < double(range.min) || d > double(range.max))
                 n = d < 0 ? INT64_MIN : INT64_MAX;
             else
                 n = qint64(d);
@@ -976,23 +915,24 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
                 n = t.toLongLong(&ok);
             if (!ok)
                 return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
-                                                       .arg(argText(v), k.name.toLower()));
-            if (n < k.min || n > k.max)
+                                                       .arg(argText(v), QLatin1String(range.name)));
+            if (!range.holds(n))
                 return resultServerError(ctx, 248, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
-                                                       .arg(argText(v), k.name.toLower()));
+                                                       .arg(argText(v), QLatin1String(range.name)));
         }
-        if (n < k.min || n > k.max) {
-            if (k.name == QLatin1String("TINYINT") || k.name == QLatin1String("SMALLINT"))
+        if (!range.holds(n)) {
+            if (k.rank <= 2)
                 return resultServerError(ctx, 220, QStringLiteral("Arithmetic overflow error for data type %1, value = %2.")
-                                                       .arg(k.name.toLower(), vt == SQLITE_INTEGER ? QString::number(n) : argText(v)));
-            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(k.name.toLower()));
+                                                       .arg(QLatin1String(range.name), vt == SQLITE_INTEGER ? QString::number(n) : argText(v)));
+            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(range.name)));
         }
         return sqlite3_result_int64(ctx, n);
     }
-    case ColumnKind::Bit:
+    case SqlType::Bit:
         return resultBit(ctx, v);
-    case ColumnKind::Exact: {
-        const bool money = k.name.endsWith(QLatin1String("MONEY"));
+    case SqlType::Money:
+    case SqlType::Decimal: {
+        const bool money = k.kind == SqlType::Money;
         if (vt == SQLITE_INTEGER && k.scale == 0 && k.precision >= 19)
             return sqlite3_result_value(ctx, v);
         double d = 0;
@@ -1015,7 +955,7 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             return sqlite3_result_int64(ctx, qint64(r));
         return sqlite3_result_double(ctx, r);
     }
-    case ColumnKind::Float:
+    case SqlType::Float:
         if (vt == SQLITE_TEXT) {
             bool ok = false;
             const double d = argText(v).trimmed().toDouble(&ok);
@@ -1024,7 +964,7 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             return sqlite3_result_double(ctx, d);
         }
         return sqlite3_result_double(ctx, sqlite3_value_double(v));
-    case ColumnKind::Date: {
+    case SqlType::Date: {
         if (vt == SQLITE_TEXT) {
             const QString t = argText(v);
             if (t.size() == 19 && t[4] == u'-' && t[10] == u' ' && k.name != QLatin1String("DATE"))
@@ -1038,7 +978,7 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));
     }
-    case ColumnKind::Other:
+    default:
         break;
     }
     sqlite3_result_value(ctx, v);
@@ -1153,7 +1093,7 @@ void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
         // An empty text converts to the int 0 on the server.
         const qint64 n = trimmed.isEmpty() ? 0 : trimmed.toLongLong(&ok);
         ok = ok || trimmed.isEmpty();
-        if (!ok || n < INT32_MIN || n > INT32_MAX)
+        if (!ok || !intRange(3).holds(n))
             return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
         return sqlite3_result_int64(ctx, n);
     }
@@ -1243,22 +1183,19 @@ void fnIntResult(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int t = sqlite3_value_type(v);
     if (t == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    static const qint64 lows[] = {0, 0, -32768, INT32_MIN, INT64_MIN};
-    static const qint64 highs[] = {0, 255, 32767, INT32_MAX, INT64_MAX};
-    static const char *const names[] = {"", "tinyint", "smallint", "int", "bigint"};
     const int rank = std::clamp(sqlite3_value_int(argv[1]), 1, 4);
+    const IntRange &range = intRange(rank);
     bool inRange;
     if (t == SQLITE_INTEGER) {
-        const qint64 i = sqlite3_value_int64(v);
-        inRange = i >= lows[rank] && i <= highs[rank];
+        inRange = range.holds(sqlite3_value_int64(v));
     } else {
         // SQLite goes on in floating point past 64 bits; a bigint is then out of range.
         const double d = sqlite3_value_double(v);
-        inRange = rank < 4 && d >= double(lows[rank]) && d <= double(highs[rank]);
+        inRange = rank < 4 && d >= double(range.min) && d <= double(range.max);
     }
     if (!inRange)
         return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
-                                                .arg(QLatin1String(names[rank])));
+                                                .arg(QLatin1String(range.name)));
     sqlite3_result_value(ctx, v);
 }
 
@@ -1326,7 +1263,7 @@ void sumValue(sqlite3_context *ctx)
         return sqlite3_result_null(ctx);
     if (!s->real) {
         const bool intTotal = s->rank >= 1 && s->rank <= 3;
-        if (s->overflow || (intTotal && (s->intSum < INT32_MIN || s->intSum > INT32_MAX)))
+        if (s->overflow || (intTotal && !intRange(3).holds(s->intSum)))
             return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
                                                     .arg(s->rank == 4 ? QLatin1String("bigint") : QLatin1String("int")));
         return sqlite3_result_int64(ctx, s->intSum);
@@ -1359,34 +1296,18 @@ void fnCollen(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void fnNumprec(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+))?)"));
-    const auto m = re.match(argText(argv[0]));
-    const QString n = m.captured(1).toUpper();
-    static const QHash<QString, int> fixed = {{QStringLiteral("INT"), 10},   {QStringLiteral("INTEGER"), 10},
-                                              {QStringLiteral("TINYINT"), 3}, {QStringLiteral("SMALLINT"), 5},
-                                              {QStringLiteral("BIGINT"), 19}, {QStringLiteral("MONEY"), 19},
-                                              {QStringLiteral("SMALLMONEY"), 10}, {QStringLiteral("FLOAT"), 53},
-                                              {QStringLiteral("REAL"), 24}};
-    if (fixed.contains(n))
-        return sqlite3_result_int(ctx, fixed.value(n));
-    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC"))
-        return sqlite3_result_int(ctx, m.capturedLength(2) ? m.captured(2).toInt() : 18);
-    sqlite3_result_null(ctx);
+    const SqlType t = sqlType(argText(argv[0]));
+    if (!t.isNumber())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, t.precision);
 }
 
 void fnNumscale(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*\d+\s*(?:,\s*(\d+))?)?)"));
-    const auto m = re.match(argText(argv[0]));
-    const QString n = m.captured(1).toUpper();
-    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("TINYINT")
-        || n == QLatin1String("SMALLINT") || n == QLatin1String("BIGINT"))
-        return sqlite3_result_int(ctx, 0);
-    if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY"))
-        return sqlite3_result_int(ctx, 4);
-    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC"))
-        return sqlite3_result_int(ctx, m.capturedLength(2) ? m.captured(2).toInt() : 0);
-    sqlite3_result_null(ctx);
+    const SqlType t = sqlType(argText(argv[0]));
+    if (!t.isExact())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, t.scale);
 }
 
 struct Fn

@@ -836,57 +836,14 @@ bool isComparison(const Node &n)
            || (a == u'>' && b == u'=');
 }
 
-struct ParsedType
-{
-    QString name;
-    int len = -1;
-    int scale = -1;
-    bool max = false;
-};
-
-ParsedType parseType(const QString &declared)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
-    // A statement asks for the same few declared types again and again: each text is read
-    // once (the cache is bounded, for a program that would declare types without end).
-    thread_local QHash<QString, ParsedType> known;
-    if (const auto it = known.constFind(declared); it != known.constEnd())
-        return it.value();
-    ParsedType t;
-    const auto remember = [&declared, &t]() {
-        if (known.size() < 2048) {
-            ParsedType kept = t;
-            kept.name = owned(t.name);
-            known.insert(owned(declared), kept);
-        }
-        return t;
-    };
-    const auto m = re.match(declared);
-    if (!m.hasMatch())
-        return remember();
-    t.name = m.captured(1).toUpper();
-    if (m.capturedLength(2)) {
-        if (m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
-            t.max = true;
-        else
-            t.len = m.captured(2).toInt();
-    }
-    if (m.capturedLength(3))
-        t.scale = m.captured(3).toInt();
-    return remember();
-}
 bool isIntegerType(const QString &declared)
 {
-    const QString n = parseType(declared).name;
-    return n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLINT")
-           || n == QLatin1String("TINYINT") || n == QLatin1String("BIGINT");
+    return sqlType(declared).kind == SqlType::Int;
 }
 
 bool isNumberType(const QString &declared)
 {
-    const QString n = parseType(declared).name;
-    return isIntegerType(n) || n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC") || n == QLatin1String("MONEY")
-           || n == QLatin1String("SMALLMONEY") || n == QLatin1String("FLOAT") || n == QLatin1String("REAL");
+    return sqlType(declared).isNumber();
 }
 
 [[noreturn]] void serverError(int number, const QString &message, const QString &statement)
@@ -904,7 +861,7 @@ QString literalAsNumber(const QString &text, bool toInt, const QString &statemen
         // An empty text converts to the int 0 on the server.
         const qint64 v = t.isEmpty() ? 0 : t.toLongLong(&ok);
         ok = ok || t.isEmpty();
-        if (!ok || v < INT32_MIN || v > INT32_MAX)
+        if (!ok || !intRange(3).holds(v))
             serverError(245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text), statement);
         return QString::number(v);
     }
@@ -917,166 +874,6 @@ QString literalAsNumber(const QString &text, bool toInt, const QString &statemen
 bool isIntLiteral(const QString &num)
 {
     return !num.contains(u'.') && !num.contains(u'e') && !num.contains(u'E');
-}
-
-// The type of an operand of arithmetic as the server's table of precision and scale reads it.
-struct NumType
-{
-    enum Kind { None, Int, Money, Decimal, Float };
-    Kind kind = None;
-    int rank = 0;           // Int: 1 tinyint, 2 smallint, 3 int, 4 bigint; Money: 1 smallmoney, 2 money
-    int p = 0, s = 0;       // the decimal(p, s) it counts as beside a decimal
-    bool known = false;     // Int: its value is known when the statement is read
-    qint64 value = 0;
-
-    QString text() const
-    {
-        static const char *const ints[] = {"", "TINYINT", "SMALLINT", "INT", "BIGINT"};
-        switch (kind) {
-        case Int: return QString::fromLatin1(ints[rank]);
-        case Money: return rank == 1 ? QStringLiteral("SMALLMONEY") : QStringLiteral("MONEY");
-        case Decimal: return QStringLiteral("DECIMAL(%1,%2)").arg(p).arg(s);
-        case Float: return QStringLiteral("FLOAT");
-        case None: break;
-        }
-        return QString();
-    }
-};
-
-NumType intType(int rank)
-{
-    static const int precisions[] = {0, 3, 5, 10, 19};
-    NumType t;
-    t.kind = NumType::Int;
-    t.rank = rank;
-    t.p = precisions[rank];
-    return t;
-}
-
-// The type of a declared SQL Server type; None for one that is no number (or a bit).
-NumType numTypeOf(const QString &declared)
-{
-    NumType t;
-    if (declared.isEmpty())
-        return t;
-    const ParsedType pt = parseType(declared);
-    const QString &n = pt.name;
-    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER"))
-        return intType(3);
-    if (n == QLatin1String("TINYINT"))
-        return intType(1);
-    if (n == QLatin1String("SMALLINT"))
-        return intType(2);
-    if (n == QLatin1String("BIGINT"))
-        return intType(4);
-    if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY")) {
-        t.kind = NumType::Money;
-        t.rank = n == QLatin1String("MONEY") ? 2 : 1;
-        t.p = t.rank == 2 ? 19 : 10;
-        t.s = 4;
-    } else if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC")) {
-        t.kind = NumType::Decimal;
-        t.p = pt.len > 0 ? std::min(pt.len, 38) : 18;
-        t.s = std::clamp(pt.scale, 0, t.p);
-    } else if (n == QLatin1String("FLOAT") || n == QLatin1String("REAL")) {
-        t.kind = NumType::Float;
-    }
-    return t;
-}
-
-// The type of a number literal: an int within the int range (beside a decimal it counts as
-// decimal(its digits, 0)); any other number without a point is decimal(its digits, 0); with a
-// point, decimal of its digits and decimals (12.345 is decimal(5,3)); with an exponent, float.
-NumType numTypeOfLiteral(const QString &num)
-{
-    NumType t;
-    if (num.contains(u'e') || num.contains(u'E')) {
-        t.kind = NumType::Float;
-        return t;
-    }
-    const qsizetype dot = num.indexOf(u'.');
-    QStringView whole = QStringView(num).left(dot < 0 ? num.size() : dot);
-    while (!whole.isEmpty() && whole.front() == u'0')
-        whole = whole.sliced(1);
-    const int scale = dot < 0 ? 0 : int(num.size() - dot - 1);
-    const int precision = std::max<int>(int(whole.size()) + scale, 1);
-    if (precision > 38)
-        return t;
-    if (dot < 0) {
-        bool ok = false;
-        const qint64 v = num.toLongLong(&ok);
-        if (ok && v <= INT32_MAX) {
-            t = intType(3);
-            t.p = precision;
-            t.known = true;
-            t.value = v;
-            return t;
-        }
-    }
-    t.kind = NumType::Decimal;
-    t.p = precision;
-    t.s = scale;
-    return t;
-}
-
-// The server's type of a op b, from its table of precision and scale: the type of higher
-// precedence (float, decimal, money, smallmoney, bigint, int, smallint, tinyint); for a
-// decimal, each side counts as a decimal (an int as decimal(10,0), money as decimal(19,4))
-// and
-//   a + b, a - b: scale max(s1, s2), precision max(s1, s2) + max(p1 - s1, p2 - s2) + 1
-//   a * b:        precision p1 + p2 + 1, scale s1 + s2
-//   a / b:        scale max(6, s1 + p2 + 1), precision p1 - s1 + s2 + that scale
-//   a % b:        scale max(s1, s2), precision min(p1 - s1, p2 - s2) + max(s1, s2)
-// A precision past 38 is cut to 38, the scale reduced by as much but not below 6 (nor
-// below itself if smaller).
-NumType arithmeticType(const NumType &a, const NumType &b, char op)
-{
-    NumType r;
-    if (a.kind == NumType::None || b.kind == NumType::None)
-        return r;
-    if (a.kind == NumType::Float || b.kind == NumType::Float) {
-        r.kind = NumType::Float;
-        return r;
-    }
-    if (a.kind == NumType::Decimal || b.kind == NumType::Decimal) {
-        const int p1 = a.p, s1 = a.s, p2 = b.p, s2 = b.s;
-        int p = 0, s = 0;
-        switch (op) {
-        case '+':
-        case '-':
-            s = std::max(s1, s2);
-            p = s + std::max(p1 - s1, p2 - s2) + 1;
-            break;
-        case '*':
-            p = p1 + p2 + 1;
-            s = s1 + s2;
-            break;
-        case '/':
-            s = std::max(6, s1 + p2 + 1);
-            p = p1 - s1 + s2 + s;
-            break;
-        default:
-            s = std::max(s1, s2);
-            p = std::max(std::min(p1 - s1, p2 - s2) + s, 1);
-            break;
-        }
-        if (p > 38) {
-            s = std::max(std::min(s, 6), s - (p - 38));
-            p = 38;
-        }
-        r.kind = NumType::Decimal;
-        r.p = p;
-        r.s = s;
-        return r;
-    }
-    if (a.kind == NumType::Money || b.kind == NumType::Money) {
-        r.kind = NumType::Money;
-        r.rank = std::max(a.kind == NumType::Money ? a.rank : 0, b.kind == NumType::Money ? b.rank : 0);
-        r.p = r.rank == 2 ? 19 : 10;
-        r.s = 4;
-        return r;
-    }
-    return intType(std::max(a.rank, b.rank));
 }
 
 struct TypeSpec
@@ -1279,6 +1076,7 @@ private:
 
     void checkGrouping(const Seq &s, size_t listStart, size_t listEnd);
     void arithmeticRules(Seq &s);
+    class ArithmeticRun;
     void typedArithmetic(Seq &s);
     void caseResults(Seq &kids) const;
     void textCollation(Seq &s) const;
@@ -1683,7 +1481,7 @@ private:
     QString nodeType(const Node &n) const
     {
         if (n.kind == Node::Num)
-            return numTypeOfLiteral(n.text).text();
+            return numberLiteralType(n.text).text();
         // (x) has the type of x.
         if (n.isParen() && n.kids.size() == 1)
             return nodeType(n.kids[0]);
@@ -1706,12 +1504,12 @@ private:
                  t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, value, style,
                  from.isEmpty() ? QStringLiteral("NULL") : quoteStr(from));
     }
-    static QString convertCall(const ParsedType &t, const QString &value, const QString &style, const QString &from)
+    static QString convertCall(const SqlType &t, const QString &value, const QString &style, const QString &from)
     {
         TypeSpec spec;
         spec.name = t.name;
-        spec.len = t.max ? QStringLiteral("MAX") : t.len >= 0 ? QString::number(t.len) : QString();
-        spec.scale = t.scale >= 0 ? QString::number(t.scale) : QString();
+        spec.len = t.max ? QStringLiteral("MAX") : t.length >= 0 ? QString::number(t.length) : QString();
+        spec.scale = t.kind == SqlType::Decimal ? QString::number(t.scale) : QString();
         return convertCall(spec, value, style, from);
     }
     // The type a CAST declares: a text type without a length is 30 long.
@@ -2008,6 +1806,56 @@ void Rewriter::arithmeticRules(Seq &s)
     }
 }
 
+// One run of arithmetic: operands (each after any signs) joined by binary operators, read as
+// the server reads it (* / % before + -, each left to right) into a tree of terms, children
+// before parents; typed where its operands' types are known, and written back as nodes.
+class Rewriter::ArithmeticRun
+{
+public:
+    // The operator a node is ('+', '-', '*', '/', '%'), or 0.
+    static char op(const Node &n);
+    static bool isOperand(const Node &n);
+    static bool isSign(const Node &n);
+    // The end of the run that starts at s[from].
+    static size_t end(const Seq &s, size_t from);
+    // Whether s[from, end) has a binary operator.
+    static bool binary(const Seq &s, size_t from, size_t end);
+
+    // The run s[from, end) as a tree; its nodes are taken over by emit.
+    ArithmeticRun(Seq &s, size_t from, size_t end);
+    // Each part whose operands' types are known gets the server's type and its SQLite text.
+    void type(const Rewriter &rw);
+    // The run into out: each typed part as one node, the rest as it was written.
+    void emit(Seq &out);
+
+private:
+    struct Term
+    {
+        char op = 0;        // 0: an operand; 'u' / 'p': unary minus / plus; else the operator
+        int a = -1, b = -1;
+        size_t at = 0;      // the node of an operand or operator, from the run's start
+        SqlType type;       // Unknown: not typed
+        bool known = false; // an int whose value the statement tells (literals and their arithmetic)
+        qint64 value = 0;
+        bool nonZeroLiteral = false;
+        // Where typed, the SQLite text is pre, a's text, mid, b's text, post: written out only
+        // for the part that stands alone (render), so that a long chain costs its length.
+        QString pre, mid, post;
+    };
+
+    int push(Term &&x);
+    int unary();
+    int chain(bool multiplicative);
+    void typeOperator(Term &x, const QString &statement);
+    QString render(int root) const;
+    void emitPart(Seq &out, int index);
+
+    Seq &m_s;
+    size_t m_from, m_end, m_next;
+    std::vector<Term> m_terms;
+    int m_root = -1;
+};
+
 // Rules of arithmetic whose operands' types the statement tells (columns, CASTs, number
 // literals, aggregates of a column, and arithmetic of these however nested): the result has
 // the server's type (arithmeticType) and the value the server gives it:
@@ -2027,255 +1875,290 @@ void Rewriter::arithmeticRules(Seq &s)
 // follow (vir_div0, vir_add, vir_sub).
 void Rewriter::typedArithmetic(Seq &s)
 {
-    const auto arithmeticOp = [](const Node &n) {
-        if (n.kind != Node::Op || n.text.size() != 1)
-            return char(0);
-        const char16_t c = n.text[0].unicode();
-        return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' ? char(c) : char(0);
-    };
-    bool any = false;
-    for (const Node &n : s)
-        any = any || arithmeticOp(n);
-    if (!any)
+    using Run = ArithmeticRun;
+    if (std::none_of(s.begin(), s.end(), [](const Node &n) { return Run::op(n) != 0; }))
         return;
-    const auto operand = [](const Node &n) {
-        return n.kind == Node::Raw || n.kind == Node::Num || n.kind == Node::Str || n.kind == Node::Group
-               || n.kind == Node::Name || n.isWord("NULL");
-    };
-    const auto isSign = [](const Node &n) { return n.isOp("-") || n.isOp("+"); };
     const auto bitwise = [](const Node &n) {
         return n.kind == Node::Op && (n.text == QLatin1String("&") || n.text == QLatin1String("|")
                                       || n.text == QLatin1String("^") || n.text == QLatin1String("~"));
-    };
-    // One run: operands (each after any signs) joined by binary operators; [from, end) in s.
-    const auto runEnd = [&](size_t from) {
-        size_t j = from, end = from;
-        for (;;) {
-            while (j < s.size() && isSign(s[j]))
-                ++j;
-            if (j >= s.size() || !operand(s[j]))
-                return end;
-            end = ++j;
-            if (j + 1 < s.size() && arithmeticOp(s[j]))
-                ++j;
-            else
-                return end;
-        }
-    };
-
-    struct Term
-    {
-        char op = 0;        // 0: an operand; 'u' / 'p': unary minus / plus; else the operator
-        int a = -1, b = -1;
-        size_t at = 0;      // the node of an operand or operator, from the run's start
-        NumType type;
-        // Where typed, the SQLite text is pre, a's text, mid, b's text, post: written out only
-        // for the part that stands alone (render), so that a long chain costs its length.
-        QString pre, mid, post;
-        bool nonZeroLiteral = false;
-    };
-    const auto render = [](const std::vector<Term> &t, int root) {
-        QString text;
-        std::vector<std::pair<int, int>> todo{{root, 0}};   // term, and how much of it is written
-        while (!todo.empty()) {
-            const auto [at, stage] = todo.back();
-            const Term &x = t[size_t(at)];
-            todo.back().second = stage + 1;
-            if (stage == 0) {
-                text += x.pre;
-                if (x.a >= 0)
-                    todo.push_back({x.a, 0});
-            } else if (stage == 1) {
-                text += x.mid;
-                if (x.b >= 0)
-                    todo.push_back({x.b, 0});
-            } else {
-                text += x.post;
-                todo.pop_back();
-            }
-        }
-        return text;
     };
     Seq out;
     out.reserve(s.size());
     size_t k = 0;
     while (k < s.size()) {
-        const bool unaryStart = isSign(s[k]) && (out.empty() || !operand(out.back()));
-        if (!operand(s[k]) && !unaryStart) {
+        const bool unaryStart = Run::isSign(s[k]) && (out.empty() || !Run::isOperand(out.back()));
+        if (!Run::isOperand(s[k]) && !unaryStart) {
             out.push_back(std::move(s[k++]));
             continue;
         }
-        const size_t end = runEnd(k);
-        bool binary = false;
-        for (size_t j = k + 1; j + 1 < end && !binary; ++j)
-            binary = arithmeticOp(s[j]) && operand(s[j - 1]);
-        if (end <= k || !binary || (!out.empty() && bitwise(out.back())) || (end < s.size() && bitwise(s[end]))) {
+        const size_t end = Run::end(s, k);
+        if (end <= k || !Run::binary(s, k, end) || (!out.empty() && bitwise(out.back())) || (end < s.size() && bitwise(s[end]))) {
             const size_t stop = std::max(end, k + 1);
             for (; k < stop; ++k)
                 out.push_back(std::move(s[k]));
             continue;
         }
-        // The run as a tree: * / % before + -, each left to right; children before parents.
-        std::vector<Term> t;
-        size_t i = k;
-        const auto push = [&t](Term &&x) {
-            t.push_back(std::move(x));
-            return int(t.size()) - 1;
-        };
-        // An operand after its signs, each sign a term over what follows it (no recursion:
-        // a statement may hold any number of signs).
-        const std::function<int()> unary = [&]() {
-            const size_t signs = i;
-            while (isSign(s[i]))
-                ++i;
-            Term operand;
-            operand.at = i++ - k;
-            int inner = push(std::move(operand));
-            for (size_t j = i - 1; j-- > signs;) {
-                Term x;
-                x.op = s[j].isOp("-") ? 'u' : 'p';
-                x.at = j - k;
-                x.a = inner;
-                inner = push(std::move(x));
-            }
-            return inner;
-        };
-        const auto chain = [&](const std::function<int()> &next, bool multiplicative) {
-            int left = next();
-            while (i < end) {
-                const char op = arithmeticOp(s[i]);
-                if ((op == '*' || op == '/' || op == '%') != multiplicative)
-                    break;
-                Term x;
-                x.op = op;
-                x.at = i++ - k;
-                x.a = left;
-                x.b = next();
-                left = push(std::move(x));
-            }
-            return left;
-        };
-        const std::function<int()> product = [&]() { return chain(unary, true); };
-        const int root = chain(product, false);
-
-        for (Term &x : t) {
-            if (x.op == 0) {
-                const Node &n = s[k + x.at];
-                x.type = n.kind == Node::Num ? numTypeOfLiteral(n.text) : numTypeOf(nodeType(n));
-                x.pre = renderNode(n);
-                x.nonZeroLiteral = n.kind == Node::Num && n.text.toDouble() != 0.0;
-                continue;
-            }
-            const Term &a = t[size_t(x.a)];
-            if (x.op == 'u' || x.op == 'p') {
-                x.type = a.type;
-                x.nonZeroLiteral = a.nonZeroLiteral;
-                if (x.op == 'u') {
-                    x.type.value = -x.type.value;
-                    x.pre = QStringLiteral("-(");
-                    x.post = QStringLiteral(")");
-                }
-                continue;
-            }
-            const Term &b = t[size_t(x.b)];
-            NumType r = arithmeticType(a.type, b.type, x.op);
-            if (r.kind == NumType::Float && x.op == '%')
-                r = NumType();
-            x.type = r;
-            const QString op = QString(QChar(char16_t(x.op)));
-            // a op b, the divisor of / and % through vir_div0 unless a number other than 0.
-            const auto plain = [&x, &b, &op]() {
-                x.pre = QStringLiteral("(");
-                x.mid = u' ' + op + u' ';
-                x.post = QStringLiteral(")");
-                if ((x.op == '/' || x.op == '%') && !b.nonZeroLiteral) {
-                    x.mid += QLatin1String("vir_div0(");
-                    x.post.prepend(u')');
-                }
-            };
-            switch (r.kind) {
-            case NumType::None:
-                break;
-            case NumType::Float:
-                plain();
-                break;
-            case NumType::Int:
-                if (x.op == '/' || x.op == '%') {
-                    plain();
-                    if (a.type.known && b.type.known && b.type.value != 0) {
-                        x.type.known = true;
-                        x.type.value = x.op == '/' ? a.type.value / b.type.value : a.type.value % b.type.value;
-                    }
-                } else if (a.type.known && b.type.known) {
-                    // Two literals: the server stops on reading them.
-                    qint64 v = 0;
-                    const bool over = x.op == '+' ? qAddOverflow(a.type.value, b.type.value, &v)
-                                      : x.op == '-' ? qSubOverflow(a.type.value, b.type.value, &v)
-                                                    : qMulOverflow(a.type.value, b.type.value, &v);
-                    if (over || v < INT32_MIN || v > INT32_MAX)
-                        serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."), m_stmt);
-                    x.type.known = true;
-                    x.type.value = v;
-                    plain();
-                } else {
-                    x.pre = QStringLiteral("vir_int(");
-                    x.mid = u' ' + op + u' ';
-                    x.post = QStringLiteral(", %1)").arg(r.rank);
-                }
-                break;
-            case NumType::Money:
-            case NumType::Decimal: {
-                const int money = r.kind == NumType::Money ? r.rank : 0;
-                if (x.op == '/' || x.op == '%') {
-                    x.pre = QStringLiteral("vir_quot(");
-                    x.mid = QStringLiteral(", ");
-                    x.post = QStringLiteral(", %1, %2, %3, %4)").arg(r.p).arg(r.s).arg(x.op == '%' ? 2 : money ? 0 : 1).arg(money);
-                } else {
-                    x.pre = QStringLiteral("vir_num(");
-                    x.mid = u' ' + op + u' ';
-                    x.post = QStringLiteral(", %1, %2, %3)").arg(r.p).arg(r.s).arg(money);
-                }
-                break;
-            }
-            }
-        }
-        // Typed parts become one node each; the rest stays as it was written. Down the left
-        // side without recursion (a chain may be as long as the statement); a right side is
-        // one term of the chain, at most a product of signed operands.
-        const std::function<void(int)> emit = [&](int index) {
-            std::vector<int> spine;   // what is written around the part that stands alone
-            int at = index;
-            for (;;) {
-                const Term &x = t[size_t(at)];
-                const bool signOfOperand = (x.op == 'u' || x.op == 'p') && t[size_t(x.a)].op == 0;
-                if (x.op == 0 || (!signOfOperand && x.type.kind != NumType::None))
-                    break;
-                spine.push_back(at);
-                at = x.a;
-            }
-            for (const int j : spine)
-                if (t[size_t(j)].op == 'u' || t[size_t(j)].op == 'p')
-                    out.push_back(std::move(s[k + t[size_t(j)].at]));
-            const Term &whole = t[size_t(at)];
-            if (whole.op == 0) {
-                out.push_back(std::move(s[k + whole.at]));
-            } else {
-                Node n = Node::raw(render(t, at));
-                n.sqlType = whole.type.text();
-                out.push_back(std::move(n));
-            }
-            for (auto j = spine.rbegin(); j != spine.rend(); ++j) {
-                const Term &x = t[size_t(*j)];
-                if (x.op == 'u' || x.op == 'p')
-                    continue;
-                out.push_back(std::move(s[k + x.at]));
-                emit(x.b);
-            }
-        };
-        emit(root);
+        Run run(s, k, end);
+        run.type(*this);
+        run.emit(out);
         k = end;
     }
     s = std::move(out);
+}
+
+char Rewriter::ArithmeticRun::op(const Node &n)
+{
+    if (n.kind != Node::Op || n.text.size() != 1)
+        return char(0);
+    const char16_t c = n.text[0].unicode();
+    return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' ? char(c) : char(0);
+}
+
+bool Rewriter::ArithmeticRun::isOperand(const Node &n)
+{
+    return n.kind == Node::Raw || n.kind == Node::Num || n.kind == Node::Str || n.kind == Node::Group || n.kind == Node::Name
+           || n.isWord("NULL");
+}
+
+bool Rewriter::ArithmeticRun::isSign(const Node &n)
+{
+    return n.isOp("-") || n.isOp("+");
+}
+
+size_t Rewriter::ArithmeticRun::end(const Seq &s, size_t from)
+{
+    size_t j = from, end = from;
+    for (;;) {
+        while (j < s.size() && isSign(s[j]))
+            ++j;
+        if (j >= s.size() || !isOperand(s[j]))
+            return end;
+        end = ++j;
+        if (j + 1 < s.size() && op(s[j]))
+            ++j;
+        else
+            return end;
+    }
+}
+
+bool Rewriter::ArithmeticRun::binary(const Seq &s, size_t from, size_t end)
+{
+    for (size_t j = from + 1; j + 1 < end; ++j)
+        if (op(s[j]) && isOperand(s[j - 1]))
+            return true;
+    return false;
+}
+
+Rewriter::ArithmeticRun::ArithmeticRun(Seq &s, size_t from, size_t end) : m_s(s), m_from(from), m_end(end), m_next(from)
+{
+    m_root = chain(false);
+}
+
+int Rewriter::ArithmeticRun::push(Term &&x)
+{
+    m_terms.push_back(std::move(x));
+    return int(m_terms.size()) - 1;
+}
+
+// An operand after its signs, each sign a term over what follows it (no recursion: a statement
+// may hold any number of signs).
+int Rewriter::ArithmeticRun::unary()
+{
+    const size_t signs = m_next;
+    while (isSign(m_s[m_next]))
+        ++m_next;
+    Term operand;
+    operand.at = m_next++ - m_from;
+    int inner = push(std::move(operand));
+    for (size_t j = m_next - 1; j-- > signs;) {
+        Term x;
+        x.op = m_s[j].isOp("-") ? 'u' : 'p';
+        x.at = j - m_from;
+        x.a = inner;
+        inner = push(std::move(x));
+    }
+    return inner;
+}
+
+// Operators of one level, left to right: * / % over signed operands, + - over those.
+int Rewriter::ArithmeticRun::chain(bool multiplicative)
+{
+    int left = multiplicative ? unary() : chain(true);
+    while (m_next < m_end) {
+        const char o = op(m_s[m_next]);
+        if ((o == '*' || o == '/' || o == '%') != multiplicative)
+            break;
+        Term x;
+        x.op = o;
+        x.at = m_next++ - m_from;
+        x.a = left;
+        x.b = multiplicative ? unary() : chain(true);
+        left = push(std::move(x));
+    }
+    return left;
+}
+
+void Rewriter::ArithmeticRun::type(const Rewriter &rw)
+{
+    for (Term &x : m_terms) {
+        if (x.op == 0) {
+            const Node &n = m_s[m_from + x.at];
+            x.type = n.kind == Node::Num ? numberLiteralType(n.text) : sqlType(rw.nodeType(n));
+            x.known = n.kind == Node::Num && x.type.kind == SqlType::Int;
+            x.value = x.known ? n.text.toLongLong() : 0;
+            x.pre = renderNode(n);
+            x.nonZeroLiteral = n.kind == Node::Num && n.text.toDouble() != 0.0;
+            continue;
+        }
+        const Term &a = m_terms[size_t(x.a)];
+        if (x.op == 'u' || x.op == 'p') {
+            x.type = a.type;
+            x.known = a.known;
+            x.value = x.op == 'u' ? -a.value : a.value;
+            x.nonZeroLiteral = a.nonZeroLiteral;
+            if (x.op == 'u') {
+                x.pre = QStringLiteral("-(");
+                x.post = QStringLiteral(")");
+            }
+            continue;
+        }
+        typeOperator(x, rw.m_stmt);
+    }
+}
+
+// a op b where both types are known: the server's type, and the SQLite text that gives its value.
+void Rewriter::ArithmeticRun::typeOperator(Term &x, const QString &statement)
+{
+    const Term &a = m_terms[size_t(x.a)];
+    const Term &b = m_terms[size_t(x.b)];
+    x.type = arithmeticType(a.type, b.type, x.op);
+    if (x.type.kind == SqlType::Float && x.op == '%')
+        x.type = SqlType();
+    const QString op = QString(QChar(char16_t(x.op)));
+    // a op b, the divisor of / and % through vir_div0 unless a number other than 0.
+    const auto plain = [&x, &b, &op]() {
+        x.pre = QStringLiteral("(");
+        x.mid = u' ' + op + u' ';
+        x.post = QStringLiteral(")");
+        if ((x.op == '/' || x.op == '%') && !b.nonZeroLiteral) {
+            x.mid += QLatin1String("vir_div0(");
+            x.post.prepend(u')');
+        }
+    };
+    switch (x.type.kind) {
+    case SqlType::Float:
+        plain();
+        break;
+    case SqlType::Int:
+        if (x.op == '/' || x.op == '%') {
+            plain();
+            if (a.known && b.known && b.value != 0) {
+                x.known = true;
+                x.value = x.op == '/' ? a.value / b.value : a.value % b.value;
+            }
+        } else if (a.known && b.known) {
+            // Two literals: the server stops on reading them.
+            qint64 v = 0;
+            const bool over = x.op == '+' ? qAddOverflow(a.value, b.value, &v)
+                              : x.op == '-' ? qSubOverflow(a.value, b.value, &v)
+                                            : qMulOverflow(a.value, b.value, &v);
+            if (over || !intRange(3).holds(v))
+                serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."), statement);
+            x.known = true;
+            x.value = v;
+            plain();
+        } else {
+            x.pre = QStringLiteral("vir_int(");
+            x.mid = u' ' + op + u' ';
+            x.post = QStringLiteral(", %1)").arg(x.type.rank);
+        }
+        break;
+    case SqlType::Money:
+    case SqlType::Decimal: {
+        const int money = x.type.kind == SqlType::Money ? x.type.rank : 0;
+        if (x.op == '/' || x.op == '%') {
+            x.pre = QStringLiteral("vir_quot(");
+            x.mid = QStringLiteral(", ");
+            x.post = QStringLiteral(", %1, %2, %3, %4)")
+                         .arg(x.type.precision)
+                         .arg(x.type.scale)
+                         .arg(x.op == '%' ? 2 : money ? 0 : 1)
+                         .arg(money);
+        } else {
+            x.pre = QStringLiteral("vir_num(");
+            x.mid = u' ' + op + u' ';
+            x.post = QStringLiteral(", %1, %2, %3)").arg(x.type.precision).arg(x.type.scale).arg(money);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The SQLite text of a typed part: each term's pre, a's text, mid, b's text and post.
+QString Rewriter::ArithmeticRun::render(int root) const
+{
+    QString text;
+    std::vector<std::pair<int, int>> todo{{root, 0}};   // term, and how much of it is written
+    while (!todo.empty()) {
+        const auto [at, stage] = todo.back();
+        const Term &x = m_terms[size_t(at)];
+        todo.back().second = stage + 1;
+        if (stage == 0) {
+            text += x.pre;
+            if (x.a >= 0)
+                todo.push_back({x.a, 0});
+        } else if (stage == 1) {
+            text += x.mid;
+            if (x.b >= 0)
+                todo.push_back({x.b, 0});
+        } else {
+            text += x.post;
+            todo.pop_back();
+        }
+    }
+    return text;
+}
+
+void Rewriter::ArithmeticRun::emit(Seq &out)
+{
+    emitPart(out, m_root);
+}
+
+// Typed parts become one node each; the rest stays as it was written. Down the left side
+// without recursion (a chain may be as long as the statement); a right side is one term of
+// the chain, at most a product of signed operands.
+void Rewriter::ArithmeticRun::emitPart(Seq &out, int index)
+{
+    std::vector<int> spine;   // what is written around the part that stands alone
+    int at = index;
+    for (;;) {
+        const Term &x = m_terms[size_t(at)];
+        const bool signOfOperand = (x.op == 'u' || x.op == 'p') && m_terms[size_t(x.a)].op == 0;
+        if (x.op == 0 || (!signOfOperand && x.type.kind != SqlType::Unknown))
+            break;
+        spine.push_back(at);
+        at = x.a;
+    }
+    for (const int j : spine)
+        if (m_terms[size_t(j)].op == 'u' || m_terms[size_t(j)].op == 'p')
+            out.push_back(std::move(m_s[m_from + m_terms[size_t(j)].at]));
+    const Term &whole = m_terms[size_t(at)];
+    if (whole.op == 0) {
+        out.push_back(std::move(m_s[m_from + whole.at]));
+    } else {
+        Node n = Node::raw(render(at));
+        n.sqlType = whole.type.text();
+        out.push_back(std::move(n));
+    }
+    for (auto j = spine.rbegin(); j != spine.rend(); ++j) {
+        const Term &x = m_terms[size_t(*j)];
+        if (x.op == 'u' || x.op == 'p')
+            continue;
+        out.push_back(std::move(m_s[m_from + x.at]));
+        emitPart(out, x.b);
+    }
 }
 
 // Rule: the results of a CASE take the highest type among them: a text literal beside a
@@ -2409,7 +2292,7 @@ void Rewriter::foldPlus(Seq &s)
             if (ops[t - 1] != QLatin1String("+"))
                 continue;
             for (const auto &[text, other] : {std::pair(&terms[t - 1], &terms[t]), std::pair(&terms[t], &terms[t - 1])})
-                if (text->size() == 1 && (*text)[0].kind == Node::Str && parseType(exprType(*other)).name.startsWith(QLatin1String("DATE"))
+                if (text->size() == 1 && (*text)[0].kind == Node::Str && sqlType(exprType(*other)).name.startsWith(QLatin1String("DATE"))
                     && !readsAsDate((*text)[0].text))
                     serverError(241, QStringLiteral("Conversion failed when converting date and/or time from character string."), m_stmt);
         }
@@ -2439,7 +2322,7 @@ void Rewriter::foldPlus(Seq &s)
                 return false;
             bool ok = false;
             v = term.back().text.toLongLong(&ok);
-            if (!ok || v > INT32_MAX)
+            if (!ok || !intRange(3).holds(v))
                 return false;
             v = negated ? -v : v;
             return true;
@@ -2449,7 +2332,7 @@ void Rewriter::foldPlus(Seq &s)
             if (!intLiteral(a, x) || !intLiteral(b, y))
                 return;
             const qint64 r = minus ? x - y : x + y;
-            if (r > INT32_MAX || r < INT32_MIN)
+            if (!intRange(3).holds(r))
                 serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."), m_stmt);
         };
         QString acc = renderSeq(terms[0]);
@@ -2648,7 +2531,7 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         // char(1) column and '' give ' ' and a longer text is cut. (Dates are left out: b
         // stays as written.)
         const QString type = exprType(first);
-        const ParsedType pt = parseType(type);
+        const SqlType pt = sqlType(type);
         const bool convert = !type.isEmpty() && !isIdentityType(type)
                              && (isTextType(type) || isNumberType(type) || pt.name == QLatin1String("BIT"));
         const QString second = convert ? convertCall(pt, b, QStringLiteral("NULL"), QString()) : b;
@@ -2781,12 +2664,12 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
             // SUM of tinyint and smallint is an int, of decimal(p, s) a decimal(38, s). Rule: a
             // SUM of an int type past its range is error 8115 (sum(x, rank), SqliteFunctions.cpp).
             if (lname == QLatin1String("sum")) {
-                const NumType t = numTypeOf(nodeType(a[0]));
-                if (t.kind == NumType::Int) {
+                const SqlType t = sqlType(nodeType(a[0]));
+                if (t.kind == SqlType::Int) {
                     n.sqlType = t.rank < 3 ? QStringLiteral("INT") : t.text();
                     n.text = QStringLiteral("sum(%1, %2)").arg(renderNode(a[0])).arg(t.rank);
-                } else if (t.kind == NumType::Decimal) {
-                    n.sqlType = QStringLiteral("DECIMAL(38,%1)").arg(t.s);
+                } else if (t.kind == SqlType::Decimal) {
+                    n.sqlType = SqlType::decimal(38, t.scale).text();
                 }
             }
         }
@@ -2887,13 +2770,13 @@ void Rewriter::widestUnionTypes()
         int widest = 0;
         bool text = true, max = false;
         for (const QStringList &member : m_memberTypes) {
-            const ParsedType t = c < size_t(member.size()) ? parseType(member[qsizetype(c)]) : ParsedType();
-            if (!isTextType(t.name) || (t.len < 0 && !t.max)) {
+            const SqlType t = c < size_t(member.size()) ? sqlType(member[qsizetype(c)]) : SqlType();
+            if (!t.isText() || (t.length < 0 && !t.max)) {
                 text = false;
                 break;
             }
             max = max || t.max;
-            widest = std::max(widest, t.len);
+            widest = std::max(widest, t.length);
         }
         out << (text ? (max ? QStringLiteral("VARCHAR(MAX)") : QStringLiteral("VARCHAR(%1)").arg(widest)) : QString());
     }
@@ -4161,84 +4044,5 @@ Rewritten rewriteStatement(const QString &statement, const RewriteContext &conte
     return out;
 }
 } // namespace
-
-// ======================================================================= types
-
-bool isKnownSqlServerType(const QString &typeName)
-{
-    static const QSet<QString> known = {
-        QStringLiteral("INT"), QStringLiteral("INTEGER"), QStringLiteral("TINYINT"), QStringLiteral("SMALLINT"),
-        QStringLiteral("BIGINT"), QStringLiteral("BIT"), QStringLiteral("VARCHAR"), QStringLiteral("CHAR"),
-        QStringLiteral("NVARCHAR"), QStringLiteral("NCHAR"), QStringLiteral("TEXT"), QStringLiteral("NTEXT"),
-        QStringLiteral("DATETIME"), QStringLiteral("DATETIME2"), QStringLiteral("SMALLDATETIME"), QStringLiteral("DATE"),
-        QStringLiteral("MONEY"), QStringLiteral("SMALLMONEY"), QStringLiteral("DECIMAL"), QStringLiteral("NUMERIC"),
-        QStringLiteral("FLOAT"), QStringLiteral("REAL"), QStringLiteral("UNIQUEIDENTIFIER"), QStringLiteral("VARBINARY"),
-        QStringLiteral("IMAGE")};
-    return known.contains(typeName.toUpper());
-}
-
-bool isTextType(const QString &declaredType)
-{
-    const QString n = parseType(declaredType).name;
-    return n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR") || n == QLatin1String("NVARCHAR")
-           || n == QLatin1String("NCHAR") || n == QLatin1String("TEXT") || n == QLatin1String("NTEXT")
-           || n == QLatin1String("UNIQUEIDENTIFIER");
-}
-
-QString sqlServerTypeName(const QString &declaredType)
-{
-    const ParsedType t = parseType(declaredType);
-    if (t.name == QLatin1String("INTEGER"))
-        return QStringLiteral("int");
-    return t.name.toLower();
-}
-
-int sqlServerCharacterLength(const QString &declaredType)
-{
-    const ParsedType t = parseType(declaredType);
-    if (!isTextType(declaredType))
-        return -1;
-    if (t.max || t.name == QLatin1String("TEXT") || t.name == QLatin1String("NTEXT"))
-        return t.max ? -1 : 2147483647;
-    if (t.name == QLatin1String("UNIQUEIDENTIFIER"))
-        return -1;
-    return t.len < 0 ? 1 : t.len;
-}
-
-int sqlServerColumnLength(const QString &declaredType)
-{
-    const ParsedType t = parseType(declaredType);
-    const QString &n = t.name;
-    // A length past the server's largest (8,000 bytes) is no fixed length: it reads as MAX.
-    if (n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR"))
-        return t.max || t.len > 8000 ? -1 : (t.len < 0 ? 1 : t.len);
-    if (n == QLatin1String("NVARCHAR") || n == QLatin1String("NCHAR"))
-        return t.max || t.len > 4000 ? -1 : 2 * (t.len < 0 ? 1 : t.len);
-    if (n == QLatin1String("TEXT") || n == QLatin1String("NTEXT") || n == QLatin1String("IMAGE"))
-        return 16;
-    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLDATETIME")
-        || n == QLatin1String("REAL") || n == QLatin1String("SMALLMONEY"))
-        return 4;
-    if (n == QLatin1String("TINYINT") || n == QLatin1String("BIT"))
-        return 1;
-    if (n == QLatin1String("SMALLINT"))
-        return 2;
-    if (n == QLatin1String("BIGINT") || n == QLatin1String("DATETIME") || n == QLatin1String("MONEY")
-        || n == QLatin1String("FLOAT"))
-        return 8;
-    if (n == QLatin1String("DATE"))
-        return 3;
-    if (n == QLatin1String("DATETIME2"))
-        return t.len >= 0 && t.len <= 2 ? 6 : (t.len >= 0 && t.len <= 4 ? 7 : 8);
-    if (n == QLatin1String("UNIQUEIDENTIFIER"))
-        return 16;
-    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC")) {
-        const int p = t.len < 0 ? 18 : t.len;
-        return p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17;
-    }
-    if (n == QLatin1String("VARBINARY"))
-        return t.max || t.len > 8000 ? -1 : (t.len < 0 ? 1 : t.len);
-    return -1;
-}
 
 } // namespace sql

@@ -5,6 +5,8 @@
 // that applies it (TsqlRewriter.cpp). A construct it does not know throws
 // sql::Error quoting that construct.
 
+#include "SqlTypes.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -73,13 +75,5 @@ inline constexpr const char *kMasterSchema = "master";
 QStringList splitBatch(const QString &batch);
 
 Rewritten rewriteTsql(const QString &statement, const RewriteContext &context);
-
-// SQL Server column type text for a declared SQLite column type, and its
-// COL_LENGTH / INFORMATION_SCHEMA answers.
-QString sqlServerTypeName(const QString &declaredType);
-int sqlServerColumnLength(const QString &declaredType);      // -1 when not applicable
-int sqlServerCharacterLength(const QString &declaredType);   // -1 when not a text type
-bool isTextType(const QString &declaredType);
-bool isKnownSqlServerType(const QString &typeName);
 
 } // namespace sql
