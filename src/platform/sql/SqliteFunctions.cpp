@@ -573,25 +573,129 @@ void fnDatepart(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ------------------------------------------------------------------ conversions
 
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
+                             1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+                             1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
+
+// How an exact number is brought to fewer decimals.
+enum class Cut { Round, Truncate };   // half away from zero; toward zero
+
 // A value a few dozen units in the last place above a double q: what a double made from a
 // decimal (and a few operations on it) can fall short of the decimal by. A part in 10^12 was
 // too much: a value of twelve digits or more at its scale (60.0024000960 at 10 decimals)
 // moved by it to the next unit. Never more than an eighth: past 2^43 a few dozen units in the
 // last place reach half a unit of q, and a whole amount (4,000,000,000.0000 in money) would
-// round or be cut to the next one.
+// round to the next one.
 inline double nudgedUp(double q)
 {
     return q + std::copysign(std::min(std::fabs(q) * 0x1p-46, 0.125), q);
 }
 
-// d rounded half away from zero to `places` decimals (negative: tens, hundreds, ...), as
-// the server rounds its exact numbers. The nudge keeps a stored 1.005 (a double a hair below
-// it) from rounding down.
-double roundHalfAway(double d, int places, bool truncate = false)
+// The digits of the decimal of `scale` decimals that the double d stands for: d * 10^scale, to
+// the nearest whole number. False where a double no longer tells them (2^53 and past).
+bool decimalUnits(double d, int scale, qint64 &units)
 {
-    const double f = std::pow(10.0, places);
-    const double nudged = nudgedUp(d * f);
-    return (truncate ? std::trunc(nudged) : std::round(nudged)) / f;
+    if (scale < 0 || scale > 38)
+        return false;
+    const double x = d * kPow10[scale];
+    if (!(std::fabs(x) < 0x1p53))
+        return false;
+    units = qint64(std::llround(x));
+    return true;
+}
+
+// d at `places` decimals (negative: tens, hundreds, ...), rounded or cut as the server brings
+// its exact numbers to a scale. Where d is known to be a decimal of `scale` decimals, that
+// decimal's digits are rounded or cut, exactly. Otherwise d is read with a margin for what a
+// double made from a decimal falls short of it by: rounding nudges it up (nudgedUp), so that a
+// stored 1.005 does not round down; cutting allows a few units of the double's last place only,
+// as the nudge would push 9999999999.9999 to the next whole number. Past the digits a double
+// holds there is nothing to round or cut: d stays as it is, rather than moved by the
+// multiplication and division back.
+double atPlaces(double d, int places, Cut how, int scale = -1)
+{
+    if (scale >= 0 && places >= scale)
+        return d;
+    qint64 units = 0;
+    if (scale >= 0 && decimalUnits(d, scale, units)) {
+        const int drop = scale - places;
+        if (drop > 18)
+            return 0.0;   // |units| < 2^53: nothing of it is left, nor rounds up
+        qint64 f = 1;
+        for (int i = 0; i < drop; ++i)
+            f *= 10;
+        qint64 q = units / f;
+        const qint64 rest = units % f;
+        if (how == Cut::Round && 2 * (rest < 0 ? -rest : rest) >= f)
+            q += units < 0 ? -1 : 1;
+        if (q == 0)
+            return 0.0;
+        return places >= 0 ? double(q) / kPow10[std::min(places, 38)] : double(q) * kPow10[std::min(-places, 38)];
+    }
+    const double p = kPow10[std::min(std::abs(places), 38)];
+    const double q = places >= 0 ? d * p : d / p;
+    if (!(std::fabs(q) < 0x1p52))
+        return d;
+    const double r = how == Cut::Round ? std::round(nudgedUp(q)) : std::trunc(q + std::copysign(std::fabs(q) * 0x1p-50, q));
+    if (r == 0)
+        return 0.0;
+    return places >= 0 ? r / p : r * p;
+}
+
+// a / b of decimals of sa and sb decimals, cut toward zero at `scale` decimals: long division
+// on their digits. False where they do not fit in 64 bits (the doubles are divided then).
+bool cutQuotient(double a, int sa, double b, int sb, int scale, double &quotient)
+{
+    qint64 x = 0, y = 0;
+    if (scale > 38 || !decimalUnits(a, sa, x) || !decimalUnits(b, sb, y) || y == 0)
+        return false;
+    // a / b = x / y * 10^(sb - sa); at `scale` decimals, x * 10^(sb - sa + scale) / y.
+    int digits = sb - sa + scale;
+    const bool negative = (x < 0) != (y < 0);
+    quint64 n = quint64(x < 0 ? -x : x), d = quint64(y < 0 ? -y : y);   // both below 2^53
+    for (; digits < 0; ++digits) {
+        if (d > (quint64(1) << 59))
+            return false;
+        d *= 10;
+    }
+    quint64 whole = n / d, rest = n % d;
+    for (; digits > 0; --digits) {
+        if (whole > (quint64(1) << 59))
+            return false;
+        rest *= 10;   // below 2^53 * 10 (d was not made larger when digits are left)
+        whole = whole * 10 + rest / d;
+        rest %= d;
+    }
+    const double v = whole == 0 ? 0.0 : double(whole) / kPow10[scale];
+    quotient = negative ? -v : v;
+    return true;
+}
+
+// a % b of decimals of sa and sb decimals: what is left of a after the whole multiples of b,
+// with a's sign, worked on their digits at the larger scale. False where they do not fit in 64
+// bits.
+bool exactRemainder(double a, int sa, double b, int sb, double &remainder)
+{
+    const int scale = std::max(sa, sb);
+    qint64 x = 0, y = 0;
+    if (!decimalUnits(a, sa, x) || !decimalUnits(b, sb, y) || y == 0)
+        return false;
+    for (int i = sa; i < scale; ++i)
+        if (qMulOverflow(x, qint64(10), &x))
+            return false;
+    for (int i = sb; i < scale; ++i)
+        if (qMulOverflow(y, qint64(10), &y))
+            return false;
+    const qint64 m = x % y;   // C++ keeps the dividend's sign, as the server does
+    remainder = m == 0 ? 0.0 : double(m) / kPow10[scale];
+    return true;
+}
+
+// d rounded half away from zero to `places` decimals (negative: tens, hundreds, ...), as the
+// server rounds its exact numbers, where d's own scale is not known.
+double roundHalfAway(double d, int places)
+{
+    return atPlaces(d, places, Cut::Round);
 }
 
 // The type named by argument i, read once per statement rather than once per row (kept
@@ -797,7 +901,10 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             n = sqlite3_value_int64(v);
             out = !range.holds(n);
         } else {
-            const double whole = roundHalfAway(d, 0, !money);
+            // A float is cut as the binary number it is; a decimal on its own digits.
+            const double whole = money              ? atPlaces(d, 0, Cut::Round, 4)
+                                 : from.kind == SqlType::Float ? std::trunc(d)
+                                                       : atPlaces(d, 0, Cut::Truncate, from.kind == SqlType::Decimal ? from.scale : -1);
             out = !(whole >= double(range.min) && whole <= double(range.max)) || std::fabs(whole) >= 9.2e18;
             n = out ? 0 : static_cast<qint64>(whole);
         }
@@ -984,21 +1091,6 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_value(ctx, v);
 }
 
-// ROUND(x, places[, function]) as the server's: negative places round to tens, hundreds,
-// ...; a function other than 0 truncates instead. An int stays an int.
-void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
-    sqlite3_value *v = argv[0];
-    const double r = roundHalfAway(sqlite3_value_double(v), places, truncate);
-    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER && std::fabs(r) < 9e18)
-        return sqlite3_result_int64(ctx, qint64(r));
-    sqlite3_result_double(ctx, r);
-}
-
 // vir_add(a, b): '+' of SQL Server when the operand types are known only at run time.
 void fnAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -1108,57 +1200,47 @@ void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 // The rewriter knows the server's type of an arithmetic result where it knows its operands'
 // (TsqlRewriter.cpp, typedArithmetic) and hands it to these, once per row.
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
-                             1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
-                             1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
-
-// d at `scale` decimals, rounded half away from zero or truncated (nudged as in
-// roundHalfAway). Past the digits a double holds there is nothing to cut: d stays as it is,
-// rather than moved by the multiplication and division back.
-double atScale(double d, int scale, bool truncate)
+// r as a value of the exact type t: more whole digits than t holds (an int: outside its
+// range) is error 8115; a scale of 0 is an integer.
+void resultExact(sqlite3_context *ctx, double r, const SqlType &t)
 {
-    const double f = kPow10[std::clamp(scale, 0, 38)];
-    const double q = d * f;
-    if (!(std::fabs(q) < 0x1p52))
-        return d;
-    const double nudged = nudgedUp(q);
-    return (truncate ? std::trunc(nudged) : std::round(nudged)) / f;
-}
-
-// The result of an exact number: NULL stays; more whole digits than its type holds is error
-// 8115; a scale of 0 is an integer.
-void resultExact(sqlite3_context *ctx, double r, int precision, int scale, int money)
-{
-    if (money != 0) {
-        const double limit = money == 2 ? 922337203685477.5807 : 214748.3647;
+    const auto overflow = [ctx](const QString &type) {
+        resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type));
+    };
+    if (t.kind == SqlType::Money) {
+        const double limit = t.rank == 2 ? 922337203685477.5807 : 214748.3647;
         if (std::fabs(r) > limit)
-            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
-                                                    .arg(money == 2 ? QLatin1String("money") : QLatin1String("smallmoney")));
-    } else if (!(std::fabs(r) < kPow10[std::clamp(precision - scale, 0, 38)])) {
-        return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type numeric."));
+            return overflow(t.name.toLower());
+    } else if (t.kind == SqlType::Int) {
+        const IntRange &range = intRange(t.rank);
+        if (!(r >= double(range.min) && r <= double(range.max)) || std::fabs(r) >= 9.2e18)
+            return overflow(QLatin1String(range.name));
+        return sqlite3_result_int64(ctx, qint64(r));
+    } else if (!(std::fabs(r) < kPow10[std::clamp(t.precision - t.scale, 0, 38)])) {
+        return overflow(QStringLiteral("numeric"));
     }
-    if (scale == 0 && std::fabs(r) < 9e15)
+    if (t.scale == 0 && std::fabs(r) < 9e15)
         return sqlite3_result_int64(ctx, qint64(r));
     sqlite3_result_double(ctx, r);
 }
 
-// vir_num(x, p, s, money): the sum, difference or product x of exact numbers, as a value of
-// decimal(p, s) (money: 0, 1 smallmoney, 2 money, both of 4 decimals): rounded to s decimals.
-// SQLite would keep every digit of the double.
+// vir_num(x, type): the sum, difference or product x of exact numbers as a value of its type
+// (decimal(p, s), money or smallmoney): rounded to its scale, where SQLite would keep every
+// digit of the double.
 void fnExactNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const int precision = sqlite3_value_int(argv[1]);
-    const int scale = sqlite3_value_int(argv[2]);
-    resultExact(ctx, atScale(sqlite3_value_double(argv[0]), scale, false), precision, scale, sqlite3_value_int(argv[3]));
+    SqlType parsed;
+    const SqlType &t = typeArgument(ctx, argv, 1, parsed);
+    resultExact(ctx, atPlaces(sqlite3_value_double(argv[0]), t.scale, Cut::Round), t);
 }
 
-// vir_quot(a, b, p, s, how, money): a / b (how 0: rounded, 1: truncated, as the server's
-// decimal quotient) or a % b (how 2) of exact numbers, as decimal(p, s) (money as in
-// vir_num). A divisor of 0 is error 8134. The quotient is taken in floating point: money and
-// decimals holding a whole amount are stored as SQLite integers, which '/' would divide as
-// integers.
+// vir_quot(a, b, type of a, type of b, type, op): a / b or a % b of exact numbers, as a value
+// of its type. A decimal quotient is cut at its scale, a money quotient rounded to 4
+// decimals, a remainder exact; both on the operands' digits where they fit in 64 bits. A
+// divisor of 0 is error 8134. Money and decimals holding a whole amount are stored as SQLite
+// integers, which '/' would divide as integers.
 void fnExactQuotient(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
@@ -1167,11 +1249,72 @@ void fnExactQuotient(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (b == 0.0)
         return resultServerError(ctx, 8134, QStringLiteral("Divide by zero error encountered."));
     const double a = sqlite3_value_double(argv[0]);
-    const int precision = sqlite3_value_int(argv[2]);
-    const int scale = sqlite3_value_int(argv[3]);
-    const int how = sqlite3_value_int(argv[4]);
-    const double r = how == 2 ? atScale(std::fmod(a, b), scale, false) : atScale(a / b, scale, how == 1);
-    resultExact(ctx, r, precision, scale, sqlite3_value_int(argv[5]));
+    SqlType parsedA, parsedB, parsed;
+    const SqlType &ta = typeArgument(ctx, argv, 2, parsedA);
+    const SqlType &tb = typeArgument(ctx, argv, 3, parsedB);
+    const SqlType &t = typeArgument(ctx, argv, 4, parsed);
+    double r = 0;
+    if (sqlite3_value_text(argv[5])[0] == '%') {
+        if (!exactRemainder(a, ta.scale, b, tb.scale, r))
+            r = atPlaces(std::fmod(a, b), t.scale, Cut::Round);
+    } else if (t.kind == SqlType::Decimal) {
+        if (!cutQuotient(a, ta.scale, b, tb.scale, t.scale, r))
+            r = atPlaces(a / b, t.scale, Cut::Truncate);
+    } else {
+        r = atPlaces(a / b, t.scale, Cut::Round);
+    }
+    resultExact(ctx, r, t);
+}
+
+// x rounded or cut to `places` (negative: tens, hundreds, ...; others leave an int as it is):
+// false past 64 bits.
+bool roundInteger(qint64 x, int places, Cut how, qint64 &out)
+{
+    out = places >= 0 ? x : 0;
+    if (places >= 0 || -places > 18)
+        return true;
+    qint64 f = 1;
+    for (int i = 0; i < -places; ++i)
+        f *= 10;
+    qint64 q = x / f;
+    const qint64 rest = x % f;
+    if (how == Cut::Round && 2 * (rest < 0 ? -rest : rest) >= f)
+        q += x < 0 ? -1 : 1;
+    return !qMulOverflow(q, f, &out);
+}
+
+// ROUND(x, places[, function[, type of x]]) as the server's: negative places round to tens,
+// hundreds, ...; a function other than 0 truncates instead. Of a known type, x's own digits
+// are rounded or cut and the result keeps ROUND's type (a tinyint or smallint gives an int, a
+// decimal(p, s) stays one, so that 999.5 of a decimal(4,1) rounded to 1000.0 is error 8115).
+// Of an unknown type an int stays an int.
+void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(std::min(argc, 3), argv))
+        return sqlite3_result_null(ctx);
+    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const Cut how = argc > 2 && sqlite3_value_int(argv[2]) != 0 ? Cut::Truncate : Cut::Round;
+    sqlite3_value *v = argv[0];
+    if (argc > 3) {
+        SqlType parsed;
+        const SqlType &t = typeArgument(ctx, argv, 3, parsed);
+        if (t.kind == SqlType::Int && sqlite3_value_type(v) == SQLITE_INTEGER) {
+            const IntRange &range = intRange(roundType(t).rank);
+            qint64 r = 0;
+            if (!roundInteger(sqlite3_value_int64(v), places, how, r) || !range.holds(r))
+                return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                                                        .arg(QLatin1String(range.name)));
+            return sqlite3_result_int64(ctx, r);
+        }
+        if (t.kind == SqlType::Float)
+            return sqlite3_result_double(ctx, atPlaces(sqlite3_value_double(v), places, how));
+        if (t.isExact())
+            return resultExact(ctx, atPlaces(sqlite3_value_double(v), places, how, t.scale), t.kind == SqlType::Int ? roundType(t) : t);
+    }
+    const double r = atPlaces(sqlite3_value_double(v), places, how);
+    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER && std::fabs(r) < 9e18)
+        return sqlite3_result_int64(ctx, qint64(r));
+    sqlite3_result_double(ctx, r);
 }
 
 // vir_int(x, rank): the sum, difference or product x of integers, as a value of its type
@@ -1338,8 +1481,8 @@ void registerStandInFunctions(sqlite3 *db)
         {"vir_typename", 1, fnTypename}, {"vir_charlen", 1, fnCharlen}, {"vir_collen", 1, fnCollen},
         {"vir_numprec", 1, fnNumprec}, {"vir_numscale", 1, fnNumscale}, {"vir_div0", 1, fnDivisor},
         {"vir_tonum", 2, fnToNumber},  {"vir_assign", 2, fnAssign},   {"round", 1, fnRound},
-        {"vir_num", 4, fnExactNumber}, {"vir_quot", 6, fnExactQuotient}, {"vir_int", 2, fnIntResult},
-        {"round", 2, fnRound},         {"round", 3, fnRound},
+        {"vir_num", 2, fnExactNumber}, {"vir_quot", 6, fnExactQuotient}, {"vir_int", 2, fnIntResult},
+        {"round", 2, fnRound},         {"round", 3, fnRound},         {"round", 4, fnRound},
     };
     for (const Fn &f : fns)
         sqlite3_create_function(db, f.name, f.args, det, nullptr, f.fn, nullptr, nullptr);

@@ -1864,10 +1864,13 @@ private:
 //   money, decimal, + - *   -> vir_num: rounded to the result's scale, where binary floating
 //                              point leaves 0.1 * 3 a hair off 0.3 and a product of two
 //                              decimal(38,10) keeps 20 decimals instead of the server's 6;
-//   money, decimal, / %     -> vir_quot: a decimal quotient truncated to its scale (1.0 / 3 is
-//                              0.333333), money rounded to 4 decimals; divided in floating
-//                              point (a whole amount is stored as an integer, which SQLite's
-//                              '/' would divide as one);
+//   money, decimal, / %     -> vir_quot, told the operands' types: a decimal quotient cut at
+//                              its scale (1.0 / 3 is 0.333333, 80000000.00 / 9 is
+//                              8888888.888888), money rounded to 4 decimals, a remainder exact
+//                              (0.3 % 0.1 is 0, where the doubles' remainder is a hair under
+//                              0.1); worked on the operands' digits, not on doubles (a whole
+//                              amount is stored as an integer, which SQLite's '/' would divide
+//                              as one);
 //   int / int               -> as SQLite divides integers (truncated), the divisor through vir_div0;
 //   float                   -> as SQLite computes it.
 // The result carries its type to what is around it (more arithmetic, CAST to text, ISNULL,
@@ -2074,23 +2077,18 @@ void Rewriter::ArithmeticRun::typeOperator(Term &x, const QString &statement)
         }
         break;
     case SqlType::Money:
-    case SqlType::Decimal: {
-        const int money = x.type.kind == SqlType::Money ? x.type.rank : 0;
+    case SqlType::Decimal:
         if (x.op == '/' || x.op == '%') {
             x.pre = QStringLiteral("vir_quot(");
             x.mid = QStringLiteral(", ");
-            x.post = QStringLiteral(", %1, %2, %3, %4)")
-                         .arg(x.type.precision)
-                         .arg(x.type.scale)
-                         .arg(x.op == '%' ? 2 : money ? 0 : 1)
-                         .arg(money);
+            x.post = QStringLiteral(", %1, %2, %3, '%4')")
+                         .arg(quoteStr(a.type.text()), quoteStr(b.type.text()), quoteStr(x.type.text()), op);
         } else {
             x.pre = QStringLiteral("vir_num(");
             x.mid = u' ' + op + u' ';
-            x.post = QStringLiteral(", %1, %2, %3)").arg(x.type.precision).arg(x.type.scale).arg(money);
+            x.post = QStringLiteral(", %1)").arg(quoteStr(x.type.text()));
         }
         break;
-    }
     default:
         break;
     }
@@ -2681,9 +2679,22 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         n.text = lname + u'(' + renderNode(args[0][0]) + u')';
         n.isText = true;
     }
-    // ROUND and ABS have their argument's type.
-    if ((lname == QLatin1String("round") || lname == QLatin1String("abs")) && !args.empty() && args[0].size() == 1)
+    // ABS has its argument's type.
+    if (lname == QLatin1String("abs") && !args.empty() && args[0].size() == 1)
         n.sqlType = nodeType(args[0][0]);
+    // Rule: ROUND has the server's type for it (roundType: of a tinyint or smallint an int, of a
+    // decimal(p, s) that decimal). Of a known number type, round(x, places, function, 'type')
+    // rounds or cuts x's own digits and stops past the type's range (ROUND(748.58, -3) is error
+    // 8115: 748.58 is a decimal(5,2)); SQLite's round would answer 1000 and keep the tinyint.
+    if (lname == QLatin1String("round") && (args.size() == 2 || args.size() == 3) && args[0].size() == 1) {
+        const SqlType t = sqlType(nodeType(args[0][0]));
+        if (t.isNumber()) {
+            n.sqlType = roundType(t).text();
+            n.text = QStringLiteral("round(%1, %2, %3, %4)")
+                         .arg(renderSeq(args[0]), renderSeq(args[1]), args.size() == 3 ? renderSeq(args[2]) : QStringLiteral("0"),
+                              quoteStr(t.text()));
+        }
+    }
     // Rule: SUM and AVG of a text or bit column are error 8117, as on the server
     // (SQLite would add the texts as numbers). AVG of an integer column is an integer
     // on the server (the average truncated toward zero); SQLite's is a float.

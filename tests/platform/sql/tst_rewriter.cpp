@@ -828,6 +828,39 @@ void TestRewriter::serverRules_data()
         << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE CAST(nombre AS VARCHAR(10)) = ISNULL(UPPER(nombre), '')), "
            "(SELECT COUNT(*) FROM nom10001 WHERE UPPER(nombre) = LOWER(nombre) COLLATE Latin1_General_CS_AS)"
         << "3|0";
+
+    // A value cut to a scale is cut toward zero, never pushed to the next unit: a decimal
+    // quotient keeps the digits of its scale (decimal(12,2) / 9 has scale max(6, 2 + 1 + 1) = 6,
+    // and 80000000.00 / 9 is 8888888.888888...), money against a decimal counts as
+    // decimal(19,4) (scale 6 again), a decimal CAST to an int type is truncated ("Truncating
+    // and rounding results"), and ROUND(x, n, 1) truncates, keeping x's decimal(14,4).
+    QTest::newRow("decimal(12,2) / 9 cut at scale 6")
+        << "SELECT CAST(CAST(80000000.00 AS DECIMAL(12,2)) / 9 AS VARCHAR(30)), CAST(CAST(-80000000.00 AS DECIMAL(12,2)) / 9 AS VARCHAR(30))"
+        << "8888888.888888|-8888888.888888";
+    QTest::newRow("money / decimal(1,0) cut at scale 6")
+        << "SELECT CAST(CAST(80000000 AS MONEY) / CAST(9 AS DECIMAL(1,0)) AS VARCHAR(30))" << "8888888.888888";
+    QTest::newRow("decimal(14,4) to bigint truncated")
+        << "SELECT CAST(CAST(9999999999.9999 AS DECIMAL(14,4)) AS BIGINT), CAST(CAST(-9999999999.9999 AS DECIMAL(14,4)) AS BIGINT)"
+        << "9999999999|-9999999999";
+    QTest::newRow("ROUND(decimal(14,4), 0, 1) truncated")
+        << "SELECT CAST(ROUND(CAST(9999999999.9999 AS DECIMAL(14,4)), 0, 1) AS VARCHAR(20))" << "9999999999.0000";
+    // The remainder of exact numbers is exact: what is left of the dividend after the whole
+    // multiples of the divisor, with the dividend's sign (-7.5 % 2 is -1.5, 7.5 % -2 is 1.5).
+    QTest::newRow("decimal remainders of nothing")
+        << "SELECT 0.3 % 0.1, -0.3 % 0.1, CAST(4.35 AS DECIMAL(10,2)) % 0.05, CAST(123456789012.34 AS DECIMAL(14,2)) % 0.01"
+        << "0|0|0|0";
+    QTest::newRow("money remainder of nothing; the dividend's sign")
+        << "SELECT CAST(4.35 AS MONEY) % CAST(0.05 AS MONEY), CAST(-7.5 AS DECIMAL(3,1)) % 2, 7.5 % -2" << "0|-1.5|1.5";
+    // ROUND's type ("ROUND", return types): of a tinyint or a smallint an int; of a decimal(p,s)
+    // decimal(p,s), so that a result with more whole digits than p - s is an overflow (the
+    // server's own example: ROUND(748.58, -3), as 748.58 is a decimal(5,2), which cannot hold
+    // 1000.00); of an int an int, which 2147483650 is not.
+    QTest::newRow("ROUND of a tinyint or a smallint is an int")
+        << "CREATE TABLE #T (t TINYINT, s SMALLINT); INSERT INTO #T VALUES (200, 30000); SELECT ROUND(t, 0) + t, ROUND(s, -1) + s FROM #T"
+        << "400|60000";
+    QTest::newRow("ROUND(748.58, -3)") << "SELECT ROUND(748.58, -3)" << "#8115";
+    QTest::newRow("ROUND of decimal(4,1) 999.5 to 0 places") << "SELECT ROUND(CAST(999.5 AS DECIMAL(4,1)), 0)" << "#8115";
+    QTest::newRow("ROUND(2147483647, -1)") << "SELECT ROUND(2147483647, -1)" << "#8115";
 }
 
 void TestRewriter::serverRules()
