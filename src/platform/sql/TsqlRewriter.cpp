@@ -1079,6 +1079,11 @@ private:
     class ArithmeticRun;
     void typedArithmetic(Seq &s);
     void caseResults(Seq &kids) const;
+    void caseValueType(Seq &kids) const;
+    // What a comparison converts: a number operand's type (Unknown for none), a text operand.
+    SqlType numberOperand(const Node &n) const;
+    bool textOperand(const Node &n) const;
+    static void toNumber(Node &n, bool toInt);
     void textCollation(Seq &s) const;
     static void caseValueCollation(Seq &kids);
     void bareConditions(const Seq &s, bool searchedCase) const;
@@ -1675,6 +1680,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
             expr(n.kids);
             if (n.caseGroup) {
                 caseResults(n.kids);
+                caseValueType(n.kids);
                 caseValueCollation(n.kids);
             }
             continue;
@@ -1750,10 +1756,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
 // Rules of arithmetic and comparison that SQLite answers more leniently than the server:
 //   a / b, a % b      -> a / vir_div0(b): a divisor of zero is error 8134 (SQLite gives
 //                        NULL); a divisor that is a number literal other than 0 is left as it is;
-//   text column = 5   -> vir_tonum(column, 1) = 5: the column is converted to the number's
-//                        type (error 245 for a text that is no number), where SQLite
-//                        would compare the number as text ('00001' = 1 true on the server);
-//                        also for <, >, ..., and for IN (numbers).
+//   text = 5          -> vir_tonum(text, 1) = 5: a text (a column, a CAST, a function's result)
+//                        compared with a number (a literal, a number column, a CAST, typed
+//                        arithmetic) is converted to the number's type, int or numeric (error
+//                        245 for a text that is no number), where SQLite would compare them
+//                        as they are ('00001' = 1 and CAST(7 AS VARCHAR(3)) = 7 hold on the
+//                        server); also for <, >, ..., and for IN (numbers).
 void Rewriter::arithmeticRules(Seq &s)
 {
     typedArithmetic(s);
@@ -1773,12 +1781,6 @@ void Rewriter::arithmeticRules(Seq &s)
         s.erase(s.begin() + k + 1, s.begin() + end);
         s.insert(s.begin() + k + 1, Node::raw(QStringLiteral("vir_div0(%1)").arg(divisor)));
     }
-    auto textColumn = [this](const Node &n) {
-        if (n.kind != Node::Raw || !n.isColumn)
-            return false;
-        const QString type = columnType(n);
-        return !type.isEmpty() && isTextType(type);
-    };
     for (size_t k = 1; k + 1 < s.size(); ++k) {
         if (isComparison(s[k])) {
             const size_t r = (s[k + 1].isOp("-") || s[k + 1].isOp("+")) ? k + 2 : k + 1;
@@ -1788,22 +1790,75 @@ void Rewriter::arithmeticRules(Seq &s)
             const bool singleRight = boundary(r + 1);
             if (!singleLeft || !singleRight)
                 continue;
-            if (textColumn(s[k - 1]) && s[r].kind == Node::Num)
-                s[k - 1].text = QStringLiteral("vir_tonum(%1, %2)").arg(s[k - 1].text).arg(isIntLiteral(s[r].text) ? 1 : 0);
-            else if (r == k + 1 && textColumn(s[r]) && s[k - 1].kind == Node::Num)
-                s[r].text = QStringLiteral("vir_tonum(%1, %2)").arg(s[r].text).arg(isIntLiteral(s[k - 1].text) ? 1 : 0);
+            if (const SqlType number = numberOperand(s[r]); number.isNumber() && textOperand(s[k - 1]))
+                toNumber(s[k - 1], number.kind == SqlType::Int);
+            else if (const SqlType number = numberOperand(s[k - 1]); r == k + 1 && number.isNumber() && textOperand(s[r]))
+                toNumber(s[r], number.kind == SqlType::Int);
             continue;
         }
-        if (s[k].isWord("IN") && s[k + 1].isParen() && textColumn(s[k - 1]) && (k == 1 || boundary(k - 2))) {
+        if (s[k].isWord("IN") && s[k + 1].isParen() && textOperand(s[k - 1]) && (k == 1 || boundary(k - 2))) {
             bool numbers = false, texts = false;
             for (const Node &item : s[k + 1].kids) {
                 numbers = numbers || item.kind == Node::Num;
                 texts = texts || item.kind == Node::Str || item.isWord("SELECT");
             }
             if (numbers && !texts)
-                s[k - 1].text = QStringLiteral("vir_tonum(%1, 0)").arg(s[k - 1].text);
+                toNumber(s[k - 1], false);
         }
     }
+}
+
+SqlType Rewriter::numberOperand(const Node &n) const
+{
+    if (n.kind == Node::Num)
+        return numberLiteralType(n.text);
+    return n.kind == Node::Raw ? sqlType(nodeType(n)) : SqlType();
+}
+
+bool Rewriter::textOperand(const Node &n) const
+{
+    return n.kind == Node::Raw && (n.isText || isTextType(nodeType(n)));
+}
+
+// A text operand as the number it is converted to (an int, or numeric), checked when it runs.
+void Rewriter::toNumber(Node &n, bool toInt)
+{
+    n = Node::raw(QStringLiteral("vir_tonum(%1, %2)").arg(renderNode(n)).arg(toInt ? 1 : 0));
+}
+
+// Rule: the value of a simple CASE is compared with each WHEN value as = compares them (see
+// arithmeticRules): a text value beside number WHENs is converted to the number (error 245
+// when it is none), a text literal WHEN beside a number value to that number when the
+// statement is read. SQLite would compare them as they are and take none.
+void Rewriter::caseValueType(Seq &kids) const
+{
+    if (kids.size() < 2 || !kids[1].isWord("WHEN"))
+        return;
+    std::vector<size_t> whens;   // the WHEN values of one node
+    for (size_t k = 1; k + 2 < kids.size(); ++k)
+        if (kids[k].isWord("WHEN") && kids[k + 2].isWord("THEN"))
+            whens.push_back(k + 1);
+    if (textOperand(kids[0])) {
+        bool number = false, integer = true;
+        for (const size_t w : whens)
+            if (const SqlType t = numberOperand(kids[w]); t.isNumber()) {
+                number = true;
+                integer = integer && t.kind == SqlType::Int;
+            }
+        if (number)
+            toNumber(kids[0], integer);
+        return;
+    }
+    const SqlType value = numberOperand(kids[0]);
+    if (!value.isNumber())
+        return;
+    for (const size_t w : whens)
+        if (kids[w].kind == Node::Str) {
+            Node num;
+            num.kind = Node::Num;
+            num.text = literalAsNumber(kids[w].text, value.kind == SqlType::Int, m_stmt);
+            kids[w] = std::move(num);
+        }
 }
 
 // One run of arithmetic: operands (each after any signs) joined by binary operators, read as

@@ -861,6 +861,19 @@ void TestRewriter::serverRules_data()
     QTest::newRow("ROUND(748.58, -3)") << "SELECT ROUND(748.58, -3)" << "#8115";
     QTest::newRow("ROUND of decimal(4,1) 999.5 to 0 places") << "SELECT ROUND(CAST(999.5 AS DECIMAL(4,1)), 0)" << "#8115";
     QTest::newRow("ROUND(2147483647, -1)") << "SELECT ROUND(2147483647, -1)" << "#8115";
+    // A text compared with a number is converted to the number ("Data type precedence": int
+    // and numeric rank above varchar), whatever makes the text (a CAST, a function, a column),
+    // and so is the value of a simple CASE whose WHENs are numbers; error 245 when the text is
+    // no number.
+    QTest::newRow("CAST(7 AS VARCHAR(3)) = 7") << "SELECT CASE WHEN CAST(7 AS VARCHAR(3)) = 7 THEN 1 ELSE 0 END" << "1";
+    QTest::newRow("CAST of an id to varchar = the id") << "SELECT nombre FROM nom10001 WHERE CAST(idempleado AS VARCHAR(10)) = 2" << "ana";
+    QTest::newRow("a function's text IN numbers") << "SELECT COUNT(*) FROM nom10001 WHERE LTRIM(codigoempleado) IN (1, 3)" << "2";
+    QTest::newRow("simple CASE of texts with number WHENs")
+        << "SELECT CASE CAST(idempleado AS VARCHAR(10)) WHEN 2 THEN 'dos' ELSE 'otro' END, "
+           "CASE codigoempleado WHEN 2 THEN 'dos' ELSE 'otro' END FROM nom10001 WHERE idempleado = 2"
+        << "dos|dos";
+    QTest::newRow("simple CASE of a text that is no number with a number WHEN")
+        << "SELECT CASE nombre WHEN 1 THEN 'uno' END FROM nom10001 WHERE idempleado = 2" << "#245";
 }
 
 void TestRewriter::serverRules()
