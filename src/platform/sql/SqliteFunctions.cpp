@@ -1148,6 +1148,14 @@ void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) - sqlite3_value_double(argv[1]));
 }
 
+// vir_xor(a, b): a ^ b, the bitwise exclusive or, which SQLite has no operator for.
+void fnXor(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) ^ sqlite3_value_int64(argv[1]));
+}
+
 // vir_div0(x): the divisor of '/' and '%'. Zero stops the statement, as on the server
 // (ANSI_WARNINGS and ARITHABORT on); SQLite would answer NULL.
 void fnDivisor(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -1483,6 +1491,7 @@ void registerStandInFunctions(sqlite3 *db)
         {"vir_tonum", 2, fnToNumber},  {"vir_assign", 2, fnAssign},   {"round", 1, fnRound},
         {"vir_num", 2, fnExactNumber}, {"vir_quot", 6, fnExactQuotient}, {"vir_int", 2, fnIntResult},
         {"round", 2, fnRound},         {"round", 3, fnRound},         {"round", 4, fnRound},
+        {"vir_xor", 2, fnXor},
     };
     for (const Fn &f : fns)
         sqlite3_create_function(db, f.name, f.args, det, nullptr, f.fn, nullptr, nullptr);

@@ -1076,6 +1076,8 @@ private:
 
     void checkGrouping(const Seq &s, size_t listStart, size_t listEnd);
     void arithmeticRules(Seq &s);
+    void bitwiseOperators(Seq &s);
+    Node oneValue(Seq s);
     class ArithmeticRun;
     void typedArithmetic(Seq &s);
     void caseResults(Seq &kids) const;
@@ -1739,6 +1741,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
     }
     s = std::move(out);
     bareConditions(s, false);
+    bitwiseOperators(s);
     arithmeticRules(s);
     // Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
     for (size_t k = 0; k + 1 < s.size(); ++k) {
@@ -1910,6 +1913,88 @@ private:
     std::vector<Term> m_terms;
     int m_root = -1;
 };
+
+// Rule: &, ^ and | stand on one level with + and -, taken left to right (5 & 3 + 1 is
+// (5 & 3) + 1 = 2), where SQLite binds + and - before & and | and has no ^ at all: what stands
+// before a bitwise operator and the term after it are each made one value first, and the
+// operation written in parentheses, a ^ b as vir_xor(a, b). Of two int types the result is the
+// one of higher precedence.
+void Rewriter::bitwiseOperators(Seq &s)
+{
+    const auto bitwise = [](const Node &n) { return n.isOp("&") || n.isOp("|") || n.isOp("^"); };
+    if (std::none_of(s.begin(), s.end(), bitwise))
+        return;
+    const auto prefix = [](const Node &n) { return ArithmeticRun::isSign(n) || n.isOp("~"); };
+    Seq out;
+    out.reserve(s.size());
+    size_t k = 0;
+    while (k < s.size()) {
+        // A run [k, end): operands after any prefixes, joined by binary operators.
+        size_t end = k;
+        bool any = false, pending = false, operandNext = true;
+        for (size_t j = k; j < s.size(); ++j) {
+            if (operandNext) {
+                if (prefix(s[j]))
+                    continue;
+                if (!ArithmeticRun::isOperand(s[j]))
+                    break;
+                operandNext = false;
+                end = j + 1;
+                any = any || pending;
+            } else {
+                if (!ArithmeticRun::op(s[j]) && !bitwise(s[j]))
+                    break;
+                pending = bitwise(s[j]);
+                operandNext = true;
+            }
+        }
+        if (!any) {
+            const size_t stop = std::max(end, k + 1);
+            for (; k < stop; ++k)
+                out.push_back(std::move(s[k]));
+            continue;
+        }
+        // Its terms, between the operators of the level of + and -.
+        std::vector<Seq> terms(1);
+        Seq ops;
+        for (; k < end; ++k) {
+            const bool level = (ArithmeticRun::isSign(s[k]) || bitwise(s[k])) && !terms.back().empty()
+                               && ArithmeticRun::isOperand(terms.back().back());
+            if (level) {
+                ops.push_back(std::move(s[k]));
+                terms.emplace_back();
+            } else {
+                terms.back().push_back(std::move(s[k]));
+            }
+        }
+        Seq done = std::move(terms[0]);
+        for (size_t t = 1; t < terms.size(); ++t) {
+            Node &o = ops[t - 1];
+            if (!bitwise(o)) {
+                done.push_back(std::move(o));
+                done.insert(done.end(), std::make_move_iterator(terms[t].begin()), std::make_move_iterator(terms[t].end()));
+                continue;
+            }
+            const Node a = oneValue(std::move(done)), b = oneValue(std::move(terms[t]));
+            Node n = Node::raw(o.text == QLatin1String("^") ? QStringLiteral("vir_xor(%1, %2)").arg(renderNode(a), renderNode(b))
+                                                           : QStringLiteral("(%1 %2 %3)").arg(renderNode(a), o.text, renderNode(b)));
+            if (const SqlType x = numberOperand(a), y = numberOperand(b); x.kind == SqlType::Int && y.kind == SqlType::Int)
+                n.sqlType = SqlType::integer(std::max(x.rank, y.rank)).text();
+            done.clear();
+            done.push_back(std::move(n));
+        }
+        out.insert(out.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+    }
+    s = std::move(out);
+}
+
+// The nodes of one operand as one node, their arithmetic rules applied.
+Node Rewriter::oneValue(Seq s)
+{
+    arithmeticRules(s);
+    foldPlus(s);
+    return s.size() == 1 ? std::move(s[0]) : Node::raw(renderSeq(s));
+}
 
 // Rules of arithmetic whose operands' types the statement tells (columns, CASTs, number
 // literals, aggregates of a column, and arithmetic of these however nested): the result has

@@ -874,6 +874,12 @@ void TestRewriter::serverRules_data()
         << "dos|dos";
     QTest::newRow("simple CASE of a text that is no number with a number WHEN")
         << "SELECT CASE nombre WHEN 1 THEN 'uno' END FROM nom10001 WHERE idempleado = 2" << "#245";
+    // &, ^ and | stand on one level with + and -, taken left to right ("Operator Precedence"):
+    // 5 & 3 + 1 is (5 & 3) + 1 = 2, 6 ^ 3 + 1 is 5 + 1; * still comes first.
+    QTest::newRow("bitwise operators beside + and -")
+        << "SELECT 5 & 3 + 1, 5 | 2 - 1, 6 ^ 3 + 1, 1 + 6 & 3, 2 * 3 & 5" << "2|6|6|3|4";
+    QTest::newRow("a column's bits beside +")
+        << "SELECT idempleado & 1 + 1, idempleado ^ 3 FROM nom10001 WHERE idempleado = 2" << "1|1";
 }
 
 void TestRewriter::serverRules()
