@@ -674,7 +674,7 @@ void SqliteDriver::startTimer(int timeoutSeconds)
     m_deadlineMs = timeoutSeconds > 0 ? m_timer.elapsed() + qint64(timeoutSeconds) * 1000 : 0;
 }
 
-std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
+std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st, const QList<bool> &textColumns)
 {
     auto data = std::make_shared<ResultData>();
     const int n = sqlite3_column_count(st);
@@ -684,6 +684,9 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     for (int c = 0; c < n; ++c) {
         names << QString::fromUtf8(sqlite3_column_name(st, c));
         kinds[c] = typeKind(sqlite3_column_decltype(st, c), factors[c]);
+        // A text the statement computes is a text, whatever it reads like.
+        if (kinds[c] == ColumnKind::Unknown && c < textColumns.size() && textColumns[c])
+            kinds[c] = ColumnKind::Other;
     }
     data->setNames(names);
     std::vector<TextColumn> texts(static_cast<size_t>(n));
@@ -1129,7 +1132,7 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     }
     sqlite3_stmt *st = prepare(r.sql);
     if (r.returnsRows || (wantRows && sqlite3_column_count(st) > 0)) {
-        o.rows = readRows(st);
+        o.rows = readRows(st, r.textColumns);
         sqlite3_finalize(st);
         return o;
     }

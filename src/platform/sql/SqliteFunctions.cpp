@@ -745,19 +745,70 @@ QString floatText(double d)
     return s;
 }
 
-// The server's text of a datetime (style 0): 'Jan 31 2024 10:05AM', day and hour
-// padded with a blank to two places.
-QString dateTimeText(const QDateTime &d)
+const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The server's text of a datetime in style 0: 'Jan 31 2024 10:05AM', day and hour padded with a
+// blank to two places; in style 9 with seconds and milliseconds, 'Jan 31 2024 10:05:00:000AM'.
+QString dateTimeText(const QDateTime &d, bool seconds = false)
 {
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const int h = d.time().hour();
-    return QStringLiteral("%1 %2 %3 %4:%5%6")
-        .arg(QLatin1String(months[d.date().month() - 1]))
+    return QStringLiteral("%1 %2 %3 %4:%5%6%7")
+        .arg(QLatin1String(kMonths[d.date().month() - 1]))
         .arg(d.date().day(), 2)
         .arg(d.date().year())
         .arg(h % 12 == 0 ? 12 : h % 12, 2)
         .arg(d.time().minute(), 2, 10, QLatin1Char('0'))
+        .arg(seconds ? QStringLiteral(":%1:%2").arg(d.time().second(), 2, 10, QLatin1Char('0')).arg(d.time().msec(), 3, 10, QLatin1Char('0'))
+                     : QString())
         .arg(h < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+}
+
+// The server's text of a date in a CONVERT style other than 0 (us_english, the date and time
+// styles of CAST and CONVERT); empty for a style the stand-in does not write: 22 (its hour is
+// not defined to the digit), 127, 130 and 131 (time zone, Hijri), any undocumented number, and
+// for a date or datetime2 the styles whose text depends on the type's fraction or has a time
+// that a date lacks. A smalldatetime shows zeros for its seconds.
+QString dateStyleText(QDateTime d, int style, const SqlType &type)
+{
+    const bool date = type.name == QLatin1String("DATE"), datetime2 = type.name == QLatin1String("DATETIME2");
+    if (type.name == QLatin1String("SMALLDATETIME"))
+        d.setTime(QTime(d.time().hour(), d.time().minute()));
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const QString yyyy = QStringLiteral("%1").arg(d.date().year(), 4, 10, QLatin1Char('0'));
+    const QString y = style >= 100 ? yyyy : two(d.date().year() % 100);
+    const QString mm = two(d.date().month()), dd = two(d.date().day());
+    const QString mon = QLatin1String(kMonths[d.date().month() - 1]);
+    const QString hms = two(d.time().hour()) + u':' + two(d.time().minute()) + u':' + two(d.time().second());
+    const QString ms = QStringLiteral("%1").arg(d.time().msec(), 3, 10, QLatin1Char('0'));
+    const bool fractionFree = !date && !datetime2;
+    switch (style) {
+    case 1: case 101: return mm + u'/' + dd + u'/' + y;
+    case 2: case 102: return y + u'.' + mm + u'.' + dd;
+    case 3: case 103: return dd + u'/' + mm + u'/' + y;
+    case 4: case 104: return dd + u'.' + mm + u'.' + y;
+    case 5: case 105: return dd + u'-' + mm + u'-' + y;
+    case 6: case 106: return dd + u' ' + mon + u' ' + y;
+    case 7: case 107: return mon + u' ' + dd + QStringLiteral(", ") + y;
+    case 10: case 110: return mm + u'-' + dd + u'-' + y;
+    case 11: case 111: return y + u'/' + mm + u'/' + dd;
+    case 12: case 112: return y + mm + dd;
+    case 23: return yyyy + u'-' + mm + u'-' + dd;
+    case 8: case 24: case 108: return date ? QString() : hms;
+    case 20: case 120: return date ? QString() : yyyy + u'-' + mm + u'-' + dd + u' ' + hms;
+    default: break;
+    }
+    if (!fractionFree)
+        return QString();
+    switch (style) {
+    case 100: return dateTimeText(d);
+    case 9: case 109: return dateTimeText(d, true);
+    case 13: case 113: return dd + u' ' + mon + u' ' + yyyy + u' ' + hms + u':' + ms;
+    case 14: case 114: return hms + u':' + ms;
+    case 21: case 25: case 121: return yyyy + u'-' + mm + u'-' + dd + u' ' + hms + u'.' + ms;
+    // ISO 8601: milliseconds of 0 are not written.
+    case 126: return yyyy + u'-' + mm + u'-' + dd + u'T' + hms + (d.time().msec() ? u'.' + ms : QString());
+    default: return QString();
+    }
 }
 
 // The server's text of a money value in CONVERT style 0 (2 decimals), 1 (2 decimals and a
@@ -804,18 +855,11 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             if (style != 0) {
                 const QDateTime d = parseDate(s);
                 if (d.isValid()) {
-                    switch (style) {
-                    case 101: s = d.toString(QStringLiteral("MM/dd/yyyy")); break;
-                    case 103: s = d.toString(QStringLiteral("dd/MM/yyyy")); break;
-                    case 104: s = d.toString(QStringLiteral("dd.MM.yyyy")); break;
-                    case 105: s = d.toString(QStringLiteral("dd-MM-yyyy")); break;
-                    case 108: s = d.toString(QStringLiteral("HH:mm:ss")); break;
-                    case 112: s = d.toString(QStringLiteral("yyyyMMdd")); break;
-                    case 23: s = d.toString(QStringLiteral("yyyy-MM-dd")); break;
-                    case 120: s = d.toString(kStoredFormat); break;
-                    default:
-                        return resultError(ctx, QStringLiteral("CONVERT style %1 is not supported by the stand-in.").arg(style));
-                    }
+                    s = dateStyleText(d, style, from);
+                    if (s.isEmpty())
+                        return resultError(ctx, QStringLiteral("CONVERT style %1 of a %2 is not supported by the stand-in.")
+                                                    .arg(style)
+                                                    .arg(from.kind == SqlType::Date ? from.name.toLower() : QStringLiteral("date")));
                 }
             } else if (from.kind == SqlType::Date && from.name != QLatin1String("DATETIME2") && from.name != QLatin1String("DATE")) {
                 const QDateTime d = parseDate(s);

@@ -1092,6 +1092,8 @@ private:
     void literalColumnsOfUnion(Seq &s) const;
     void selectListGrammar(const Seq &s, size_t listStart, size_t listEnd) const;
     void selectListCollation(Seq &s) const;
+    void resultTexts(const Seq &s);
+    int m_textMembers = 0;   // the members of the statement's own SELECT read by resultTexts
     void widestUnionTypes();
 
     [[noreturn]] void unsupported(const QString &what) const { fail(what, m_stmt); }
@@ -3019,6 +3021,8 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
                                                       : exprType(Seq(s.begin() + a, s.begin() + std::min(b, a + 1))));
         m_memberTypes.push_back(types);
     }
+    if (m_selectDepth == 1)
+        resultTexts(s);
     selectListCollation(s);
     if (!last)
         return;
@@ -3026,6 +3030,29 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
         selectListTypes(s);
     if (!limit.isEmpty())
         s.push_back(Node::raw(QStringLiteral("LIMIT ") + limit));
+}
+
+// Rule: a column of the rows a statement returns that the statement makes a text (a CONVERT or
+// CAST to varchar, a text function, a concatenation) reads as a text, even when it reads like a
+// stored date (CONVERT(VARCHAR(19), d, 120)); the driver reads other computed columns that
+// hold one as dates. Of a UNION, a column is such a text in every member.
+void Rewriter::resultTexts(const Seq &s)
+{
+    QList<bool> texts;
+    const auto [listFrom, listTo] = selectList(s);
+    for (const auto &[a, b] : commaItems(s, listFrom, listTo)) {
+        const bool plain = b == a + 1 || (b == a + 2 && s[a + 1].kind == Node::Raw) || (b == a + 3 && s[a + 1].isWord("AS"));
+        if (b == a || s[a].isOp("*") || (s[a].kind == Node::Raw && s[a].text.endsWith(QLatin1String(".*"))))
+            break;   // what follows a * is not known by its place
+        texts << (plain && textOperand(s[a]));
+    }
+    if (m_textMembers++ == 0) {
+        m_out.textColumns = texts;
+        return;
+    }
+    m_out.textColumns.resize(std::min(m_out.textColumns.size(), texts.size()));
+    for (qsizetype c = 0; c < m_out.textColumns.size(); ++c)
+        m_out.textColumns[c] = m_out.textColumns[c] && texts[c];
 }
 
 // Rule: a column of a UNION takes the highest type of its members: a text literal in one

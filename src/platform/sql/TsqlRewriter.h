@@ -62,6 +62,8 @@ struct Rewritten
     QString probeFrom;
     QStringList unionTypes;     // SelectInto of a UNION: per column, the widest text type of
                                 // its members where every member's is known, else empty
+    QList<bool> textColumns;    // per leading result column: a text the statement computes
+                                // (CONVERT to varchar, a text function), never read as a date
     QSet<QString> databases;    // attached names the statement needs
     bool needsDatabaseList = false;
 };

@@ -517,9 +517,10 @@ void TestRewriter::columnLengthOfHugeDeclarations()
     QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("VARBINARY(2147483647)")), -1);
 }
 
-// What SQL Server answers where SQLite would answer something else: the rows, or the
-// error number ("#8134"). Settings are those of a SQL Server 2008 R2 database reached
-// over ODBC: ANSI_WARNINGS and ARITHABORT on, compatibility level 100.
+// What SQL Server answers where SQLite would answer something else: the rows (a value that
+// comes back as a datetime written {ts'...'}), or the error number ("#8134"). Settings are
+// those of a SQL Server 2008 R2 database reached over ODBC: ANSI_WARNINGS and ARITHABORT on,
+// compatibility level 100, us_english.
 void TestRewriter::serverRules_data()
 {
     QTest::addColumn<QString>("query");
@@ -880,6 +881,36 @@ void TestRewriter::serverRules_data()
         << "SELECT 5 & 3 + 1, 5 | 2 - 1, 6 ^ 3 + 1, 1 + 6 & 3, 2 * 3 & 5" << "2|6|6|3|4";
     QTest::newRow("a column's bits beside +")
         << "SELECT idempleado & 1 + 1, idempleado ^ 3 FROM nom10001 WHERE idempleado = 2" << "1|1";
+    // CONVERT of a datetime to a text with a style ("Date and time styles", us_english) is that
+    // text, a varchar, whatever it reads like: 22:20:30 on 2025-11-15.
+    const QString stamped = QStringLiteral("CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('2025-11-15 22:20:30'); ");
+    QTest::newRow("datetime styles 20 and 120")
+        << stamped + "SELECT CONVERT(VARCHAR(19), d, 120), CONVERT(VARCHAR(30), d, 20) FROM #F" << "2025-11-15 22:20:30|2025-11-15 22:20:30";
+    QTest::newRow("datetime styles 21, 25, 121, 126 and 23")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 21), CONVERT(VARCHAR(30), d, 25), CONVERT(VARCHAR(30), d, 121), "
+                     "CONVERT(VARCHAR(30), d, 126), CONVERT(VARCHAR(30), d, 23) FROM #F"
+        << "2025-11-15 22:20:30.000|2025-11-15 22:20:30.000|2025-11-15 22:20:30.000|2025-11-15T22:20:30|2025-11-15";
+    QTest::newRow("datetime styles without the century")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 1), CONVERT(VARCHAR(30), d, 2), CONVERT(VARCHAR(30), d, 3), CONVERT(VARCHAR(30), d, 4), "
+                     "CONVERT(VARCHAR(30), d, 5), CONVERT(VARCHAR(30), d, 10), CONVERT(VARCHAR(30), d, 11), CONVERT(VARCHAR(30), d, 12) FROM #F"
+        << "11/15/25|25.11.15|15/11/25|15.11.25|15-11-25|11-15-25|25/11/15|251115";
+    QTest::newRow("datetime styles with the century")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 101), CONVERT(VARCHAR(30), d, 102), CONVERT(VARCHAR(30), d, 103), "
+                     "CONVERT(VARCHAR(30), d, 104), CONVERT(VARCHAR(30), d, 105), CONVERT(VARCHAR(30), d, 110), "
+                     "CONVERT(VARCHAR(30), d, 111), CONVERT(VARCHAR(30), d, 112) FROM #F"
+        << "11/15/2025|2025.11.15|15/11/2025|15.11.2025|15-11-2025|11-15-2025|2025/11/15|20251115";
+    QTest::newRow("datetime styles with the month's name")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 6), CONVERT(VARCHAR(30), d, 106), CONVERT(VARCHAR(30), d, 7), CONVERT(VARCHAR(30), d, 107) FROM #F"
+        << "15 Nov 25|15 Nov 2025|Nov 15, 25|Nov 15, 2025";
+    QTest::newRow("datetime styles of the time")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 8), CONVERT(VARCHAR(30), d, 24), CONVERT(VARCHAR(30), d, 108), "
+                     "CONVERT(VARCHAR(30), d, 14), CONVERT(VARCHAR(30), d, 114) FROM #F"
+        << "22:20:30|22:20:30|22:20:30|22:20:30:000|22:20:30:000";
+    QTest::newRow("datetime styles 0, 100, 9, 109, 13 and 113")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 0), CONVERT(VARCHAR(30), d, 100), CONVERT(VARCHAR(30), d, 9), "
+                     "CONVERT(VARCHAR(30), d, 109), CONVERT(VARCHAR(30), d, 13), CONVERT(VARCHAR(30), d, 113) FROM #F"
+        << "Nov 15 2025 10:20PM|Nov 15 2025 10:20PM|Nov 15 2025 10:20:30:000PM|Nov 15 2025 10:20:30:000PM|"
+           "15 Nov 2025 22:20:30:000|15 Nov 2025 22:20:30:000";
 }
 
 void TestRewriter::serverRules()
@@ -896,7 +927,7 @@ void TestRewriter::serverRules()
             got = QStringLiteral("%1 row").arg(cn.Execute(query));
         } else {
             sql::Recordset rs = cn.OpenRecordset(query);
-            got = standin::rowsText(rs);
+            got = standin::rowsText(rs, standin::Dates::Marked);
         }
     } catch (const sql::Error &e) {
         got = QStringLiteral("#%1").arg(e.number());
