@@ -3214,7 +3214,8 @@ void Rewriter::resultTexts(const Seq &s)
         const bool plain = b == a + 1 || (b == a + 2 && s[a + 1].kind == Node::Raw) || (b == a + 3 && s[a + 1].isWord("AS"));
         if (b == a || s[a].isOp("*") || (s[a].kind == Node::Raw && s[a].text.endsWith(QLatin1String(".*"))))
             break;   // what follows a * is not known by its place
-        texts << (plain && textOperand(s[a]));
+        // A column of a table reads by its declared type: its own type is not asked for.
+        texts << (plain && !s[a].isColumn && textOperand(s[a]));
     }
     if (m_textMembers++ == 0) {
         m_out.textColumns = texts;
