@@ -20,9 +20,11 @@ struct State
     bool inBeat = false;
 };
 
+// One per thread: the beat belongs to the thread that installed it (it turns that thread's
+// event loop and touches its windows), and work on any other thread runs unbeaten.
 State &state()
 {
-    static State s;
+    thread_local State s;
     return s;
 }
 

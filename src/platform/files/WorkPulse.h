@@ -16,7 +16,8 @@ struct Stopped
 {
 };
 
-// The run's beat, called at most every intervalMs of work; an empty function removes it.
+// The run's beat, called at most every intervalMs of work done on the thread that installs
+// it (never from another thread); an empty function removes it.
 void install(std::function<void()> beat, int intervalMs = 100);
 void uninstall();
 bool installed();
