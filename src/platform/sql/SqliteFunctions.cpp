@@ -824,6 +824,14 @@ QString dateStyleText(QDateTime d, int style, const SqlType &type)
     }
 }
 
+// The date and time styles the server documents for CONVERT to a text; another number is its
+// error 281.
+bool isDocumentedDateStyle(int style)
+{
+    return (style >= 0 && style <= 14) || (style >= 20 && style <= 25) || (style >= 100 && style <= 114) || style == 120
+           || style == 121 || style == 126 || style == 127 || style == 130 || style == 131;
+}
+
 // The server's text of a money value in CONVERT style 0 (2 decimals), 1 (2 decimals and a
 // comma every three digits) or 2 and 126 (4 decimals); empty for any other style.
 QString moneyText(double d, int style)
@@ -869,6 +877,10 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
                 const QDateTime d = parseDate(s);
                 if (d.isValid()) {
                     s = dateStyleText(d, style, from);
+                    if (s.isEmpty() && from.kind == SqlType::Date && !isDocumentedDateStyle(style))
+                        return resultServerError(ctx, 281, QStringLiteral("%1 is not a valid style number when converting from %2 to a character string.")
+                                                               .arg(style)
+                                                               .arg(from.name.toLower()));
                     if (s.isEmpty())
                         return resultError(ctx, QStringLiteral("CONVERT style %1 of a %2 is not supported by the stand-in.")
                                                     .arg(style)

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 // The small stand-in folder made in dir, opened on its first company.
 void openSmallCompany(sql::Connection &cn, const QTemporaryDir &dir)
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void serverRules_data();
     void serverRules();
     void rulesFollowTableMadeAgain();
+    void decimalQuotientsCutAtTheirScale();
 };
 
 void TestRewriter::rows_data()
@@ -908,6 +912,12 @@ void TestRewriter::serverRules_data()
         << "0|0|0|0";
     QTest::newRow("money remainder of nothing; the dividend's sign")
         << "SELECT CAST(4.35 AS MONEY) % CAST(0.05 AS MONEY), CAST(-7.5 AS DECIMAL(3,1)) % 2, 7.5 % -2" << "0|-1.5|1.5";
+    // Its scale is max(s1, s2): decimal(10,2) % decimal(10,2) is decimal(10,2), decimal(3,1) % 2
+    // (a decimal(1,0)) decimal(2,1).
+    QTest::newRow("decimal remainder written at its scale")
+        << "SELECT CAST(CAST(4.35 AS DECIMAL(10,2)) % CAST(0.05 AS DECIMAL(10,2)) AS VARCHAR(20)), "
+           "CAST(CAST(-7.5 AS DECIMAL(3,1)) % 2 AS VARCHAR(20))"
+        << "0.00|-1.5";
     // ROUND's type ("ROUND", return types): of a tinyint or a smallint an int; of a decimal(p,s)
     // decimal(p,s), so that a result with more whole digits than p - s is an overflow (the
     // server's own example: ROUND(748.58, -3), as 748.58 is a decimal(5,2), which cannot hold
@@ -940,8 +950,8 @@ void TestRewriter::serverRules_data()
     // CONVERT of a datetime to a text with a style ("Date and time styles", us_english) is that
     // text, a varchar, whatever it reads like: 22:20:30 on 2025-11-15.
     const QString stamped = QStringLiteral("CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('20251115 22:20:30'); ");
-    QTest::newRow("datetime styles 20 and 120")
-        << stamped + "SELECT CONVERT(VARCHAR(19), d, 120), CONVERT(VARCHAR(30), d, 20) FROM #F" << "2025-11-15 22:20:30|2025-11-15 22:20:30";
+    QTest::newRow("datetime style 120 is a text") << stamped + "SELECT CONVERT(VARCHAR(19), d, 120) FROM #F" << "2025-11-15 22:20:30";
+    QTest::newRow("datetime style 20") << stamped + "SELECT CONVERT(VARCHAR(30), d, 20) FROM #F" << "2025-11-15 22:20:30";
     QTest::newRow("datetime styles 21, 25, 121, 126 and 23")
         << stamped + "SELECT CONVERT(VARCHAR(30), d, 21), CONVERT(VARCHAR(30), d, 25), CONVERT(VARCHAR(30), d, 121), "
                      "CONVERT(VARCHAR(30), d, 126), CONVERT(VARCHAR(30), d, 23) FROM #F"
@@ -967,6 +977,15 @@ void TestRewriter::serverRules_data()
                      "CONVERT(VARCHAR(30), d, 109), CONVERT(VARCHAR(30), d, 13), CONVERT(VARCHAR(30), d, 113) FROM #F"
         << "Nov 15 2025 10:20PM|Nov 15 2025 10:20PM|Nov 15 2025 10:20:30:000PM|Nov 15 2025 10:20:30:000PM|"
            "15 Nov 2025 22:20:30:000|15 Nov 2025 22:20:30:000";
+    // 9:05:07 on 5 January: "mon dd yyyy hh:mi" (100, 109) pads the day and the hour with a
+    // blank, "dd mon yyyy", "mm/dd/yyyy" and the 24-hour clock (106, 113, 101, 108) with a zero.
+    QTest::newRow("datetime styles of a one-digit day and hour")
+        << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('20250105 09:05:07'); "
+           "SELECT CONVERT(VARCHAR(30), d, 100), CONVERT(VARCHAR(30), d, 109), CONVERT(VARCHAR(30), d, 106), "
+           "CONVERT(VARCHAR(30), d, 113), CONVERT(VARCHAR(30), d, 101), CONVERT(VARCHAR(30), d, 108) FROM #F"
+        << "Jan  5 2025  9:05AM|Jan  5 2025  9:05:07:000AM|05 Jan 2025|05 Jan 2025 09:05:07:000|01/05/2025|09:05:07";
+    // A style the server does not document for a datetime: error 281.
+    QTest::newRow("datetime style 15") << stamped + "SELECT CONVERT(VARCHAR(30), d, 15) FROM #F" << "#281";
 }
 
 void TestRewriter::serverRules()
@@ -995,6 +1014,43 @@ void TestRewriter::serverRules()
             got += u' ' + e.description();
     }
     QCOMPARE(got, expected);
+}
+
+// A decimal(12,2) over a number literal of one or two digits (a decimal(1,0) or (2,0)) is a
+// decimal of scale max(6, 2 + p2 + 1) = 6, cut toward zero: the quotient's last digit is that of
+// the long division a * 10^4 / n on a's cents, never one higher, over many amounts.
+void TestRewriter::decimalQuotientsCutAtTheirScale()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    sql::Connection cn;
+    openSmallCompany(cn, dir);
+    cn.Execute(QStringLiteral("CREATE TABLE #Q (n INT, a DECIMAL(12,2))"));
+    std::vector<qint64> cents;
+    quint64 seed = 12345;
+    QStringList values;
+    for (int i = 0; i < 100; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        cents.push_back(qint64((seed >> 11) % 10000000000ULL) * (i % 2 ? -1 : 1));   // below 10^8 in units
+        values << QStringLiteral("(%1, %2.%3)")
+                      .arg(i)
+                      .arg(cents.back() < 0 ? QStringLiteral("-%1").arg(-cents.back() / 100) : QString::number(cents.back() / 100))
+                      .arg(std::abs(cents.back()) % 100, 2, 10, QLatin1Char('0'));
+    }
+    cn.Execute(QStringLiteral("INSERT INTO #Q VALUES ") + values.join(u','));
+    for (const int divisor : {3, 7, 9, 11, 13, 17, 23, 29, 61, 97}) {
+        sql::Recordset rs =
+            cn.OpenRecordset(QStringLiteral("SELECT n, CAST(a / %1 AS VARCHAR(30)) FROM #Q ORDER BY n").arg(divisor));
+        QCOMPARE(rs.RecordCount(), int(cents.size()));
+        for (int i = 0; !rs.Eof(); ++i, rs.MoveNext()) {
+            const qint64 q = std::abs(cents[size_t(i)]) * 10000 / divisor;   // at 6 decimals, cut
+            const QString expected = QStringLiteral("%1%2.%3")
+                                         .arg(cents[size_t(i)] < 0 && q != 0 ? QStringLiteral("-") : QString())
+                                         .arg(q / 1000000)
+                                         .arg(q % 1000000, 6, 10, QLatin1Char('0'));
+            QCOMPARE(rs.text(1), expected);
+        }
+    }
 }
 
 // The rules that depend on a column's declared type read the table as it is when the
