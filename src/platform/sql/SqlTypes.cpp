@@ -243,7 +243,13 @@ SqlType arithmeticType(const SqlType &a, const SqlType &b, char op)
 
 SqlType roundType(const SqlType &t)
 {
-    return t.kind == SqlType::Int ? SqlType::integer(std::max(t.rank, 3)) : t;
+    // A tinyint or smallint gives an int, a smallmoney money, a real a float.
+    switch (t.kind) {
+    case SqlType::Int: return SqlType::integer(std::max(t.rank, 3));
+    case SqlType::Money: return fromEntry(*findName(QByteArrayView("MONEY")));
+    case SqlType::Float: return fromEntry(*findName(QByteArrayView("FLOAT")));
+    default: return t;
+    }
 }
 
 bool isTextType(const QString &declaredType)

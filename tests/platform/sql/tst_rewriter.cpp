@@ -921,10 +921,13 @@ void TestRewriter::serverRules_data()
     // ROUND's type ("ROUND", return types): of a tinyint or a smallint an int; of a decimal(p,s)
     // decimal(p,s), so that a result with more whole digits than p - s is an overflow (the
     // server's own example: ROUND(748.58, -3), as 748.58 is a decimal(5,2), which cannot hold
-    // 1000.00); of an int an int, which 2147483650 is not.
+    // 1000.00); of an int an int, which 2147483650 is not; of a smallmoney money, so that 200000
+    // twice (past smallmoney's 214,748.3647) is no overflow.
     QTest::newRow("ROUND of a tinyint or a smallint is an int")
         << "CREATE TABLE #T (t TINYINT, s SMALLINT); INSERT INTO #T VALUES (200, 30000); SELECT ROUND(t, 0) + t, ROUND(s, -1) + s FROM #T"
         << "400|60000";
+    QTest::newRow("ROUND of a smallmoney is money")
+        << "CREATE TABLE #T (m SMALLMONEY); INSERT INTO #T VALUES (200000); SELECT ROUND(m, 0) + m FROM #T" << "400000";
     QTest::newRow("ROUND(748.58, -3)") << "SELECT ROUND(748.58, -3)" << "#8115";
     QTest::newRow("ROUND of decimal(4,1) 999.5 to 0 places") << "SELECT ROUND(CAST(999.5 AS DECIMAL(4,1)), 0)" << "#8115";
     QTest::newRow("ROUND(2147483647, -1)") << "SELECT ROUND(2147483647, -1)" << "#8115";
