@@ -82,8 +82,8 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 2330, 4880, 950));
 
     BuildCodeRangeFrame(f, 120, 3340, *this, 4880, 1250);
-    lblInfoRangoEmps[2]->setGeometry(tw(2500, 600, 2200, 250));
-    cmdCodInFi[1]->setGeometry(tw(2500, 850, 2200, 340));
+    lblInfoRangoEmps[2]->setGeometry(tw(2500, 570, 2200, 250));
+    cmdCodInFi[1]->setGeometry(tw(2500, 820, 2200, 340));
     txtCodIniFin->setAlignment(Qt::AlignCenter);
 
     chkInfoExtra = make<QCheckBox>(f, QStringLiteral("chkInfoExtra"), tw(120, 4670, 4880, 300));
