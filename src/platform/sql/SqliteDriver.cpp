@@ -36,60 +36,30 @@ QString q(const QString &name)
 
 // How a declared column type reads; Unknown when SQLite knows no declared type
 // (a computed column).
-enum class ColumnKind { Unknown, Date, Money, Bit, Other };
+enum class ColumnKind { Unknown, Date, Exact, Bit, Other };
 
-// The kind of a declared type already trimmed, compared without regard to case. For money
-// and decimals, `factor` is what a value read is rounded to: 10^scale (money 4 decimals), so
-// that the double reads as the server's number; 0 where there is none to round to (another
-// type, or a scale past what a double holds).
-ColumnKind kindOfTrimmed(QByteArrayView d, double &factor)
-{
-    factor = 0;
-    const auto startsWith = [&d](const char *w) {
-        const qsizetype n = qsizetype(std::strlen(w));
-        return d.size() >= n && qstrnicmp(d.data(), w, size_t(n)) == 0;
-    };
-    const auto is = [&d](const char *w) { return d.size() == qsizetype(std::strlen(w)) && qstrnicmp(d.data(), w, size_t(d.size())) == 0; };
-    if (startsWith("DATETIME") || startsWith("SMALLDATETIME") || is("DATE"))
-        return ColumnKind::Date;
-    if (startsWith("MONEY") || startsWith("SMALLMONEY")) {
-        factor = 1e4;
-        return ColumnKind::Money;
-    }
-    if (startsWith("DECIMAL") || startsWith("NUMERIC")) {
-        // DECIMAL(p, s): the scale after the comma, 0 when none is written.
-        const qsizetype comma = d.indexOf(',');
-        int scale = 0;
-        if (comma >= 0)
-            for (qsizetype i = comma + 1; i < d.size() && d[i] != ')'; ++i)
-                if (d[i] >= '0' && d[i] <= '9')
-                    scale = scale * 10 + (d[i] - '0');
-        factor = scale <= 15 ? std::pow(10.0, scale) : 0;
-        return ColumnKind::Money;
-    }
-    if (is("BIT"))
-        return ColumnKind::Bit;
-    return ColumnKind::Other;
-}
-
+// The kind of a declared type, read where it lies: every column of every result asks. For
+// money and decimals, `factor` is what a value read is rounded to: 10^scale (money 4
+// decimals), so that the double reads as the server's number; 0 where there is none to round
+// to (another type, or a scale past what a double holds).
 ColumnKind typeKind(const char *decl, double &factor)
 {
     factor = 0;
     if (!decl)
         return ColumnKind::Unknown;
-    // An ASCII type (every type the stand-in declares) is read in place, without making a
-    // trimmed upper-case copy for every column of every result.
-    QByteArrayView d(decl);
-    for (const char c : d)
-        if (uchar(c) >= 0x80) {
-            const QByteArray t = QString::fromUtf8(decl).trimmed().toUpper().toUtf8();
-            return kindOfTrimmed(t, factor);
-        }
-    while (!d.isEmpty() && QChar::isSpace(uchar(d.front())))
-        d = d.sliced(1);
-    while (!d.isEmpty() && QChar::isSpace(uchar(d.back())))
-        d.chop(1);
-    return kindOfTrimmed(d, factor);
+    int scale = 0;
+    switch (declaredKind(QByteArrayView(decl), scale)) {
+    case SqlType::Date:
+        return ColumnKind::Date;
+    case SqlType::Money:
+    case SqlType::Decimal:
+        factor = scale <= 15 ? std::pow(10.0, scale) : 0;
+        return ColumnKind::Exact;
+    case SqlType::Bit:
+        return ColumnKind::Bit;
+    default:
+        return ColumnKind::Other;
+    }
 }
 
 bool looksLikeStoredDate(const char *p, int n)
@@ -704,7 +674,7 @@ void SqliteDriver::startTimer(int timeoutSeconds)
     m_deadlineMs = timeoutSeconds > 0 ? m_timer.elapsed() + qint64(timeoutSeconds) * 1000 : 0;
 }
 
-std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
+std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st, const QList<bool> &textColumns)
 {
     auto data = std::make_shared<ResultData>();
     const int n = sqlite3_column_count(st);
@@ -717,6 +687,9 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
         const char *declared = sqlite3_column_decltype(st, c);
         types << QString::fromUtf8(declared);
         kinds[c] = typeKind(declared, factors[c]);
+        // A text the statement computes is a text, whatever it reads like.
+        if (kinds[c] == ColumnKind::Unknown && c < textColumns.size() && textColumns[c])
+            kinds[c] = ColumnKind::Other;
     }
     data->setNames(names);
     data->types = types;
@@ -738,7 +711,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                 const qint64 v = sqlite3_column_int64(st, c);
                 if (kind == ColumnKind::Bit)
                     row.emplace_back(v != 0);
-                else if (kind == ColumnKind::Money)
+                else if (kind == ColumnKind::Exact)
                     row.emplace_back(static_cast<double>(v));
                 else
                     row.emplace_back(v);
@@ -1163,7 +1136,7 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     }
     sqlite3_stmt *st = prepare(r.sql);
     if (r.returnsRows || (wantRows && sqlite3_column_count(st) > 0)) {
-        o.rows = readRows(st);
+        o.rows = readRows(st, r.textColumns);
         sqlite3_finalize(st);
         return o;
     }

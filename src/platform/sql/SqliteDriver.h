@@ -59,7 +59,8 @@ private:
     void exec(const QString &sqlText);
     sqlite3_stmt *prepare(const QString &sqlText);
     [[noreturn]] void raise(const QString &statement);
-    std::shared_ptr<ResultData> readRows(sqlite3_stmt *stmt);
+    // textColumns: the columns the statement makes texts (Rewritten::textColumns), never read as dates.
+    std::shared_ptr<ResultData> readRows(sqlite3_stmt *stmt, const QList<bool> &textColumns = {});
     qint64 selectInto(const Rewritten &r);
     QStringList probeTypes(const QStringList &columns, const QString &from);
     Outcome insertOutput(const Rewritten &r);

@@ -1,5 +1,6 @@
 #include "SqliteFunctions.h"
 
+#include "SqlTypes.h"
 #include "TsqlRewriter.h"
 
 #include <QDateTime>
@@ -585,99 +586,146 @@ void fnDatepart(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ------------------------------------------------------------------ conversions
 
-QString upperType(sqlite3_value *v)
-{
-    return argText(v).toUpper();
-}
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
+                             1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+                             1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
+
+// How an exact number is brought to fewer decimals.
+enum class Cut { Round, Truncate };   // half away from zero; toward zero
 
 // A value a few dozen units in the last place above a double q: what a double made from a
 // decimal (and a few operations on it) can fall short of the decimal by. A part in 10^12 was
 // too much: a value of twelve digits or more at its scale (60.0024000960 at 10 decimals)
 // moved by it to the next unit. Never more than an eighth: past 2^43 a few dozen units in the
 // last place reach half a unit of q, and a whole amount (4,000,000,000.0000 in money) would
-// round or be cut to the next one.
+// round to the next one.
 inline double nudgedUp(double q)
 {
     return q + std::copysign(std::min(std::fabs(q) * 0x1p-46, 0.125), q);
 }
 
-// d rounded half away from zero to `places` decimals (negative: tens, hundreds, ...), as
-// the server rounds its exact numbers. The nudge keeps a stored 1.005 (a double a hair below
-// it) from rounding down.
-double roundHalfAway(double d, int places, bool truncate = false)
+// The digits of the decimal of `scale` decimals that the double d stands for: d * 10^scale, to
+// the nearest whole number. False where a double no longer tells them (2^53 and past).
+bool decimalUnits(double d, int scale, qint64 &units)
 {
-    const double f = std::pow(10.0, places);
-    const double nudged = nudgedUp(d * f);
-    return (truncate ? std::trunc(nudged) : std::round(nudged)) / f;
+    if (scale < 0 || scale > 38)
+        return false;
+    const double x = d * kPow10[scale];
+    if (!(std::fabs(x) < 0x1p53))
+        return false;
+    units = qint64(std::llround(x));
+    return true;
 }
 
-// What a column of a declared SQL Server type takes (vir_assign).
-struct ColumnKind
+// d at `places` decimals (negative: tens, hundreds, ...), rounded or cut as the server brings
+// its exact numbers to a scale. Where d is known to be a decimal of `scale` decimals, that
+// decimal's digits are rounded or cut, exactly. Otherwise d is read with a margin for what a
+// double made from a decimal falls short of it by: rounding nudges it up (nudgedUp), so that a
+// stored 1.005 does not round down; cutting allows a few units of the double's last place only,
+// as the nudge would push 9999999999.9999 to the next whole number. Past the digits a double
+// holds there is nothing to round or cut: d stays as it is, rather than moved by the
+// multiplication and division back.
+double atPlaces(double d, int places, Cut how, int scale = -1)
 {
-    enum Kind { Text, Fixed, Int, Bit, Exact, Float, Date, Other } kind = Other;
-    QString name;        // upper case
-    int length = -1;     // Text / Fixed: characters, -1 for MAX
-    int precision = 18;  // Exact
-    int scale = 0;       // Exact
-    qint64 min = 0, max = 0;   // Int
-};
-
-ColumnKind columnKind(const QString &declared)
-{
-    ColumnKind k;
-    const qsizetype open = declared.indexOf(u'(');
-    k.name = declared.left(open < 0 ? declared.size() : open).trimmed().toUpper();
-    QStringList args;
-    if (open >= 0)
-        args = declared.mid(open + 1).section(u')', 0, 0).split(u',');
-    const auto arg = [&args](int i, int fallback) {
-        bool ok = false;
-        const int v = i < args.size() ? args[i].trimmed().toInt(&ok) : fallback;
-        return ok || i >= args.size() ? v : -1;
-    };
-    const QString &n = k.name;
-    if (n == QLatin1String("VARCHAR") || n == QLatin1String("NVARCHAR")) {
-        k.kind = ColumnKind::Text;
-        k.length = arg(0, 1);
-    } else if (n == QLatin1String("CHAR") || n == QLatin1String("NCHAR")) {
-        k.kind = ColumnKind::Fixed;
-        k.length = arg(0, 1);
-    } else if (n == QLatin1String("TINYINT")) {
-        k = {ColumnKind::Int, n, -1, 0, 0, 0, 255};
-    } else if (n == QLatin1String("SMALLINT")) {
-        k = {ColumnKind::Int, n, -1, 0, 0, -32768, 32767};
-    } else if (n == QLatin1String("INT")) {
-        k = {ColumnKind::Int, n, -1, 0, 0, INT32_MIN, INT32_MAX};
-    } else if (n == QLatin1String("BIGINT")) {
-        k = {ColumnKind::Int, n, -1, 0, 0, INT64_MIN, INT64_MAX};
-    } else if (n == QLatin1String("BIT")) {
-        k.kind = ColumnKind::Bit;
-    } else if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY")) {
-        k.kind = ColumnKind::Exact;
-        k.precision = n == QLatin1String("MONEY") ? 19 : 10;
-        k.scale = 4;
-    } else if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC")) {
-        k.kind = ColumnKind::Exact;
-        k.precision = arg(0, 18);
-        k.scale = arg(1, 0);
-    } else if (n == QLatin1String("FLOAT") || n == QLatin1String("REAL")) {
-        k.kind = ColumnKind::Float;
-    } else if (n == QLatin1String("DATETIME") || n == QLatin1String("DATETIME2") || n == QLatin1String("SMALLDATETIME")
-               || n == QLatin1String("DATE")) {
-        k.kind = ColumnKind::Date;
+    if (scale >= 0 && places >= scale)
+        return d;
+    qint64 units = 0;
+    if (scale >= 0 && decimalUnits(d, scale, units)) {
+        const int drop = scale - places;
+        if (drop > 18)
+            return 0.0;   // |units| < 2^53: nothing of it is left, nor rounds up
+        qint64 f = 1;
+        for (int i = 0; i < drop; ++i)
+            f *= 10;
+        qint64 q = units / f;
+        const qint64 rest = units % f;
+        if (how == Cut::Round && 2 * (rest < 0 ? -rest : rest) >= f)
+            q += units < 0 ? -1 : 1;
+        if (q == 0)
+            return 0.0;
+        return places >= 0 ? double(q) / kPow10[std::min(places, 38)] : double(q) * kPow10[std::min(-places, 38)];
     }
-    return k;
+    const double p = kPow10[std::min(std::abs(places), 38)];
+    const double q = places >= 0 ? d * p : d / p;
+    if (!(std::fabs(q) < 0x1p52))
+        return d;
+    const double r = how == Cut::Round ? std::round(nudgedUp(q)) : std::trunc(q + std::copysign(std::fabs(q) * 0x1p-50, q));
+    if (r == 0)
+        return 0.0;
+    return places >= 0 ? r / p : r * p;
+}
+
+// a / b of decimals of sa and sb decimals, cut toward zero at `scale` decimals: long division
+// on their digits. False where they do not fit in 64 bits (the doubles are divided then).
+bool cutQuotient(double a, int sa, double b, int sb, int scale, double &quotient)
+{
+    qint64 x = 0, y = 0;
+    if (scale > 38 || !decimalUnits(a, sa, x) || !decimalUnits(b, sb, y) || y == 0)
+        return false;
+    // a / b = x / y * 10^(sb - sa); at `scale` decimals, x * 10^(sb - sa + scale) / y.
+    int digits = sb - sa + scale;
+    const bool negative = (x < 0) != (y < 0);
+    quint64 n = quint64(x < 0 ? -x : x), d = quint64(y < 0 ? -y : y);   // both below 2^53
+    for (; digits < 0; ++digits) {
+        if (d > (quint64(1) << 59))
+            return false;
+        d *= 10;
+    }
+    quint64 whole = n / d, rest = n % d;
+    for (; digits > 0; --digits) {
+        if (whole > (quint64(1) << 59))
+            return false;
+        rest *= 10;   // below 2^53 * 10 (d was not made larger when digits are left)
+        whole = whole * 10 + rest / d;
+        rest %= d;
+    }
+    const double v = whole == 0 ? 0.0 : double(whole) / kPow10[scale];
+    quotient = negative ? -v : v;
+    return true;
+}
+
+// a % b of decimals of sa and sb decimals: what is left of a after the whole multiples of b,
+// with a's sign, worked on their digits at the larger scale. False where they do not fit in 64
+// bits.
+bool exactRemainder(double a, int sa, double b, int sb, double &remainder)
+{
+    const int scale = std::max(sa, sb);
+    qint64 x = 0, y = 0;
+    if (!decimalUnits(a, sa, x) || !decimalUnits(b, sb, y) || y == 0)
+        return false;
+    for (int i = sa; i < scale; ++i)
+        if (qMulOverflow(x, qint64(10), &x))
+            return false;
+    for (int i = sb; i < scale; ++i)
+        if (qMulOverflow(y, qint64(10), &y))
+            return false;
+    const qint64 m = x % y;   // C++ keeps the dividend's sign, as the server does
+    remainder = m == 0 ? 0.0 : double(m) / kPow10[scale];
+    return true;
+}
+
+// d rounded half away from zero to `places` decimals (negative: tens, hundreds, ...), as the
+// server rounds its exact numbers, where d's own scale is not known.
+double roundHalfAway(double d, int places)
+{
+    return atPlaces(d, places, Cut::Round);
 }
 
 // The type named by argument i, read once per statement rather than once per row (kept
 // with the statement; `parsed` holds it the first time).
-const ColumnKind &kindArgument(sqlite3_context *ctx, sqlite3_value **argv, int i, ColumnKind &parsed)
+const SqlType &typeArgument(sqlite3_context *ctx, sqlite3_value **argv, int i, SqlType &parsed)
 {
-    if (const auto *cached = static_cast<const ColumnKind *>(sqlite3_get_auxdata(ctx, i)))
+    if (const auto *cached = static_cast<const SqlType *>(sqlite3_get_auxdata(ctx, i)))
         return *cached;
-    parsed = columnKind(argText(argv[i]));
-    sqlite3_set_auxdata(ctx, i, new ColumnKind(parsed), [](void *p) { delete static_cast<ColumnKind *>(p); });
+    parsed = sqlType(argText(argv[i]));
+    sqlite3_set_auxdata(ctx, i, new SqlType(parsed), [](void *p) { delete static_cast<SqlType *>(p); });
     return parsed;
+}
+
+// Money and decimals: exact numbers with decimals, whose value the stand-in holds as a double.
+bool hasScale(const SqlType &t)
+{
+    return t.kind == SqlType::Money || t.kind == SqlType::Decimal;
 }
 
 // A value as a bit: any number other than 0 is 1; a text 'true' / 'false' or a number,
@@ -710,19 +758,78 @@ QString floatText(double d)
     return s;
 }
 
-// The server's text of a datetime (style 0): 'Jan 31 2024 10:05AM', day and hour
-// padded with a blank to two places.
-QString dateTimeText(const QDateTime &d)
+const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The server's text of a datetime in style 0: 'Jan 31 2024 10:05AM', day and hour padded with a
+// blank to two places; in style 9 with seconds and milliseconds, 'Jan 31 2024 10:05:00:000AM'.
+QString dateTimeText(const QDateTime &d, bool seconds = false)
 {
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const int h = d.time().hour();
-    return QStringLiteral("%1 %2 %3 %4:%5%6")
-        .arg(QLatin1String(months[d.date().month() - 1]))
+    return QStringLiteral("%1 %2 %3 %4:%5%6%7")
+        .arg(QLatin1String(kMonths[d.date().month() - 1]))
         .arg(d.date().day(), 2)
         .arg(d.date().year())
         .arg(h % 12 == 0 ? 12 : h % 12, 2)
         .arg(d.time().minute(), 2, 10, QLatin1Char('0'))
+        .arg(seconds ? QStringLiteral(":%1:%2").arg(d.time().second(), 2, 10, QLatin1Char('0')).arg(d.time().msec(), 3, 10, QLatin1Char('0'))
+                     : QString())
         .arg(h < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+}
+
+// The server's text of a date in a CONVERT style other than 0 (us_english, the date and time
+// styles of CAST and CONVERT); empty for a style the stand-in does not write: 22 (its hour is
+// not defined to the digit), 127, 130 and 131 (time zone, Hijri), any undocumented number, and
+// for a date or datetime2 the styles whose text depends on the type's fraction or has a time
+// that a date lacks. A smalldatetime shows zeros for its seconds.
+QString dateStyleText(QDateTime d, int style, const SqlType &type)
+{
+    const bool date = type.name == QLatin1String("DATE"), datetime2 = type.name == QLatin1String("DATETIME2");
+    if (type.name == QLatin1String("SMALLDATETIME"))
+        d.setTime(QTime(d.time().hour(), d.time().minute()));
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const QString yyyy = QStringLiteral("%1").arg(d.date().year(), 4, 10, QLatin1Char('0'));
+    const QString y = style >= 100 ? yyyy : two(d.date().year() % 100);
+    const QString mm = two(d.date().month()), dd = two(d.date().day());
+    const QString mon = QLatin1String(kMonths[d.date().month() - 1]);
+    const QString hms = two(d.time().hour()) + u':' + two(d.time().minute()) + u':' + two(d.time().second());
+    const QString ms = QStringLiteral("%1").arg(d.time().msec(), 3, 10, QLatin1Char('0'));
+    const bool fractionFree = !date && !datetime2;
+    switch (style) {
+    case 1: case 101: return mm + u'/' + dd + u'/' + y;
+    case 2: case 102: return y + u'.' + mm + u'.' + dd;
+    case 3: case 103: return dd + u'/' + mm + u'/' + y;
+    case 4: case 104: return dd + u'.' + mm + u'.' + y;
+    case 5: case 105: return dd + u'-' + mm + u'-' + y;
+    case 6: case 106: return dd + u' ' + mon + u' ' + y;
+    case 7: case 107: return mon + u' ' + dd + QStringLiteral(", ") + y;
+    case 10: case 110: return mm + u'-' + dd + u'-' + y;
+    case 11: case 111: return y + u'/' + mm + u'/' + dd;
+    case 12: case 112: return y + mm + dd;
+    case 23: return yyyy + u'-' + mm + u'-' + dd;
+    case 8: case 24: case 108: return date ? QString() : hms;
+    case 20: case 120: return date ? QString() : yyyy + u'-' + mm + u'-' + dd + u' ' + hms;
+    default: break;
+    }
+    if (!fractionFree)
+        return QString();
+    switch (style) {
+    case 100: return dateTimeText(d);
+    case 9: case 109: return dateTimeText(d, true);
+    case 13: case 113: return dd + u' ' + mon + u' ' + yyyy + u' ' + hms + u':' + ms;
+    case 14: case 114: return hms + u':' + ms;
+    case 21: case 25: case 121: return yyyy + u'-' + mm + u'-' + dd + u' ' + hms + u'.' + ms;
+    // ISO 8601: milliseconds of 0 are not written.
+    case 126: return yyyy + u'-' + mm + u'-' + dd + u'T' + hms + (d.time().msec() ? u'.' + ms : QString());
+    default: return QString();
+    }
+}
+
+// The date and time styles the server documents for CONVERT to a text; another number is its
+// error 281.
+bool isDocumentedDateStyle(int style)
+{
+    return (style >= 0 && style <= 14) || (style >= 20 && style <= 25) || (style >= 100 && style <= 114) || style == 120
+           || style == 121 || style == 126 || style == 127 || style == 130 || style == 131;
 }
 
 // The server's text of a money value in CONVERT style 0 (2 decimals), 1 (2 decimals and a
@@ -749,7 +856,9 @@ QString moneyText(double d, int style)
 // for its target gives (an int too long for a varchar is '*').
 void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QString type = upperType(argv[0]);
+    SqlType parsedTarget;
+    const SqlType &target = typeArgument(ctx, argv, 0, parsedTarget);
+    const QString &type = target.name;
     const QString lenText = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QString() : argText(argv[1]).toUpper();
     const int scale = sqlite3_value_type(argv[2]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[2]);
     sqlite3_value *v = argv[3];
@@ -757,62 +866,58 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int vt = sqlite3_value_type(v);
     if (vt == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    ColumnKind parsed;
-    const ColumnKind &from = sqlite3_value_type(argv[5]) == SQLITE_NULL ? parsed : kindArgument(ctx, argv, 5, parsed);
+    SqlType parsed;
+    const SqlType &from = sqlite3_value_type(argv[5]) == SQLITE_NULL ? parsed : typeArgument(ctx, argv, 5, parsed);
 
-    if (type == QLatin1String("VARCHAR") || type == QLatin1String("NVARCHAR") || type == QLatin1String("CHAR")
-        || type == QLatin1String("NCHAR") || type == QLatin1String("TEXT") || type == QLatin1String("NTEXT")) {
+    if (target.kind == SqlType::Text || target.kind == SqlType::FixedText || target.kind == SqlType::LongText) {
         QString s;
         if (vt == SQLITE_TEXT) {
             s = argText(v);
             if (style != 0) {
                 const QDateTime d = parseDate(s);
                 if (d.isValid()) {
-                    switch (style) {
-                    case 101: s = d.toString(QStringLiteral("MM/dd/yyyy")); break;
-                    case 103: s = d.toString(QStringLiteral("dd/MM/yyyy")); break;
-                    case 104: s = d.toString(QStringLiteral("dd.MM.yyyy")); break;
-                    case 105: s = d.toString(QStringLiteral("dd-MM-yyyy")); break;
-                    case 108: s = d.toString(QStringLiteral("HH:mm:ss")); break;
-                    case 112: s = d.toString(QStringLiteral("yyyyMMdd")); break;
-                    case 23: s = d.toString(QStringLiteral("yyyy-MM-dd")); break;
-                    case 120: s = d.toString(kStoredFormat); break;
-                    default:
-                        return resultError(ctx, QStringLiteral("CONVERT style %1 is not supported by the stand-in.").arg(style));
-                    }
+                    s = dateStyleText(d, style, from);
+                    if (s.isEmpty() && from.kind == SqlType::Date && !isDocumentedDateStyle(style))
+                        return resultServerError(ctx, 281, QStringLiteral("%1 is not a valid style number when converting from %2 to a character string.")
+                                                               .arg(style)
+                                                               .arg(from.name.toLower()));
+                    if (s.isEmpty())
+                        return resultError(ctx, QStringLiteral("CONVERT style %1 of a %2 is not supported by the stand-in.")
+                                                    .arg(style)
+                                                    .arg(from.kind == SqlType::Date ? from.name.toLower() : QStringLiteral("date")));
                 }
-            } else if (from.kind == ColumnKind::Date && from.name != QLatin1String("DATETIME2") && from.name != QLatin1String("DATE")) {
+            } else if (from.kind == SqlType::Date && from.name != QLatin1String("DATETIME2") && from.name != QLatin1String("DATE")) {
                 const QDateTime d = parseDate(s);
                 if (d.isValid())
                     s = dateTimeText(d);
             }
-        } else if (from.kind == ColumnKind::Exact && from.name.endsWith(QLatin1String("MONEY"))) {
+        } else if (from.kind == SqlType::Money) {
             s = moneyText(sqlite3_value_double(v), style);
             if (s.isEmpty())
                 return resultServerError(ctx, 281, QStringLiteral("%1 is not a valid style number when converting from money to a character string.").arg(style));
-        } else if (from.kind == ColumnKind::Exact) {
+        } else if (from.kind == SqlType::Decimal) {
             // A decimal shows its own scale (a style is for money and float).
             s = QString::number(roundHalfAway(sqlite3_value_double(v), from.scale), 'f', from.scale);
         } else if (vt == SQLITE_INTEGER) {
             s = QString::number(sqlite3_value_int64(v));
         } else if (vt == SQLITE_FLOAT) {
-            s = from.kind == ColumnKind::Float ? floatText(sqlite3_value_double(v)) : QString::number(sqlite3_value_double(v), 'g', 15);
+            s = from.kind == SqlType::Float ? floatText(sqlite3_value_double(v)) : QString::number(sqlite3_value_double(v), 'g', 15);
         } else {
             s = argText(v);
         }
-        const bool fixed = type == QLatin1String("CHAR") || type == QLatin1String("NCHAR");
-        if (lenText != QLatin1String("MAX") && type != QLatin1String("TEXT") && type != QLatin1String("NTEXT")) {
+        const bool fixed = target.kind == SqlType::FixedText;
+        if (lenText != QLatin1String("MAX") && target.kind != SqlType::LongText) {
             const int len = lenText.isEmpty() ? 30 : lenText.toInt();
             // A number too long for the text: an int is '*' in char and varchar (an error in
             // nchar and nvarchar); money, a decimal and a float are errors. A text is cut.
             if (vt != SQLITE_TEXT && s.size() > len) {
                 const QString target = type.toLower();
-                if (from.kind == ColumnKind::Exact && from.name.endsWith(QLatin1String("MONEY")))
+                if (from.kind == SqlType::Money)
                     return resultServerError(ctx, 234, QStringLiteral("There is insufficient result space to convert a money value to %1.").arg(target));
-                if (from.kind == ColumnKind::Float)
+                if (from.kind == SqlType::Float)
                     return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type %1, value = %2.")
                                                            .arg(target, QString::number(sqlite3_value_double(v), 'f', 6)));
-                if (from.kind == ColumnKind::Exact)
+                if (from.kind == SqlType::Decimal)
                     return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting numeric to data type %1.").arg(target));
                 // A value of unknown type with a fraction is a decimal, money or float there,
                 // whose decimals depend on the type: an error at least when its whole part is
@@ -834,15 +939,10 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         }
         return resultText(ctx, s);
     }
-    if (type == QLatin1String("INT") || type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT")
-        || type == QLatin1String("TINYINT") || type == QLatin1String("BIGINT")) {
-        // The target's range, read once per statement (INTEGER is int).
-        ColumnKind parsedTarget;
-        ColumnKind target = kindArgument(ctx, argv, 0, parsedTarget);
-        if (target.kind != ColumnKind::Int)
-            target = columnKind(QStringLiteral("INT"));
-        const auto name = [&target]() { return target.name.toLower(); };
-        const bool small = target.max <= 32767;   // tinyint, smallint
+    if (target.kind == SqlType::Int) {
+        const IntRange &range = intRange(target.rank);
+        const auto name = [&range]() { return QString::fromLatin1(range.name); };
+        const bool small = target.rank <= 2;   // tinyint, smallint
         if (vt == SQLITE_TEXT) {
             // An empty text is 0.
             const QString t = argText(v).trimmed();
@@ -850,11 +950,11 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             const qint64 n = ok ? 0 : t.toLongLong(&ok);
             if (!ok)
                 return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
-            if (n < target.min || n > target.max) {
+            if (!range.holds(n)) {
                 if (small)
                     return resultServerError(ctx, 244, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column. Use a larger integer column.")
-                                                           .arg(argText(v), target.max == 255 ? QLatin1String("INT1") : QLatin1String("INT2")));
-                if (target.name == QLatin1String("INT"))
+                                                           .arg(argText(v), target.rank == 1 ? QLatin1String("INT1") : QLatin1String("INT2")));
+                if (target.rank == 3)
                     return resultServerError(ctx, 248, QStringLiteral("The conversion of the varchar value '%1' overflowed an int column.").arg(argText(v)));
                 return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(name()));
             }
@@ -862,37 +962,40 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         }
         // Money rounds to a whole number; decimal and float are truncated. Out of the type's
         // range each source has the server's own error.
-        const bool money = from.kind == ColumnKind::Exact && from.name.endsWith(QLatin1String("MONEY"));
+        const bool money = from.kind == SqlType::Money;
         const double d = sqlite3_value_double(v);
         qint64 n = 0;
         bool out = false;
         if (vt == SQLITE_INTEGER) {
             n = sqlite3_value_int64(v);
-            out = n < target.min || n > target.max;
+            out = !range.holds(n);
         } else {
-            const double whole = roundHalfAway(d, 0, !money);
-            out = !(whole >= double(target.min) && whole <= double(target.max)) || std::fabs(whole) >= 9.2e18;
+            // A float is cut as the binary number it is; a decimal on its own digits.
+            const double whole = money              ? atPlaces(d, 0, Cut::Round, 4)
+                                 : from.kind == SqlType::Float ? std::trunc(d)
+                                                       : atPlaces(d, 0, Cut::Truncate, from.kind == SqlType::Decimal ? from.scale : -1);
+            out = !(whole >= double(range.min) && whole <= double(range.max)) || std::fabs(whole) >= 9.2e18;
             n = out ? 0 : static_cast<qint64>(whole);
         }
         if (!out)
             return sqlite3_result_int64(ctx, n);
-        if (money && target.max == 255)
+        if (money && target.rank == 1)
             return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type tinyint, value = %1.").arg(QString::number(d, 'f', 6)));
         if (money)
             return resultServerError(ctx, 237, QStringLiteral("There is insufficient result space to convert a money value to %1.").arg(name()));
-        if (from.kind == ColumnKind::Float)
+        if (from.kind == SqlType::Float)
             return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type %1, value = %2.").arg(name(), QString::number(d, 'f', 6)));
-        if (small && vt == SQLITE_INTEGER && from.kind != ColumnKind::Exact && from.name != QLatin1String("BIGINT"))
+        if (small && vt == SQLITE_INTEGER && !hasScale(from) && from.name != QLatin1String("BIGINT"))
             return resultServerError(ctx, 220, QStringLiteral("Arithmetic overflow error for data type %1, value = %2.").arg(name()).arg(n));
         return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(name()));
     }
-    if (type == QLatin1String("BIT"))
+    if (target.kind == SqlType::Bit)
         return resultBit(ctx, v);
     auto number = [&](double &out) {
         if (vt == SQLITE_TEXT) {
             // An empty text is 0 as money or float (not as a decimal).
             const QString t = argText(v).trimmed();
-            bool ok = t.isEmpty() && !(type == QLatin1String("DECIMAL") || type == QLatin1String("NUMERIC"));
+            bool ok = t.isEmpty() && target.kind != SqlType::Decimal;
             out = 0;
             if (!ok)
                 out = t.toDouble(&ok);
@@ -905,25 +1008,23 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         out = sqlite3_value_double(v);
         return true;
     };
-    if (type == QLatin1String("FLOAT") || type == QLatin1String("REAL")) {
+    if (target.kind == SqlType::Float) {
         double d = 0;
         if (number(d))
             sqlite3_result_double(ctx, d);
         return;
     }
-    if (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY") || type == QLatin1String("DECIMAL")
-        || type == QLatin1String("NUMERIC")) {
+    if (hasScale(target)) {
         double d = 0;
         if (!number(d))
             return;
-        const int places = (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY")) ? 4 : scale;
+        const int places = target.kind == SqlType::Money ? 4 : scale;
         const double r = roundHalfAway(d, places);
         if (places == 0 && std::fabs(r) < 9e15)
             return sqlite3_result_int64(ctx, static_cast<qint64>(r));
         return sqlite3_result_double(ctx, r);
     }
-    if (type == QLatin1String("DATETIME") || type == QLatin1String("DATETIME2") || type == QLatin1String("SMALLDATETIME")
-        || type == QLatin1String("DATE")) {
+    if (target.kind == SqlType::Date) {
         // Without a style a text is read by the login's language, unless it is written in a
         // form every language reads the same (or is a stored date: dates are stored as text).
         if (vt == SQLITE_TEXT && style == 0 && !isStoredDate(v) && dateTextDependsOnLanguage(argText(v), type))
@@ -935,7 +1036,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));
     }
-    if (type == QLatin1String("UNIQUEIDENTIFIER"))
+    if (target.kind == SqlType::Guid)
         return resultText(ctx, argText(v));
     resultError(ctx, QStringLiteral("CAST to %1 is not supported by the stand-in.").arg(type));
 }
@@ -957,32 +1058,33 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int vt = sqlite3_value_type(v);
     if (vt == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    ColumnKind parsed;
-    const ColumnKind &k = kindArgument(ctx, argv, 1, parsed);
+    SqlType parsed;
+    const SqlType &k = typeArgument(ctx, argv, 1, parsed);
     switch (k.kind) {
-    case ColumnKind::Text:
-    case ColumnKind::Fixed: {
-        if (vt == SQLITE_TEXT && k.kind == ColumnKind::Text
-            && (k.length < 0 || sqlite3_value_bytes(v) <= k.length))   // UTF-8 bytes >= characters
+    case SqlType::Text:
+    case SqlType::FixedText: {
+        const int length = k.characters();
+        if (vt == SQLITE_TEXT && k.kind == SqlType::Text && (length < 0 || sqlite3_value_bytes(v) <= length))   // UTF-8 bytes >= characters
             return sqlite3_result_value(ctx, v);
         QString s = vt == SQLITE_FLOAT ? QString::number(sqlite3_value_double(v), 'g', 15) : argText(v);
-        if (k.length >= 0 && s.size() > k.length) {
-            for (qsizetype i = k.length; i < s.size(); ++i)
+        if (length >= 0 && s.size() > length) {
+            for (qsizetype i = length; i < s.size(); ++i)
                 if (s[i] != u' ')
                     return resultServerError(ctx, 8152, QStringLiteral("String or binary data would be truncated."));
-            s.truncate(k.length);
+            s.truncate(length);
         }
-        if (k.kind == ColumnKind::Fixed && k.length > 0)
-            s = s.leftJustified(k.length, u' ');
+        if (k.kind == SqlType::FixedText && length > 0)
+            s = s.leftJustified(length, u' ');
         return resultText(ctx, s);
     }
-    case ColumnKind::Int: {
+    case SqlType::Int: {
+        const IntRange &range = intRange(k.rank);
         qint64 n = 0;
         if (vt == SQLITE_INTEGER) {
             n = sqlite3_value_int64(v);
         } else if (vt == SQLITE_FLOAT) {
             const double d = std::trunc(sqlite3_value_double(v));
-            if (d < double(k.min) || d > double(k.max))
+            if (d < double(range.min) || d > double(range.max))
                 n = d < 0 ? INT64_MIN : INT64_MAX;
             else
                 n = qint64(d);
@@ -993,23 +1095,24 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
                 n = t.toLongLong(&ok);
             if (!ok)
                 return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
-                                                       .arg(argText(v), k.name.toLower()));
-            if (n < k.min || n > k.max)
+                                                       .arg(argText(v), QLatin1String(range.name)));
+            if (!range.holds(n))
                 return resultServerError(ctx, 248, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
-                                                       .arg(argText(v), k.name.toLower()));
+                                                       .arg(argText(v), QLatin1String(range.name)));
         }
-        if (n < k.min || n > k.max) {
-            if (k.name == QLatin1String("TINYINT") || k.name == QLatin1String("SMALLINT"))
+        if (!range.holds(n)) {
+            if (k.rank <= 2)
                 return resultServerError(ctx, 220, QStringLiteral("Arithmetic overflow error for data type %1, value = %2.")
-                                                       .arg(k.name.toLower(), vt == SQLITE_INTEGER ? QString::number(n) : argText(v)));
-            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(k.name.toLower()));
+                                                       .arg(QLatin1String(range.name), vt == SQLITE_INTEGER ? QString::number(n) : argText(v)));
+            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(range.name)));
         }
         return sqlite3_result_int64(ctx, n);
     }
-    case ColumnKind::Bit:
+    case SqlType::Bit:
         return resultBit(ctx, v);
-    case ColumnKind::Exact: {
-        const bool money = k.name.endsWith(QLatin1String("MONEY"));
+    case SqlType::Money:
+    case SqlType::Decimal: {
+        const bool money = k.kind == SqlType::Money;
         if (vt == SQLITE_INTEGER && k.scale == 0 && k.precision >= 19)
             return sqlite3_result_value(ctx, v);
         double d = 0;
@@ -1032,7 +1135,7 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             return sqlite3_result_int64(ctx, qint64(r));
         return sqlite3_result_double(ctx, r);
     }
-    case ColumnKind::Float:
+    case SqlType::Float:
         if (vt == SQLITE_TEXT) {
             bool ok = false;
             const double d = argText(v).trimmed().toDouble(&ok);
@@ -1041,7 +1144,7 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             return sqlite3_result_double(ctx, d);
         }
         return sqlite3_result_double(ctx, sqlite3_value_double(v));
-    case ColumnKind::Date: {
+    case SqlType::Date: {
         if (vt == SQLITE_TEXT) {
             if (isStoredDate(v) && k.name != QLatin1String("DATE"))
                 return sqlite3_result_value(ctx, v);
@@ -1056,25 +1159,10 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));
     }
-    case ColumnKind::Other:
+    default:
         break;
     }
     sqlite3_result_value(ctx, v);
-}
-
-// ROUND(x, places[, function]) as the server's: negative places round to tens, hundreds,
-// ...; a function other than 0 truncates instead. An int stays an int.
-void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
-    sqlite3_value *v = argv[0];
-    const double r = roundHalfAway(sqlite3_value_double(v), places, truncate);
-    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER && std::fabs(r) < 9e18)
-        return sqlite3_result_int64(ctx, qint64(r));
-    sqlite3_result_double(ctx, r);
 }
 
 // vir_add(a, b): '+' of SQL Server when the operand types are known only at run time.
@@ -1134,6 +1222,14 @@ void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) - sqlite3_value_double(argv[1]));
 }
 
+// vir_xor(a, b): a ^ b, the bitwise exclusive or, which SQLite has no operator for.
+void fnXor(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) ^ sqlite3_value_int64(argv[1]));
+}
+
 // vir_div0(x): the divisor of '/' and '%'. Zero stops the statement, as on the server
 // (ANSI_WARNINGS and ARITHABORT on); SQLite would answer NULL.
 void fnDivisor(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -1171,7 +1267,7 @@ void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
         // An empty text converts to the int 0 on the server.
         const qint64 n = trimmed.isEmpty() ? 0 : trimmed.toLongLong(&ok);
         ok = ok || trimmed.isEmpty();
-        if (!ok || n < INT32_MIN || n > INT32_MAX)
+        if (!ok || !intRange(3).holds(n))
             return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
         return sqlite3_result_int64(ctx, n);
     }
@@ -1186,57 +1282,47 @@ void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 // The rewriter knows the server's type of an arithmetic result where it knows its operands'
 // (TsqlRewriter.cpp, typedArithmetic) and hands it to these, once per row.
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
-                             1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
-                             1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
-
-// d at `scale` decimals, rounded half away from zero or truncated (nudged as in
-// roundHalfAway). Past the digits a double holds there is nothing to cut: d stays as it is,
-// rather than moved by the multiplication and division back.
-double atScale(double d, int scale, bool truncate)
+// r as a value of the exact type t: more whole digits than t holds (an int: outside its
+// range) is error 8115; a scale of 0 is an integer.
+void resultExact(sqlite3_context *ctx, double r, const SqlType &t)
 {
-    const double f = kPow10[std::clamp(scale, 0, 38)];
-    const double q = d * f;
-    if (!(std::fabs(q) < 0x1p52))
-        return d;
-    const double nudged = nudgedUp(q);
-    return (truncate ? std::trunc(nudged) : std::round(nudged)) / f;
-}
-
-// The result of an exact number: NULL stays; more whole digits than its type holds is error
-// 8115; a scale of 0 is an integer.
-void resultExact(sqlite3_context *ctx, double r, int precision, int scale, int money)
-{
-    if (money != 0) {
-        const double limit = money == 2 ? 922337203685477.5807 : 214748.3647;
+    const auto overflow = [ctx](const QString &type) {
+        resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type));
+    };
+    if (t.kind == SqlType::Money) {
+        const double limit = t.rank == 2 ? 922337203685477.5807 : 214748.3647;
         if (std::fabs(r) > limit)
-            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
-                                                    .arg(money == 2 ? QLatin1String("money") : QLatin1String("smallmoney")));
-    } else if (!(std::fabs(r) < kPow10[std::clamp(precision - scale, 0, 38)])) {
-        return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type numeric."));
+            return overflow(t.name.toLower());
+    } else if (t.kind == SqlType::Int) {
+        const IntRange &range = intRange(t.rank);
+        if (!(r >= double(range.min) && r <= double(range.max)) || std::fabs(r) >= 9.2e18)
+            return overflow(QLatin1String(range.name));
+        return sqlite3_result_int64(ctx, qint64(r));
+    } else if (!(std::fabs(r) < kPow10[std::clamp(t.precision - t.scale, 0, 38)])) {
+        return overflow(QStringLiteral("numeric"));
     }
-    if (scale == 0 && std::fabs(r) < 9e15)
+    if (t.scale == 0 && std::fabs(r) < 9e15)
         return sqlite3_result_int64(ctx, qint64(r));
     sqlite3_result_double(ctx, r);
 }
 
-// vir_num(x, p, s, money): the sum, difference or product x of exact numbers, as a value of
-// decimal(p, s) (money: 0, 1 smallmoney, 2 money, both of 4 decimals): rounded to s decimals.
-// SQLite would keep every digit of the double.
+// vir_num(x, type): the sum, difference or product x of exact numbers as a value of its type
+// (decimal(p, s), money or smallmoney): rounded to its scale, where SQLite would keep every
+// digit of the double.
 void fnExactNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const int precision = sqlite3_value_int(argv[1]);
-    const int scale = sqlite3_value_int(argv[2]);
-    resultExact(ctx, atScale(sqlite3_value_double(argv[0]), scale, false), precision, scale, sqlite3_value_int(argv[3]));
+    SqlType parsed;
+    const SqlType &t = typeArgument(ctx, argv, 1, parsed);
+    resultExact(ctx, atPlaces(sqlite3_value_double(argv[0]), t.scale, Cut::Round), t);
 }
 
-// vir_quot(a, b, p, s, how, money): a / b (how 0: rounded, 1: truncated, as the server's
-// decimal quotient) or a % b (how 2) of exact numbers, as decimal(p, s) (money as in
-// vir_num). A divisor of 0 is error 8134. The quotient is taken in floating point: money and
-// decimals holding a whole amount are stored as SQLite integers, which '/' would divide as
-// integers.
+// vir_quot(a, b, type of a, type of b, type, op): a / b or a % b of exact numbers, as a value
+// of its type. A decimal quotient is cut at its scale, a money quotient rounded to 4
+// decimals, a remainder exact; both on the operands' digits where they fit in 64 bits. A
+// divisor of 0 is error 8134. Money and decimals holding a whole amount are stored as SQLite
+// integers, which '/' would divide as integers.
 void fnExactQuotient(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
@@ -1245,11 +1331,72 @@ void fnExactQuotient(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (b == 0.0)
         return resultServerError(ctx, 8134, QStringLiteral("Divide by zero error encountered."));
     const double a = sqlite3_value_double(argv[0]);
-    const int precision = sqlite3_value_int(argv[2]);
-    const int scale = sqlite3_value_int(argv[3]);
-    const int how = sqlite3_value_int(argv[4]);
-    const double r = how == 2 ? atScale(std::fmod(a, b), scale, false) : atScale(a / b, scale, how == 1);
-    resultExact(ctx, r, precision, scale, sqlite3_value_int(argv[5]));
+    SqlType parsedA, parsedB, parsed;
+    const SqlType &ta = typeArgument(ctx, argv, 2, parsedA);
+    const SqlType &tb = typeArgument(ctx, argv, 3, parsedB);
+    const SqlType &t = typeArgument(ctx, argv, 4, parsed);
+    double r = 0;
+    if (sqlite3_value_text(argv[5])[0] == '%') {
+        if (!exactRemainder(a, ta.scale, b, tb.scale, r))
+            r = atPlaces(std::fmod(a, b), t.scale, Cut::Round);
+    } else if (t.kind == SqlType::Decimal) {
+        if (!cutQuotient(a, ta.scale, b, tb.scale, t.scale, r))
+            r = atPlaces(a / b, t.scale, Cut::Truncate);
+    } else {
+        r = atPlaces(a / b, t.scale, Cut::Round);
+    }
+    resultExact(ctx, r, t);
+}
+
+// x rounded or cut to `places` (negative: tens, hundreds, ...; others leave an int as it is):
+// false past 64 bits.
+bool roundInteger(qint64 x, int places, Cut how, qint64 &out)
+{
+    out = places >= 0 ? x : 0;
+    if (places >= 0 || -places > 18)
+        return true;
+    qint64 f = 1;
+    for (int i = 0; i < -places; ++i)
+        f *= 10;
+    qint64 q = x / f;
+    const qint64 rest = x % f;
+    if (how == Cut::Round && 2 * (rest < 0 ? -rest : rest) >= f)
+        q += x < 0 ? -1 : 1;
+    return !qMulOverflow(q, f, &out);
+}
+
+// ROUND(x, places[, function[, type of x]]) as the server's: negative places round to tens,
+// hundreds, ...; a function other than 0 truncates instead. Of a known type, x's own digits
+// are rounded or cut and the result keeps ROUND's type (a tinyint or smallint gives an int, a
+// decimal(p, s) stays one, so that 999.5 of a decimal(4,1) rounded to 1000.0 is error 8115).
+// Of an unknown type an int stays an int.
+void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(std::min(argc, 3), argv))
+        return sqlite3_result_null(ctx);
+    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const Cut how = argc > 2 && sqlite3_value_int(argv[2]) != 0 ? Cut::Truncate : Cut::Round;
+    sqlite3_value *v = argv[0];
+    if (argc > 3) {
+        SqlType parsed;
+        const SqlType &t = typeArgument(ctx, argv, 3, parsed);
+        if (t.kind == SqlType::Int && sqlite3_value_type(v) == SQLITE_INTEGER) {
+            const IntRange &range = intRange(roundType(t).rank);
+            qint64 r = 0;
+            if (!roundInteger(sqlite3_value_int64(v), places, how, r) || !range.holds(r))
+                return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                                                        .arg(QLatin1String(range.name)));
+            return sqlite3_result_int64(ctx, r);
+        }
+        if (t.kind == SqlType::Float)
+            return sqlite3_result_double(ctx, atPlaces(sqlite3_value_double(v), places, how));
+        if (t.isExact())
+            return resultExact(ctx, atPlaces(sqlite3_value_double(v), places, how, t.scale), t.kind == SqlType::Int ? roundType(t) : t);
+    }
+    const double r = atPlaces(sqlite3_value_double(v), places, how);
+    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER && std::fabs(r) < 9e18)
+        return sqlite3_result_int64(ctx, qint64(r));
+    sqlite3_result_double(ctx, r);
 }
 
 // vir_int(x, rank): the sum, difference or product x of integers, as a value of its type
@@ -1261,22 +1408,19 @@ void fnIntResult(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int t = sqlite3_value_type(v);
     if (t == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    static const qint64 lows[] = {0, 0, -32768, INT32_MIN, INT64_MIN};
-    static const qint64 highs[] = {0, 255, 32767, INT32_MAX, INT64_MAX};
-    static const char *const names[] = {"", "tinyint", "smallint", "int", "bigint"};
     const int rank = std::clamp(sqlite3_value_int(argv[1]), 1, 4);
+    const IntRange &range = intRange(rank);
     bool inRange;
     if (t == SQLITE_INTEGER) {
-        const qint64 i = sqlite3_value_int64(v);
-        inRange = i >= lows[rank] && i <= highs[rank];
+        inRange = range.holds(sqlite3_value_int64(v));
     } else {
         // SQLite goes on in floating point past 64 bits; a bigint is then out of range.
         const double d = sqlite3_value_double(v);
-        inRange = rank < 4 && d >= double(lows[rank]) && d <= double(highs[rank]);
+        inRange = rank < 4 && d >= double(range.min) && d <= double(range.max);
     }
     if (!inRange)
         return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
-                                                .arg(QLatin1String(names[rank])));
+                                                .arg(QLatin1String(range.name)));
     sqlite3_result_value(ctx, v);
 }
 
@@ -1344,7 +1488,7 @@ void sumValue(sqlite3_context *ctx)
         return sqlite3_result_null(ctx);
     if (!s->real) {
         const bool intTotal = s->rank >= 1 && s->rank <= 3;
-        if (s->overflow || (intTotal && (s->intSum < INT32_MIN || s->intSum > INT32_MAX)))
+        if (s->overflow || (intTotal && !intRange(3).holds(s->intSum)))
             return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
                                                     .arg(s->rank == 4 ? QLatin1String("bigint") : QLatin1String("int")));
         return sqlite3_result_int64(ctx, s->intSum);
@@ -1377,34 +1521,18 @@ void fnCollen(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void fnNumprec(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+))?)"));
-    const auto m = re.match(argText(argv[0]));
-    const QString n = m.captured(1).toUpper();
-    static const QHash<QString, int> fixed = {{QStringLiteral("INT"), 10},   {QStringLiteral("INTEGER"), 10},
-                                              {QStringLiteral("TINYINT"), 3}, {QStringLiteral("SMALLINT"), 5},
-                                              {QStringLiteral("BIGINT"), 19}, {QStringLiteral("MONEY"), 19},
-                                              {QStringLiteral("SMALLMONEY"), 10}, {QStringLiteral("FLOAT"), 53},
-                                              {QStringLiteral("REAL"), 24}};
-    if (fixed.contains(n))
-        return sqlite3_result_int(ctx, fixed.value(n));
-    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC"))
-        return sqlite3_result_int(ctx, m.capturedLength(2) ? m.captured(2).toInt() : 18);
-    sqlite3_result_null(ctx);
+    const SqlType t = sqlType(argText(argv[0]));
+    if (!t.isNumber())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, t.precision);
 }
 
 void fnNumscale(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*\d+\s*(?:,\s*(\d+))?)?)"));
-    const auto m = re.match(argText(argv[0]));
-    const QString n = m.captured(1).toUpper();
-    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("TINYINT")
-        || n == QLatin1String("SMALLINT") || n == QLatin1String("BIGINT"))
-        return sqlite3_result_int(ctx, 0);
-    if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY"))
-        return sqlite3_result_int(ctx, 4);
-    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC"))
-        return sqlite3_result_int(ctx, m.capturedLength(2) ? m.captured(2).toInt() : 0);
-    sqlite3_result_null(ctx);
+    const SqlType t = sqlType(argText(argv[0]));
+    if (!t.isExact())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, t.scale);
 }
 
 struct Fn
@@ -1435,8 +1563,9 @@ void registerStandInFunctions(sqlite3 *db)
         {"vir_typename", 1, fnTypename}, {"vir_charlen", 1, fnCharlen}, {"vir_collen", 1, fnCollen},
         {"vir_numprec", 1, fnNumprec}, {"vir_numscale", 1, fnNumscale}, {"vir_div0", 1, fnDivisor},
         {"vir_tonum", 2, fnToNumber},  {"vir_assign", 2, fnAssign},   {"round", 1, fnRound},
-        {"vir_num", 4, fnExactNumber}, {"vir_quot", 6, fnExactQuotient}, {"vir_int", 2, fnIntResult},
-        {"round", 2, fnRound},         {"round", 3, fnRound},
+        {"vir_num", 2, fnExactNumber}, {"vir_quot", 6, fnExactQuotient}, {"vir_int", 2, fnIntResult},
+        {"round", 2, fnRound},         {"round", 3, fnRound},         {"round", 4, fnRound},
+        {"vir_xor", 2, fnXor},
     };
     for (const Fn &f : fns)
         sqlite3_create_function(db, f.name, f.args, det, nullptr, f.fn, nullptr, nullptr);

@@ -884,57 +884,14 @@ bool isComparison(const Node &n)
            || (a == u'>' && b == u'=');
 }
 
-struct ParsedType
-{
-    QString name;
-    int len = -1;
-    int scale = -1;
-    bool max = false;
-};
-
-ParsedType parseType(const QString &declared)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
-    // A statement asks for the same few declared types again and again: each text is read
-    // once (the cache is bounded, for a program that would declare types without end).
-    thread_local QHash<QString, ParsedType> known;
-    if (const auto it = known.constFind(declared); it != known.constEnd())
-        return it.value();
-    ParsedType t;
-    const auto remember = [&declared, &t]() {
-        if (known.size() < 2048) {
-            ParsedType kept = t;
-            kept.name = owned(t.name);
-            known.insert(owned(declared), kept);
-        }
-        return t;
-    };
-    const auto m = re.match(declared);
-    if (!m.hasMatch())
-        return remember();
-    t.name = m.captured(1).toUpper();
-    if (m.capturedLength(2)) {
-        if (m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
-            t.max = true;
-        else
-            t.len = m.captured(2).toInt();
-    }
-    if (m.capturedLength(3))
-        t.scale = m.captured(3).toInt();
-    return remember();
-}
 bool isIntegerType(const QString &declared)
 {
-    const QString n = parseType(declared).name;
-    return n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLINT")
-           || n == QLatin1String("TINYINT") || n == QLatin1String("BIGINT");
+    return sqlType(declared).kind == SqlType::Int;
 }
 
 bool isNumberType(const QString &declared)
 {
-    const QString n = parseType(declared).name;
-    return isIntegerType(n) || n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC") || n == QLatin1String("MONEY")
-           || n == QLatin1String("SMALLMONEY") || n == QLatin1String("FLOAT") || n == QLatin1String("REAL");
+    return sqlType(declared).isNumber();
 }
 
 // The server's message alone, as SQL Server gives it; the statement goes with it for the log.
@@ -953,7 +910,7 @@ QString literalAsNumber(const QString &text, bool toInt, const QString &statemen
         // An empty text converts to the int 0 on the server.
         const qint64 v = t.isEmpty() ? 0 : t.toLongLong(&ok);
         ok = ok || t.isEmpty();
-        if (!ok || v < INT32_MIN || v > INT32_MAX)
+        if (!ok || !intRange(3).holds(v))
             serverError(245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text), statement);
         return QString::number(v);
     }
@@ -966,166 +923,6 @@ QString literalAsNumber(const QString &text, bool toInt, const QString &statemen
 bool isIntLiteral(const QString &num)
 {
     return !num.contains(u'.') && !num.contains(u'e') && !num.contains(u'E');
-}
-
-// The type of an operand of arithmetic as the server's table of precision and scale reads it.
-struct NumType
-{
-    enum Kind { None, Int, Money, Decimal, Float };
-    Kind kind = None;
-    int rank = 0;           // Int: 1 tinyint, 2 smallint, 3 int, 4 bigint; Money: 1 smallmoney, 2 money
-    int p = 0, s = 0;       // the decimal(p, s) it counts as beside a decimal
-    bool known = false;     // Int: its value is known when the statement is read
-    qint64 value = 0;
-
-    QString text() const
-    {
-        static const char *const ints[] = {"", "TINYINT", "SMALLINT", "INT", "BIGINT"};
-        switch (kind) {
-        case Int: return QString::fromLatin1(ints[rank]);
-        case Money: return rank == 1 ? QStringLiteral("SMALLMONEY") : QStringLiteral("MONEY");
-        case Decimal: return QStringLiteral("DECIMAL(%1,%2)").arg(p).arg(s);
-        case Float: return QStringLiteral("FLOAT");
-        case None: break;
-        }
-        return QString();
-    }
-};
-
-NumType intType(int rank)
-{
-    static const int precisions[] = {0, 3, 5, 10, 19};
-    NumType t;
-    t.kind = NumType::Int;
-    t.rank = rank;
-    t.p = precisions[rank];
-    return t;
-}
-
-// The type of a declared SQL Server type; None for one that is no number (or a bit).
-NumType numTypeOf(const QString &declared)
-{
-    NumType t;
-    if (declared.isEmpty())
-        return t;
-    const ParsedType pt = parseType(declared);
-    const QString &n = pt.name;
-    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER"))
-        return intType(3);
-    if (n == QLatin1String("TINYINT"))
-        return intType(1);
-    if (n == QLatin1String("SMALLINT"))
-        return intType(2);
-    if (n == QLatin1String("BIGINT"))
-        return intType(4);
-    if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY")) {
-        t.kind = NumType::Money;
-        t.rank = n == QLatin1String("MONEY") ? 2 : 1;
-        t.p = t.rank == 2 ? 19 : 10;
-        t.s = 4;
-    } else if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC")) {
-        t.kind = NumType::Decimal;
-        t.p = pt.len > 0 ? std::min(pt.len, 38) : 18;
-        t.s = std::clamp(pt.scale, 0, t.p);
-    } else if (n == QLatin1String("FLOAT") || n == QLatin1String("REAL")) {
-        t.kind = NumType::Float;
-    }
-    return t;
-}
-
-// The type of a number literal: an int within the int range (beside a decimal it counts as
-// decimal(its digits, 0)); any other number without a point is decimal(its digits, 0); with a
-// point, decimal of its digits and decimals (12.345 is decimal(5,3)); with an exponent, float.
-NumType numTypeOfLiteral(const QString &num)
-{
-    NumType t;
-    if (num.contains(u'e') || num.contains(u'E')) {
-        t.kind = NumType::Float;
-        return t;
-    }
-    const qsizetype dot = num.indexOf(u'.');
-    QStringView whole = QStringView(num).left(dot < 0 ? num.size() : dot);
-    while (!whole.isEmpty() && whole.front() == u'0')
-        whole = whole.sliced(1);
-    const int scale = dot < 0 ? 0 : int(num.size() - dot - 1);
-    const int precision = std::max<int>(int(whole.size()) + scale, 1);
-    if (precision > 38)
-        return t;
-    if (dot < 0) {
-        bool ok = false;
-        const qint64 v = num.toLongLong(&ok);
-        if (ok && v <= INT32_MAX) {
-            t = intType(3);
-            t.p = precision;
-            t.known = true;
-            t.value = v;
-            return t;
-        }
-    }
-    t.kind = NumType::Decimal;
-    t.p = precision;
-    t.s = scale;
-    return t;
-}
-
-// The server's type of a op b, from its table of precision and scale: the type of higher
-// precedence (float, decimal, money, smallmoney, bigint, int, smallint, tinyint); for a
-// decimal, each side counts as a decimal (an int as decimal(10,0), money as decimal(19,4))
-// and
-//   a + b, a - b: scale max(s1, s2), precision max(s1, s2) + max(p1 - s1, p2 - s2) + 1
-//   a * b:        precision p1 + p2 + 1, scale s1 + s2
-//   a / b:        scale max(6, s1 + p2 + 1), precision p1 - s1 + s2 + that scale
-//   a % b:        scale max(s1, s2), precision min(p1 - s1, p2 - s2) + max(s1, s2)
-// A precision past 38 is cut to 38, the scale reduced by as much but not below 6 (nor
-// below itself if smaller).
-NumType arithmeticType(const NumType &a, const NumType &b, char op)
-{
-    NumType r;
-    if (a.kind == NumType::None || b.kind == NumType::None)
-        return r;
-    if (a.kind == NumType::Float || b.kind == NumType::Float) {
-        r.kind = NumType::Float;
-        return r;
-    }
-    if (a.kind == NumType::Decimal || b.kind == NumType::Decimal) {
-        const int p1 = a.p, s1 = a.s, p2 = b.p, s2 = b.s;
-        int p = 0, s = 0;
-        switch (op) {
-        case '+':
-        case '-':
-            s = std::max(s1, s2);
-            p = s + std::max(p1 - s1, p2 - s2) + 1;
-            break;
-        case '*':
-            p = p1 + p2 + 1;
-            s = s1 + s2;
-            break;
-        case '/':
-            s = std::max(6, s1 + p2 + 1);
-            p = p1 - s1 + s2 + s;
-            break;
-        default:
-            s = std::max(s1, s2);
-            p = std::max(std::min(p1 - s1, p2 - s2) + s, 1);
-            break;
-        }
-        if (p > 38) {
-            s = std::max(std::min(s, 6), s - (p - 38));
-            p = 38;
-        }
-        r.kind = NumType::Decimal;
-        r.p = p;
-        r.s = s;
-        return r;
-    }
-    if (a.kind == NumType::Money || b.kind == NumType::Money) {
-        r.kind = NumType::Money;
-        r.rank = std::max(a.kind == NumType::Money ? a.rank : 0, b.kind == NumType::Money ? b.rank : 0);
-        r.p = r.rank == 2 ? 19 : 10;
-        r.s = 4;
-        return r;
-    }
-    return intType(std::max(a.rank, b.rank));
 }
 
 struct TypeSpec
@@ -1343,8 +1140,16 @@ private:
 
     void checkGrouping(const Seq &s, size_t listStart, size_t listEnd);
     void arithmeticRules(Seq &s);
+    void bitwiseOperators(Seq &s);
+    Node oneValue(Seq s);
+    class ArithmeticRun;
     void typedArithmetic(Seq &s);
     void caseResults(Seq &kids) const;
+    void caseValueType(Seq &kids) const;
+    // What a comparison converts: a number operand's type (Unknown for none), a text operand.
+    SqlType numberOperand(const Node &n) const;
+    bool textOperand(const Node &n) const;
+    static void toNumber(Node &n, bool toInt);
     void dateText(Node &n, const QString &type) const;
     // The value s[from, to) of a column (with its alias, in a select list), read as a date
     // when it is a text literal alone and the column is of a date type.
@@ -1352,7 +1157,7 @@ private:
     {
         const bool alone = to == from + 1 || (to == from + 2 && s[from + 1].kind == Node::Name)
                            || (to == from + 3 && s[from + 1].isWord("AS"));
-        if (to <= s.size() && alone && s[from].kind == Node::Str && isDateTypeName(parseType(columnType).name))
+        if (to <= s.size() && alone && s[from].kind == Node::Str && isDateTypeName(sqlType(columnType).name))
             dateText(s[from], columnType);
     }
     void dateComparisons(Seq &s, const std::vector<size_t> &compared) const;
@@ -1363,6 +1168,8 @@ private:
     void literalColumnsOfUnion(Seq &s) const;
     void selectListGrammar(const Seq &s, size_t listStart, size_t listEnd) const;
     void selectListCollation(Seq &s) const;
+    void resultTexts(const Seq &s);
+    int m_textMembers = 0;   // the members of the statement's own SELECT read by resultTexts
     void widestUnionTypes();
 
     [[noreturn]] void unsupported(const QString &what) const { fail(what, m_stmt); }
@@ -1759,7 +1566,7 @@ private:
     QString nodeType(const Node &n) const
     {
         if (n.kind == Node::Num)
-            return numTypeOfLiteral(n.text).text();
+            return numberLiteralType(n.text).text();
         // (x) has the type of x.
         if (n.isParen() && n.kids.size() == 1)
             return nodeType(n.kids[0]);
@@ -1782,12 +1589,12 @@ private:
                  t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, value, style,
                  from.isEmpty() ? QStringLiteral("NULL") : quoteStr(from));
     }
-    static QString convertCall(const ParsedType &t, const QString &value, const QString &style, const QString &from)
+    static QString convertCall(const SqlType &t, const QString &value, const QString &style, const QString &from)
     {
         TypeSpec spec;
         spec.name = t.name;
-        spec.len = t.max ? QStringLiteral("MAX") : t.len >= 0 ? QString::number(t.len) : QString();
-        spec.scale = t.scale >= 0 ? QString::number(t.scale) : QString();
+        spec.len = t.max ? QStringLiteral("MAX") : t.length >= 0 ? QString::number(t.length) : QString();
+        spec.scale = t.kind == SqlType::Decimal ? QString::number(t.scale) : QString();
         return convertCall(spec, value, style, from);
     }
     // The type a CAST declares: a text type without a length is 30 long.
@@ -1954,6 +1761,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
             expr(n.kids);
             if (n.caseGroup) {
                 caseResults(n.kids);
+                caseValueType(n.kids);
                 caseValueCollation(n.kids);
             }
             continue;
@@ -2017,6 +1825,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
     s = std::move(out);
     dateComparisons(s, compared);
     bareConditions(s, false);
+    bitwiseOperators(s);
     arithmeticRules(s);
     // Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
     for (size_t k = 0; k + 1 < s.size(); ++k) {
@@ -2034,10 +1843,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
 // Rules of arithmetic and comparison that SQLite answers more leniently than the server:
 //   a / b, a % b      -> a / vir_div0(b): a divisor of zero is error 8134 (SQLite gives
 //                        NULL); a divisor that is a number literal other than 0 is left as it is;
-//   text column = 5   -> vir_tonum(column, 1) = 5: the column is converted to the number's
-//                        type (error 245 for a text that is no number), where SQLite
-//                        would compare the number as text ('00001' = 1 true on the server);
-//                        also for <, >, ..., and for IN (numbers).
+//   text = 5          -> vir_tonum(text, 1) = 5: a text (a column, a CAST, a function's result)
+//                        compared with a number (a literal, a number column, a CAST, typed
+//                        arithmetic) is converted to the number's type, int or numeric (error
+//                        245 for a text that is no number), where SQLite would compare them
+//                        as they are ('00001' = 1 and CAST(7 AS VARCHAR(3)) = 7 hold on the
+//                        server); also for <, >, ..., and for IN (numbers).
 void Rewriter::arithmeticRules(Seq &s)
 {
     typedArithmetic(s);
@@ -2057,12 +1868,6 @@ void Rewriter::arithmeticRules(Seq &s)
         s.erase(s.begin() + k + 1, s.begin() + end);
         s.insert(s.begin() + k + 1, Node::raw(QStringLiteral("vir_div0(%1)").arg(divisor)));
     }
-    auto textColumn = [this](const Node &n) {
-        if (n.kind != Node::Raw || !n.isColumn)
-            return false;
-        const QString type = columnType(n);
-        return !type.isEmpty() && isTextType(type);
-    };
     for (size_t k = 1; k + 1 < s.size(); ++k) {
         if (isComparison(s[k])) {
             const size_t r = (s[k + 1].isOp("-") || s[k + 1].isOp("+")) ? k + 2 : k + 1;
@@ -2072,22 +1877,207 @@ void Rewriter::arithmeticRules(Seq &s)
             const bool singleRight = boundary(r + 1);
             if (!singleLeft || !singleRight)
                 continue;
-            if (textColumn(s[k - 1]) && s[r].kind == Node::Num)
-                s[k - 1].text = QStringLiteral("vir_tonum(%1, %2)").arg(s[k - 1].text).arg(isIntLiteral(s[r].text) ? 1 : 0);
-            else if (r == k + 1 && textColumn(s[r]) && s[k - 1].kind == Node::Num)
-                s[r].text = QStringLiteral("vir_tonum(%1, %2)").arg(s[r].text).arg(isIntLiteral(s[k - 1].text) ? 1 : 0);
+            if (const SqlType number = numberOperand(s[r]); number.isNumber() && textOperand(s[k - 1]))
+                toNumber(s[k - 1], number.kind == SqlType::Int);
+            else if (const SqlType number = numberOperand(s[k - 1]); r == k + 1 && number.isNumber() && textOperand(s[r]))
+                toNumber(s[r], number.kind == SqlType::Int);
             continue;
         }
-        if (s[k].isWord("IN") && s[k + 1].isParen() && textColumn(s[k - 1]) && (k == 1 || boundary(k - 2))) {
+        if (s[k].isWord("IN") && s[k + 1].isParen() && textOperand(s[k - 1]) && (k == 1 || boundary(k - 2))) {
             bool numbers = false, texts = false;
             for (const Node &item : s[k + 1].kids) {
                 numbers = numbers || item.kind == Node::Num;
                 texts = texts || item.kind == Node::Str || item.isWord("SELECT");
             }
             if (numbers && !texts)
-                s[k - 1].text = QStringLiteral("vir_tonum(%1, 0)").arg(s[k - 1].text);
+                toNumber(s[k - 1], false);
         }
     }
+}
+
+SqlType Rewriter::numberOperand(const Node &n) const
+{
+    if (n.kind == Node::Num)
+        return numberLiteralType(n.text);
+    return n.kind == Node::Raw ? sqlType(nodeType(n)) : SqlType();
+}
+
+bool Rewriter::textOperand(const Node &n) const
+{
+    return n.kind == Node::Raw && (n.isText || isTextType(nodeType(n)));
+}
+
+// A text operand as the number it is converted to (an int, or numeric), checked when it runs.
+void Rewriter::toNumber(Node &n, bool toInt)
+{
+    n = Node::raw(QStringLiteral("vir_tonum(%1, %2)").arg(renderNode(n)).arg(toInt ? 1 : 0));
+}
+
+// Rule: the value of a simple CASE is compared with each WHEN value as = compares them (see
+// arithmeticRules): a text value beside number WHENs is converted to the number (error 245
+// when it is none), a text literal WHEN beside a number value to that number when the
+// statement is read. SQLite would compare them as they are and take none.
+void Rewriter::caseValueType(Seq &kids) const
+{
+    if (kids.size() < 2 || !kids[1].isWord("WHEN"))
+        return;
+    std::vector<size_t> whens;   // the WHEN values of one node
+    for (size_t k = 1; k + 2 < kids.size(); ++k)
+        if (kids[k].isWord("WHEN") && kids[k + 2].isWord("THEN"))
+            whens.push_back(k + 1);
+    if (textOperand(kids[0])) {
+        bool number = false, integer = true;
+        for (const size_t w : whens)
+            if (const SqlType t = numberOperand(kids[w]); t.isNumber()) {
+                number = true;
+                integer = integer && t.kind == SqlType::Int;
+            }
+        if (number)
+            toNumber(kids[0], integer);
+        return;
+    }
+    const SqlType value = numberOperand(kids[0]);
+    if (!value.isNumber())
+        return;
+    for (const size_t w : whens)
+        if (kids[w].kind == Node::Str) {
+            Node num;
+            num.kind = Node::Num;
+            num.text = literalAsNumber(kids[w].text, value.kind == SqlType::Int, m_stmt);
+            kids[w] = std::move(num);
+        }
+}
+
+// One run of arithmetic: operands (each after any signs) joined by binary operators, read as
+// the server reads it (* / % before + -, each left to right) into a tree of terms, children
+// before parents; typed where its operands' types are known, and written back as nodes.
+class Rewriter::ArithmeticRun
+{
+public:
+    // The operator a node is ('+', '-', '*', '/', '%'), or 0.
+    static char op(const Node &n);
+    static bool isOperand(const Node &n);
+    static bool isSign(const Node &n);
+    // The end of the run that starts at s[from].
+    static size_t end(const Seq &s, size_t from);
+    // Whether s[from, end) has a binary operator.
+    static bool binary(const Seq &s, size_t from, size_t end);
+
+    // The run s[from, end) as a tree; its nodes are taken over by emit.
+    ArithmeticRun(Seq &s, size_t from, size_t end);
+    // Each part whose operands' types are known gets the server's type and its SQLite text.
+    void type(const Rewriter &rw);
+    // The run into out: each typed part as one node, the rest as it was written.
+    void emit(Seq &out);
+
+private:
+    struct Term
+    {
+        char op = 0;        // 0: an operand; 'u' / 'p': unary minus / plus; else the operator
+        int a = -1, b = -1;
+        size_t at = 0;      // the node of an operand or operator, from the run's start
+        SqlType type;       // Unknown: not typed
+        bool known = false; // an int whose value the statement tells (literals and their arithmetic)
+        qint64 value = 0;
+        bool nonZeroLiteral = false;
+        // Where typed, the SQLite text is pre, a's text, mid, b's text, post: written out only
+        // for the part that stands alone (render), so that a long chain costs its length.
+        QString pre, mid, post;
+    };
+
+    int push(Term &&x);
+    int unary();
+    int chain(bool multiplicative);
+    void typeOperator(Term &x, const QString &statement);
+    QString render(int root) const;
+    void emitPart(Seq &out, int index);
+
+    Seq &m_s;
+    size_t m_from, m_end, m_next;
+    std::vector<Term> m_terms;
+    int m_root = -1;
+};
+
+// Rule: &, ^ and | stand on one level with + and -, taken left to right (5 & 3 + 1 is
+// (5 & 3) + 1 = 2), where SQLite binds + and - before & and | and has no ^ at all: what stands
+// before a bitwise operator and the term after it are each made one value first, and the
+// operation written in parentheses, a ^ b as vir_xor(a, b). Of two int types the result is the
+// one of higher precedence.
+void Rewriter::bitwiseOperators(Seq &s)
+{
+    const auto bitwise = [](const Node &n) { return n.isOp("&") || n.isOp("|") || n.isOp("^"); };
+    if (std::none_of(s.begin(), s.end(), bitwise))
+        return;
+    const auto prefix = [](const Node &n) { return ArithmeticRun::isSign(n) || n.isOp("~"); };
+    Seq out;
+    out.reserve(s.size());
+    size_t k = 0;
+    while (k < s.size()) {
+        // A run [k, end): operands after any prefixes, joined by binary operators.
+        size_t end = k;
+        bool any = false, pending = false, operandNext = true;
+        for (size_t j = k; j < s.size(); ++j) {
+            if (operandNext) {
+                if (prefix(s[j]))
+                    continue;
+                if (!ArithmeticRun::isOperand(s[j]))
+                    break;
+                operandNext = false;
+                end = j + 1;
+                any = any || pending;
+            } else {
+                if (!ArithmeticRun::op(s[j]) && !bitwise(s[j]))
+                    break;
+                pending = bitwise(s[j]);
+                operandNext = true;
+            }
+        }
+        if (!any) {
+            const size_t stop = std::max(end, k + 1);
+            for (; k < stop; ++k)
+                out.push_back(std::move(s[k]));
+            continue;
+        }
+        // Its terms, between the operators of the level of + and -.
+        std::vector<Seq> terms(1);
+        Seq ops;
+        for (; k < end; ++k) {
+            const bool level = (ArithmeticRun::isSign(s[k]) || bitwise(s[k])) && !terms.back().empty()
+                               && ArithmeticRun::isOperand(terms.back().back());
+            if (level) {
+                ops.push_back(std::move(s[k]));
+                terms.emplace_back();
+            } else {
+                terms.back().push_back(std::move(s[k]));
+            }
+        }
+        Seq done = std::move(terms[0]);
+        for (size_t t = 1; t < terms.size(); ++t) {
+            Node &o = ops[t - 1];
+            if (!bitwise(o)) {
+                done.push_back(std::move(o));
+                done.insert(done.end(), std::make_move_iterator(terms[t].begin()), std::make_move_iterator(terms[t].end()));
+                continue;
+            }
+            const Node a = oneValue(std::move(done)), b = oneValue(std::move(terms[t]));
+            Node n = Node::raw(o.text == QLatin1String("^") ? QStringLiteral("vir_xor(%1, %2)").arg(renderNode(a), renderNode(b))
+                                                           : QStringLiteral("(%1 %2 %3)").arg(renderNode(a), o.text, renderNode(b)));
+            if (const SqlType x = numberOperand(a), y = numberOperand(b); x.kind == SqlType::Int && y.kind == SqlType::Int)
+                n.sqlType = SqlType::integer(std::max(x.rank, y.rank)).text();
+            done.clear();
+            done.push_back(std::move(n));
+        }
+        out.insert(out.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+    }
+    s = std::move(out);
+}
+
+// The nodes of one operand as one node, their arithmetic rules applied.
+Node Rewriter::oneValue(Seq s)
+{
+    arithmeticRules(s);
+    foldPlus(s);
+    return s.size() == 1 ? std::move(s[0]) : Node::raw(renderSeq(s));
 }
 
 // Rules of arithmetic whose operands' types the statement tells (columns, CASTs, number
@@ -2098,10 +2088,13 @@ void Rewriter::arithmeticRules(Seq &s)
 //   money, decimal, + - *   -> vir_num: rounded to the result's scale, where binary floating
 //                              point leaves 0.1 * 3 a hair off 0.3 and a product of two
 //                              decimal(38,10) keeps 20 decimals instead of the server's 6;
-//   money, decimal, / %     -> vir_quot: a decimal quotient truncated to its scale (1.0 / 3 is
-//                              0.333333), money rounded to 4 decimals; divided in floating
-//                              point (a whole amount is stored as an integer, which SQLite's
-//                              '/' would divide as one);
+//   money, decimal, / %     -> vir_quot, told the operands' types: a decimal quotient cut at
+//                              its scale (1.0 / 3 is 0.333333, 80000000.00 / 9 is
+//                              8888888.888888), money rounded to 4 decimals, a remainder exact
+//                              (0.3 % 0.1 is 0, where the doubles' remainder is a hair under
+//                              0.1); worked on the operands' digits, not on doubles (a whole
+//                              amount is stored as an integer, which SQLite's '/' would divide
+//                              as one);
 //   int / int               -> as SQLite divides integers (truncated), the divisor through vir_div0;
 //   float                   -> as SQLite computes it.
 // The result carries its type to what is around it (more arithmetic, CAST to text, ISNULL,
@@ -2109,255 +2102,285 @@ void Rewriter::arithmeticRules(Seq &s)
 // follow (vir_div0, vir_add, vir_sub).
 void Rewriter::typedArithmetic(Seq &s)
 {
-    const auto arithmeticOp = [](const Node &n) {
-        if (n.kind != Node::Op || n.text.size() != 1)
-            return char(0);
-        const char16_t c = n.text[0].unicode();
-        return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' ? char(c) : char(0);
-    };
-    bool any = false;
-    for (const Node &n : s)
-        any = any || arithmeticOp(n);
-    if (!any)
+    using Run = ArithmeticRun;
+    if (std::none_of(s.begin(), s.end(), [](const Node &n) { return Run::op(n) != 0; }))
         return;
-    const auto operand = [](const Node &n) {
-        return n.kind == Node::Raw || n.kind == Node::Num || n.kind == Node::Str || n.kind == Node::Group
-               || n.kind == Node::Name || n.isWord("NULL");
-    };
-    const auto isSign = [](const Node &n) { return n.isOp("-") || n.isOp("+"); };
     const auto bitwise = [](const Node &n) {
         return n.kind == Node::Op && (n.text == QLatin1String("&") || n.text == QLatin1String("|")
                                       || n.text == QLatin1String("^") || n.text == QLatin1String("~"));
-    };
-    // One run: operands (each after any signs) joined by binary operators; [from, end) in s.
-    const auto runEnd = [&](size_t from) {
-        size_t j = from, end = from;
-        for (;;) {
-            while (j < s.size() && isSign(s[j]))
-                ++j;
-            if (j >= s.size() || !operand(s[j]))
-                return end;
-            end = ++j;
-            if (j + 1 < s.size() && arithmeticOp(s[j]))
-                ++j;
-            else
-                return end;
-        }
-    };
-
-    struct Term
-    {
-        char op = 0;        // 0: an operand; 'u' / 'p': unary minus / plus; else the operator
-        int a = -1, b = -1;
-        size_t at = 0;      // the node of an operand or operator, from the run's start
-        NumType type;
-        // Where typed, the SQLite text is pre, a's text, mid, b's text, post: written out only
-        // for the part that stands alone (render), so that a long chain costs its length.
-        QString pre, mid, post;
-        bool nonZeroLiteral = false;
-    };
-    const auto render = [](const std::vector<Term> &t, int root) {
-        QString text;
-        std::vector<std::pair<int, int>> todo{{root, 0}};   // term, and how much of it is written
-        while (!todo.empty()) {
-            const auto [at, stage] = todo.back();
-            const Term &x = t[size_t(at)];
-            todo.back().second = stage + 1;
-            if (stage == 0) {
-                text += x.pre;
-                if (x.a >= 0)
-                    todo.push_back({x.a, 0});
-            } else if (stage == 1) {
-                text += x.mid;
-                if (x.b >= 0)
-                    todo.push_back({x.b, 0});
-            } else {
-                text += x.post;
-                todo.pop_back();
-            }
-        }
-        return text;
     };
     Seq out;
     out.reserve(s.size());
     size_t k = 0;
     while (k < s.size()) {
-        const bool unaryStart = isSign(s[k]) && (out.empty() || !operand(out.back()));
-        if (!operand(s[k]) && !unaryStart) {
+        const bool unaryStart = Run::isSign(s[k]) && (out.empty() || !Run::isOperand(out.back()));
+        if (!Run::isOperand(s[k]) && !unaryStart) {
             out.push_back(std::move(s[k++]));
             continue;
         }
-        const size_t end = runEnd(k);
-        bool binary = false;
-        for (size_t j = k + 1; j + 1 < end && !binary; ++j)
-            binary = arithmeticOp(s[j]) && operand(s[j - 1]);
-        if (end <= k || !binary || (!out.empty() && bitwise(out.back())) || (end < s.size() && bitwise(s[end]))) {
+        const size_t end = Run::end(s, k);
+        if (end <= k || !Run::binary(s, k, end) || (!out.empty() && bitwise(out.back())) || (end < s.size() && bitwise(s[end]))) {
             const size_t stop = std::max(end, k + 1);
             for (; k < stop; ++k)
                 out.push_back(std::move(s[k]));
             continue;
         }
-        // The run as a tree: * / % before + -, each left to right; children before parents.
-        std::vector<Term> t;
-        size_t i = k;
-        const auto push = [&t](Term &&x) {
-            t.push_back(std::move(x));
-            return int(t.size()) - 1;
-        };
-        // An operand after its signs, each sign a term over what follows it (no recursion:
-        // a statement may hold any number of signs).
-        const std::function<int()> unary = [&]() {
-            const size_t signs = i;
-            while (isSign(s[i]))
-                ++i;
-            Term operand;
-            operand.at = i++ - k;
-            int inner = push(std::move(operand));
-            for (size_t j = i - 1; j-- > signs;) {
-                Term x;
-                x.op = s[j].isOp("-") ? 'u' : 'p';
-                x.at = j - k;
-                x.a = inner;
-                inner = push(std::move(x));
-            }
-            return inner;
-        };
-        const auto chain = [&](const std::function<int()> &next, bool multiplicative) {
-            int left = next();
-            while (i < end) {
-                const char op = arithmeticOp(s[i]);
-                if ((op == '*' || op == '/' || op == '%') != multiplicative)
-                    break;
-                Term x;
-                x.op = op;
-                x.at = i++ - k;
-                x.a = left;
-                x.b = next();
-                left = push(std::move(x));
-            }
-            return left;
-        };
-        const std::function<int()> product = [&]() { return chain(unary, true); };
-        const int root = chain(product, false);
-
-        for (Term &x : t) {
-            if (x.op == 0) {
-                const Node &n = s[k + x.at];
-                x.type = n.kind == Node::Num ? numTypeOfLiteral(n.text) : numTypeOf(nodeType(n));
-                x.pre = renderNode(n);
-                x.nonZeroLiteral = n.kind == Node::Num && n.text.toDouble() != 0.0;
-                continue;
-            }
-            const Term &a = t[size_t(x.a)];
-            if (x.op == 'u' || x.op == 'p') {
-                x.type = a.type;
-                x.nonZeroLiteral = a.nonZeroLiteral;
-                if (x.op == 'u') {
-                    x.type.value = -x.type.value;
-                    x.pre = QStringLiteral("-(");
-                    x.post = QStringLiteral(")");
-                }
-                continue;
-            }
-            const Term &b = t[size_t(x.b)];
-            NumType r = arithmeticType(a.type, b.type, x.op);
-            if (r.kind == NumType::Float && x.op == '%')
-                r = NumType();
-            x.type = r;
-            const QString op = QString(QChar(char16_t(x.op)));
-            // a op b, the divisor of / and % through vir_div0 unless a number other than 0.
-            const auto plain = [&x, &b, &op]() {
-                x.pre = QStringLiteral("(");
-                x.mid = u' ' + op + u' ';
-                x.post = QStringLiteral(")");
-                if ((x.op == '/' || x.op == '%') && !b.nonZeroLiteral) {
-                    x.mid += QLatin1String("vir_div0(");
-                    x.post.prepend(u')');
-                }
-            };
-            switch (r.kind) {
-            case NumType::None:
-                break;
-            case NumType::Float:
-                plain();
-                break;
-            case NumType::Int:
-                if (x.op == '/' || x.op == '%') {
-                    plain();
-                    if (a.type.known && b.type.known && b.type.value != 0) {
-                        x.type.known = true;
-                        x.type.value = x.op == '/' ? a.type.value / b.type.value : a.type.value % b.type.value;
-                    }
-                } else if (a.type.known && b.type.known) {
-                    // Two literals: the server stops on reading them.
-                    qint64 v = 0;
-                    const bool over = x.op == '+' ? qAddOverflow(a.type.value, b.type.value, &v)
-                                      : x.op == '-' ? qSubOverflow(a.type.value, b.type.value, &v)
-                                                    : qMulOverflow(a.type.value, b.type.value, &v);
-                    if (over || v < INT32_MIN || v > INT32_MAX)
-                        serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."), m_stmt);
-                    x.type.known = true;
-                    x.type.value = v;
-                    plain();
-                } else {
-                    x.pre = QStringLiteral("vir_int(");
-                    x.mid = u' ' + op + u' ';
-                    x.post = QStringLiteral(", %1)").arg(r.rank);
-                }
-                break;
-            case NumType::Money:
-            case NumType::Decimal: {
-                const int money = r.kind == NumType::Money ? r.rank : 0;
-                if (x.op == '/' || x.op == '%') {
-                    x.pre = QStringLiteral("vir_quot(");
-                    x.mid = QStringLiteral(", ");
-                    x.post = QStringLiteral(", %1, %2, %3, %4)").arg(r.p).arg(r.s).arg(x.op == '%' ? 2 : money ? 0 : 1).arg(money);
-                } else {
-                    x.pre = QStringLiteral("vir_num(");
-                    x.mid = u' ' + op + u' ';
-                    x.post = QStringLiteral(", %1, %2, %3)").arg(r.p).arg(r.s).arg(money);
-                }
-                break;
-            }
-            }
-        }
-        // Typed parts become one node each; the rest stays as it was written. Down the left
-        // side without recursion (a chain may be as long as the statement); a right side is
-        // one term of the chain, at most a product of signed operands.
-        const std::function<void(int)> emit = [&](int index) {
-            std::vector<int> spine;   // what is written around the part that stands alone
-            int at = index;
-            for (;;) {
-                const Term &x = t[size_t(at)];
-                const bool signOfOperand = (x.op == 'u' || x.op == 'p') && t[size_t(x.a)].op == 0;
-                if (x.op == 0 || (!signOfOperand && x.type.kind != NumType::None))
-                    break;
-                spine.push_back(at);
-                at = x.a;
-            }
-            for (const int j : spine)
-                if (t[size_t(j)].op == 'u' || t[size_t(j)].op == 'p')
-                    out.push_back(std::move(s[k + t[size_t(j)].at]));
-            const Term &whole = t[size_t(at)];
-            if (whole.op == 0) {
-                out.push_back(std::move(s[k + whole.at]));
-            } else {
-                Node n = Node::raw(render(t, at));
-                n.sqlType = whole.type.text();
-                out.push_back(std::move(n));
-            }
-            for (auto j = spine.rbegin(); j != spine.rend(); ++j) {
-                const Term &x = t[size_t(*j)];
-                if (x.op == 'u' || x.op == 'p')
-                    continue;
-                out.push_back(std::move(s[k + x.at]));
-                emit(x.b);
-            }
-        };
-        emit(root);
+        Run run(s, k, end);
+        run.type(*this);
+        run.emit(out);
         k = end;
     }
     s = std::move(out);
+}
+
+char Rewriter::ArithmeticRun::op(const Node &n)
+{
+    if (n.kind != Node::Op || n.text.size() != 1)
+        return char(0);
+    const char16_t c = n.text[0].unicode();
+    return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' ? char(c) : char(0);
+}
+
+bool Rewriter::ArithmeticRun::isOperand(const Node &n)
+{
+    return n.kind == Node::Raw || n.kind == Node::Num || n.kind == Node::Str || n.kind == Node::Group || n.kind == Node::Name
+           || n.isWord("NULL");
+}
+
+bool Rewriter::ArithmeticRun::isSign(const Node &n)
+{
+    return n.isOp("-") || n.isOp("+");
+}
+
+size_t Rewriter::ArithmeticRun::end(const Seq &s, size_t from)
+{
+    size_t j = from, end = from;
+    for (;;) {
+        while (j < s.size() && isSign(s[j]))
+            ++j;
+        if (j >= s.size() || !isOperand(s[j]))
+            return end;
+        end = ++j;
+        if (j + 1 < s.size() && op(s[j]))
+            ++j;
+        else
+            return end;
+    }
+}
+
+bool Rewriter::ArithmeticRun::binary(const Seq &s, size_t from, size_t end)
+{
+    for (size_t j = from + 1; j + 1 < end; ++j)
+        if (op(s[j]) && isOperand(s[j - 1]))
+            return true;
+    return false;
+}
+
+Rewriter::ArithmeticRun::ArithmeticRun(Seq &s, size_t from, size_t end) : m_s(s), m_from(from), m_end(end), m_next(from)
+{
+    m_root = chain(false);
+}
+
+int Rewriter::ArithmeticRun::push(Term &&x)
+{
+    m_terms.push_back(std::move(x));
+    return int(m_terms.size()) - 1;
+}
+
+// An operand after its signs, each sign a term over what follows it (no recursion: a statement
+// may hold any number of signs).
+int Rewriter::ArithmeticRun::unary()
+{
+    const size_t signs = m_next;
+    while (isSign(m_s[m_next]))
+        ++m_next;
+    Term operand;
+    operand.at = m_next++ - m_from;
+    int inner = push(std::move(operand));
+    for (size_t j = m_next - 1; j-- > signs;) {
+        Term x;
+        x.op = m_s[j].isOp("-") ? 'u' : 'p';
+        x.at = j - m_from;
+        x.a = inner;
+        inner = push(std::move(x));
+    }
+    return inner;
+}
+
+// Operators of one level, left to right: * / % over signed operands, + - over those.
+int Rewriter::ArithmeticRun::chain(bool multiplicative)
+{
+    int left = multiplicative ? unary() : chain(true);
+    while (m_next < m_end) {
+        const char o = op(m_s[m_next]);
+        if ((o == '*' || o == '/' || o == '%') != multiplicative)
+            break;
+        Term x;
+        x.op = o;
+        x.at = m_next++ - m_from;
+        x.a = left;
+        x.b = multiplicative ? unary() : chain(true);
+        left = push(std::move(x));
+    }
+    return left;
+}
+
+void Rewriter::ArithmeticRun::type(const Rewriter &rw)
+{
+    for (Term &x : m_terms) {
+        if (x.op == 0) {
+            const Node &n = m_s[m_from + x.at];
+            x.type = n.kind == Node::Num ? numberLiteralType(n.text) : sqlType(rw.nodeType(n));
+            x.known = n.kind == Node::Num && x.type.kind == SqlType::Int;
+            x.value = x.known ? n.text.toLongLong() : 0;
+            x.pre = renderNode(n);
+            x.nonZeroLiteral = n.kind == Node::Num && n.text.toDouble() != 0.0;
+            continue;
+        }
+        const Term &a = m_terms[size_t(x.a)];
+        if (x.op == 'u' || x.op == 'p') {
+            x.type = a.type;
+            x.known = a.known;
+            x.value = x.op == 'u' ? -a.value : a.value;
+            x.nonZeroLiteral = a.nonZeroLiteral;
+            if (x.op == 'u') {
+                x.pre = QStringLiteral("-(");
+                x.post = QStringLiteral(")");
+            }
+            continue;
+        }
+        typeOperator(x, rw.m_stmt);
+    }
+}
+
+// a op b where both types are known: the server's type, and the SQLite text that gives its value.
+void Rewriter::ArithmeticRun::typeOperator(Term &x, const QString &statement)
+{
+    const Term &a = m_terms[size_t(x.a)];
+    const Term &b = m_terms[size_t(x.b)];
+    x.type = arithmeticType(a.type, b.type, x.op);
+    if (x.type.kind == SqlType::Float && x.op == '%')
+        x.type = SqlType();
+    const QString op = QString(QChar(char16_t(x.op)));
+    // a op b, the divisor of / and % through vir_div0 unless a number other than 0.
+    const auto plain = [&x, &b, &op]() {
+        x.pre = QStringLiteral("(");
+        x.mid = u' ' + op + u' ';
+        x.post = QStringLiteral(")");
+        if ((x.op == '/' || x.op == '%') && !b.nonZeroLiteral) {
+            x.mid += QLatin1String("vir_div0(");
+            x.post.prepend(u')');
+        }
+    };
+    switch (x.type.kind) {
+    case SqlType::Float:
+        plain();
+        break;
+    case SqlType::Int:
+        if (x.op == '/' || x.op == '%') {
+            plain();
+            if (a.known && b.known && b.value != 0) {
+                x.known = true;
+                x.value = x.op == '/' ? a.value / b.value : a.value % b.value;
+            }
+        } else if (a.known && b.known) {
+            // Two literals: the server stops on reading them.
+            qint64 v = 0;
+            const bool over = x.op == '+' ? qAddOverflow(a.value, b.value, &v)
+                              : x.op == '-' ? qSubOverflow(a.value, b.value, &v)
+                                            : qMulOverflow(a.value, b.value, &v);
+            if (over || !intRange(3).holds(v))
+                serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."), statement);
+            x.known = true;
+            x.value = v;
+            plain();
+        } else {
+            x.pre = QStringLiteral("vir_int(");
+            x.mid = u' ' + op + u' ';
+            x.post = QStringLiteral(", %1)").arg(x.type.rank);
+        }
+        break;
+    case SqlType::Money:
+    case SqlType::Decimal:
+        if (x.op == '/' || x.op == '%') {
+            x.pre = QStringLiteral("vir_quot(");
+            x.mid = QStringLiteral(", ");
+            x.post = QStringLiteral(", %1, %2, %3, '%4')")
+                         .arg(quoteStr(a.type.text()), quoteStr(b.type.text()), quoteStr(x.type.text()), op);
+        } else {
+            x.pre = QStringLiteral("vir_num(");
+            x.mid = u' ' + op + u' ';
+            x.post = QStringLiteral(", %1)").arg(quoteStr(x.type.text()));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The SQLite text of a typed part: each term's pre, a's text, mid, b's text and post.
+QString Rewriter::ArithmeticRun::render(int root) const
+{
+    QString text;
+    std::vector<std::pair<int, int>> todo{{root, 0}};   // term, and how much of it is written
+    while (!todo.empty()) {
+        const auto [at, stage] = todo.back();
+        const Term &x = m_terms[size_t(at)];
+        todo.back().second = stage + 1;
+        if (stage == 0) {
+            text += x.pre;
+            if (x.a >= 0)
+                todo.push_back({x.a, 0});
+        } else if (stage == 1) {
+            text += x.mid;
+            if (x.b >= 0)
+                todo.push_back({x.b, 0});
+        } else {
+            text += x.post;
+            todo.pop_back();
+        }
+    }
+    return text;
+}
+
+void Rewriter::ArithmeticRun::emit(Seq &out)
+{
+    emitPart(out, m_root);
+}
+
+// Typed parts become one node each; the rest stays as it was written. Down the left side
+// without recursion (a chain may be as long as the statement); a right side is one term of
+// the chain, at most a product of signed operands.
+void Rewriter::ArithmeticRun::emitPart(Seq &out, int index)
+{
+    std::vector<int> spine;   // what is written around the part that stands alone
+    int at = index;
+    for (;;) {
+        const Term &x = m_terms[size_t(at)];
+        const bool signOfOperand = (x.op == 'u' || x.op == 'p') && m_terms[size_t(x.a)].op == 0;
+        if (x.op == 0 || (!signOfOperand && x.type.kind != SqlType::Unknown))
+            break;
+        spine.push_back(at);
+        at = x.a;
+    }
+    for (const int j : spine)
+        if (m_terms[size_t(j)].op == 'u' || m_terms[size_t(j)].op == 'p')
+            out.push_back(std::move(m_s[m_from + m_terms[size_t(j)].at]));
+    const Term &whole = m_terms[size_t(at)];
+    if (whole.op == 0) {
+        out.push_back(std::move(m_s[m_from + whole.at]));
+    } else {
+        Node n = Node::raw(render(at));
+        n.sqlType = whole.type.text();
+        out.push_back(std::move(n));
+    }
+    for (auto j = spine.rbegin(); j != spine.rend(); ++j) {
+        const Term &x = m_terms[size_t(*j)];
+        if (x.op == 'u' || x.op == 'p')
+            continue;
+        out.push_back(std::move(m_s[m_from + x.at]));
+        emitPart(out, x.b);
+    }
 }
 
 // Rule: a text literal that meets a date type (compared with a date, a value of a date
@@ -2370,7 +2393,7 @@ void Rewriter::typedArithmetic(Seq &s)
 // not at all); a text that is no date is error 241.
 void Rewriter::dateText(Node &n, const QString &type) const
 {
-    const QString name = parseType(type).name;
+    const QString name = sqlType(type).name;
     const bool dateOnly = name == QLatin1String("DATE");
     if (!n.storedDate) {
         const DateReading r = readDateText(n.text, dateOnly || name == QLatin1String("DATETIME2"));
@@ -2390,7 +2413,7 @@ void Rewriter::dateText(Node &n, const QString &type) const
 QString Rewriter::dateTypeOf(const Node &n) const
 {
     const QString type = nodeType(n);
-    return isDateTypeName(parseType(type).name) ? type : QString();
+    return isDateTypeName(sqlType(type).name) ? type : QString();
 }
 
 // The text literals of a rewritten sequence that meet a date in a comparison (either side),
@@ -2598,7 +2621,7 @@ void Rewriter::foldPlus(Seq &s)
                 return false;
             bool ok = false;
             v = term.back().text.toLongLong(&ok);
-            if (!ok || v > INT32_MAX)
+            if (!ok || !intRange(3).holds(v))
                 return false;
             v = negated ? -v : v;
             return true;
@@ -2608,7 +2631,7 @@ void Rewriter::foldPlus(Seq &s)
             if (!intLiteral(a, x) || !intLiteral(b, y))
                 return;
             const qint64 r = minus ? x - y : x + y;
-            if (r > INT32_MAX || r < INT32_MIN)
+            if (!intRange(3).holds(r))
                 serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type int."), m_stmt);
         };
         QString acc = renderSeq(terms[0]);
@@ -2807,7 +2830,7 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         // char(1) column and '' give ' ' and a longer text is cut. (Dates are left out: b
         // stays as written.)
         const QString type = exprType(first);
-        const ParsedType pt = parseType(type);
+        const SqlType pt = sqlType(type);
         const bool convert = !type.isEmpty() && !isIdentityType(type)
                              && (isTextType(type) || isNumberType(type) || pt.name == QLatin1String("BIT"));
         const QString second = convert ? convertCall(pt, b, QStringLiteral("NULL"), QString()) : b;
@@ -2952,12 +2975,12 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
             // SUM of tinyint and smallint is an int, of decimal(p, s) a decimal(38, s). Rule: a
             // SUM of an int type past its range is error 8115 (sum(x, rank), SqliteFunctions.cpp).
             if (lname == QLatin1String("sum")) {
-                const NumType t = numTypeOf(nodeType(a[0]));
-                if (t.kind == NumType::Int) {
+                const SqlType t = sqlType(nodeType(a[0]));
+                if (t.kind == SqlType::Int) {
                     n.sqlType = t.rank < 3 ? QStringLiteral("INT") : t.text();
                     n.text = QStringLiteral("sum(%1, %2)").arg(renderNode(a[0])).arg(t.rank);
-                } else if (t.kind == NumType::Decimal) {
-                    n.sqlType = QStringLiteral("DECIMAL(38,%1)").arg(t.s);
+                } else if (t.kind == SqlType::Decimal) {
+                    n.sqlType = SqlType::decimal(38, t.scale).text();
                 }
             }
         }
@@ -2969,9 +2992,22 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         n.text = lname + u'(' + renderNode(args[0][0]) + u')';
         n.isText = true;
     }
-    // ROUND and ABS have their argument's type.
-    if ((lname == QLatin1String("round") || lname == QLatin1String("abs")) && !args.empty() && args[0].size() == 1)
+    // ABS has its argument's type.
+    if (lname == QLatin1String("abs") && !args.empty() && args[0].size() == 1)
         n.sqlType = nodeType(args[0][0]);
+    // Rule: ROUND has the server's type for it (roundType: of a tinyint or smallint an int, of a
+    // decimal(p, s) that decimal). Of a known number type, round(x, places, function, 'type')
+    // rounds or cuts x's own digits and stops past the type's range (ROUND(748.58, -3) is error
+    // 8115: 748.58 is a decimal(5,2)); SQLite's round would answer 1000 and keep the tinyint.
+    if (lname == QLatin1String("round") && (args.size() == 2 || args.size() == 3) && args[0].size() == 1) {
+        const SqlType t = sqlType(nodeType(args[0][0]));
+        if (t.isNumber()) {
+            n.sqlType = roundType(t).text();
+            n.text = QStringLiteral("round(%1, %2, %3, %4)")
+                         .arg(renderSeq(args[0]), renderSeq(args[1]), args.size() == 3 ? renderSeq(args[2]) : QStringLiteral("0"),
+                              quoteStr(t.text()));
+        }
+    }
     // Rule: SUM and AVG of a text or bit column are error 8117, as on the server
     // (SQLite would add the texts as numbers). AVG of an integer column is an integer
     // on the server (the average truncated toward zero); SQLite's is a float.
@@ -3058,13 +3094,13 @@ void Rewriter::widestUnionTypes()
         int widest = 0;
         bool text = true, max = false;
         for (const QStringList &member : m_memberTypes) {
-            const ParsedType t = c < size_t(member.size()) ? parseType(member[qsizetype(c)]) : ParsedType();
-            if (!isTextType(t.name) || (t.len < 0 && !t.max)) {
+            const SqlType t = c < size_t(member.size()) ? sqlType(member[qsizetype(c)]) : SqlType();
+            if (!t.isText() || (t.length < 0 && !t.max)) {
                 text = false;
                 break;
             }
             max = max || t.max;
-            widest = std::max(widest, t.len);
+            widest = std::max(widest, t.length);
         }
         out << (text ? (max ? QStringLiteral("VARCHAR(MAX)") : QStringLiteral("VARCHAR(%1)").arg(widest)) : QString());
     }
@@ -3156,6 +3192,8 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
                                                       : exprType(Seq(s.begin() + a, s.begin() + std::min(b, a + 1))));
         m_memberTypes.push_back(types);
     }
+    if (m_selectDepth == 1)
+        resultTexts(s);
     selectListCollation(s);
     if (!last)
         return;
@@ -3163,6 +3201,30 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
         selectListTypes(s);
     if (!limit.isEmpty())
         s.push_back(Node::raw(QStringLiteral("LIMIT ") + limit));
+}
+
+// Rule: a column of the rows a statement returns that the statement makes a text (a CONVERT or
+// CAST to varchar, a text function, a concatenation) reads as a text, even when it reads like a
+// stored date (CONVERT(VARCHAR(19), d, 120)); the driver reads other computed columns that
+// hold one as dates. Of a UNION, a column is such a text in every member.
+void Rewriter::resultTexts(const Seq &s)
+{
+    QList<bool> texts;
+    const auto [listFrom, listTo] = selectList(s);
+    for (const auto &[a, b] : commaItems(s, listFrom, listTo)) {
+        const bool plain = b == a + 1 || (b == a + 2 && s[a + 1].kind == Node::Raw) || (b == a + 3 && s[a + 1].isWord("AS"));
+        if (b == a || s[a].isOp("*") || (s[a].kind == Node::Raw && s[a].text.endsWith(QLatin1String(".*"))))
+            break;   // what follows a * is not known by its place
+        // A column of a table reads by its declared type: its own type is not asked for.
+        texts << (plain && !s[a].isColumn && textOperand(s[a]));
+    }
+    if (m_textMembers++ == 0) {
+        m_out.textColumns = texts;
+        return;
+    }
+    m_out.textColumns.resize(std::min(m_out.textColumns.size(), texts.size()));
+    for (qsizetype c = 0; c < m_out.textColumns.size(); ++c)
+        m_out.textColumns[c] = m_out.textColumns[c] && texts[c];
 }
 
 // Rule: a column of a UNION takes the highest type of its members: a text literal in one
@@ -4339,20 +4401,7 @@ Rewritten rewriteStatement(const QString &statement, const RewriteContext &conte
 }
 } // namespace
 
-// ======================================================================= types
-
-bool isKnownSqlServerType(const QString &typeName)
-{
-    static const QSet<QString> known = {
-        QStringLiteral("INT"), QStringLiteral("INTEGER"), QStringLiteral("TINYINT"), QStringLiteral("SMALLINT"),
-        QStringLiteral("BIGINT"), QStringLiteral("BIT"), QStringLiteral("VARCHAR"), QStringLiteral("CHAR"),
-        QStringLiteral("NVARCHAR"), QStringLiteral("NCHAR"), QStringLiteral("TEXT"), QStringLiteral("NTEXT"),
-        QStringLiteral("DATETIME"), QStringLiteral("DATETIME2"), QStringLiteral("SMALLDATETIME"), QStringLiteral("DATE"),
-        QStringLiteral("MONEY"), QStringLiteral("SMALLMONEY"), QStringLiteral("DECIMAL"), QStringLiteral("NUMERIC"),
-        QStringLiteral("FLOAT"), QStringLiteral("REAL"), QStringLiteral("UNIQUEIDENTIFIER"), QStringLiteral("VARBINARY"),
-        QStringLiteral("IMAGE")};
-    return known.contains(typeName.toUpper());
-}
+// ======================================================================= dates
 
 bool dateTextDependsOnLanguage(const QString &text, const QString &typeName)
 {
@@ -4366,70 +4415,6 @@ QString languageDependentDate(const QString &text, const QString &typeName)
                           "(a Spanish login reads 'yyyy-mm-dd' as year-day-month); write 'yyyymmdd', 'yyyymmdd hh:mm:ss' or "
                           "'yyyy-mm-ddThh:mm:ss'")
         .arg(text, typeName.toLower());
-}
-
-bool isTextType(const QString &declaredType)
-{
-    const QString n = parseType(declaredType).name;
-    return n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR") || n == QLatin1String("NVARCHAR")
-           || n == QLatin1String("NCHAR") || n == QLatin1String("TEXT") || n == QLatin1String("NTEXT")
-           || n == QLatin1String("UNIQUEIDENTIFIER");
-}
-
-QString sqlServerTypeName(const QString &declaredType)
-{
-    const ParsedType t = parseType(declaredType);
-    if (t.name == QLatin1String("INTEGER"))
-        return QStringLiteral("int");
-    return t.name.toLower();
-}
-
-int sqlServerCharacterLength(const QString &declaredType)
-{
-    const ParsedType t = parseType(declaredType);
-    if (!isTextType(declaredType))
-        return -1;
-    if (t.max || t.name == QLatin1String("TEXT") || t.name == QLatin1String("NTEXT"))
-        return t.max ? -1 : 2147483647;
-    if (t.name == QLatin1String("UNIQUEIDENTIFIER"))
-        return -1;
-    return t.len < 0 ? 1 : t.len;
-}
-
-int sqlServerColumnLength(const QString &declaredType)
-{
-    const ParsedType t = parseType(declaredType);
-    const QString &n = t.name;
-    // A length past the server's largest (8,000 bytes) is no fixed length: it reads as MAX.
-    if (n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR"))
-        return t.max || t.len > 8000 ? -1 : (t.len < 0 ? 1 : t.len);
-    if (n == QLatin1String("NVARCHAR") || n == QLatin1String("NCHAR"))
-        return t.max || t.len > 4000 ? -1 : 2 * (t.len < 0 ? 1 : t.len);
-    if (n == QLatin1String("TEXT") || n == QLatin1String("NTEXT") || n == QLatin1String("IMAGE"))
-        return 16;
-    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLDATETIME")
-        || n == QLatin1String("REAL") || n == QLatin1String("SMALLMONEY"))
-        return 4;
-    if (n == QLatin1String("TINYINT") || n == QLatin1String("BIT"))
-        return 1;
-    if (n == QLatin1String("SMALLINT"))
-        return 2;
-    if (n == QLatin1String("BIGINT") || n == QLatin1String("DATETIME") || n == QLatin1String("MONEY")
-        || n == QLatin1String("FLOAT"))
-        return 8;
-    if (n == QLatin1String("DATE"))
-        return 3;
-    if (n == QLatin1String("DATETIME2"))
-        return t.len >= 0 && t.len <= 2 ? 6 : (t.len >= 0 && t.len <= 4 ? 7 : 8);
-    if (n == QLatin1String("UNIQUEIDENTIFIER"))
-        return 16;
-    if (n == QLatin1String("DECIMAL") || n == QLatin1String("NUMERIC")) {
-        const int p = t.len < 0 ? 18 : t.len;
-        return p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17;
-    }
-    if (n == QLatin1String("VARBINARY"))
-        return t.max || t.len > 8000 ? -1 : (t.len < 0 ? 1 : t.len);
-    return -1;
 }
 
 } // namespace sql

@@ -5,6 +5,8 @@
 // that applies it (TsqlRewriter.cpp). A construct it does not know throws
 // sql::Error quoting that construct.
 
+#include "SqlTypes.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -60,6 +62,8 @@ struct Rewritten
     QString probeFrom;
     QStringList unionTypes;     // SelectInto of a UNION: per column, the widest text type of
                                 // its members where every member's is known, else empty
+    QList<bool> textColumns;    // per leading result column: a text the statement computes
+                                // (CONVERT to varchar, a text function), never read as a date
     QSet<QString> databases;    // attached names the statement needs
     bool needsDatabaseList = false;
 };
@@ -73,14 +77,6 @@ inline constexpr const char *kMasterSchema = "master";
 QStringList splitBatch(const QString &batch);
 
 Rewritten rewriteTsql(const QString &statement, const RewriteContext &context);
-
-// SQL Server column type text for a declared SQLite column type, and its
-// COL_LENGTH / INFORMATION_SCHEMA answers.
-QString sqlServerTypeName(const QString &declaredType);
-int sqlServerColumnLength(const QString &declaredType);      // -1 when not applicable
-int sqlServerCharacterLength(const QString &declaredType);   // -1 when not a text type
-bool isTextType(const QString &declaredType);
-bool isKnownSqlServerType(const QString &typeName);
 
 // Whether SQL Server reads the text by the login's language and date order where it meets
 // a value of the date type named (DATETIME, SMALLDATETIME, DATE, DATETIME2): such a text is

@@ -61,7 +61,7 @@ void buildSmallFolder(const QString &folder)
     });
 }
 
-QString rowsText(sql::Recordset &rs)
+QString rowsText(sql::Recordset &rs, Dates dates)
 {
     QStringList rows;
     if (rs.RecordCount() > 0)
@@ -73,6 +73,8 @@ QString rowsText(sql::Recordset &rs)
             const QVariant &v = f.Value();
             if (v.isNull())
                 fields << QStringLiteral("NULL");
+            else if (v.typeId() == QMetaType::QDateTime && dates == Dates::Marked)
+                fields << QStringLiteral("{ts'%1'}").arg(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             else if (v.typeId() == QMetaType::QDateTime)
                 fields << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             else if (v.typeId() == QMetaType::Double)

@@ -221,12 +221,12 @@ void TestConnection::largeResultKeepsEveryRow()
 void TestConnection::repeatedTextsReadBackPerRow()
 {
     // Texts that repeat far apart, a column of more distinct texts than repeat, one of
-    // all-different texts of one length, and a computed column of stored dates: each row
-    // reads back its own value and type.
+    // all-different texts of one length, and a computed column of stored dates (MAX of a
+    // datetime): each row reads back its own value and type.
     sql::Connection cn;
     cn.Open(cs());
     cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
-    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Textos (n INT, banco VARCHAR(20), clave VARCHAR(20), cuenta VARCHAR(20), f VARCHAR(20))"));
+    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Textos (n INT, banco VARCHAR(20), clave VARCHAR(20), cuenta VARCHAR(20), f DATETIME)"));
     const QStringList banks = {QStringLiteral("BANORTE"), QStringLiteral("Santánder"), QString(), QStringLiteral("BBVA €"),
                                QStringLiteral(" ")};
     const auto bank = [&banks](int n) { return banks[n % banks.size()]; };

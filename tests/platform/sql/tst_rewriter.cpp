@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 // The small stand-in folder made in dir, opened on its first company.
 void openSmallCompany(sql::Connection &cn, const QTemporaryDir &dir)
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void serverRules_data();
     void serverRules();
     void rulesFollowTableMadeAgain();
+    void decimalQuotientsCutAtTheirScale();
 };
 
 void TestRewriter::rows_data()
@@ -517,9 +521,10 @@ void TestRewriter::columnLengthOfHugeDeclarations()
     QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("VARBINARY(2147483647)")), -1);
 }
 
-// What SQL Server answers where SQLite would answer something else: the rows, or the
-// error number ("#8134"). Settings are those of a SQL Server 2008 R2 database reached
-// over ODBC: ANSI_WARNINGS and ARITHABORT on, compatibility level 100.
+// What SQL Server answers where SQLite would answer something else: the rows (a value that
+// comes back as a datetime written {ts'...'}), or the error number ("#8134"). Settings are
+// those of a SQL Server 2008 R2 database reached over ODBC: ANSI_WARNINGS and ARITHABORT on,
+// compatibility level 100, us_english.
 void TestRewriter::serverRules_data()
 {
     QTest::addColumn<QString>("query");
@@ -884,6 +889,106 @@ void TestRewriter::serverRules_data()
         << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE CAST(nombre AS VARCHAR(10)) = ISNULL(UPPER(nombre), '')), "
            "(SELECT COUNT(*) FROM nom10001 WHERE UPPER(nombre) = LOWER(nombre) COLLATE Latin1_General_CS_AS)"
         << "3|0";
+
+    // A value cut to a scale is cut toward zero, never pushed to the next unit: a decimal
+    // quotient keeps the digits of its scale (decimal(12,2) / 9 has scale max(6, 2 + 1 + 1) = 6,
+    // and 80000000.00 / 9 is 8888888.888888...), money against a decimal counts as
+    // decimal(19,4) (scale 6 again), a decimal CAST to an int type is truncated ("Truncating
+    // and rounding results"), and ROUND(x, n, 1) truncates, keeping x's decimal(14,4).
+    QTest::newRow("decimal(12,2) / 9 cut at scale 6")
+        << "SELECT CAST(CAST(80000000.00 AS DECIMAL(12,2)) / 9 AS VARCHAR(30)), CAST(CAST(-80000000.00 AS DECIMAL(12,2)) / 9 AS VARCHAR(30))"
+        << "8888888.888888|-8888888.888888";
+    QTest::newRow("money / decimal(1,0) cut at scale 6")
+        << "SELECT CAST(CAST(80000000 AS MONEY) / CAST(9 AS DECIMAL(1,0)) AS VARCHAR(30))" << "8888888.888888";
+    QTest::newRow("decimal(14,4) to bigint truncated")
+        << "SELECT CAST(CAST(9999999999.9999 AS DECIMAL(14,4)) AS BIGINT), CAST(CAST(-9999999999.9999 AS DECIMAL(14,4)) AS BIGINT)"
+        << "9999999999|-9999999999";
+    QTest::newRow("ROUND(decimal(14,4), 0, 1) truncated")
+        << "SELECT CAST(ROUND(CAST(9999999999.9999 AS DECIMAL(14,4)), 0, 1) AS VARCHAR(20))" << "9999999999.0000";
+    // The remainder of exact numbers is exact: what is left of the dividend after the whole
+    // multiples of the divisor, with the dividend's sign (-7.5 % 2 is -1.5, 7.5 % -2 is 1.5).
+    QTest::newRow("decimal remainders of nothing")
+        << "SELECT 0.3 % 0.1, -0.3 % 0.1, CAST(4.35 AS DECIMAL(10,2)) % 0.05, CAST(123456789012.34 AS DECIMAL(14,2)) % 0.01"
+        << "0|0|0|0";
+    QTest::newRow("money remainder of nothing; the dividend's sign")
+        << "SELECT CAST(4.35 AS MONEY) % CAST(0.05 AS MONEY), CAST(-7.5 AS DECIMAL(3,1)) % 2, 7.5 % -2" << "0|-1.5|1.5";
+    // Its scale is max(s1, s2): decimal(10,2) % decimal(10,2) is decimal(10,2), decimal(3,1) % 2
+    // (a decimal(1,0)) decimal(2,1).
+    QTest::newRow("decimal remainder written at its scale")
+        << "SELECT CAST(CAST(4.35 AS DECIMAL(10,2)) % CAST(0.05 AS DECIMAL(10,2)) AS VARCHAR(20)), "
+           "CAST(CAST(-7.5 AS DECIMAL(3,1)) % 2 AS VARCHAR(20))"
+        << "0.00|-1.5";
+    // ROUND's type ("ROUND", return types): of a tinyint or a smallint an int; of a decimal(p,s)
+    // decimal(p,s), so that a result with more whole digits than p - s is an overflow (the
+    // server's own example: ROUND(748.58, -3), as 748.58 is a decimal(5,2), which cannot hold
+    // 1000.00); of an int an int, which 2147483650 is not; of a smallmoney money, so that 200000
+    // twice (past smallmoney's 214,748.3647) is no overflow.
+    QTest::newRow("ROUND of a tinyint or a smallint is an int")
+        << "CREATE TABLE #T (t TINYINT, s SMALLINT); INSERT INTO #T VALUES (200, 30000); SELECT ROUND(t, 0) + t, ROUND(s, -1) + s FROM #T"
+        << "400|60000";
+    QTest::newRow("ROUND of a smallmoney is money")
+        << "CREATE TABLE #T (m SMALLMONEY); INSERT INTO #T VALUES (200000); SELECT ROUND(m, 0) + m FROM #T" << "400000";
+    QTest::newRow("ROUND(748.58, -3)") << "SELECT ROUND(748.58, -3)" << "#8115";
+    QTest::newRow("ROUND of decimal(4,1) 999.5 to 0 places") << "SELECT ROUND(CAST(999.5 AS DECIMAL(4,1)), 0)" << "#8115";
+    QTest::newRow("ROUND(2147483647, -1)") << "SELECT ROUND(2147483647, -1)" << "#8115";
+    // A text compared with a number is converted to the number ("Data type precedence": int
+    // and numeric rank above varchar), whatever makes the text (a CAST, a function, a column),
+    // and so is the value of a simple CASE whose WHENs are numbers; error 245 when the text is
+    // no number.
+    QTest::newRow("CAST(7 AS VARCHAR(3)) = 7") << "SELECT CASE WHEN CAST(7 AS VARCHAR(3)) = 7 THEN 1 ELSE 0 END" << "1";
+    QTest::newRow("CAST of an id to varchar = the id") << "SELECT nombre FROM nom10001 WHERE CAST(idempleado AS VARCHAR(10)) = 2" << "ana";
+    QTest::newRow("a function's text IN numbers") << "SELECT COUNT(*) FROM nom10001 WHERE LTRIM(codigoempleado) IN (1, 3)" << "2";
+    QTest::newRow("simple CASE of texts with number WHENs")
+        << "SELECT CASE CAST(idempleado AS VARCHAR(10)) WHEN 2 THEN 'dos' ELSE 'otro' END, "
+           "CASE codigoempleado WHEN 2 THEN 'dos' ELSE 'otro' END FROM nom10001 WHERE idempleado = 2"
+        << "dos|dos";
+    QTest::newRow("simple CASE of a text that is no number with a number WHEN")
+        << "SELECT CASE nombre WHEN 1 THEN 'uno' END FROM nom10001 WHERE idempleado = 2" << "#245";
+    // &, ^ and | stand on one level with + and -, taken left to right ("Operator Precedence"):
+    // 5 & 3 + 1 is (5 & 3) + 1 = 2, 6 ^ 3 + 1 is 5 + 1; * still comes first.
+    QTest::newRow("bitwise operators beside + and -")
+        << "SELECT 5 & 3 + 1, 5 | 2 - 1, 6 ^ 3 + 1, 1 + 6 & 3, 2 * 3 & 5" << "2|6|6|3|4";
+    QTest::newRow("a column's bits beside +")
+        << "SELECT idempleado & 1 + 1, idempleado ^ 3 FROM nom10001 WHERE idempleado = 2" << "1|1";
+    // CONVERT of a datetime to a text with a style ("Date and time styles", us_english) is that
+    // text, a varchar, whatever it reads like: 22:20:30 on 2025-11-15.
+    const QString stamped = QStringLiteral("CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('20251115 22:20:30'); ");
+    QTest::newRow("datetime style 120 is a text") << stamped + "SELECT CONVERT(VARCHAR(19), d, 120) FROM #F" << "2025-11-15 22:20:30";
+    QTest::newRow("datetime style 20") << stamped + "SELECT CONVERT(VARCHAR(30), d, 20) FROM #F" << "2025-11-15 22:20:30";
+    QTest::newRow("datetime styles 21, 25, 121, 126 and 23")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 21), CONVERT(VARCHAR(30), d, 25), CONVERT(VARCHAR(30), d, 121), "
+                     "CONVERT(VARCHAR(30), d, 126), CONVERT(VARCHAR(30), d, 23) FROM #F"
+        << "2025-11-15 22:20:30.000|2025-11-15 22:20:30.000|2025-11-15 22:20:30.000|2025-11-15T22:20:30|2025-11-15";
+    QTest::newRow("datetime styles without the century")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 1), CONVERT(VARCHAR(30), d, 2), CONVERT(VARCHAR(30), d, 3), CONVERT(VARCHAR(30), d, 4), "
+                     "CONVERT(VARCHAR(30), d, 5), CONVERT(VARCHAR(30), d, 10), CONVERT(VARCHAR(30), d, 11), CONVERT(VARCHAR(30), d, 12) FROM #F"
+        << "11/15/25|25.11.15|15/11/25|15.11.25|15-11-25|11-15-25|25/11/15|251115";
+    QTest::newRow("datetime styles with the century")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 101), CONVERT(VARCHAR(30), d, 102), CONVERT(VARCHAR(30), d, 103), "
+                     "CONVERT(VARCHAR(30), d, 104), CONVERT(VARCHAR(30), d, 105), CONVERT(VARCHAR(30), d, 110), "
+                     "CONVERT(VARCHAR(30), d, 111), CONVERT(VARCHAR(30), d, 112) FROM #F"
+        << "11/15/2025|2025.11.15|15/11/2025|15.11.2025|15-11-2025|11-15-2025|2025/11/15|20251115";
+    QTest::newRow("datetime styles with the month's name")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 6), CONVERT(VARCHAR(30), d, 106), CONVERT(VARCHAR(30), d, 7), CONVERT(VARCHAR(30), d, 107) FROM #F"
+        << "15 Nov 25|15 Nov 2025|Nov 15, 25|Nov 15, 2025";
+    QTest::newRow("datetime styles of the time")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 8), CONVERT(VARCHAR(30), d, 24), CONVERT(VARCHAR(30), d, 108), "
+                     "CONVERT(VARCHAR(30), d, 14), CONVERT(VARCHAR(30), d, 114) FROM #F"
+        << "22:20:30|22:20:30|22:20:30|22:20:30:000|22:20:30:000";
+    QTest::newRow("datetime styles 0, 100, 9, 109, 13 and 113")
+        << stamped + "SELECT CONVERT(VARCHAR(30), d, 0), CONVERT(VARCHAR(30), d, 100), CONVERT(VARCHAR(30), d, 9), "
+                     "CONVERT(VARCHAR(30), d, 109), CONVERT(VARCHAR(30), d, 13), CONVERT(VARCHAR(30), d, 113) FROM #F"
+        << "Nov 15 2025 10:20PM|Nov 15 2025 10:20PM|Nov 15 2025 10:20:30:000PM|Nov 15 2025 10:20:30:000PM|"
+           "15 Nov 2025 22:20:30:000|15 Nov 2025 22:20:30:000";
+    // 9:05:07 on 5 January: "mon dd yyyy hh:mi" (100, 109) pads the day and the hour with a
+    // blank, "dd mon yyyy", "mm/dd/yyyy" and the 24-hour clock (106, 113, 101, 108) with a zero.
+    QTest::newRow("datetime styles of a one-digit day and hour")
+        << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('20250105 09:05:07'); "
+           "SELECT CONVERT(VARCHAR(30), d, 100), CONVERT(VARCHAR(30), d, 109), CONVERT(VARCHAR(30), d, 106), "
+           "CONVERT(VARCHAR(30), d, 113), CONVERT(VARCHAR(30), d, 101), CONVERT(VARCHAR(30), d, 108) FROM #F"
+        << "Jan  5 2025  9:05AM|Jan  5 2025  9:05:07:000AM|05 Jan 2025|05 Jan 2025 09:05:07:000|01/05/2025|09:05:07";
+    // A style the server does not document for a datetime: error 281.
+    QTest::newRow("datetime style 15") << stamped + "SELECT CONVERT(VARCHAR(30), d, 15) FROM #F" << "#281";
 }
 
 void TestRewriter::serverRules()
@@ -900,7 +1005,7 @@ void TestRewriter::serverRules()
             got = QStringLiteral("%1 row").arg(cn.Execute(query));
         } else {
             sql::Recordset rs = cn.OpenRecordset(query);
-            got = standin::rowsText(rs);
+            got = standin::rowsText(rs, standin::Dates::Marked);
         }
     } catch (const sql::Error &e) {
         got = QStringLiteral("#%1").arg(e.number());
@@ -912,6 +1017,43 @@ void TestRewriter::serverRules()
             got += u' ' + e.description();
     }
     QCOMPARE(got, expected);
+}
+
+// A decimal(12,2) over a number literal of one or two digits (a decimal(1,0) or (2,0)) is a
+// decimal of scale max(6, 2 + p2 + 1) = 6, cut toward zero: the quotient's last digit is that of
+// the long division a * 10^4 / n on a's cents, never one higher, over many amounts.
+void TestRewriter::decimalQuotientsCutAtTheirScale()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    sql::Connection cn;
+    openSmallCompany(cn, dir);
+    cn.Execute(QStringLiteral("CREATE TABLE #Q (n INT, a DECIMAL(12,2))"));
+    std::vector<qint64> cents;
+    quint64 seed = 12345;
+    QStringList values;
+    for (int i = 0; i < 100; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        cents.push_back(qint64((seed >> 11) % 10000000000ULL) * (i % 2 ? -1 : 1));   // below 10^8 in units
+        values << QStringLiteral("(%1, %2.%3)")
+                      .arg(i)
+                      .arg(cents.back() < 0 ? QStringLiteral("-%1").arg(-cents.back() / 100) : QString::number(cents.back() / 100))
+                      .arg(std::abs(cents.back()) % 100, 2, 10, QLatin1Char('0'));
+    }
+    cn.Execute(QStringLiteral("INSERT INTO #Q VALUES ") + values.join(u','));
+    for (const int divisor : {3, 7, 9, 11, 13, 17, 23, 29, 61, 97}) {
+        sql::Recordset rs =
+            cn.OpenRecordset(QStringLiteral("SELECT n, CAST(a / %1 AS VARCHAR(30)) FROM #Q ORDER BY n").arg(divisor));
+        QCOMPARE(rs.RecordCount(), int(cents.size()));
+        for (int i = 0; !rs.Eof(); ++i, rs.MoveNext()) {
+            const qint64 q = std::abs(cents[size_t(i)]) * 10000 / divisor;   // at 6 decimals, cut
+            const QString expected = QStringLiteral("%1%2.%3")
+                                         .arg(cents[size_t(i)] < 0 && q != 0 ? QStringLiteral("-") : QString())
+                                         .arg(q / 1000000)
+                                         .arg(q % 1000000, 6, 10, QLatin1Char('0'));
+            QCOMPARE(rs.text(1), expected);
+        }
+    }
 }
 
 // The rules that depend on a column's declared type read the table as it is when the

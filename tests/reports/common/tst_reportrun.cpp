@@ -16,12 +16,15 @@
 #include "WindowHarness.h"
 #include "WorkPulse.h"
 #include "../../core/CoreFixture.h"
+#include "DriverConnection.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QProgressBar>
 #include <QTimer>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -150,24 +153,37 @@ void TestReportRun::failureIsShownWithItsText()
 // the statement; the diagnostic log gets the statement as the program sent it.
 void TestReportRun::refusalShowsNoStatement_data()
 {
+    QTest::addColumn<bool>("throughDriver");
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("serverText");
-    // SQL Server reads two int literals as int: their sum past 2^31 - 1 is error 8115.
-    QTest::newRow("int overflow of two literals") << "SELECT 2147483647 + 1" << "La base de datos rechazó la operación."
-                                                  << "Arithmetic overflow error converting expression to data type int.";
-    QTest::newRow("table that is not there") << "SELECT noexiste FROM dbo.tablaquenoexiste"
-                                             << "La base de datos rechazó la operación."
-                                             << "Invalid object name 'tablaquenoexiste'.";
+    for (const bool driver : {false, true}) {
+        if (driver && !TdsListener::missingDriver().isEmpty())
+            continue;
+        const char *path = driver ? ", ODBC driver" : ", stand-in";
+        // SQL Server reads two int literals as int: their sum past 2^31 - 1 is error 8115.
+        QTest::addRow("int overflow of two literals%s", path)
+            << driver << "SELECT 2147483647 + 1" << "La base de datos rechazó la operación."
+            << "Arithmetic overflow error converting expression to data type int.";
+        QTest::addRow("table that is not there%s", path) << driver << "SELECT noexiste FROM dbo.tablaquenoexiste"
+                                                         << "La base de datos rechazó la operación."
+                                                         << "Invalid object name 'tablaquenoexiste'.";
+    }
 }
 
 void TestReportRun::refusalShowsNoStatement()
 {
+    QFETCH(bool, throughDriver);
     QFETCH(QString, statement);
     QFETCH(QString, reason);
     QFETCH(QString, serverText);
     CoreFixture f;
     f.open();
+    std::optional<DriverConnection> driver;
+    if (throughDriver) {
+        driver.emplace(f.fixture.folder(), QStringLiteral("ctPrueba"));
+        QVERIFY2(gConnected, qPrintable(driver->listener.transcript()));
+    }
     RunWindow w;
     WindowHarness h(&w);
     QVERIFY(h.open());
@@ -178,8 +194,12 @@ void TestReportRun::refusalShowsNoStatement()
     QVERIFY(!run.execute([&](ReportRun &) { gCnn.OpenRecordset(statement); }));
     QCOMPARE(hooks.windows().size(), 1);
     const QString text = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
-    // The log window shows its line ends as one character.
-    QCOMPARE(text, QStringLiteral("\n Se produjo el siguiente Error:\n\n ") + reason + QStringLiteral("\n\n ") + serverText);
+    // The log window shows its line ends as one character. The ODBC driver puts its own and the
+    // server's names before the server's text ("[FreeTDS][SQL Server]...").
+    const QString head = QStringLiteral("\n Se produjo el siguiente Error:\n\n ") + reason + QStringLiteral("\n\n ");
+    if (!throughDriver)
+        QCOMPARE(text, head + serverText);
+    QVERIFY2(text.startsWith(head) && text.endsWith(serverText) && !text.contains(statement), qPrintable(text));
 }
 
 // A window whose first activation failed shows what it could read and makes no report from

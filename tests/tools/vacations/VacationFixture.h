@@ -50,6 +50,25 @@ struct VacationFixture : CoreFixture
                                      .idTipoPeriodo = catorcenal});
     }
 
+    // Felipe's 100 days of 2010 as a historic load writes them: 90 and 10 days, each paid on
+    // its first day.
+    void addFelipesHistory()
+    {
+        struct Piece { int days; double premium; QDate first, last; };
+        for (const Piece &p : {Piece{90, 2.5, QDate(2010, 1, 1), QDate(2010, 3, 31)}, Piece{10, 0.0, QDate(2010, 4, 1), QDate(2010, 4, 10)}})
+            company.insert(QStringLiteral("nom10014"), {{"idempleado", hist}, {"ejercicio", 2010}, {"diasvacaciones", p.days},
+                                                        {"diasprimavacacional", p.premium}, {"fechainicio", p.first}, {"fechafin", p.last},
+                                                        {"diasdescanso", QStringLiteral("")}, {"fechapago", p.first}});
+    }
+
+    // The database refuses every control row of the employee ('registro bloqueado').
+    void refuseControlRowsOf(int idEmpleado)
+    {
+        company.file().exec(QStringLiteral("CREATE TRIGGER NoControl%1 BEFORE INSERT ON nom10014 WHEN NEW.idempleado=%1"
+                                           " BEGIN SELECT RAISE(ABORT,'registro bloqueado'); END")
+                                .arg(idEmpleado));
+    }
+
     // The loader's state for the working period with the weekends marked as rest days.
     vacload::LoaderState state(bool historia = false) const
     {

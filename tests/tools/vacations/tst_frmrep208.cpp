@@ -2,7 +2,7 @@
 // type and its rest-day calendar, the file choice, and a run from "Procesar"
 // to the log window and the annotated copy of the workbook.
 
-#include "VacationFixture.h"
+#include "VacationWindow.h"
 
 #include "ClippedControls.h"
 #include "OldOfficeFiles.h"
@@ -23,35 +23,6 @@
 #include <QtTest>
 
 #include <tuple>
-
-namespace {
-
-// A workbook of rows saved where the user keeps it.
-QString SaveWorkbook(const QString &path, const QList<QList<XlValue>> &rows)
-{
-    XlApplication app;
-    XlWorkbook *wb = app.addWorkbook();
-    FillSheet(*wb->worksheet(1), rows);
-    wb->saveAs(path);
-    return path;
-}
-
-// Clicks "Procesar" and returns the log window's text.
-QString Run(WindowHarness &w, UiHookScope &hooks, QString *title = nullptr)
-{
-    QString shown;
-    hooks.driveNextModal([&shown, title](WindowHarness &log) {
-        shown = log.text(QStringLiteral("txtBitaco"));
-        if (title)
-            *title = log.window()->windowTitle();
-        QVERIFY(log.click(QStringLiteral("cmdOK")));
-    });
-    if (!w.click(QStringLiteral("cmdDoReport")))
-        return QStringLiteral("<no run>");
-    return shown;
-}
-
-} // namespace
 
 class TestFrmRep208 : public QObject
 {
@@ -182,7 +153,7 @@ void TestFrmRep208::registersFromTheWindow()
         QVERIFY(w.click(QStringLiteral("lblDia"), i));
     window.txtFileToLoad->setText(path);
     QString title;
-    const QString shown = Run(w, hooks, &title);
+    const QString shown = RunLoader(w, hooks, &title);
     QVERIFY2(shown.contains(QStringLiteral("Se Procesaron  (2) Empleados para Vacaciones")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Periodo VIGENTE")));
     QVERIFY(shown.contains(QStringLiteral("  2  Registrados (Renglones Verde)")));
@@ -208,7 +179,7 @@ void TestFrmRep208::registersFromTheWindow()
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_IDs")));
     // Run again: the copy is there, the user agrees to replace it, and the review blocks.
     hooks.answerNextBox(6);   // vbYes
-    const QString again = Run(w, hooks, &title);
+    const QString again = RunLoader(w, hooks, &title);
     QVERIFY2(again.contains(QStringLiteral("Revise '(2) Renglones Naranja' en la Hoja y Corrija")), qPrintable(again));
     QVERIFY(title.contains(QStringLiteral("E R R O R")));
     QCOMPARE(VacationFixture::controlRows().size(), 2);
@@ -226,7 +197,7 @@ void TestFrmRep208::orangeRowsBlockTheRegistration()
     WindowHarness w(&window);
     QVERIFY(w.open());
     window.txtFileToLoad->setText(path);
-    const QString shown = Run(w, hooks);
+    const QString shown = RunLoader(w, hooks);
     QVERIFY2(shown.contains(QStringLiteral("Revise '(1) Renglones Naranja' en la Hoja y Corrija")), qPrintable(shown));
     QVERIFY(VacationFixture::controlRows().isEmpty());
     XlApplication app;
@@ -247,7 +218,7 @@ void TestFrmRep208::refusedWithoutVacIncidenceType()
     WindowHarness w(&window);
     QVERIFY(w.open());
     window.txtFileToLoad->setText(path);
-    const QString shown = Run(w, hooks);
+    const QString shown = RunLoader(w, hooks);
     QVERIFY2(shown.contains(QStringLiteral("'VAC'")), qPrintable(shown));
     QVERIFY(VacationFixture::controlRows().isEmpty());
     QVERIFY(VacationFixture::incidenceRows().isEmpty());
@@ -289,7 +260,7 @@ void TestFrmRep208::unreadableWorkbook()
     QVERIFY(w.open());
     window.txtFileToLoad->setText(path);
     QString title;
-    const QString shown = Run(w, hooks, &title);
+    const QString shown = RunLoader(w, hooks, &title);
     QVERIFY2(shown.contains(said) && shown.contains(path), qPrintable(shown));
     QVERIFY2(title.contains(titled), qPrintable(title));
     QVERIFY(VacationFixture::controlRows().isEmpty());
@@ -311,7 +282,7 @@ void TestFrmRep208::historicTab()
     window.sstVacaciones->setCurrentIndex(1);
     window.txtFileToLoad->setText(path);
     QVERIFY(window.cmdDoReport->isEnabled());
-    const QString shown = Run(w, hooks);
+    const QString shown = RunLoader(w, hooks);
     QVERIFY2(shown.contains(QStringLiteral("Se Procesaron  (1) Empleados para Vacaciones")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("HISTORIA")));
     // 90 + 10 days from the hire date.
@@ -326,9 +297,7 @@ void TestFrmRep208::stopHalfWayTellsWhatStayed()
 {
     VacationFixture f;
     // The second employee's control row cannot be written.
-    f.company.file().exec(QStringLiteral("CREATE TRIGGER NoBeto BEFORE INSERT ON nom10014 WHEN NEW.idempleado=%1"
-                                         " BEGIN SELECT RAISE(ABORT,'registro bloqueado'); END")
-                              .arg(f.beto));
+    f.refuseControlRowsOf(f.beto);
     f.open();
     const QString path = SaveWorkbook(f.dir.filePath(QStringLiteral("vacaciones.xlsx")),
                                       {{"002", XlValue(QDate(2024, 1, 3)), 2},
@@ -342,7 +311,7 @@ void TestFrmRep208::stopHalfWayTellsWhatStayed()
         QVERIFY(w.click(QStringLiteral("lblDia"), i));
     window.txtFileToLoad->setText(path);
     QString title;
-    const QString shown = Run(w, hooks, &title);
+    const QString shown = RunLoader(w, hooks, &title);
     QVERIFY(title.contains(QStringLiteral("E R R O R")));
     QVERIFY2(shown.contains(QStringLiteral("El Renglón 2 NO se pudo Registrar.")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("Quedaron Registrados 1 renglones anteriores")), qPrintable(shown));
@@ -354,7 +323,7 @@ void TestFrmRep208::stopHalfWayTellsWhatStayed()
     QCOMPARE(VacationFixture::incidenceRows().size(), 2);
     // As told: a new run shows Ana's row orange for her incidences.
     hooks.answerNextBox(6);   // vbYes: the marked copy is replaced
-    const QString again = Run(w, hooks, &title);
+    const QString again = RunLoader(w, hooks, &title);
     QVERIFY2(again.contains(QStringLiteral("Renglones Naranja")), qPrintable(again));
     XlApplication app;
     XlWorksheet &marked = *app.openWorkbook(f.dir.filePath(QStringLiteral("vacaciones_Revisado.xlsx")))->worksheet(1);
@@ -378,7 +347,7 @@ void TestFrmRep208::datesWrittenAsTheWorkbookSays()
     WindowHarness w(&window);
     QVERIFY(w.open());
     window.txtFileToLoad->setText(path);
-    const QString shown = Run(w, hooks);
+    const QString shown = RunLoader(w, hooks);
     QVERIFY2(shown.contains(QStringLiteral("  1  Registrados (Renglones Verde)")), qPrintable(shown));
     const auto day = [](const char *column) {
         return QStringLiteral("CONVERT(varchar(10),%1,120)").arg(QLatin1String(column));
@@ -391,7 +360,7 @@ void TestFrmRep208::datesWrittenAsTheWorkbookSays()
                           QStringLiteral("%1|%2|2024-01-10").arg(f.ana).arg(f.vac)}));
     const QStringList control = VacationFixture::controlRows();
     hooks.answerNextBox(6);   // vbYes: the marked copy is replaced
-    const QString again = Run(w, hooks);
+    const QString again = RunLoader(w, hooks);
     QVERIFY2(again.contains(QStringLiteral("Revise '(1) Renglones Naranja' en la Hoja y Corrija")), qPrintable(again));
     XlApplication app;
     XlWorksheet &marked = *app.openWorkbook(f.dir.filePath(QStringLiteral("vacaciones_Revisado.xlsx")))->worksheet(1);
@@ -408,11 +377,7 @@ void TestFrmRep208::datesWrittenAsTheWorkbookSays()
 void TestFrmRep208::historicFindsWhatIsThereAndWritesItsDates()
 {
     VacationFixture f(false);
-    for (const auto &[days, premium, first, last] : {std::tuple(90, 2.5, QDate(2010, 1, 1), QDate(2010, 3, 31)),
-                                                     std::tuple(10, 0.0, QDate(2010, 4, 1), QDate(2010, 4, 10))})
-        f.company.insert(QStringLiteral("nom10014"), {{"idempleado", f.hist}, {"ejercicio", 2010}, {"diasvacaciones", days},
-                                                      {"diasprimavacacional", premium}, {"fechainicio", first}, {"fechafin", last},
-                                                      {"diasdescanso", QStringLiteral("")}, {"fechapago", first}});
+    f.addFelipesHistory();
     f.open();
     const QStringList before = VacationFixture::controlRows();
     QCOMPARE(before.size(), 2);
@@ -422,7 +387,7 @@ void TestFrmRep208::historicFindsWhatIsThereAndWritesItsDates()
     QVERIFY(w.open());
     window.sstVacaciones->setCurrentIndex(1);
     window.txtFileToLoad->setText(SaveWorkbook(f.dir.filePath(QStringLiteral("historia.xlsx")), {{"010", 100, 2.5}}));
-    const QString shown = Run(w, hooks);
+    const QString shown = RunLoader(w, hooks);
     QVERIFY2(shown.contains(QStringLiteral("Revise '(1) Renglones Naranja' en la Hoja y Corrija")), qPrintable(shown));
     {
         XlApplication app;
@@ -433,7 +398,7 @@ void TestFrmRep208::historicFindsWhatIsThereAndWritesItsDates()
     QCOMPARE(VacationFixture::controlRows(), before);
 
     window.txtFileToLoad->setText(SaveWorkbook(f.dir.filePath(QStringLiteral("otra.xlsx")), {{"011", 6, 1.5}}));
-    const QString second = Run(w, hooks);
+    const QString second = RunLoader(w, hooks);
     QVERIFY2(second.contains(QStringLiteral("  1  Registrados (Renglones Verde)")), qPrintable(second));
     QCOMPARE(VacationFixture::rows(QStringLiteral("SELECT ejercicio,diasvacaciones,diasprimavacacional,CONVERT(varchar(10),fechainicio,120),"
                                                   "CONVERT(varchar(10),fechafin,120),CONVERT(varchar(10),fechapago,120) FROM dbo.nom10014"

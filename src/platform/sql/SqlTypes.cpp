@@ -1,0 +1,315 @@
+#include "SqlTypes.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+namespace sql {
+
+namespace {
+
+// Every type name the stand-in knows and what it is; precision and scale as for SqlType
+// (float and real: the bits of their mantissa, as NUMERIC_PRECISION reports them).
+struct TypeName
+{
+    const char *name;
+    SqlType::Kind kind;
+    int rank;
+    int precision;
+    int scale;
+};
+
+constexpr TypeName kTypeNames[] = {
+    {"VARCHAR", SqlType::Text, 0, 0, 0},       {"NVARCHAR", SqlType::Text, 0, 0, 0},
+    {"CHAR", SqlType::FixedText, 0, 0, 0},     {"NCHAR", SqlType::FixedText, 0, 0, 0},
+    {"TEXT", SqlType::LongText, 0, 0, 0},      {"NTEXT", SqlType::LongText, 0, 0, 0},
+    {"UNIQUEIDENTIFIER", SqlType::Guid, 0, 0, 0},
+    {"TINYINT", SqlType::Int, 1, 3, 0},        {"SMALLINT", SqlType::Int, 2, 5, 0},
+    {"INT", SqlType::Int, 3, 10, 0},           {"INTEGER", SqlType::Int, 3, 10, 0},
+    {"BIGINT", SqlType::Int, 4, 19, 0},        {"BIT", SqlType::Bit, 0, 0, 0},
+    {"SMALLMONEY", SqlType::Money, 1, 10, 4},  {"MONEY", SqlType::Money, 2, 19, 4},
+    {"DECIMAL", SqlType::Decimal, 0, 18, 0},   {"NUMERIC", SqlType::Decimal, 0, 18, 0},
+    {"FLOAT", SqlType::Float, 0, 53, 0},       {"REAL", SqlType::Float, 0, 24, 0},
+    {"DATETIME", SqlType::Date, 0, 0, 0},      {"DATETIME2", SqlType::Date, 0, 0, 0},
+    {"SMALLDATETIME", SqlType::Date, 0, 0, 0}, {"DATE", SqlType::Date, 0, 0, 0},
+    {"VARBINARY", SqlType::Binary, 0, 0, 0},   {"IMAGE", SqlType::Binary, 0, 0, 0},
+};
+
+// The entry of a name written in any case, or nullptr.
+const TypeName *findName(QStringView name)
+{
+    for (const TypeName &t : kTypeNames)
+        if (name.compare(QLatin1StringView(t.name), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const TypeName *findName(QByteArrayView name)
+{
+    for (const TypeName &t : kTypeNames)
+        if (qstrnicmp(name.data(), name.size(), t.name) == 0)
+            return &t;
+    return nullptr;
+}
+
+SqlType fromEntry(const TypeName &t)
+{
+    SqlType r;
+    r.kind = t.kind;
+    r.name = QString::fromLatin1(t.name);
+    r.rank = t.rank;
+    r.precision = t.precision;
+    r.scale = t.scale;
+    return r;
+}
+
+SqlType readType(const QString &declared)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    SqlType t;
+    const auto m = re.match(declared);
+    if (!m.hasMatch())
+        return t;
+    const QString name = m.captured(1).toUpper();
+    if (const TypeName *known = findName(name))
+        t = fromEntry(*known);
+    t.name = name;
+    if (m.capturedLength(2)) {
+        if (m.captured(2).compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
+            t.max = true;
+        else
+            t.length = m.captured(2).toInt();
+    }
+    if (t.kind == SqlType::Decimal) {
+        t.precision = t.length > 0 ? std::min(t.length, 38) : 18;
+        t.scale = std::clamp(m.capturedLength(3) ? m.captured(3).toInt() : 0, 0, t.precision);
+    }
+    return t;
+}
+
+} // namespace
+
+QString SqlType::text() const
+{
+    switch (kind) {
+    case Int: return QString::fromLatin1(intRange(rank).name).toUpper();
+    case Money: return rank == 1 ? QStringLiteral("SMALLMONEY") : QStringLiteral("MONEY");
+    case Decimal: return QStringLiteral("DECIMAL(%1,%2)").arg(precision).arg(scale);
+    case Float: return QStringLiteral("FLOAT");
+    default: break;
+    }
+    if (max)
+        return name + QStringLiteral("(MAX)");
+    return length >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(length) : name;
+}
+
+SqlType SqlType::integer(int rank)
+{
+    static const char *const names[] = {"TINYINT", "SMALLINT", "INT", "BIGINT"};
+    return fromEntry(*findName(QByteArrayView(names[std::clamp(rank, 1, 4) - 1])));
+}
+
+SqlType SqlType::decimal(int precision, int scale)
+{
+    SqlType t = fromEntry(*findName(QByteArrayView("DECIMAL")));
+    t.precision = precision;
+    t.scale = scale;
+    return t;
+}
+
+SqlType sqlType(const QString &declared)
+{
+    // A statement asks for the same few declared types again and again: each text is read
+    // once (the cache is bounded, for a program that would declare types without end).
+    thread_local QHash<QString, SqlType> known;
+    if (const auto it = known.constFind(declared); it != known.constEnd())
+        return it.value();
+    const SqlType t = readType(declared);
+    if (known.size() < 2048)
+        known.insert(QString(declared.constData(), declared.size()), t);   // not a view into a statement
+    return t;
+}
+
+SqlType::Kind declaredKind(QByteArrayView d, int &scale)
+{
+    scale = 0;
+    qsizetype from = 0;
+    while (from < d.size() && std::isspace(uchar(d[from])))
+        ++from;
+    qsizetype to = from;
+    while (to < d.size() && (std::isalnum(uchar(d[to])) || d[to] == '_'))
+        ++to;
+    const TypeName *t = findName(d.sliced(from, to - from));
+    if (!t)
+        return SqlType::Unknown;
+    scale = t->scale;
+    if (t->kind == SqlType::Decimal) {
+        // DECIMAL(p, s): the scale after the comma, 0 when none is written.
+        const qsizetype comma = d.indexOf(',', to);
+        if (comma >= 0)
+            for (qsizetype i = comma + 1; i < d.size() && d[i] != ')'; ++i)
+                if (d[i] >= '0' && d[i] <= '9')
+                    scale = scale * 10 + (d[i] - '0');
+    }
+    return t->kind;
+}
+
+const IntRange &intRange(int rank)
+{
+    static const IntRange ranges[] = {{0, 255, "tinyint"},
+                                      {-32768, 32767, "smallint"},
+                                      {INT32_MIN, INT32_MAX, "int"},
+                                      {INT64_MIN, INT64_MAX, "bigint"}};
+    return ranges[std::clamp(rank, 1, 4) - 1];
+}
+
+SqlType numberLiteralType(const QString &num)
+{
+    if (num.contains(u'e') || num.contains(u'E'))
+        return fromEntry(*findName(QByteArrayView("FLOAT")));
+    const qsizetype dot = num.indexOf(u'.');
+    QStringView whole = QStringView(num).left(dot < 0 ? num.size() : dot);
+    while (!whole.isEmpty() && whole.front() == u'0')
+        whole = whole.sliced(1);
+    const int scale = dot < 0 ? 0 : int(num.size() - dot - 1);
+    const int precision = std::max<int>(int(whole.size()) + scale, 1);
+    if (precision > 38)
+        return SqlType();
+    if (dot < 0) {
+        bool ok = false;
+        const qint64 v = num.toLongLong(&ok);
+        if (ok && intRange(3).holds(v)) {
+            SqlType t = SqlType::integer(3);
+            t.precision = precision;
+            return t;
+        }
+    }
+    return SqlType::decimal(precision, scale);
+}
+
+// From the server's table of precision and scale: the type of higher precedence (float,
+// decimal, money, smallmoney, bigint, int, smallint, tinyint); for a decimal, each side counts
+// as a decimal (an int as decimal(10,0), money as decimal(19,4)) and
+//   a + b, a - b: scale max(s1, s2), precision max(s1, s2) + max(p1 - s1, p2 - s2) + 1
+//   a * b:        precision p1 + p2 + 1, scale s1 + s2
+//   a / b:        scale max(6, s1 + p2 + 1), precision p1 - s1 + s2 + that scale
+//   a % b:        scale max(s1, s2), precision min(p1 - s1, p2 - s2) + max(s1, s2)
+// A precision past 38 is cut to 38, the scale reduced by as much but not below 6 (nor
+// below itself if smaller).
+SqlType arithmeticType(const SqlType &a, const SqlType &b, char op)
+{
+    if (!a.isNumber() || !b.isNumber())
+        return SqlType();
+    if (a.kind == SqlType::Float || b.kind == SqlType::Float)
+        return fromEntry(*findName(QByteArrayView("FLOAT")));
+    if (a.kind == SqlType::Decimal || b.kind == SqlType::Decimal) {
+        const int p1 = a.precision, s1 = a.scale, p2 = b.precision, s2 = b.scale;
+        int p = 0, s = 0;
+        switch (op) {
+        case '+':
+        case '-':
+            s = std::max(s1, s2);
+            p = s + std::max(p1 - s1, p2 - s2) + 1;
+            break;
+        case '*':
+            p = p1 + p2 + 1;
+            s = s1 + s2;
+            break;
+        case '/':
+            s = std::max(6, s1 + p2 + 1);
+            p = p1 - s1 + s2 + s;
+            break;
+        default:
+            s = std::max(s1, s2);
+            p = std::max(std::min(p1 - s1, p2 - s2) + s, 1);
+            break;
+        }
+        if (p > 38) {
+            s = std::max(std::min(s, 6), s - (p - 38));
+            p = 38;
+        }
+        return SqlType::decimal(p, s);
+    }
+    if (a.kind == SqlType::Money || b.kind == SqlType::Money) {
+        const int rank = std::max(a.kind == SqlType::Money ? a.rank : 0, b.kind == SqlType::Money ? b.rank : 0);
+        return fromEntry(*findName(QByteArrayView(rank == 2 ? "MONEY" : "SMALLMONEY")));
+    }
+    return SqlType::integer(std::max(a.rank, b.rank));
+}
+
+SqlType roundType(const SqlType &t)
+{
+    // A tinyint or smallint gives an int, a smallmoney money, a real a float.
+    switch (t.kind) {
+    case SqlType::Int: return SqlType::integer(std::max(t.rank, 3));
+    case SqlType::Money: return fromEntry(*findName(QByteArrayView("MONEY")));
+    case SqlType::Float: return fromEntry(*findName(QByteArrayView("FLOAT")));
+    default: return t;
+    }
+}
+
+bool isTextType(const QString &declaredType)
+{
+    return sqlType(declaredType).isText();
+}
+
+bool isKnownSqlServerType(const QString &typeName)
+{
+    return findName(typeName) != nullptr;
+}
+
+QString sqlServerTypeName(const QString &declaredType)
+{
+    const SqlType t = sqlType(declaredType);
+    if (t.name == QLatin1String("INTEGER"))
+        return QStringLiteral("int");
+    return t.name.toLower();
+}
+
+int sqlServerCharacterLength(const QString &declaredType)
+{
+    const SqlType t = sqlType(declaredType);
+    if (!t.isText() || t.kind == SqlType::Guid)
+        return -1;
+    if (t.kind == SqlType::LongText)
+        return t.max ? -1 : 2147483647;
+    return t.characters();
+}
+
+int sqlServerColumnLength(const QString &declaredType)
+{
+    const SqlType t = sqlType(declaredType);
+    const QString &n = t.name;
+    // A length past the server's largest (8,000 bytes) is no fixed length: it reads as MAX.
+    if (n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR") || n == QLatin1String("VARBINARY"))
+        return t.max || t.length > 8000 ? -1 : t.characters();
+    if (n == QLatin1String("NVARCHAR") || n == QLatin1String("NCHAR"))
+        return t.max || t.length > 4000 ? -1 : 2 * t.characters();
+    if (n == QLatin1String("TEXT") || n == QLatin1String("NTEXT") || n == QLatin1String("IMAGE"))
+        return 16;
+    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLDATETIME")
+        || n == QLatin1String("REAL") || n == QLatin1String("SMALLMONEY"))
+        return 4;
+    if (n == QLatin1String("TINYINT") || n == QLatin1String("BIT"))
+        return 1;
+    if (n == QLatin1String("SMALLINT"))
+        return 2;
+    if (n == QLatin1String("BIGINT") || n == QLatin1String("DATETIME") || n == QLatin1String("MONEY")
+        || n == QLatin1String("FLOAT"))
+        return 8;
+    if (n == QLatin1String("DATE"))
+        return 3;
+    if (n == QLatin1String("DATETIME2"))
+        return t.length >= 0 && t.length <= 2 ? 6 : (t.length >= 0 && t.length <= 4 ? 7 : 8);
+    if (n == QLatin1String("UNIQUEIDENTIFIER"))
+        return 16;
+    if (t.kind == SqlType::Decimal)
+        return t.precision <= 9 ? 5 : t.precision <= 19 ? 9 : t.precision <= 28 ? 13 : 17;
+    return -1;
+}
+
+} // namespace sql
