@@ -42,6 +42,9 @@ using namespace transfers;
 
 namespace {
 
+// What the concept box needs over its first width, in twips.
+constexpr int kConceptRoom = 2100;
+
 const char *const kBankLabels[kBanks] = {"Banorte", "Cash Win", "Internet", "BanBajío",
                                          "Banamex", "Santander", "BanRegio", "JP Morgan"};
 const char *const kPanelCaptions[kBanks] = {"Banorte", "Bancomer Cash Win", "BBVA Internet", "Banco del Bajío",
@@ -112,7 +115,9 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
         SetTag(l, QStringLiteral("1"));
 
     // Concepts
-    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3200, 220, 4200, 2650));
+    // Wide enough for the longest concept ("151 SUBS AL EMPLEO ACREDITADO OTROS PATRONES"): the
+    // banks and the window are wider by as much.
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3200, 220, 4200 + kConceptRoom, 2650));
     SetTag(fraPDO, QStringLiteral("1"));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
     const int kindLeft[3] = {60, 1420, 2760}, kindWidth[3] = {1340, 1320, 1380};
@@ -129,25 +134,26 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
         cboSigno->addItems({QStringLiteral("+"), QStringLiteral("-")});
         cboSigno->setCurrentIndex(-1);
     }
-    cboConcepto = make<QComboBox>(fraPDO, QStringLiteral("cboConcepto"), tw(780, 820, 3300, 330));
-    cmdUpdateConcep = make<QPushButton>(fraPDO, QStringLiteral("cmdUpdateConcep"), tw(120, 1210, 1900, 340));
+    cboConcepto = make<QComboBox>(fraPDO, QStringLiteral("cboConcepto"), tw(780, 820, 3300 + kConceptRoom, 330));
+    const int half = 1900 + kConceptRoom / 2;
+    cmdUpdateConcep = make<QPushButton>(fraPDO, QStringLiteral("cmdUpdateConcep"), tw(120, 1210, half, 340));
     cmdUpdateConcep->setText(QStringLiteral("Agregar"));
-    cmdDelConcep = make<QPushButton>(fraPDO, QStringLiteral("cmdDelConcep"), tw(2180, 1210, 1900, 340));
+    cmdDelConcep = make<QPushButton>(fraPDO, QStringLiteral("cmdDelConcep"), tw(280 + half, 1210, half, 340));
     cmdDelConcep->setText(QStringLiteral("Quitar"));
-    lstConceps = make<QListWidget>(fraPDO, QStringLiteral("lstConceps"), tw(120, 1600, 3960, 960));
+    lstConceps = make<QListWidget>(fraPDO, QStringLiteral("lstConceps"), tw(120, 1600, 3960 + kConceptRoom, 960));
 
     // Banks: one choice among the eight, whatever else the frame holds.
     auto *bankGroup = new QButtonGroup(this);
     for (int i = 0; i < kBanks; ++i) {
-        const int top = 250 + i * 325;
-        auto *l = label(f, QString(), QString::fromUtf8(kBankLabels[i]), tw(7550, top + 20, 1250, 280));
+        const int top = 250 + i * 325, left = 7550 + kConceptRoom;
+        auto *l = label(f, QString(), QString::fromUtf8(kBankLabels[i]), tw(left, top + 20, 1250, 280));
         SetTag(l, QStringLiteral("1"));
         lblBanco.add(l);
-        auto *o = make<QRadioButton>(f, QString(), tw(8820, top, 300, 300));
+        auto *o = make<QRadioButton>(f, QString(), tw(left + 1270, top, 300, 300));
         SetTag(o, QStringLiteral("1"));
         bankGroup->addButton(o, i);
         optBanco.add(o);
-        auto *img = label(f, QString(), QString::fromLatin1(kLogoTexts[i]), tw(9180, top, 880, 300));
+        auto *img = label(f, QString(), QString::fromLatin1(kLogoTexts[i]), tw(left + 1630, top, 880, 300));
         img->setAlignment(Qt::AlignCenter);
         img->setStyleSheet(QStringLiteral("background:%1;color:white;font-weight:bold;")
                                .arg(QLatin1String(kLogoColours[i])));
@@ -182,6 +188,7 @@ frmRep_203::frmRep_203(QWidget *parent) : Form(parent)
     anmDoTransfers->setObjectName(QStringLiteral("anmDoTransfers"));
     cmdExitRep_203 = BuildExitButton(this, QStringLiteral("cmdExitRep_203"));
     BuildCompanyFrame(this, fraCompany, lblCompany);
+    GrowReportWindow(this, fraRep_203, kConceptRoom, 0);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = true, .narrowWorkingLabel = true}, this);
@@ -247,7 +254,7 @@ QDateEdit *frmRep_203::dateBox(QWidget *panel, const QString &name, QLabel *&tex
 void frmRep_203::buildPanels()
 {
     for (int i = 0; i < kBanks; ++i) {
-        auto *p = make<QGroupBox>(fraRep_203, QString(), tw(120, 3330, 9960, 2680));
+        auto *p = make<QGroupBox>(fraRep_203, QString(), tw(120, 3330, 9960 + kConceptRoom, 2680));
         p->setTitle(QString::fromUtf8(kPanelCaptions[i]));
         SetTag(p, QStringLiteral("1"));
         p->hide();
@@ -345,12 +352,12 @@ void frmRep_203::buildPanels()
 
     // The output row, moved into whichever panel is shown.
     lblPath = label(fraBanco[0], QStringLiteral("lblPath"), QStringLiteral("Ruta Archivo"), tw(120, 1620, 5300, 250));
-    lblFileNameBanco = label(fraBanco[0], QStringLiteral("lblFileNameBanco"), QString(), tw(5500, 1590, 4340, 300));
+    lblFileNameBanco = label(fraBanco[0], QStringLiteral("lblFileNameBanco"), QString(), tw(5500 + kConceptRoom, 1590, 4340, 300));
     lblFileNameBanco->setAlignment(Qt::AlignCenter);
     lblFileNameBanco->setStyleSheet(QStringLiteral("background:#c0e0ff;color:#006400;"));
-    lblPathValor = label(fraBanco[0], QStringLiteral("lblPathValor"), QString(), tw(120, 1920, 8980, 330));
+    lblPathValor = label(fraBanco[0], QStringLiteral("lblPathValor"), QString(), tw(120, 1920, 8980 + kConceptRoom, 330));
     lblPathValor->setStyleSheet(QStringLiteral("background:#c0e0ff;"));
-    cmdTree = make<QPushButton>(fraBanco[0], QStringLiteral("cmdTree"), tw(9200, 1890, 640, 390));
+    cmdTree = make<QPushButton>(fraBanco[0], QStringLiteral("cmdTree"), tw(9200 + kConceptRoom, 1890, 640, 390));
     cmdTree->setText(QStringLiteral("..."));
 
     // Keys

@@ -41,6 +41,10 @@
 
 using namespace windowbuilding;
 
+namespace {
+constexpr int kWider = 300;
+} // namespace
+
 QString frmRep_505::ReportTitle() { return QStringLiteral(" Recibo de Vales "); }
 QString frmRep_505::DefaultsFileName() { return QStringLiteral("Defs_505.Key"); }
 
@@ -85,10 +89,13 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
                                                        lblRangoPer[1]})
         SetTag(w, QStringLiteral("1"));
 
+    // The right column is wider than the others' by kWider, for long voucher concepts ("40   Vales
+    // de despensa extraordinarios de fin de año").
     BuildDocumentRange(f, 5100, 240, *this);
-    lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto   (Vales)"), tw(5100, 1650, 4950, 250));
-    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5100, 1900, 4950, 330));
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 2400, 4950, 1150));
+    fraRango->resize(fraRango->width() + TwipsToPixels(kWider), fraRango->height());
+    lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto   (Vales)"), tw(5100, 1650, 4950 + kWider, 250));
+    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5100, 1900, 4950 + kWider, 330));
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5100, 2400, 4950 + kWider, 1150));
     fraOrden->setTitle(QStringLiteral("Orden"));
     SetTag(fraOrden, QStringLiteral("1"));
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Per-Código"), QStringLiteral("Nombre"),
@@ -98,6 +105,7 @@ frmRep_505::frmRep_505(QWidget *parent) : Form(parent)
 
     cmdExitRep_505 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_505"), [this] { cmdDoReport_Click(); },
                                      fraRep_505, ExitSavingDefaults(this, bDefsChanged, [this] { SaveDefaults(); }));
+    GrowReportWindow(this, fraRep_505, kWider, 0);
     // Enabled once a period type with periods is chosen.
     cmdUpdatePer->setEnabled(false);
 

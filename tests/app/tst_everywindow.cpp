@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -165,6 +166,28 @@ private Q_SLOTS:
         QVERIFY(boxes > 0);
     }
 
+    // Each window as the clerk goes through its options: every option button it shows at
+    // opening, clicked in turn, leaves nothing cut or against a frame's border (a concept
+    // kind's longest concept in the concept box, a bank's own fields, an order's extra boxes).
+    void everyOptionShowsWhole()
+    {
+        int clicked = 0;
+        eachWindowOnce([&](const PickerEntry &e, QDialog &window, WindowHarness &) {
+            for (QRadioButton *option : window.findChildren<QRadioButton *>()) {
+                if (!option->isVisibleTo(&window) || !option->isEnabled())
+                    continue;
+                QTest::mouseClick(option, Qt::LeftButton);
+                WindowHarness::pump();
+                const QStringList clipped = ClippedControls(&window);
+                QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("%1, %2 \"%3\":\n")
+                                                           .arg(e.formName, ControlKey(option), option->text())
+                                                       + clipped.join(QLatin1Char('\n'))));
+                ++clicked;
+            }
+        });
+        QVERIFY(clicked > 0);
+    }
+
     void defaultRun_data()
     {
         QTest::addColumn<int>("button");
@@ -221,6 +244,7 @@ private:
         WindowHarness h(window);
         QVERIFY(h.open());
         QVERIFY_NOTHING_CLIPPED(window);
+        QVERIFY_FOOT_IN_LINE(window);
 
         handedOver = 0;
         // The report's run button; the transfer window's, and the first step (review only) of the movement tool's.

@@ -156,6 +156,8 @@ private Q_SLOTS:
     void overflowingNetWritesNoFile();
     void damagedDefaultsLineIsRefused();
     void banamexCompanyNameShowsWhole();
+    void longestConceptShowsWhole_data();
+    void longestConceptShowsWhole();
     void bankFilterNamesKeysThatAreNoNumber();
     void periodsAndExercise();
     void lastBankAndFileNumberRemembered();
@@ -664,6 +666,40 @@ void TestFrmRep203::banamexCompanyNameShowsWhole()
     }
     QVERIFY_NOTHING_CLIPPED(&w);
    
+}
+
+void TestFrmRep203::longestConceptShowsWhole_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("description");
+    // Long names of the payroll system's own concepts.
+    QTest::newRow("perception") << 0 << 134 << QStringLiteral("Devolución fondo de ahorro trabajador");
+    QTest::newRow("deduction") << 1 << 151 << QStringLiteral("SUBS AL EMPLEO ACREDITADO OTROS PATRONES");
+    QTest::newRow("obligation") << 2 << 61 << QStringLiteral("Aportación extraordinaria plan de pensiones");
+}
+
+// A long concept, chosen in the concept box, shows whole there, and whole in the list once added.
+void TestFrmRep203::longestConceptShowsWhole()
+{
+    QFETCH(int, kind);
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    Fixture f;
+    f.company.addConcept({.tipo = "PDO"[kind], .numero = number, .descripcion = description});
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    // The number left-aligned in three places, a blank, the description.
+    const QString item = QString::number(number).leftJustified(3) + QLatin1Char(' ') + description;
+    QVERIFY(addConcept(h, kind, item, QStringLiteral("+")));
+    QCOMPARE(w.cboConcepto->currentText(), item);
+    const int needs = w.cboConcepto->fontMetrics().horizontalAdvance(item);
+    QVERIFY2(needs <= ComboTextRoom(w.cboConcepto),
+             qPrintable(QStringLiteral("\"%1\" needs %2 px, the box shows %3").arg(item).arg(needs).arg(ComboTextRoom(w.cboConcepto))));
+    QCOMPARE(w.lstConceps->count(), 1);
+    QVERIFY(w.lstConceps->item(0)->text().endsWith(item));
+    QVERIFY_NOTHING_CLIPPED(&w);
 }
 
 void TestFrmRep203::bankFilterNamesKeysThatAreNoNumber()

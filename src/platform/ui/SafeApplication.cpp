@@ -10,6 +10,8 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
+#include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QThreadPool>
 #include <QTranslator>
 #include <QTreeView>
@@ -135,27 +137,84 @@ public:
     }
 };
 
+// The name of a saved envelope workbook: as long as most the program saves, and one of a set
+// the clerk tells apart only by the time at its end.
+const QString kSavedWorkbookName = QStringLiteral("Sobre Recibo XML 1.2 2026-12-15 13.26.24.xlsx");
+
+// What the detail view's name column needs to show name whole beside its icon.
+int nameColumnNeeds(const QTreeView *view, const QString &name)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = name;
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
+}
+
 // The detail view's size, kind and date as wide as their texts and headings, the name in
 // the rest: the default widths cut "Archivo XLSX" and "Última modificación", or pushed the
-// date out of sight.
+// date out of sight. The dialog grows, within the screen, until the rest holds a saved
+// workbook's name and the longest name listed: at its default width it cut the envelope
+// workbooks to "Sobre Recib....26.24.xlsx", all alike.
 class FittedColumns : public QObject
 {
 public:
-    explicit FittedColumns(QFileDialog &dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+    explicit FittedColumns(QFileDialog &dialog) : QObject(&dialog), m_dialog(dialog)
+    {
+        dialog.installEventFilter(this);
+        // The folder's entries arrive after the dialog shows, and the columns take their widths.
+        if (auto *files = dialog.findChild<QFileSystemModel *>())
+            connect(files, &QFileSystemModel::directoryLoaded, this, [this] { giveNamesRoom(); }, Qt::QueuedConnection);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // When it is shown: the dialog restores the widths it stored as it is built.
-        if (event->type() == QEvent::Show)
-            if (auto *view = watched->findChild<QTreeView *>()) {
+        if (event->type() == QEvent::Show && watched == &m_dialog)
+            if (auto *view = m_dialog.findChild<QTreeView *>()) {
                 QHeaderView *header = view->header();
                 header->setStretchLastSection(false);
                 header->setSectionResizeMode(0, QHeaderView::Stretch);
                 for (int c = 1; c < header->count(); ++c)
                     header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+                giveNamesRoom();
             }
         return false;
     }
+
+private:
+    void giveNamesRoom()
+    {
+        QTreeView *view = m_dialog.findChild<QTreeView *>();
+        if (!view || !m_dialog.isVisible())
+            return;
+        QHeaderView *header = view->header();
+        const QAbstractItemView *items = view;
+        int others = 0;
+        for (int c = 1; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                others += qMax(header->sectionSizeHint(c), items->sizeHintForColumn(c));
+        const int needs = qMax(nameColumnNeeds(view, kSavedWorkbookName), items->sizeHintForColumn(0));
+        const int missing = needs - (view->viewport()->width() - others);
+        if (missing <= 0)
+            return;
+        const QRect frame = m_dialog.frameGeometry();
+        const QRect screen = m_dialog.screen()->availableGeometry();
+        const int width = qMin(m_dialog.width() + missing, screen.width() - (frame.width() - m_dialog.width()));
+        if (width <= m_dialog.width())
+            return;
+        // Wider about the same middle, inside the screen's free area.
+        const int grown = frame.width() + width - m_dialog.width();
+        const int left = qBound(screen.left(), frame.left() - (width - m_dialog.width()) / 2, screen.right() + 1 - grown);
+        m_dialog.resize(width, m_dialog.height());
+        m_dialog.move(left, frame.top());
+    }
+
+    QFileDialog &m_dialog;
 };
 } // namespace
 

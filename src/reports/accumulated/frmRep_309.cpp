@@ -110,10 +110,11 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
 
     BuildCodeRangeFrame(f, 5550, 240, *this, 4650, 1250);
     BuildDepartmentRangeFrame(f, 5550, 1560, 4650, 1250, *this);
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5550, 2960, 1500, 300));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(7100, 2900, 3100, 330));
-    lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5550, 3330, 4600, 260));
-    lstCampOps = make<QListWidget>(f, QStringLiteral("lstCampOps"), tw(5550, 3600, 4650, 1600));
+    // The benefit list across the column, under its caption: as wide as its longest item.
+    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(5550, 2850, 4650, 250));
+    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(5550, 3090, 4650, 330));
+    lblCampOps = label(f, QStringLiteral("lblCampOps"), QStringLiteral("Campos Opcionales <>"), tw(5550, 3480, 4600, 260));
+    lstCampOps = make<QListWidget>(f, QStringLiteral("lstCampOps"), tw(5550, 3740, 4650, 1460));
 
     fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(100, 5300, 10100, 2750));
     fraOrden->setTitle(QStringLiteral("Orden"));

@@ -30,6 +30,7 @@ using namespace windowbuilding;
 namespace {
 
 const QString kFrameTitle = QStringLiteral(" Acumulados de Emps ");
+constexpr int kWider = 300;
 const QStringList kOrderGroups = {QString(), QStringLiteral("Depto"), QStringLiteral("Puesto"),
                                   QStringLiteral("Reg Patronal"), QStringLiteral("Tipo Prestación")};
 
@@ -50,19 +51,25 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
     AddCaptionedArray(fraISR_IMSS_ISN, optISR_IMSS_ISN, bases, [](int i) { return tw(120 + i * 1300, 60, 1150, 330); });
     fraISR_IMSS_ISN->setVisible(false);
 
-    BuildCodeRangeFrame(f, 6400, 240, static_cast<CodeRangeBlock &>(*this), 3650, 1250);
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(6400, 1620, 1500, 300));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(7950, 1570, 2100, 330));
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(6400, 2000, 3650, 2080));
+    // The right column is wider than the others' by kWider, for the longest benefit type ("2  Prestaciones
+    // superiores (confianza)") under its caption; what lies below moves down by that caption's row.
+    const int column = 3650 + kWider;
+    setFixedSize(width() + TwipsToPixels(kWider), height());
+    for (QWidget *frame : {static_cast<QWidget *>(fraRep_00), static_cast<QWidget *>(fraRep)})
+        frame->resize(frame->width() + TwipsToPixels(kWider), frame->height());
+    BuildCodeRangeFrame(f, 6400, 240, static_cast<CodeRangeBlock &>(*this), column, 1250);
+    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(6400, 1540, column, 250));
+    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(6400, 1790, column, 330));
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(6400, 2170, column, 2030));
     fraOrden->setTitle(QStringLiteral("Orden"));
     SetTag(fraOrden, QStringLiteral("1"));
     for (int i = 0; i < 5; ++i)
-        optOrden.add(make<QRadioButton>(fraOrden, QString(), tw(150, 280 + i * 300, 3400, 290)));
-    chkSoloTots = make<QCheckBox>(fraOrden, QStringLiteral("chkSoloTots"), tw(150, 1760, 3400, 290));
+        optOrden.add(make<QRadioButton>(fraOrden, QString(), tw(150, 260 + i * 285, column - 250, 270)));
+    chkSoloTots = make<QCheckBox>(fraOrden, QStringLiteral("chkSoloTots"), tw(150, 1690, column - 250, 270));
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
-    BuildLinkedFieldChoice(f, 6400, 4170, *this);
+    BuildLinkedFieldChoice(f, 6400, 4260, *this);
     lblFacNoDedExe = label(f, QStringLiteral("lblFacNoDedExe"), QStringLiteral(" Factor NO Deducible por Ingresos Exentos"),
-                           tw(6400, 5330, 3650, 600));
+                           tw(6400, 5370, column, 600));
     SetTag(lblFacNoDedExe, QStringLiteral("1"));
     lblFacNoDedExe->setWordWrap(true);
     lblFacNoDedExe->setVisible(false);

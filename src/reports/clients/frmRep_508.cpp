@@ -99,8 +99,10 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     }
     cboDocWordModelo = underCaption<QComboBox>(f, lblDocWordModelo, QStringLiteral("lblDocWordModelo"),
                                                QStringLiteral("Contrato Modelo"), QStringLiteral("cboDocWordModelo"), 240, 4250, 4700);
+    // Across both columns under the labels: the contract types' names are long ("09   Modalidades de
+    // contratación donde no existe relación de trabajo").
     cboTipoCo = underCaption<QComboBox>(f, lblTipoCo, QStringLiteral("lblTipoCo"), QStringLiteral("Empleados con Tipo Contrato"),
-                                        QStringLiteral("cboTipoCo"), 240, 4950, 4700);
+                                        QStringLiteral("cboTipoCo"), 240, 6150, 7000);
 
     cboPlanta = underCaption<QComboBox>(f, lblPlanta, QStringLiteral("lblPlanta"), QStringLiteral("Planta"),
                                         QStringLiteral("cboPlanta"), 5200, 300, 4800);
@@ -109,7 +111,7 @@ frmRep_508::frmRep_508(QWidget *parent) : Form(parent)
     txtLocPlanta = underCaption<QLineEdit>(f, lblLocPlanta01, QStringLiteral("lblLocPlanta01"), QStringLiteral(" Localidad Planta"),
                                            QStringLiteral("txtLocPlanta"), 5200, 1660, 4800);
     txtEtiquet = underCaption<QPlainTextEdit>(f, lblEtiquet, QStringLiteral("lblEtiquet"), QStringLiteral("Etiquetas"),
-                                              QStringLiteral("txtEtiquet"), 5200, 2350, 4800, 4150);
+                                              QStringLiteral("txtEtiquet"), 5200, 2350, 4800, 3450);
     txtEtiquet->setReadOnly(true);
     txtEtiquet->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtEtiquet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

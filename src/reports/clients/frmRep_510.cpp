@@ -91,16 +91,21 @@ double leadingNumber(const QString &text)
 
 QString shown(double value) { return QString::number(value, 'f', 2); }
 
+// The kinds' frames, as wide as the longest concept ("151  SUBS AL EMPLEO ACREDITADO OTROS
+// PATRONES") needs in their boxes, and that width inside their margins.
+constexpr int kKindFrame = 5640;
+constexpr int kInside = kKindFrame - 240;
+
 // The captioned concept boxes of a kind's frame, one under the other below the salary list.
 void buildConceptBoxes(QWidget *frame, const QStringList &captions, ControlArray<QLabel> &labels,
                        ControlArray<QComboBox> &boxes)
 {
     for (int k = 0; k < captions.size(); ++k) {
         const int y = 2480 + k * 560;
-        auto *l = label(frame, QString(), captions[k], tw(120, y, 3960, 250));
+        auto *l = label(frame, QString(), captions[k], tw(120, y, kInside, 250));
         SetTag(l, QStringLiteral("1"));
         labels.add(l);
-        boxes.add(make<QComboBox>(frame, QString(), tw(120, y + 250, 3960, 300)));
+        boxes.add(make<QComboBox>(frame, QString(), tw(120, y + 250, kInside, 300)));
     }
 }
 
@@ -124,7 +129,8 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
         o->setText(kKinds[i]);
         optRep.add(o);
     }
-    fraRep_510 = BuildReportFrame(this, QStringLiteral("frmRep_510"), QSize(14520, 9720), QRect(120, 420, 9960, 7500));
+    fraRep_510 = BuildReportFrame(this, QStringLiteral("frmRep_510"), QSize(10320 + kKindFrame + 120, 9720),
+                                  QRect(120, 420, 9960, 7500));
     QWidget *f = fraRep_510;
     BuildPeriodSelector(f, 120, 260, *this);
     BuildRangeListBlock(f, 120, 2950, QRect(120, 3400, 4800, 1250), *this);
@@ -145,7 +151,7 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
 
     // The three kinds' option frames lie on one place; the salary list moves into the visible one.
     for (int k = 0; k < 3; ++k) {
-        auto *frame = make<QGroupBox>(this, QString(), tw(10200, 420, 4200, 7500));
+        auto *frame = make<QGroupBox>(this, QString(), tw(10200, 420, kKindFrame, 7500));
         SetTag(frame, QStringLiteral("1"));
         fraPDO.add(frame);
     }
@@ -154,27 +160,28 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     lblP_Sueldo = label(fraPDO[0], QStringLiteral("lblP_Sueldo"), QStringLiteral("Perceps (Sueldo) <>"),
                         tw(450, 260, 2250, 250));
     lblResumenP_Sueldo = label(fraPDO[0], QStringLiteral("lblResumenP_Sueldo"), QStringLiteral("Resumen"),
-                               tw(2780, 260, 960, 250));
-    chkResumenP_Sueldo = make<QCheckBox>(fraPDO[0], QStringLiteral("chkResumenP_Sueldo"), tw(3750, 240, 300, 300));
-    lstP_Sueldo = make<QListWidget>(fraPDO[0], QStringLiteral("lstP_Sueldo"), tw(120, 540, 3960, 1850));
+                               tw(kInside - 1180, 260, 960, 250));
+    chkResumenP_Sueldo = make<QCheckBox>(fraPDO[0], QStringLiteral("chkResumenP_Sueldo"), tw(kInside - 210, 240, 300, 300));
+    lstP_Sueldo = make<QListWidget>(fraPDO[0], QStringLiteral("lstP_Sueldo"), tw(120, 540, kInside, 1850));
 
     QWidget *p0 = fraPDO[0];
-    lblSubsEmpleo = label(p0, QStringLiteral("lblSubsEmpleo"), QStringLiteral("Subsidio al Empleo"), tw(120, 2480, 3960, 250));
-    cboSubsEmpleo = make<QComboBox>(p0, QStringLiteral("cboSubsEmpleo"), tw(120, 2730, 3960, 330));
+    lblSubsEmpleo = label(p0, QStringLiteral("lblSubsEmpleo"), QStringLiteral("Subsidio al Empleo"), tw(120, 2480, kInside, 250));
+    cboSubsEmpleo = make<QComboBox>(p0, QStringLiteral("cboSubsEmpleo"), tw(120, 2730, kInside, 330));
+    // Each list's concept box across the frame; its add and remove buttons beside the list.
     for (int k = 0; k < 3; ++k) {
         const int y = 3160 + k * 1420;
-        lblDPD.add(label(p0, QString(), kDpdLabels[k], tw(120, y, 3960, 250)));
-        cboDPD.add(make<QComboBox>(p0, QString(), tw(120, y + 260, 2800, 330)));
-        auto *add = make<QPushButton>(p0, QString(), tw(2980, y + 250, 520, 350));
+        lblDPD.add(label(p0, QString(), kDpdLabels[k], tw(120, y, kInside, 250)));
+        cboDPD.add(make<QComboBox>(p0, QString(), tw(120, y + 260, kInside, 330)));
+        auto *add = make<QPushButton>(p0, QString(), tw(kInside - 400, y + 640, 520, 350));
         add->setText(QStringLiteral("+"));
         add->setToolTip(QStringLiteral("Agregar Concepto"));
         cmdUpdateDPD.add(add);
-        auto *del = make<QPushButton>(p0, QString(), tw(3560, y + 250, 520, 350));
+        auto *del = make<QPushButton>(p0, QString(), tw(kInside - 400, y + 1030, 520, 350));
         del->setText(QStringLiteral("-"));
         del->setToolTip(QStringLiteral("Quitar Concepto"));
         del->setEnabled(false);
         cmdDelDPD.add(del);
-        lstDPD.add(make<QListWidget>(p0, QString(), tw(120, y + 640, 3960, 740)));
+        lstDPD.add(make<QListWidget>(p0, QString(), tw(120, y + 640, kInside - 580, 740)));
     }
 
     QWidget *p1 = fraPDO[1];
@@ -189,23 +196,21 @@ frmRep_510::frmRep_510(QWidget *parent) : Form(parent)
     QWidget *p2 = fraPDO[2];
     buildConceptBoxes(p2, kAportsLabels, lblAports, cboAports);
     for (int k = 0; k < 6; ++k) {
-        const int x = 120 + (k / 3) * 2000;
+        const int x = 120 + (k / 3) * 2700;
         const int y = 4300 + (k % 3) * 480;
-        auto *l = label(p2, QString(), kPctgeLabels[k], tw(x, y + 40, 1250, 250));
+        auto *l = label(p2, QString(), kPctgeLabels[k], tw(x, y + 40, 1650, 250));
         SetTag(l, QStringLiteral("1"));
         lblPctgeAports.add(l);
-        txtPctgeAports.add(make<QLineEdit>(p2, QString(), tw(x + 1260, y, 700, 330)));
+        txtPctgeAports.add(make<QLineEdit>(p2, QString(), tw(x + 1700, y, 700, 330)));
     }
 
     cmdExitRep_510 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_510"), [this] { cmdDoReport_Click(); },
                                      fraRep_510, ExitSavingDefaults(this, m_changed, [this] { SaveDefaults(); }));
-    // Below the taller frames: the run row and the company frame move down, the exit button right.
+    // Below the taller frames: the run row, the exit button and the company frame move down.
     const int down = TwipsToPixels(1800);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdDoReport, cmdAbortar, lblDoingReport, prgDoingReport,
-                                                       anmDoReport, fraCompany})
+                                                       anmDoReport, cmdExitRep_510, fraCompany})
         w->move(w->x(), w->y() + down);
-    cmdExitRep_510->move(TwipsToPixels(12900), cmdExitRep_510->y() + down);
-    fraCompany->resize(TwipsToPixels(14280), fraCompany->height());
 
     m_codeRange = BuildCodeRangeEditor(*this, cmdExitRep_510, this);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_510, txtCENInFi);

@@ -39,15 +39,18 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
     BuildSinglePeriodSelector(fraHisVig, f, tw(120, 750, 1050, 250), tw(120, 1000, 1050, 330),
                               tw(1300, 1030, 1500, 250), tw(240, 3000, 9700, 250), *this);
 
-    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(5300, 300, 4700, 700));
+    // The concept column as wide as the longest concept ("151  SUBS AL EMPLEO ACREDITADO OTROS
+    // PATRONES"): the window is wider by what that needs.
+    constexpr int column = 5400;
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(5300, 300, column, 700));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
-    AddCaptionedArray(fraPDO, optPDO, kinds, [](int i) { return tw(120 + i * 1520, 280, 1480, 300); });
-    lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto"), tw(5300, 1080, 4700, 250));
-    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5300, 1330, 4700, 330));
-    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5300, 1800, 4700, 700));
+    AddCaptionedArray(fraPDO, optPDO, kinds, [](int i) { return tw(120 + i * 1760, 280, 1480, 300); });
+    lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Concepto"), tw(5300, 1080, column, 250));
+    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(5300, 1330, column, 330));
+    fraOrden = make<QGroupBox>(f, QStringLiteral("fraOrden"), tw(5300, 1800, column, 700));
     fraOrden->setTitle(QStringLiteral("Orden"));
     const QStringList orders = {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("NSS")};
-    AddCaptionedArray(fraOrden, optOrden, orders, [](int i) { return tw(120 + i * 1520, 300, 1480, 300); });
+    AddCaptionedArray(fraOrden, optOrden, orders, [](int i) { return tw(120 + i * 1760, 300, 1480, 300); });
     lblFechas = label(f, QStringLiteral("lblFechas"), QStringLiteral("Fecha Recep/Proceso/Pago/Depósito"),
                       tw(5300, 3500, 4700, 250));
     dtpFecha = make<DateBox>(f, QStringLiteral("dtpFecha"), tw(5300, 3780, 1700, 330));
@@ -56,6 +59,7 @@ frmRep_514::frmRep_514(QWidget *parent) : Form(parent)
 
     cmdExitRep_514 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_514"), [this] { cmdDoReport_Click(); },
                                      fraRep_514, [this] { CloseReportWindow(this); });
+    GrowReportWindow(this, fraRep_514, column - 4700, 0);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer, nullptr, lblEjerPerTrabajo, lblRangoPer},
                                   {.historicoClosedOnly = false, .typeResetsExercise = false, .narrowWorkingLabel = true},

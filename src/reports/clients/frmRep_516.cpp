@@ -68,7 +68,8 @@ frmRep_516::frmRep_516(QWidget *parent) : Form(parent)
     tagged(cboPer);
     tagged(lblInfoPer);
 
-    fraWeekDays = make<QGroupBox>(f, QStringLiteral("fraWeekDays"), tw(120, 3250, 3500, 2000));
+    // Wide enough for the day names to end clear of its border.
+    fraWeekDays = make<QGroupBox>(f, QStringLiteral("fraWeekDays"), tw(120, 3250, 3650, 2000));
     lblWeekDays = tagged(label(fraWeekDays, QStringLiteral("lblWeekDays"), QStringLiteral("Lun  Mar  Mie  Jue   Vie  Sab  Dom"),
                                tw(400, 200, 3080, 250)));
     for (int row = 0; row < 4; ++row) {

@@ -35,9 +35,13 @@ void BuildRunButtons(QWidget *window, QPushButton *&doReport, QPushButton *&abor
     animation->hide();
 }
 
+// The foot spans the window, however wide, with the window's margin at both ends: the company
+// frame 120 twips in from each edge, "Salir" ending 120 twips within the frame as
+// "Generar Reporte" starts 120 within it.
 QPushButton *BuildExitButton(QWidget *window, const QString &name)
 {
     auto *exit = make<QPushButton>(window, name, tw(8800, 6250, 1400, 500));
+    exit->move(window->width() - TwipsToPixels(240) - exit->width(), exit->y());
     exit->setText(QStringLiteral("Salir"));
     SetTag(exit, QStringLiteral("1"));
     return exit;
@@ -46,5 +50,7 @@ QPushButton *BuildExitButton(QWidget *window, const QString &name)
 void BuildCompanyFrame(QWidget *window, QGroupBox *&frame, QLabel *&companyLabel)
 {
     frame = make<QGroupBox>(window, QStringLiteral("fraCompany"), tw(120, 6900, 10200, 780));
+    frame->resize(window->width() - 2 * frame->x(), frame->height());
     companyLabel = label(frame, QStringLiteral("lblCompany"), QString(), tw(240, 300, 9700, 330));
+    companyLabel->resize(frame->width() - 2 * companyLabel->x(), companyLabel->height());
 }

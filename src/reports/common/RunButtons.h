@@ -16,8 +16,9 @@ void BuildRunButtons(QWidget *window, QPushButton *&doReport, QPushButton *&abor
                      QProgressBar *&progress, AnimationControl *&animation, int progressWidth = 3800,
                      int animationLeft = 6600);
 
-// The window's "Salir" button, at the right of the run controls.
+// The window's "Salir" button, at the right of the run controls. Both these place themselves
+// by the window's width: size the window first.
 QPushButton *BuildExitButton(QWidget *window, const QString &name);
 
-// The frame at the foot of the window with the company's name.
+// The frame at the foot of the window, across it, with the company's name.
 void BuildCompanyFrame(QWidget *window, QGroupBox *&frame, QLabel *&companyLabel);

@@ -39,6 +39,27 @@ QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagge
     return BuildReportFrame(window, formName, QSize(10440, 7800), QRect(120, 60, 10200, 6090), tagged);
 }
 
+void GrowReportWindow(QWidget *window, QWidget *mainFrame, int wider, int taller)
+{
+    const int dx = TwipsToPixels(wider), dy = TwipsToPixels(taller);
+    const int below = mainFrame->geometry().bottom(), middle = window->width() / 2;
+    window->setFixedSize(window->width() + dx, window->height() + dy);
+    mainFrame->resize(mainFrame->width() + dx, mainFrame->height() + dy);
+    for (QWidget *w : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == mainFrame || w->isWindow() || w->y() <= below)
+            continue;
+        w->move(w->x(), w->y() + dy);
+        // The company frame spans the window; "Salir" stays at its right end.
+        if (w->objectName() == QLatin1String("fraCompany")) {
+            w->resize(w->width() + dx, w->height());
+            if (auto *name = w->findChild<QLabel *>(QStringLiteral("lblCompany")))
+                name->resize(name->width() + dx, name->height());
+        } else if (qobject_cast<QPushButton *>(w) && w->geometry().center().x() > middle) {
+            w->move(w->x() + dx, w->y());
+        }
+    }
+}
+
 QPushButton *BuildReportFoot(QWidget *window, RunBlock &run, const QString &exitName,
                              const std::function<void()> &doReport, const std::function<void()> &abort,
                              const std::function<void()> &exit, bool escapePressesExit)

@@ -30,6 +30,9 @@ QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, const QSiz
 // The report window formName at its fixed size, and its frame ("fraRep_NNN" for
 // "frmRep_NNN") over all but the foot; tagged as the controls a run disables.
 QGroupBox *BuildReportFrame(QWidget *window, const QString &formName, bool tagged = true);
+// A built report window made wider and taller by twips: the window and its main frame grow,
+// what lies below the frame (the foot) moves down, and the foot keeps spanning the window.
+void GrowReportWindow(QWidget *window, QWidget *mainFrame, int wider, int taller);
 // The foot of a report window: the run controls, the "Salir" button named exitName
 // (Escape presses it unless escapePressesExit is false: windows that write a file)
 // and the company frame, in that order, and the clicks of the run, abort and exit

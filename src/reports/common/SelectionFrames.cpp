@@ -62,7 +62,8 @@ void BuildCodeRangeFrame(QWidget *parent, int left, int top, CodeRangeBlock &c, 
     // A frame lower than the usual one moves its rows up; a narrower one narrows both bound boxes.
     const bool low = height < 1250;
     const int inner = width - 240, half = qMin(2200, (inner - 80) / 2), gap = qMin(230, inner - 2 * half);
-    const int chkTop = low ? 220 : 250, infoTop = low ? 520 : 600, boxTop = low ? 780 : 850, boxHeight = low ? 330 : 340;
+    // The bound boxes end clear of the frame's bottom border.
+    const int chkTop = low ? 220 : 250, infoTop = low ? 500 : 570, boxTop = low ? 750 : 820, boxHeight = low ? 330 : 340;
     c.chkRangoEmps = make<QCheckBox>(f, QStringLiteral("chkRangoEmps"), tw(120, chkTop, 300, 300));
     const QStringList infos = {QStringLiteral("Rango Emps"), QStringLiteral("Código Emp Inicial"),
                                QStringLiteral("Código Emp Final")};

@@ -23,6 +23,9 @@ using namespace windowbuilding;
 
 namespace {
 
+// The second row of lists pushes what lies under them down.
+constexpr int kSecondRow = 650;
+
 // The leading number of a text, a sign allowed, as the list arrays and captions hold them.
 qint64 val(const QString &text) { return LeadingNumberText(text, true).toLongLong(); }
 
@@ -44,24 +47,27 @@ frmRep_101::frmRep_101(QWidget *parent) : EmployeeSelectionWindow(parent, 8)
     chkBajasReingresos = make<QCheckBox>(fraRep_101, QStringLiteral("chkBajasReingresos"), tw(5400, 300, 4600, 300));
     chkBajasReingresos->setText(QStringLiteral("Incluir Historia de Bajas y Reingresos"));
 
-    lblTipPrest = label(fraRep_101, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(240, 700, 2300, 250));
-    cboTipPrest = make<QComboBox>(fraRep_101, QStringLiteral("cboTipPrest"), tw(240, 950, 2300, 330));
-    lblDepto = label(fraRep_101, QStringLiteral("lblDepto"), QStringLiteral("Departamento"), tw(2700, 700, 2300, 250));
-    cboDepto = make<QComboBox>(fraRep_101, QStringLiteral("cboDepto"), tw(2700, 950, 2300, 330));
-    lblTurno = label(fraRep_101, QStringLiteral("lblTurno"), QStringLiteral("Turno"), tw(5160, 700, 2300, 250));
-    cboTurno = make<QComboBox>(fraRep_101, QStringLiteral("cboTurno"), tw(5160, 950, 2300, 330));
-    lblPuesto = label(fraRep_101, QStringLiteral("lblPuesto"), QStringLiteral("Puesto"), tw(7620, 700, 2400, 250));
-    cboPuesto = make<QComboBox>(fraRep_101, QStringLiteral("cboPuesto"), tw(7620, 950, 2400, 330));
+    // Two rows of two lists, each wide enough for its longest item ("2  Prestaciones superiores
+    // (confianza)", "107  Técnico de mantenimiento"): the window is taller by a row.
+    lblTipPrest = label(fraRep_101, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(240, 700, 4800, 250));
+    cboTipPrest = make<QComboBox>(fraRep_101, QStringLiteral("cboTipPrest"), tw(240, 950, 4800, 330));
+    lblDepto = label(fraRep_101, QStringLiteral("lblDepto"), QStringLiteral("Departamento"), tw(5200, 700, 4800, 250));
+    cboDepto = make<QComboBox>(fraRep_101, QStringLiteral("cboDepto"), tw(5200, 950, 4800, 330));
+    lblTurno = label(fraRep_101, QStringLiteral("lblTurno"), QStringLiteral("Turno"), tw(240, 1350, 4800, 250));
+    cboTurno = make<QComboBox>(fraRep_101, QStringLiteral("cboTurno"), tw(240, 1600, 4800, 330));
+    lblPuesto = label(fraRep_101, QStringLiteral("lblPuesto"), QStringLiteral("Puesto"), tw(5200, 1350, 4800, 250));
+    cboPuesto = make<QComboBox>(fraRep_101, QStringLiteral("cboPuesto"), tw(5200, 1600, 4800, 330));
 
-    BuildStatusAndTypes(fraRep_101, 1450);
+    BuildStatusAndTypes(fraRep_101, 1450 + kSecondRow);
     QStringList orders;
     for (const char *caption : kOrderCaptions)
         orders << QString::fromUtf8(caption);
-    BuildOrderFrame(240, 3300, 9800, 2600, orders, 430);
+    BuildOrderFrame(240, 3300 + kSecondRow, 9800, 2600, orders, 430);
     SetTag(fraOrden, QStringLiteral("1"));
 
     BuildRunBlock(this, *this);
     cmdExitRep_101 = BuildExitButton(this, QStringLiteral("cmdExitRep_101"));
+    GrowReportWindow(this, fraRep_101, 0, kSecondRow);
     // Escape leaves it as it leaves the other report windows (the range editor holds it back
     // while a bound is edited).
     SetCancel(cmdExitRep_101, true);

@@ -26,11 +26,12 @@ frmRep_102::frmRep_102(QWidget *parent) : EmployeeSelectionWindow(parent, 7)
 {
     fraRep_102 = BuildEmployeeFrame(QStringLiteral("frmRep_102"));
 
-    lblTipPrest = label(fraRep_102, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(240, 300, 2600, 250));
-    cboTipPrest = make<QComboBox>(fraRep_102, QStringLiteral("cboTipPrest"), tw(240, 550, 2600, 330));
-    chkBirthDay = make<QCheckBox>(fraRep_102, QStringLiteral("chkBirthDay"), tw(3100, 550, 1700, 300));
+    // The benefit list as wide as its longest item; the birthday box over its month beside it.
+    lblTipPrest = label(fraRep_102, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(240, 300, 3900, 250));
+    cboTipPrest = make<QComboBox>(fraRep_102, QStringLiteral("cboTipPrest"), tw(240, 550, 3900, 330));
+    chkBirthDay = make<QCheckBox>(fraRep_102, QStringLiteral("chkBirthDay"), tw(4300, 250, 1700, 300));
     chkBirthDay->setText(QStringLiteral("Cumpleañeros"));
-    lblMes = label(fraRep_102, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(4850, 300, 1500, 250));
+    lblMes = label(fraRep_102, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(4300, 590, 500, 250));
     SetTag(lblMes, QStringLiteral("1"));
     lblMes->hide();
     cboMonth = make<QComboBox>(fraRep_102, QStringLiteral("cboMonth"), tw(4850, 550, 1500, 330));

@@ -36,13 +36,14 @@ frmRep_103::frmRep_103(QWidget *parent) : Form(parent)
 {
     fraRep_103 = BuildReportFrame(this, QStringLiteral("frmRep_103"), QSize(10500, 7900), QRect(120, 60, 10200, 6000));
     QWidget *f = fraRep_103;
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 300, 3000, 255));
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 300, 2500, 255));
     SetTag(lblTipPer, QStringLiteral("1"));
-    lstTipPer = make<QListWidget>(f, QStringLiteral("lstTipPer"), tw(120, 560, 3000, 1900));
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(3360, 300, 3000, 255));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(3360, 560, 3200, 330));
-    lblDepto = label(f, QStringLiteral("lblDepto"), QStringLiteral("Departamento"), tw(3360, 980, 3000, 255));
-    cboDepto = make<QComboBox>(f, QStringLiteral("cboDepto"), tw(3360, 1240, 3200, 330));
+    // The lists of the middle column as wide as their longest items; the period types need less.
+    lstTipPer = make<QListWidget>(f, QStringLiteral("lstTipPer"), tw(120, 560, 2500, 1900));
+    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(2800, 300, 3900, 255));
+    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(2800, 560, 3900, 330));
+    lblDepto = label(f, QStringLiteral("lblDepto"), QStringLiteral("Departamento"), tw(2800, 980, 3900, 255));
+    cboDepto = make<QComboBox>(f, QStringLiteral("cboDepto"), tw(2800, 1240, 3900, 330));
 
     const QStringList modes = {QStringLiteral("Todos"), QStringLiteral("Aniversario")};
     for (int i = 0; i < 2; ++i) {

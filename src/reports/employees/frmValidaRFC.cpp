@@ -86,10 +86,11 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
 
     label(f, QStringLiteral("Departamento"), 120, 1220, 2400);
     cboDepto = make<QComboBox>(f, QStringLiteral("cboDepto"));
-    cboDepto->setGeometry(TwipsRectPx(120, 1480, 3600, 315));
-    label(f, QStringLiteral("Orden"), 3840, 1220, 2400);
+    cboDepto->setGeometry(TwipsRectPx(120, 1480, 3500, 315));
+    // Wide enough for the longest order, "Estatus -- Depto -- Nombre".
+    label(f, QStringLiteral("Orden"), 3740, 1220, 2400);
     cboOrder = make<QComboBox>(f, QStringLiteral("cboOrder"));
-    cboOrder->setGeometry(TwipsRectPx(3840, 1480, 2800, 315));
+    cboOrder->setGeometry(TwipsRectPx(3740, 1480, 2900, 315));
     label(f, QStringLiteral("Estatus"), 6760, 1220, 1600);
     cboStatus = make<QComboBox>(f, QStringLiteral("cboStatus"));
     cboStatus->setGeometry(TwipsRectPx(6760, 1480, 1800, 315));

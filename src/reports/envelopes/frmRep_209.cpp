@@ -63,8 +63,12 @@ frmRep_209::frmRep_209(QWidget *parent)
     BuildCodeRangeFrame(f, 5100, 1550, *this);
 
     buildOrderFrame(f, tw(5100, 2900, 4950, 1050 + kCenRoom),
-                    [](int i) { return tw(120 + (i % 3) * 1600, 280 + (i / 3) * 360, i == 4 ? 2100 : 1550, 300); });
-    chkOrdEmpPer = make<QCheckBox>(fraOrden, QStringLiteral("chkOrdEmpPer"), tw(3850, 640, 1080, 300));
+                    [](int i) {
+                        const int left[3] = {120, 1560, 3000};
+                        return tw(left[i % 3], 280 + (i / 3) * 360, i == 4 ? 2100 : 1400, 300);
+                    });
+    // After the last order's caption, clear of the frame's right border as the options are of its left.
+    chkOrdEmpPer = make<QCheckBox>(fraOrden, QStringLiteral("chkOrdEmpPer"), tw(3690, 640, 1095, 300));
     chkOrdEmpPer->setText(QStringLiteral("Emp_Per"));
     chkOrdEmpPer->hide();
     BuildExtraFieldsFrame(fraOrden, *this);

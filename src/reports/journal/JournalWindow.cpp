@@ -63,7 +63,8 @@ JournalWindow::JournalWindow(const Options &options, QWidget *parent) : Form(par
     cboYear = tagged(make<QComboBox>(f, QStringLiteral("cboYear"), tw(240, 560, 1500, 330)));
     const QStringList modes = {QStringLiteral("Vigente"), QStringLiteral("Histórico")};
     for (int i = 0; i < 2; ++i) {
-        auto *o = tagged(make<QRadioButton>(f, QString(), tw(240, 1050 + i * 380, 1700, 330)));
+        // Above the frame's bottom border in the shortest of these windows.
+        auto *o = tagged(make<QRadioButton>(f, QString(), tw(240, 1000 + i * 350, 1700, 330)));
         o->setText(modes[i]);
         optVigHis.add(o);
     }

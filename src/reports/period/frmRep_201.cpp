@@ -44,15 +44,17 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     fraRep_201 = BuildReportFrame(this, QStringLiteral("frmRep_201"), false);
     QWidget *f = fraRep_201;
 
-    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3200, 560));
+    // Three columns, each as wide as its longest item: the period's (the benefit types), the
+    // concepts' ("151  SUBS AL EMPLEO ACREDITADO OTROS PATRONES") and the optional fields'.
+    fraHisVig = make<QGroupBox>(f, QStringLiteral("fraHisVig"), tw(120, 240, 3900, 560));
     SetTag(fraHisVig, QStringLiteral("1"));
-    const int modeLeft[3] = {60, 1200, 2210}, modeWidth[3] = {1130, 1000, 950};
+    const int modeLeft[3] = {120, 1450, 2700}, modeWidth[3] = {1250, 1150, 1100};
     AddCaptionedArray(fraHisVig, optHisVigFut, {QStringLiteral("Histórico"), QStringLiteral("Vigente"), QStringLiteral("Futuro")},
                       [&](int i) { return tw(modeLeft[i], 200, modeWidth[i], 300); });
-    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 880, 3200, 250));
-    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 1120, 3200, 330));
+    lblTipPer = label(f, QStringLiteral("lblTipPer"), QStringLiteral("Tipo Periodo"), tw(120, 880, 3900, 250));
+    cboTipPer = make<QComboBox>(f, QStringLiteral("cboTipPer"), tw(120, 1120, 3900, 330));
     SetTag(cboTipPer, QStringLiteral("1"));
-    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 1500, 3200, 250));
+    lblEjerPerTrabajo = label(f, QStringLiteral("lblEjerPerTrabajo"), QString(), tw(120, 1500, 3900, 250));
     lblEjer = label(f, QStringLiteral("lblEjer"), QStringLiteral("Ejercicio"), tw(120, 1850, 900, 250));
     cboYear = make<QComboBox>(f, QStringLiteral("cboYear"), tw(1050, 1800, 1100, 330));
     SetTag(cboYear, QStringLiteral("1"));
@@ -68,33 +70,31 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
     for (QLabel *l : lblRangoPer)
         SetTag(l, QStringLiteral("1"));
 
-    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(120, 2950, 3200, 250));
-    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(120, 3190, 3200, 330));
-    chkFirma = make<QCheckBox>(f, QStringLiteral("chkFirma"), tw(120, 3620, 3200, 300));
+    lblTipPrest = label(f, QStringLiteral("lblTipPrest"), QStringLiteral("Tipo Prestación"), tw(120, 2950, 3900, 250));
+    cboTipPrest = make<QComboBox>(f, QStringLiteral("cboTipPrest"), tw(120, 3190, 3900, 330));
+    chkFirma = make<QCheckBox>(f, QStringLiteral("chkFirma"), tw(120, 3620, 3900, 300));
     chkFirma->setText(QStringLiteral("Incluir Columna para Firma"));
 
-    // Wide enough for each kind's caption beside its option box.
-    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3380, 240, 3920, 560));
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(4080, 240, 6120, 560));
     SetTag(fraPDO, QStringLiteral("1"));
-    const int kindLeft[3] = {30, 1330, 2600}, kindWidth[3] = {1300, 1270, 1290};
-    AddCaptionedArray(fraPDO, optPDO, ConceptKindCaptions(), [&](int i) { return tw(kindLeft[i], 200, kindWidth[i], 300); });
-    lblSigno = label(f, QStringLiteral("lblSigno"), QStringLiteral("Signo"), tw(3450, 880, 700, 250));
+    AddCaptionedArray(fraPDO, optPDO, ConceptKindCaptions(), [](int i) { return tw(120 + i * 2000, 200, 1500, 300); });
+    lblSigno = label(f, QStringLiteral("lblSigno"), QStringLiteral("Signo"), tw(4150, 880, 700, 250));
     SetTag(lblSigno, QStringLiteral("1"));
-    cboSigno = make<QComboBox>(f, QStringLiteral("cboSigno"), tw(3450, 1120, 600, 330));
+    cboSigno = make<QComboBox>(f, QStringLiteral("cboSigno"), tw(4150, 1120, 600, 330));
     cboSigno->addItems({QStringLiteral("+"), QStringLiteral("-")});
     // The concept column reaches the kind frame's right edge: concept names are long.
-    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(4100, 1120, 3200, 330));
-    cmdUpdateConcep = make<QPushButton>(f, QStringLiteral("cmdUpdateConcep"), tw(3450, 1520, 1850, 360));
+    cboConcepto = make<QComboBox>(f, QStringLiteral("cboConcepto"), tw(4800, 1120, 5400, 330));
+    cmdUpdateConcep = make<QPushButton>(f, QStringLiteral("cmdUpdateConcep"), tw(4150, 1520, 2950, 360));
     cmdUpdateConcep->setText(QStringLiteral("Agregar"));
-    cmdDelConcep = make<QPushButton>(f, QStringLiteral("cmdDelConcep"), tw(5450, 1520, 1850, 360));
+    cmdDelConcep = make<QPushButton>(f, QStringLiteral("cmdDelConcep"), tw(7250, 1520, 2950, 360));
     cmdDelConcep->setText(QStringLiteral("Quitar"));
-    lstConceps = make<QListWidget>(f, QStringLiteral("lstConceps"), tw(3450, 1950, 3850, 1970));
+    lstConceps = make<QListWidget>(f, QStringLiteral("lstConceps"), tw(4150, 1950, 6050, 1970));
 
-    lblOptFlds = label(f, QStringLiteral("lblOptFlds"), QStringLiteral("Campos Opcionales <>"), tw(7410, 280, 2350, 250));
-    chkOptFlds = make<QCheckBox>(f, QStringLiteral("chkOptFlds"), tw(9780, 270, 300, 300));
-    lstOptFlds = make<QListWidget>(f, QStringLiteral("lstOptFlds"), tw(7410, 560, 2670, 3360));
+    lblOptFlds = label(f, QStringLiteral("lblOptFlds"), QStringLiteral("Campos Opcionales <>"), tw(10310, 280, 2350, 250));
+    chkOptFlds = make<QCheckBox>(f, QStringLiteral("chkOptFlds"), tw(12680, 270, 300, 300));
+    lstOptFlds = make<QListWidget>(f, QStringLiteral("lstOptFlds"), tw(10310, 560, 2670, 3360));
 
-    SetTag(BuildOrderOptions(f, tw(120, 3980, 9960, 2050), QStringLiteral(" Orden "), *this,
+    SetTag(BuildOrderOptions(f, tw(120, 3980, 12860, 2250), QStringLiteral(" Orden "), *this,
                              {QStringLiteral("Código"), QStringLiteral("Depto -- Código"), QStringLiteral("Puesto -- Código"),
                               QStringLiteral("Tipo Prestación -- Código"), QStringLiteral("Banco -- Código"),
                               QStringLiteral("CampoExtNum -- Código")},
@@ -102,10 +102,11 @@ frmRep_201::frmRep_201(QWidget *parent) : Form(parent)
            QStringLiteral("1"));
     BuildExtraFieldsFrame(fraOrden, *this);
     // This order frame is lower than the other windows': the extra-field frame ends inside it.
-    fraCEN->resize(fraCEN->width(), TwipsToPixels(1780));
+    fraCEN->resize(fraCEN->width(), TwipsToPixels(1900));
 
     cmdExitRep_201 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_201"), [this] { cmdDoReport_Click(); },
                                      fraRep_201, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));
+    GrowReportWindow(this, fraRep_201, 2900, 200);
     m_cenRange = WireExtraFieldsRange(this, chkRangoCEN, cmdCENInFi, cmdExitRep_201, txtCENInFi);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},

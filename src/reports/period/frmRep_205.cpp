@@ -78,20 +78,20 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
     cmdDelPer = make<QPushButton>(f, QStringLiteral("cmdDelPer"), tw(3400, 1910, 1600, 330));
     cmdDelPer->setText(QStringLiteral("Quitar Rango"));
     cmdDelPer->setEnabled(false);
-    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 2330, 4880, 1250));
+    // Three ranges in sight: the orders take two rows below, their captions whole inside their frame.
+    lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(120, 2330, 4880, 950));
 
-    BuildCodeRangeFrame(f, 120, 3640, *this, 4880, 1250);
-    lblInfoRangoEmps[2]->setGeometry(tw(2500, 600, 2200, 250));
-    cmdCodInFi[1]->setGeometry(tw(2500, 850, 2200, 340));
+    BuildCodeRangeFrame(f, 120, 3340, *this, 4880, 1250);
+    lblInfoRangoEmps[2]->setGeometry(tw(2500, 570, 2200, 250));
+    cmdCodInFi[1]->setGeometry(tw(2500, 820, 2200, 340));
     txtCodIniFin->setAlignment(Qt::AlignCenter);
 
-    chkInfoExtra = make<QCheckBox>(f, QStringLiteral("chkInfoExtra"), tw(120, 4970, 4880, 300));
+    chkInfoExtra = make<QCheckBox>(f, QStringLiteral("chkInfoExtra"), tw(120, 4670, 4880, 300));
     chkInfoExtra->setText(QStringLiteral("Incluir Info de Empleados para Revisión"));
-    const int orderLeft[4] = {100, 1150, 2450, 3500}, orderWidth[4] = {1050, 1300, 1050, 1350};
-    SetTag(BuildOrderOptions(f, tw(120, 5330, 4880, 680), QStringLiteral("Orden"), *this,
+    SetTag(BuildOrderOptions(f, tw(120, 5030, 4880, 980), QStringLiteral("Orden"), *this,
                              {QStringLiteral("Código"), QStringLiteral("Per-Código"), QStringLiteral("Nombre"),
                               QStringLiteral("Per-Nombre")},
-                             [&](int i) { return tw(orderLeft[i], 300, orderWidth[i], 300); }),
+                             [](int i) { return tw(120 + (i % 2) * 2400, 280 + (i / 2) * 320, 2200, 300); }),
            QStringLiteral("1"));
 
     lblConcepto = label(f, QStringLiteral("lblConcepto"), QStringLiteral("Conceptos para Vales  <>"),
@@ -116,23 +116,24 @@ frmRep_205::frmRep_205(QWidget *parent) : Form(parent)
         box = make<QLineEdit>(fraEdenRed, boxName, boxPlace);
         box->setMaxLength(length);
     };
-    field(lblNomCiaEdenRed, QStringLiteral("lblNomCiaEdenRed"), QStringLiteral("Empresa"), tw(100, 150, 900, 250),
-          txtNomCiaEdenRed, QStringLiteral("txtNomCiaEdenRed"), tw(1000, 110, 3780, 330), 40);
-    field(lblNumSucEdenRed, QStringLiteral("lblNumSucEdenRed"), QStringLiteral("Suc"), tw(100, 560, 450, 250),
-          txtSucEdenRed, QStringLiteral("txtSucEdenRed"), tw(560, 520, 650, 330), 3);
-    field(lblNumGruEdenRed, QStringLiteral("lblNumGruEdenRed"), QStringLiteral("Grupo"), tw(1350, 560, 650, 250),
-          txtGruEdenRed, QStringLiteral("txtGruEdenRed"), tw(2000, 520, 950, 330), 5);
-    field(lblNumCliEdenRed, QStringLiteral("lblNumCliEdenRed"), QStringLiteral("Cli"), tw(3100, 560, 450, 250),
-          txtCliEdenRed, QStringLiteral("txtCliEdenRed"), tw(3550, 520, 800, 330), 4);
+    field(lblNomCiaEdenRed, QStringLiteral("lblNomCiaEdenRed"), QStringLiteral("Empresa"), tw(100, 130, 900, 250),
+          txtNomCiaEdenRed, QStringLiteral("txtNomCiaEdenRed"), tw(1000, 90, 3780, 330), 40);
+    field(lblNumSucEdenRed, QStringLiteral("lblNumSucEdenRed"), QStringLiteral("Suc"), tw(100, 490, 450, 250),
+          txtSucEdenRed, QStringLiteral("txtSucEdenRed"), tw(560, 450, 650, 330), 3);
+    field(lblNumGruEdenRed, QStringLiteral("lblNumGruEdenRed"), QStringLiteral("Grupo"), tw(1350, 490, 650, 250),
+          txtGruEdenRed, QStringLiteral("txtGruEdenRed"), tw(2000, 450, 950, 330), 5);
+    field(lblNumCliEdenRed, QStringLiteral("lblNumCliEdenRed"), QStringLiteral("Cli"), tw(3100, 490, 450, 250),
+          txtCliEdenRed, QStringLiteral("txtCliEdenRed"), tw(3550, 450, 800, 330), 4);
     for (QLineEdit *e : {txtSucEdenRed, txtGruEdenRed, txtCliEdenRed})
         e->setAlignment(Qt::AlignCenter);
     lblFecDispEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispEdenRed"),
-                              QStringLiteral("Fecha de Dispersión (Opcional)"), tw(100, 960, 2880, 250));
-    chkFecDispEdenRed = make<QCheckBox>(fraEdenRed, QStringLiteral("chkFecDispEdenRed"), tw(3000, 950, 300, 300));
-    dtpFecDispEdenRed = make<DateBox>(fraEdenRed, QStringLiteral("dtpFecDispEdenRed"), tw(3300, 920, 1500, 330));
+                              QStringLiteral("Fecha de Dispersión (Opcional)"), tw(100, 850, 2880, 250));
+    chkFecDispEdenRed = make<QCheckBox>(fraEdenRed, QStringLiteral("chkFecDispEdenRed"), tw(3000, 840, 300, 300));
+    dtpFecDispEdenRed = make<DateBox>(fraEdenRed, QStringLiteral("dtpFecDispEdenRed"), tw(3300, 810, 1500, 330));
     dtpFecDispEdenRed->setAccessibleName(QStringLiteral("Fecha de Dispersión"));
     dtpFecDispEdenRed->setDate(QDate::currentDate());
-    lblFecDispDscEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispDscEdenRed"), QString(), tw(2850, 1230, 2000, 250));
+    // The rows close enough that the date's text ends above the frame's bottom border.
+    lblFecDispDscEdenRed = label(fraEdenRed, QStringLiteral("lblFecDispDscEdenRed"), QString(), tw(2850, 1140, 2000, 250));
 
     cmdExitRep_205 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_205"), [this] { cmdDoReport_Click(); },
                                      fraRep_205, ExitSavingDefaults(this, m_defsChanged, [this] { SaveDefaults(); }));

@@ -77,7 +77,8 @@ frmRep_207::frmRep_207(QWidget *parent) : Form(parent)
     cmdExitRep_207 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_207"), [this] { cmdDoReport_Click(); },
                                      fraRep_207,
                                      ExitSavingDefaults(this, mDefsChanged, [this] { SaveDefaults(); }));
-    cmdExitRep_207->setGeometry(tw(6980, 6250, 1400, 500));
+    // At the main frame's right end, as "Salir" stands in the other windows.
+    cmdExitRep_207->setGeometry(tw(7000, 6250, 1400, 500));
     fraCompany->setGeometry(tw(120, 6900, 8400, 780));
     lblCompany->setGeometry(tw(240, 300, 7900, 330));
 

@@ -81,7 +81,7 @@ frmRep_406::frmRep_406(QWidget *parent) : Form(parent)
                       {QStringLiteral("Todos"), QStringLiteral("Con Derecho a PTU"), QStringLiteral("Sin Derecho a PTU"),
                        QStringLiteral("Mayor ó Igual a  60 Días"), QStringLiteral("Menor a 60 Días Permanentes  (01)"),
                        QStringLiteral("Menor a 60 Días Eventuales ")},
-                      [](int i) { return windowbuilding::tw(200, 200 + i * 340, 4100, 300); });
+                      [](int i) { return windowbuilding::tw(200, 200 + i * 330, 4100, 300); });
 
     BuildCodeRangeFrame(f, 4900, 240, *this);
 

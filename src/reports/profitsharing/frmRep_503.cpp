@@ -33,6 +33,10 @@
 using namespace windowbuilding;
 
 namespace {
+// The concept column's width (twips) and what the window grows for it.
+constexpr int kColumn = 5550;
+constexpr int kWider = kColumn - 4950;
+
 const QString kFactorCaption = QStringLiteral(" Factor NO Deducible por Ingresos Exentos");
 
 QString Percent(double value) { return QString::number(value, 'f', 2) + QLatin1Char('%'); }
@@ -77,7 +81,9 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     SetTag(cboTipPer, QStringLiteral("1"));
     SetTag(fraHisVig, QStringLiteral("1"));
 
-    fraPerDed = make<QGroupBox>(f, QStringLiteral("fraPerDed"), tw(5100, 240, 4950, 1950));
+    // The concept column as wide as the longest concept ("151  SUBS AL EMPLEO ACREDITADO OTROS
+    // PATRONES"): the window is wider by what that needs.
+    fraPerDed = make<QGroupBox>(f, QStringLiteral("fraPerDed"), tw(5100, 240, kColumn, 1950));
     AddCaptionedArray(fraPerDed, optPO, {QStringLiteral("Percepción"), QStringLiteral("Obligación")},
                       [](int i) { return windowbuilding::tw(150 + i * 2200, 200, 2000, 300); });
     const QStringList captions = {QStringLiteral("Percepción #1"), QStringLiteral("Percepción #2"), QStringLiteral("Deducción"),
@@ -90,12 +96,12 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
         const int left = slot < 0 ? 5100 : 150;
         const int top = slot < 0 ? 2300 : 600 + slot * 650;
         lblPPDOO.add(label(parent, QString(), captions[i], tw(left, top, 1500, 250)));
-        auto *combo = make<QComboBox>(parent, QString(), tw(left, top + 250, slot < 0 ? 4950 : 4650, 330));
+        auto *combo = make<QComboBox>(parent, QString(), tw(left, top + 250, slot < 0 ? kColumn : kColumn - 300, 330));
         cboPPDOO.add(combo);
     }
-    lblFacNoDedExe = label(f, QStringLiteral("lblFacNoDedExe"), kFactorCaption, tw(5100, 3050, 4950, 250));
+    lblFacNoDedExe = label(f, QStringLiteral("lblFacNoDedExe"), kFactorCaption, tw(5100, 3050, kColumn, 250));
     SetTag(lblFacNoDedExe, QStringLiteral("1"));
-    fraFacNoDedExe = make<QGroupBox>(f, QStringLiteral("fraFacNoDedExe"), tw(5100, 3350, 4950, 750));
+    fraFacNoDedExe = make<QGroupBox>(f, QStringLiteral("fraFacNoDedExe"), tw(5100, 3350, kColumn, 750));
     fraFacNoDedExe->setTitle(QStringLiteral("Aplicar"));
     // Captioned with the company's factor on the first activation.
     AddCaptionedArray(fraFacNoDedExe, optFacNoDedExe, {QString(), QString()},
@@ -104,6 +110,7 @@ frmRep_503::frmRep_503(QWidget *parent) : Form(parent)
     cmdExitRep_503 = BuildReportFoot(this, *this, QStringLiteral("cmdExitRep_503"), [this] { cmdDoReport_Click(); },
                                      fraRep_503,
                                      ExitSavingDefaults(this, m_defaultsChanged, [this] { SaveDefaults(); }));
+    GrowReportWindow(this, fraRep_503, kWider, 0);
 
     m_cascade = new PeriodCascade({cboTipPer, cboYear, cboPer[0], cboPer[1], lblEjerPerTrabajo, lblRangoPer[1]},
                                   {.historicoClosedOnly = false, .typeResetsExercise = true}, this);

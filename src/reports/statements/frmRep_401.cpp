@@ -60,9 +60,11 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     chkSoloTots->setText(QStringLiteral("Solo Totales"));
 
     const int grow = m_multi ? kListGrowth : 0;
-    // One concept needs no list: the frame ends under the concept combo.
-    // The several-concepts mode also takes the detail frame's place, for the list's long texts.
-    const int pw = m_multi ? 4900 : 3400;
+    // One concept needs no list: the frame ends under the concept combo. The frame reaches the
+    // main frame's right side, for the longest concept ("151  SUBS AL EMPLEO ACREDITADO OTROS
+    // PATRONES"); with one concept the detail frame stands under it, the several-concepts mode
+    // has none.
+    const int pw = 6530;
     fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(3550, 240, pw, m_multi ? 3050 + grow : 1750));
     AddCaptionedArray(fraPDO, optPDO, ConceptKindCaptions(), [](int i) { return tw(120, 200 + i * 330, 1700, 300); });
     lblSigno = label(fraPDO, QStringLiteral("lblSigno"), QStringLiteral("+,-"), tw(2100, 230, 600, 250));
@@ -82,7 +84,7 @@ frmRep_401::frmRep_401(QWidget *parent) : Form(parent)
     chkSumAlgeb = make<QCheckBox>(fraPDO, QStringLiteral("chkSumAlgeb"), tw(120, 2680 + grow, pw - 240, 300));
     chkSumAlgeb->setText(QStringLiteral("Incluir Suma Algebráica Conceptos"));
 
-    fraDetaFlds = make<QGroupBox>(f, QStringLiteral("fraDetaFlds"), tw(7100, 240, 2980, 2150));
+    fraDetaFlds = make<QGroupBox>(f, QStringLiteral("fraDetaFlds"), tw(3550, 2100, 2980, 2150));
     fraDetaFlds->setTitle(QStringLiteral(" Detallar Campos "));
     AddCaptionedArray(fraDetaFlds, chkDetaFlds,
                       {QStringLiteral("Importe1"), QStringLiteral("Importe2"), QStringLiteral("Importe3"),

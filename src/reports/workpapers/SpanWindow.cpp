@@ -36,7 +36,8 @@ void BuildMonthChoice(QWidget *f, const QString &typeCaption, TypeModeBlock &c, 
 {
     BuildSpanTypeYear(f, typeCaption, c, true);
     m.lblMes = label(f, QStringLiteral("lblMes"), QStringLiteral("Mes"), tw(3600, 900, 1200, 250));
-    m.cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(3600, 1140, 1200, 330));
+    // Wide enough for "*ANUAL*", the whole year's item.
+    m.cboMonth = make<QComboBox>(f, QStringLiteral("cboMonth"), tw(3600, 1140, 1300, 330));
     SetTag(m.cboMonth, QStringLiteral("1"));
     m.lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(120, 1200, 1200, 250)));
     m.lblRangoPer.add(label(f, QString(), QString(), tw(1350, 1200, 2100, 250)));

@@ -41,6 +41,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The frame of the employee code range: beside the department range in add
 // mode, 1060 twips further right in delete mode, where there is none.
 constexpr int kRangeLeft = 4100, kDeleteShift = 1060;
+// Adding a perception, its box is wider by this for the longest perception ("134  Devolución fondo de
+// ahorro trabajador"), and the ranges and the review stand further right by as much.
+constexpr int kConceptRoom = 900;
 
 QString conceptItem(qint64 number, const QString &description)
 {
@@ -72,14 +75,16 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     lblRangoPer.add(label(f, QString(), QStringLiteral("Periodos"), tw(2450, 1650, 1400, 250)));
     lblRangoPer.add(label(f, QString(), QString(), tw(2450, 1930, 1400, 250)));
 
-    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(120, 2400, 3950, 1700));
+    const int room = m_agregar ? kConceptRoom : 0, rangeLeft = kRangeLeft + room;
+    fraPDO = make<QGroupBox>(f, QStringLiteral("fraPDO"), tw(120, 2400, 3950 + room, 1700));
     const QStringList kinds = {QStringLiteral("Percepción"), QStringLiteral("Deducción"), QStringLiteral("Obligación")};
     for (int i = 0; i < 3; ++i) {
-        auto *o = make<QRadioButton>(fraPDO, QString(), tw(60 + i * 1290, 250, 1285, 300));
+        // One under the other: side by side the three captions reach the frame's border.
+        auto *o = make<QRadioButton>(fraPDO, QString(), tw(120, 250 + i * 330, 3560, 300));
         o->setText(kinds[i]);
         optPDO.add(o);
     }
-    cboConcepto = make<QComboBox>(fraPDO, QStringLiteral("cboConcepto"), tw(120, 700, 3560, 330));
+    cboConcepto = make<QComboBox>(fraPDO, QStringLiteral("cboConcepto"), tw(120, 700, 3560 + room, 330));
     lbl042 = label(fraPDO, QStringLiteral("lbl042"), QStringLiteral("042"), tw(120, 740, 450, 250));
     txt042 = make<QLineEdit>(fraPDO, QStringLiteral("txt042"), tw(600, 700, 3080, 330));
     lbl041 = label(fraPDO, QStringLiteral("lbl041"), QStringLiteral("041"), tw(120, 1190, 450, 250));
@@ -99,9 +104,9 @@ frmRep_511::frmRep_511(QWidget *parent) : Form(parent)
     lblPctgeMixtos->hide();
     txtPctgeMixtos->hide();
 
-    BuildCodeRangeFrame(f, kRangeLeft, 240, static_cast<CodeRangeBlock &>(*this));
-    BuildDepartmentRangeFrame(f, kRangeLeft, 1600, 4950, 1250, static_cast<DepartmentRangeBlock &>(*this));
-    txtInfoRegs = make<QPlainTextEdit>(f, QStringLiteral("txtInfoRegs"), tw(kRangeLeft, 3000, 5950, 2400));
+    BuildCodeRangeFrame(f, rangeLeft, 240, static_cast<CodeRangeBlock &>(*this));
+    BuildDepartmentRangeFrame(f, rangeLeft, 1600, 4950, 1250, static_cast<DepartmentRangeBlock &>(*this));
+    txtInfoRegs = make<QPlainTextEdit>(f, QStringLiteral("txtInfoRegs"), tw(rangeLeft, 3000, 5950 - room, 2400));
     txtInfoRegs->setReadOnly(true);
 
     lblMsg = label(this, QStringLiteral("lblMsg"),

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,58 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+
+namespace {
+
+// What the item views' delegate reads of an item, to lay it out as it paints it.
+struct ItemLook : QStyledItemDelegate
+{
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// The file chooser's columns that do not show their heading and texts whole, or out of sight.
+QStringList cutColumns(QTreeView *view)
+{
+    QStringList cut;
+    QHeaderView *header = view->header();
+    for (int c = 0; c < header->count(); ++c) {
+        const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
+        const int texts = c == 0 ? 0 : static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c);
+        const int needed = std::max(header->sectionSizeHint(c), texts);
+        if (header->sectionSize(c) < needed)
+            cut << QStringLiteral("%1: %2 < %3").arg(heading).arg(header->sectionSize(c)).arg(needed);
+    }
+    if (header->length() > view->viewport()->width())
+        cut << QStringLiteral("%1 > %2").arg(header->length()).arg(view->viewport()->width());
+    return cut;
+}
+
+// The names of the chooser's entries that it cuts: the text room its style gives an item beside
+// its icon, less the margins it keeps a side, is narrower than the name.
+QStringList cutNames(QTreeView *view)
+{
+    QStringList cut;
+    QAbstractItemModel *model = view->model();
+    QStyle *style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+        const QModelIndex index = model->index(r, 0, view->rootIndex());
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(index);
+        option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        ItemLook().initStyleOption(&option, index);
+        const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view).width() - 2 * margin;
+        const int needs = option.fontMetrics.horizontalAdvance(option.text);
+        if (needs > room || option.rect.right() >= view->viewport()->width())
+            cut << QStringLiteral("%1: needs %2 px, shows %3").arg(option.text).arg(needs).arg(room);
+    }
+    return cut;
+}
+
+} // namespace
 
 class TstSafeApplication : public QObject
 {
@@ -166,17 +219,9 @@ private Q_SLOTS:
                              cells << model->index(r, c, view->rootIndex()).data().toString();
                          rows.insert(cells.first(), cells);
                      }
-                     // Each column at least as wide as its heading and its texts need, all of them in sight.
-                     QHeaderView *header = view->header();
-                     for (int c = 0; c < header->count(); ++c) {
+                     for (int c = 0; c < view->header()->count(); ++c)
                          headings << model->headerData(c, Qt::Horizontal).toString();
-                         const int texts = c == 0 ? 0 : static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c);
-                         const int needed = std::max(header->sectionSizeHint(c), texts);
-                         if (header->sectionSize(c) < needed)
-                             cut << QStringLiteral("%1: %2 < %3").arg(headings.last()).arg(header->sectionSize(c)).arg(needed);
-                     }
-                     if (header->length() > view->viewport()->width())
-                         cut << QStringLiteral("%1 > %2").arg(header->length()).arg(view->viewport()->width());
+                     cut = cutColumns(view);
                  }),
                  QString());
         QCOMPARE(headings.size(), 4);
@@ -190,6 +235,44 @@ private Q_SLOTS:
             QCOMPARE(row.value(1), QString::fromLatin1(file.size));
             QCOMPARE(row.value(2), QString::fromLatin1(file.kind));
         }
+    }
+
+    // The envelope workbooks saved on one day differ only in the time at the end of their names.
+    // At the chooser's default size (nothing stored by an earlier use) each shows whole, and
+    // the other columns still show their headings and texts, all in sight.
+    void fileChooserShowsSavedNamesWhole()
+    {
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+        QVERIFY(InstallQtSpanishTranslations());
+        QTemporaryDir dir;
+        const QStringList names = {QStringLiteral("Sobre Recibo XML 1.2 2026-12-15 13.26.24.xlsx"),
+                                   QStringLiteral("Sobre Recibo XML 1.2 2026-12-15 13.41.07.xlsx"),
+                                   QStringLiteral("Sobre Recibo XML 1.1 2026-12-14 09.12.40.xlsx")};
+        for (const QString &name : names) {
+            QFile f(QDir(dir.path()).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(QByteArray(54 * 1024, 'x')) == 54 * 1024);
+        }
+        int listed = 0;
+        QStringList cut;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *view = dialog->findChild<QTreeView *>();
+            for (int tries = 0; view && tries < 200 && view->model()->rowCount(view->rootIndex()) < names.size(); ++tries)
+                QTest::qWait(10);
+            QTest::qWait(50);
+            if (view) {
+                listed = view->model()->rowCount(view->rootIndex());
+                cut = cutNames(view) + cutColumns(view);
+            }
+            dialog->reject();
+        });
+        QCOMPARE(ChooseFileToOpen(nullptr, QStringLiteral("Archivo para Cargar"), dir.path(), QStringLiteral("Excel (*.xlsx *.xls)")),
+                 QString());
+        QCOMPARE(listed, names.size());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     }
 };
 

@@ -175,6 +175,23 @@ print(json.dumps({'codes': codes}))
 
     // The extra field's bounds take six digits, as the field's values are classified: a seventh
     // typed digit is not taken, and the run reads the six-digit bound whole.
+    // This window is wider than most: its company frame and "Salir" span it as they span the
+    // others. The frame keeps the window's margin at both ends; "Salir" ends as far inside the
+    // frame's right end as "Generar Reporte" starts inside its left one.
+    void footSpansTheWindow()
+    {
+        Fixture206 f;
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        const QRect company = w.fraCompany->geometry(), exit = w.cmdExitRep_206->geometry(), run = w.cmdDoReport->geometry();
+        const QString shown = QStringLiteral("window %1 px, company frame %2-%3, Salir ends at %4, Generar starts at %5")
+                                  .arg(w.width()).arg(company.left()).arg(company.right()).arg(exit.right()).arg(run.left());
+        QVERIFY2(qAbs((w.width() - 1 - company.right()) - company.left()) <= 1, qPrintable(shown));
+        QVERIFY2(qAbs((company.right() - exit.right()) - (run.left() - company.left())) <= 1, qPrintable(shown));
+        QVERIFY_FOOT_IN_LINE(&w);
+    }
+
     void extraFieldBoundsTakeSixDigits()
     {
         Fixture206 f;

@@ -133,6 +133,30 @@ private Q_SLOTS:
         QCOMPARE(lines(), QStringList{QStringLiteral("Qui 0  (1899-12-30  a  1899-12-30)")});
     }
 
+    // With two periods chosen, "Emp_Per" shows after the last order, inside the order frame with
+    // the room the options keep from its left border, and clear of that order's caption.
+    void periodsTogetherBoxInsideItsFrame()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("1"), 0));
+        QVERIFY(h.select("cboPer", QStringLiteral("2"), 1));
+        QVERIFY(w.chkOrdEmpPer->isVisible());
+        const QRect box = w.chkOrdEmpPer->geometry();
+        const int margin = w.optOrden[0]->x();
+        QVERIFY2(w.fraOrden->width() - 1 - box.right() >= margin,
+                 qPrintable(QStringLiteral("Emp_Per ends at %1 px in a frame %2 px wide; the options start %3 px in")
+                                .arg(box.right()).arg(w.fraOrden->width()).arg(margin)));
+        QVERIFY(DrawnRect(w.optOrden[4]).right() < box.left());
+        QVERIFY_NOTHING_CLIPPED(&w);
+    }
+
     // A workbook that cannot be saved takes no numbers; past 99999 the box shows the whole next one.
     void numberAdvancesOnlyWhenDelivered()
     {

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTextDocument>
 
@@ -56,6 +58,49 @@ int textWidth(const QWidget *w, const QString &text)
 
 } // namespace
 
+QRect DrawnRect(const QWidget *w)
+{
+    const QRect r = w->geometry();
+    const auto *label = qobject_cast<const QLabel *>(w);
+    const bool check = qobject_cast<const QCheckBox *>(w), option = qobject_cast<const QRadioButton *>(w);
+    if (check || option) {
+        // The box, then the caption from where the style starts the contents.
+        const auto *button = static_cast<const QAbstractButton *>(w);
+        QStyleOptionButton look;
+        look.initFrom(button);
+        look.text = button->text();
+        const QRect contents = button->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                                               &look, button);
+        const int width = button->text().isEmpty() ? contents.left() : contents.left() + textWidth(button, button->text()) + 2;
+        return QRect(r.x(), r.y(), qMin(r.width(), width), r.height());
+    }
+    if (!label || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+        return r;
+    const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    const int width = qMin(r.width(), label->sizeHint().width());
+    if (align & Qt::AlignRight)
+        return QRect(r.right() + 1 - width, r.y(), width, r.height());
+    if (align & Qt::AlignHCenter)
+        return QRect(r.x() + (r.width() - width) / 2, r.y(), width, r.height());
+    return QRect(r.x(), r.y(), width, r.height());
+}
+
+namespace {
+
+// Room a control keeps from the border of the frame it lies in.
+constexpr int kFrameMargin = 4;
+
+} // namespace
+
+int ComboTextRoom(const QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width() - 4;
+}
+
 QStringList ClippedControls(const QWidget *window)
 {
     QStringList found;
@@ -73,6 +118,22 @@ QStringList ClippedControls(const QWidget *window)
                          .arg(w->height())
                          .arg(parent->width())
                          .arg(parent->height());
+        // A control inside a drawn frame keeps clear of its border: what it draws (a caption
+        // and its box, not the empty rest of its rectangle) stays 60 twips (4 px) inside.
+        if (const auto *box = qobject_cast<const QGroupBox *>(parent); box && !box->isFlat()) {
+            const QRect r = DrawnRect(w);
+            const int least = qMin(qMin(r.left(), box->width() - 1 - r.right()), box->height() - 1 - r.bottom());
+            if (least < kFrameMargin)
+                found << QStringLiteral("%1 touches the border of %2 (%3 px from it, %4,%5 %6x%7 in %8x%9)")
+                             .arg(nameOf(w), nameOf(box))
+                             .arg(least)
+                             .arg(r.x())
+                             .arg(r.y())
+                             .arg(r.width())
+                             .arg(r.height())
+                             .arg(box->width())
+                             .arg(box->height());
+        }
         // A frame inside a captioned frame starts below the caption, or its border cuts across it.
         const auto *outer = qobject_cast<const QGroupBox *>(parent);
         if (qobject_cast<QGroupBox *>(w) && outer && !outer->title().trimmed().isEmpty() && w->y() < outer->fontMetrics().height())
@@ -107,10 +168,52 @@ QStringList ClippedControls(const QWidget *window)
                                  .arg(needs)
                                  .arg(table->columnWidth(c));
             }
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            // The clerk may choose any item: the widest one shows whole in the closed box.
+            int widest = -1;
+            for (int i = 0; i < combo->count(); ++i)
+                if (widest < 0 || textWidth(combo, combo->itemText(i)) > textWidth(combo, combo->itemText(widest)))
+                    widest = i;
+            if (widest >= 0 && textWidth(combo, combo->itemText(widest)) > ComboTextRoom(combo))
+                found << QStringLiteral("%1 cuts \"%2\": needs %3 px, has %4")
+                             .arg(nameOf(combo), combo->itemText(widest))
+                             .arg(textWidth(combo, combo->itemText(widest)))
+                             .arg(ComboTextRoom(combo));
         } else if (auto *list = qobject_cast<QListWidget *>(w)) {
             if (list->horizontalScrollBar()->maximum() > 0)
                 found << QStringLiteral("%1 needs a horizontal scroll bar").arg(nameOf(list));
         }
     }
+    return found;
+}
+
+QStringList FootOutOfLine(const QWidget *window)
+{
+    QStringList found;
+    const auto *company = window->findChild<QGroupBox *>(QStringLiteral("fraCompany"), Qt::FindDirectChildrenOnly);
+    if (!company || !company->isVisibleTo(window))
+        return found;
+    const QRect frame = company->geometry();
+    const int margin = frame.left();
+    // The frame's end: the window's edge, or the nearest control beside it in its rows.
+    int end = window->width();
+    for (const QWidget *w : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != company && w->isVisibleTo(window) && !w->isWindow() && w->x() > frame.left()
+            && w->y() <= frame.bottom() && w->geometry().bottom() >= frame.top())
+            end = qMin(end, w->x());
+    if (qAbs(end - margin - (frame.right() + 1)) > 1)
+        found << QStringLiteral("fraCompany ends at %1 px, %2 px before %3 (its left margin is %4)")
+                     .arg(frame.right() + 1)
+                     .arg(end - frame.right() - 1)
+                     .arg(end == window->width() ? QStringLiteral("the window's edge") : QStringLiteral("what stands beside it"))
+                     .arg(margin);
+    for (const QPushButton *exit : window->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (exit->isVisibleTo(window) && exit->text() == QStringLiteral("Salir")
+            && qAbs(frame.right() - margin - exit->geometry().right()) > 1)
+            found << QStringLiteral("%1 \"Salir\" ends at %2 px, the company frame at %3 (margin %4)")
+                         .arg(nameOf(exit))
+                         .arg(exit->geometry().right() + 1)
+                         .arg(frame.right() + 1)
+                         .arg(margin);
     return found;
 }
