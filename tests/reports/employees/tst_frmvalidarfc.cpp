@@ -2,6 +2,7 @@
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"
+#include "SentStatements.h"
 #include "ShellServices.h"
 #include "WindowHarness.h"
 #include "frmValidaRFC.h"
@@ -50,6 +51,17 @@ struct WindowFixture : CoreFixture
     }
 };
 
+// The tax authority's answer for both employees (ANA's RFC refused), as it comes: Windows-1252.
+QString writeAnswer(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(files::toCp1252(QStringLiteral("1|ZARA900517AB1|RFC no válido\r\n2|AABE851201XY2|Válido y susceptible de recibir facturas\r\n")));
+    return path;
+}
+
 QString gridText(frmValidaRFC &w, int row, int col)
 {
     QTableWidgetItem *item = w.dgEmployee->item(row, col);
@@ -65,6 +77,7 @@ class TestFrmValidaRfc : public QObject
 private Q_SLOTS:
     void opensWithSelectionAndCounts();
     void exportImportAndExit();
+    void importFindsMissingRowsLocked();
     void folderRefused();
     void failureShownNotFatal();
     void excelListHandedOver();
@@ -126,11 +139,8 @@ void TestFrmValidaRfc::exportImportAndExit()
     QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
     QVERIFY(!window.fraBitaco->isVisible());
 
-    const QString answer = QDir(f.sat.path()).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
-    QFile out(answer);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(files::toCp1252(QStringLiteral("1|ZARA900517AB1|RFC no válido\r\n2|AABE851201XY2|Válido y susceptible de recibir facturas\r\n")));
-    out.close();
+    const QString answer = writeAnswer(f.sat.path());
+    QVERIFY(!answer.isEmpty());
     window.txtFileToLoad->setText(answer);
     QVERIFY(window.cmdImportFile->isEnabled());
     QVERIFY(w.click(QStringLiteral("cmdImportFile")));
@@ -148,6 +158,31 @@ void TestFrmValidaRfc::exportImportAndExit()
     QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.OpenRecordset(QStringLiteral("SELECT * FROM ") + tableName));
     const files::ReadResult defaults = files::readLines(AppFile(QStringLiteral("Defs_ValidaRFC.key")));
     QCOMPARE(defaults.lines, (QStringList{f.sat.path(), QStringLiteral("0"), QStringLiteral("1")}));
+}
+
+// The import gives each employee without a status row one, inside its transaction; the look
+// for the missing rows reads locked (UPDLOCK, HOLDLOCK), so that two clerks importing at once
+// cannot both find an employee missing and give him two rows.
+void TestFrmValidaRfc::importFindsMissingRowsLocked()
+{
+    WindowFixture f;
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    const QString answer = writeAnswer(f.sat.path());
+    QVERIFY(!answer.isEmpty());
+    window.txtFileToLoad->setText(answer);
+    SentStatements sent;
+    QVERIFY(w.click(QStringLiteral("cmdImportFile")));
+    QVERIFY2(window.txtBitaco->toPlainText().contains(QStringLiteral("Correctos: 1")), qPrintable(window.txtBitaco->toPlainText()));
+    const QString unlocked = sent.unlockedReads(QStringLiteral("qzt.ValidaRFC"));
+    QVERIFY2(unlocked.isEmpty(), qPrintable(unlocked));
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*),COUNT(DISTINCT IdEmp) FROM qzt.ValidaRFC"));
+    QCOMPARE(rs.Fields(0).toInt(), 2);
+    QCOMPARE(rs.Fields(1).toInt(), 2);
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 
 void TestFrmValidaRfc::folderRefused()
