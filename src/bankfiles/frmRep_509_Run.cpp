@@ -58,7 +58,7 @@ void frmRep_509::BuildTempTables(const QString &codeFrom, const QString &codeTo,
                                  const QDate &dateTo, qint32 &rowCount, ReportRun &run)
 {
     HourglassScope busy;
-    const QString from = sql::dateEscape(dateFrom), to = sql::dateEscape(dateTo);
+    const QString from = sql::dateLiteral(dateFrom), to = sql::dateLiteral(dateTo);
     run.createTempTable(
         QStringLiteral("AltaEmps01"),
         QStringLiteral("SELECT E.codigoempleado,E.nombre,E.apellidopaterno,E.apellidomaterno,E.direccion,E.poblacion,"

@@ -151,6 +151,22 @@ WholeFile::~WholeFile()
     }
 }
 
+std::function<void()> WholeFile::removal() const
+{
+    if (m_temp.isEmpty())
+        return [] {};
+    return [path = nativePath(m_temp)] {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    };
+}
+
+void WholeFile::giveUp()
+{
+    m_file.close();
+    m_temp.clear();
+}
+
 bool WholeFile::fail(int errorNumber)
 {
     m_error = writeFailureReason(QFileInfo(m_final).absolutePath(), errorNumber);

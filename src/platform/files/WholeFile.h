@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 // Files the program writes are replaced only whole: the bytes go to a new file
 // of a temporary name in the same folder, every write and the flush are
 // checked, and only a complete file is renamed over the final name. A full
@@ -33,6 +35,11 @@ public:
     bool commit();
     // Why, in Spanish: the reason and the folder.
     QString error() const { return m_error; }
+    // For a writer that may go on without this object (a save left to end on a thread of its
+    // own): what removes the temporary file, callable from any thread; and giving the file up,
+    // so that this object no longer removes it.
+    std::function<void()> removal() const;
+    void giveUp();
 
 private:
     bool fail(int errorNumber);

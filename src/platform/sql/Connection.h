@@ -145,7 +145,7 @@ public:
     ObjectState State() const;
 
     // Returns the rows affected (for SELECT ... INTO, the rows written). A batch
-    // of statements separated by ';' runs in order.
+    // of statements separated by ';' runs in order; it returns the last one's count.
     qint64 Execute(const QString &statement);
     // The rows of the statement (of the last one that returns rows in a batch).
     Recordset OpenRecordset(const QString &statement);

@@ -737,13 +737,17 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     auto data = std::make_shared<ResultData>();
     const int n = sqlite3_column_count(st);
     QStringList names;
+    QStringList types;
     QVector<ColumnKind> kinds(n);
     QVector<double> factors(n);
     for (int c = 0; c < n; ++c) {
         names << QString::fromUtf8(sqlite3_column_name(st, c));
-        kinds[c] = typeKind(sqlite3_column_decltype(st, c), factors[c]);
+        const char *declared = sqlite3_column_decltype(st, c);
+        types << QString::fromUtf8(declared);
+        kinds[c] = typeKind(declared, factors[c]);
     }
     data->setNames(names);
+    data->types = types;
     std::vector<TextColumn> texts(static_cast<size_t>(n));
     TextBlocks made;
     int rc;

@@ -197,7 +197,7 @@ void TestConnection::largeResultKeepsEveryRow()
         QStringList values;
         for (int n = from; n < from + 500; ++n)
             values << (n % 7 == 3 ? QStringLiteral("(%1,NULL,NULL)").arg(n)
-                                  : QStringLiteral("(%1,'t%2','2024-01-%3 00:00:00')").arg(n).arg(n / 5).arg(1 + n / 200, 2, 10, QLatin1Char('0')));
+                                  : QStringLiteral("(%1,'t%2','202401%3 00:00:00')").arg(n).arg(n / 5).arg(1 + n / 200, 2, 10, QLatin1Char('0')));
         cn.Execute(QStringLiteral("INSERT INTO #Temp_Muchos (n, t, f) VALUES ") + values.join(u','));
     }
     sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT n, t, f FROM #Temp_Muchos ORDER BY n"));
@@ -237,7 +237,7 @@ void TestConnection::repeatedTextsReadBackPerRow()
         for (int n = from; n < from + 400; ++n)
             values << QStringLiteral("(%1,'%2','%3','%4','%5 00:00:00')")
                           .arg(n)
-                          .arg(bank(n), key(n), account(n), date(n).toString(QStringLiteral("yyyy-MM-dd")));
+                          .arg(bank(n), key(n), account(n), date(n).toString(QStringLiteral("yyyyMMdd")));
         cn.Execute(QStringLiteral("INSERT INTO #Temp_Textos (n, banco, clave, cuenta, f) VALUES ") + values.join(u','));
     }
     sql::Recordset rs = cn.OpenRecordset(
@@ -344,12 +344,14 @@ void TestConnection::storedDatesReadAsWritten()
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "America/Chicago");
     tzset();
+    // Written as another client (the payroll system) leaves it: a statement of ours could not
+    // send a separated date text into a datetime.
+    standin::writeDatabase(m_dir->path(), QStringLiteral("ctEmpresa1"),
+                           {QStringLiteral("CREATE TABLE Fechas (f DATETIME)"), QStringLiteral("INSERT INTO Fechas VALUES ('%1')").arg(stored)});
     sql::Connection cn;
     cn.Open(cs());
     cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
-    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Fechas (f DATETIME)"));
-    cn.Execute(QStringLiteral("INSERT INTO #Temp_Fechas (f) VALUES ('%1')").arg(stored));
-    const sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT f FROM #Temp_Fechas"));
+    const sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT f FROM Fechas"));
     const QString got = rs.Fields(0).text();
     const QDate gotDate = rs.Fields(0).toDate();
     if (zone.isNull())

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void stepReportsTheAbortRequest();
     void abortAnsweredAtTheStartIsHonoured();
     void abortDuringTheSaveStopsIt();
+    void runAbortedBeforeTheSaveIsSavedWhole_data();
     void runAbortedBeforeTheSaveIsSavedWhole();
     void abortDuringAStatement_data();
     void abortDuringAStatement();
@@ -330,9 +331,17 @@ void TestReportRun::abortDuringTheSaveStopsIt()
 }
 
 // A run aborted during its body hands over what it made, marked; asking again while that is
-// saved changes nothing.
+// saved and answering "No" changes nothing, answering "Sí" stops that save as any other.
+void TestReportRun::runAbortedBeforeTheSaveIsSavedWhole_data()
+{
+    QTest::addColumn<int>("secondAnswer");
+    QTest::newRow("No") << int(vbNo);
+    QTest::newRow("Sí") << int(vbYes);
+}
+
 void TestReportRun::runAbortedBeforeTheSaveIsSavedWhole()
 {
+    QFETCH(int, secondAnswer);
     CoreFixture f;
     f.open();
     RunWindow w;
@@ -342,22 +351,38 @@ void TestReportRun::runAbortedBeforeTheSaveIsSavedWhole()
     ReportRun run(w.controls());
     bool saved = false;
     bool closingShown = false;
-    QVERIFY(run.execute([&](ReportRun &r) {
+    bool discarded = false;
+    const bool whole = run.execute([&](ReportRun &r) {
+        r.onFailure([&] { discarded = true; });
         hooks.answerNextBox(vbYes);
         AskAbort(QStringLiteral("Prueba"));
         r.deliver(
             [&] {
                 QTimer::singleShot(50, &w, [&] {
-                    hooks.answerNextBox(vbYes);
+                    hooks.answerNextBox(secondAnswer);
                     AskAbort(QStringLiteral("Prueba"));
                 });
-                saved = longSave(300);
+                saved = longSave(secondAnswer == vbYes ? 5000 : 300);
             },
             [&] { closingShown = true; });
-    }));
-    QVERIFY(saved);
-    QVERIFY(closingShown);
-    QCOMPARE(hooks.windows().size(), 0);
+    });
+    QCOMPARE(hooks.boxes().size(), 2);
+    if (secondAnswer == vbNo) {
+        QVERIFY(whole);
+        QVERIFY(saved);
+        QVERIFY(closingShown);
+        QVERIFY(!discarded);
+        QCOMPARE(hooks.windows().size(), 0);
+    } else {
+        QVERIFY(!whole);
+        QVERIFY(!saved);
+        QVERIFY(!closingShown);
+        QVERIFY(discarded);
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, ReportNotGeneratedTitle());
+        QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(ProcessAbortedText()));
+    }
+    QVERIFY(idle(w));
     gAbort = false;
 }
 

@@ -51,15 +51,14 @@ struct WindowFixture : CoreFixture
     }
 };
 
-// The tax authority's answer for both employees (ANA's RFC refused), as it comes: Windows-1252.
-QString writeAnswer(const QString &folder)
+// The SAT's answer to the two employees in the order of names: Ana's RFC is refused, Beto's valid.
+QString writeAnswer(const WindowFixture &f)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return QString();
-    out.write(files::toCp1252(QStringLiteral("1|ZARA900517AB1|RFC no válido\r\n2|AABE851201XY2|Válido y susceptible de recibir facturas\r\n")));
-    return path;
+    const QString answer = QDir(f.sat.path()).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
+    QFile out(answer);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(files::toCp1252(QStringLiteral("1|ZARA900517AB1|RFC no válido\r\n2|AABE851201XY2|Válido y susceptible de recibir facturas\r\n")));
+    return answer;
 }
 
 QString gridText(frmValidaRFC &w, int row, int col)
@@ -78,6 +77,7 @@ private Q_SLOTS:
     void opensWithSelectionAndCounts();
     void exportImportAndExit();
     void importFindsMissingRowsLocked();
+    void answerDateIsTheFiles();
     void folderRefused();
     void failureShownNotFatal();
     void excelListHandedOver();
@@ -139,8 +139,7 @@ void TestFrmValidaRfc::exportImportAndExit()
     QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
     QVERIFY(!window.fraBitaco->isVisible());
 
-    const QString answer = writeAnswer(f.sat.path());
-    QVERIFY(!answer.isEmpty());
+    const QString answer = writeAnswer(f);
     window.txtFileToLoad->setText(answer);
     QVERIFY(window.cmdImportFile->isEnabled());
     QVERIFY(w.click(QStringLiteral("cmdImportFile")));
@@ -160,6 +159,32 @@ void TestFrmValidaRfc::exportImportAndExit()
     QCOMPARE(defaults.lines, (QStringList{f.sat.path(), QStringLiteral("0"), QStringLiteral("1")}));
 }
 
+// The date of an answer is when the SAT's file was saved, stored and shown as that moment:
+// 5 November 2025 at 09:07:03 (which a login reading dates year-day-month would take for
+// 11 May).
+void TestFrmValidaRfc::answerDateIsTheFiles()
+{
+    WindowFixture f;
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    const QString answer = writeAnswer(f);
+    QFile saved(answer);
+    QVERIFY(saved.open(QIODevice::ReadWrite));
+    QVERIFY(saved.setFileTime(QDateTime(QDate(2025, 11, 5), QTime(9, 7, 3)), QFileDevice::FileModificationTime));
+    saved.close();
+    window.txtFileToLoad->setText(answer);
+    QVERIFY(w.click(QStringLiteral("cmdImportFile")));
+    QCOMPARE(w.text(QStringLiteral("lblEncBitaco")), QStringLiteral("RESUMEN"));
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+    QCOMPARE(gridText(window, 0, 1), QStringLiteral("2025/11/05  09:07"));
+    QCOMPARE(gridText(window, 1, 1), QStringLiteral("2025/11/05  09:07"));
+    QCOMPARE(CoreFixture::rows(QStringLiteral("SELECT IdEmp,StatusFlag,CONVERT(varchar(19),StatusDate,120) FROM qzt.ValidaRFC ORDER BY IdEmp")),
+             (QStringList{QStringLiteral("%1|2|2025-11-05 09:07:03").arg(f.ana), QStringLiteral("%1|1|2025-11-05 09:07:03").arg(f.beto)}));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
 // The import gives each employee without a status row one, inside its transaction; the look
 // for the missing rows reads locked (UPDLOCK, HOLDLOCK), so that two clerks importing at once
 // cannot both find an employee missing and give him two rows.
@@ -170,8 +195,7 @@ void TestFrmValidaRfc::importFindsMissingRowsLocked()
     frmValidaRFC window;
     WindowHarness w(&window);
     QVERIFY(w.open());
-    const QString answer = writeAnswer(f.sat.path());
-    QVERIFY(!answer.isEmpty());
+    const QString answer = writeAnswer(f);
     window.txtFileToLoad->setText(answer);
     SentStatements sent;
     QVERIFY(w.click(QStringLiteral("cmdImportFile")));
