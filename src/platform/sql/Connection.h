@@ -23,8 +23,8 @@ namespace sql {
 // by the statement in brackets where one was running; `number` is SQL Server's
 // error number where there is one (the stand-in gives 208 for a missing table,
 // 3701 for a DROP of one, 2714 for a table that already exists). `message` is the
-// driver's message alone and `statement` the statement alone: the clerk is shown
-// the one, the diagnostic log gets the other.
+// driver's message alone and `statement` the statement alone, as the program sent
+// it: the clerk is shown the one, the diagnostic log gets the other.
 class Error : public std::runtime_error
 {
 public:
@@ -33,10 +33,14 @@ public:
     QString message() const { return m_message; }
     QString statement() const { return m_statement; }
     int number() const { return m_number; }
+    // For a driver that learns only on the way up which statement of a batch failed.
+    void setStatement(const QString &statement);
+    const char *what() const noexcept override { return m_what.constData(); }
 
 private:
     QString m_message;
     QString m_statement;
+    QByteArray m_what;
     int m_number;
 };
 

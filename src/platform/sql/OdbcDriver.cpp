@@ -253,14 +253,14 @@ OdbcDriver::~OdbcDriver()
 
 namespace {
 
-void throwIfFailed(const QSqlQuery &qy)
+void throwIfFailed(const QSqlQuery &qy, const QString &statement)
 {
     if (qy.lastError().isValid())
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
 }
 
 // The rows of the query's current result.
-std::shared_ptr<ResultData> readRows(QSqlQuery &qy)
+std::shared_ptr<ResultData> readRows(QSqlQuery &qy, const QString &statement)
 {
     auto data = std::make_shared<ResultData>();
     const QSqlRecord rec = qy.record();
@@ -280,7 +280,7 @@ std::shared_ptr<ResultData> readRows(QSqlQuery &qy)
                 row[i] = bits[i] ? QVariant(v.toInt() != 0) : v;
         }
     }
-    throwIfFailed(qy);
+    throwIfFailed(qy, statement);
     return data;
 }
 
@@ -297,12 +297,12 @@ qint64 OdbcDriver::execute(const QString &statement, int)
     // BEGIN TRANSACTION / COMMIT / ROLLBACK go to the server as they are: inside
     // sp_executesql a transaction would fail its scope's count check (error 266).
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
     // The last statement's count, as the stand-in gives it.
     qint64 affected = qy.numRowsAffected();
     while (qy.nextResult())
         affected = qy.numRowsAffected();
-    throwIfFailed(qy);
+    throwIfFailed(qy, statement);
     return affected;
 }
 
@@ -311,14 +311,14 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
     QSqlQuery qy(QSqlDatabase::database(m_name, false));
     qy.setForwardOnly(true);
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
     // The rows of the batch's last statement that returns rows, as on the stand-in.
     auto data = std::make_shared<ResultData>();
     do {
         if (qy.isSelect())
-            data = readRows(qy);
+            data = readRows(qy, statement);
     } while (qy.nextResult());
-    throwIfFailed(qy);
+    throwIfFailed(qy, statement);
     return data;
 }
 

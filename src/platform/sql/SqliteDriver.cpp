@@ -1254,7 +1254,14 @@ SqliteDriver::Outcome SqliteDriver::runBatch(const QString &statement, bool want
     Outcome batch;
     try {
         for (const QString &one : splitBatch(statement)) {
-            Outcome o = runOne(one, wantRows);
+            Outcome o;
+            try {
+                o = runOne(one, wantRows);
+            } catch (Error &e) {
+                // The log gets the statement as the program wrote it, not its SQLite rewriting.
+                e.setStatement(one.simplified());
+                throw;
+            }
             batch.affected = o.affected;
             if (o.rows)
                 batch.rows = std::move(o.rows);

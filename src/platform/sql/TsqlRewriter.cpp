@@ -39,7 +39,7 @@ struct Token
 
 [[noreturn]] void fail(const QString &what, const QString &statement)
 {
-    throw Error(QStringLiteral("The stand-in database does not support %1 in: %2").arg(what, statement.simplified()));
+    throw Error(QStringLiteral("The stand-in database does not support %1.").arg(what), -1, statement.simplified());
 }
 
 bool isIdentStart(QChar c)
@@ -938,9 +938,10 @@ bool isNumberType(const QString &declared)
            || n == QLatin1String("SMALLMONEY") || n == QLatin1String("FLOAT") || n == QLatin1String("REAL");
 }
 
+// The server's message alone, as SQL Server gives it; the statement goes with it for the log.
 [[noreturn]] void serverError(int number, const QString &message, const QString &statement)
 {
-    throw Error(QStringLiteral("%1 [%2]").arg(message, statement.simplified().left(300)), number);
+    throw Error(message, number, statement.simplified());
 }
 
 // A text literal compared with a number is converted to the number's type when the
@@ -1384,7 +1385,7 @@ private:
     {
         const QString d = m_ctx.defaultDatabase;
         if (d.isEmpty())
-            throw Error(QStringLiteral("No default database is set for: %1").arg(m_stmt.simplified()));
+            throw Error(QStringLiteral("No default database is set."), -1, m_stmt.simplified());
         // Once per statement: every table of it would otherwise hash the same name again.
         if (!m_defaultNoted && !eqi(d, "master"))
             m_out.databases.insert(d);
@@ -4382,8 +4383,8 @@ Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
         throw;
     } catch (const std::exception &e) {
         // A fault of the rewriter on this statement is still a statement the stand-in refuses.
-        throw Error(QStringLiteral("The stand-in database could not rewrite (%1): %2")
-                        .arg(QString::fromUtf8(e.what()), statement.simplified().left(200)));
+        throw Error(QStringLiteral("The stand-in database could not rewrite the statement (%1).").arg(QString::fromUtf8(e.what())),
+                    -1, statement.simplified());
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ReportRun.h"
 
 #include "AnimationControl.h"
+#include "Form.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
+#include "OpeningWork.h"
 #include "RunOutcome.h"
 #include "WindowPlacement.h"
 #include "ShellDialogs.h"
@@ -76,6 +78,11 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     // The run button is hidden while busy; a second press can only come from code.
     if (running)
         return false;
+    // A window that could not read all it shows makes no report from what it lacks.
+    if (const auto *form = qobject_cast<const Form *>(window()); form && form->openingFailed()) {
+        ShowRunMessage(window(), QStringLiteral("\r\n ") + OpeningIncompleteText(), ReportNotGeneratedTitle());
+        return false;
+    }
     running = true;
     // A hand-over's note (no program for the file) waits until the run has shown how it
     // ended, whichever comes first.

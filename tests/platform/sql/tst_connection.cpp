@@ -37,6 +37,8 @@ private Q_SLOTS:
     void longStatementKeepsBeating();
     void missingObjectsGiveServerNumbers_data();
     void missingObjectsGiveServerNumbers();
+    void refusalKeepsTheStatementApart_data();
+    void refusalKeepsTheStatementApart();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -523,6 +525,43 @@ void TestConnection::missingObjectsGiveServerNumbers()
     } catch (const sql::Error &e) {
         QCOMPARE(e.number(), number);
         QVERIFY2(e.description().contains(text), qPrintable(e.description()));
+    }
+}
+
+// The server's text alone in message(), for the clerk; the statement that failed alone in
+// statement(), for the log, as the program wrote it (of a batch, the one that failed), not
+// as the stand-in rewrote it for SQLite.
+void TestConnection::refusalKeepsTheStatementApart_data()
+{
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("refused as the statement is read") << "SELECT 2147483647 + 1" << 8115
+                                                     << "Arithmetic overflow error converting expression to data type int."
+                                                     << "SELECT 2147483647 + 1";
+    QTest::newRow("refused by SQLite, second of a batch") << "SELECT 1 AS a;\n  SELECT *   FROM dbo.nom99999" << 208
+                                                          << "Invalid object name 'nom99999'."
+                                                          << "SELECT * FROM dbo.nom99999";
+}
+
+void TestConnection::refusalKeepsTheStatementApart()
+{
+    QFETCH(QString, batch);
+    QFETCH(int, number);
+    QFETCH(QString, message);
+    QFETCH(QString, statement);
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    try {
+        cn.OpenRecordset(batch);
+        QFAIL("the statement ran");
+    } catch (const sql::Error &e) {
+        QCOMPARE(e.number(), number);
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.statement(), statement);
+        QCOMPARE(e.description(), message + QStringLiteral(" [") + statement + QLatin1Char(']'));
     }
 }
 
