@@ -22,12 +22,16 @@ public:
 
     const QStringList &all() const { return m_sent; }
 
-    // The statements of each transaction, between BEGIN TRANSACTION and its COMMIT or ROLLBACK.
-    QList<QStringList> transactions() const
+    QList<QStringList> transactions() const { return transactionsIn(m_sent); }
+    QString unlockedReads(const QString &table) const { return unlockedReadsIn(m_sent, table); }
+
+    // The statements of each transaction, between BEGIN TRANSACTION and its COMMIT or ROLLBACK,
+    // of statements in the order sent (here, or as a server received them).
+    static QList<QStringList> transactionsIn(const QStringList &sent)
     {
         QList<QStringList> list;
         bool open = false;
-        for (const QString &s : m_sent) {
+        for (const QString &s : sent) {
             const QString word = s.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
             if (s.trimmed().compare(QLatin1String("BEGIN TRANSACTION"), Qt::CaseInsensitive) == 0) {
                 list.append(QStringList());
@@ -44,14 +48,14 @@ public:
     // What reads `table` inside a transaction without WITH (UPDLOCK, HOLDLOCK) after the table
     // (or after its alias), in a SELECT or in the SELECT of an INSERT: each such statement, or a
     // sentence when no transaction read the table at all. Empty when every read is locked.
-    QString unlockedReads(const QString &table) const
+    static QString unlockedReadsIn(const QStringList &sent, const QString &table)
     {
         const QRegularExpression read(QStringLiteral(R"((?:FROM|JOIN)\s+%1(?:\s+as\s+\w+)?(\s+WITH \(UPDLOCK, HOLDLOCK\))?)")
                                           .arg(QRegularExpression::escape(table)),
                                       QRegularExpression::CaseInsensitiveOption);
         int reads = 0;
         QStringList unlocked;
-        for (const QStringList &transaction : transactions())
+        for (const QStringList &transaction : transactionsIn(sent))
             for (const QString &s : transaction) {
                 const QString word = s.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
                 if (word != QLatin1String("SELECT") && word != QLatin1String("INSERT"))
