@@ -1,7 +1,8 @@
 # The shared test main (tests/TestMain.cpp), linked into every test executable.
 add_library(vireldo_test_main_objects OBJECT ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
 target_include_directories(vireldo_test_main_objects PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(vireldo_test_main_objects PRIVATE Qt6::Test)
+# It reads the switch of the stand-in's row order (VIRELDO_TEST_REVERSED_ORDER, see scripts/test).
+target_link_libraries(vireldo_test_main_objects PRIVATE Qt6::Test vireldo_sql)
 
 # vireldo_add_tests(NAME tst_core [PREFIX tst_core_] SOURCES tst_a.cpp tst_b.cpp Fixture.h LIBS ...)
 # One executable for the test files of a folder or a window, and one ctest test per
@@ -14,7 +15,7 @@ function(vireldo_add_tests)
     set(T_PREFIX tst_)
   endif()
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:vireldo_test_main_objects>)
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test vireldo_sql ${T_LIBS})
   # Every test file sees TestMain.h (the VIRELDO_TEST_ macros) without including it.
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${T_NAME} PRIVATE -include TestMain.h)

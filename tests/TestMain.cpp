@@ -5,6 +5,8 @@
 //   tst_core [QTest options]                runs every class, each in its own process
 #include "TestMain.h"
 
+#include "SqliteDriver.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,6 +79,10 @@ bool VireldoTest::registerClass(const char *className, const char *file, Runner 
 
 int main(int argc, char **argv)
 {
+    // scripts/test runs the suite a second time with the stand-in giving unordered rows in
+    // another order than SQLite's own: a result whose order matters then needs its ORDER BY.
+    if (qEnvironmentVariableIntValue("VIRELDO_TEST_REVERSED_ORDER") != 0)
+        sql::SqliteDriver::setReversedOrder(true);
     const auto &entries = registry();
     if (entries.empty()) {
         std::fprintf(stderr, "No test class is registered in this program\n");

@@ -58,9 +58,11 @@ void LoadCENFieldNames(QStringList &names, bool textFields)
                    + QString::number(i);
     if (!TableExists(QStringLiteral("qzt"), QStringLiteral("ClasifCEN")))
         return;
+    // Of several names of one field (rows left twice by another program) the last read wins: in an
+    // order of their own, not in whatever order the server reads them.
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT NumCampExtN,DscCampExtN FROM qzt.ClasifCEN WHERE ValCampExtN=0 And NumCampExtN")
-        + (textFields ? QStringLiteral(">10") : QStringLiteral("<11")));
+        + (textFields ? QStringLiteral(">10") : QStringLiteral("<11")) + QStringLiteral(" ORDER BY NumCampExtN,DscCampExtN"));
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint64 field = rs.Fields(0).toInt();
         const QString name = rs.Fields(1).text().trimmed();

@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "ShellPictures.h"
 #include "SqlText.h"
+#include "Transaction.h"
 #include "WindowPlacement.h"
 
 #include <QComboBox>
@@ -227,6 +228,10 @@ void frmClsfCEN::ClasifCENCommand(int command, qint64 value, QString &descriptio
     }
     const QString key = QStringLiteral(" WHERE NumCampExtN=") + QString::number(field)
                         + QStringLiteral(" And ValCampExtN=") + QString::number(value);
+    const QString insert = QStringLiteral("INSERT INTO qzt.ClasifCEN (NumCampExtN,ValCampExtN,DscCampExtN) VALUES(")
+                           + QString::number(field) + QLatin1Char(',') + QString::number(value) + QLatin1Char(',')
+                           + sql::quoteText(description) + QLatin1Char(')');
+    const QString update = QStringLiteral("UPDATE qzt.ClasifCEN SET DscCampExtN=") + sql::quoteText(description) + key;
     try {
         switch (command) {
         case List: {
@@ -246,22 +251,24 @@ void frmClsfCEN::ClasifCENCommand(int command, qint64 value, QString &descriptio
             break;
         }
         case Insert:
-            gCnn.Execute(QStringLiteral("INSERT INTO qzt.ClasifCEN (NumCampExtN,ValCampExtN,DscCampExtN) VALUES(")
-                         + QString::number(field) + QLatin1Char(',') + QString::number(value) + QLatin1Char(',')
-                         + sql::quoteText(description) + QLatin1Char(')'));
+            gCnn.Execute(insert);
             break;
         case Update:
-            gCnn.Execute(QStringLiteral("UPDATE qzt.ClasifCEN SET DscCampExtN=") + sql::quoteText(description) + key);
+            gCnn.Execute(update);
             break;
         case Delete:
             gCnn.Execute(QStringLiteral("DELETE FROM qzt.ClasifCEN") + key);
             break;
         case Upsert: {
-            sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM qzt.ClasifCEN") + key);
+            // Counted and written in one transaction, the count read locked: two clerks saving the
+            // same value at once would otherwise both find it missing and store it twice.
+            Transaction transaction;
+            sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM qzt.ClasifCEN") + kLockedRead + key);
             const qint64 count = rs.Eof() ? 0 : rs.Fields(0).toInt();
             rs.Close();
             // Rows left twice by another program are all updated rather than joined by a third.
-            ClasifCENCommand(count >= 1 ? Update : Insert, value, description, textField);
+            gCnn.Execute(count >= 1 ? update : insert);
+            transaction.commit();
             break;
         }
         default: break;

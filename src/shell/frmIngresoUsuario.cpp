@@ -136,7 +136,7 @@ void frmIngresoUsuario::cmdAceptar_Click()
             } else {
                 sql::Recordset rights = gCnn.OpenRecordset(
                     QStringLiteral("SELECT Adicional FROM dbo.CAC20000 WHERE Nivel=") + QString::number(level)
-                    + QStringLiteral(" And RTRIM(UPPER(Proceso))='EMPRESA'"));
+                    + QStringLiteral(" And RTRIM(UPPER(Proceso))='EMPRESA' ORDER BY Adicional"));
                 QStringList ids;
                 for (; !rights.Eof(); rights.MoveNext())
                     ids << rights.Fields(0).text().trimmed();

@@ -5,6 +5,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Schema.h"
+#include "SentStatements.h"
 #include "Settings.h"
 #include "TextFile.h"
 #include "Twips.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
 
     void classificationFirstUse();
     void classificationValues();
+    void classificationSavedLocked();
     void classificationRename();
     void classificationClearName();
     void classificationTextField();
@@ -106,6 +108,8 @@ private Q_SLOTS:
 private:
     void buildCompanies();
     void openCompany(const QString &db);
+    // A company of its own, open, and the classification dialog to come in that mode.
+    void openClassification(const QString &mode);
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<QTemporaryDir> m_app;
     std::unique_ptr<demo::Fixture> m_fixture;
@@ -146,6 +150,14 @@ void TestShellDatabase::buildCompanies()
     m_fixture->addCompany(QStringLiteral("ctGamma"), {.nombre = QStringLiteral("Gamma Industrial"), .idEmpresa = 4});
     m_fixture->addDocumentStore(QStringLiteral("AB12-CD34"));
     m_fixture->finish();
+}
+
+void TestShellDatabase::openClassification(const QString &mode)
+{
+    m_fixture->addCompany(QStringLiteral("ctEmpresa1"));
+    m_fixture->finish();
+    openCompany(QStringLiteral("ctEmpresa1"));
+    gRepMode = mode;
 }
 
 void TestShellDatabase::openCompany(const QString &db)
@@ -530,10 +542,7 @@ void TestShellDatabase::classificationFirstUse()
 
 void TestShellDatabase::classificationValues()
 {
-    m_fixture->addCompany(QStringLiteral("ctEmpresa1"));
-    m_fixture->finish();
-    openCompany(QStringLiteral("ctEmpresa1"));
-    gRepMode = QStringLiteral("0");
+    openClassification(QStringLiteral("0"));
     UiHookScope hooks;
     frmClsfCEN dialog;
     WindowHarness w(&dialog);
@@ -595,12 +604,37 @@ void TestShellDatabase::classificationValues()
     QVERIFY(hooks.boxes().isEmpty());
 }
 
+// A value is counted and then inserted or updated in one transaction, the count read locked
+// (UPDLOCK, HOLDLOCK): two clerks saving the same new value at once would otherwise both find it
+// missing and store it twice.
+void TestShellDatabase::classificationSavedLocked()
+{
+    openClassification(QStringLiteral("0"));
+    UiHookScope hooks;
+    frmClsfCEN dialog;
+    WindowHarness w(&dialog);
+    QVERIFY(w.open());
+    SentStatements sent;
+    for (const char *description : {"ruta sur", "ruta norte"}) {
+        QVERIFY(w.type(QStringLiteral("txtValCEN"), QStringLiteral("12")));
+        QVERIFY(w.type(QStringLiteral("txtDscValCEN"), QString::fromLatin1(description)));
+        QVERIFY(w.click(QStringLiteral("cmdUpdateDscVal")));
+    }
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM qzt.ClasifCEN WITH (UPDLOCK, HOLDLOCK) WHERE NumCampExtN=1 And ValCampExtN=12");
+    const QList<QStringList> transactions = sent.transactions();
+    QCOMPARE(transactions.size(), 2);
+    QCOMPARE(transactions[0],
+             (QStringList{count, QStringLiteral("INSERT INTO qzt.ClasifCEN (NumCampExtN,ValCampExtN,DscCampExtN) VALUES(1,12,'RUTA SUR')")}));
+    QCOMPARE(transactions[1],
+             (QStringList{count, QStringLiteral("UPDATE qzt.ClasifCEN SET DscCampExtN='RUTA NORTE' WHERE NumCampExtN=1 And ValCampExtN=12")}));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM qzt.ClasifCEN WHERE NumCampExtN=1 And ValCampExtN=12")), qint64(1));
+    QVERIFY(hooks.boxes().isEmpty());
+    QVERIFY(w.click(QStringLiteral("cmdExitClsfCEN")));
+}
+
 void TestShellDatabase::classificationRename()
 {
-    m_fixture->addCompany(QStringLiteral("ctEmpresa1"));
-    m_fixture->finish();
-    openCompany(QStringLiteral("ctEmpresa1"));
-    gRepMode = QStringLiteral("2");
+    openClassification(QStringLiteral("2"));
     {
         frmClsfCEN dialog;
         WindowHarness w(&dialog);
@@ -634,10 +668,7 @@ void TestShellDatabase::classificationRename()
 
 void TestShellDatabase::classificationClearName()
 {
-    m_fixture->addCompany(QStringLiteral("ctEmpresa1"));
-    m_fixture->finish();
-    openCompany(QStringLiteral("ctEmpresa1"));
-    gRepMode = QStringLiteral("0");
+    openClassification(QStringLiteral("0"));
     frmClsfCEN::EnsureClasifCENTable();
     gCnn.Execute(QStringLiteral("INSERT INTO qzt.ClasifCEN (NumCampExtN,ValCampExtN,DscCampExtN) VALUES(1,0,'RUTAS')"));
     frmClsfCEN dialog;
@@ -661,10 +692,7 @@ void TestShellDatabase::classificationClearName()
 
 void TestShellDatabase::classificationTextField()
 {
-    m_fixture->addCompany(QStringLiteral("ctEmpresa1"));
-    m_fixture->finish();
-    openCompany(QStringLiteral("ctEmpresa1"));
-    gRepMode = QStringLiteral("0");
+    openClassification(QStringLiteral("0"));
     frmClsfCEN dialog;
     WindowHarness w(&dialog);
     QVERIFY(w.open());

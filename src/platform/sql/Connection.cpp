@@ -495,14 +495,30 @@ static Driver &requireDriver(const std::unique_ptr<Driver> &driver)
     return *driver;
 }
 
+namespace {
+Connection::SentLog &sentLog()
+{
+    static Connection::SentLog log;
+    return log;
+}
+} // namespace
+
+void Connection::setSentLog(SentLog log) { sentLog() = std::move(log); }
+
 qint64 Connection::Execute(const QString &statement)
 {
-    return requireDriver(m_driver).execute(statement, CommandTimeout);
+    Driver &driver = requireDriver(m_driver);
+    if (sentLog())
+        sentLog()(statement);
+    return driver.execute(statement, CommandTimeout);
 }
 
 Recordset Connection::OpenRecordset(const QString &statement)
 {
-    return Recordset(requireDriver(m_driver).query(statement, CommandTimeout));
+    Driver &driver = requireDriver(m_driver);
+    if (sentLog())
+        sentLog()(statement);
+    return Recordset(driver.query(statement, CommandTimeout));
 }
 
 QString Connection::DefaultDatabase() const

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -162,6 +163,12 @@ public:
     static QString BaseFolder();
     // "sqlite:FOLDER": the stand-in, which needs no user and no password.
     static bool IsStandInSource(const QString &dataSource);
+
+    // Receives the text of every statement any connection sends to its driver, as the program
+    // wrote it (tests check with it what reaches the server); an empty function stops it.
+    // Called on the thread that sends; set it while no statement runs.
+    using SentLog = std::function<void(const QString &statement)>;
+    static void setSentLog(SentLog log);
 
 private:
     std::unique_ptr<Driver> m_driver;

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -331,6 +332,30 @@ private:
 
 void SqliteDriver::setStatementLog(StatementLog log) { statementLog() = std::move(log); }
 
+namespace {
+std::atomic<bool> &reversedOrderSwitch()
+{
+    static std::atomic<bool> on{false};
+    return on;
+}
+
+// The rows of a result, last first.
+void reverseRows(ResultData &data)
+{
+    const size_t columns = size_t(data.names.size());
+    const auto cell = [&data, columns](int row, size_t column) -> QVariant & {
+        return data.blocks[size_t(row / data.rowsPerBlock)][size_t(row % data.rowsPerBlock) * columns + column];
+    };
+    for (int a = 0, b = data.rows - 1; a < b; ++a, --b)
+        for (size_t c = 0; c < columns; ++c)
+            std::swap(cell(a, c), cell(b, c));
+}
+} // namespace
+
+void SqliteDriver::setReversedOrder(bool on) { reversedOrderSwitch() = on; }
+
+bool SqliteDriver::reversedOrder() { return reversedOrderSwitch(); }
+
 // The run's beat from inside a SQLite call: nothing may leave through SQLite's frames, and a
 // statement sent from inside the beat is refused (prepare). A beat that stops the work is noted,
 // for the caller to end the statement.
@@ -455,6 +480,9 @@ SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase
     // reads every page of it: at the end of a run, or right after an abort, that took seconds
     // with the default 4 KB pages and a fifth of it with 64 KB ones. Set while temp is empty.
     exec(QStringLiteral("PRAGMA temp.page_size=65536"));
+    // One setting of the connection: it covers the temp schema and every file attached later.
+    if (reversedOrder())
+        exec(QStringLiteral("PRAGMA reverse_unordered_selects=ON"));
     exec(QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(QString::fromLatin1(kMasterSchema)));
     exec(QStringLiteral("CREATE TABLE %1.\"sys.databases\" (name TEXT COLLATE NOCASE, database_id INT)").arg(QString::fromLatin1(kMasterSchema)));
     rescan();
@@ -1021,11 +1049,38 @@ void SqliteDriver::transaction(Rewritten::Kind kind)
     }
 }
 
+// Rule: inside a transaction, a read WITH (UPDLOCK) (XLOCK, TABLOCKX) takes the write lock of the
+// table's file before the statement reads anything, as BEGIN IMMEDIATE would at that point: a
+// second connection's same read waits (up to the busy handler's ten seconds) until the first
+// commits or rolls back, as the server's update locks make it wait; plain reads go on, as shared
+// locks go on beside an update lock. A file this transaction has read already cannot wait for the
+// lock without a deadlock (SQLite refuses at once with "database is locked"), so the hinted read
+// comes first. Outside a transaction the hint holds nothing past its own statement, as on the
+// server. NOLOCK and the other hints change nothing here: a reader never sees another
+// connection's uncommitted rows.
+void SqliteDriver::lockForUpdate(const QString &schema, const QString &table, const QString &statement)
+{
+    if (!m_inTransaction || sqlite3_get_autocommit(m_db))
+        return;
+    ensureAttached({schema});
+    // A write that changes nothing still takes the file's RESERVED lock, until COMMIT or ROLLBACK.
+    sqlite3_stmt *st = prepare(QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(q(schema), q(table)));
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    // A failure is the hinted statement's (the lock another clerk holds past the wait).
+    if (rc != SQLITE_DONE)
+        raise(statement);
+}
+
 SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRows)
 {
     RewriteContext ctx;
     ctx.defaultDatabase = m_default;
     ctx.resolveDatabase = [this](const QString &n) { return resolveDatabase(n); };
+    ctx.lockForUpdate = [this, &statement](const QString &schema, const QString &table) {
+        lockForUpdate(schema, table, statement);
+    };
+    ctx.disturbOwnOrder = reversedOrder();
     // Declared column types, read once per table and statement, for the rules that
     // depend on them (a text column compared with a number, SUM of a text).
     QHash<QString, ColumnTypes> typeCache;
@@ -1138,6 +1193,10 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     if (r.returnsRows || (wantRows && sqlite3_column_count(st) > 0)) {
         o.rows = readRows(st, r.textColumns);
         sqlite3_finalize(st);
+        // The pragma reverses the reading of tables; rows that SQLite orders itself (by their
+        // group or their values) come out the same whatever the reading, so they are reversed here.
+        if (r.ownOrder && reversedOrder())
+            reverseRows(*o.rows);
         return o;
     }
     int rc;

@@ -38,6 +38,12 @@ public:
     using StatementLog = std::function<void(const QString &sqlText, qint64 nanoseconds)>;
     static void setStatementLog(StatementLog log);
 
+    // For the tests only (the program never sets it): connections opened afterwards give the
+    // rows of a SELECT without ORDER BY in another order than SQLite's own (see STANDIN.md),
+    // so that a statement whose result order matters and is not promised shows.
+    static void setReversedOrder(bool on);
+    static bool reversedOrder();
+
     // Time spent in the rewriter since the connection opened (for the benchmark).
     qint64 rewriteNanoseconds() const { return m_rewriteNs; }
     QString folder() const { return m_folder; }
@@ -67,6 +73,7 @@ private:
     void alterColumn(const Rewritten &r);
     void startTimer(int timeoutSeconds);
     void transaction(Rewritten::Kind kind);
+    void lockForUpdate(const QString &schema, const QString &table, const QString &statement);
 
     sqlite3 *m_db = nullptr;
     QString m_folder;

@@ -450,6 +450,7 @@ struct Node
     bool storedDate = false; // Str: a neutral date text, already written as a stored date
     QString sqlType;         // Raw: SQL Server type the expression has, when known
     bool isColumn = false;   // Raw: a plain column reference
+    bool isTable = false;    // Raw: a table of a FROM list (its alias and hints may follow)
     QString typeOfColumn;    // Raw: has the type of this column (SUM(c), ISNULL(c, 0))
     // Raw: the column it names (SUM(c): c), looked up in scope colScope (-1: none) only when a
     // rule asks for its declared type (Rewriter::columnType): most columns are never asked about.
@@ -1171,6 +1172,8 @@ private:
     void resultTexts(const Seq &s);
     int m_textMembers = 0;   // the members of the statement's own SELECT read by resultTexts
     void widestUnionTypes();
+    void tableHints(const Seq &hints, bool withWord) const;
+    void lockHintedTables(const Seq &s);
 
     [[noreturn]] void unsupported(const QString &what) const { fail(what, m_stmt); }
 
@@ -1623,6 +1626,24 @@ private:
 
 // ---------------------------------------------------------------------- expr
 
+// Whether a rewritten SELECT gives its rows in an order of SQLite's own making that no ORDER BY
+// asks for: grouped (GROUP BY), DISTINCT or a UNION (EXCEPT, INTERSECT) come sorted or in the
+// order first met, whatever order the tables are read in. Its own words are at the top level of
+// the sequence by now (its subqueries are groups); a TOP (LIMIT) is left alone.
+bool inOwnOrder(const Seq &s)
+{
+    bool own = false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const Node &n = s[k];
+        if (n.isWord("ORDER") || (n.kind == Node::Raw && n.text.startsWith(QLatin1String("LIMIT "))))
+            return false;
+        own = own || n.isWord("GROUP") || n.isWord("EXCEPT") || n.isWord("INTERSECT")
+              || (n.isWord("UNION") && !(k + 1 < s.size() && s[k + 1].isWord("ALL")))
+              || (n.isWord("DISTINCT") && k > 0 && s[k - 1].isWord("SELECT"));
+    }
+    return own;
+}
+
 void Rewriter::expr(Seq &s, bool selectBody)
 {
     bool inFrom = false;   // names are tables: after FROM, JOIN, or a comma of a FROM list
@@ -1671,6 +1692,12 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 // them would copy the rest of the statement once per level.
                 Seq rest(std::make_move_iterator(s.begin() + k), std::make_move_iterator(s.end()));
                 selectStatement(rest, false);
+                // Rule (tests only): the rows of a subquery in parentheses that SQLite orders
+                // itself come by its first column descending; the reversed reading of tables
+                // (PRAGMA reverse_unordered_selects) leaves them as they are. LIMIT -1 (no limit)
+                // keeps SQLite from dropping an ORDER BY of a subquery in a FROM.
+                if (m_ctx.disturbOwnOrder && done == 0 && inOwnOrder(rest))
+                    rest.push_back(Node::raw(QStringLiteral("ORDER BY 1 DESC LIMIT -1")));
                 out.push_back(Node::raw(renderSeq(rest)));
                 drop = true;
                 skip = s.size() - k - 1;
@@ -1714,8 +1741,10 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 also = 1;
                 continue;
             }
-            // Rule: table hints WITH (NOLOCK) and the like mean nothing to SQLite; dropped.
+            // Rule: table hints WITH (...) are checked as the server reads them (tableHints)
+            // and dropped: SQLite has no such clause (the driver emulates the locks).
             if (w == QLatin1String("WITH") && inFrom && k + 1 < s.size() && s[k + 1].isParen()) {
+                tableHints(s[k + 1].kids, true);
                 drop = true;
                 skip = 1;
                 continue;
@@ -1743,18 +1772,23 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 continue;
             }
             const bool tablePos = inFrom && (done == 0 || back(1).isWord("FROM") || back(1).isWord("JOIN") || back(1).isOp(","));
+            const bool aliasPos = inFrom && !tablePos && n.parts.size() == 1
+                                  && (back(1).isTable || (back(1).isWord("AS") && done >= 2 && back(2).isTable));
             QString text = nameInExpression(s, k, tablePos);
             QStringList parts = std::move(n.parts);
             n = Node::raw(std::move(text));
             n.isColumn = !tablePos;
+            n.isTable = tablePos;
             if (!tablePos && !m_scopes.empty()) {
                 n.colParts = std::move(parts);
                 n.colScope = int(m_scopes.size()) - 1;
             }
-            // Rule: a table hint written (NOLOCK) right after the table is dropped.
-            if (tablePos && k + 1 < s.size() && s[k + 1].isParen() && s[k + 1].kids.size() == 1
-                && s[k + 1].kids[0].kind == Node::Name && eqi(s[k + 1].kids[0].lastPart(), "NOLOCK"))
+            // Rule: a hint in parentheses without WITH right after a table or its alias (the old
+            // form, t (NOLOCK)) is checked as the server reads that form, and dropped.
+            if ((tablePos || aliasPos) && k + 1 < s.size() && s[k + 1].isParen()) {
+                tableHints(s[k + 1].kids, false);
                 skip = 1;
+            }
             continue;
         }
         case Node::Group:
@@ -1838,6 +1872,128 @@ void Rewriter::expr(Seq &s, bool selectBody)
     foldPlus(s);
     textCollation(s);
     orderByCollation(s, 0);
+}
+
+// Rule: table hints, as SQL Server 2008 R2 reads them at compatibility level 100:
+//   WITH (h [[,] h]...)  each h one of the server's hints: NOEXPAND, INDEX (...), INDEX = ...,
+//                        FASTFIRSTROW, FORCESEEK [(...)], FORCESCAN, HOLDLOCK, NOLOCK, NOWAIT,
+//                        PAGLOCK, READCOMMITTED, READCOMMITTEDLOCK, READPAST, READUNCOMMITTED,
+//                        REPEATABLEREAD, ROWLOCK, SERIALIZABLE, TABLOCK, TABLOCKX, UPDLOCK,
+//                        XLOCK; another word is error 321 (SNAPSHOT came with 2014);
+//   t (h), t a (h)       the old form without WITH: one hint alone, and only one of NOLOCK,
+//                        READUNCOMMITTED, UPDLOCK, REPEATABLEREAD, SERIALIZABLE, READCOMMITTED,
+//                        FASTFIRSTROW, TABLOCK, TABLOCKX, PAGLOCK, ROWLOCK, NOWAIT, READPAST,
+//                        XLOCK, NOEXPAND; another (HOLDLOCK, INDEX, a second hint) is error 1018.
+// The hints are dropped from the SQLite text; what the locking ones do is emulated by the
+// driver (lockHintedTables).
+namespace {
+const WordTable &serverTableHints()
+{
+    static const WordTable w = {"NOEXPAND", "INDEX", "FASTFIRSTROW", "FORCESEEK", "FORCESCAN", "HOLDLOCK", "NOLOCK", "NOWAIT",
+                                "PAGLOCK", "READCOMMITTED", "READCOMMITTEDLOCK", "READPAST", "READUNCOMMITTED",
+                                "REPEATABLEREAD", "ROWLOCK", "SERIALIZABLE", "TABLOCK", "TABLOCKX", "UPDLOCK", "XLOCK"};
+    return w;
+}
+const WordTable &hintsWithoutWith()
+{
+    static const WordTable w = {"NOLOCK", "READUNCOMMITTED", "UPDLOCK", "REPEATABLEREAD", "SERIALIZABLE", "READCOMMITTED",
+                                "FASTFIRSTROW", "TABLOCK", "TABLOCKX", "PAGLOCK", "ROWLOCK", "NOWAIT", "READPAST", "XLOCK",
+                                "NOEXPAND"};
+    return w;
+}
+// The hints that take update or exclusive locks on what the statement reads.
+const WordTable &updateLockHints()
+{
+    static const WordTable w = {"UPDLOCK", "XLOCK", "TABLOCKX"};
+    return w;
+}
+// The word a hint starts with (INDEX is a keyword, the others names); empty for anything else.
+QString hintWord(const Node &n)
+{
+    if (n.isWord("INDEX"))
+        return n.text;
+    return n.isSimpleName() ? n.parts[0] : QString();
+}
+} // namespace
+
+void Rewriter::tableHints(const Seq &hints, bool withWord) const
+{
+    const auto tableHintsMessage = [](const QString &word) {
+        return QStringLiteral("Incorrect syntax near '%1'. If this is intended as a part of a table hint, A WITH keyword and "
+                              "parenthesis are now required. See SQL Server Books Online for proper syntax.")
+            .arg(word);
+    };
+    int count = 0;
+    for (size_t k = 0; k < hints.size(); ++k) {
+        if (hints[k].isOp(","))
+            continue;
+        const QString word = hintWord(hints[k]);
+        if (word.isEmpty())
+            serverError(102, QStringLiteral("Incorrect syntax near '%1'.").arg(renderNode(hints[k])), m_stmt);
+        if (serverTableHints().find(word) < 0)
+            serverError(321, QStringLiteral("%1 is not a recognized table hints option. If it is intended as a parameter to a "
+                                            "table-valued function or to the CHANGETABLE function, ensure that your database "
+                                            "compatibility mode is set to 90.")
+                                 .arg(word),
+                        m_stmt);
+        if (!withWord && (++count > 1 || hintsWithoutWith().find(word) < 0))
+            serverError(1018, tableHintsMessage(word), m_stmt);
+        // INDEX (i), INDEX = i, INDEX = (i), FORCESEEK (i (c)): the arguments go with the hint.
+        if (eqi(word, "INDEX") || eqi(word, "FORCESEEK")) {
+            size_t j = k + 1;
+            const bool equals = eqi(word, "INDEX") && j < hints.size() && hints[j].isOp("=");
+            if (equals)
+                ++j;
+            if (j < hints.size() && (hints[j].isParen() || (equals && (hints[j].kind == Node::Name || hints[j].kind == Node::Num))))
+                k = j;
+        }
+    }
+    if (count == 0 && !withWord)
+        serverError(102, QStringLiteral("Incorrect syntax near ')'."), m_stmt);
+}
+
+// Emulation of the locks: a table read WITH (UPDLOCK) (XLOCK, TABLOCKX) is handed to the
+// context before any other part of the statement reads a database, so that the driver can take
+// the file's write lock first (see SqliteDriver). The tables are found as expr finds them: a
+// name after FROM, JOIN or a comma of a FROM list, its hints after it or after its alias.
+void Rewriter::lockHintedTables(const Seq &s)
+{
+    bool inFrom = false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const Node &n = s[k];
+        if (n.kind == Node::Group) {
+            lockHintedTables(n.kids);
+            continue;
+        }
+        if (n.isWord("FROM") || n.isWord("JOIN")) {
+            inFrom = true;
+            continue;
+        }
+        if (n.isWord("WHERE") || n.isWord("ON") || n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING")
+            || n.isWord("SET") || n.isWord("UNION") || n.isWord("EXCEPT") || n.isWord("INTERSECT")) {
+            inFrom = false;
+            continue;
+        }
+        if (!inFrom || n.kind != Node::Name || k == 0 || !(s[k - 1].isWord("FROM") || s[k - 1].isWord("JOIN") || s[k - 1].isOp(",")))
+            continue;
+        size_t h = k + 1;
+        if (h < s.size() && s[h].isWord("AS"))
+            ++h;
+        if (h < s.size() && s[h].isSimpleName())
+            ++h;
+        if (h < s.size() && s[h].isWord("WITH"))
+            ++h;
+        if (h >= s.size() || !s[h].isParen())
+            continue;
+        bool update = false;
+        for (const Node &hint : s[h].kids)
+            update = update || (hint.isSimpleName() && updateLockHints().find(hint.parts[0]) >= 0);
+        if (!update)
+            continue;
+        const TableRef r = tableName(n);
+        if (r.schema != QLatin1String("temp") && m_ctx.lockForUpdate)
+            m_ctx.lockForUpdate(owned(r.schema), owned(r.table));
+    }
 }
 
 // Rules of arithmetic and comparison that SQLite answers more leniently than the server:
@@ -4159,11 +4315,14 @@ void Rewriter::run(Seq s)
 {
     if (s.empty())
         unsupported(QStringLiteral("an empty statement"));
+    if (m_ctx.lockForUpdate)
+        lockHintedTables(s);
     const Node &first = s[0];
     if (first.isWord("SELECT")) {
         selectStatement(s, true, true);
         m_out.sql = renderSeq(s);
         m_out.returnsRows = m_out.kind != Rewritten::Kind::SelectInto;
+        m_out.ownOrder = m_out.returnsRows && inOwnOrder(s);
         return;
     }
     if (first.isWord("INSERT")) {

@@ -29,6 +29,12 @@ struct RewriteContext
     std::function<QHash<QString, QString>(const QString &schema, const QString &table)> columnTypes;
     // A table's column names in their order; empty when the table is unknown.
     std::function<QStringList(const QString &schema, const QString &table)> columnNames;
+    // Called for each table (not a # table) that the statement reads WITH (UPDLOCK), XLOCK or
+    // TABLOCKX, before anything else of the statement asks about the database.
+    std::function<void(const QString &schema, const QString &table)> lockForUpdate;
+    // For the tests (SqliteDriver::setReversedOrder): a subquery whose rows SQLite orders itself
+    // (see Rewritten::ownOrder) is read in another order, by its first column descending.
+    bool disturbOwnOrder = false;
 };
 
 struct Rewritten
@@ -66,6 +72,10 @@ struct Rewritten
                                 // (CONVERT to varchar, a text function), never read as a date
     QSet<QString> databases;    // attached names the statement needs
     bool needsDatabaseList = false;
+    // A SELECT returning rows, without ORDER BY, whose order SQLite makes itself whatever order
+    // it reads the tables in (DISTINCT, GROUP BY, UNION, EXCEPT, INTERSECT): the order the
+    // server would give is another, often.
+    bool ownOrder = false;
 };
 
 // The schema that "##" tables live in, shared by every connection on a folder.

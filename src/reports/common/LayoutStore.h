@@ -43,9 +43,17 @@ public:
 
     explicit LayoutStore(const Table &table) : m_t(table) {}
 
+    // The same table through another connection (a second clerk's); the store works on gCnn.
+    LayoutStore on(sql::Connection &cn) const
+    {
+        LayoutStore other(m_t);
+        other.m_cn = &cn;
+        return other;
+    }
+
     int maxConcepts() const { return m_t.conceptsWidth / 5; }
 
-    // The table, with its schema, when missing (an existing table is left as it is).
+    // The table, with its schema, when missing (an existing table is left as it is). On gCnn.
     void ensureTable() const
     {
         if (TableExists(QStringLiteral("qzt"), QString::fromLatin1(m_t.name)))
@@ -66,7 +74,7 @@ public:
     QList<Row> layouts() const
     {
         QList<Row> list;
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + number() + QLatin1Char(',') + text()
+        sql::Recordset rs = m_cn->OpenRecordset(QStringLiteral("SELECT ") + number() + QLatin1Char(',') + text()
                                                + QStringLiteral(" FROM ") + table()
                                                + QStringLiteral(" WHERE NumColum=0 ORDER BY ") + number());
         for (; !rs.Eof(); rs.MoveNext())
@@ -78,7 +86,7 @@ public:
     QList<Row> columns(int layout) const
     {
         QList<Row> list;
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NumColum,TipoConcep,") + text()
+        sql::Recordset rs = m_cn->OpenRecordset(QStringLiteral("SELECT NumColum,TipoConcep,") + text()
                                                + QStringLiteral(",CadeConceps FROM ") + table() + QStringLiteral(" WHERE ")
                                                + number() + QLatin1Char('=') + QString::number(layout)
                                                + QStringLiteral(" And NumColum>0 ORDER BY TipoConcep,NumColum"));
@@ -91,12 +99,13 @@ public:
         return list;
     }
 
-    // New rows take the smallest free number, looked up and written in one transaction, so
-    // two users cannot end with the same number.
+    // New rows take the smallest free number, looked up and written in one transaction with
+    // the numbers read locked until it ends, so two users cannot end with the same number.
     int addLayout(const QString &name) const
     {
-        Transaction t;
-        const int n = SmallestFree(numbers(QStringLiteral("SELECT DISTINCT ") + number() + QStringLiteral(" FROM ") + table()));
+        Transaction t(*m_cn);
+        const int n = SmallestFree(numbers(QStringLiteral("SELECT DISTINCT ") + number() + QStringLiteral(" FROM ") + table()
+                                           + kLockedRead));
         insertRow(n, name, 0, QString());
         t.commit();
         return n;
@@ -104,9 +113,9 @@ public:
 
     int addColumn(int layout, const QString &type, const QString &title) const
     {
-        Transaction t;
-        const int n = SmallestFree(numbers(QStringLiteral("SELECT NumColum FROM ") + table() + QStringLiteral(" WHERE ")
-                                           + number() + QLatin1Char('=') + QString::number(layout)
+        Transaction t(*m_cn);
+        const int n = SmallestFree(numbers(QStringLiteral("SELECT NumColum FROM ") + table() + kLockedRead
+                                           + QStringLiteral(" WHERE ") + number() + QLatin1Char('=') + QString::number(layout)
                                            + QStringLiteral(" And NumColum>0 And TipoConcep=") + sql::quoteText(type)));
         insertRow(layout, title, n, type);
         t.commit();
@@ -116,33 +125,33 @@ public:
     // Column 0 with an empty type is the layout's name row.
     void rename(int layout, int column, const QString &type, const QString &title) const
     {
-        gCnn.Execute(QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET ") + text() + QLatin1Char('=')
+        m_cn->Execute(QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET ") + text() + QLatin1Char('=')
                      + sql::quoteText(title.left(40)) + rowCondition(layout, column, type));
     }
 
     // The layout with all its columns.
     void deleteLayout(int layout) const
     {
-        gCnn.Execute(QStringLiteral("DELETE FROM ") + table() + QStringLiteral(" WHERE ") + number() + QLatin1Char('=')
+        m_cn->Execute(QStringLiteral("DELETE FROM ") + table() + QStringLiteral(" WHERE ") + number() + QLatin1Char('=')
                      + QString::number(layout));
     }
 
     void deleteColumn(int layout, int column, const QString &type) const
     {
-        gCnn.Execute(QStringLiteral("DELETE FROM ") + table() + rowCondition(layout, column, type));
+        m_cn->Execute(QStringLiteral("DELETE FROM ") + table() + rowCondition(layout, column, type));
     }
 
     // The column's key list; empty when the column is not there.
     QString concepts(int layout, int column, const QString &type) const
     {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT CadeConceps FROM ") + table()
+        sql::Recordset rs = m_cn->OpenRecordset(QStringLiteral("SELECT CadeConceps FROM ") + table()
                                                + rowCondition(layout, column, type));
         return rs.RecordCount() == 1 ? rs.Fields(0).text().trimmed() : QString();
     }
 
     void writeConcepts(int layout, int column, const QString &type, const QString &keys) const
     {
-        gCnn.Execute(QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET CadeConceps=") + sql::quoteText(keys)
+        m_cn->Execute(QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET CadeConceps=") + sql::quoteText(keys)
                      + rowCondition(layout, column, type));
     }
 
@@ -190,10 +199,10 @@ private:
                + sql::quoteText(type);
     }
 
-    static QList<int> numbers(const QString &query)
+    QList<int> numbers(const QString &query) const
     {
         QList<int> list;
-        sql::Recordset rs = gCnn.OpenRecordset(query);
+        sql::Recordset rs = m_cn->OpenRecordset(query);
         for (; !rs.Eof(); rs.MoveNext())
             list << int(rs.Fields(0).toInt());
         return list;
@@ -201,11 +210,12 @@ private:
 
     void insertRow(int layout, const QString &title, int column, const QString &type) const
     {
-        gCnn.Execute(QStringLiteral("INSERT INTO ") + table() + QStringLiteral(" (") + number() + QLatin1Char(',') + text()
+        m_cn->Execute(QStringLiteral("INSERT INTO ") + table() + QStringLiteral(" (") + number() + QLatin1Char(',') + text()
                      + QStringLiteral(",NumColum,TipoConcep,CadeConceps) VALUES(") + QString::number(layout)
                      + QLatin1Char(',') + sql::quoteText(title.left(40)) + QLatin1Char(',') + QString::number(column)
                      + QLatin1Char(',') + sql::quoteText(type) + QStringLiteral(",'')"));
     }
 
     Table m_t;
+    sql::Connection *m_cn = &gCnn;
 };

@@ -299,9 +299,11 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
     };
     Transaction transaction;
     update(table.name());
+    // The employees without a status row get one; the look for them reads locked, or two clerks
+    // importing at once would both find an employee missing and give him two rows.
     gCnn.Execute(QStringLiteral("INSERT INTO qzt.ValidaRFC (IdEmp,StatusFlag,StatusDate,Comment)"
-                                " SELECT R.IdEmp,0,NULL,'' FROM #Temp_RespSAT AS R"
-                                " LEFT OUTER JOIN qzt.ValidaRFC AS T2 ON (R.IdEmp=T2.IdEmp) WHERE (T2.IdEmp IS NULL)"));
+                                " SELECT R.IdEmp,0,NULL,'' FROM #Temp_RespSAT AS R LEFT OUTER JOIN qzt.ValidaRFC AS T2")
+                 + kLockedRead + QStringLiteral(" ON (R.IdEmp=T2.IdEmp) WHERE (T2.IdEmp IS NULL)"));
     update(QStringLiteral("qzt.ValidaRFC"));
     transaction.commit();
     guard.dropAll();

@@ -23,6 +23,8 @@ QChar firstChar(const QString &type, QChar none) { return type.isEmpty() ? none 
 
 } // namespace
 
+const LayoutStore &Store() { return store(); }
+
 QString BuildConceptKeyList(const QString &working)
 {
     QList<int> numbers;

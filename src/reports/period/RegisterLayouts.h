@@ -8,7 +8,12 @@
 #include <QList>
 #include <QString>
 
+class LayoutStore;
+
 namespace reglayout {
+
+// The table itself, for what the functions below do not offer (another clerk's connection).
+const LayoutStore &Store();
 
 // CadeConceps is varchar(300): five characters a concept.
 constexpr int kMaxConcepts = 60;

@@ -253,7 +253,7 @@ void frmRep_406::runReport(ReportRun &run)
                                "ISNULL(T2.ejercicio,0) AS EjerPer,T2.fechafin AS FecF FROM (SELECT DISTINCT idperiodo FROM #Temp_MovsPTUEjer")
                 + n + QStringLiteral(") AS T1 LEFT OUTER JOIN ") + p
                 + QStringLiteral("dbo.nom10002 AS T2 ON (T1.idperiodo=T2.idperiodo) LEFT OUTER JOIN ") + p
-                + QStringLiteral("dbo.nom10023 AS T3 ON (T2.idtipoperiodo=T3.idtipoperiodo)"));
+                + QStringLiteral("dbo.nom10023 AS T3 ON (T2.idtipoperiodo=T3.idtipoperiodo) ORDER BY T1.idperiodo"));
             for (; !periods.Eof(); periods.MoveNext()) {
                 QString type = periods.Fields(1).text();
                 const int at = type.indexOf(QLatin1String("PERIODO"), 0, Qt::CaseInsensitive);

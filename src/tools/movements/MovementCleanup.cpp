@@ -54,14 +54,15 @@ QString addedConcepts(const Choice &c)
 }
 
 // One row of the pair or of the single perception, written only while the
-// employee still lacks the perception(s) in the period.
+// employee still lacks the perception(s) in the period. The check reads locked: under
+// READ COMMITTED two clerks adding at once would both find the perception missing.
 qint64 insertMovement(const Choice &c, qint64 idPeriodo, qint64 idEmpleado, qint32 idConcepto, qint64 cents)
 {
     const QString per = sql::number(idPeriodo), emp = sql::number(idEmpleado);
     return gCnn.Execute(kInsertColumns + QStringLiteral("SELECT ") + per + u',' + emp + u','
                         + sql::number(qint64(idConcepto)) + u',' + CentsLiteral(cents)
-                        + QStringLiteral(",0,0,0,0,0,0,0,0,0,0,0,CURRENT_TIMESTAMP WHERE NOT EXISTS (SELECT 1 FROM dbo.nom10007"
-                                         " WHERE idperiodo=")
+                        + QStringLiteral(",0,0,0,0,0,0,0,0,0,0,0,CURRENT_TIMESTAMP WHERE NOT EXISTS (SELECT 1 FROM dbo.nom10007")
+                        + kLockedRead + QStringLiteral(" WHERE idperiodo=")
                         + per + QStringLiteral(" And idempleado=") + emp + QStringLiteral(" And idconcepto ")
                         + addedConcepts(c) + u')');
 }

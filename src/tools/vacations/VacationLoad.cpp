@@ -124,6 +124,12 @@ VacationDays vacationDays(const LoaderState &s, QDate start, qint64 count)
     return v;
 }
 
+// A check read again inside the transaction that writes on its answer reads its rows locked
+// (kLockedRead): a second clerk loading the same sheet waits, then sees what the first wrote.
+enum class Read { Plain, ForWrite };
+
+QString lockedIf(Read how) { return how == Read::ForWrite ? kLockedRead : QString(); }
+
 // ---- Tab 1: the employee's control rows before the history start
 
 struct Taken
@@ -131,12 +137,12 @@ struct Taken
     QDate first, last;
 };
 
-QList<Taken> takenVacations(const LoaderState &s, qint32 idEmp, QDate hire)
+QList<Taken> takenVacations(const LoaderState &s, qint32 idEmp, QDate hire, Read how = Read::Plain)
 {
     sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10014 WHERE idempleado=") + sql::number(qint64(idEmp))
-        + QStringLiteral(" And fechainicio>=") + sql::dateLiteral(hire) + QStringLiteral(" And fechainicio<=")
-        + sql::dateLiteral(s.historyStart.addDays(-1)) + QStringLiteral(" ORDER BY fechainicio"));
+        QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10014") + lockedIf(how) + QStringLiteral(" WHERE idempleado=")
+        + sql::number(qint64(idEmp)) + QStringLiteral(" And fechainicio>=") + sql::dateLiteral(hire)
+        + QStringLiteral(" And fechainicio<=") + sql::dateLiteral(s.historyStart.addDays(-1)) + QStringLiteral(" ORDER BY fechainicio"));
     QList<Taken> taken;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate first = fieldDate(rs.Fields(0));
@@ -199,12 +205,12 @@ struct HistoricPiece
 // Per employee, the first days of the pieces that rows of this pass have matched or written.
 using ClaimedPieces = QHash<qint32, QSet<QDate>>;
 
-QList<HistoricPiece> historicPieces(const LoaderState &s, qint32 idEmp)
+QList<HistoricPiece> historicPieces(const LoaderState &s, qint32 idEmp, Read how)
 {
     sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT fechainicio,fechafin,ISNULL(diasvacaciones,0),ISNULL(diasprimavacacional,0) FROM dbo.nom10014"
-                       " WHERE idempleado=")
-        + sql::number(qint64(idEmp)) + QStringLiteral(" And fechainicio<") + sql::dateLiteral(s.historyStart)
+        QStringLiteral("SELECT fechainicio,fechafin,ISNULL(diasvacaciones,0),ISNULL(diasprimavacacional,0) FROM dbo.nom10014")
+        + lockedIf(how) + QStringLiteral(" WHERE idempleado=") + sql::number(qint64(idEmp)) + QStringLiteral(" And fechainicio<")
+        + sql::dateLiteral(s.historyStart)
         + QStringLiteral(" And fechapago=fechainicio And ISNULL(diasdescanso,'')='' ORDER BY fechainicio"));
     QList<HistoricPiece> pieces;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -220,10 +226,11 @@ QList<HistoricPiece> historicPieces(const LoaderState &s, qint32 idEmp)
 
 // "Vacaciones YA Registradas (...)" naming the pieces of an earlier load of the same
 // days and premium, claimed so that another row cannot match them; empty when none.
-QString alreadyRegistered(const LoaderState &s, qint32 idEmp, qint64 days, double premium, ClaimedPieces &claimed)
+QString alreadyRegistered(const LoaderState &s, qint32 idEmp, qint64 days, double premium, ClaimedPieces &claimed,
+                          Read how = Read::Plain)
 {
     const qint64 premium4 = std::llround(premium * 10000);
-    const QList<HistoricPiece> pieces = historicPieces(s, idEmp);
+    const QList<HistoricPiece> pieces = historicPieces(s, idEmp, how);
     QSet<QDate> &taken = claimed[idEmp];
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (pieces[i].premium4 != premium4 || taken.contains(pieces[i].first))
@@ -421,7 +428,7 @@ struct DaysCheck
 // The incidence message of each check, from one statement for the whole block: the rows of
 // each employee on the days of any of its checks, ordered by employee and date, which per
 // check (its employee, its days) are the rows and the order of a statement of its own.
-QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck> &checks)
+QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck> &checks, Read how = Read::Plain)
 {
     QStringList messages;
     QList<qint32> employees;
@@ -457,8 +464,9 @@ QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck>
         }
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT I.idempleado as InciEmp,I.fecha as InciFecha,ISNULL(TI.mnemonico,'') as InciMnemo"
-                           " FROM dbo.nom10010 as I LEFT OUTER JOIN dbo.nom10022 as TI ON I.idtipoincidencia=TI.idtipoincidencia"
-                           " WHERE I.idperiodo=")
+                           " FROM dbo.nom10010 as I")
+            + lockedIf(how)
+            + QStringLiteral(" LEFT OUTER JOIN dbo.nom10022 as TI ON I.idtipoincidencia=TI.idtipoincidencia WHERE I.idperiodo=")
             + sql::number(qint64(s.idPer)) + QStringLiteral(" And (") + terms.join(QStringLiteral(" Or "))
             + QStringLiteral(") ORDER BY I.idempleado,I.fecha"));
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -477,10 +485,11 @@ QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck>
     return messages;
 }
 
-// "Empleado tiene Incidencias: (...)" when any incidence lies on the days; empty otherwise.
+// "Empleado tiene Incidencias: (...)" when any incidence lies on the days; empty otherwise. Read
+// inside the transaction that writes the row.
 QString incidenceMessage(const LoaderState &s, qint32 idEmp, const QList<QDate> &days)
 {
-    return incidenceMessages(s, {{0, idEmp, days}}).first();
+    return incidenceMessages(s, {{0, idEmp, days}}, Read::ForWrite).first();
 }
 
 bool validateHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, const EmployeeRow &emp, ClaimedPieces &claimed)
@@ -551,12 +560,12 @@ bool registerHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, cons
     double premium = historicPremium(sheet, row);
     Transaction transaction;
     // Checked again: the sheet may have changed hands since the review.
-    const QString registered = alreadyRegistered(s, emp.id, days, premium, claimed);
+    const QString registered = alreadyRegistered(s, emp.id, days, premium, claimed, Read::ForWrite);
     if (!registered.isEmpty()) {
         writeMessages(sheet, row, registered);
         return false;
     }
-    const QList<Taken> taken = takenVacations(s, emp.id, emp.hire);
+    const QList<Taken> taken = takenVacations(s, emp.id, emp.hire, Read::ForWrite);
     const qint64 possible = possibleHistoricDays(s, emp.hire, taken);
     if (days > possible) {
         writeMessages(sheet, row, QStringLiteral("Col_B_DiasVaca, Mayor que ") + QString::number(possible)

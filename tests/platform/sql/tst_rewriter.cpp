@@ -562,6 +562,27 @@ void TestRewriter::serverRules_data()
         << "SELECT d.descripcion, (SELECT COUNT(*) FROM nom10001 e WHERE e.iddepartamento = d.iddepartamento) FROM nom10003 d "
            "ORDER BY d.iddepartamento"
         << "Ventas|2;Producción|1";
+    // Table hints as SQL Server 2008 R2 reads them: any of its hints after WITH (commas or blanks
+    // between them), one of a short list alone without WITH; a hint it does not know is 321, a
+    // hint without WITH that needs it 1018.
+    QTest::newRow("UPDLOCK, HOLDLOCK") << "SELECT COUNT(*) FROM nom10001 WITH (UPDLOCK, HOLDLOCK) WHERE idempleado > 1" << "2";
+    QTest::newRow("hints after an alias, a blank between them")
+        << "SELECT COUNT(*) FROM nom10001 AS e WITH (ROWLOCK UPDLOCK) WHERE e.idempleado > 1" << "2";
+    QTest::newRow("INDEX hint among others") << "SELECT COUNT(*) FROM nom10001 WITH (NOLOCK, INDEX(0))" << "3";
+    QTest::newRow("one hint without WITH after an alias")
+        << "SELECT COUNT(*) FROM nom10001 e (NOLOCK) JOIN nom10003 d (UPDLOCK) ON d.iddepartamento = e.iddepartamento" << "3";
+    QTest::newRow("hints in a subquery")
+        << "SELECT COUNT(*) FROM nom10003 d WHERE NOT EXISTS (SELECT 1 FROM nom10001 e WITH (UPDLOCK, HOLDLOCK) "
+           "WHERE e.iddepartamento = d.iddepartamento)"
+        << "0";
+    QTest::newRow("unknown hint") << "SELECT COUNT(*) FROM nom10001 WITH (UPDLOCK, BANANA)"
+                                  << "#321 BANANA is not a recognized table hints option.";
+    QTest::newRow("SNAPSHOT came with 2014") << "SELECT COUNT(*) FROM nom10001 WITH (SNAPSHOT)" << "#321";
+    QTest::newRow("HOLDLOCK without WITH") << "SELECT COUNT(*) FROM nom10001 (HOLDLOCK)"
+                                           << "#1018 Incorrect syntax near 'HOLDLOCK'.";
+    QTest::newRow("two hints without WITH") << "SELECT COUNT(*) FROM nom10001 e (NOLOCK, READPAST)"
+                                            << "#1018 Incorrect syntax near 'READPAST'.";
+    QTest::newRow("INDEX without WITH") << "SELECT COUNT(*) FROM nom10001 (INDEX(0))" << "#1018";
     // ORDER BY in a derived table or subquery needs TOP: 1033.
     QTest::newRow("ORDER BY in a derived table")
         << "SELECT * FROM (SELECT idempleado FROM nom10001 ORDER BY idempleado) AS t" << "#1033";

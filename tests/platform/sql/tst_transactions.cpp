@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 class TestTransactions : public QObject
 {
     Q_OBJECT
@@ -21,6 +25,7 @@ private Q_SLOTS:
     void noDetachInsideTransaction();
     void otherFormsStayRefused_data();
     void otherFormsStayRefused();
+    void updateLockMakesTheSameReadWait();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -217,6 +222,66 @@ void TestTransactions::otherFormsStayRefused()
     QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(statement));
     // Nothing was started by the refused statement.
     QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(QStringLiteral("ROLLBACK")));
+}
+
+// A read WITH (UPDLOCK, HOLDLOCK) inside a transaction holds what it read against the same read
+// of another connection until COMMIT, as the server's update locks do: the other one waits, then
+// reads the row the first wrote. A plain read goes on meanwhile (a shared lock is compatible
+// with an update lock), and outside a transaction the hint holds nothing past its statement.
+void TestTransactions::updateLockMakesTheSameReadWait()
+{
+    const QString locked = QStringLiteral("SELECT MAX(idempleado) FROM nom10001 WITH (UPDLOCK, HOLDLOCK)");
+    sql::Connection a;
+    open(a);
+    QCOMPARE(count(a, locked), 3);
+    {
+        sql::Connection b;
+        open(b);
+        b.Execute(QStringLiteral("BEGIN TRANSACTION"));
+        QCOMPARE(count(b, locked), 3);
+        b.Execute(QStringLiteral("COMMIT"));
+    }
+    a.Execute(QStringLiteral("BEGIN TRANSACTION"));
+    QCOMPARE(count(a, locked), 3);
+    a.Execute(QStringLiteral("INSERT INTO nom10001 (idempleado, nombre) VALUES (4, 'Nueva')"));
+    int plain = -1;
+    {
+        sql::Connection b;
+        open(b);
+        plain = count(b, QStringLiteral("SELECT MAX(idempleado) FROM nom10001"));
+    }
+    std::atomic<int> seen{-1};
+    std::atomic<bool> sent{false};
+    const std::thread::id self = std::this_thread::get_id();
+    sql::Connection::setSentLog([&](const QString &statement) {
+        if (std::this_thread::get_id() != self && statement == locked)
+            sent = true;
+    });
+    QString otherError;
+    std::thread other([&] {
+        sql::Connection b;
+        try {
+            open(b);
+            b.Execute(QStringLiteral("BEGIN TRANSACTION"));
+            seen = count(b, locked);
+            b.Execute(QStringLiteral("COMMIT"));
+        } catch (const sql::Error &e) {
+            otherError = e.description();
+            seen = -2;
+        }
+    });
+    for (int waited = 0; !sent && waited < 20000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int beforeCommit = seen;
+    a.Execute(QStringLiteral("COMMIT"));
+    other.join();
+    sql::Connection::setSentLog(nullptr);
+    QCOMPARE(plain, 3);
+    QVERIFY(sent);
+    QCOMPARE(beforeCommit, -1);
+    QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+    QCOMPARE(seen.load(), 4);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestTransactions)

@@ -12,6 +12,7 @@
 #include "MsgBox.h"
 #include "Tabular309Fixture.h"
 #include "TextFile.h"
+#include "TwoClerks.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 #include "frmRep_309.h"
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void combinationEditorAndCombinedRun();
     void combinationEditorAsAClerk();
     void storedCombinationRows();
+    void twoClerksTakeTwoCombinationNumbers();
     void departmentsAsThePayrollHasThem();
     void longGroupListUsesSumIf();
     void yearsBetween();
@@ -747,6 +749,46 @@ void TestFrmRep309::storedCombinationRows()
     QCOMPARE(store.layouts().last().text, QString(40, QLatin1Char('X')));
     store.rename(1, 1, QStringLiteral("D"), QStringLiteral("IMPUESTO SOBRE LA RENTA RETENIDO EN EL EJERCICIO"));
     QCOMPARE(store.columns(1).at(2).text, QStringLiteral("IMPUESTO SOBRE LA RENTA RETENIDO EN EL E"));
+}
+
+// Two clerks add a combination at the same moment, then a column of it: the second one's read
+// of the numbers in use waits for the first one's transaction, so they get two numbers, not the
+// same one twice (SQL Server's READ COMMITTED frees the rows the first read at once). The
+// read as sent: locked (UPDLOCK, HOLDLOCK), inside the transaction that writes.
+void TestFrmRep309::twoClerksTakeTwoCombinationNumbers()
+{
+    Tabular309Fixture f;
+    f.open();
+    const LayoutStore &store = combinations::Store();
+    store.ensureTable();
+    const auto race = [](const std::function<int(const LayoutStore &)> &add) {
+        auto two = std::make_unique<TwoClerks>();
+        two->isWrite = [](const QString &statement) {
+            return statement.startsWith(QLatin1String("INSERT INTO qzt.Combinaciones"));
+        };
+        two->run([&add](sql::Connection &cn) { return add(combinations::Store().on(cn)); });
+        return two;
+    };
+    const auto layouts = race([](const LayoutStore &s) { return s.addLayout(QStringLiteral("ANUAL")); });
+    QCOMPARE(layouts->first, QStringLiteral("1"));
+    QCOMPARE(layouts->second, QStringLiteral("2"));
+    QCOMPARE(layouts->firstSent.value(1), QStringLiteral("SELECT DISTINCT NumComb FROM qzt.Combinaciones WITH (UPDLOCK, HOLDLOCK)"));
+    const auto columns = race([](const LayoutStore &s) { return s.addColumn(2, QStringLiteral("D"), QStringLiteral("ISR")); });
+    QCOMPARE(columns->first, QStringLiteral("1"));
+    QCOMPARE(columns->second, QStringLiteral("2"));
+    QCOMPARE(columns->firstSent.value(1), QStringLiteral("SELECT NumColum FROM qzt.Combinaciones WITH (UPDLOCK, HOLDLOCK)"
+                                                         " WHERE NumComb=2 And NumColum>0 And TipoConcep='D'"));
+    for (const auto *two : {layouts.get(), columns.get()}) {
+        QCOMPARE(two->firstSent.size(), 4);
+        QCOMPARE(two->firstSent.first(), QStringLiteral("BEGIN TRANSACTION"));
+        QCOMPARE(two->firstSent.last(), QStringLiteral("COMMIT TRANSACTION"));
+    }
+    QStringList rows;
+    for (sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NumComb,NumColum,TipoConcep FROM qzt.Combinaciones"
+                                                               " ORDER BY NumComb,NumColum"));
+         !rs.Eof(); rs.MoveNext())
+        rows << rs.text(0) + u' ' + rs.text(1) + rs.text(2).trimmed();
+    QCOMPARE(rows, QStringList({"1 0", "2 0", "2 1D", "2 2D"}));
 }
 
 // An employee without a department is ordinary payroll data: the whole department

@@ -2,6 +2,7 @@
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"
+#include "SentStatements.h"
 #include "ShellServices.h"
 #include "WindowHarness.h"
 #include "frmValidaRFC.h"
@@ -75,6 +76,7 @@ class TestFrmValidaRfc : public QObject
 private Q_SLOTS:
     void opensWithSelectionAndCounts();
     void exportImportAndExit();
+    void importFindsMissingRowsLocked();
     void answerDateIsTheFiles();
     void folderRefused();
     void failureShownNotFatal();
@@ -180,6 +182,30 @@ void TestFrmValidaRfc::answerDateIsTheFiles()
     QCOMPARE(gridText(window, 1, 1), QStringLiteral("2025/11/05  09:07"));
     QCOMPARE(CoreFixture::rows(QStringLiteral("SELECT IdEmp,StatusFlag,CONVERT(varchar(19),StatusDate,120) FROM qzt.ValidaRFC ORDER BY IdEmp")),
              (QStringList{QStringLiteral("%1|2|2025-11-05 09:07:03").arg(f.ana), QStringLiteral("%1|1|2025-11-05 09:07:03").arg(f.beto)}));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+// The import gives each employee without a status row one, inside its transaction; the look
+// for the missing rows reads locked (UPDLOCK, HOLDLOCK), so that two clerks importing at once
+// cannot both find an employee missing and give him two rows.
+void TestFrmValidaRfc::importFindsMissingRowsLocked()
+{
+    WindowFixture f;
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    const QString answer = writeAnswer(f);
+    window.txtFileToLoad->setText(answer);
+    SentStatements sent;
+    QVERIFY(w.click(QStringLiteral("cmdImportFile")));
+    QVERIFY2(window.txtBitaco->toPlainText().contains(QStringLiteral("Correctos: 1")), qPrintable(window.txtBitaco->toPlainText()));
+    const QString unlocked = sent.unlockedReads(QStringLiteral("qzt.ValidaRFC"));
+    QVERIFY2(unlocked.isEmpty(), qPrintable(unlocked));
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*),COUNT(DISTINCT IdEmp) FROM qzt.ValidaRFC"));
+    QCOMPARE(rs.Fields(0).toInt(), 2);
+    QCOMPARE(rs.Fields(1).toInt(), 2);
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void noDaysToShare();
     void unreadableCompanyIsNamed();
     void nothingFound();
+    void paymentPeriodsInTheirOrder();
 };
 
 void TestFrmRep406::openingAndCompanyLists()
@@ -419,6 +420,28 @@ void TestFrmRep406::nothingFound()
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")),
              QStringLiteral("\n NO Hay Movimientos:\n\n          En Criterio Seleccionado"));
     QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_EmpsAcums")));
+}
+
+// The note of the year lists the periods the earlier PTU was paid in, one line each, in the
+// payroll's order of the periods: May before June, whatever order the server reads them in.
+void TestFrmRep406::paymentPeriodsInTheirOrder()
+{
+    PtuFixture f;
+    f.co.addPeriod({.idTipoPeriodo = 9, .ejercicio = 2024, .numero = 2, .inicio = QDate(2024, 6, 1),
+                    .fin = QDate(2024, 6, 30), .mes = 6});
+    f.co.addMovement({.idEmpleado = f.carla, .idPeriodo = f.co.periodId(9, 2024, 2), .idConcepto = f.co.conceptId('P', 20),
+                      .importeTotal = 7000});
+    f.open();
+    frmRep_406 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(prepare(h, {QStringLiteral("ctPTU")}, QStringLiteral("100000")));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QVERIFY(p.sheet);
+    QVERIFY(p.sheet->cells(3, 18).comment().has_value());
+    QCOMPARE(p.sheet->cells(3, 18).comment()->text(), QStringLiteral("01 Ext 2024-05-31\n02 Ext 2024-06-30\n"));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep406)

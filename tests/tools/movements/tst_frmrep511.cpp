@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "Globals.h"
 #include "MsgBox.h"
+#include "SentStatements.h"
 #include "TextFile.h"
 #include "WindowHarness.h"
 #include "frmRep_511.h"
@@ -38,6 +39,14 @@ void FillMovements(MovementFixture &f)
     f.move(f.beto, 1, f.bono, 30);
 }
 
+// The movements above, the company open, the window to come in its adding mode.
+void OpenForAdding(MovementFixture &f)
+{
+    FillMovements(f);
+    f.open();
+    gRepMode = QStringLiteral("1");
+}
+
 bool Visible(const WindowHarness &w, const QString &name, int index = -1)
 {
     QWidget *c = w.control(name, index);
@@ -59,6 +68,8 @@ private Q_SLOTS:
     void deleteModeReviewAndDelete();
     void addModeReviewCancelAndAdd();
     void mixedPairChecks();
+    void additionCheckReadsLocked_data();
+    void additionCheckReadsLocked();
     void failedDeletionShowsErrorAndKeepsRows();
     void nulPastedInACodeIsRefusedAsTyped();
     void percentageIsZeroToHundred_data();
@@ -174,9 +185,7 @@ void TestFrmRep511::addModeReviewCancelAndAdd()
 void TestFrmRep511::mixedPairChecks()
 {
     MovementFixture f;
-    FillMovements(f);
-    f.open();
-    gRepMode = QStringLiteral("1");
+    OpenForAdding(f);
     UiHookScope hooks;
     {
         frmRep_511 window;
@@ -202,6 +211,42 @@ void TestFrmRep511::mixedPairChecks()
     WindowHarness w(&again);
     QVERIFY(w.open());
     QCOMPARE(again.txtPctgeMixtos->text(), QStringLiteral("12.53"));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+void TestFrmRep511::additionCheckReadsLocked_data()
+{
+    QTest::addColumn<bool>("mixed");
+    QTest::newRow("one perception") << false;
+    QTest::newRow("the mixed pair") << true;
+}
+
+// Each movement goes in only while the employee still lacks the perception in the period, and
+// that look reads locked (UPDLOCK, HOLDLOCK) inside the addition's transaction: two clerks adding
+// at the same time would otherwise both find it missing and add it twice.
+void TestFrmRep511::additionCheckReadsLocked()
+{
+    QFETCH(bool, mixed);
+    MovementFixture f;
+    OpenForAdding(f);
+    UiHookScope hooks;
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPer"), 0));
+    if (mixed) {
+        QVERIFY(w.click(QStringLiteral("chkMixtos")));
+        QVERIFY(w.type(QStringLiteral("txtPctgeMixtos"), QStringLiteral("10")));
+    } else {
+        QVERIFY(w.select(QStringLiteral("cboConcepto"), QStringLiteral("5    Bono de asistencia")));
+    }
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    SentStatements sent;
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 3));
+    QVERIFY2(w.text(QStringLiteral("txtInfoRegs")).contains(QStringLiteral("*** A G R E G A D O S ***")),
+             qPrintable(w.text(QStringLiteral("txtInfoRegs"))));
+    const QString unlocked = sent.unlockedReads(QStringLiteral("dbo.nom10007"));
+    QVERIFY2(unlocked.isEmpty(), qPrintable(unlocked));
     QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
 }
 
@@ -301,9 +346,7 @@ void TestFrmRep511::percentageIsZeroToHundred()
     QFETCH(QString, typed);
     QFETCH(bool, taken);
     MovementFixture f;
-    FillMovements(f);
-    f.open();
-    gRepMode = QStringLiteral("1");
+    OpenForAdding(f);
     UiHookScope hooks;
     frmRep_511 window;
     WindowHarness w(&window);

@@ -6,6 +6,7 @@
 
 #include "ClippedControls.h"
 #include "OldOfficeFiles.h"
+#include "SentStatements.h"
 #include "Controls.h"
 #include "Twips.h"
 #include "WindowHarness.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void unreadableWorkbook_data();
     void unreadableWorkbook();
     void historicTab();
+    void registrationReadsLocked_data();
+    void registrationReadsLocked();
     void stopHalfWayTellsWhatStayed();
     void datesWrittenAsTheWorkbookSays();
     void historicFindsWhatIsThereAndWritesItsDates();
@@ -287,6 +290,46 @@ void TestFrmRep208::historicTab()
     QVERIFY(shown.contains(QStringLiteral("HISTORIA")));
     // 90 + 10 days from the hire date.
     QCOMPARE(VacationFixture::controlRows().size(), 2);
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
+}
+
+void TestFrmRep208::registrationReadsLocked_data()
+{
+    QTest::addColumn<bool>("historia");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("current period: the incidences on the days") << false << "dbo.nom10010";
+    QTest::newRow("history: the earlier vacations") << true << "dbo.nom10014";
+}
+
+// Each row is checked again inside the transaction that writes it, and that check reads locked
+// (UPDLOCK, HOLDLOCK), first thing in the transaction: a second clerk loading the same sheet at
+// the same time waits, then finds the first one's rows, instead of registering them again.
+void TestFrmRep208::registrationReadsLocked()
+{
+    QFETCH(bool, historia);
+    QFETCH(QString, table);
+    VacationFixture f(!historia);
+    f.open();
+    const QString path = historia ? SaveWorkbook(f.dir.filePath(QStringLiteral("historia.xlsx")), {{"010", 100, 2.5}})
+                                  : SaveWorkbook(f.dir.filePath(QStringLiteral("vacaciones.xlsx")),
+                                                 {{"002", XlValue(QDate(2024, 1, 3)), 5}});
+    UiHookScope hooks;
+    frmRep_208 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    if (historia)
+        window.sstVacaciones->setCurrentIndex(1);
+    window.txtFileToLoad->setText(path);
+    SentStatements sent;
+    const QString shown = Run(w, hooks);
+    QVERIFY2(shown.contains(QStringLiteral("Se Procesaron  (1) Empleados para Vacaciones")), qPrintable(shown));
+    const QString unlocked = sent.unlockedReads(table);
+    QVERIFY2(unlocked.isEmpty(), qPrintable(unlocked));
+    const QList<QStringList> transactions = sent.transactions();
+    QCOMPARE(transactions.size(), 1);
+    QVERIFY2(transactions[0].value(0).contains(table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"), Qt::CaseInsensitive)
+                 || transactions[0].value(0).contains(table + QStringLiteral(" as I WITH (UPDLOCK, HOLDLOCK)")),
+             qPrintable(transactions[0].value(0)));
     QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
 }
 

@@ -5,9 +5,11 @@
 
 #include "CoreFixture.h"
 #include "Globals.h"
+#include "LayoutStore.h"
 #include "RegisterFixture.h"
 #include "RegisterLayouts.h"
 #include "Schema.h"
+#include "TwoClerks.h"
 
 using namespace reglayout;
 
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void duplicateConcepts();
     void sheetNames();
     void tableNumbersAndQuotes();
+    void twoClerksTakeTwoNumbers_data();
+    void twoClerksTakeTwoNumbers();
 };
 
 void TestRegisterLayouts::conceptKeyLists()
@@ -113,6 +117,55 @@ void TestRegisterLayouts::tableNumbersAndQuotes()
     DeleteLayout(3);
     QVERIFY(ReadColumns(3).isEmpty());
     QVERIFY(ReadLayoutColumns(3).isEmpty());
+}
+
+void TestRegisterLayouts::twoClerksTakeTwoNumbers_data()
+{
+    QTest::addColumn<bool>("column");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("layouts") << false << "SELECT DISTINCT NumRep FROM qzt.ReportesLR WITH (UPDLOCK, HOLDLOCK)"
+                             << "1 0 NOMINA;2 0 UNO;3 0 DOS";
+    QTest::newRow("columns of a layout")
+        << true << "SELECT NumColum FROM qzt.ReportesLR WITH (UPDLOCK, HOLDLOCK) WHERE NumRep=1 And NumColum>0 And TipoConcep='P'"
+        << "1 0 NOMINA;1 1 UNO;1 2 DOS";
+}
+
+// Two clerks add a layout (a column) at the same moment: the second one's read of the numbers
+// in use waits for the first one's transaction, so they get 1 and 2 (without the lock SQL Server
+// gives both the same number, and the unique index refuses the second with error 2601). What the
+// first sends: the read locked (UPDLOCK, HOLDLOCK) inside the transaction that writes.
+void TestRegisterLayouts::twoClerksTakeTwoNumbers()
+{
+    QFETCH(bool, column);
+    QFETCH(QString, read);
+    QFETCH(QString, stored);
+    PeriodFixture f;
+    f.open();
+    EnsureTable();
+    QCOMPARE(AddLayout(QStringLiteral("NOMINA")), 1);
+    int clerk = 0;
+    TwoClerks two;
+    two.isWrite = [](const QString &statement) { return statement.startsWith(QLatin1String("INSERT INTO qzt.ReportesLR")); };
+    two.run([column, &clerk](sql::Connection &cn) {
+        const QString title = ++clerk == 1 ? QStringLiteral("UNO") : QStringLiteral("DOS");
+        const LayoutStore store = Store().on(cn);
+        return column ? store.addColumn(1, QStringLiteral("P"), title) : store.addLayout(title);
+    });
+    const int first = column ? 1 : 2;
+    QCOMPARE(two.first, QString::number(first));
+    QCOMPARE(two.second, QString::number(first + 1));
+    QStringList rows;
+    for (sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT NumRep,NumColum,DscRepColum FROM qzt.ReportesLR"
+                                                               " ORDER BY NumRep,NumColum"));
+         !rs.Eof(); rs.MoveNext())
+        rows << rs.text(0) + u' ' + rs.text(1) + u' ' + rs.text(2).trimmed();
+    QCOMPARE(rows.join(u';'), stored);
+    QCOMPARE(two.firstSent.size(), 4);
+    QCOMPARE(two.firstSent[0], QStringLiteral("BEGIN TRANSACTION"));
+    QCOMPARE(two.firstSent[1], read);
+    QVERIFY(two.isWrite(two.firstSent[2]));
+    QCOMPARE(two.firstSent[3], QStringLiteral("COMMIT TRANSACTION"));
 }
 
 VIRELDO_TEST_MAIN(TestRegisterLayouts)
