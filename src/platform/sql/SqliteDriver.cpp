@@ -36,13 +36,13 @@ QString q(const QString &name)
 
 // How a declared column type reads; Unknown when SQLite knows no declared type
 // (a computed column).
-enum class ColumnKind { Unknown, Date, Money, Bit, Other };
+enum class ReadKind { Unknown, Date, Money, Bit, Other };
 
 // The kind of a declared type already trimmed, compared without regard to case. For money
 // and decimals, `factor` is what a value read is rounded to: 10^scale (money 4 decimals), so
 // that the double reads as the server's number; 0 where there is none to round to (another
 // type, or a scale past what a double holds).
-ColumnKind kindOfTrimmed(QByteArrayView d, double &factor)
+ReadKind kindOfTrimmed(QByteArrayView d, double &factor)
 {
     factor = 0;
     const auto startsWith = [&d](const char *w) {
@@ -51,10 +51,10 @@ ColumnKind kindOfTrimmed(QByteArrayView d, double &factor)
     };
     const auto is = [&d](const char *w) { return d.size() == qsizetype(std::strlen(w)) && qstrnicmp(d.data(), w, size_t(d.size())) == 0; };
     if (startsWith("DATETIME") || startsWith("SMALLDATETIME") || is("DATE"))
-        return ColumnKind::Date;
+        return ReadKind::Date;
     if (startsWith("MONEY") || startsWith("SMALLMONEY")) {
         factor = 1e4;
-        return ColumnKind::Money;
+        return ReadKind::Money;
     }
     if (startsWith("DECIMAL") || startsWith("NUMERIC")) {
         // DECIMAL(p, s): the scale after the comma, 0 when none is written.
@@ -65,18 +65,18 @@ ColumnKind kindOfTrimmed(QByteArrayView d, double &factor)
                 if (d[i] >= '0' && d[i] <= '9')
                     scale = scale * 10 + (d[i] - '0');
         factor = scale <= 15 ? std::pow(10.0, scale) : 0;
-        return ColumnKind::Money;
+        return ReadKind::Money;
     }
     if (is("BIT"))
-        return ColumnKind::Bit;
-    return ColumnKind::Other;
+        return ReadKind::Bit;
+    return ReadKind::Other;
 }
 
-ColumnKind typeKind(const char *decl, double &factor)
+ReadKind typeKind(const char *decl, double &factor)
 {
     factor = 0;
     if (!decl)
-        return ColumnKind::Unknown;
+        return ReadKind::Unknown;
     // An ASCII type (every type the stand-in declares) is read in place, without making a
     // trimmed upper-case copy for every column of every result.
     QByteArrayView d(decl);
@@ -709,7 +709,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     auto data = std::make_shared<ResultData>();
     const int n = sqlite3_column_count(st);
     QStringList names;
-    QVector<ColumnKind> kinds(n);
+    QVector<ReadKind> kinds(n);
     QVector<double> factors(n);
     for (int c = 0; c < n; ++c) {
         names << QString::fromUtf8(sqlite3_column_name(st, c));
@@ -725,16 +725,16 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
         std::vector<QVariant> &row = data->newRow();
         for (int c = 0; c < n; ++c) {
             const int t = sqlite3_column_type(st, c);
-            const ColumnKind kind = kinds[c];
+            const ReadKind kind = kinds[c];
             switch (t) {
             case SQLITE_NULL:
                 row.emplace_back();
                 break;
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(st, c);
-                if (kind == ColumnKind::Bit)
+                if (kind == ReadKind::Bit)
                     row.emplace_back(v != 0);
-                else if (kind == ColumnKind::Money)
+                else if (kind == ReadKind::Money)
                     row.emplace_back(static_cast<double>(v));
                 else
                     row.emplace_back(v);
@@ -756,7 +756,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
                     break;
                 }
                 // A date column, or a computed column holding a stored date, reads as a date.
-                if (kind == ColumnKind::Date || (kind == ColumnKind::Unknown && looksLikeStoredDate(p, len))) {
+                if (kind == ReadKind::Date || (kind == ReadKind::Unknown && looksLikeStoredDate(p, len))) {
                     const QDateTime dt = storedDateTime(p, len);
                     row.push_back(dt.isValid() ? QVariant(dt) : QVariant(made.text(p, len)));
                 } else {
