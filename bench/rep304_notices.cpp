@@ -28,8 +28,8 @@
 
 namespace {
 
-const char *const kFrom = "{d'2024-01-01'}";
-const char *const kTo = "{d'2025-12-31'}";
+const char *const kFrom = "'20240101'";
+const char *const kTo = "'20251231'";
 
 // The statements of the run, written out again here.
 QStringList statements()
@@ -68,7 +68,7 @@ double floorSeconds(const QString &folder, int &rows)
         "SELECT E.idempleado,E.codigoempleado,E.nombrelargo,E.numerosegurosocial,E.basecotizacionimss,T.sueldo,"
         "T.fecha,T.tiposueldo,E.apellidopaterno,E.apellidomaterno,E.nombre,ISNULL(E.tipocontrato,'') AS TipCont "
         "FROM dbo.nom10001 as E INNER JOIN #Temp_ModSal as T ON E.idempleado=T.idempleado WHERE "
-        "E.cidregistropatronal=1 And E.fechaalta<{d'2024-01-01'} ORDER BY E.codigoempleado,fecha"));
+        "E.cidregistropatronal=1 And E.fechaalta<'20240101' ORDER BY E.codigoempleado,fecha"));
     const Currency uma = Currency::fromUnits(113);
     QStringList lines;
     for (; !rs.Eof(); rs.MoveNext()) {

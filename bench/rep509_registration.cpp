@@ -35,8 +35,8 @@ const QString kSelect = QStringLiteral(
     "E.telefono,E.sexo,E.fechanacimiento,E.estadocivil,E.tipoempleado,E.curpi,E.curpf,E.rfc,E.homoclave,"
     "D.numerodepartamento INTO #Temp_AltaEmps01 FROM dbo.nom10001 AS E LEFT OUTER JOIN dbo.nom10003 AS D "
     "ON E.iddepartamento=D.iddepartamento WHERE (E.codigoempleado>='' AND E.codigoempleado<='zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz') "
-    "AND ((estadoempleado='A' AND fechaalta>={d'1900-01-01'} AND fechaalta<={d'2100-12-31'}) OR "
-    "(estadoempleado='R' AND fechareingreso>={d'1900-01-01'} AND fechareingreso<={d'2100-12-31'}))");
+    "AND ((estadoempleado='A' AND fechaalta>='19000101' AND fechaalta<='21001231') OR "
+    "(estadoempleado='R' AND fechareingreso>='19000101' AND fechareingreso<='21001231'))");
 const QString kJoin = QStringLiteral(
     "SELECT E.*,ISNULL(EF.Descripcion,'') AS DscEstado INTO #Temp_AltaEmps FROM #Temp_AltaEmps01 AS E LEFT OUTER JOIN "
     "nomGenerales.dbo.SATCatEntidadFederativa AS EF ON E.Estado COLLATE SQL_Latin1_General_CP1_CI_AI="

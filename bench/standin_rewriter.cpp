@@ -156,11 +156,11 @@ struct Step
 // recordset, totals, and the clean-up.
 const Step kReport[] = {
     {"SELECT idperiodo, numeroperiodo, fechainicio, fechafin INTO #Temp_Periodos FROM nom10002 "
-     "WHERE idtipoperiodo = 1 AND ejercicio = 2024 AND fechainicio >= {d'2024-01-01'} AND fechafin <= {d'2024-12-31'}", false},
+     "WHERE idtipoperiodo = 1 AND ejercicio = 2024 AND fechainicio >= '20240101' AND fechafin <= '20241231'", false},
     {"SELECT e.idempleado, e.codigoempleado, e.nombre + ' ' + e.apellidopaterno + ' ' + e.apellidomaterno AS nombrelargo, "
      "d.descripcion AS departamento, e.sueldodiario, e.fechaalta INTO #Temp_Emps FROM dbo.nom10001 e "
      "INNER JOIN dbo.nom10003 d ON d.iddepartamento = e.iddepartamento "
-     "WHERE e.estadoempleado = 'A' OR e.fechabaja >= {d'2024-01-01'}", false},
+     "WHERE e.estadoempleado = 'A' OR e.fechabaja >= '20240101'", false},
     {"CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps (idempleado)", false},
     {"SELECT m.idempleado, m.idconcepto, SUM(m.importetotal) AS importe, SUM(m.valor) AS valor INTO #Temp_MovsConce "
      "FROM dbo.nom10007 m INNER JOIN #Temp_Periodos p ON p.idperiodo = m.idperiodo "

@@ -2,12 +2,14 @@
 // Machines that fail to write, for tests of what the program does then.
 // FileSizeLimit makes every write past a size fail (EFBIG) in this process, as a
 // full disk fails it, and needs nothing; SmallDisk mounts a real tmpfs of a few
-// kilobytes (root only: a test skips it elsewhere); ageFile dates what a save
-// killed long ago would have left.
+// kilobytes (root only: a test skips it elsewhere); ReadOnlyFolder makes a
+// folder's files refuse every write; ageFile dates what a save killed long ago
+// would have left.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,6 +19,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Sets the modification time of a file, a folder or a link itself secondsAgo before now
 // (negative: in the future).
@@ -50,6 +53,50 @@ public:
 private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
+};
+
+// A folder whose files refuse writes, as a read-only share or a login without write
+// permission leaves a database: for root (who writes through any file mode) a read-only
+// mount of the folder over itself, else the write permissions taken from it and its
+// files. Files opened before keep what they had.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &folder) : m_folder(folder)
+    {
+        const QByteArray where = QFile::encodeName(folder);
+        if (geteuid() == 0) {
+            m_mounted = mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) == 0;
+            m_readOnly = m_mounted
+                         && mount(nullptr, where.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+            return;
+        }
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            const QString path = dir.filePath(name);
+            m_modes.append({path, QFile::permissions(path)});
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        m_modes.append({folder, QFile::permissions(folder)});
+        m_readOnly = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+        for (auto it = m_modes.crbegin(); it != m_modes.crend(); ++it)
+            QFile::setPermissions(it->first, it->second);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    bool readOnly() const { return m_readOnly; }
+
+private:
+    QString m_folder;
+    QList<std::pair<QString, QFile::Permissions>> m_modes;
+    bool m_mounted = false;
+    bool m_readOnly = false;
 };
 
 class SmallDisk

@@ -562,25 +562,38 @@ const QVector<FloorReport> &floorReports()
     return reports;
 }
 
+namespace {
+// The 1.2 envelopes of exercise 2025, periods 1 to lastPeriod of the proposed type.
+QString envelopes12Through(const Press &press, const QString &lastPeriod)
+{
+    gCompanyGuid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
+    gHasDocDb = !gCompanyGuid.isEmpty();
+    frmRep_209 w;
+    waitOpen(w);
+    w.optVigHis[1]->setChecked(true);
+    w.cboYear->setCurrentIndex(w.cboYear->findText(QStringLiteral("2025")));
+    w.cboPer[1]->setCurrentIndex(w.cboPer[1]->findText(lastPeriod));
+    w.cboPer[0]->setCurrentIndex(w.cboPer[0]->findText(QStringLiteral("1")));
+    press([&w] { w.cmdDoReport_Click(); });
+    return QString();
+}
+} // namespace
+
 const QVector<FloorReport> &abortOnlyReports()
 {
     static const QVector<FloorReport> reports = {
         {QStringLiteral("rep209r"), QStringLiteral("sobres XML 1.2 del ejercicio 2025, periodos 1 a 46 del tipo propuesto"),
-         [](const Press &press) {
-             gCompanyGuid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
-             gHasDocDb = !gCompanyGuid.isEmpty();
-             frmRep_209 w;
-             waitOpen(w);
-             w.optVigHis[1]->setChecked(true);
-             w.cboYear->setCurrentIndex(w.cboYear->findText(QStringLiteral("2025")));
-             w.cboPer[1]->setCurrentIndex(w.cboPer[1]->findText(QStringLiteral("46")));
-             w.cboPer[0]->setCurrentIndex(w.cboPer[0]->findText(QStringLiteral("1")));
-             press([&w] { w.cmdDoReport_Click(); });
-             return QString();
-         },
+         [](const Press &press) { return envelopes12Through(press, QStringLiteral("46")); },
          false,
          {},
          {3000, 8000}},
+        // A workbook of about 54 MB: "Abortar" while it is compressed.
+        {QStringLiteral("rep209s"), QStringLiteral("sobres XML 1.2 del ejercicio 2025, periodos 1 a 8, abortado al comprimir el libro"),
+         [](const Press &press) { return envelopes12Through(press, QStringLiteral("8")); },
+         false,
+         {},
+         {500, 3000, 8000},
+         true},
     };
     return reports;
 }

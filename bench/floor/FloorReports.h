@@ -28,6 +28,8 @@ struct FloorReport
     // For `aborts`: the moments (ms after the press) "Abortar" is pressed at; empty: at a quarter,
     // half and three quarters of a whole run.
     QList<int> abortAtMs = {};
+    // Those moments count from the start of the workbook's compressing, not from the press.
+    bool abortWhileCompressing = false;
 };
 
 struct ReportOutcome

@@ -21,6 +21,8 @@
 #include "SqliteDriver.h"
 #include "SafeApplication.h"
 #include "UiTestHooks.h"
+#include "WorkPulse.h"
+#include "XlWriter.h"
 #include "XlHandOver.h"
 #include "ZipArchive.h"
 #include "platform/word/DocxPackage.h"
@@ -364,6 +366,8 @@ QAbstractButton *visibleAbortButton()
 // when atMs is negative).
 AbortTiming measureAbort(const FloorReport &report, const QString &demo, const QString &work, int atMs)
 {
+    // A save left compressing by an earlier abort ends before the demo is copied again.
+    workpulse::waitForLeftWork();
     const QString runFolder = QDir(work).filePath(QStringLiteral("run"));
     QDir(runFolder).removeRecursively();
     copyStandIn(demo, runFolder);
@@ -372,6 +376,7 @@ AbortTiming measureAbort(const FloorReport &report, const QString &demo, const Q
     AbortTiming t;
     QElapsedTimer clock;
     qint64 answeredNs = -1;
+    qint64 armedNs = 0;   // when the moment's count began
     QTimer at;
     at.setSingleShot(true);
     at.setTimerType(Qt::PreciseTimer);
@@ -380,15 +385,26 @@ AbortTiming measureAbort(const FloorReport &report, const QString &demo, const Q
         if (!abort)
             return;
         t.pressed = true;
-        t.lateMs = clock.nsecsElapsed() / 1e6 - atMs;
+        t.lateMs = (clock.nsecsElapsed() - armedNs) / 1e6 - atMs;
         UiTestHooks::queueBoxAnswer(vbYes);
         abort->click();
         answeredNs = clock.nsecsElapsed();
     });
+    if (report.abortWhileCompressing && atMs >= 0)
+        // Called on the compressing thread: the timer starts on this one, at its next beat.
+        xlSetBeforeCompress([&] {
+            QMetaObject::invokeMethod(
+                &at,
+                [&] {
+                    armedNs = clock.nsecsElapsed();
+                    at.start(atMs);
+                },
+                Qt::QueuedConnection);
+        });
     const ReportOutcome out = runReport(report, runFolder, work, [&](bool on) {
         if (on) {
             clock.start();
-            if (atMs >= 0)
+            if (atMs >= 0 && !report.abortWhileCompressing)
                 at.start(atMs);
         } else {
             at.stop();
@@ -398,7 +414,19 @@ AbortTiming measureAbort(const FloorReport &report, const QString &demo, const Q
                 t.toIdleMs = (now - answeredNs) / 1e6;
         }
     });
+    xlSetBeforeCompress({});
     t.outcome = !out.workbook.isEmpty() ? QStringLiteral("libro") : !gBitacoTitle.isEmpty() ? gBitacoTitle : QStringLiteral("-");
+    // What the clerk would find in the folder: the workbook, and no unfinished file once the
+    // compressing left behind has ended (how long after the idle window: told when over 50 ms).
+    QElapsedTimer leftFor;
+    leftFor.start();
+    workpulse::waitForLeftWork();
+    if (leftFor.elapsed() > 50)
+        t.outcome += QStringLiteral(", compressing left alone ended %1 ms later").arg(leftFor.elapsed());
+    const QStringList left = QDir(QDir(work).filePath(QStringLiteral("Reportes")))
+                                 .entryList({QStringLiteral(".~vireldo*")}, QDir::Files | QDir::Hidden | QDir::System);
+    if (!left.isEmpty())
+        t.outcome += QStringLiteral(" (%1 unfinished file(s) left)").arg(left.size());
     return t;
 }
 

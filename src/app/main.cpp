@@ -2,6 +2,7 @@
 #include "Globals.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
+#include "WorkPulse.h"
 #include "frmMenu.h"
 
 int main(int argc, char *argv[])
@@ -17,5 +18,8 @@ int main(int argc, char *argv[])
     auto *menu = new frmMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
-    return app.exec();
+    const int code = app.exec();
+    // A save an abort left compressing on its thread removes its file when it ends.
+    workpulse::waitForLeftWork();
+    return code;
 }

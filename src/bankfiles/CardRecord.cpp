@@ -108,7 +108,12 @@ RegDefaults LoadDefaults(QStringList *refused)
     return d;
 }
 
-bool SaveDefaults(const RegDefaults &d) { return transfers::WriteSettingsLines(AppFile(kDefaultsFile), {DefaultsLine(d)}); }
+bool SaveDefaults(const RegDefaults &d, QString *error)
+{
+    return transfers::WriteSettingsLines(AppFile(kDefaultsFile), {DefaultsLine(d)}, error);
+}
+
+QString DefaultsFileName() { return kDefaultsFile; }
 
 QString RegistrationFileName(const QString &identifier, const QString &consecutive)
 {

@@ -39,8 +39,10 @@ QString DefaultsLine(const RegDefaults &d);
 RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder);
 // Reads "Defs_509.Key" of the program folder and writes it anew.
 RegDefaults LoadDefaults(QStringList *refused = nullptr);   // refused: damaged lines, named
-// Writes "Defs_509.Key"; false when it cannot be written.
-bool SaveDefaults(const RegDefaults &d);
+// Writes "Defs_509.Key"; false with error (why, in Spanish) when it cannot be written.
+bool SaveDefaults(const RegDefaults &d, QString *error = nullptr);
+// The defaults file's name.
+QString DefaultsFileName();
 
 // "NI" + identifier as five digits + consecutive as two digits + ".ALT".
 QString RegistrationFileName(const QString &identifier, const QString &consecutive);

@@ -58,7 +58,7 @@ void frmRep_509::BuildTempTables(const QString &codeFrom, const QString &codeTo,
                                  const QDate &dateTo, qint32 &rowCount, ReportRun &run)
 {
     HourglassScope busy;
-    const QString from = sql::dateEscape(dateFrom), to = sql::dateEscape(dateTo);
+    const QString from = sql::dateLiteral(dateFrom), to = sql::dateLiteral(dateTo);
     run.createTempTable(
         QStringLiteral("AltaEmps01"),
         QStringLiteral("SELECT E.codigoempleado,E.nombre,E.apellidopaterno,E.apellidomaterno,E.direccion,E.poblacion,"
@@ -153,8 +153,10 @@ void frmRep_509::runReport(ReportRun &run)
     gXlSheet = summary;
     summary->select();
 
-    if (!cardreg::SaveDefaults(d))
-        throw std::runtime_error("No se pudo escribir Defs_509.Key");
+    if (QString why; !cardreg::SaveDefaults(d, &why))
+        throw std::runtime_error((QStringLiteral("No se pudo escribir ") + cardreg::DefaultsFileName() + QStringLiteral(": ")
+                                  + why + files::keptFileNote(AppFile(cardreg::DefaultsFileName())))
+                                     .toStdString());
 
     const QString consecutive = txtDatos[2]->text();
     QStringList lines;
@@ -186,17 +188,17 @@ void frmRep_509::runReport(ReportRun &run)
     // Both outputs are made whole before either takes its name, the registration file first
     // (a disk too full for it leaves no workbook). A workbook that cannot be saved, or an abort
     // answered while it is saved, leaves the registration file that was in the folder as it was.
-    const bool replacing = files::nameTaken(path);
     run.onFailure(releaseExcel);
     run.deliver(
-        [aborted, lastSummaryRow, path, fileName, replacing, lines = std::move(lines)] {
+        [aborted, lastSummaryRow, path, fileName, lines = std::move(lines)] {
+            // The file stays open up to the commit: its name is never opened again, so nothing
+            // put under it meanwhile is taken for it.
             files::WholeFile bankFile(path);
-            if (!aborted && !(bankFile.create() && bankFile.write(files::lineBytes(lines)) && bankFile.close()))
-                throw std::runtime_error(
-                    (QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + bankFile.error())
-                        .toStdString());
-            const QString untouched = replacing ? QStringLiteral("; el que ya estaba en la carpeta quedó como estaba.")
-                                                : QStringLiteral(".");
+            const QString untouched = files::keptFileNote(path);
+            if (!aborted && !(bankFile.create() && bankFile.write(files::lineBytes(lines))))
+                throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ")
+                                          + bankFile.error() + untouched)
+                                             .toStdString());
             gXlSheet = gXlBook->worksheet(1);
             gXlSheet->select();
             if (aborted)

@@ -122,7 +122,7 @@ QList<QPair<qint64, qint64>> LinkedPairsWithin(const QString &employeesTable, co
     QString rank = QStringLiteral("V.NumEdoEmp");
     QString join;
     if (asOf.isValid()) {
-        const QString day = sql::dateEscape(asOf);
+        const QString day = sql::dateLiteral(asOf);
         join = QStringLiteral(" INNER JOIN dbo.nom10001 AS N ON V.IdEmp=N.idempleado");
         rank = QStringLiteral("CASE WHEN N.fechaalta>") + day + QStringLiteral(" THEN '9' WHEN N.fechareingreso>") + day
                + QStringLiteral(" THEN '3' WHEN N.estadoempleado='B' AND N.fechabaja>") + day

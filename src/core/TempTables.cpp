@@ -12,7 +12,7 @@ bool isAlreadyGone(const sql::Error &e)
 {
     if (e.number() == 3701)
         return true;
-    const QString d = e.description();
+    const QString d = e.message();
     return d.contains(QLatin1String("does not exist"), Qt::CaseInsensitive)
            || d.contains(QLatin1String("no such table"), Qt::CaseInsensitive)
            || d.contains(QLatin1String("no such index"), Qt::CaseInsensitive);

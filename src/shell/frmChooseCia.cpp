@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Database.h"
+#include "FailureText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -148,7 +149,7 @@ void frmChooseCia::LoadCompanies()
             }
         } catch (const sql::Error &e) {
             gRsCompanies.Close();
-            MsgBox(ConnectionErrorText(e.description(), gSqlInstance, gSqlUser),
+            MsgBox(ConnectionErrorText(DatabaseFailureDetail(e), gSqlInstance, gSqlUser),
                    vbCritical | vbOKOnly, QStringLiteral("Error de Conexión"));
         }
     }
@@ -185,7 +186,7 @@ void frmChooseCia::lstEmpresas_DblClick()
         stopAnimation();
         lstEmpresas->setEnabled(true);
         cmdExitChooseCia->setEnabled(true);
-        MsgBox(e.description(), vbCritical | vbOKOnly);
+        MsgBox(RunFailureText(e), vbCritical | vbOKOnly);
         return;
     }
     lblConectar->hide();

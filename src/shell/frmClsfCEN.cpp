@@ -1,5 +1,6 @@
 #include "frmClsfCEN.h"
 
+#include "FailureText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -154,7 +155,7 @@ frmClsfCEN::frmClsfCEN(QWidget *parent) : Form(parent)
     try {
         EnsureClasifCENTable();
     } catch (const sql::Error &e) {
-        MsgBox(e.description(), vbCritical | vbOKOnly);
+        MsgBox(RunFailureText(e), vbCritical | vbOKOnly);
     }
     updateEditing();
 }
@@ -266,7 +267,7 @@ void frmClsfCEN::ClasifCENCommand(int command, qint64 value, QString &descriptio
         default: break;
         }
     } catch (const sql::Error &e) {
-        MsgBox(e.description(), vbCritical | vbOKOnly);
+        MsgBox(RunFailureText(e), vbCritical | vbOKOnly);
     }
 }
 
@@ -279,7 +280,7 @@ void frmClsfCEN::firstActivate()
         const QSignalBlocker quietText(cboNumCET);
         FillCENCombo(cboNumCEN, m_numNames, cboNumCET, &m_textNames);
     } catch (const sql::Error &e) {
-        MsgBox(e.description(), vbCritical | vbOKOnly);
+        MsgBox(RunFailureText(e), vbCritical | vbOKOnly);
     }
     optNumText[0]->setChecked(true);
     cboNumCET->setCurrentIndex(0);

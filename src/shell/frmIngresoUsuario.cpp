@@ -1,6 +1,7 @@
 #include "frmIngresoUsuario.h"
 
 #include "CodePage.h"
+#include "FailureText.h"
 #include "Globals.h"
 #include "MsgBox.h"
 #include "ShellBuilding.h"
@@ -145,7 +146,7 @@ void frmIngresoUsuario::cmdAceptar_Click()
         }
         rs.Close();
     } catch (const sql::Error &e) {
-        error = e.description();
+        error = RunFailureText(e);
     }
     if (!error.isEmpty()) {
         MsgBox(error, vbCritical | vbOKOnly, QStringLiteral("ERROR"));

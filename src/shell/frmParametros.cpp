@@ -2,6 +2,7 @@
 
 #include "AnimationControl.h"
 #include "Database.h"
+#include "FailureText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -265,7 +266,7 @@ void frmParametros::TestConnection()
         } catch (const sql::Error &e) {
             // A server without the payroll's general database answers here.
             gRsCompanies.Close();
-            MsgBox(ConnectionErrorText(e.description(), instance, login), vbCritical | vbOKOnly,
+            MsgBox(ConnectionErrorText(DatabaseFailureDetail(e), instance, login), vbCritical | vbOKOnly,
                    QStringLiteral("Error de Conexión"));
         }
         CloseConnection();

@@ -2,6 +2,7 @@
 
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "OpeningWork.h"
 #include "ReportRegistry.h"
 #include "ShellBuilding.h"
 #include "ShellPictures.h"
@@ -149,7 +150,11 @@ void frmReportes::cmdPickReport_Click(int index)
         return;
     if (!entry->mode.isEmpty())
         gRepMode = entry->mode;
-    std::unique_ptr<QDialog> window(CreateReportWindow(entry->formName, this));
+    // A Load that fails (a table it must create, a database that does not answer) is told,
+    // and the window does not open.
+    std::unique_ptr<QDialog> window;
+    if (!RunOpeningWork(entry->caption, OpeningFailedText(), [&] { window.reset(CreateReportWindow(entry->formName, this)); }))
+        return;
     if (!window)
         return;
     ShowChild(gPosPicker, this, window.get());

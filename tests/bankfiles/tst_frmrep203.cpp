@@ -148,6 +148,7 @@ private Q_SLOTS:
     void runsThatWriteNothing();
     void existingFileIsReplacedOnlyWhenAllowed();
     void destinationThatCannotBeWritten();
+    void fullDiskKeepsTheFileThatWasThere();
     void defaultsNotSavedAfterTheFileWasWritten_data();
     void defaultsNotSavedAfterTheFileWasWritten();
     void linkUnderTheFileNameIsReplacedNotFollowed_data();
@@ -553,6 +554,33 @@ void TestFrmRep203::destinationThatCannotBeWritten()
                                      + QStringLiteral(": es una carpeta, no un archivo")),
              qPrintable(logText(hooks)));
     QCOMPARE(files::readLines(f.defaultsFile()).lines.size(), 8);
+    QVERIFY(w.cmdDoTransfers->isVisible() && w.cmdDoTransfers->isEnabled());
+}
+
+// A bank file replaced on a full disk: the message gives the reason and says that the file
+// already there stayed as it was, and it did.
+void TestFrmRep203::fullDiskKeepsTheFileThatWasThere()
+{
+    Fixture f;
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        QSKIP("mounting a tmpfs needs root");
+    const QString path = disk.filePath(QStringLiteral("NI0012302.pag"));
+    QVERIFY(files::writeLines(path, {QStringLiteral("HNE00123 archivo anterior")}));
+    frmRep_203 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, disk.path()));
+    disk.fill();
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoTransfers"));
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
+                                     + QStringLiteral(": no hay espacio suficiente en el disco; el que ya estaba en la"
+                                                      " carpeta quedó como estaba.")),
+             qPrintable(logText(hooks)));
+    QCOMPARE(readBytes(path), QByteArray("HNE00123 archivo anterior\r\n"));
     QVERIFY(w.cmdDoTransfers->isVisible() && w.cmdDoTransfers->isEnabled());
 }
 

@@ -26,8 +26,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +183,63 @@ bool runActingWhileSaving(WindowHarness &h, frmRep_509 &w, const std::function<v
     return clicked;
 }
 
+// Another program in a folder: as soon as a temporary file of ours there shows the event
+// watched for (made, or written and closed), it removes it and puts a link to its own target
+// under that name. Once.
+class LinkPlanter
+{
+public:
+    LinkPlanter(const QString &folder, const QString &target, quint32 event)
+        : m_folder(QFile::encodeName(folder)), m_target(QFile::encodeName(target))
+    {
+        m_fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        m_watching = m_fd >= 0 && inotify_add_watch(m_fd, m_folder.constData(), event) >= 0 && pipe(m_stop) == 0;
+        if (m_watching)
+            m_thread = std::thread([this] { watch(); });
+    }
+    ~LinkPlanter()
+    {
+        if (m_thread.joinable()) {
+            [[maybe_unused]] const auto n = ::write(m_stop[1], "x", 1);
+            m_thread.join();
+        }
+        for (int fd : {m_fd, m_stop[0], m_stop[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    bool watching() const { return m_watching; }
+    bool planted() const { return m_planted; }
+
+private:
+    void watch()
+    {
+        alignas(inotify_event) char buffer[4096];
+        while (!m_planted) {
+            pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+            if (poll(fds, 2, 5000) <= 0 || (fds[1].revents & POLLIN))
+                return;
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n && !m_planted;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
+                const QByteArray name = e->len ? QByteArray(e->name) : QByteArray();
+                if (name.startsWith(".~vireldo") && name.endsWith(".tmp")) {
+                    const QByteArray path = m_folder + '/' + name;
+                    if (::unlink(path.constData()) == 0 && ::symlink(m_target.constData(), path.constData()) == 0)
+                        m_planted = true;
+                }
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+    QByteArray m_folder, m_target;
+    int m_fd = -1;
+    int m_stop[2] = {-1, -1};
+    bool m_watching = false;
+    std::atomic<bool> m_planted{false};
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestFrmRep509 : public QObject
@@ -196,6 +259,10 @@ private Q_SLOTS:
     void existingFileIsReplacedOnlyWhenAllowed();
     void codeRangeBoundsAreQuoted();
     void fullDiskIsNoSuccess();
+    void fullDiskTellsWhyAndWhatStayed_data();
+    void fullDiskTellsWhyAndWhatStayed();
+    void fileSwappedWhileTheWorkbookSavesIsNotTaken_data();
+    void fileSwappedWhileTheWorkbookSavesIsNotTaken();
     void damagedDefaultsAreRefused_data();
     void damagedDefaultsAreRefused();
     void failureEndsInTheLogAndTheWindowRunsAgain();
@@ -537,6 +604,109 @@ void TestFrmRep509::fullDiskIsNoSuccess()
     QVERIFY2(logText(hooks).contains(QStringLiteral("no hay espacio suficiente en el disco")), qPrintable(logText(hooks)));
     QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
     QVERIFY(f.handedOver.isEmpty());
+}
+
+// A full disk, met by the registration file or, after a window value changed, by the window's
+// defaults file: the message names the file, gives the reason and says that the one already
+// there stayed as it was; and so it did.
+void TestFrmRep509::fullDiskTellsWhyAndWhatStayed_data()
+{
+    QTest::addColumn<bool>("defaultsOnTheDisk");
+    QTest::newRow("the registration file") << false;
+    QTest::newRow("the window's defaults") << true;
+}
+
+void TestFrmRep509::fullDiskTellsWhyAndWhatStayed()
+{
+    QFETCH(bool, defaultsOnTheDisk);
+    Fixture f;
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        QSKIP("mounting a tmpfs needs root");
+    if (defaultsOnTheDisk)
+        gAppPath = disk.path();
+    const QString bank = disk.filePath(QStringLiteral("NI0012301.ALT"));
+    QVERIFY(files::writeLines(bank, {QStringLiteral("registro anterior bueno")}));
+    frmRep_509 w;
+    WindowHarness h(&w);
+    // The window writes its defaults file as it opens; the run writes it again with the
+    // values typed here.
+    QVERIFY(openForRun(h, w, disk.path()));
+    const QString defaults = QDir(gAppPath).filePath(QStringLiteral("Defs_509.Key"));
+    const QByteArray defaultsBefore = readBytes(defaults);
+    QVERIFY(!defaultsBefore.isEmpty());
+    disk.fill();
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    QVERIFY(h.click("cmdDoReport"));
+    gAppPath = f.dir.path();
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString kept = QStringLiteral(": no hay espacio suficiente en el disco; el que ya estaba en la carpeta quedó como estaba.");
+    const QString said = defaultsOnTheDisk ? QStringLiteral("No se pudo escribir Defs_509.Key") + kept
+                                           : QStringLiteral("No se pudo escribir el archivo ") + bank + kept;
+    QVERIFY2(logText(hooks).contains(said), qPrintable(logText(hooks)));
+    QCOMPARE(readBytes(bank), QByteArray("registro anterior bueno\r\n"));
+    if (defaultsOnTheDisk)
+        QCOMPARE(readBytes(defaults), defaultsBefore);
+    QVERIFY(f.handedOver.isEmpty());
+}
+
+// Another program puts a link to a file of its own under the registration file's temporary
+// name while the run writes it and saves the workbook: the run never opens that name again, so
+// the link never becomes the registration file. Put there once the file was written and
+// closed, it finds no closed file to take; put there as soon as the file is made, the run sees
+// that the name no longer names what it wrote and says so, keeping the file that was there.
+void TestFrmRep509::fileSwappedWhileTheWorkbookSavesIsNotTaken_data()
+{
+    QTest::addColumn<quint32>("when");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("once it is written and closed") << quint32(IN_CLOSE_WRITE) << true;
+    QTest::newRow("as soon as it is made") << quint32(IN_CREATE) << false;
+}
+
+void TestFrmRep509::fileSwappedWhileTheWorkbookSavesIsNotTaken()
+{
+    QFETCH(quint32, when);
+    QFETCH(bool, written);
+    Fixture f;
+    QTemporaryDir theirs;
+    const QString target = QDir(theirs.path()).filePath(QStringLiteral("suyo.ALT"));
+    const QByteArray targetBytes("HNE99999999 cuentas de otro\r\n");
+    {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        QCOMPARE(t.write(targetBytes), targetBytes.size());
+    }
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
+    QVERIFY(files::writeLines(path, {QStringLiteral("registro anterior bueno")}));
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    bool swapped = false;
+    {
+        LinkPlanter other(f.out.path(), target, when);
+        QVERIFY(other.watching());
+        QVERIFY(h.click("cmdDoReport"));
+        swapped = other.planted();
+    }
+    QFileInfo result(path);
+    QVERIFY2(!result.isSymLink(), qPrintable(result.symLinkTarget()));
+    QCOMPARE(readBytes(target), targetBytes);
+    if (written) {
+        QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+        QCOMPARE(registeredCodes(path), (QStringList{"001", "002", "007"}));
+    } else {
+        QVERIFY(swapped);
+        QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+        QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
+                                         + QStringLiteral(": otro programa puso otro archivo en lugar del que se escribía;"
+                                                          " el que ya estaba en la carpeta quedó como estaba.")),
+                 qPrintable(logText(hooks)));
+        QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
+    }
+    QCOMPARE(filesIn(f.out.path()), QStringList{QStringLiteral("NI0012301.ALT")});
 }
 
 // A damaged options file is refused by name and the window opens with its usual

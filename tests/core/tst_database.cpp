@@ -83,14 +83,23 @@ private Q_SLOTS:
         QFETCH(QString, password);
         const QString oledb = BuildConnectionString("srv01\\sqlexpress", "reportes", password, 2);
         QCOMPARE(sql::parseConnectionString(oledb).value("password"), password);
-        // ODBC takes a braced value verbatim, with '}' written twice.
+        // Windows' drivers take a braced value verbatim, with '}' written twice.
         QString braced = password;
         braced.replace("}", "}}");
-        for (auto platform : {sql::OdbcDriver::Platform::Unix, sql::OdbcDriver::Platform::Windows}) {
-            const QString odbc = sql::OdbcDriver::odbcConnectionString(oledb, platform);
-            QVERIFY2(odbc.contains(";PWD={" + braced + "};"), qPrintable(odbc));
-            QVERIFY2(odbc.contains(";UID={reportes};"), qPrintable(odbc));
+        const QString windows = sql::OdbcDriver::odbcConnectionString(oledb, sql::OdbcDriver::Platform::Windows);
+        QVERIFY2(windows.contains(";PWD={" + braced + "};"), qPrintable(windows));
+        QVERIFY2(windows.contains(";UID={reportes};"), qPrintable(windows));
+        // FreeTDS reads a bare value up to the ';' as it is; 1.3 ends a braced one at the first
+        // "};" and keeps a doubled '}' doubled, so a value that needs braces and holds a '}'
+        // cannot reach it whole and is refused.
+        const bool needsBraces = password.contains(';') || password.startsWith('{');
+        if (needsBraces && password.contains('}')) {
+            QVERIFY_THROWS_EXCEPTION(sql::Error, sql::OdbcDriver::odbcConnectionString(oledb, sql::OdbcDriver::Platform::Unix));
+            return;
         }
+        const QString freeTds = sql::OdbcDriver::odbcConnectionString(oledb, sql::OdbcDriver::Platform::Unix);
+        QVERIFY2(freeTds.contains(";PWD=" + (needsBraces ? "{" + password + "}" : password) + ";"), qPrintable(freeTds));
+        QVERIFY2(freeTds.contains(";UID=reportes;"), qPrintable(freeTds));
     }
 
     void errorTextMasksOnlyThePasswordValue_data()

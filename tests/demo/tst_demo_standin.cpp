@@ -286,7 +286,7 @@ void TestDemoStandIn::moneyAndDatesReadExactly()
     QCOMPARE(sums.Fields("calc").toCurrency().rounded(2), sums.Fields("net").toCurrency().rounded(2));
     QVERIFY(sums.Fields("net").toCurrency() > Currency());
     // A date bound includes the whole last day.
-    sql::Recordset inc = gCnn.OpenRecordset("SELECT COUNT(*) AS n FROM dbo.nom10002 WHERE fechafin<={d'2025-01-31'} AND ejercicio=2025 AND idtipoperiodo=3");
+    sql::Recordset inc = gCnn.OpenRecordset("SELECT COUNT(*) AS n FROM dbo.nom10002 WHERE fechafin<='20250131' AND ejercicio=2025 AND idtipoperiodo=3");
     QCOMPARE(inc.Fields("n").toInt(), 1);
 }
 

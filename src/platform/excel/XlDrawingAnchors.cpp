@@ -1,6 +1,7 @@
 #include "XlDrawingAnchors.h"
 
 #include "XlTypes.h"
+#include "ZipArchive.h"
 
 #include <QFile>
 #include <pugixml.hpp>
@@ -134,8 +135,9 @@ public:
         }
     }
 
-    void commit()
+    void commit(const std::atomic<bool> *cancel)
     {
+        if (cancel) files::zipCancelWith(m_zip, cancel);
         if (zip_close(m_zip) != 0) throw packageError(m_path, QString::fromUtf8(zip_strerror(m_zip)));
         m_zip = nullptr;
     }
@@ -180,7 +182,7 @@ uint32_t xlColumnPixels(double width)
     return uint32_t(width * 7 + 0.5) + 5;
 }
 
-void xlPlacePictures(const QString &path, const std::vector<XlSheetPictureLayout> &sheets)
+void xlPlacePictures(const QString &path, const std::vector<XlSheetPictureLayout> &sheets, const std::atomic<bool> *cancel)
 {
     if (sheets.empty()) return;
     Package pkg(path);
@@ -222,5 +224,5 @@ void xlPlacePictures(const QString &path, const std::vector<XlSheetPictureLayout
         doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
         pkg.replace(part, out.str());
     }
-    pkg.commit();
+    pkg.commit(cancel);
 }

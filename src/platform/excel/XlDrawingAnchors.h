@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QString>
 
 #include <cstdint>
@@ -30,5 +32,7 @@ uint32_t xlRowPixels(double points);
 uint32_t xlColumnPixels(double width);
 
 // Rewrites the anchors of the pictures in the drawing parts of the package at `path`.
-// Throws XlException when the package is not as libxlsxwriter writes it.
-void xlPlacePictures(const QString &path, const std::vector<XlSheetPictureLayout> &sheets);
+// Throws XlException when the package is not as libxlsxwriter writes it, or when `cancel`
+// became true while the package was rewritten (the package is then as it was).
+void xlPlacePictures(const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
+                     const std::atomic<bool> *cancel = nullptr);

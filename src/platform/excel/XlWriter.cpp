@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 #include <xlsxwriter.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -84,6 +88,41 @@ QString xmlSafe(const QString &t)
     return out;
 }
 
+std::function<void()> &beforeCompressHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The workbook's last step, compressing its parts into the file, with everything that step
+// reads: it may go on alone on its thread after the run has ended.
+struct Closing
+{
+    lxw_workbook *wb = nullptr;
+    std::vector<std::unique_ptr<std::vector<lxw_row_t>>> pageBreaks;
+    std::vector<QByteArray> pictures;
+    std::function<void()> beforeCompress;
+    lxw_error err = LXW_NO_ERROR;
+    int closeErrno = 0;   // read on the thread that closed
+
+    void close()
+    {
+        if (beforeCompress) {
+            try {
+                beforeCompress();
+            } catch (...) {
+            }
+        }
+        errno = 0;
+        err = workbook_close(std::exchange(wb, nullptr));   // frees the workbook, whatever the outcome
+        closeErrno = errno;
+    }
+    ~Closing()
+    {
+        if (wb) lxw_workbook_free(wb);
+    }
+};
+
 class Writer
 {
 public:
@@ -111,21 +150,29 @@ public:
         try {
             for (int i = 1; i <= m_book.worksheetsCount(); ++i) writeSheet(m_book.worksheet(i));
         } catch (...) {
-            workbook_close(m_wb);
+            // A failed or stopped workbook is dropped as it is: nothing of it is compressed.
+            lxw_workbook_free(m_wb);
+            m_wb = nullptr;
             throw;
         }
-        // Compressing a big sheet takes seconds in one call: the run's window keeps answering.
-        // errno is read inside the work: it may run on a thread of its own.
-        lxw_error err = LXW_NO_ERROR;
-        int closeErrno = 0;
-        workpulse::runBeating([&] {
-            errno = 0;
-            err = workbook_close(m_wb);
-            closeErrno = errno;
-        });
-        if (err != LXW_NO_ERROR) throw notSaved(files::writeFailureReason(fi.absolutePath(), closeErrno));
+        // Compressing a big sheet takes seconds in one call of libxlsxwriter, which cannot be cut
+        // short: the run's window keeps answering, and an abort answered meanwhile leaves the call
+        // to end on its own thread, which then removes the file. It owns everything it reads.
+        auto closing = std::make_shared<Closing>();
+        closing->wb = std::exchange(m_wb, nullptr);
+        closing->pageBreaks = std::move(m_breakStore);
+        closing->pictures = std::move(m_pictureBytes);
+        closing->beforeCompress = beforeCompressHook();
         try {
-            workpulse::runBeating([&] { xlPlacePictures(out.tempPath(), m_pictureLayouts); });
+            workpulse::runBeatingOrLeave([closing] { closing->close(); }, out.removal());
+        } catch (...) {
+            out.giveUp();
+            throw;
+        }
+        if (closing->err != LXW_NO_ERROR) throw notSaved(files::writeFailureReason(fi.absolutePath(), closing->closeErrno));
+        std::atomic<bool> cancelled{false};
+        try {
+            workpulse::runBeating([&] { xlPlacePictures(out.tempPath(), m_pictureLayouts, &cancelled); }, [&] { cancelled = true; });
         } catch (const XlException &e) {
             throw XlException(QString(e.message()).replace(out.tempPath(), m_path));
         }
@@ -570,6 +617,7 @@ private:
             for (const XlPicture &p : sheet->pictures()) {
                 // Thousands of pictures (a QR code per envelope) are long work of their own.
                 workpulse::beat();
+                m_pictureBytes.push_back(p.data);
                 lxw_image_options o{};
                 o.x_scale = p.xScale;
                 o.y_scale = p.yScale;
@@ -605,9 +653,12 @@ private:
     }
 
     std::vector<std::unique_ptr<std::vector<lxw_row_t>>> m_breakStore;
+    std::vector<QByteArray> m_pictureBytes;   // what the pictures were given from, kept to the close
 };
 
 } // namespace
+
+void xlSetBeforeCompress(std::function<void()> hook) { beforeCompressHook() = std::move(hook); }
 
 void xlWriteWorkbook(XlWorkbook &book, const QString &path)
 {

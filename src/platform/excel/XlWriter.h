@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class XlWorkbook;
 class QString;
 
@@ -7,3 +9,7 @@ class QString;
 // a formula the engine does not compute is written without one, for Excel to work out on
 // opening. Throws XlException when the file cannot be written.
 void xlWriteWorkbook(XlWorkbook &book, const QString &path);
+
+// For tests: runs on the compressing thread just before the workbook's parts are compressed
+// (a slow disk, say). Empty: nothing.
+void xlSetBeforeCompress(std::function<void()> hook);

@@ -90,8 +90,9 @@ void writeLinesOrThrow(const QString &path, const QStringList &lines, Encoding e
 {
     QString error;
     if (!writeLines(path, lines, encoding, false, &error))
-        throw std::runtime_error(
-            (QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error).toStdString());
+        throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error
+                                  + keptFileNote(path))
+                                     .toStdString());
 }
 
 namespace {

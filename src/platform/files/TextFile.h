@@ -34,7 +34,8 @@ bool writeLines(const QString &path, const QStringList &lines,
                 Encoding encoding = Encoding::Cp1252, bool ownerOnly = false,
                 QString *error = nullptr);
 // The same for an output file of a run: a failure throws std::runtime_error with
-// "No se pudo escribir el archivo PATH: why", the run's failure message.
+// "No se pudo escribir el archivo PATH: why" and whether the file that was there
+// stayed (keptFileNote), the run's failure message.
 void writeLinesOrThrow(const QString &path, const QStringList &lines, Encoding encoding = Encoding::Cp1252);
 
 // Why a typed name cannot name a file in the chosen folder, empty when it can:

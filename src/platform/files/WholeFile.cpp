@@ -17,6 +17,7 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -141,6 +142,11 @@ bool nameTaken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+QString keptFileNote(const QString &path)
+{
+    return nameTaken(path) && !QFileInfo(path).isDir() ? QStringLiteral("; el que ya estaba en la carpeta quedó como estaba.") : QStringLiteral(".");
+}
+
 WholeFile::WholeFile(const QString &finalPath) : m_final(QFileInfo(finalPath).absoluteFilePath()) {}
 
 WholeFile::~WholeFile()
@@ -149,6 +155,22 @@ WholeFile::~WholeFile()
         m_file.close();
         QFile::remove(m_temp);
     }
+}
+
+std::function<void()> WholeFile::removal() const
+{
+    if (m_temp.isEmpty())
+        return [] {};
+    return [path = nativePath(m_temp)] {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    };
+}
+
+void WholeFile::giveUp()
+{
+    m_file.close();
+    m_temp.clear();
 }
 
 bool WholeFile::fail(int errorNumber)
@@ -191,6 +213,13 @@ bool WholeFile::create(bool ownerOnly)
     }
     if (m_temp.isEmpty())
         return fail(EEXIST);
+#ifndef Q_OS_WIN
+    struct stat made{};
+    if (::fstat(m_file.handle(), &made) == 0) {
+        m_device = quint64(made.st_dev);
+        m_inode = quint64(made.st_ino);
+    }
+#endif
     if (ownerOnly)
         m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     else if (target.isFile() && !target.isSymLink())
@@ -226,8 +255,11 @@ bool WholeFile::commit()
 {
     if (m_temp.isEmpty())
         return false;
+    // Still open from create(): the name is never opened again, and what it names at the
+    // rename must be the file written.
+    const bool kept = m_file.isOpen();
     // The bytes must be on the disk before the name points at them.
-    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!kept && !m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return fail(lastErrorNumber(m_file, errno));
     errno = 0;
     if (!m_file.flush())
@@ -235,15 +267,24 @@ bool WholeFile::commit()
 #ifdef Q_OS_WIN
     if (_commit(m_file.handle()) != 0)
         return fail(errno);
+    // Windows renames no open file.
+    m_file.close();
 #else
     if (::fsync(m_file.handle()) != 0 && errno != EINVAL)
         return fail(errno);
+    struct stat named{};
+    if (kept && (::lstat(QFile::encodeName(m_temp).constData(), &named) != 0 || quint64(named.st_dev) != m_device
+                 || quint64(named.st_ino) != m_inode)) {
+        fail(0);
+        m_error = QStringLiteral("otro programa puso otro archivo en lugar del que se escribía");
+        return false;
+    }
 #endif
-    m_file.close();
     std::error_code ec;
     std::filesystem::rename(nativePath(m_temp), nativePath(m_final), ec);
     if (ec)
         return fail(ec.value());
+    m_file.close();
     m_committed = true;
     return true;
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 // Files the program writes are replaced only whole: the bytes go to a new file
 // of a temporary name in the same folder, every write and the flush are
 // checked, and only a complete file is renamed over the final name. A full
@@ -29,10 +31,16 @@ public:
     // Closes the temporary file (for a writer that opens the file by name).
     bool close();
     // Flushes and syncs what was written, then renames the file to the final
-    // name. False with error() set, the temporary file removed.
+    // name. False with error() set, the temporary file removed. A file kept
+    // open since create() is renamed only while its name still names it.
     bool commit();
     // Why, in Spanish: the reason and the folder.
     QString error() const { return m_error; }
+    // For a writer that may go on without this object (a save left to end on a thread of its
+    // own): what removes the temporary file, callable from any thread; and giving the file up,
+    // so that this object no longer removes it.
+    std::function<void()> removal() const;
+    void giveUp();
 
 private:
     bool fail(int errorNumber);
@@ -41,6 +49,7 @@ private:
     QString m_temp;
     QFile m_file;
     QString m_error;
+    quint64 m_device = 0, m_inode = 0;   // of the file create() made
     bool m_committed = false;
 };
 
@@ -65,5 +74,10 @@ QString writeFailureReason(const QString &folder, int errorNumber);
 // Whether a name is taken in its folder: a file, a folder or a symbolic link,
 // even one whose target is missing.
 bool nameTaken(const QString &path);
+
+// What follows "No se pudo escribir NAME: why" once a whole write to path failed: "; el que
+// ya estaba en la carpeta quedó como estaba." when a file is there (a failed write leaves
+// the name as it was), else ".".
+QString keptFileNote(const QString &path);
 
 } // namespace files

@@ -5,7 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace workpulse {
 namespace {
@@ -20,9 +23,11 @@ struct State
     bool inBeat = false;
 };
 
+// One per thread: the beat belongs to the thread that installed it (it turns that thread's
+// event loop and touches its windows), and work on any other thread runs unbeaten.
 State &state()
 {
-    static State s;
+    thread_local State s;
     return s;
 }
 
@@ -72,7 +77,7 @@ void beat()
     beatNow();
 }
 
-void runBeating(const std::function<void()> &work)
+void runBeating(const std::function<void()> &work, const std::function<void()> &cancel)
 {
     if (!installed() || state().inBeat) {
         work();
@@ -94,8 +99,11 @@ void runBeating(const std::function<void()> &work)
             beatNow();
         } catch (...) {
             // The worker holds references to this frame: it ends before anything leaves.
-            if (!beatFailure)
+            if (!beatFailure) {
                 beatFailure = std::current_exception();
+                if (cancel)
+                    cancel();
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -105,6 +113,127 @@ void runBeating(const std::function<void()> &work)
     if (failure)
         std::rethrow_exception(failure);
 }
+
+namespace {
+
+// Work that runBeatingOrLeave left running; its threads are joined when they are waited for.
+struct LeftWork
+{
+    struct Entry
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+    std::mutex lock;
+    std::vector<Entry> entries;
+
+    void add(std::thread thread, std::shared_ptr<std::atomic<bool>> ended)
+    {
+        const std::lock_guard<std::mutex> locked(lock);
+        // Those already over are joined now: a day of aborted saves keeps no threads.
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (*it->ended) {
+                it->thread.join();
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        entries.push_back({std::move(thread), std::move(ended)});
+    }
+    void waitAll()
+    {
+        std::vector<Entry> all;
+        {
+            const std::lock_guard<std::mutex> locked(lock);
+            all.swap(entries);
+        }
+        for (Entry &e : all)
+            e.thread.join();
+    }
+    ~LeftWork() { waitAll(); }
+};
+
+LeftWork &leftWork()
+{
+    static LeftWork left;
+    return left;
+}
+
+} // namespace
+
+void runBeatingOrLeave(std::function<void()> work, std::function<void()> whenLeft)
+{
+    if (!installed() || state().inBeat) {
+        work();
+        return;
+    }
+    enum Phase { Working, Done, Left };
+    struct Shared
+    {
+        std::function<void()> work;
+        std::function<void()> whenLeft;
+        std::atomic<int> phase{Working};
+        std::exception_ptr failure;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->work = std::move(work);
+    shared->whenLeft = std::move(whenLeft);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    leftWork();   // made before the thread: it is then destroyed after anything the thread ends
+    std::thread worker([shared, ended] {
+        try {
+            shared->work();
+        } catch (...) {
+            shared->failure = std::current_exception();
+        }
+        // Whoever comes second of the work's end and the leaving runs whenLeft.
+        if (shared->phase.exchange(Done) == Left) {
+            try {
+                shared->whenLeft();
+            } catch (...) {
+            }
+        }
+        *ended = true;
+    });
+    while (shared->phase.load() != Done) {
+        try {
+            beatNow();
+        } catch (...) {
+            if (shared->phase.exchange(Left) == Done) {
+                worker.join();
+                try {
+                    shared->whenLeft();
+                } catch (...) {
+                }
+            } else {
+                leftWork().add(std::move(worker), std::move(ended));
+            }
+            throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    worker.join();
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
+}
+
+void leaveToEnd(std::function<void()> work)
+{
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    LeftWork &left = leftWork();
+    std::thread worker([work = std::move(work), ended]() mutable {
+        try {
+            work();
+        } catch (...) {
+        }
+        work = nullptr;
+        *ended = true;
+    });
+    left.add(std::move(worker), std::move(ended));
+}
+
+void waitForLeftWork() { leftWork().waitAll(); }
 
 bool inBeat() { return state().inBeat; }
 

@@ -16,7 +16,8 @@ struct Stopped
 {
 };
 
-// The run's beat, called at most every intervalMs of work; an empty function removes it.
+// The run's beat, called at most every intervalMs of work done on the thread that installs
+// it (never from another thread); an empty function removes it.
 void install(std::function<void()> beat, int intervalMs = 100);
 void uninstall();
 bool installed();
@@ -30,8 +31,24 @@ void beatNow();
 // Runs work, which must not touch anything the beat's handlers use, on a thread of its own
 // while this thread goes on beating; for one long call that cannot beat itself (a library
 // compressing a file). Without a beat installed the work runs here. Rethrows its exception,
-// or, once the work is over, the first exception a beat threw meanwhile (a Stopped).
-void runBeating(const std::function<void()> &work);
+// or, once the work is over, the first exception a beat threw meanwhile (a Stopped). `cancel`,
+// when given, is called here at that first exception: it asks the work to end early (a flag
+// the library's cancel callback reads).
+void runBeating(const std::function<void()> &work, const std::function<void()> &cancel = {});
+
+// As runBeating, for a long call that cannot be cut short and owns everything it touches: when
+// a beat throws, its exception comes out at once and the work is left to end by itself on its
+// thread; `whenLeft` then runs once the work is over (there, or here if it had just ended), to
+// remove what the work wrote. Otherwise the work's own exception comes out once it is over.
+void runBeatingOrLeave(std::function<void()> work, std::function<void()> whenLeft);
+
+// Runs work on a thread of its own and does not wait for it: for freeing, beside the window,
+// something large that nothing uses any more (work must own it).
+void leaveToEnd(std::function<void()> work);
+
+// Waits for the work left by runBeatingOrLeave and leaveToEnd, all of it; the program calls it
+// before it ends.
+void waitForLeftWork();
 
 // True while the installed beat is running: work started from inside a beat (an event
 // handler) must not reach back into a statement that is still running.

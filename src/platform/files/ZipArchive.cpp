@@ -7,6 +7,13 @@
 
 namespace files {
 
+void zipCancelWith(zip *archive, const std::atomic<bool> *cancel)
+{
+    zip_register_cancel_callback_with_state(
+        archive, [](zip_t *, void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0; }, nullptr,
+        const_cast<std::atomic<bool> *>(cancel));
+}
+
 namespace {
 constexpr qint64 MiB = 1024 * 1024;
 

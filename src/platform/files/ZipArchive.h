@@ -3,12 +3,19 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+
+struct zip;   // libzip's zip_t
 
 // Reading the zip packages of .xlsx and .docx files that come from users and outside parties.
 // An entry is inflated in pieces and refused as soon as it grows past what such a package
 // holds, so that a small hostile file cannot make the program allocate gigabytes.
 namespace files {
+
+// A zip_close of `archive` (writing it) stops early, failing, once *cancel is true: for a close
+// run beside the beats (workpulse::runBeating) that an abort cancels.
+void zipCancelWith(zip *archive, const std::atomic<bool> *cancel);
 
 struct ZipLimits
 {

@@ -24,9 +24,15 @@ QString withStatement(const QString &message, const QString &statement)
 } // namespace
 
 Error::Error(const QString &message, int number, const QString &statement)
-    : std::runtime_error(withStatement(message, statement).toStdString()), m_message(message),
-      m_statement(statement), m_number(number)
+    : std::runtime_error(std::string()), m_message(message), m_statement(statement),
+      m_what(withStatement(message, statement).toUtf8()), m_number(number)
 {
+}
+
+void Error::setStatement(const QString &statement)
+{
+    m_statement = statement;
+    m_what = withStatement(m_message, m_statement).toUtf8();
 }
 
 QString Error::description() const

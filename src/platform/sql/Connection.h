@@ -22,8 +22,8 @@ namespace sql {
 // by the statement in brackets where one was running; `number` is SQL Server's
 // error number where there is one (the stand-in gives 208 for a missing table,
 // 3701 for a DROP of one, 2714 for a table that already exists). `message` is the
-// driver's message alone and `statement` the statement alone: the clerk is shown
-// the one, the diagnostic log gets the other.
+// driver's message alone and `statement` the statement alone, as the program sent
+// it: the clerk is shown the one, the diagnostic log gets the other.
 class Error : public std::runtime_error
 {
 public:
@@ -32,10 +32,14 @@ public:
     QString message() const { return m_message; }
     QString statement() const { return m_statement; }
     int number() const { return m_number; }
+    // For a driver that learns only on the way up which statement of a batch failed.
+    void setStatement(const QString &statement);
+    const char *what() const noexcept override { return m_what.constData(); }
 
 private:
     QString m_message;
     QString m_statement;
+    QByteArray m_what;
     int m_number;
 };
 
@@ -144,7 +148,7 @@ public:
     ObjectState State() const;
 
     // Returns the rows affected (for SELECT ... INTO, the rows written). A batch
-    // of statements separated by ';' runs in order.
+    // of statements separated by ';' runs in order; it returns the last one's count.
     qint64 Execute(const QString &statement);
     // The rows of the statement (of the last one that returns rows in a batch).
     Recordset OpenRecordset(const QString &statement);

@@ -12,6 +12,9 @@ namespace sql {
 struct ResultData
 {
     QStringList names;
+    // The declared SQL Server type of each column where the stand-in knows it ("MONEY",
+    // "VARCHAR(40)"), else empty: what a test server needs to describe the result.
+    QStringList types;
     // Made on the first lookup by name (most results of one row or none are never asked):
     mutable QHash<QString, int> index;   // lower-case name -> column, first of equal names wins
     mutable QHash<QString, int> exact;   // the same by the name as the result spells it: no lower-casing per lookup

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #ifndef Q_OS_WIN
@@ -31,6 +32,21 @@ QString braced(const QString &v)
     return u'{' + s + u'}';
 }
 
+// A value for FreeTDS. Its releases read braces differently: 1.3 ends a braced value at the
+// first "};" and keeps a doubled '}' doubled, later ones take "}}" as one '}'. A value
+// without ';' goes without braces, which every release reads up to the ';' as it is; one
+// that needs braces must then hold no '}', or a part of it would be read as more options.
+QString freeTdsValue(const QString &v, const char *whose)
+{
+    if (!v.contains(u';') && !v.startsWith(u'{'))
+        return v;
+    if (v.contains(u'}'))
+        throw Error(QStringLiteral("%1 tiene una «}» y además un «;» o una «{» al principio: el controlador FreeTDS no "
+                                   "puede recibir ese valor tal como está escrito.")
+                        .arg(QString::fromUtf8(whose)));
+    return u'{' + v + u'}';
+}
+
 QString freeTdsDriver()
 {
     // Registered by the tdsodbc package as [FreeTDS]; else the library itself.
@@ -43,6 +59,9 @@ QString freeTdsDriver()
             return braced(QString::fromLatin1(p));
     return QStringLiteral("{FreeTDS}");
 }
+
+// ODBC's SQL_BIT (sqlext.h), the column type QODBC keeps for each field.
+constexpr int kSqlBit = -7;
 
 int errorNumber(const QSqlError &e)
 {
@@ -101,12 +120,16 @@ QString OdbcDriver::odbcConnectionString(const QString &oledb, Platform platform
         }
         parts << QStringLiteral("TDS_Version=7.3") << QStringLiteral("ClientCharset=UTF-8");
     }
+    const auto value = [&kv, platform](const char *key, const char *whose) {
+        const QString v = kv.value(QString::fromLatin1(key));
+        return platform == Platform::Windows ? braced(v) : freeTdsValue(v, whose);
+    };
     if (kv.contains(QStringLiteral("user id")))
-        parts << QStringLiteral("UID=") + braced(kv.value(QStringLiteral("user id")));
+        parts << QStringLiteral("UID=") + value("user id", "El usuario");
     if (kv.contains(QStringLiteral("password")))
-        parts << QStringLiteral("PWD=") + braced(kv.value(QStringLiteral("password")));
+        parts << QStringLiteral("PWD=") + value("password", "La contraseña");
     if (kv.contains(QStringLiteral("initial catalog")))
-        parts << QStringLiteral("DATABASE=") + braced(kv.value(QStringLiteral("initial catalog")));
+        parts << QStringLiteral("DATABASE=") + value("initial catalog", "La base de datos");
     return parts.join(u';') + u';';
 }
 
@@ -206,11 +229,14 @@ OdbcDriver::OdbcDriver(const QString &oledb)
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(kLoginTimeoutSeconds));
         if (!db.open()) {
             const QString msg = errorText(db.lastError());
+            const int number = errorNumber(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw Error(msg.isEmpty() ? QStringLiteral("The connection to the server failed.") : msg, errorNumber(db.lastError()));
+            throw Error(msg.isEmpty() ? QStringLiteral("The connection to the server failed.") : msg, number);
         }
+        // A plain batch like every other statement: a scrollable query goes to the server as a cursor.
         QSqlQuery qy(db);
+        qy.setForwardOnly(true);
         if (qy.exec(QStringLiteral("SELECT DB_NAME()")) && qy.next())
             m_default = qy.value(0).toString();
     }
@@ -225,6 +251,44 @@ OdbcDriver::~OdbcDriver()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+namespace {
+
+void throwIfFailed(const QSqlQuery &qy, const QString &statement)
+{
+    if (qy.lastError().isValid())
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
+}
+
+// The rows of the query's current result.
+std::shared_ptr<ResultData> readRows(QSqlQuery &qy, const QString &statement)
+{
+    auto data = std::make_shared<ResultData>();
+    const QSqlRecord rec = qy.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    data->setNames(names);
+    // QODBC reads a bit as the number 0 or 1; the program reads it as a boolean, as from the stand-in.
+    QVector<bool> bits(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        bits[i] = rec.field(i).typeID() == kSqlBit;
+    while (qy.next()) {
+        QVariant *row = data->appendRow();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QVariant v = qy.value(i);
+            if (!v.isNull())
+                row[i] = bits[i] ? QVariant(v.toInt() != 0) : v;
+        }
+    }
+    throwIfFailed(qy, statement);
+    return data;
+}
+
+} // namespace
+
+// Each statement of a batch answers on its own, and every answer is read: a result left
+// unread makes FreeTDS cancel the batch, so that a statement that had not run yet never
+// runs and a later statement's error is lost.
 qint64 OdbcDriver::execute(const QString &statement, int)
 {
     QSqlQuery qy(QSqlDatabase::database(m_name, false));
@@ -233,8 +297,13 @@ qint64 OdbcDriver::execute(const QString &statement, int)
     // BEGIN TRANSACTION / COMMIT / ROLLBACK go to the server as they are: inside
     // sp_executesql a transaction would fail its scope's count check (error 266).
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
-    return qy.numRowsAffected();
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
+    // The last statement's count, as the stand-in gives it.
+    qint64 affected = qy.numRowsAffected();
+    while (qy.nextResult())
+        affected = qy.numRowsAffected();
+    throwIfFailed(qy, statement);
+    return affected;
 }
 
 std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
@@ -242,26 +311,14 @@ std::shared_ptr<ResultData> OdbcDriver::query(const QString &statement, int)
     QSqlQuery qy(QSqlDatabase::database(m_name, false));
     qy.setForwardOnly(true);
     if (!qy.exec(statement))
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
-    // A batch may start with statements that return only a count.
-    while (!qy.isSelect() && qy.nextResult()) {
-    }
+        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()), statement);
+    // The rows of the batch's last statement that returns rows, as on the stand-in.
     auto data = std::make_shared<ResultData>();
-    const QSqlRecord rec = qy.record();
-    QStringList names;
-    for (int i = 0; i < rec.count(); ++i)
-        names << rec.fieldName(i);
-    data->setNames(names);
-    while (qy.next()) {
-        QVariant *row = data->appendRow();
-        for (int i = 0; i < rec.count(); ++i) {
-            const QVariant v = qy.value(i);
-            if (!v.isNull())
-                row[i] = v;
-        }
-    }
-    if (qy.lastError().isValid())
-        throw Error(errorText(qy.lastError()), errorNumber(qy.lastError()));
+    do {
+        if (qy.isSelect())
+            data = readRows(qy, statement);
+    } while (qy.nextResult());
+    throwIfFailed(qy, statement);
     return data;
 }
 

@@ -53,18 +53,18 @@ QString number(Currency value, int decimals)
     return value.toString(decimals);
 }
 
-QString dateEscape(QDate date)
+QString dateLiteral(QDate date)
 {
     if (!date.isValid())
         return QStringLiteral("NULL");
-    return QStringLiteral("{d'%1'}").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
+    return u'\'' + date.toString(QStringLiteral("yyyyMMdd")) + u'\'';
 }
 
-QString dateTimeEscape(const QDateTime &value)
+QString dateTimeLiteral(const QDateTime &value)
 {
     if (!value.isValid())
         return QStringLiteral("NULL");
-    return QStringLiteral("{ts'%1'}").arg(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + u'\'';
 }
 
 QString bracketName(QStringView name)

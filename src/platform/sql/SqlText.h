@@ -33,10 +33,13 @@ QString quoteText(QStringView text);
 QString number(qint64 value);
 QString number(double value);
 QString number(Currency value, int decimals = 4);
-// {d'yyyy-mm-dd'}; an invalid date gives NULL.
-QString dateEscape(QDate date);
-// {ts'yyyy-mm-dd hh:mm:ss'}; an invalid value gives NULL.
-QString dateTimeEscape(const QDateTime &value);
+// Dates in the forms SQL Server reads the same under every login language and date
+// order, and that every driver passes as they are (FreeTDS sends an ODBC escape {d'...'}
+// as the bare 'yyyy-mm-dd', which a Spanish login reads as year-day-month):
+// 'yyyymmdd'; an invalid date gives NULL.
+QString dateLiteral(QDate date);
+// 'yyyy-mm-ddThh:mm:ss' (ISO 8601); an invalid value gives NULL.
+QString dateTimeLiteral(const QDateTime &value);
 // [name] with every ']' doubled, for database, table and column names.
 QString bracketName(QStringView name);
 

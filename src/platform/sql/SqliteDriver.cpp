@@ -709,13 +709,17 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st)
     auto data = std::make_shared<ResultData>();
     const int n = sqlite3_column_count(st);
     QStringList names;
+    QStringList types;
     QVector<ReadKind> kinds(n);
     QVector<double> factors(n);
     for (int c = 0; c < n; ++c) {
         names << QString::fromUtf8(sqlite3_column_name(st, c));
-        kinds[c] = typeKind(sqlite3_column_decltype(st, c), factors[c]);
+        const char *declared = sqlite3_column_decltype(st, c);
+        types << QString::fromUtf8(declared);
+        kinds[c] = typeKind(declared, factors[c]);
     }
     data->setNames(names);
+    data->types = types;
     std::vector<TextColumn> texts(static_cast<size_t>(n));
     TextBlocks made;
     int rc;
@@ -1191,7 +1195,14 @@ SqliteDriver::Outcome SqliteDriver::runBatch(const QString &statement, bool want
     Outcome batch;
     try {
         for (const QString &one : splitBatch(statement)) {
-            Outcome o = runOne(one, wantRows);
+            Outcome o;
+            try {
+                o = runOne(one, wantRows);
+            } catch (Error &e) {
+                // The log gets the statement as the program wrote it, not its SQLite rewriting.
+                e.setStatement(one.simplified());
+                throw;
+            }
             batch.affected = o.affected;
             if (o.rows)
                 batch.rows = std::move(o.rows);

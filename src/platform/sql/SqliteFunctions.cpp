@@ -89,6 +89,19 @@ QDateTime parseDate(const QString &raw, int style = 0)
     return QDateTime();
 }
 
+// Whether a text value has the stored form of a date, 'yyyy-mm-dd hh:mm:ss'.
+bool isStoredDate(sqlite3_value *v)
+{
+    const auto *p = sqlite3_value_text(v);
+    return sqlite3_value_bytes(v) == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ' && p[13] == ':' && p[16] == ':';
+}
+
+// A text the login's language would read (see dateTextDependsOnLanguage): refused.
+void refuseDate(sqlite3_context *ctx, const QString &text, const QString &type)
+{
+    resultError(ctx, QStringLiteral("The stand-in database does not support %1").arg(languageDependentDate(text, type)));
+}
+
 QDateTime valueDate(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) == SQLITE_TEXT)
@@ -911,6 +924,10 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     if (type == QLatin1String("DATETIME") || type == QLatin1String("DATETIME2") || type == QLatin1String("SMALLDATETIME")
         || type == QLatin1String("DATE")) {
+        // Without a style a text is read by the login's language, unless it is written in a
+        // form every language reads the same (or is a stored date: dates are stored as text).
+        if (vt == SQLITE_TEXT && style == 0 && !isStoredDate(v) && dateTextDependsOnLanguage(argText(v), type))
+            return refuseDate(ctx, argText(v), type);
         QDateTime d = vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
@@ -1026,9 +1043,10 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_double(ctx, sqlite3_value_double(v));
     case ColumnKind::Date: {
         if (vt == SQLITE_TEXT) {
-            const QString t = argText(v);
-            if (t.size() == 19 && t[4] == u'-' && t[10] == u' ' && k.name != QLatin1String("DATE"))
+            if (isStoredDate(v) && k.name != QLatin1String("DATE"))
                 return sqlite3_result_value(ctx, v);
+            if (!isStoredDate(v) && dateTextDependsOnLanguage(argText(v), k.name))
+                return refuseDate(ctx, argText(v), k.name);
         }
         // An empty text is the server's day zero, 1900-01-01.
         QDateTime d = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : valueDate(v);

@@ -39,7 +39,7 @@ struct Token
 
 [[noreturn]] void fail(const QString &what, const QString &statement)
 {
-    throw Error(QStringLiteral("The stand-in database does not support %1 in: %2").arg(what, statement.simplified()));
+    throw Error(QStringLiteral("The stand-in database does not support %1.").arg(what), -1, statement.simplified());
 }
 
 bool isIdentStart(QChar c)
@@ -447,6 +447,7 @@ struct Node
     bool caseGroup = false;  // Group: CASE ... END, else ( ... )
     std::vector<Node> kids;  // Group contents
     bool isText = false;     // Raw: known to be text (for '+')
+    bool storedDate = false; // Str: a neutral date text, already written as a stored date
     QString sqlType;         // Raw: SQL Server type the expression has, when known
     bool isColumn = false;   // Raw: a plain column reference
     QString typeOfColumn;    // Raw: has the type of this column (SUM(c), ISNULL(c, 0))
@@ -475,39 +476,89 @@ using Seq = std::vector<Node>;
 // A stretch of a node sequence, read where it lies instead of copied.
 using View = std::span<const Node>;
 
-// Digits at the given offsets of an ASCII text; the value, or -1.
-int fixedNumber(QStringView v, int from, int count)
+// A time of day as SQL Server writes it after a date: hh:mm[:ss[.fff]]; invalid otherwise.
+QTime timeOfDay(const QString &t)
 {
-    int n = 0;
-    for (int k = from; k < from + count; ++k) {
-        const char16_t c = v[k].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        n = n * 10 + (c - u'0');
-    }
-    return n;
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,7}))?)?$)"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return QTime();
+    const int ms = m.capturedLength(4) ? m.captured(4).left(3).leftJustified(3, u'0').toInt() : 0;
+    return QTime(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedLength(3) ? m.capturedView(3).toInt() : 0, ms);
 }
 
-// "yyyy-mm-dd" written out in full (the form the program writes) and a valid date, read
-// without Qt's format parser; any other text is left to QDate::fromString.
-bool isPlainDate(QStringView v)
+// How SQL Server reads a text that meets a date type (datetime, smalldatetime, date,
+// datetime2), after "Supported string literal formats" of its documentation:
+//   Neutral:           read the same under every login language and SET DATEFORMAT:
+//                      unseparated 'yyyymmdd[ hh:mm[:ss[.fff]]]', ISO 8601
+//                      'yyyy-mm-ddThh:mm:ss[.fff]', and '' (1900-01-01); for date and
+//                      datetime2 (which never read ydm) also 'yyyy-mm-dd[ hh:mm[:ss[.fff]]]';
+//   LanguageDependent: numbers separated by '-', '/' or '.' read in the login's date order
+//                      (a Spanish login, dmy, reads datetime '2025-11-05' as 11 May and
+//                      '2025-11-20' not at all), a month by its name in the login's language;
+//   NoDate:            anything else (error 241).
+enum class DateForm { Neutral, LanguageDependent, NoDate };
+struct DateReading
 {
-    if (v.size() != 10 || v[4] != u'-' || v[7] != u'-')
-        return false;
-    const int y = fixedNumber(v, 0, 4), m = fixedNumber(v, 5, 2), d = fixedNumber(v, 8, 2);
-    return y >= 1000 && m >= 0 && d >= 0 && QDate(y, m, d).isValid();
-}
+    DateForm form = DateForm::NoDate;
+    QDateTime value;   // Neutral: the date and time it stands for
+};
 
-// Whether the server reads a text as a datetime: 'yyyymmdd', 'yyyy-mm-dd', either with a
-// time of day, or the stored form.
-bool readsAsDate(const QString &text)
+DateReading readDateText(const QString &text, bool isoDashesNeutral)
 {
+    DateReading r;
     const QString t = text.trimmed();
-    const QString day = t.section(u' ', 0, 0).section(u'T', 0, 0);
-    const QString time = t.mid(day.size() + 1).trimmed();
-    const bool dayOk = isPlainDate(day) || QDate::fromString(day, QStringLiteral("yyyyMMdd")).isValid();
-    return dayOk && (time.isEmpty() || QTime::fromString(time.left(8), QStringLiteral("HH:mm:ss")).isValid()
-                     || QTime::fromString(time.left(5), QStringLiteral("HH:mm")).isValid());
+    const auto neutral = [&r](QDate d, QTime time) {
+        if (d.isValid() && time.isValid()) {
+            r.form = DateForm::Neutral;
+            r.value = QDateTime(d, time);
+        }
+        return r;
+    };
+    if (t.isEmpty())
+        return neutral(QDate(1900, 1, 1), QTime(0, 0));
+    static const QRegularExpression unseparated(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})(?:\s+(\S+))?$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:(T|\s+)(\S+))?$)"));
+    static const QRegularExpression numeric(QStringLiteral(R"(^(\d{1,4})[-/.](\d{1,2})[-/.](\d{1,4})(?:\s+(\S+))?$)"));
+    const auto dateOf = [](const QRegularExpressionMatch &m) {
+        return QDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    };
+    if (const auto m = unseparated.match(t); m.hasMatch())
+        return neutral(dateOf(m), m.capturedLength(4) ? timeOfDay(m.captured(4)) : QTime(0, 0));
+    if (const auto m = iso.match(t); m.hasMatch()) {
+        const QTime time = m.capturedLength(5) ? timeOfDay(m.captured(5)) : QTime(0, 0);
+        if (m.captured(4) == QLatin1String("T") || isoDashesNeutral)
+            return neutral(dateOf(m), time);
+        if (time.isValid() && (dateOf(m).isValid()
+                               || QDate(m.capturedView(1).toInt(), m.capturedView(3).toInt(), m.capturedView(2).toInt()).isValid()))
+            r.form = DateForm::LanguageDependent;
+        return r;
+    }
+    if (const auto m = numeric.match(t); m.hasMatch()) {
+        // Valid in some date order: which one the server takes is the login's.
+        const int a = m.capturedView(1).toInt(), b = m.capturedView(2).toInt(), c = m.capturedView(3).toInt();
+        const auto year = [](int y, qsizetype digits) { return digits <= 2 ? 2000 + y : y; };
+        const int yearFirst = year(a, m.capturedLength(1)), yearLast = year(c, m.capturedLength(3));
+        const bool some = QDate(yearFirst, b, c).isValid() || QDate(yearFirst, c, b).isValid() || QDate(yearLast, a, b).isValid()
+                          || QDate(yearLast, b, a).isValid();
+        if (some && (!m.capturedLength(4) || timeOfDay(m.captured(4)).isValid()))
+            r.form = DateForm::LanguageDependent;
+        return r;
+    }
+    // A month by its name (English, the server's default, or Spanish) beside a number.
+    static const QRegularExpression named(
+        QStringLiteral(R"(\b(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec|ene|abr|ago|dic)[a-z]*\.?\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression digit(QStringLiteral(R"(\d)"));
+    if (named.match(t).hasMatch() && digit.match(t).hasMatch())
+        r.form = DateForm::LanguageDependent;
+    return r;
+}
+
+bool isDateTypeName(const QString &typeName)
+{
+    return typeName == QLatin1String("DATETIME") || typeName == QLatin1String("SMALLDATETIME") || typeName == QLatin1String("DATE")
+           || typeName == QLatin1String("DATETIME2");
 }
 
 // Parentheses and CASE nest at most this deep, SELECTs inside each other at most as deep as
@@ -584,26 +635,18 @@ struct Builder
             return;
         }
         if (isOpChar(tk, u'{')) {
-            // Rule: ODBC escapes {d'yyyy-mm-dd'} and {ts'yyyy-mm-dd hh:mm:ss'} become the
-            // stored date text 'yyyy-mm-dd hh:mm:ss', so that a date bound compares
-            // correctly against a stored date that has a time part.
+            // Rule: the ODBC date escapes {d'...'}, {t'...'} and {ts'...'} are taken as FreeTDS
+            // sends them to the server: the quoted text alone, which the server then reads
+            // as any other text (by the login's language where it meets a datetime; see
+            // dateText).
             if (i + 3 < t.size() && t[i + 1].kind == TokKind::Ident && t[i + 2].kind == TokKind::String
                 && t[i + 3].kind == TokKind::Op && t[i + 3].text == QLatin1String("}")) {
                 const QString kind = t[i + 1].text.toLower();
-                const QString v = t[i + 2].text.trimmed();
-                QString stored;
-                if (kind == QLatin1String("d") && (isPlainDate(v) || QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid()))
-                    stored = v + QStringLiteral(" 00:00:00");
-                else if (kind == QLatin1String("ts")) {
-                    const QDateTime dt = QDateTime::fromString(v.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    if (dt.isValid())
-                        stored = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                }
-                if (stored.isEmpty())
-                    fail(QStringLiteral("the escape {%1'%2'}").arg(t[i + 1].text, v), stmt);
-                i += 4;
+                if (kind != QLatin1String("d") && kind != QLatin1String("t") && kind != QLatin1String("ts"))
+                    fail(QStringLiteral("the escape {%1'%2'}").arg(t[i + 1].text, t[i + 2].text), stmt);
                 n.kind = Node::Str;
-                n.text = stored;
+                n.text = t[i + 2].text;
+                i += 4;
                 return;
             }
             fail(QStringLiteral("an ODBC escape at '%1'").arg(stmt.mid(tk.pos, 20)), stmt);
@@ -726,23 +769,28 @@ QString quoteId(const QString &name)
     return enclosed(name, u'"', u'"');
 }
 
-QString storedDateLiteral(const QString &v)
+// A text in a neutral form with a time of day ('yyyymmdd hh:mm[:ss]', 'yyyy-mm-ddThh:mm[:ss]')
+// made the stored date text; false (and v as it was) for any other text.
+bool toStoredDate(QString &v)
 {
     static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?$)"));
     if (v.size() < 14 || v.size() > 30 || !v.at(0).isDigit())
-        return v;
+        return false;
     // Neither form can match without its separator: a space after eight digits, or the 'T'.
     if (v.at(8) != u' ' && !(v.size() >= 16 && v.at(10) == u'T'))
-        return v;
+        return false;
     auto m = compact.match(v);
     if (!m.hasMatch())
         m = iso.match(v);
     if (!m.hasMatch())
-        return v;
+        return false;
     const QDateTime dt(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
                        QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt()));
-    return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : v;
+    if (!dt.isValid())
+        return false;
+    v = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return true;
 }
 
 QString quoteStr(const QString &v)
@@ -889,9 +937,10 @@ bool isNumberType(const QString &declared)
            || n == QLatin1String("SMALLMONEY") || n == QLatin1String("FLOAT") || n == QLatin1String("REAL");
 }
 
+// The server's message alone, as SQL Server gives it; the statement goes with it for the log.
 [[noreturn]] void serverError(int number, const QString &message, const QString &statement)
 {
-    throw Error(QStringLiteral("%1 [%2]").arg(message, statement.simplified().left(300)), number);
+    throw Error(message, number, statement.simplified());
 }
 
 // A text literal compared with a number is converted to the number's type when the
@@ -1105,6 +1154,21 @@ std::pair<size_t, size_t> selectList(View s)
     return {k, end};
 }
 
+// The members of a SELECT joined by UNION [ALL], EXCEPT or INTERSECT, as [start, end) pairs.
+std::vector<std::pair<size_t, size_t>> unionMembers(View s)
+{
+    std::vector<std::pair<size_t, size_t>> members;
+    size_t at = 0;
+    for (size_t j = 1; j <= s.size(); ++j)
+        if (j == s.size() || s[j].isWord("UNION") || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT")) {
+            members.emplace_back(at, j);
+            at = j + 1;
+            if (at < s.size() && s[at].isWord("ALL"))
+                ++at;
+        }
+    return members;
+}
+
 // The items of s[from, to) between top-level commas, as [start, end) pairs.
 std::vector<std::pair<size_t, size_t>> commaItems(View s, size_t from, size_t to)
 {
@@ -1281,6 +1345,18 @@ private:
     void arithmeticRules(Seq &s);
     void typedArithmetic(Seq &s);
     void caseResults(Seq &kids) const;
+    void dateText(Node &n, const QString &type) const;
+    // The value s[from, to) of a column (with its alias, in a select list), read as a date
+    // when it is a text literal alone and the column is of a date type.
+    void datesOfColumn(Seq &s, size_t from, size_t to, const QString &columnType) const
+    {
+        const bool alone = to == from + 1 || (to == from + 2 && s[from + 1].kind == Node::Name)
+                           || (to == from + 3 && s[from + 1].isWord("AS"));
+        if (to <= s.size() && alone && s[from].kind == Node::Str && isDateTypeName(parseType(columnType).name))
+            dateText(s[from], columnType);
+    }
+    void dateComparisons(Seq &s, const std::vector<size_t> &compared) const;
+    QString dateTypeOf(const Node &n) const;
     void textCollation(Seq &s) const;
     static void caseValueCollation(Seq &kids);
     void bareConditions(const Seq &s, bool searchedCase) const;
@@ -1306,7 +1382,7 @@ private:
     {
         const QString d = m_ctx.defaultDatabase;
         if (d.isEmpty())
-            throw Error(QStringLiteral("No default database is set for: %1").arg(m_stmt.simplified()));
+            throw Error(QStringLiteral("No default database is set."), -1, m_stmt.simplified());
         // Once per statement: every table of it would otherwise hash the same name again.
         if (!m_defaultNoted && !eqi(d, "master"))
             m_out.databases.insert(d);
@@ -1751,6 +1827,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
     size_t also = 0;   // nodes after the current one that go out as they are
     size_t skip = 0;   // nodes after those that are dropped
     bool drop = false; // the current node is dropped
+    std::vector<size_t> compared;   // text literals compared by an operator, where they are in out
     const auto advance = [&](size_t &r) {
         if (!drop)
             out.push_back(std::move(s[r]));
@@ -1885,8 +1962,8 @@ void Rewriter::expr(Seq &s, bool selectBody)
             // SQL Server reads as datetime whatever the language ('yyyyMMdd HH:mm[:ss]',
             // 'yyyy-MM-ddTHH:mm:ss'), becomes the stored date text, so that it is
             // stored, compared and read back as a date. A bare 'yyyyMMdd' could be a
-            // code and is left alone (CONVERT(datetime, ...) says what it is).
-            n.text = storedDateLiteral(n.text);
+            // code and is left alone until it meets a date (dateText).
+            n.storedDate = n.storedDate || toStoredDate(n.text);
             // Rule: a text literal compared with a number (a number column before it, a
             // number literal on either side) is converted to that number's type when the
             // statement is read; a text that is no number is error 245 (8114 for a
@@ -1914,9 +1991,13 @@ void Rewriter::expr(Seq &s, bool selectBody)
             // Rule: a text literal compared with something takes the NOCASE collation,
             // so that comparisons with expressions that carry no collation (LEFT(x,2) =
             // 'ab') ignore case as SQL Server's CI collation does. Columns already carry it.
-            const bool compared = (done > 0 && (isComparison(back(1)) || back(1).isWord("LIKE")))
-                                  || (k + 1 < s.size() && isComparison(s[k + 1]));
-            if (compared && !(k + 1 < s.size() && s[k + 1].isWord("COLLATE")))
+            // One compared by an operator waits for the other side to be rewritten: beside
+            // a date it is a date instead (dateComparisons).
+            if ((done > 0 && isComparison(back(1))) || (k + 1 < s.size() && isComparison(s[k + 1]))) {
+                compared.push_back(done);
+                continue;
+            }
+            if (done > 0 && back(1).isWord("LIKE") && !(k + 1 < s.size() && s[k + 1].isWord("COLLATE")))
                 n = Node::raw(enclosed(n.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
             continue;
         }
@@ -1934,6 +2015,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
         }
     }
     s = std::move(out);
+    dateComparisons(s, compared);
     bareConditions(s, false);
     arithmeticRules(s);
     // Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
@@ -2278,6 +2360,79 @@ void Rewriter::typedArithmetic(Seq &s)
     s = std::move(out);
 }
 
+// Rule: a text literal that meets a date type (compared with a date, a value of a date
+// column in INSERT or UPDATE, CAST / CONVERT to a date type without a style, the date of
+// DATEADD, DATEDIFF, DATEPART, YEAR, MONTH, DAY) is read as the server reads it
+// (readDateText): a neutral form becomes the stored date text, so that it is stored and
+// compared as a date (the text '20251120' against a stored '2025-11-20 00:00:00' would
+// compare as text); a form whose reading depends on the login's language is refused, naming
+// the neutral forms (the program must not send it: a Spanish login reads it otherwise, or
+// not at all); a text that is no date is error 241.
+void Rewriter::dateText(Node &n, const QString &type) const
+{
+    const QString name = parseType(type).name;
+    const bool dateOnly = name == QLatin1String("DATE");
+    if (!n.storedDate) {
+        const DateReading r = readDateText(n.text, dateOnly || name == QLatin1String("DATETIME2"));
+        if (r.form == DateForm::LanguageDependent)
+            unsupported(languageDependentDate(n.text, name));
+        if (r.form == DateForm::NoDate)
+            serverError(241, QStringLiteral("Conversion failed when converting date and/or time from character string."), m_stmt);
+        n.text = r.value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        n.storedDate = true;
+    }
+    if (dateOnly)
+        n.text = n.text.left(10) + QStringLiteral(" 00:00:00");
+}
+
+// The date type of a rewritten operand (a date column, GETDATE(), a CAST to a date type, MAX
+// of a date column, ...); empty when it is none or not known.
+QString Rewriter::dateTypeOf(const Node &n) const
+{
+    const QString type = nodeType(n);
+    return isDateTypeName(parseType(type).name) ? type : QString();
+}
+
+// The text literals of a rewritten sequence that meet a date in a comparison (either side),
+// BETWEEN (any of its three operands) or IN (a list of literals) are dates (dateText);
+// compared literals beside anything else take the NOCASE collation (see expr).
+void Rewriter::dateComparisons(Seq &s, const std::vector<size_t> &compared) const
+{
+    for (const size_t at : compared) {
+        Node &literal = s[at];
+        const Node *other = at >= 2 && isComparison(s[at - 1]) ? &s[at - 2]
+                            : at + 2 < s.size() && isComparison(s[at + 1]) ? &s[at + 2]
+                                                                             : nullptr;
+        if (const QString type = other ? dateTypeOf(*other) : QString(); !type.isEmpty())
+            dateText(literal, type);
+        else if (!(at + 1 < s.size() && s[at + 1].isWord("COLLATE")))
+            literal = Node::raw(enclosed(literal.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
+    }
+    for (size_t k = 1; k + 1 < s.size(); ++k) {
+        const bool between = s[k].isWord("BETWEEN") && k + 3 < s.size() && s[k + 2].isWord("AND");
+        const bool in = s[k].isWord("IN") && s[k + 1].isParen();
+        if (!between && !in)
+            continue;
+        const size_t value = s[k - 1].isWord("NOT") && k >= 2 ? k - 2 : k - 1;
+        if (in) {
+            if (const QString type = dateTypeOf(s[value]); !type.isEmpty())
+                for (Node &item : s[k + 1].kids)
+                    if (item.kind == Node::Str)
+                        dateText(item, type);
+            continue;
+        }
+        Node *operands[] = {&s[value], &s[k + 1], &s[k + 3]};
+        QString type;
+        for (const Node *o : operands)
+            if (type.isEmpty())
+                type = dateTypeOf(*o);
+        if (!type.isEmpty())
+            for (Node *o : operands)
+                if (o->kind == Node::Str)
+                    dateText(*o, type);
+    }
+}
+
 // Rule: the results of a CASE take the highest type among them: a text literal beside a
 // number (a literal or a number column) is converted to it when the statement is read,
 // error 245 (8114 for a decimal) when it is no number; SQLite would answer the text.
@@ -2404,14 +2559,18 @@ void Rewriter::foldPlus(Seq &s)
             continue;
         }
         // Rule: a text literal beside a datetime is converted to datetime (datetime ranks
-        // above varchar): a text that is no date is error 241, where SQLite would join.
+        // above varchar): a text that is no date is error 241, where SQLite would join; one
+        // the login's language reads is refused (dateText).
         for (size_t t = 1; t < terms.size(); ++t) {
             if (ops[t - 1] != QLatin1String("+"))
                 continue;
             for (const auto &[text, other] : {std::pair(&terms[t - 1], &terms[t]), std::pair(&terms[t], &terms[t - 1])})
-                if (text->size() == 1 && (*text)[0].kind == Node::Str && parseType(exprType(*other)).name.startsWith(QLatin1String("DATE"))
-                    && !readsAsDate((*text)[0].text))
-                    serverError(241, QStringLiteral("Conversion failed when converting date and/or time from character string."), m_stmt);
+                if (text->size() == 1 && (*text)[0].kind == Node::Str && other->size() == 1) {
+                    if (const QString type = dateTypeOf((*other)[0]); !type.isEmpty()) {
+                        Node read = (*text)[0];
+                        dateText(read, type);
+                    }
+                }
         }
         auto textish = [](const Seq &term) {
             return term.size() == 1 && ((term[0].kind == Node::Str) || (term[0].kind == Node::Raw && term[0].isText));
@@ -2686,6 +2845,8 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         if (k != a.size())
             unsupported(QStringLiteral("the CAST type %1").arg(renderSeq(Seq(a.begin() + as + 1, a.end()))));
         Seq value(a.begin(), a.begin() + as);
+        if (value.size() == 1 && value[0].kind == Node::Str && isDateTypeName(t.name))
+            dateText(value[0], typeText(t));
         expr(value);
         Node n = Node::raw(convertCall(t, renderSeq(value), QStringLiteral("NULL"), exprType(value)), isTextType(t.name));
         n.sqlType = castType(t);
@@ -2698,6 +2859,9 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         const TypeSpec t = readType(args[0], k);
         if (k != args[0].size())
             unsupported(QStringLiteral("the CONVERT type %1").arg(renderSeq(args[0])));
+        // A style says how the text is written; without one the login's language does.
+        if (args.size() == 2 && args[1].size() == 1 && args[1][0].kind == Node::Str && isDateTypeName(t.name))
+            dateText(args[1][0], typeText(t));
         const QString v = argText(1);
         const QString style = args.size() == 3 ? argText(2) : QStringLiteral("NULL");
         Node n = Node::raw(convertCall(t, v, style, exprType(args[1])), isTextType(t.name));
@@ -2709,6 +2873,10 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
     if (lname == QLatin1String("dateadd") || lname == QLatin1String("datediff") || lname == QLatin1String("datepart")) {
         if (args.empty() || args[0].size() != 1 || args[0][0].kind != Node::Name)
             unsupported(QStringLiteral("%1 without a date part").arg(lname.toUpper()));
+        // The dates (DATEADD's third argument, the others' second and third) are datetimes.
+        for (size_t a = lname == QLatin1String("dateadd") ? 2 : 1; a < args.size(); ++a)
+            if (args[a].size() == 1 && args[a][0].kind == Node::Str)
+                dateText(args[a][0], QStringLiteral("DATETIME"));
         return Node::raw(QStringLiteral("%1(%2%3%4)")
                              .arg(lname, quoteStr(args[0][0].lastPart().toLower()),
                                   args.size() > 1 ? QStringLiteral(", ") : QString(), joinArgs(1)),
@@ -2762,6 +2930,9 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         n.sqlType = QStringLiteral("INT");
         return n;
     }
+    if ((lname == QLatin1String("year") || lname == QLatin1String("month") || lname == QLatin1String("day")) && args.size() == 1
+        && args[0].size() == 1 && args[0][0].kind == Node::Str)
+        dateText(args[0][0], QStringLiteral("DATETIME"));
     // LEFT and RIGHT are join keywords to SQLite; their functions are registered
     // under other names.
     QString sqliteName = lname;
@@ -2999,15 +3170,7 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
 // is none (SELECT 'abc' UNION ALL SELECT 1); SQLite would answer both as they are.
 void Rewriter::literalColumnsOfUnion(Seq &s) const
 {
-    std::vector<std::pair<size_t, size_t>> members;
-    size_t at = 0;
-    for (size_t j = 1; j <= s.size(); ++j)
-        if (j == s.size() || s[j].isWord("UNION") || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT")) {
-            members.emplace_back(at, j);
-            at = j + 1;
-            if (at < s.size() && s[at].isWord("ALL"))
-                ++at;
-        }
+    const std::vector<std::pair<size_t, size_t>> members = unionMembers(s);
     // Per column, the literal of each member (nullptr: not a lone literal).
     std::vector<std::vector<Node *>> columns;
     for (const auto &[from, to] : members) {
@@ -3731,6 +3894,17 @@ void Rewriter::insertStatement(Seq &s)
     Seq rest(std::make_move_iterator(s.begin() + k), std::make_move_iterator(s.end()));
     QString body;
     if (rest[0].isWord("SELECT")) {
+        // A literal of the select list goes into its column: into a date column, it is a date.
+        if (!assignTypes.isEmpty())
+            for (const auto &[from, to] : unionMembers(rest)) {
+                const View member = View(rest).subspan(from, to - from);
+                if (member.empty() || !member[0].isWord("SELECT"))
+                    break;
+                const auto [listFrom, listTo] = selectList(member);
+                const auto items = commaItems(member, listFrom, listTo);
+                for (size_t c = 0; c < items.size() && qsizetype(c) < assignTypes.size(); ++c)
+                    datesOfColumn(rest, from + items[c].first, from + items[c].second, assignTypes[qsizetype(c)]);
+            }
         selectStatement(rest, false, true);
         body = renderSeq(rest);
         if (!assignTypes.isEmpty()) {
@@ -3755,6 +3929,8 @@ void Rewriter::insertStatement(Seq &s)
             std::vector<Seq> items = splitCommas(std::move(rest[v].kids));
             QStringList values;
             for (size_t c = 0; c < items.size(); ++c) {
+                if (qsizetype(c) < assignTypes.size())
+                    datesOfColumn(items[c], 0, items[c].size(), assignTypes[qsizetype(c)]);
                 const QString text = exprText(std::move(items[c]));
                 values << (qsizetype(c) < assignTypes.size() ? assigned(text, assignTypes[qsizetype(c)]) : text);
             }
@@ -3820,6 +3996,7 @@ void Rewriter::updateStatement(Seq &s)
             setOut.push_back(Node::raw(quoteId(column)));
             setOut.push_back(Node::raw(QStringLiteral("=")));
             Seq v(std::make_move_iterator(items[q].begin() + 2), std::make_move_iterator(items[q].end()));
+            datesOfColumn(v, 0, v.size(), type);
             setOut.push_back(Node::raw(assigned(exprText(v), type)));
         }
     }
@@ -4047,8 +4224,8 @@ Rewritten rewriteTsql(const QString &statement, const RewriteContext &context)
         throw;
     } catch (const std::exception &e) {
         // A fault of the rewriter on this statement is still a statement the stand-in refuses.
-        throw Error(QStringLiteral("The stand-in database could not rewrite (%1): %2")
-                        .arg(QString::fromUtf8(e.what()), statement.simplified().left(200)));
+        throw Error(QStringLiteral("The stand-in database could not rewrite the statement (%1).").arg(QString::fromUtf8(e.what())),
+                    -1, statement.simplified());
     }
 }
 
@@ -4175,6 +4352,20 @@ bool isKnownSqlServerType(const QString &typeName)
         QStringLiteral("FLOAT"), QStringLiteral("REAL"), QStringLiteral("UNIQUEIDENTIFIER"), QStringLiteral("VARBINARY"),
         QStringLiteral("IMAGE")};
     return known.contains(typeName.toUpper());
+}
+
+bool dateTextDependsOnLanguage(const QString &text, const QString &typeName)
+{
+    const QString name = typeName.toUpper();
+    return readDateText(text, name == QLatin1String("DATE") || name == QLatin1String("DATETIME2")).form == DateForm::LanguageDependent;
+}
+
+QString languageDependentDate(const QString &text, const QString &typeName)
+{
+    return QStringLiteral("the date text '%1' where it meets a %2: SQL Server reads it by the login's language and date order "
+                          "(a Spanish login reads 'yyyy-mm-dd' as year-day-month); write 'yyyymmdd', 'yyyymmdd hh:mm:ss' or "
+                          "'yyyy-mm-ddThh:mm:ss'")
+        .arg(text, typeName.toLower());
 }
 
 bool isTextType(const QString &declaredType)

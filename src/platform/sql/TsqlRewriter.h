@@ -82,4 +82,11 @@ int sqlServerCharacterLength(const QString &declaredType);   // -1 when not a te
 bool isTextType(const QString &declaredType);
 bool isKnownSqlServerType(const QString &typeName);
 
+// Whether SQL Server reads the text by the login's language and date order where it meets
+// a value of the date type named (DATETIME, SMALLDATETIME, DATE, DATETIME2): such a text is
+// refused, in the words of languageDependentDate, which names the forms every login reads
+// the same.
+bool dateTextDependsOnLanguage(const QString &text, const QString &typeName);
+QString languageDependentDate(const QString &text, const QString &typeName);
+
 } // namespace sql

@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include "OpeningWork.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -77,9 +79,15 @@ void Form::showEvent(QShowEvent *event)
         // Done only once it has returned: the set-up pumps events, and what
         // waits for a ready window (a queued driver, a run button) must not
         // run in the middle of it.
-        firstActivate();
+        m_openingFailed = !RunOpeningWork(windowTitle(), OpeningIncompleteText(), [this] { firstActivate(); });
         m_activated = true;
         Q_EMIT firstActivated();
+        // After the signal: what a window enables once activated stays off.
+        if (m_openingFailed)
+            if (auto *run = findChild<QAbstractButton *>(QStringLiteral("cmdDoReport"))) {
+                run->setEnabled(false);
+                run->setToolTip(OpeningIncompleteText());
+            }
     });
 }
 

@@ -15,6 +15,8 @@ class QAbstractButton;
 // - firstActivate() runs once, after the window is first shown, from the
 //   window's event loop (the one-time set-up of a window); the window counts
 //   as activated (firstActivationDone, firstActivated) once it has returned.
+//   It runs as opening work (OpeningWork.h): a failure is told, and the window
+//   stays with what it could read and its run button "cmdDoReport" disabled.
 class Form : public QDialog
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     void setCloseBoxCloses(bool closes) { m_closeBoxCloses = closes; }
     bool closeBoxCloses() const { return m_closeBoxCloses; }
     bool firstActivationDone() const { return m_activated; }
+    // The first activation failed (the clerk was told why): the window shows what it
+    // could read and makes no report.
+    bool openingFailed() const { return m_openingFailed; }
 
     // The Cancel property of a button, answering Escape.
     static void SetCancel(QAbstractButton *button, bool on);
@@ -52,4 +57,5 @@ private:
     bool m_closeBoxCloses = false;
     bool m_activated = false;
     bool m_activationPosted = false;
+    bool m_openingFailed = false;
 };

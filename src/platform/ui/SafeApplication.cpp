@@ -1,5 +1,6 @@
 #include "SafeApplication.h"
 
+#include "FailureText.h"
 #include "FormBehaviour.h"
 #include "MsgBox.h"
 
@@ -31,7 +32,8 @@ bool SafeApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        text = QString::fromUtf8(e.what());
+        // A database's refusal as a run tells it: Spanish first, no statement.
+        text = RunFailureText(e);
     } catch (...) {
         text = QStringLiteral("Error desconocido");
     }

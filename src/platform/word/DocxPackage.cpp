@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 
@@ -140,10 +141,12 @@ QByteArray zipWith(const ZipEntries &entries, const std::vector<std::pair<QStrin
         }
     }
     // Compressing a document of thousands of pages takes seconds in this one call: the run's
-    // window keeps answering. A stop asked meanwhile leaves once the archive is closed.
+    // window keeps answering. A stop asked meanwhile cancels the close at its next piece.
     int closed = 0;
+    std::atomic<bool> cancelled{false};
+    files::zipCancelWith(archive, &cancelled);
     try {
-        workpulse::runBeating([&] { closed = zip_close(archive); });
+        workpulse::runBeating([&] { closed = zip_close(archive); }, [&] { cancelled = true; });
     } catch (...) {
         if (closed < 0)
             zip_discard(archive);

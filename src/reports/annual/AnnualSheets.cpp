@@ -14,6 +14,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "SheetTotals.h"
+#include "SqlText.h"
 #include "TariffTable.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
@@ -71,8 +72,8 @@ QDate lookupHistory(qint64 id, const QString &kind, int exercise, QDate current)
 {
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT TOP 1 fecha FROM dbo.nom10020 WHERE idempleado=") + QString::number(id)
-        + QStringLiteral(" And clavebajareingreso='") + kind + QStringLiteral("' And fecha<={d'")
-        + QStringLiteral("%1").arg(exercise, 4, 10, QLatin1Char('0')) + QStringLiteral("-12-31'} ORDER BY fecha DESC,idbajareingreso DESC"));
+        + QStringLiteral(" And clavebajareingreso=") + sql::quoteText(kind) + QStringLiteral(" And fecha<=")
+        + sql::dateLiteral(QDate(exercise, 12, 31)) + QStringLiteral(" ORDER BY fecha DESC,idbajareingreso DESC"));
     const QDate found = rs.RecordCount() == 1 ? DateOrRef(rs.Fields(0)) : current;
     rs.Close();
     return found;

@@ -128,10 +128,10 @@ qint64 frmRep_508::BuildTempTables(ReportRun &run, const QDate &from, const QDat
                 " ON T1.estado COLLATE SQL_Latin1_General_CP1_CI_AI=EF.ClaveEstado COLLATE SQL_Latin1_General_CP1_CI_AI")
             + cenJoins + QStringLiteral(" WHERE (T1.ccampoextranumerico4=") + sql::number(plant) + QLatin1Char(')')
             + CodeRangeCondition(QStringLiteral("T1.codigoempleado"), codeFrom, codeTo)
-            + QStringLiteral(" AND ((T1.estadoempleado='A' AND T1.fechaalta>=") + sql::dateEscape(from)
-            + QStringLiteral(" AND T1.fechaalta<=") + sql::dateEscape(to)
-            + QStringLiteral(") OR (T1.estadoempleado='R' AND T1.fechareingreso>=") + sql::dateEscape(from)
-            + QStringLiteral(" AND T1.fechareingreso<=") + sql::dateEscape(to) + QStringLiteral("))") + typeCondition);
+            + QStringLiteral(" AND ((T1.estadoempleado='A' AND T1.fechaalta>=") + sql::dateLiteral(from)
+            + QStringLiteral(" AND T1.fechaalta<=") + sql::dateLiteral(to)
+            + QStringLiteral(") OR (T1.estadoempleado='R' AND T1.fechareingreso>=") + sql::dateLiteral(from)
+            + QStringLiteral(" AND T1.fechareingreso<=") + sql::dateLiteral(to) + QStringLiteral("))") + typeCondition);
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Temp_CoEmps"));
     const qint64 count = rs.Eof() ? 0 : rs.Fields(0).toInt();
     rs.Close();

@@ -303,8 +303,10 @@ void frmRep_516::LoadDefaults()
     optOrden[order - 1]->setChecked(true);
     optOrden_Click(order - 1);
     // The paths are kept as typed: where file names are case-sensitive another case is another file.
-    txtModelSheet->setText(ProgramRelativePath(lines.value(1)));
-    txtPathSheet->setText(ProgramRelativePath(lines.value(2)));
+    m_goodModel = lines.value(1);
+    m_goodFolder = lines.value(2);
+    txtModelSheet->setText(ProgramRelativePath(m_goodModel));
+    txtPathSheet->setText(ProgramRelativePath(m_goodFolder));
     chkSheetX->setChecked(order > 2 && lines.value(3).startsWith(QLatin1Char('1')));
     lblPathSheet->setVisible(chkSheetX->isChecked());
     txtPathSheet->setVisible(chkSheetX->isChecked());
@@ -315,17 +317,28 @@ void frmRep_516::LoadDefaults()
 
 bool frmRep_516::SaveDefaults()
 {
+    // A model or folder the run would refuse is not kept: the file keeps the last good one.
     // Under the program folder a path is kept relative, as the demo names its own.
-    const QStringList lines = {QString::number(m_order), StoredProgramPath(txtModelSheet->text().trimmed()),
-                               StoredProgramPath(txtPathSheet->text().trimmed()),
+    const QString model = txtModelSheet->text().trimmed();
+    const QString folder = txtPathSheet->text().trimmed();
+    const QString keptModel = !model.isEmpty() && QFileInfo(model).isFile() ? StoredProgramPath(model) : m_goodModel;
+    const QString keptFolder = !folder.isEmpty() && QFileInfo(folder).isDir() ? StoredProgramPath(folder) : m_goodFolder;
+    const QStringList lines = {QString::number(m_order), keptModel, keptFolder,
                                chkSheetX->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
     m_changed = false;
-    return WriteWindowDefaults(DefaultsFileName(), lines, fraRep_516->title());
+    if (!WriteWindowDefaults(DefaultsFileName(), lines, fraRep_516->title()))
+        return false;
+    m_goodModel = keptModel;
+    m_goodFolder = keptFolder;
+    return true;
 }
 
 void frmRep_516::cmdDoReport_Click()
 {
     if (!CheckInputs())
         return;
+    m_goodModel = StoredProgramPath(txtModelSheet->text().trimmed());
+    if (chkSheetX->isChecked())
+        m_goodFolder = StoredProgramPath(txtPathSheet->text().trimmed());
     RunReportBody(*this, [this](ReportRun &r) { runReport(r); });
 }

@@ -74,6 +74,9 @@ private:
     CodeRangeEditor *m_cenRange = nullptr;
     QStringList m_numNames;
     QDate m_start, m_end;
+    // The last model and folder known good, as the defaults file keeps them: read from it,
+    // or taken by a run. What a run would refuse is never written over them.
+    QString m_goodModel, m_goodFolder;
     int m_order = 1;
     bool m_changed = false;
     bool m_loading = false;

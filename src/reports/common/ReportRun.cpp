@@ -1,9 +1,11 @@
 #include "ReportRun.h"
 
 #include "AnimationControl.h"
+#include "Form.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
+#include "OpeningWork.h"
 #include "RunOutcome.h"
 #include "WindowPlacement.h"
 #include "ShellDialogs.h"
@@ -11,11 +13,13 @@
 #include "WorkPulse.h"
 #include "WriteFailure.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
 
 namespace {
 bool running = false;
+unsigned abortAnswers = 0;   // "Sí" answers to the abort question, to tell a new one
 ReportRun *current = nullptr;   // the run under way, for abortRequested()
 constexpr qint64 kPumpEveryMs = 50;
 // The longest stretch of work below the run without turning the event loop.
@@ -51,7 +55,11 @@ void ShowRunMessage(QWidget *caller, const QString &text, const QString &title)
 void AskAbort(const QString &windowTitle)
 {
     gAbort = MsgBox(QStringLiteral("¿ Desea Abortar el Proceso ?"), vbYesNo | vbQuestion, windowTitle) == vbYes;
+    if (gAbort)
+        ++abortAnswers;
 }
+
+QString PartialSaveText() { return QStringLiteral("Guardando Reporte Parcial"); }
 
 ReportRun::ReportRun(const Controls &controls)
     : m_controls(controls), m_stoppedText(AbortedBeforeOutputText()), m_stoppedTitle(ReportNotGeneratedTitle())
@@ -70,6 +78,11 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     // The run button is hidden while busy; a second press can only come from code.
     if (running)
         return false;
+    // A window that could not read all it shows makes no report from what it lacks.
+    if (const auto *form = qobject_cast<const Form *>(window()); form && form->openingFailed()) {
+        ShowRunMessage(window(), QStringLiteral("\r\n ") + OpeningIncompleteText(), ReportNotGeneratedTitle());
+        return false;
+    }
     running = true;
     // A hand-over's note (no program for the file) waits until the run has shown how it
     // ended, whichever comes first.
@@ -136,13 +149,19 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     guarded([&] { m_tables.dropAll(); });
     if (m_failure.isEmpty() && !m_stopped && m_save) {
         // Saving is long work too, and an abort answered during it stops it: nothing of the
-        // save is kept. A run aborted before is saved as it stands, marked, whatever comes.
+        // save is kept. A run aborted before saves what it made, marked, and says so while it
+        // saves; a "Sí" answered again meanwhile stops that save too.
         if (m_controls.progress)
             showBusyBar();
         const bool abortedBefore = gAbort;
-        const auto stopOnAbort = [this, abortedBefore] {
+        const unsigned answersBefore = abortAnswers;
+        QLabel *doing = abortedBefore && window() ? window()->findChild<QLabel *>(QStringLiteral("lblDoingReport")) : nullptr;
+        const QString doingText = doing ? doing->text() : QString();
+        if (doing)
+            doing->setText(PartialSaveText());
+        const auto stopOnAbort = [this, abortedBefore, answersBefore] {
             beat();
-            if (gAbort && !abortedBefore)
+            if (abortedBefore ? abortAnswers != answersBefore : gAbort)
                 throw workpulse::Stopped();
         };
         workpulse::install(stopOnAbort, kBeatEveryMs);
@@ -154,6 +173,8 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
             m_stopped = true;
             m_saveStopped = true;
         }
+        if (doing)
+            doing->setText(doingText);
     }
     workpulse::uninstall();
     if (m_controls.progress)

@@ -30,6 +30,9 @@ void ShowRunMessage(QWidget *caller, const QString &text, const QString &title);
 
 // The abort button's question; gAbort becomes the answer.
 void AskAbort(const QString &windowTitle);
+// What the run's busy caption (lblDoingReport) says while a run aborted after its first rows
+// saves what it made: "Guardando Reporte Parcial".
+QString PartialSaveText();
 
 class ReportRun
 {
@@ -88,6 +91,8 @@ public:
     // and answering, as the rest of the run; then afterwards (a closing message) once it is
     // idle. A failure of save is the run's failure; an abort answered during save stops it
     // (what it wrote is dropped, the failure handler runs) and the run says it was aborted.
+    // After an abort in the body, the partial output is saved under PartialSaveText(), and
+    // only a "Sí" answered again during that save stops it.
     void deliver(std::function<void()> save, std::function<void()> afterwards);
     void nothingProduced(const QString &text, const QString &title = ReportNotGeneratedTitle());
 

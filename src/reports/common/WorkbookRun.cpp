@@ -6,6 +6,9 @@
 #include "XlGlobals.h"
 #include "XlHandOver.h"
 #include "XlModel.h"
+#include "WorkPulse.h"
+
+#include <memory>
 
 namespace {
 void release()
@@ -14,11 +17,22 @@ void release()
     gXlBook = nullptr;
     gXlApp.reset();
 }
+
+// A dropped workbook of a million rows takes about a second to free: that goes on beside the
+// window, which tells how the run ended meanwhile.
+void drop()
+{
+    std::shared_ptr<XlApplication> app(gXlApp.release());
+    gXlSheet = nullptr;
+    gXlBook = nullptr;
+    if (app)
+        workpulse::leaveToEnd([app = std::move(app)]() mutable { app.reset(); });
+}
 } // namespace
 
 void StartWorkbook(ReportRun &run)
 {
-    run.onFailure(release);
+    run.onFailure(drop);
     gXlApp = std::make_unique<XlApplication>();
     gXlApp->setVisible(false);
     gXlBook = gXlApp->addWorkbook();
@@ -27,7 +41,7 @@ void StartWorkbook(ReportRun &run)
 
 void StartWorkbookFromModel(ReportRun &run, const QString &modelPath)
 {
-    run.onFailure(release);
+    run.onFailure(drop);
     gXlApp = std::make_unique<XlApplication>();
     gXlApp->setVisible(false);
     gXlBook = gXlApp->openWorkbook(modelPath);

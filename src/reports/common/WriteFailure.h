@@ -1,29 +1,14 @@
 #pragma once
 
-// What the clerk is told when the database refuses a run or a write: what
-// happened, in Spanish, first; the database's own text (often English) under
-// it. The statement that was running is no reading for the clerk: it goes to
-// the program's diagnostic log (Qt's message log, category "vireldo.database").
-// A text refused before anything was sent is told as such, with no word of
-// the database.
+// What the clerk is told when the database refuses a run or a write: the
+// reason in Spanish and the database's text (FailureText.h), and for the tools
+// that write into the payroll's tables, the log window's whole text.
+
+#include "FailureText.h"
 
 #include <QString>
 
 #include <exception>
-
-// "La base de datos está ocupada ..." from the database's text and error number.
-QString DatabaseFailureReason(const QString &technical, int number = -1);
-QString DatabaseFailureReason(const std::exception &e);
-
-// The database's own text of a failure without the statement it was running; the
-// statement is written to the diagnostic log. Any other failure's text as raised.
-QString DatabaseFailureDetail(const std::exception &e);
-
-// The failure of a report run as the log window shows it: for the database's
-// refusals the reason in Spanish, an empty line and the database's text; for a text
-// or amount refused before anything was sent, the refusal; anything else (a file,
-// a sheet) as it was raised.
-QString RunFailureText(const std::exception &e);
 
 // The log window's text of the tools that write into the payroll's tables: the
 // headline (what could not be done), the reason, what stays as it was, then

@@ -306,7 +306,7 @@ AnniversaryResult RunAnniversaryReport(const AnniversaryRequest &request, const 
     TempTableGuard temps;
     DropTempTables(QStringLiteral("Temp_VacGoz"), QString(), false, false);
     gCnn.Execute(QStringLiteral("SELECT idempleado,SUM(diasvacaciones) AS TotDVG INTO #Temp_VacGoz FROM dbo.nom10014"
-                                " WHERE (fechafin<=") + sql::dateEscape(cutOff) + QStringLiteral(") GROUP BY idempleado"));
+                                " WHERE (fechafin<=") + sql::dateLiteral(cutOff) + QStringLiteral(") GROUP BY idempleado"));
     temps.add(QStringLiteral("VacGoz"));
     QStringList where;
     if (request.benefitTypeId > 0)

@@ -282,7 +282,7 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
     gCnn.Execute(QStringLiteral(
         "CREATE TABLE #Temp_RespSAT (IdEmp INT NOT NULL,StatusFlag INT,StatusDate DATETIME,Comment VARCHAR(100))"));
     guard.add(QStringLiteral("RespSAT"));
-    const QString date = sql::dateTimeEscape(stamp);
+    const QString date = sql::dateTimeLiteral(stamp);
     for (qsizetype i = 0; i < answers.size(); i += 200) {
         QStringList values;
         for (qsizetype k = i; k < std::min(answers.size(), i + 200); ++k) {

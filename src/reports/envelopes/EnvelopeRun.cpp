@@ -6,6 +6,7 @@
 #include "EnvelopeTempTables.h"
 #include "EnvelopeTexts.h"
 #include "EnvelopeWriter.h"
+#include "FailureText.h"
 #include "Globals.h"
 #include "ReceiptMovements.h"
 #include "ReceiptXmlSources.h"
@@ -19,7 +20,7 @@ bool WriteBlockOrAsk(const std::function<void()> &write, const std::function<boo
             write();
             return true;
         } catch (const std::exception &e) {
-            if (!retry || !retry(QString::fromUtf8(e.what())))
+            if (!retry || !retry(RunFailureText(e)))
                 return false;
         }
     }

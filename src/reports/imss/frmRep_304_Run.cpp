@@ -96,7 +96,7 @@ QString refusedList(const QStringList &refused)
 int frmRep_304::BuildTempTables(int kind, const QDate &first, const QDate &last, ReportRun &run)
 {
     HourglassScope busy;
-    const QString from = sql::dateEscape(first), to = sql::dateEscape(last);
+    const QString from = sql::dateLiteral(first), to = sql::dateLiteral(last);
     kindTables(run, QStringLiteral("M"), QStringLiteral("M"), QStringLiteral("cfechasueldomixto"),
                QStringLiteral("csueldomixto"), from, to);
     kindTables(run, QStringLiteral("V"), QStringLiteral("V"), QStringLiteral("fechasueldovariable"),
@@ -193,7 +193,7 @@ void frmRep_304::runReport(ReportRun &run)
         select += QStringLiteral(",E.apellidopaterno,E.apellidomaterno,E.nombre,ISNULL(E.tipocontrato,'') AS TipCont");
     select += QStringLiteral(" FROM dbo.nom10001 as E INNER JOIN #Temp_ModSal as T ON E.idempleado=T.idempleado"
                              " WHERE E.cidregistropatronal=")
-              + sql::number(regId) + QStringLiteral(" And E.fechaalta<") + sql::dateEscape(first)
+              + sql::number(regId) + QStringLiteral(" And E.fechaalta<") + sql::dateLiteral(first)
               + QStringLiteral(" ORDER BY E.codigoempleado,fecha");
     sql::Recordset rs = gCnn.OpenRecordset(select);
 

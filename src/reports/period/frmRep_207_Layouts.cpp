@@ -3,6 +3,7 @@
 
 #include "frmRep_207.h"
 
+#include "FailureText.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -157,7 +158,7 @@ bool frmRep_207::EditorStatement(const std::function<void()> &statement)
         statement();
         return true;
     } catch (const std::exception &e) {
-        MsgBox(QStringLiteral("No se pudo actualizar la tabla de reportes:\r\n\r\n") + QString::fromUtf8(e.what()),
+        MsgBox(QStringLiteral("No se pudo actualizar la tabla de reportes:\r\n\r\n") + RunFailureText(e),
                vbOKOnly | vbExclamation, editorTitle());
         return false;
     }

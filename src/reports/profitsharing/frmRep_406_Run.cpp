@@ -282,7 +282,7 @@ void frmRep_406::runReport(ReportRun &run)
         run.createTempTable(QStringLiteral("FecsABR"),
                             QStringLiteral("SELECT idempleado,fecha,clavebajareingreso AS claveABR INTO #Temp_FecsABR FROM dbo.nom10020"
                                            " WHERE (fecha<=")
-                                + sql::dateEscape(QDate(year, 12, 31)) + QLatin1Char(')'));
+                                + sql::dateLiteral(QDate(year, 12, 31)) + QLatin1Char(')'));
         gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_idemp ON #Temp_FecsABR(idempleado)"));
     }
     if (count <= 0)

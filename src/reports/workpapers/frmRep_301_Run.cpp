@@ -94,8 +94,8 @@ void frmRep_301::runReport(ReportRun &run)
                             QStringLiteral("SELECT idempleado,fechasueldointegrado,ISNULL(sueldointegrado,0) AS SueldInteg"
                                            " INTO #Temp_EmpsSDI FROM dbo.nom10034 WHERE idtipoperiodo IN (")
                                 + types.join(QLatin1Char(',')) + QStringLiteral(") AND fechasueldointegrado>=")
-                                + sql::dateEscape(st.bimester.first) + QStringLiteral(" AND fechasueldointegrado<=")
-                                + sql::dateEscape(st.bimester.last.addDays(1)));
+                                + sql::dateLiteral(st.bimester.first) + QStringLiteral(" AND fechasueldointegrado<=")
+                                + sql::dateLiteral(st.bimester.last.addDays(1)));
         run.createTempTable(QStringLiteral("EmpsPers"),
                             QStringLiteral("SELECT E.idempleado,ISNULL(E.cdiascotizados,0) AS DiasCoti,ISNULL(E.cdiasincapacidades,0) AS DiasIncap,"
                                            "E.cfechacorte,ISNULL(E.sueldointegrado,0) AS SueldInteg INTO #Temp_EmpsPers"
@@ -144,8 +144,8 @@ void frmRep_301::runReport(ReportRun &run)
         }
         rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,cfechacorte,SueldInteg FROM #Temp_EmpsPers WHERE SueldInteg>0"
                                                " AND cfechacorte>=")
-                                + sql::dateEscape(st.bimester.first) + QStringLiteral(" AND cfechacorte<=")
-                                + sql::dateEscape(st.bimester.last) + QStringLiteral(" ORDER BY idempleado,cfechacorte"));
+                                + sql::dateLiteral(st.bimester.first) + QStringLiteral(" AND cfechacorte<=")
+                                + sql::dateLiteral(st.bimester.last) + QStringLiteral(" ORDER BY idempleado,cfechacorte"));
         for (; !rs.Eof(); rs.MoveNext())
             st.cuts.insert(rs.Fields(0).toInt(), {rs.Fields(1).toDate(), rs.Fields(2).toCurrency().rounded(2)});
         rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,fechasueldointegrado,SueldInteg FROM #Temp_EmpsSDI"
@@ -153,7 +153,7 @@ void frmRep_301::runReport(ReportRun &run)
         for (; !rs.Eof(); rs.MoveNext())
             st.changes.insert(rs.Fields(0).toInt(), {rs.Fields(1).toDate(), rs.Fields(2).toCurrency().rounded(2)});
         rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,clavebajareingreso,fecha FROM dbo.nom10020 WHERE fecha<=")
-                                + sql::dateEscape(st.bimester.last) + QStringLiteral(" ORDER BY idempleado,fecha,idbajareingreso"));
+                                + sql::dateLiteral(st.bimester.last) + QStringLiteral(" ORDER BY idempleado,fecha,idbajareingreso"));
         for (; !rs.Eof(); rs.MoveNext())
             st.history[rs.Fields(0).toInt()].append({rs.Fields(1).text(), rs.Fields(2).toDate()});
     }

@@ -135,8 +135,8 @@ QList<Taken> takenVacations(const LoaderState &s, qint32 idEmp, QDate hire)
 {
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10014 WHERE idempleado=") + sql::number(qint64(idEmp))
-        + QStringLiteral(" And fechainicio>=") + sql::dateEscape(hire) + QStringLiteral(" And fechainicio<=")
-        + sql::dateEscape(s.historyStart.addDays(-1)) + QStringLiteral(" ORDER BY fechainicio"));
+        + QStringLiteral(" And fechainicio>=") + sql::dateLiteral(hire) + QStringLiteral(" And fechainicio<=")
+        + sql::dateLiteral(s.historyStart.addDays(-1)) + QStringLiteral(" ORDER BY fechainicio"));
     QList<Taken> taken;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate first = fieldDate(rs.Fields(0));
@@ -204,7 +204,7 @@ QList<HistoricPiece> historicPieces(const LoaderState &s, qint32 idEmp)
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT fechainicio,fechafin,ISNULL(diasvacaciones,0),ISNULL(diasprimavacacional,0) FROM dbo.nom10014"
                        " WHERE idempleado=")
-        + sql::number(qint64(idEmp)) + QStringLiteral(" And fechainicio<") + sql::dateEscape(s.historyStart)
+        + sql::number(qint64(idEmp)) + QStringLiteral(" And fechainicio<") + sql::dateLiteral(s.historyStart)
         + QStringLiteral(" And fechapago=fechainicio And ISNULL(diasdescanso,'')='' ORDER BY fechainicio"));
     QList<HistoricPiece> pieces;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -451,7 +451,7 @@ QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck>
             std::sort(days.begin(), days.end());
             QStringList dates;
             for (const QDate &d : days)
-                dates << sql::dateEscape(d);
+                dates << sql::dateLiteral(d);
             terms << QStringLiteral("(I.idempleado=") + sql::number(qint64(id)) + QStringLiteral(" And I.fecha IN (")
                          + dates.join(QLatin1Char(',')) + QStringLiteral("))");
         }
@@ -530,8 +530,8 @@ bool registerVigenteRow(XlWorksheet &sheet, const LoaderState &s, int row, const
     gCnn.Execute(kControlInsert + QStringLiteral(" OUTPUT INSERTED.idtcontrolvacaciones INTO #Temp_IDs VALUES (")
                  + sql::number(qint64(emp.id)) + u',' + sql::number(qint64(s.ejercicio)) + u',' + sql::number(days) + u','
                  + (s.includePrima ? premiumDaysText(days, emp.pct) : QStringLiteral("0")) + u','
-                 + sql::dateEscape(start) + u',' + sql::dateEscape(v.end) + u',' + sql::quoteText(v.restText)
-                 + QStringLiteral(",GETDATE(),") + sql::dateEscape(s.perFin) + u')');
+                 + sql::dateLiteral(start) + u',' + sql::dateLiteral(v.end) + u',' + sql::quoteText(v.restText)
+                 + QStringLiteral(",GETDATE(),") + sql::dateLiteral(s.perFin) + u')');
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT TOP 1 Id FROM #Temp_IDs ORDER BY Id DESC"));
     const qint64 idControl = rs.Fields(0).toInt();
     for (const QDate &d : v.days)
@@ -539,7 +539,7 @@ bool registerVigenteRow(XlWorksheet &sheet, const LoaderState &s, int row, const
                                     "idtcontrolvacaciones,fecha,valor,timestamp) VALUES (")
                      + sql::number(qint64(s.idPer)) + u',' + sql::number(qint64(emp.id)) + u','
                      + sql::number(qint64(s.vacIncidenceType)) + QStringLiteral(",0,") + sql::number(idControl) + u','
-                     + sql::dateEscape(d) + QStringLiteral(",1,GETDATE())"));
+                     + sql::dateLiteral(d) + QStringLiteral(",1,GETDATE())"));
     transaction.commit();
     return true;
 }
@@ -584,8 +584,8 @@ bool registerHistoriaRow(XlWorksheet &sheet, const LoaderState &s, int row, cons
         const QDate last = current.addDays(piece - 1);
         gCnn.Execute(kControlInsert + QStringLiteral(" VALUES (") + sql::number(qint64(emp.id)) + u','
                      + sql::number(qint64(current.year())) + u',' + sql::number(piece) + u',' + sql::number(premium) + u','
-                     + sql::dateEscape(current) + u',' + sql::dateEscape(last) + QStringLiteral(",'',GETDATE(),")
-                     + sql::dateEscape(current) + u')');
+                     + sql::dateLiteral(current) + u',' + sql::dateLiteral(last) + QStringLiteral(",'',GETDATE(),")
+                     + sql::dateLiteral(current) + u')');
         claimed[emp.id].insert(current);   // this run's own pieces are no earlier load
         current = current.addDays(piece);
         premium = 0;   // the premium days go with the first piece only

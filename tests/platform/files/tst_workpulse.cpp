@@ -18,6 +18,7 @@ private Q_SLOTS:
     void longCallKeepsBeating();
     void stopAskedDuringALongCallComesOutAfterIt();
     void failureOfTheWorkComesOut();
+    void workOnAnotherThreadDoesNotBeat();
 };
 
 void TestWorkPulse::longCallKeepsBeating()
@@ -55,6 +56,27 @@ void TestWorkPulse::failureOfTheWorkComesOut()
 {
     workpulse::install([] {}, 20);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, workpulse::runBeating([] { throw std::runtime_error("sin disco"); }));
+}
+
+void TestWorkPulse::workOnAnotherThreadDoesNotBeat()
+{
+    // The beat repaints the run's window: a statement running on another thread (a test's
+    // database server) must never call it from there.
+    std::atomic<int> beats{0};
+    std::thread::id beatenOn;
+    workpulse::install([&] {
+        ++beats;
+        beatenOn = std::this_thread::get_id();
+    }, 0);
+    std::thread other([] {
+        for (int i = 0; i < 1000; ++i)
+            workpulse::beatNow();
+    });
+    other.join();
+    QCOMPARE(beats.load(), 0);
+    workpulse::beatNow();
+    QCOMPARE(beats.load(), 1);
+    QCOMPARE(beatenOn, std::this_thread::get_id());
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestWorkPulse)

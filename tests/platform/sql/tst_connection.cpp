@@ -37,6 +37,8 @@ private Q_SLOTS:
     void longStatementKeepsBeating();
     void missingObjectsGiveServerNumbers_data();
     void missingObjectsGiveServerNumbers();
+    void refusalKeepsTheStatementApart_data();
+    void refusalKeepsTheStatementApart();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -197,7 +199,7 @@ void TestConnection::largeResultKeepsEveryRow()
         QStringList values;
         for (int n = from; n < from + 500; ++n)
             values << (n % 7 == 3 ? QStringLiteral("(%1,NULL,NULL)").arg(n)
-                                  : QStringLiteral("(%1,'t%2','2024-01-%3 00:00:00')").arg(n).arg(n / 5).arg(1 + n / 200, 2, 10, QLatin1Char('0')));
+                                  : QStringLiteral("(%1,'t%2','202401%3 00:00:00')").arg(n).arg(n / 5).arg(1 + n / 200, 2, 10, QLatin1Char('0')));
         cn.Execute(QStringLiteral("INSERT INTO #Temp_Muchos (n, t, f) VALUES ") + values.join(u','));
     }
     sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT n, t, f FROM #Temp_Muchos ORDER BY n"));
@@ -237,7 +239,7 @@ void TestConnection::repeatedTextsReadBackPerRow()
         for (int n = from; n < from + 400; ++n)
             values << QStringLiteral("(%1,'%2','%3','%4','%5 00:00:00')")
                           .arg(n)
-                          .arg(bank(n), key(n), account(n), date(n).toString(QStringLiteral("yyyy-MM-dd")));
+                          .arg(bank(n), key(n), account(n), date(n).toString(QStringLiteral("yyyyMMdd")));
         cn.Execute(QStringLiteral("INSERT INTO #Temp_Textos (n, banco, clave, cuenta, f) VALUES ") + values.join(u','));
     }
     sql::Recordset rs = cn.OpenRecordset(
@@ -344,12 +346,14 @@ void TestConnection::storedDatesReadAsWritten()
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "America/Chicago");
     tzset();
+    // Written as another client (the payroll system) leaves it: a statement of ours could not
+    // send a separated date text into a datetime.
+    standin::writeDatabase(m_dir->path(), QStringLiteral("ctEmpresa1"),
+                           {QStringLiteral("CREATE TABLE Fechas (f DATETIME)"), QStringLiteral("INSERT INTO Fechas VALUES ('%1')").arg(stored)});
     sql::Connection cn;
     cn.Open(cs());
     cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
-    cn.Execute(QStringLiteral("CREATE TABLE #Temp_Fechas (f DATETIME)"));
-    cn.Execute(QStringLiteral("INSERT INTO #Temp_Fechas (f) VALUES ('%1')").arg(stored));
-    const sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT f FROM #Temp_Fechas"));
+    const sql::Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT f FROM Fechas"));
     const QString got = rs.Fields(0).text();
     const QDate gotDate = rs.Fields(0).toDate();
     if (zone.isNull())
@@ -521,6 +525,43 @@ void TestConnection::missingObjectsGiveServerNumbers()
     } catch (const sql::Error &e) {
         QCOMPARE(e.number(), number);
         QVERIFY2(e.description().contains(text), qPrintable(e.description()));
+    }
+}
+
+// The server's text alone in message(), for the clerk; the statement that failed alone in
+// statement(), for the log, as the program wrote it (of a batch, the one that failed), not
+// as the stand-in rewrote it for SQLite.
+void TestConnection::refusalKeepsTheStatementApart_data()
+{
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("refused as the statement is read") << "SELECT 2147483647 + 1" << 8115
+                                                     << "Arithmetic overflow error converting expression to data type int."
+                                                     << "SELECT 2147483647 + 1";
+    QTest::newRow("refused by SQLite, second of a batch") << "SELECT 1 AS a;\n  SELECT *   FROM dbo.nom99999" << 208
+                                                          << "Invalid object name 'nom99999'."
+                                                          << "SELECT * FROM dbo.nom99999";
+}
+
+void TestConnection::refusalKeepsTheStatementApart()
+{
+    QFETCH(QString, batch);
+    QFETCH(int, number);
+    QFETCH(QString, message);
+    QFETCH(QString, statement);
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    try {
+        cn.OpenRecordset(batch);
+        QFAIL("the statement ran");
+    } catch (const sql::Error &e) {
+        QCOMPARE(e.number(), number);
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.statement(), statement);
+        QCOMPARE(e.description(), message + QStringLiteral(" [") + statement + QLatin1Char(']'));
     }
 }
 

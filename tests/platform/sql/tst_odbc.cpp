@@ -26,6 +26,8 @@ private Q_SLOTS:
     void unixUsesFreeTds_data();
     void unixUsesFreeTds();
     void valuesAreBraced();
+    void freeTdsValues_data();
+    void freeTdsValues();
     void unknownProviderFails();
     void instancePortFromTheBrowser();
     void unreachableServerFailsWithinLoginTimeout_data();
@@ -80,6 +82,35 @@ void TestOdbc::valuesAreBraced()
         OdbcDriver::Platform::Windows);
     QVERIFY2(odbc.contains(QStringLiteral("UID={a}}b}")), qPrintable(odbc));
     QVERIFY2(odbc.contains(QStringLiteral("PWD={p=q}")), qPrintable(odbc));
+}
+
+void TestOdbc::freeTdsValues_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("odbc");   // empty: refused
+    // FreeTDS 1.3 ends a braced value at the first "};" and keeps "}}" as it is; later
+    // releases read "}}" as '}'. A value without ';' goes bare, read up to the ';' by both.
+    QTest::newRow("plain") << "s3creto" << "PWD=s3creto;";
+    QTest::newRow("equals and braces") << "a=b}c{" << "PWD=a=b}c{;";
+    QTest::newRow("semicolon") << "\"s3cr;eto\"" << "PWD={s3cr;eto};";
+    QTest::newRow("starts with a brace") << "{abc" << "PWD={{abc};";
+    QTest::newRow("semicolon and closing brace") << "\"a;b}\"" << "";
+    QTest::newRow("would end the value") << "\"x};APP={otro\"" << "";
+}
+
+void TestOdbc::freeTdsValues()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, odbc);
+    const QString oledb = QStringLiteral("provider=SQLNCLI10;data source=h; user id=reportes; password=%1;").arg(password);
+    try {
+        const QString made = OdbcDriver::odbcConnectionString(oledb, OdbcDriver::Platform::Unix);
+        QVERIFY2(!odbc.isEmpty(), qPrintable(made));
+        QVERIFY2(made.contains(QStringLiteral(";UID=reportes;") + odbc), qPrintable(made));
+    } catch (const sql::Error &e) {
+        QVERIFY2(odbc.isEmpty(), qPrintable(e.description()));
+        QVERIFY(e.description().contains(QStringLiteral("contraseña")));
+    }
 }
 
 void TestOdbc::unknownProviderFails()

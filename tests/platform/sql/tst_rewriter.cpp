@@ -194,7 +194,7 @@ void TestRewriter::rows_data()
         << "" << "SELECT UPPER('josé'), LTRIM('  a'), RTRIM('b  ') + 'x', REPLACE('aXa', 'x', 'y')" << "JOSÉ|a|bx|aya";
     QTest::newRow("SUBSTRING CHARINDEX") << "" << "SELECT SUBSTRING('abcdef', 2, 3), CHARINDEX('C', 'abcdef')" << "bcd|3";
     QTest::newRow("GETDATE and CURRENT_TIMESTAMP")
-        << "" << "SELECT CASE WHEN GETDATE() > {d'2020-01-01'} AND CURRENT_TIMESTAMP > {d'2020-01-01'} THEN 1 ELSE 0 END" << "1";
+        << "" << "SELECT CASE WHEN GETDATE() > '20200101' AND CURRENT_TIMESTAMP > '20200101' THEN 1 ELSE 0 END" << "1";
     QTest::newRow("CAST truncates as SQL Server")
         << "" << "SELECT CAST('abcdef' AS VARCHAR(3)), CAST(12.7 AS INT), CAST(-12.7 AS INT), CAST('3' AS FLOAT), CAST(idempleado AS VARCHAR) + 'x' FROM nom10001 WHERE idempleado = 1"
         << "abc|12|-12|3|1x";
@@ -203,12 +203,12 @@ void TestRewriter::rows_data()
                                                << "2024-01-31 00:00:00|2024-02-29 00:00:00";
     QTest::newRow("CONVERT varchar of a date, style 103") << "" << "SELECT CONVERT(VARCHAR(10), fechaalta, 103) FROM nom10001 WHERE idempleado = 2"
                                                           << "01/06/2021";
-    QTest::newRow("date escape against a stored time part")
-        << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('2024-01-31 10:00:00')"
-        << "SELECT (SELECT COUNT(*) FROM #F WHERE d >= {d'2024-01-31'} AND d < {d'2024-02-01'}), (SELECT COUNT(*) FROM #F WHERE d <= {d'2024-01-31'})"
+    QTest::newRow("date literal against a stored time part")
+        << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('20240131 10:00:00')"
+        << "SELECT (SELECT COUNT(*) FROM #F WHERE d >= '20240131' AND d < '20240201'), (SELECT COUNT(*) FROM #F WHERE d <= '20240131')"
         << "1|0";
     QTest::newRow("date range on stored dates")
-        << "" << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN {d'2024-01-01'} AND {d'2024-01-31'}" << "8";
+        << "" << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN '20240101' AND '20240131'" << "8";
     QTest::newRow("+ between texts") << "" << "SELECT nombre + ' ' + apellidopaterno, codigoempleado + nombre FROM nom10001 WHERE idempleado = 1"
                                      << "José Núñez|001José";
     QTest::newRow("+ between numbers") << "" << "SELECT idempleado + iddepartamento, 1 + 2 * 3, sueldodiario + 1 - 0.5 FROM nom10001 WHERE idempleado = 2"
@@ -240,7 +240,7 @@ void TestRewriter::rows_data()
     QTest::newRow("LIKE with a built pattern") << "" << "SELECT COUNT(*) FROM nom10001 WHERE nombre LIKE '%' + 'NA' + '%'" << "1";
     QTest::newRow("alias = expression") << "" << "SELECT Nombre = nombre, total = idempleado * 2 FROM nom10001 WHERE idempleado = 2" << "ana|4";
     QTest::newRow("DATEADD DATEDIFF DATEPART")
-        << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, {d'2019-12-31'}, fechaalta), DATEPART(dw, fechaalta), DATEADD(mm, 1, {d'2024-01-31'}) "
+        << "" << "SELECT DATEADD(day, 1, fechaalta), DATEDIFF(month, '20191231', fechaalta), DATEPART(dw, fechaalta), DATEADD(mm, 1, '20240131') "
                  "FROM nom10001 WHERE idempleado = 1"
         << "2020-01-16 00:00:00|1|4|2024-02-29 00:00:00";
     QTest::newRow("date-and-time text literals are stored as dates")
@@ -248,8 +248,8 @@ void TestRewriter::rows_data()
            "UPDATE #R SET StatusDate='20240131 10:05:00' WHERE IdEmp=1; INSERT INTO #R VALUES (2, '2024-02-01T08:00:00', '')"
         << "SELECT StatusDate, Codigo FROM #R WHERE StatusDate >= {d'2024-01-31'} ORDER BY IdEmp"
         << "2024-01-31 10:05:00|20240131;2024-02-01 08:00:00|";
-    QTest::newRow("{ts} escape") << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ({ts'2024-01-31 10:00:00'})"
-                                 << "SELECT d, (SELECT COUNT(*) FROM #F WHERE d > {ts'2024-01-31 09:59:59'}) FROM #F" << "2024-01-31 10:00:00|1";
+    QTest::newRow("ISO 8601 date and time") << "CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('2024-01-31T10:00:00')"
+                                            << "SELECT d, (SELECT COUNT(*) FROM #F WHERE d > '2024-01-31T09:59:59') FROM #F" << "2024-01-31 10:00:00|1";
 
     // ---- statements as the reports write them
     QTest::newRow("list filler with ORDER BY an alias")
@@ -654,6 +654,62 @@ void TestRewriter::serverRules_data()
     QTest::newRow("CASE of a number text and int") << "SELECT CASE WHEN 1 = 1 THEN '7' ELSE 0 END" << "7";
     QTest::newRow("UNION ALL of text and int") << "SELECT 'abc' UNION ALL SELECT 1" << "#245";
     QTest::newRow("text + datetime") << "SELECT 'Fecha: ' + fechaalta FROM nom10001" << "#241";
+    // A text meeting a datetime is read in the login's date order (SET DATEFORMAT), except
+    // the forms "Supported string literal formats for datetime" lists as independent of it:
+    // unseparated 'yyyymmdd[ hh:mm:ss]' and ISO 8601 'yyyy-mm-ddThh:mm:ss'. A Spanish login
+    // (dmy) reads '2025-11-05' year-day-month, as 11 May, and '2025-11-20' not at all (no
+    // month 20): separated forms are refused. The neutral ones compare as dates (not as texts),
+    // on either side:
+    // fechaalta holds 2020-01-15, 2021-06-01 and 2019-03-10; fecha 2024-01-15 (four rows),
+    // 2024-01-31 (four) and 2024-02-15 (two).
+    // The refusal names the forms to write instead. A text the statement does not show (of a
+    // derived table) is refused when the statement runs, by SQLite's error.
+    const QString refusal = QStringLiteral(
+        " The stand-in database does not support the date text '%1' where it meets a %2: SQL Server reads it by the login's "
+        "language and date order (a Spanish login reads 'yyyy-mm-dd' as year-day-month); write 'yyyymmdd', 'yyyymmdd hh:mm:ss' "
+        "or 'yyyy-mm-ddThh:mm:ss'");
+    const QString refusedDate = QStringLiteral("#-1") + refusal, refusedWhenRun = QStringLiteral("#1") + refusal;
+    QTest::newRow("'yyyymmdd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '20200115'" << "1";
+    QTest::newRow("'yyyymmdd' >= datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta >= '20200115'" << "2";
+    QTest::newRow("'yyyymmdd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '20200115' <= fechaalta" << "2";
+    QTest::newRow("'yyyymmdd' BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN '20240115' AND '20240131'" << "8";
+    QTest::newRow("'yyyymmdd' NOT BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha NOT BETWEEN '20240116' AND '20240215'" << "4";
+    QTest::newRow("'yyyymmdd' IN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha IN ('20240115', '20240215')" << "6";
+    QTest::newRow("'yyyymmdd' in a CASE of a qualified column")
+        << "SELECT CASE WHEN e.fechaalta >= '20200115' THEN 'despues' ELSE 'antes' END FROM nom10001 AS e ORDER BY e.idempleado"
+        << "despues;despues;antes";
+    QTest::newRow("'yyyymmdd' against MAX of a datetime column") << "SELECT COUNT(*) FROM nom10001 HAVING MAX(fechaalta) = '20210601'" << "3";
+    QTest::newRow("'yyyy-mm-dd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '2020-01-15'"
+                                                   << refusedDate.arg("2020-01-15", "datetime");
+    QTest::newRow("'yyyy-mm-dd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '2025-11-05' < fechaalta"
+                                             << refusedDate.arg("2025-11-05", "datetime");
+    QTest::newRow("{d} escape, as FreeTDS sends it") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta <= {d'2025-11-20'}"
+                                                    << refusedDate.arg("2025-11-20", "datetime");
+    QTest::newRow("'dd/mm/yyyy' BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN '01/01/2024' AND '31/01/2024'"
+                                         << refusedDate.arg("01/01/2024", "datetime");
+    QTest::newRow("'yyyy.mm.dd' IN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha NOT IN ('2024.01.15')"
+                                    << refusedDate.arg("2024.01.15", "datetime");
+    QTest::newRow("month by name") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta > 'Nov 20 2025'"
+                                  << refusedDate.arg("Nov 20 2025", "datetime");
+    QTest::newRow("'yyyy-mm-dd hh:mm:ss' by UPDATE") << "UPDATE nom10001 SET fechaalta = '2025-11-05 00:00:00' WHERE idempleado = 1"
+                                                   << refusedDate.arg("2025-11-05 00:00:00", "datetime");
+    QTest::newRow("{ts} escape by INSERT VALUES")
+        << "INSERT INTO nom10007 (idmovimiento, fecha) VALUES (11, {ts'2026-12-15 12:19:10'})"
+        << refusedDate.arg("2026-12-15 12:19:10", "datetime");
+    QTest::newRow("'yyyy-mm-dd' by INSERT SELECT") << "INSERT INTO nom10007 (idmovimiento, fecha) SELECT 11, '2025-11-20'"
+                                                  << refusedDate.arg("2025-11-20", "datetime");
+    QTest::newRow("'yyyy-mm-dd' from a derived table by INSERT SELECT")
+        << "INSERT INTO nom10007 (idmovimiento, fecha) SELECT 11, x.f FROM (SELECT '2025-11-20' AS f) x"
+        << refusedWhenRun.arg("2025-11-20", "datetime");
+    QTest::newRow("CAST without a style") << "SELECT CAST('2025-11-20' AS DATETIME)" << refusedDate.arg("2025-11-20", "datetime");
+    QTest::newRow("CONVERT without a style") << "SELECT CONVERT(smalldatetime, '20/11/2025')" << refusedDate.arg("20/11/2025", "smalldatetime");
+    QTest::newRow("CONVERT of a derived table's text") << "SELECT CONVERT(DATETIME, x.f) FROM (SELECT '2025-11-05' AS f) x"
+                                                       << refusedWhenRun.arg("2025-11-05", "datetime");
+    QTest::newRow("DATEADD of a text") << "SELECT DATEADD(day, 1, '2025-11-20')" << refusedDate.arg("2025-11-20", "datetime");
+    QTest::newRow("DATEDIFF of a text") << "SELECT DATEDIFF(day, '2025-01-01', fechaalta) FROM nom10001"
+                                       << refusedDate.arg("2025-01-01", "datetime");
+    QTest::newRow("YEAR of a text") << "SELECT YEAR('11/05/2025')" << refusedDate.arg("11/05/2025", "datetime");
+    QTest::newRow("a text that is no date") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = 'mañana'" << "#241";
     // Literals and expression results compare under the database's case-insensitive collation.
     QTest::newRow("UNION of literals") << "SELECT COUNT(*) FROM (SELECT 'a' AS x UNION SELECT 'A') t" << "1";
     QTest::newRow("DISTINCT of an expression")
@@ -840,7 +896,7 @@ void TestRewriter::serverRules()
     openSmallCompany(cn, dir);
     QString got;
     try {
-        if (query.startsWith(QLatin1String("UPDATE"))) {
+        if (query.startsWith(QLatin1String("UPDATE")) || query.startsWith(QLatin1String("INSERT"))) {
             got = QStringLiteral("%1 row").arg(cn.Execute(query));
         } else {
             sql::Recordset rs = cn.OpenRecordset(query);

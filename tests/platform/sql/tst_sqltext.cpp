@@ -26,9 +26,14 @@ void TestSqlText::helpers()
     QCOMPARE(sql::number(0.1), QStringLiteral("0.1"));
     QCOMPARE(sql::number(Currency::fromTenThousandths(12345678)), QStringLiteral("1234.5678"));
     QCOMPARE(sql::number(Currency::fromTenThousandths(-5), 2), QStringLiteral("0.00"));
-    QCOMPARE(sql::dateEscape(QDate(2024, 1, 31)), QStringLiteral("{d'2024-01-31'}"));
-    QCOMPARE(sql::dateEscape(QDate()), QStringLiteral("NULL"));
-    QCOMPARE(sql::dateTimeEscape(QDateTime(QDate(2024, 1, 31), QTime(8, 5, 0))), QStringLiteral("{ts'2024-01-31 08:05:00'}"));
+    // Dates in the forms SQL Server reads the same under every login language: unseparated
+    // 'yyyymmdd' and ISO 8601 'yyyy-mm-ddThh:mm:ss' ("datetime (Transact-SQL)", ISO 8601).
+    QCOMPARE(sql::dateLiteral(QDate(2024, 1, 31)), QStringLiteral("'20240131'"));
+    QCOMPARE(sql::dateLiteral(QDate(2025, 11, 5)), QStringLiteral("'20251105'"));
+    QCOMPARE(sql::dateLiteral(QDate()), QStringLiteral("NULL"));
+    QCOMPARE(sql::dateTimeLiteral(QDateTime(QDate(2024, 1, 31), QTime(8, 5, 0))), QStringLiteral("'2024-01-31T08:05:00'"));
+    QCOMPARE(sql::dateTimeLiteral(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59))), QStringLiteral("'2026-12-15T23:59:59'"));
+    QCOMPARE(sql::dateTimeLiteral(QDateTime()), QStringLiteral("NULL"));
     QCOMPARE(sql::bracketName(u"a]b"), QStringLiteral("[a]]b]"));
 }
 

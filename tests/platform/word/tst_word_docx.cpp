@@ -4,8 +4,10 @@
 #include "platform/word/Application.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/HandOver.h"
+#include "WorkPulse.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -114,6 +116,7 @@ private Q_SLOTS:
     void columnStylesBeyondTheirNumber();
     void textThatXmlCannotHoldIsDropped();
     void pageSetupOutOfRangeFails();
+    void stopWhileCompressingCancelsIt();
     void findReplaceInModel_data();
     void findReplaceInModel();
     void replaceOneUntilNothingFound();
@@ -1000,6 +1003,31 @@ void TestWordDocx::fullDiskHandsNothingOver()
     QCOMPARE(QDir(QDir(program).filePath(QStringLiteral("Reportes")))
                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// An abort answered while a big document is compressed cancels the compressing at its next
+// piece: the call comes back a few beats after the stop, not once the whole is compressed.
+void TestWordDocx::stopWhileCompressingCancelsIt()
+{
+    // 48 MB that do not compress: seconds of deflating, hundreds of beats of 10 ms.
+    QByteArray noise(48 << 20, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    int beats = 0;
+    workpulse::install(
+        [&beats] {
+            ++beats;
+            throw workpulse::Stopped();
+        },
+        0);
+    bool stopped = false;
+    try {
+        word::zipEntries({{QStringLiteral("word/document.xml"), noise}});
+    } catch (const workpulse::Stopped &) {
+        stopped = true;
+    }
+    workpulse::uninstall();
+    QVERIFY(stopped);
+    QVERIFY2(beats <= 25, qPrintable(QString::number(beats)));
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestWordDocx)

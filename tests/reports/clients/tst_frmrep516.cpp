@@ -126,6 +126,8 @@ private Q_SLOTS:
     void periodGridAndOrders();
     void defaultsKeepThePathsAsTyped();
     void pathsUnderTheProgramStayRelative();
+    void refusedPathsKeepTheLastGoodOnes_data();
+    void refusedPathsKeepTheLastGoodOnes();
     void checksBeforeTheRun();
     void oneWorkbookFromTheModel_data();
     void oneWorkbookFromTheModel();
@@ -189,6 +191,13 @@ void TestFrmRep516::defaultsKeepThePathsAsTyped()
     ClientFixture f;
     f.open();
     const QString file = QDir(f.dir.path()).filePath(frmRep_516::DefaultsFileName());
+    // A model and a folder outside the program folder, with capitals in their names.
+    QTemporaryDir elsewhere;
+    const QDir datos(elsewhere.path());
+    QVERIFY(datos.mkpath(QStringLiteral("Datos/Modelos")) && datos.mkpath(QStringLiteral("Datos/Hojas/Semana")));
+    const QString model = datos.filePath(QStringLiteral("Datos/Modelos/Asistencia DAVRIK.xlsx"));
+    QVERIFY(QFile::copy(writeModel(elsewhere.path()), model));
+    const QString folder = datos.filePath(QStringLiteral("Datos/Hojas/Semana"));
     {
         frmRep_516 w;
         WindowHarness h(&w);
@@ -199,8 +208,8 @@ void TestFrmRep516::defaultsKeepThePathsAsTyped()
         QVERIFY(h.click("optOrden", 3));
         if (!w.chkSheetX->isChecked())
             QVERIFY(h.click("chkSheetX"));
-        w.txtModelSheet->setText(QStringLiteral("/Datos/Modelos/Asistencia DAVRIK.xlsx"));
-        w.txtPathSheet->setText(QStringLiteral("/Datos/Hojas/Semana"));
+        w.txtModelSheet->setText(model);
+        w.txtPathSheet->setText(folder);
         QVERIFY(h.click("cmdExitRep_516"));
     }
     frmRep_516 w;
@@ -209,8 +218,8 @@ void TestFrmRep516::defaultsKeepThePathsAsTyped()
     QVERIFY(w.optOrden[3]->isChecked());
     QVERIFY(w.chkSheetX->isChecked());
     // Where file names are case-sensitive, a lower-cased path would name another file.
-    QCOMPARE(w.txtModelSheet->text(), QStringLiteral("/Datos/Modelos/Asistencia DAVRIK.xlsx"));
-    QCOMPARE(w.txtPathSheet->text(), QStringLiteral("/Datos/Hojas/Semana"));
+    QCOMPARE(w.txtModelSheet->text(), QDir::toNativeSeparators(model));
+    QCOMPARE(w.txtPathSheet->text(), QDir::toNativeSeparators(folder));
 }
 
 // The demo names its model and folder relative to the program folder; closing the window
@@ -222,6 +231,10 @@ void TestFrmRep516::pathsUnderTheProgramStayRelative()
     const QString file = QDir(gAppPath).filePath(frmRep_516::DefaultsFileName());
     const QString model = QDir::toNativeSeparators(QStringLiteral("Modelos/Asistencia.xlsx"));
     const QString folder = QDir::toNativeSeparators(QStringLiteral("Hojas/Semana"));
+    const QDir program(gAppPath);
+    QVERIFY(program.mkpath(QStringLiteral("Modelos")) && program.mkpath(QStringLiteral("Hojas/Semana")));
+    QVERIFY(QFile::rename(writeModel(program.filePath(QStringLiteral("Modelos"))),
+                          program.filePath(QStringLiteral("Modelos/Asistencia.xlsx"))));
     QVERIFY(files::writeLines(file, {QStringLiteral("4"), model, folder, QStringLiteral("1")}));
     {
         frmRep_516 w;
@@ -232,15 +245,74 @@ void TestFrmRep516::pathsUnderTheProgramStayRelative()
         QVERIFY(h.click("cmdExitRep_516"));
     }
     QCOMPARE(files::readLines(file).lines.mid(0, 4), QStringList({QStringLiteral("5"), model, folder, QStringLiteral("1")}));
+    QTemporaryDir elsewhere;
+    const QString other = QDir(elsewhere.path()).filePath(QStringLiteral("Modelo.xlsx"));
+    QVERIFY(QFile::rename(writeModel(elsewhere.path()), other));
     {
         frmRep_516 w;
         WindowHarness h(&w);
         QVERIFY(h.open());
         QVERIFY(h.focus(QStringLiteral("txtModelSheet")) && h.key(Qt::Key_A, Qt::ControlModifier));
-        QVERIFY(h.type(QStringLiteral("txtModelSheet"), QStringLiteral("/Datos/Modelo.xlsx")));
+        QVERIFY(h.type(QStringLiteral("txtModelSheet"), other));
         QVERIFY(h.click("cmdExitRep_516"));
     }
-    QCOMPARE(files::readLines(file).lines.value(1), QDir::toNativeSeparators(QStringLiteral("/Datos/Modelo.xlsx")));
+    QCOMPARE(files::readLines(file).lines.value(1), QDir::toNativeSeparators(other));
+}
+
+// Generar refuses a model or a folder that is not there; leaving the window then keeps the
+// last good one in the defaults file: the one a run last took, or the one it opened with.
+void TestFrmRep516::refusedPathsKeepTheLastGoodOnes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a model that is not there") << "txtModelSheet" << "Hoja Modelo (Excel)";
+    QTest::newRow("a folder that is not there") << "txtPathSheet" << "Ruta Hojas Excel";
+}
+
+void TestFrmRep516::refusedPathsKeepTheLastGoodOnes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+    const bool folderBox = box == QLatin1String("txtPathSheet");
+    ClientFixture f;
+    f.open();
+    QTemporaryDir elsewhere;
+    const QDir other(elsewhere.path());
+    QVERIFY(other.mkpath(QStringLiteral("Antes")) && other.mkpath(QStringLiteral("Ahora")));
+    const QString first[2] = {writeModel(other.filePath(QStringLiteral("Antes"))), other.filePath(QStringLiteral("Antes"))};
+    const QString taken[2] = {writeModel(other.filePath(QStringLiteral("Ahora"))), other.filePath(QStringLiteral("Ahora"))};
+    const QString file = QDir(gAppPath).filePath(frmRep_516::DefaultsFileName());
+    // By department, one workbook per department into the folder.
+    QVERIFY(files::writeLines(file, {QStringLiteral("3"), first[0], first[1], QStringLiteral("1")}));
+    const auto retype = [&box](WindowHarness &h, const QString &text) {
+        return h.focus(box) && h.key(Qt::Key_A, Qt::ControlModifier) && h.type(box, text);
+    };
+    {
+        frmRep_516 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(w.chkSheetX->isChecked());
+        QCOMPARE(w.txtModelSheet->text(), first[0]);
+        QCOMPARE(w.txtPathSheet->text(), first[1]);
+        UiHookScope hooks;
+        // Another good one, taken by a run.
+        QVERIFY(retype(h, taken[folderBox ? 1 : 0]));
+        QVERIFY(h.click("cmdDoReport"));
+        QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
+        w.activateWindow();   // back from the log window
+        WindowHarness::pump();
+        // Then one that is not there: refused.
+        hooks.reset();
+        const QString missing = other.filePath(folderBox ? QStringLiteral("Perdida") : QStringLiteral("Perdido.xlsx"));
+        QVERIFY(retype(h, missing));
+        QVERIFY(h.click("cmdDoReport"));
+        QCOMPARE(gBitacoTitle, title);
+        QVERIFY2(logText(hooks).contains(QStringLiteral("Inexistente o inaccesible")), qPrintable(logText(hooks)));
+        QVERIFY(h.click("cmdExitRep_516"));
+    }
+    const QStringList stored = files::readLines(file).lines;
+    QCOMPARE(stored.value(1), QDir::toNativeSeparators(folderBox ? first[0] : taken[0]));
+    QCOMPARE(stored.value(2), QDir::toNativeSeparators(folderBox ? taken[1] : first[1]));
 }
 
 void TestFrmRep516::checksBeforeTheRun()

@@ -83,6 +83,21 @@ struct WorkbookProbe
     }
     int lastColumn() const { return sheet->usedArea().c2; }
 
+    // Every cell of the used area that holds a value or a formula: "row,col|value|formula|format".
+    QStringList cells() const
+    {
+        QStringList out;
+        const XlArea used = sheet->usedArea();
+        for (int r = used.r1; used.r1 > 0 && r <= used.r2; ++r)
+            for (int c = used.c1; c <= used.c2; ++c) {
+                const QString value = text(r, c);
+                const QString f = formula(r, c);
+                if (!value.isEmpty() || !f.isEmpty())
+                    out << QStringLiteral("%1,%2|%3|%4|%5").arg(r).arg(c).arg(value, f, sheet->cells(r, c).numberFormat());
+            }
+        return out;
+    }
+
     // The texts of a title row, trailing empty cells left out.
     QStringList titles(int titleRow) const
     {

@@ -18,6 +18,7 @@
 #include "../../core/CoreFixture.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QTimer>
 #include <QPushButton>
@@ -70,6 +71,9 @@ private Q_SLOTS:
     void busyWhileTheBodyRuns();
     void failureIsShownWithItsText_data();
     void failureIsShownWithItsText();
+    void refusalShowsNoStatement_data();
+    void refusalShowsNoStatement();
+    void windowThatDidNotOpenMakesNoReport();
     void handOverComesOnceIdle();
     void nothingProducedShowsItsMessage();
     void failedHandOverIsShownAndDiscarded();
@@ -77,6 +81,7 @@ private Q_SLOTS:
     void stepReportsTheAbortRequest();
     void abortAnsweredAtTheStartIsHonoured();
     void abortDuringTheSaveStopsIt();
+    void runAbortedBeforeTheSaveIsSavedWhole_data();
     void runAbortedBeforeTheSaveIsSavedWhole();
     void abortDuringAStatement_data();
     void abortDuringAStatement();
@@ -138,6 +143,69 @@ void TestReportRun::failureIsShownWithItsText()
     QVERIFY2(text.contains(sqlFailure ? QLatin1String("tablaquenoexiste") : QLatin1String("El libro no se pudo escribir")),
              qPrintable(text));
     QCOMPARE(run.failure().isEmpty(), false);
+}
+
+// What the stand-in refuses itself (reading the statement, as the server would) and what
+// SQLite refuses under it: the clerk reads the reason in Spanish and the server's text, never
+// the statement; the diagnostic log gets the statement as the program sent it.
+void TestReportRun::refusalShowsNoStatement_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("serverText");
+    // SQL Server reads two int literals as int: their sum past 2^31 - 1 is error 8115.
+    QTest::newRow("int overflow of two literals") << "SELECT 2147483647 + 1" << "La base de datos rechazó la operación."
+                                                  << "Arithmetic overflow error converting expression to data type int.";
+    QTest::newRow("table that is not there") << "SELECT noexiste FROM dbo.tablaquenoexiste"
+                                             << "La base de datos rechazó la operación."
+                                             << "Invalid object name 'tablaquenoexiste'.";
+}
+
+void TestReportRun::refusalShowsNoStatement()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, reason);
+    QFETCH(QString, serverText);
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(serverText) + QStringLiteral(".*Instrucción: ")
+                                                          + QRegularExpression::escape(statement) + QLatin1Char('$')));
+    ReportRun run(w.controls());
+    QVERIFY(!run.execute([&](ReportRun &) { gCnn.OpenRecordset(statement); }));
+    QCOMPARE(hooks.windows().size(), 1);
+    const QString text = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    // The log window shows its line ends as one character.
+    QCOMPARE(text, QStringLiteral("\n Se produjo el siguiente Error:\n\n ") + reason + QStringLiteral("\n\n ") + serverText);
+}
+
+// A window whose first activation failed shows what it could read and makes no report from
+// it: the run button is off, and a run started anyway runs nothing and says why.
+void TestReportRun::windowThatDidNotOpenMakesNoReport()
+{
+    CoreFixture f;
+    f.open();
+    struct FailingWindow : RunWindow
+    {
+        void firstActivate() override { gCnn.OpenRecordset(QStringLiteral("SELECT descripcion FROM dbo.catalogoquenoexiste")); }
+    } w;
+    UiHookScope hooks;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("catalogoquenoexiste")));
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(w.openingFailed());
+    QCOMPARE(hooks.boxes().size(), 1);
+    QVERIFY(!w.cmdDoReport->isEnabled());
+    bool ran = false;
+    ReportRun run(w.controls());
+    QVERIFY(!run.execute([&](ReportRun &) { ran = true; }));
+    QVERIFY(!ran);
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QStringLiteral("La ventana no terminó de abrirse")));
 }
 
 void TestReportRun::handOverComesOnceIdle()
@@ -330,9 +398,17 @@ void TestReportRun::abortDuringTheSaveStopsIt()
 }
 
 // A run aborted during its body hands over what it made, marked; asking again while that is
-// saved changes nothing.
+// saved and answering "No" changes nothing, answering "Sí" stops that save as any other.
+void TestReportRun::runAbortedBeforeTheSaveIsSavedWhole_data()
+{
+    QTest::addColumn<int>("secondAnswer");
+    QTest::newRow("No") << int(vbNo);
+    QTest::newRow("Sí") << int(vbYes);
+}
+
 void TestReportRun::runAbortedBeforeTheSaveIsSavedWhole()
 {
+    QFETCH(int, secondAnswer);
     CoreFixture f;
     f.open();
     RunWindow w;
@@ -342,22 +418,38 @@ void TestReportRun::runAbortedBeforeTheSaveIsSavedWhole()
     ReportRun run(w.controls());
     bool saved = false;
     bool closingShown = false;
-    QVERIFY(run.execute([&](ReportRun &r) {
+    bool discarded = false;
+    const bool whole = run.execute([&](ReportRun &r) {
+        r.onFailure([&] { discarded = true; });
         hooks.answerNextBox(vbYes);
         AskAbort(QStringLiteral("Prueba"));
         r.deliver(
             [&] {
                 QTimer::singleShot(50, &w, [&] {
-                    hooks.answerNextBox(vbYes);
+                    hooks.answerNextBox(secondAnswer);
                     AskAbort(QStringLiteral("Prueba"));
                 });
-                saved = longSave(300);
+                saved = longSave(secondAnswer == vbYes ? 5000 : 300);
             },
             [&] { closingShown = true; });
-    }));
-    QVERIFY(saved);
-    QVERIFY(closingShown);
-    QCOMPARE(hooks.windows().size(), 0);
+    });
+    QCOMPARE(hooks.boxes().size(), 2);
+    if (secondAnswer == vbNo) {
+        QVERIFY(whole);
+        QVERIFY(saved);
+        QVERIFY(closingShown);
+        QVERIFY(!discarded);
+        QCOMPARE(hooks.windows().size(), 0);
+    } else {
+        QVERIFY(!whole);
+        QVERIFY(!saved);
+        QVERIFY(!closingShown);
+        QVERIFY(discarded);
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, ReportNotGeneratedTitle());
+        QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(ProcessAbortedText()));
+    }
+    QVERIFY(idle(w));
     gAbort = false;
 }
 

@@ -7,6 +7,7 @@
 #include "AbortInTheWork.h"
 #include "CatalogFixture.h"
 #include "CoreFixture.h"
+#include "EmployeePicker.h"
 #include "EmployeeReports.h"
 #include "ReportRegistry.h"
 #include "frmReportes.h"
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 class TestFrmRep101Report : public QObject
 {
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void abortWhileTheDatabaseIsLocked();
     void runFromThePickerAsSoonAsItIsShown();
     void quickClickDuringTheSetUpRunsNothing();
+    void openingWhileTheDatabaseIsLocked_data();
+    void openingWhileTheDatabaseIsLocked();
 };
 
 void TestFrmRep101Report::groupsAndCounts_data()
@@ -571,11 +575,7 @@ void TestFrmRep101Report::runFromThePickerAsSoonAsItIsShown()
 {
     CatalogFixture f;
     f.open();
-    ClearReportWindows();
-    RegisterEmployeeReportWindows();
-    gPickerMask = BuildPickerMask();
-    frmReportes picker;
-    WindowHarness p(&picker);
+    EmployeePicker p;
     QVERIFY(p.open());
     UiHookScope hooks;
     ReportProbe probe;
@@ -585,14 +585,12 @@ void TestFrmRep101Report::runFromThePickerAsSoonAsItIsShown()
         QVERIFY(probe.run(report));
         QVERIFY(report.click(QStringLiteral("cmdExitRep_101")));
     });
-    QVERIFY(p.click(QStringLiteral("cmdPickReport"), 0));
+    QVERIFY(p.press(0));
     QCOMPARE(typesListed, 2);
     QCOMPARE(hooks.boxes().size(), 0);
     QCOMPARE(hooks.windows().size(), 1); // the report window, no log window
     QVERIFY(probe.sheet); // a workbook, not "NO Hay Empleados"
     QVERIFY(probe.lastRow() > 6);
-    picker.reject();
-    ClearReportWindows();
 }
 
 void TestFrmRep101Report::quickClickDuringTheSetUpRunsNothing()
@@ -618,6 +616,80 @@ void TestFrmRep101Report::quickClickDuringTheSetUpRunsNothing()
     QCOMPARE(hooks.boxes().size(), 0);
     QVERIFY(probe.handedOver.isEmpty());
     QVERIFY(w.cmdDoReport->isEnabled()); // ready once the set-up is done
+}
+
+// Another program holds the company's file as the clerk opens the window from the picker. While
+// the window waits for the file it answers (a timer of the desktop runs); when the other program
+// lets go in time the window opens as usual. When it holds on, the clerk is told in Spanish first,
+// the database's own text below and no statement (that goes to the diagnostic log); the window
+// stays with what it could read and makes no report.
+void TestFrmRep101Report::openingWhileTheDatabaseIsLocked_data()
+{
+    QTest::addColumn<bool>("letsGo");
+    QTest::newRow("the other program lets go") << true;
+    QTest::newRow("the other program holds on") << false;
+}
+
+void TestFrmRep101Report::openingWhileTheDatabaseIsLocked()
+{
+    QFETCH(bool, letsGo);
+    CatalogFixture f;
+    f.open();
+    EmployeePicker p;
+    QVERIFY(p.open());
+    demo::SqliteFile otherProgram(f.company.file().path());
+    otherProgram.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    bool locked = true;
+    bool answeredWhileOpening = false;
+    QTimer::singleShot(300, &p.picker, [&] {
+        const auto *report = p.picker.findChild<frmRep_101 *>();
+        answeredWhileOpening = report && !report->firstActivationDone();
+        if (letsGo) {
+            otherProgram.exec(QStringLiteral("ROLLBACK"));
+            locked = false;
+        }
+    });
+    if (!letsGo)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("database is locked.*Instrucción: SELECT .*dbo\\.")));
+    UiHookScope hooks;
+    int typesListed = -1;
+    bool runEnabled = true;
+    QString runTip;
+    ReportProbe probe;
+    hooks.driveNextModal([&](WindowHarness &report) {
+        typesListed = report.get<QListWidget>(QStringLiteral("lstTipPer"))->count();
+        const auto *run = report.get<QPushButton>(QStringLiteral("cmdDoReport"));
+        runEnabled = run->isEnabled();
+        runTip = run->toolTip();
+        if (letsGo)
+            QVERIFY(probe.run(report));
+        QVERIFY(report.click(QStringLiteral("cmdExitRep_101")));
+    });
+    QVERIFY(p.press(0));
+    if (locked)
+        otherProgram.exec(QStringLiteral("ROLLBACK"));
+    QVERIFY2(answeredWhileOpening, "the window did not answer while it waited for the file");
+    if (letsGo) {
+        QCOMPARE(hooks.boxes().size(), 0);
+        QCOMPARE(typesListed, 2);
+        QVERIFY(runEnabled);
+        QVERIFY(probe.sheet);
+    } else {
+        QCOMPARE(hooks.boxes().size(), 1);
+        const QString text = hooks.boxes()[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("La ventana no terminó de abrirse")), qPrintable(text));
+        const qsizetype spanish = text.indexOf(QStringLiteral("La base de datos está ocupada por otro usuario o proceso (bloqueada)."));
+        const qsizetype driver = text.indexOf(QStringLiteral("database is locked"));
+        QVERIFY2(spanish > 0 && driver > spanish, qPrintable(text));
+        for (const char *statement : {"SELECT", "nom100", "["})
+            QVERIFY2(!text.contains(QLatin1String(statement)), qPrintable(text));
+        // What it could read (nothing) and no report: the run button is off and says why.
+        QCOMPARE(typesListed, 0);
+        QVERIFY(!runEnabled);
+        QVERIFY2(runTip.contains(QStringLiteral("no se puede generar")), qPrintable(runTip));
+        QVERIFY(probe.handedOver.isEmpty());
+    }
+    QCOMPARE(hooks.windows().size(), 1);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep101Report)

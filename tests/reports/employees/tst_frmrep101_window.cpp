@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "CatalogFixture.h"
+#include "EmployeePicker.h"
 #include "EmployeeReports.h"
 #include "ReportRegistry.h"
 #include "frmReportes.h"
@@ -60,25 +61,19 @@ void TestFrmRep101Window::pickerFirstButtonOpensTheWindow()
 {
     CatalogFixture f;
     f.open();
-    ClearReportWindows();
-    RegisterEmployeeReportWindows();
-    gPickerMask = BuildPickerMask();
-    frmReportes picker;
-    WindowHarness p(&picker);
+    EmployeePicker p;
     QVERIFY(p.open());
-    QVERIFY(picker.cmdPickReport[0]->isEnabled());
+    QVERIFY(p.picker.cmdPickReport[0]->isEnabled());
     UiHookScope hooks;
     QString frame;
     hooks.driveNextModal([&](WindowHarness &report) {
         frame = report.get<QGroupBox>(QStringLiteral("fraRep_101"))->title();
         QVERIFY(report.click(QStringLiteral("cmdExitRep_101")));
     });
-    QVERIFY(p.click(QStringLiteral("cmdPickReport"), 0));
+    QVERIFY(p.press(0));
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmRep_101"));
     QCOMPARE(frame, QStringLiteral(" Catálogo Empleados "));
-    picker.reject();
-    ClearReportWindows();
 }
 
 void TestFrmRep101Window::startState()

@@ -10,6 +10,8 @@
 #include "XlGlobals.h"
 #include "XlHandOver.h"
 #include "Twips.h"
+#include "WriteFailures.h"
+#include "EmployeePicker.h"
 #include "EmployeeReports.h"
 #include "ReportRegistry.h"
 #include "frmReportes.h"
@@ -25,6 +27,7 @@
 #include <QTest>
 #include <QProgressBar>
 #include <QDateEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -71,11 +74,7 @@ private Q_SLOTS:
         QFETCH(QString, frame);
         WindowFixture f;
         f.open();
-        ClearReportWindows();
-        RegisterEmployeeReportWindows();
-        gPickerMask = BuildPickerMask();
-        frmReportes picker;
-        WindowHarness p(&picker);
+        EmployeePicker p;
         QVERIFY(p.open());
         UiHookScope hooks;
         QString shown;
@@ -83,12 +82,10 @@ private Q_SLOTS:
             shown = report.get<QGroupBox>(QStringLiteral("fraRep_102"))->title();
             QVERIFY(report.click(QStringLiteral("cmdExitRep_102")));
         });
-        QVERIFY(p.click(QStringLiteral("cmdPickReport"), button));
+        QVERIFY(p.press(button));
         QCOMPARE(hooks.windows().size(), 1);
         QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmRep_102"));
         QCOMPARE(shown, frame);
-        picker.reject();
-        ClearReportWindows();
     }
 
     void startState_data()
@@ -388,6 +385,41 @@ private Q_SLOTS:
         QVERIFY(w.cmdDoReport->isVisible());
         QVERIFY(w.fraRep_102->isEnabled());
         QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_EmpsBck0")));
+    }
+
+    // The window creates its own table as it loads; a database that refuses writes (a
+    // read-only file, a login without CREATE TABLE) keeps it from opening. The clerk reads
+    // why in Spanish first, the database's text under it, and no statement; the statement
+    // goes to the diagnostic log.
+    void readOnlyDatabaseIsToldAndTheWindowDoesNotOpen()
+    {
+        WindowFixture f;
+        f.open();
+        gCnn.Close();
+        ReadOnlyFolder readOnly(f.dir.path());
+        if (!readOnly.readOnly())
+            QSKIP("the folder could not be made read-only");
+        gCnn.Open(f.fixture.dataSource());
+        gCnn.SetDefaultDatabase(QStringLiteral("ctPrueba"));
+        QVERIFY(!TableExists(QStringLiteral("qzt"), QStringLiteral("ValidaRFC")));
+        EmployeePicker p;
+        QVERIFY(p.open());
+        UiHookScope hooks;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("readonly database.*Instrucción: CREATE (SCHEMA|TABLE) qzt")));
+        QVERIFY(p.press(1));
+        QCOMPARE(hooks.windows().size(), 0);
+        QCOMPARE(hooks.boxes().size(), 1);
+        const QString text = hooks.boxes()[0].text;
+        QCOMPARE(hooks.boxes()[0].title, QStringLiteral("Recursos Humanos"));
+        QVERIFY2(text.startsWith(QStringLiteral("No se pudo abrir la ventana.")), qPrintable(text));
+        const qsizetype spanish = text.indexOf(QStringLiteral("El usuario no tiene permiso para escribir en la base de datos."));
+        const qsizetype driver = text.indexOf(QStringLiteral("attempt to write a readonly database"));
+        QVERIFY2(spanish > 0 && driver > spanish, qPrintable(text));
+        for (const char *statement : {"CREATE", "ValidaRFC", "["})
+            QVERIFY2(!text.contains(QLatin1String(statement)), qPrintable(text));
+        // The picker is still there for the next choice.
+        QVERIFY(p.picker.isVisible() && p.picker.isEnabled());
     }
 
     void abortAsks_data()

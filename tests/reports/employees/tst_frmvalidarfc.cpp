@@ -50,6 +50,16 @@ struct WindowFixture : CoreFixture
     }
 };
 
+// The SAT's answer to the two employees in the order of names: Ana's RFC is refused, Beto's valid.
+QString writeAnswer(const WindowFixture &f)
+{
+    const QString answer = QDir(f.sat.path()).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
+    QFile out(answer);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(files::toCp1252(QStringLiteral("1|ZARA900517AB1|RFC no válido\r\n2|AABE851201XY2|Válido y susceptible de recibir facturas\r\n")));
+    return answer;
+}
+
 QString gridText(frmValidaRFC &w, int row, int col)
 {
     QTableWidgetItem *item = w.dgEmployee->item(row, col);
@@ -65,6 +75,7 @@ class TestFrmValidaRfc : public QObject
 private Q_SLOTS:
     void opensWithSelectionAndCounts();
     void exportImportAndExit();
+    void answerDateIsTheFiles();
     void folderRefused();
     void failureShownNotFatal();
     void excelListHandedOver();
@@ -126,11 +137,7 @@ void TestFrmValidaRfc::exportImportAndExit()
     QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
     QVERIFY(!window.fraBitaco->isVisible());
 
-    const QString answer = QDir(f.sat.path()).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
-    QFile out(answer);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(files::toCp1252(QStringLiteral("1|ZARA900517AB1|RFC no válido\r\n2|AABE851201XY2|Válido y susceptible de recibir facturas\r\n")));
-    out.close();
+    const QString answer = writeAnswer(f);
     window.txtFileToLoad->setText(answer);
     QVERIFY(window.cmdImportFile->isEnabled());
     QVERIFY(w.click(QStringLiteral("cmdImportFile")));
@@ -148,6 +155,32 @@ void TestFrmValidaRfc::exportImportAndExit()
     QVERIFY_THROWS_EXCEPTION(sql::Error, gCnn.OpenRecordset(QStringLiteral("SELECT * FROM ") + tableName));
     const files::ReadResult defaults = files::readLines(AppFile(QStringLiteral("Defs_ValidaRFC.key")));
     QCOMPARE(defaults.lines, (QStringList{f.sat.path(), QStringLiteral("0"), QStringLiteral("1")}));
+}
+
+// The date of an answer is when the SAT's file was saved, stored and shown as that moment:
+// 5 November 2025 at 09:07:03 (which a login reading dates year-day-month would take for
+// 11 May).
+void TestFrmValidaRfc::answerDateIsTheFiles()
+{
+    WindowFixture f;
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    const QString answer = writeAnswer(f);
+    QFile saved(answer);
+    QVERIFY(saved.open(QIODevice::ReadWrite));
+    QVERIFY(saved.setFileTime(QDateTime(QDate(2025, 11, 5), QTime(9, 7, 3)), QFileDevice::FileModificationTime));
+    saved.close();
+    window.txtFileToLoad->setText(answer);
+    QVERIFY(w.click(QStringLiteral("cmdImportFile")));
+    QCOMPARE(w.text(QStringLiteral("lblEncBitaco")), QStringLiteral("RESUMEN"));
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+    QCOMPARE(gridText(window, 0, 1), QStringLiteral("2025/11/05  09:07"));
+    QCOMPARE(gridText(window, 1, 1), QStringLiteral("2025/11/05  09:07"));
+    QCOMPARE(CoreFixture::rows(QStringLiteral("SELECT IdEmp,StatusFlag,CONVERT(varchar(19),StatusDate,120) FROM qzt.ValidaRFC ORDER BY IdEmp")),
+             (QStringList{QStringLiteral("%1|2|2025-11-05 09:07:03").arg(f.ana), QStringLiteral("%1|1|2025-11-05 09:07:03").arg(f.beto)}));
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 
 void TestFrmValidaRfc::folderRefused()

@@ -10,6 +10,7 @@
 #include "frmRep_209.h"
 #include "MsgBox.h"
 #include "AbortInTheWork.h"
+#include "HeldSave.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QTemporaryDir>
@@ -519,6 +521,140 @@ private Q_SLOTS:
         QVERIFY(h.open());
         choosePeriods(w, h, 1, 2);
         CheckPartialSetToldBeforeTheSavedNote(h, w.prgDoingReport, QStringLiteral("Sobre Recibo XML 1.2"));
+    }
+
+    // "Sí" answered while the workbook is compressed (held at that step, as a slow disk holds it)
+    // ends the run there: the window is idle while the compressing still waits, nothing is under
+    // the workbook's name, the number stays, and once the compressing has ended its unfinished
+    // file is gone. A run started at once meanwhile saves its whole set.
+    void abortWhileTheWorkbookIsCompressedEndsAtOnce()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 1, 2);
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        const QDir reportes(probe.out.filePath(QStringLiteral("Reportes")));
+        const auto everyFile = [&reportes] { return reportes.entryList(QDir::Files | QDir::Hidden | QDir::System); };
+        QString second;
+        {
+            HeldSave held;
+            bool asked = false;
+            QTimer poll;
+            poll.setInterval(0);
+            connect(&poll, &QTimer::timeout, &w, [&] {
+                if (asked || !held.reached() || !workpulse::inBeat())
+                    return;
+                asked = true;
+                hooks.answerNextBox(vbYes);
+                QVERIFY(h.click("cmdAbortar"));
+            });
+            poll.start();
+            QVERIFY(probe.run(h));
+            poll.stop();
+            QVERIFY(asked);
+            QVERIFY2(held.holding(), "the run waited for the compressing to end");
+            QVERIFY(probe.handedOver.isEmpty());
+            QCOMPARE(hooks.boxes().size(), 1);
+            QCOMPARE(hooks.windows().size(), 1);
+            QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+            QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("Proceso:   A B O R T A D O")));
+            QVERIFY(w.cmdDoReport->isVisible());
+            QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
+            QCOMPARE(reportes.entryList(QDir::Files), QStringList());   // hidden: the unfinished one
+
+            held.holdNoMore();
+            QVERIFY(probe.run(h));
+            QCOMPARE(probe.handedOver.size(), 1);
+            QCOMPARE(probe.text(1, 10), QStringLiteral("**CANCELADO**   Recibo   0001 (1/1)"));
+            QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0005"));
+            second = QFileInfo(probe.handedOver[0]).fileName();
+            QVERIFY(held.holding());
+        }   // let go, and waited for
+        QCOMPARE(everyFile(), QStringList{second});
+    }
+
+    // Aborted after the first receipt: while the partial set is saved the busy caption says so;
+    // a second "Sí" then stops that save as an abort stops any save (nothing saved, "Proceso:
+    // A B O R T A D O"), and without it the partial set is saved and told as before.
+    void partialSaveIsToldAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("abortAgain");
+        QTest::newRow("saved") << false;
+        QTest::newRow("stopped by a second Sí") << true;
+    }
+
+    void partialSaveIsToldAndCanBeStopped()
+    {
+        QFETCH(bool, abortAgain);
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 1, 2);
+        const QString idleCaption = w.lblDoingReport->text();
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        const QDir reportes(probe.out.filePath(QStringLiteral("Reportes")));
+        QString caption;
+        bool captionShown = false;
+        {
+            HeldSave held;
+            bool first = false, looked = false;
+            connect(w.prgDoingReport, &QProgressBar::valueChanged, this, [&](int value) {
+                if (value >= 1 && !first) {
+                    hooks.answerNextBox(vbYes);
+                    first = h.click("cmdAbortar");
+                }
+            });
+            QTimer poll;
+            poll.setInterval(0);
+            connect(&poll, &QTimer::timeout, &w, [&] {
+                if (looked || !held.reached() || !workpulse::inBeat())
+                    return;
+                looked = true;
+                caption = w.lblDoingReport->text();
+                captionShown = w.lblDoingReport->isVisible();
+                if (abortAgain) {
+                    hooks.answerNextBox(vbYes);
+                    QVERIFY(h.click("cmdAbortar"));
+                } else {
+                    held.release();
+                }
+            });
+            poll.start();
+            QVERIFY(probe.run(h));
+            poll.stop();
+            QVERIFY(first);
+            QVERIFY(looked);
+            QCOMPARE(caption, QStringLiteral("Guardando Reporte Parcial"));
+            QVERIFY(captionShown);
+            QCOMPARE(w.lblDoingReport->text(), idleCaption);
+            if (abortAgain)
+                QVERIFY2(held.holding(), "the run waited for the compressing to end");
+        }
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
+        if (abortAgain) {
+            QVERIFY(probe.handedOver.isEmpty());
+            QCOMPARE(hooks.boxes().size(), 2);   // the two questions, no partial set told
+            QCOMPARE(hooks.windows().size(), 1);
+            QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+            QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("Proceso:   A B O R T A D O")));
+            QCOMPARE(reportes.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        } else {
+            QCOMPARE(probe.handedOver.size(), 1);
+            QVERIFY(probe.columnHolds(2, QStringLiteral("Reporte ABORTADO")));
+            QCOMPARE(hooks.boxes().size(), 2);
+            QVERIFY(hooks.boxes()[1].text.contains(QLatin1String("PARCIAL")));
+        }
     }
 
     // The abort question is titled with the window's name, whole. A title bar draws the title in

@@ -480,15 +480,22 @@ void TestFrmRep304::typedRangeInEitherOrder_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("refused");   // the start of the one message, "" none
+    QTest::addColumn<QDate>("start");       // as the box takes it
     QTest::addColumn<int>("records");
+    QTest::addColumn<QByteArray>("firstDate");
     QTest::addColumn<QByteArray>("lastDate");
-    QTest::newRow("as the boxes show dates") << "2025-01-01" << "2025-03-31" << "" << 5 << QByteArray("15032025");
-    QTest::newRow("day first") << "01/01/2025" << "31/03/2025" << "" << 5 << QByteArray("15032025");
-    QTest::newRow("day first with dashes, eight digits") << "01-01-2025" << "31032025" << "" << 5 << QByteArray("15032025");
+    QTest::newRow("as the boxes show dates") << "2025-01-01" << "2025-03-31" << "" << QDate(2025, 1, 1) << 5 << QByteArray("01012025") << QByteArray("15032025");
+    QTest::newRow("day first") << "01/01/2025" << "31/03/2025" << "" << QDate(2025, 1, 1) << 5 << QByteArray("01012025") << QByteArray("15032025");
+    QTest::newRow("day first with dashes, eight digits")
+        << "01-01-2025" << "31032025" << "" << QDate(2025, 1, 1) << 5 << QByteArray("01012025") << QByteArray("15032025");
     // The end kept: February's last day, picked before.
     QTest::newRow("a two-digit year keeps the date") << "01/01/2025" << "31/03/25"
                                                      << "Periodo, Fecha Final: «31/03/25» lleva el año con dos cifras"
-                                                     << 2 << QByteArray("10022025");
+                                                     << QDate(2025, 1, 1) << 2 << QByteArray("01012025") << QByteArray("10022025");
+    // Both ends are days of notices, and both are in: 001's and 002's of 1 March, 003's of
+    // 10 February (not its 15 March, nor 001's 1 January).
+    QTest::newRow("a range from one notice's day to another's")
+        << "2025-02-10" << "2025-03-01" << "" << QDate(2025, 2, 10) << 3 << QByteArray("01032025") << QByteArray("10022025");
 }
 
 // The boxes show yyyy-MM-dd; the first quarter of 2025 typed in either order, then "Generar": the
@@ -499,7 +506,9 @@ void TestFrmRep304::typedRangeInEitherOrder()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, refused);
+    QFETCH(QDate, start);
     QFETCH(int, records);
+    QFETCH(QByteArray, firstDate);
     QFETCH(QByteArray, lastDate);
     Fixture f;
     frmRep_304 w;
@@ -524,12 +533,12 @@ void TestFrmRep304::typedRangeInEitherOrder()
         QVERIFY(h.click("cmdDoReport"));
     }
     QCOMPARE(hooks.boxes().size(), refused.isEmpty() ? 0 : 1);
-    QCOMPARE(w.dtpFecha[0]->date(), QDate(2025, 1, 1));
+    QCOMPARE(w.dtpFecha[0]->date(), start);
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     QVERIFY2(logText(hooks).contains(QStringLiteral(" %1 Registros:").arg(records)), qPrintable(logText(hooks)));
     const QList<QByteArray> lines = readBytes(f.outFile(QStringLiteral("MOVS.txt"))).split('\n');
     QCOMPARE(lines.size(), records + 1);
-    QCOMPARE(lines[0].mid(118, 8), QByteArray("01012025"));
+    QCOMPARE(lines[0].mid(118, 8), firstDate);
     QCOMPARE(lines[records - 1].mid(118, 8), lastDate);
 }
 

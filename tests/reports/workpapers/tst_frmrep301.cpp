@@ -348,7 +348,7 @@ void TestFrmRep301::mixedSdiCappedAt25Uma()
         QCOMPARE(comment->text(), QStringLiteral("Tope: 25 UMA (LSS art. 28) = 25 x 113.14 = 2828.50"));
     }
     // Without 2025's UMA the cap would be 2024's: the run is refused and names the year.
-    gCnn.Execute(QStringLiteral("DELETE FROM dbo.nom10029 WHERE numerotabla=3 AND fecha>={d'2025-01-01'}"));
+    gCnn.Execute(QStringLiteral("DELETE FROM dbo.nom10029 WHERE numerotabla=3 AND fecha>='20250101'"));
     UiHookScope hooks;
     PeriodProbe probe;
     QVERIFY(probe.run(h));

@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 
 // A workbook of rows saved where the user keeps it.
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void unreadableWorkbook();
     void historicTab();
     void stopHalfWayTellsWhatStayed();
+    void datesWrittenAsTheWorkbookSays();
+    void historicFindsWhatIsThereAndWritesItsDates();
 };
 
 void TestFrmRep208::opensOnTheFirstOrdinaryType()
@@ -356,6 +360,85 @@ void TestFrmRep208::stopHalfWayTellsWhatStayed()
     XlWorksheet &marked = *app.openWorkbook(f.dir.filePath(QStringLiteral("vacaciones_Revisado.xlsx")))->worksheet(1);
     QVERIFY2(CellText(marked, 1, vacload::kColMessages).startsWith(QStringLiteral("Empleado tiene Incidencias")),
              qPrintable(CellText(marked, 1, vacload::kColMessages)));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
+}
+
+// The days of the workbook are the days written, and read back by the next run. Ana's three
+// days from Monday 8 January 2024 (no rest day marked) make one control row, from the 8th to
+// the 10th, paid on the period's last day, the 14th, and a 'VAC' incidence on each day; the
+// same row again meets those incidences. (A login that reads dates year-day-month, as a
+// Spanish one reads '2024-01-08', would take 1 August, and the 10th as 1 October.)
+void TestFrmRep208::datesWrittenAsTheWorkbookSays()
+{
+    VacationFixture f;
+    f.open();
+    const QString path = SaveWorkbook(f.dir.filePath(QStringLiteral("vacaciones.xlsx")), {{"002", XlValue(QDate(2024, 1, 8)), 3}});
+    UiHookScope hooks;
+    frmRep_208 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    window.txtFileToLoad->setText(path);
+    const QString shown = Run(w, hooks);
+    QVERIFY2(shown.contains(QStringLiteral("  1  Registrados (Renglones Verde)")), qPrintable(shown));
+    const auto day = [](const char *column) {
+        return QStringLiteral("CONVERT(varchar(10),%1,120)").arg(QLatin1String(column));
+    };
+    QCOMPARE(VacationFixture::rows(QStringLiteral("SELECT idempleado,diasvacaciones,%1,%2,%3 FROM dbo.nom10014")
+                                       .arg(day("fechainicio"), day("fechafin"), day("fechapago"))),
+             QStringList{QStringLiteral("%1|3|2024-01-08|2024-01-10|2024-01-14").arg(f.ana)});
+    QCOMPARE(VacationFixture::rows(QStringLiteral("SELECT idempleado,idtipoincidencia,%1 FROM dbo.nom10010 ORDER BY fecha").arg(day("fecha"))),
+             (QStringList{QStringLiteral("%1|%2|2024-01-08").arg(f.ana).arg(f.vac), QStringLiteral("%1|%2|2024-01-09").arg(f.ana).arg(f.vac),
+                          QStringLiteral("%1|%2|2024-01-10").arg(f.ana).arg(f.vac)}));
+    const QStringList control = VacationFixture::controlRows();
+    hooks.answerNextBox(6);   // vbYes: the marked copy is replaced
+    const QString again = Run(w, hooks);
+    QVERIFY2(again.contains(QStringLiteral("Revise '(1) Renglones Naranja' en la Hoja y Corrija")), qPrintable(again));
+    XlApplication app;
+    XlWorksheet &marked = *app.openWorkbook(f.dir.filePath(QStringLiteral("vacaciones_Revisado.xlsx")))->worksheet(1);
+    QCOMPARE(CellText(marked, 1, vacload::kColMessages),
+             QStringLiteral("Empleado tiene Incidencias: (VAC_2024-01-08,VAC_2024-01-09,VAC_2024-01-10)"));
+    QCOMPARE(VacationFixture::controlRows(), control);
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
+}
+
+// The history tab against what the payroll already holds: Felipe (hired 2010-01-01) has his
+// 100 days of 2010 as the pieces a historic load writes (90 and 10 days, each paid on its
+// first day), so a sheet giving them again is refused, naming them. Gustavo's 6 days are new:
+// one piece from his hire date, 2014-12-01, of the year it begins in.
+void TestFrmRep208::historicFindsWhatIsThereAndWritesItsDates()
+{
+    VacationFixture f(false);
+    for (const auto &[days, premium, first, last] : {std::tuple(90, 2.5, QDate(2010, 1, 1), QDate(2010, 3, 31)),
+                                                     std::tuple(10, 0.0, QDate(2010, 4, 1), QDate(2010, 4, 10))})
+        f.company.insert(QStringLiteral("nom10014"), {{"idempleado", f.hist}, {"ejercicio", 2010}, {"diasvacaciones", days},
+                                                      {"diasprimavacacional", premium}, {"fechainicio", first}, {"fechafin", last},
+                                                      {"diasdescanso", QStringLiteral("")}, {"fechapago", first}});
+    f.open();
+    const QStringList before = VacationFixture::controlRows();
+    QCOMPARE(before.size(), 2);
+    UiHookScope hooks;
+    frmRep_208 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    window.sstVacaciones->setCurrentIndex(1);
+    window.txtFileToLoad->setText(SaveWorkbook(f.dir.filePath(QStringLiteral("historia.xlsx")), {{"010", 100, 2.5}}));
+    const QString shown = Run(w, hooks);
+    QVERIFY2(shown.contains(QStringLiteral("Revise '(1) Renglones Naranja' en la Hoja y Corrija")), qPrintable(shown));
+    {
+        XlApplication app;
+        XlWorksheet &marked = *app.openWorkbook(f.dir.filePath(QStringLiteral("historia_Revisado.xlsx")))->worksheet(1);
+        QCOMPARE(CellText(marked, 1, vacload::kColMessages),
+                 QStringLiteral("Vacaciones YA Registradas (2010-01-01 a 2010-04-10, 100 Días)"));
+    }
+    QCOMPARE(VacationFixture::controlRows(), before);
+
+    window.txtFileToLoad->setText(SaveWorkbook(f.dir.filePath(QStringLiteral("otra.xlsx")), {{"011", 6, 1.5}}));
+    const QString second = Run(w, hooks);
+    QVERIFY2(second.contains(QStringLiteral("  1  Registrados (Renglones Verde)")), qPrintable(second));
+    QCOMPARE(VacationFixture::rows(QStringLiteral("SELECT ejercicio,diasvacaciones,diasprimavacacional,CONVERT(varchar(10),fechainicio,120),"
+                                                  "CONVERT(varchar(10),fechafin,120),CONVERT(varchar(10),fechapago,120) FROM dbo.nom10014"
+                                                  " WHERE idempleado=%1").arg(f.tarde)),
+             QStringList{QStringLiteral("2014|6|1.5|2014-12-01|2014-12-06|2014-12-01")});
     QVERIFY(w.click(QStringLiteral("cmdExitRep_208")));
 }
 

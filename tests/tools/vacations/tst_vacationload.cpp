@@ -357,11 +357,11 @@ void TestVacationLoad::historicPieces()
     VacationFixture f;
     f.open();
     gCnn.Execute(QStringLiteral("INSERT INTO dbo.nom10014 (idempleado,ejercicio,diasvacaciones,diasprimavacacional,fechainicio,"
-                                "fechafin,diasdescanso,fechapago) VALUES (%1,%2,%3,0,{d'%4'},{d'%5'},NULL,{d'%4'})")
+                                "fechafin,diasdescanso,fechapago) VALUES (%1,%2,%3,0,'%4','%5',NULL,'%4')")
                      .arg(f.hist)
                      .arg(takenFrom.year())
                      .arg(takenFrom.daysTo(takenTo) + 1)
-                     .arg(takenFrom.toString(Qt::ISODate), takenTo.toString(Qt::ISODate)));
+                     .arg(takenFrom.toString(QStringLiteral("yyyyMMdd")), takenTo.toString(QStringLiteral("yyyyMMdd"))));
     const vacload::LoaderState s = f.state(true);
     XlApplication app;
     XlWorksheet &ws = *app.addWorkbook()->worksheet(1);
