@@ -4,10 +4,10 @@
 # vireldo_speed_up_build() runs once every folder has been added, so a new folder or
 # target gets both without a line of its own. A target that sets its own precompiled
 # headers, or UNITY_BUILD OFF, keeps them.
-#   -DVIRELDO_PCH=OFF / -DVIRELDO_UNITY=OFF turn either off (e.g. to check that every
-#   file includes what it uses).
-option(VIRELDO_PCH "Precompile the Qt and standard headers shared by most files" ON)
-option(VIRELDO_UNITY "Compile the libraries' files in unity batches" ON)
+#   -DVIRELDO_PCH=ON / -DVIRELDO_UNITY=ON turn either on. Both stay off until the whole
+#   suite has passed on a build with them (CMAKE_ARGS="-DVIRELDO_PCH=ON -DVIRELDO_UNITY=ON").
+option(VIRELDO_PCH "Precompile the Qt and standard headers shared by most files" OFF)
+option(VIRELDO_UNITY "Compile the libraries' files in unity batches" OFF)
 set(VIRELDO_UNITY_BATCH 4 CACHE STRING "Files per unity batch of a library")
 
 # What the files of each level include most; a header few files use costs every file
@@ -159,6 +159,12 @@ function(vireldo_speed_up_build)
       get_target_property(unity ${target} UNITY_BUILD)
       if(unity OR unity MATCHES "-NOTFOUND$")
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VIRELDO_UNITY_BATCH})
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+          # In a batch every .cpp reads as an included file, so a class of the window's own
+          # header holding a type of the .cpp's anonymous namespace is warned about; it is
+          # still defined in that one file.
+          target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
       endif()
     endif()
   endforeach()
