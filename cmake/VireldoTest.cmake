@@ -16,9 +16,10 @@ function(vireldo_add_tests)
   endif()
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:vireldo_test_main_objects>)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test vireldo_sql ${T_LIBS})
-  # Every test file sees TestMain.h (the VIRELDO_TEST_ macros) without including it.
+  # Every test file sees TestMain.h (the VIRELDO_TEST_ macros) without including it:
+  # vireldo_speed_up_build() (VireldoBuildSpeed.cmake) puts it in, after the precompiled headers.
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${T_NAME} PRIVATE -include TestMain.h)
+  set_target_properties(${T_NAME} PROPERTIES VIRELDO_FORCED_INCLUDE TestMain.h)
   foreach(src IN LISTS T_SOURCES)
     get_filename_component(stem ${src} NAME_WE)
     get_filename_component(ext ${src} LAST_EXT)

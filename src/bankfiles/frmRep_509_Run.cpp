@@ -35,14 +35,14 @@ using namespace cardreg;
 
 namespace {
 
-const QString kNotGenerated = QStringLiteral("Archivo NO Generado");
+const QString kFileNotGenerated = QStringLiteral("Archivo NO Generado");
 const QString kOpenBound = QString(30, QLatin1Char('z'));
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kLineBreak = QStringLiteral("\r\n");
 
 QString refusedList(const QStringList &refused)
 {
-    return kCrLf + kCrLf + QStringLiteral(" Empleados NO Incluidos (datos que no caben en el archivo):") + kCrLf
-           + refused.join(kCrLf);
+    return kLineBreak + kLineBreak + QStringLiteral(" Empleados NO Incluidos (datos que no caben en el archivo):") + kLineBreak
+           + refused.join(kLineBreak);
 }
 
 void releaseExcel()
@@ -86,14 +86,14 @@ void frmRep_509::runReport(ReportRun &run)
     const QString codeFrom = cmdCodInFi[0]->text();
     const QString codeTo = cmdCodInFi[1]->text().isEmpty() ? kOpenBound : cmdCodInFi[1]->text();
     const QDate dateFrom = dtpFecha[0]->date(), dateTo = dtpFecha[1]->date();
-    run.whenStopped(AbortedBeforeOutputText(), kNotGenerated);
+    run.whenStopped(AbortedBeforeOutputText(), kFileNotGenerated);
 
     qint32 count = 0;
     BuildTempTables(codeFrom, codeTo, dateFrom, dateTo, count, run);
     if (count <= 0) {
-        run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Empleados:") + kCrLf + kCrLf + QString(10, QLatin1Char(' '))
+        run.nothingProduced(kLineBreak + QStringLiteral(" NO Hay Empleados:") + kLineBreak + kLineBreak + QString(10, QLatin1Char(' '))
                                 + QStringLiteral("En Criterio Seleccionado"),
-                            kNotGenerated);
+                            kFileNotGenerated);
         return;
     }
 
@@ -101,9 +101,9 @@ void frmRep_509::runReport(ReportRun &run)
     const QString folder = d[12];
     const QString fileName = lblFileNameValor->text();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        run.nothingProduced(kCrLf + QStringLiteral(" Ruta Inválida/Inaccesible:") + kCrLf + kCrLf
+        run.nothingProduced(kLineBreak + QStringLiteral(" Ruta Inválida/Inaccesible:") + kLineBreak + kLineBreak
                                 + QString(5, QLatin1Char(' ')) + folder,
-                            kNotGenerated);
+                            kFileNotGenerated);
         return;
     }
     const QString path = QDir(folder).filePath(fileName);
@@ -132,12 +132,12 @@ void frmRep_509::runReport(ReportRun &run)
         }
     }
     if (records.empty()) {
-        run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Empleados que se puedan Registrar") + refusedList(refused),
-                            kNotGenerated);
+        run.nothingProduced(kLineBreak + QStringLiteral(" NO Hay Empleados que se puedan Registrar") + refusedList(refused),
+                            kFileNotGenerated);
         return;
     }
     if (!AskReplaceFile(folder, fileName, fraRep_509->title())) {
-        run.nothingProduced(FileNotReplacedText(path), kNotGenerated);
+        run.nothingProduced(FileNotReplacedText(path), kFileNotGenerated);
         return;
     }
 
@@ -181,9 +181,9 @@ void frmRep_509::runReport(ReportRun &run)
         lines[0] = HeaderLine(gCompanyName, d, consecutive, written);
     }
 
-    const QString done = kCrLf + QStringLiteral(" Alta de ") + QString::number(written) + QStringLiteral(" Emps:")
-                         + kCrLf + kCrLf + QStringLiteral(" Archivo:") + kCrLf + QString(5, QLatin1Char(' '))
-                         + fileName + kCrLf + kCrLf + QStringLiteral(" Ruta:") + kCrLf + QString(5, QLatin1Char(' '))
+    const QString done = kLineBreak + QStringLiteral(" Alta de ") + QString::number(written) + QStringLiteral(" Emps:")
+                         + kLineBreak + kLineBreak + QStringLiteral(" Archivo:") + kLineBreak + QString(5, QLatin1Char(' '))
+                         + fileName + kLineBreak + kLineBreak + QStringLiteral(" Ruta:") + kLineBreak + QString(5, QLatin1Char(' '))
                          + folder + (refused.isEmpty() ? QString() : refusedList(refused));
     // Both outputs are made whole before either takes its name, the registration file first
     // (a disk too full for it leaves no workbook). A workbook that cannot be saved, or an abort
@@ -209,14 +209,14 @@ void frmRep_509::runReport(ReportRun &run)
             } catch (const XlException &e) {
                 if (aborted)
                     throw;
-                throw std::runtime_error((e.message() + kCrLf + kCrLf + QStringLiteral(" Tampoco se escribió el archivo ")
+                throw std::runtime_error((e.message() + kLineBreak + kLineBreak + QStringLiteral(" Tampoco se escribió el archivo ")
                                           + fileName + untouched)
                                              .toStdString());
             }
             if (!aborted && !bankFile.commit())
                 throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ")
-                                          + bankFile.error() + untouched + kCrLf + kCrLf
-                                          + QStringLiteral(" El libro de revisión sí se guardó:") + kCrLf
+                                          + bankFile.error() + untouched + kLineBreak + kLineBreak
+                                          + QStringLiteral(" El libro de revisión sí se guardó:") + kLineBreak
                                           + QString(5, QLatin1Char(' ')) + book)
                                              .toStdString());
             XlHandOver::open(book, *gXlBook);

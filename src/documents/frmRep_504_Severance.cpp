@@ -97,7 +97,7 @@ void WriteCompanyHeader(const Company &c)
     put(5, 1, QStringLiteral("RFC: ") + c.rfc + QLatin1Char('-') + Yymmdd(c.constitucion) + QLatin1Char('-') + c.homoclave);
 }
 
-void Grid(int r1, int c1, int r2, int c2) { DrawSheetGrid(r1, c1, r2, c2, true, true, true, true, true, true, 1); }
+void DrawGrid(int r1, int c1, int r2, int c2) { DrawSheetGrid(r1, c1, r2, c2, true, true, true, true, true, true, 1); }
 
 } // namespace
 
@@ -166,7 +166,7 @@ void frmRep_504::runSeverance(ReportRun &run)
         const int r = current + 2;
         SetRowHeight(r, 29.25f);
         SetCellShading(r, 1, 15, r + 2, kLastColumn);
-        Grid(r, 1, r + 2, kLastColumn);
+        DrawGrid(r, 1, r + 2, kLastColumn);
         put(r, 1, QStringLiteral("No. Emp. ") + empCode);
         put(r, 2, name);
         put(r, 5, QStringLiteral("Puesto vigente: ") + position);
@@ -189,9 +189,9 @@ void frmRep_504::runSeverance(ReportRun &run)
         gXlSheet->cells(r + 2, 4).setValue(XlValue(daily.toDouble()));
         put(r + 2, 5, QStringLiteral("Salario Diario Integrado:"));
         gXlSheet->cells(r + 2, 7).setValue(XlValue(integrated.toDouble()));
-        Grid(r, 5, r, kLastColumn);
-        Grid(r + 1, 1, r + 1, 4);
-        Grid(r + 1, 5, r + 1, kLastColumn);
+        DrawGrid(r, 5, r, kLastColumn);
+        DrawGrid(r + 1, 1, r + 1, 4);
+        DrawGrid(r + 1, 5, r + 1, kLastColumn);
         put(r + 3, 1, QStringLiteral("Fecha de Ingreso: ") + hired.toString(u"dd-MM-yyyy") + QStringLiteral("   Fecha de Baja: ")
                           + leave.toString(u"dd-MM-yyyy"));
         MergeCellsAligned(r + 3, 1, 4, 1);
@@ -228,7 +228,7 @@ void frmRep_504::runSeverance(ReportRun &run)
         SetFontBold(T, 1, T, kLastColumn);
         SetHorizontalAlign(T, 1, Xl::Center, T, kLastColumn);
         SetCellShading(T, 1, 15, T, 6);
-        Grid(T, 1, T + n + 3, 6);
+        DrawGrid(T, 1, T + n + 3, 6);
         SetFontSize(T, 1, 9, T + n + 3, kLastColumn);
         SetNumberFormat(T + 1, 3, QStringLiteral("#,##0.00"), T + n + 3, 3);
         SetNumberFormat(T + 1, 6, QStringLiteral("#,##0.00"), T + n + 3, 6);
@@ -249,7 +249,7 @@ void frmRep_504::runSeverance(ReportRun &run)
                 put(T + i, col + 1, item.description);
                 gXlSheet->cells(T + i, col + 2).setValue(XlValue(item.amount.toDouble()));
                 if (!lined) {
-                    Grid(T + i, 1, T + i, 6);
+                    DrawGrid(T + i, 1, T + i, 6);
                     lined = true;
                 }
             }
@@ -262,7 +262,7 @@ void frmRep_504::runSeverance(ReportRun &run)
                                          + CellAddress(T + n, 6) + QLatin1Char(')'));
         MergeCellsAligned(S, 1, 2, 2);
         MergeCellsAligned(S, 4, 5, 2);
-        Grid(S, 1, S, 6);
+        DrawGrid(S, 1, S, 6);
         MergeCellsAligned(N, 1, 2, 2);
         SetCellShading(N, 1, 15, N, 2);
         put(N, 1, QStringLiteral("Neto a Pagar"));

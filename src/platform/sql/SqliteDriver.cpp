@@ -37,29 +37,29 @@ QString q(const QString &name)
 
 // How a declared column type reads; Unknown when SQLite knows no declared type
 // (a computed column).
-enum class ColumnKind { Unknown, Date, Exact, Bit, Other };
+enum class ReadKind { Unknown, Date, Exact, Bit, Other };
 
 // The kind of a declared type, read where it lies: every column of every result asks. For
 // money and decimals, `factor` is what a value read is rounded to: 10^scale (money 4
 // decimals), so that the double reads as the server's number; 0 where there is none to round
 // to (another type, or a scale past what a double holds).
-ColumnKind typeKind(const char *decl, double &factor)
+ReadKind typeKind(const char *decl, double &factor)
 {
     factor = 0;
     if (!decl)
-        return ColumnKind::Unknown;
+        return ReadKind::Unknown;
     int scale = 0;
     switch (declaredKind(QByteArrayView(decl), scale)) {
     case SqlType::Date:
-        return ColumnKind::Date;
+        return ReadKind::Date;
     case SqlType::Money:
     case SqlType::Decimal:
         factor = scale <= 15 ? std::pow(10.0, scale) : 0;
-        return ColumnKind::Exact;
+        return ReadKind::Exact;
     case SqlType::Bit:
-        return ColumnKind::Bit;
+        return ReadKind::Bit;
     default:
-        return ColumnKind::Other;
+        return ReadKind::Other;
     }
 }
 
@@ -708,7 +708,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st, const QList
     const int n = sqlite3_column_count(st);
     QStringList names;
     QStringList types;
-    QVector<ColumnKind> kinds(n);
+    QVector<ReadKind> kinds(n);
     QVector<double> factors(n);
     for (int c = 0; c < n; ++c) {
         names << QString::fromUtf8(sqlite3_column_name(st, c));
@@ -716,8 +716,8 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st, const QList
         types << QString::fromUtf8(declared);
         kinds[c] = typeKind(declared, factors[c]);
         // A text the statement computes is a text, whatever it reads like.
-        if (kinds[c] == ColumnKind::Unknown && c < textColumns.size() && textColumns[c])
-            kinds[c] = ColumnKind::Other;
+        if (kinds[c] == ReadKind::Unknown && c < textColumns.size() && textColumns[c])
+            kinds[c] = ReadKind::Other;
     }
     data->setNames(names);
     data->types = types;
@@ -730,16 +730,16 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st, const QList
         std::vector<QVariant> &row = data->newRow();
         for (int c = 0; c < n; ++c) {
             const int t = sqlite3_column_type(st, c);
-            const ColumnKind kind = kinds[c];
+            const ReadKind kind = kinds[c];
             switch (t) {
             case SQLITE_NULL:
                 row.emplace_back();
                 break;
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(st, c);
-                if (kind == ColumnKind::Bit)
+                if (kind == ReadKind::Bit)
                     row.emplace_back(v != 0);
-                else if (kind == ColumnKind::Exact)
+                else if (kind == ReadKind::Exact)
                     row.emplace_back(static_cast<double>(v));
                 else
                     row.emplace_back(v);
@@ -761,7 +761,7 @@ std::shared_ptr<ResultData> SqliteDriver::readRows(sqlite3_stmt *st, const QList
                     break;
                 }
                 // A date column, or a computed column holding a stored date, reads as a date.
-                if (kind == ColumnKind::Date || (kind == ColumnKind::Unknown && looksLikeStoredDate(p, len))) {
+                if (kind == ReadKind::Date || (kind == ReadKind::Unknown && looksLikeStoredDate(p, len))) {
                     const QDateTime dt = storedDateTime(p, len);
                     row.push_back(dt.isValid() ? QVariant(dt) : QVariant(made.text(p, len)));
                 } else {

@@ -32,12 +32,12 @@ const QString kDate = QStringLiteral("yyyy-mm-dd;@");
 constexpr int kMaxFormula = 8192;
 const QString kGroupMark = QStringLiteral("S");
 
-void put(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
+void putText(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
 void putNumber(int row, int col, double value) { gXlSheet->cells(row, col).setValue(XlValue(value)); }
 void putFormula(int row, int col, const QString &f) { gXlSheet->cells(row, col).setFormula(f); }
 
-bool isZero(const QDate &d) { return !d.isValid() || d == gRefDate; }
-QString ymd(const QDate &d) { return isZero(d) ? QString() : d.toString(QStringLiteral("yyyy-MM-dd")); }
+bool noDate(const QDate &d) { return !d.isValid() || d == gRefDate; }
+QString ymd(const QDate &d) { return noDate(d) ? QString() : d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 int totalColumns(const frmRep_309::Run &st)
 {
@@ -76,7 +76,7 @@ const char *const kDocumentText[6] = {"", "Finiquito", "Reingreso", "Extraordina
 
 double YearsBetween309(const QDate &from, const QDate &to)
 {
-    if (isZero(from) || !to.isValid() || to <= from)
+    if (noDate(from) || !to.isValid() || to <= from)
         return 0;
     auto md = [](const QDate &d) {
         const QString s = d.toString(QStringLiteral("/MM/dd"));
@@ -180,7 +180,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
     const int colour[4] = {0, 1, 5, 9};
     for (const Run::Column &col : st.columns) {
         format(++c, {col.title, 12, false, false, kMoney});
-        put(4, c, col.type + QLatin1Char('_') + col.numbers);
+        putText(4, c, col.type + QLatin1Char('_') + col.numbers);
         const int t = int(QStringLiteral("PDO").indexOf(col.type)) + 1;
         SetCellShading(4, c, colour[t]);
         if (col.quantity) {
@@ -188,8 +188,8 @@ void frmRep_309::WriteSheetHeader(Run &st)
             SetCellShading(4, c, colour[t]);
             MergeCellsAligned(4, c - 1, c, 2);
             MergeCellsAligned(5, c - 1, c, 2);
-            put(6, c - 1, QStringLiteral("Importe"));
-            put(6, c, col.legend);
+            putText(6, c - 1, QStringLiteral("Importe"));
+            putText(6, c, col.legend);
         }
     }
     const int blockLast = c;
@@ -235,7 +235,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
         }
     }
     for (const auto &[first, text] : across) {
-        put(4, first, text);
+        putText(4, first, text);
         CenterAcrossCells(4, first, first + (text == QLatin1String("TIMBRADO") ? 3 : 2));
     }
     // The group total rows carry a hidden mark for the totals that add them with SUMIF.
@@ -247,12 +247,12 @@ void frmRep_309::WriteSheetHeader(Run &st)
 void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
 {
     const int r = ++st.row;
-    put(r, 1, e.codEmp);
-    put(r, 2, e.nomLarg);
+    putText(r, 1, e.codEmp);
+    putText(r, 2, e.nomLarg);
     int c = 2;
     auto text = [&](int slot, const QString &value) {
         if (st.info[slot])
-            put(r, ++c, value);
+            putText(r, ++c, value);
     };
     auto whole = [&](int slot, qint64 value) {
         if (!st.info[slot])
@@ -287,20 +287,20 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
         if (e.sueldo[i] == Currency())
             continue;
         putNumber(r, c, e.sueldo[i].toDouble());
-        if (!isZero(e.fecSueldo[i]))
+        if (!noDate(e.fecSueldo[i]))
             SetCellComment(r, c,
                            e.fecSueldo[i].toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n") + e.nomTipPer2
                                + QStringLiteral("  #") + QString::number(e.numPer) + QStringLiteral("\r\n")
-                               + (isZero(e.fecIniPer) ? QString() : e.fecIniPer.toString(QStringLiteral("yyyy/MM/dd")))
+                               + (noDate(e.fecIniPer) ? QString() : e.fecIniPer.toString(QStringLiteral("yyyy/MM/dd")))
                                + QStringLiteral("\r\n")
-                               + (isZero(e.fecFinPer) ? QString() : e.fecFinPer.toString(QStringLiteral("yyyy/MM/dd"))));
+                               + (noDate(e.fecFinPer) ? QString() : e.fecFinPer.toString(QStringLiteral("yyyy/MM/dd"))));
     }
     text(27, e.baseCotIMSS);
     c = WriteAmounts309(st, r, false, c);
 
     auto text2 = [&](int slot, const QString &value) {
         if (st.info2[slot])
-            put(r, ++c, value);
+            putText(r, ++c, value);
     };
     text2(1, e.formPag);
     text2(2, e.ctaPagElect);
@@ -325,7 +325,7 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
         if (!st.info2[seniority ? 13 : 10])
             continue;
         QDate base = seniority ? e.fecA : e.fecN;
-        if (range >= 0 && !isZero(base)) {
+        if (range >= 0 && !noDate(base)) {
             if (seniority) {
                 if (e.fecR > e.fecA && e.fecR < E)
                     base = e.fecR;
@@ -349,14 +349,14 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
             if (e.fecR > d1 && e.fecR <= E)
                 d1 = e.fecR;
             // A leave after the last entry ends the validity; an older one (before a re-entry) does not.
-            const bool leftAfterEntry = !isZero(e.fecB) && e.fecB > e.fecR;
+            const bool leftAfterEntry = !noDate(e.fecB) && e.fecB > e.fecR;
             if (leftAfterEntry && e.fecB < d1 && !inRange)
                 d1 = E.addDays(1);
             if (leftAfterEntry && S <= e.fecB && e.fecB <= d2)
                 d2 = e.fecB;
             if (d1 <= d2) {
-                put(r, c + 1, ymd(d1));
-                put(r, c + 2, ymd(d2));
+                putText(r, c + 1, ymd(d1));
+                putText(r, c + 2, ymd(d2));
                 putFormula(r, c + 3, QStringLiteral("=1+(") + CellAddress(r, c + 2) + QLatin1Char('-') + CellAddress(r, c + 1)
                                          + QLatin1Char(')'));
             }
@@ -378,13 +378,13 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
             uuid = found->uuid;
             issued = found->issued;
         }
-        put(r, c + 1, QString::fromUtf8(kStatusText[status]));
+        putText(r, c + 1, QString::fromUtf8(kStatusText[status]));
         SetCellShading(r, c + 1, kStatusFill[status]);
         if (kStatusFill[status] != 6)
             SetFontColor(r, c + 1, 2);
-        put(r, c + 2, QString::fromUtf8(kDocumentText[type]));
-        put(r, c + 3, uuid);
-        put(r, c + 4, issued);
+        putText(r, c + 2, QString::fromUtf8(kDocumentText[type]));
+        putText(r, c + 3, uuid);
+        putText(r, c + 4, issued);
     }
 }
 
@@ -489,7 +489,7 @@ void WriteTotals309(frmRep_309::Run &st, const QString &caption, int firstRow, i
         else if (!st.groupRows.isEmpty())
             putFormula(r, c, GroupRowsFormula309(st.groupRows, c, st.markerCol));
     }
-    put(r, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total ") + caption);
+    putText(r, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total ") + caption);
     SetFontBold(r, 2, r, last);
     if (global)
         SetCellShading(r, 2, 15, r, last);
@@ -513,5 +513,5 @@ void CloseGroup309(frmRep_309::Run &st)
         WriteTotals309(st, label, st.firstDataRow, st.row, false);
     }
     st.groupRows << st.row;
-    put(st.row, st.markerCol, kGroupMark);
+    putText(st.row, st.markerCol, kGroupMark);
 }

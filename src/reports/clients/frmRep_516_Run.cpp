@@ -45,7 +45,7 @@ constexpr int kLastSum = 17;
 
 // Stored as the text it is, whatever the model's format: a code such as "00059"
 // keeps its zeros instead of becoming a number.
-void put(int row, int col, const QString &text) { gXlSheet->setCellValue(row, col, XlValue(text)); }
+void putText(int row, int col, const QString &text) { gXlSheet->setCellValue(row, col, XlValue(text)); }
 
 // A bound of the extra-field range as the window shows it; what does not fit a
 // 32-bit value is no bound the table can hold.
@@ -135,23 +135,23 @@ qint64 frmRep_516::BuildTempTables(ReportRun &run)
 void frmRep_516::OpenModelWorkbook(int week)
 {
     const QString typeName = cboTipPer->currentText().toUpper();
-    put(5, 1, QStringLiteral("TIEMPO EXTRA - NÓMINA ") + typeName);
+    putText(5, 1, QStringLiteral("TIEMPO EXTRA - NÓMINA ") + typeName);
     QString first, last;
     for (int cell = 7 * week, col = kFirstSum; cell < 7 * week + 7; ++cell, ++col) {
         const QString d = Tag(lblDay[cell]);
         if (col <= 12)   // Monday to Saturday; Sunday only closes the header line
-            put(kHeaderRow, col, d);
+            putText(kHeaderRow, col, d);
         if (first.isEmpty())
             first = d;
         if (!d.isEmpty())
             last = d;
     }
     const QString weekSuffix = optWeek[1]->isHidden() ? QString() : QLatin1Char('-') + QString::number(week + 1);
-    put(2, 5,
+    putText(2, 5,
         typeName + QLatin1Char(' ') + cboPer->currentText() + QStringLiteral(" DEL ")
             + QStringLiteral("%1").arg(m_cascade->exercise(), 4, 10, QLatin1Char('0')) + weekSuffix + QStringLiteral(" DEL ")
             + first.toUpper() + QStringLiteral(" AL ") + last.toUpper());
-    put(3, 5, QString());
+    putText(3, 5, QString());
 }
 
 void frmRep_516::runReport(ReportRun &run)
@@ -200,7 +200,7 @@ void frmRep_516::runReport(ReportRun &run)
     // A group's workbook: group line, count and sums, protection, saved into the folder.
     auto finish = [&](const Group &g) {
         dropUnusedCopies();
-        put(3, 5, QString::number(g.key) + QLatin1Char(' ') + g.description.trimmed());
+        putText(3, 5, QString::number(g.key) + QLatin1Char(' ') + g.description.trimmed());
         gXlSheet->cells(row + 2, 1).setFormula(QStringLiteral("=COUNTA(") + CellAddress(kHeaderRow + 1, 1) + QLatin1Char(':')
                                                + CellAddress(row + 1, 1) + QLatin1Char(')'));
         for (int c = kFirstSum; c <= kLastSum; ++c)
@@ -290,10 +290,10 @@ void frmRep_516::runReport(ReportRun &run)
                 }
             }
             ++row;
-            put(row, 1, rs.Fields(0).text());
-            put(row, 2, rs.Fields(1).text().trimmed());
-            put(row, 5, rs.Fields(4).text().trimmed());
-            put(row, 6, rs.Fields(5).text().trimmed());
+            putText(row, 1, rs.Fields(0).text());
+            putText(row, 2, rs.Fields(1).text().trimmed());
+            putText(row, 5, rs.Fields(4).text().trimmed());
+            putText(row, 6, rs.Fields(5).text().trimmed());
             if (run.step(++done)) {
                 aborted = true;
                 break;

@@ -10,7 +10,7 @@ namespace {
 
 QString threeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
-QString yymmdd(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyMMdd")) : QStringLiteral("991230"); }
+QString yymmddOrDefault(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyMMdd")) : QStringLiteral("991230"); }
 
 } // namespace
 
@@ -178,13 +178,13 @@ QString WholePesos(Currency amount) { return QString::number(amount.rounded(0).t
 
 QString DashedRfc(const Employee &e)
 {
-    return (e.rfc + QLatin1Char('-') + yymmdd(e.born == gRefDate ? QDate() : e.born) + QLatin1Char('-') + e.homoclave)
+    return (e.rfc + QLatin1Char('-') + yymmddOrDefault(e.born == gRefDate ? QDate() : e.born) + QLatin1Char('-') + e.homoclave)
         .trimmed();
 }
 
 QString DashedCurp(const Employee &e)
 {
-    return (e.curpFirst + QLatin1Char('-') + yymmdd(e.born == gRefDate ? QDate() : e.born) + QLatin1Char('-')
+    return (e.curpFirst + QLatin1Char('-') + yymmddOrDefault(e.born == gRefDate ? QDate() : e.born) + QLatin1Char('-')
             + e.curpLast)
         .trimmed();
 }
@@ -217,7 +217,7 @@ QString BuildDimRecord(const RecordInput &in)
     const Employee &e = *in.employee;
     const TypeSums &s = *in.sums;
     const IsrValues &isr = in.tax->items;
-    const QString born = yymmdd(e.born == gRefDate ? QDate() : e.born);
+    const QString born = yymmddOrDefault(e.born == gRefDate ? QDate() : e.born);
     auto pair = [&s](int slot) { return QStringList{WholePesos(s[slot][1]), WholePesos(s[slot][2])}; };
     auto zeros = [](int n) { return QStringList(n, QStringLiteral("0")); };
 

@@ -36,9 +36,9 @@ void frmRep_102::cmdDoReport_Click()
         data.numNames = m_numNames;
         data.today = QDate::currentDate();
         r.onFailure(ReleaseWorkbook);
-        r.nothingProduced(NothingFoundText());
+        r.nothingProduced(rep102::NothingFoundText());
         // Aborted before any row, this sheet says it found nobody, as its own abort does.
-        r.whenStopped(NothingFoundText());
+        r.whenStopped(rep102::NothingFoundText());
         RunHooks hooks;
         hooks.setProgressMax = [&r](int max) { r.setProgressMax(max); };
         hooks.step = [&r](int value) { r.step(value); };

@@ -32,7 +32,7 @@ using namespace salarymods;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
 
 struct SheetColumn
 {
@@ -153,7 +153,7 @@ void frmRep_304::runReport(ReportRun &run)
     // The name may have been pasted past the box's key filter.
     if (format == 1 || format == 2) {
         if (const QString problem = files::fileNameProblem(typedName); !problem.isEmpty()) {
-            run.nothingProduced(kCrLf + QLatin1Char(' ') + problem + QLatin1Char(':') + kCrLf + kCrLf + blanks(5)
+            run.nothingProduced(kCrLf + QLatin1Char(' ') + problem + QLatin1Char(':') + kCrLf + kCrLf + spaces(5)
                                     + typedName,
                                 QStringLiteral("Nombre de Archivo Inválido"));
             return;
@@ -163,12 +163,12 @@ void frmRep_304::runReport(ReportRun &run)
     // What a text file's run says after an abort, here with the notices counted so far.
     const QString caption = format >= 1 && format <= 3 ? optFormato[format - 1]->text() : QString();
     const auto where = [&](const QString &mark) {
-        return kCrLf + kCrLf + QStringLiteral(" Archivo:") + kCrLf + blanks(5) + fileName + mark + kCrLf + kCrLf
-               + QStringLiteral(" Ruta:") + kCrLf + blanks(5) + folder;
+        return kCrLf + kCrLf + QStringLiteral(" Archivo:") + kCrLf + spaces(5) + fileName + mark + kCrLf + kCrLf
+               + QStringLiteral(" Ruta:") + kCrLf + spaces(5) + folder;
     };
     const auto counted = [&](int written) {
         return kCrLf + QLatin1Char(' ') + QString::number(written) + QStringLiteral(" Registros:") + kCrLf + kCrLf
-               + blanks(10) + caption;
+               + spaces(10) + caption;
     };
     const QString untouched = kCrLf + kCrLf + QStringLiteral(" El archivo NO se escribió; el destino queda sin cambios.");
     const QString abortedTitle = QStringLiteral("Proceso  ...ABORTADO...");
@@ -176,14 +176,14 @@ void frmRep_304::runReport(ReportRun &run)
         run.whenStopped(counted(0) + where(QStringLiteral(" **ABORTADO**")) + untouched, abortedTitle);
 
     if (BuildTempTables(kind, first, last, run) <= 0) {
-        run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Movimientos:") + kCrLf + kCrLf + blanks(10)
+        run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Movimientos:") + kCrLf + kCrLf + spaces(10)
                             + QStringLiteral("En Criterio Seleccionado"));
         return;
     }
     const bool textFile = format == 1 || format == 2;
     const QString path = textFile ? QDir(folder).filePath(fileName) : QString();
     if (textFile && (folder.isEmpty() || !QFileInfo(folder).isDir())) {
-        run.nothingProduced(kCrLf + QStringLiteral(" Ruta Inválida/Inaccesible:") + kCrLf + kCrLf + blanks(5) + folder);
+        run.nothingProduced(kCrLf + QStringLiteral(" Ruta Inválida/Inaccesible:") + kCrLf + kCrLf + spaces(5) + folder);
         return;
     }
 
@@ -201,7 +201,7 @@ void frmRep_304::runReport(ReportRun &run)
     if (format == 3) {
         StartWorkbook(run);
         writeSheetHeader(QStringLiteral("Registro Patronal: ") + regNumber.left(regNumber.size() - 1)
-                         + QLatin1Char('-') + regNumber.right(1) + blanks(5) + QStringLiteral("Número de Guía: ")
+                         + QLatin1Char('-') + regNumber.right(1) + spaces(5) + QStringLiteral("Número de Guía: ")
                          + guideText);
     }
 
@@ -258,7 +258,7 @@ void frmRep_304::runReport(ReportRun &run)
                     lines << l.text;
                     ++written;
                 } else {
-                    refused << blanks(3) + n.code.trimmed() + QStringLiteral("  ") + n.nombreLargo.trimmed()
+                    refused << spaces(3) + n.code.trimmed() + QStringLiteral("  ") + n.nombreLargo.trimmed()
                                    + QStringLiteral(" (") + n.date.toString(QStringLiteral("dd/MM/yyyy"))
                                    + QStringLiteral("):  ") + l.refusal;
                 }
@@ -299,7 +299,7 @@ void frmRep_304::runReport(ReportRun &run)
         return;
     }
     if (written == 0) {
-        run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Avisos:") + kCrLf + kCrLf + blanks(10)
+        run.nothingProduced(kCrLf + QStringLiteral(" NO Hay Avisos:") + kCrLf + kCrLf + spaces(10)
                                 + QStringLiteral("Ninguna modificación es de un empleado del Registro Patronal ")
                                 + regNumber + QStringLiteral(" dado de alta antes del ")
                                 + first.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" que quepa en el archivo")

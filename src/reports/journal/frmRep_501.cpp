@@ -17,7 +17,8 @@
 
 using namespace journal;
 
-namespace {
+// Named, not anonymous: the other entries of this folder have helpers of the same names.
+namespace solomon {
 
 const QString kNotGenerated = QStringLiteral("Póliza NO Generada");   // the missing-table refusal
 const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
@@ -172,7 +173,7 @@ void WriteJournalLine(Entry &st, bool journal, const QString &account, qint32 de
     st.book(journal, amount, credit, kind, number);
 }
 
-} // namespace
+} // namespace solomon
 
 frmRep_501::frmRep_501(QWidget *parent) : JournalWindow({QStringLiteral("501"), ReportTitle(), true}, parent) {}
 
@@ -180,6 +181,7 @@ QString frmRep_501::ReportTitle() { return QStringLiteral(" Póliza para SOLOMON
 
 void frmRep_501::runReport(ReportRun &run)
 {
+    using namespace solomon;
     Entry st;
     const qint64 kEveryNetConcept = -1;
     if (!startEntry(run, st, [&] { return BuildTempTables(run, st); }, kEveryNetConcept))

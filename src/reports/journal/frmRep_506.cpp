@@ -16,7 +16,8 @@
 
 using namespace journal;
 
-namespace {
+// Named, not anonymous: the other entries of this folder have helpers of the same names.
+namespace dynamics {
 const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
 
 struct Line
@@ -201,7 +202,7 @@ void WriteJournalLine(Entry &st, bool main, const Line &l)
     st.book(main, amount, l.credit, l.kind.isEmpty() ? QStringLiteral("N") : l.kind, l.kind.isEmpty() ? st.netNumber : l.number);
 }
 
-} // namespace
+} // namespace dynamics
 
 frmRep_506::frmRep_506(QWidget *parent) : JournalWindow({QStringLiteral("506"), ReportTitle(), false}, parent) {}
 
@@ -209,6 +210,7 @@ QString frmRep_506::ReportTitle() { return QStringLiteral(" Póliza para DYNAMIC
 
 void frmRep_506::runReport(ReportRun &run)
 {
+    using namespace dynamics;
     Entry st;
     qint64 count = 0;
     if (!startEntry(run, st, [&] { return count = BuildTempTables(run, st); }, st.netConceptId))

@@ -19,11 +19,11 @@
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);\\ ");
+const QString kFundAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);\\ ");
 // Employee rows always carry an RFC text; subtotal rows never do.
 const QString kEmployeeRowPattern = QStringLiteral("?*");
 
-QDate dateOf(const sql::Field &f) { return f.isNull() ? QDate() : f.toDateTime().date(); }
+QDate nullableDate(const sql::Field &f) { return f.isNull() ? QDate() : f.toDateTime().date(); }
 
 } // namespace
 
@@ -151,10 +151,10 @@ void frmRep_502::runReport(ReportRun &run)
         const int r = ++st.row;
         SelectCells(r, 1);
         const QString status = rs.Fields(QStringLiteral("estadoempleado")).text().trimmed();
-        const QDate hired = dateOf(rs.Fields(QStringLiteral("fechaalta")));
-        const QDate left = dateOf(rs.Fields(QStringLiteral("fechabaja")));
-        const QDate back = dateOf(rs.Fields(QStringLiteral("fechareingreso")));
-        const QDate birth = dateOf(rs.Fields(QStringLiteral("fechanacimiento")));
+        const QDate hired = nullableDate(rs.Fields(QStringLiteral("fechaalta")));
+        const QDate left = nullableDate(rs.Fields(QStringLiteral("fechabaja")));
+        const QDate back = nullableDate(rs.Fields(QStringLiteral("fechareingreso")));
+        const QDate birth = nullableDate(rs.Fields(QStringLiteral("fechanacimiento")));
         // A re-entry later than the hire (and not the leave itself) is the date that counts.
         const QDate shown = status != QLatin1String("A") && back.isValid() && (!hired.isValid() || back > hired)
                                     && back != left
@@ -222,7 +222,7 @@ void frmRep_502::WriteSheetHeader(int order, const QString &ranges)
         if (c <= 5)
             FormatColumn(c, widths[c - 1], true, QString(), false, c == 5, 0, false, titles[c - 1], 3);
         else
-            FormatColumn(c, 14, false, kAmountFormat, false, false, 0, false, titles[c - 1], 3);
+            FormatColumn(c, 14, false, kFundAmountFormat, false, false, 0, false, titles[c - 1], 3);
     }
     int row = 3;
     WriteReportTitles(4, 5, 3, 14, title, 12, QString(), 0, 16, false, row, true, 0);
