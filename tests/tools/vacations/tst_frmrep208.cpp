@@ -321,7 +321,7 @@ void TestFrmRep208::registrationReadsLocked()
         window.sstVacaciones->setCurrentIndex(1);
     window.txtFileToLoad->setText(path);
     SentStatements sent;
-    const QString shown = Run(w, hooks);
+    const QString shown = RunLoader(w, hooks);
     QVERIFY2(shown.contains(QStringLiteral("Se Procesaron  (1) Empleados para Vacaciones")), qPrintable(shown));
     const QString unlocked = sent.unlockedReads(table);
     QVERIFY2(unlocked.isEmpty(), qPrintable(unlocked));
