@@ -4,10 +4,10 @@
 # vireldo_speed_up_build() runs once every folder has been added, so a new folder or
 # target gets both without a line of its own. A target that sets its own precompiled
 # headers, or UNITY_BUILD OFF, keeps them.
-#   -DVIRELDO_PCH=ON / -DVIRELDO_UNITY=ON turn either on. Both stay off until the whole
-#   suite has passed on a build with them (CMAKE_ARGS="-DVIRELDO_PCH=ON -DVIRELDO_UNITY=ON").
-option(VIRELDO_PCH "Precompile the Qt and standard headers shared by most files" OFF)
-option(VIRELDO_UNITY "Compile the libraries' files in unity batches" OFF)
+#   -DVIRELDO_PCH=OFF / -DVIRELDO_UNITY=OFF turn either off (the fuzz build does: its
+#   clang has not been tried with them). A build folder keeps what it was configured with.
+option(VIRELDO_PCH "Precompile the Qt and standard headers shared by most files" ON)
+option(VIRELDO_UNITY "Compile the libraries' files in unity batches" ON)
 set(VIRELDO_UNITY_BATCH 4 CACHE STRING "Files per unity batch of a library")
 
 # What the files of each level include most; a header few files use costs every file
