@@ -93,3 +93,11 @@ private:
     QList<Request> m_requests;
     QStringList m_problems;
 };
+
+// Skips the calling test where the driver path cannot be built (no QODBC or no FreeTDS).
+#define VIRELDO_SKIP_WITHOUT_DRIVER_PATH()                                                          \
+    do {                                                                                             \
+        const QString missingDriverPath = TdsListener::missingDriver();                              \
+        if (!missingDriverPath.isEmpty())                                                            \
+            QSKIP(qPrintable(QStringLiteral("no driver path on this machine: ") + missingDriverPath)); \
+    } while (false)

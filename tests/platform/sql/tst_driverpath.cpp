@@ -125,9 +125,7 @@ private Q_SLOTS:
 
 void TestDriverPath::initTestCase()
 {
-    const QString missing = TdsListener::missingDriver();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no driver path on this machine: ") + missing));
+    VIRELDO_SKIP_WITHOUT_DRIVER_PATH();
 }
 
 void TestDriverPath::loginCarriesTheConnectionString_data()

@@ -119,9 +119,7 @@ private Q_SLOTS:
 
 void TestRep208DriverPath::initTestCase()
 {
-    const QString missing = TdsListener::missingDriver();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no driver path on this machine: ") + missing));
+    VIRELDO_SKIP_WITHOUT_DRIVER_PATH();
 }
 
 // Ana's three days from Monday 8 January 2024 and Beto's Friday the 12th, in the working period
