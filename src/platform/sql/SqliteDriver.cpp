@@ -1,6 +1,7 @@
 #include "SqliteDriver.h"
 
 #include "SqliteFunctions.h"
+#include "TieOrder.h"
 #include "WorkPulse.h"
 
 #include <QDir>
@@ -1191,8 +1192,18 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     }
     sqlite3_stmt *st = prepare(r.sql);
     if (r.returnsRows || (wantRows && sqlite3_column_count(st) > 0)) {
+        // Tests only: ties of the ORDER BY come in another order than SQLite's (TieOrder.h).
+        TiePlan ties;
+        if (reversedOrder()) {
+            ties = planTieOrder(m_db, st, r.sql);
+            if (ties.statement) {
+                sqlite3_finalize(st);
+                st = ties.statement;
+            }
+        }
         o.rows = readRows(st, r.textColumns);
         sqlite3_finalize(st);
+        orderTies(*o.rows, ties);
         // The pragma reverses the reading of tables; rows that SQLite orders itself (by their
         // group or their values) come out the same whatever the reading, so they are reversed here.
         if (r.ownOrder && reversedOrder())

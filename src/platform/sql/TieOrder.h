@@ -1,0 +1,37 @@
+#pragma once
+
+// For the tests only (SqliteDriver::setReversedOrder): the rows that tie on a top-level
+// ORDER BY come back in another order than SQLite's own, as a server may return them in any
+// order. The rule is in TieOrder.cpp and STANDIN.md, next to the reversed order itself.
+
+#include "Driver.h"
+
+#include <QList>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sql {
+
+struct TiePlan
+{
+    // Per ORDER BY term, the result column that holds its value; empty: the statement has no
+    // ORDER BY the rule reads, and its rows are left as they come.
+    QList<int> keys;
+    // The statement to run instead (prepared, the caller's to finalize), or null: the original.
+    sqlite3_stmt *statement = nullptr;
+    QString sql;             // the text run
+    int visible = 0;         // the caller's columns; the ones after them are keys added for the rule
+    qint64 limit = -1;       // the statement's LIMIT (TOP), taken off the text and made afterwards
+};
+
+// Reads the SQLite text of a statement returning rows (original, prepared from it, gives
+// the result's columns) and prepares the one whose rows orderTies puts in order.
+TiePlan planTieOrder(sqlite3 *db, sqlite3_stmt *original, const QString &sqlText);
+
+// Puts every run of rows whose ORDER BY values are exactly equal in descending order of their
+// columns, makes the cut of the LIMIT, and drops the columns the plan added.
+void orderTies(ResultData &rows, const TiePlan &plan);
+
+} // namespace sql
