@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -600,6 +601,7 @@ private:
                     e.salary.push_back({raise, qint64(std::llround(sd25c * 1.08))});
             }
 
+            takeNamesake(spec, e);
             e.rfc = ids::rfcPersona(e.nombre, e.paterno, e.materno, e.birth);
             const State &born = states()[m_rng.chance(0.6) ? 0 : m_rng.range(0, int(states().size()) - 1)];
             e.curp = ids::curp(e.nombre, e.paterno, e.materno, e.birth, e.sexo == 'M' ? QLatin1Char('H') : QLatin1Char('M'),
@@ -727,6 +729,34 @@ private:
                 salaryHist.exec();
             }
             m_emps.push_back(e);
+        }
+    }
+
+    // Namesakes, as real companies have them (the big demo has many by chance, the small one
+    // none): in the small demo's main company, a few active employees take the whole name of an
+    // earlier active one of their period type and sex, in the same department or in another,
+    // so that an order by name alone leaves ties. Only names change (and what is made of them:
+    // RFC, CURP, e-mail); nothing else the generator draws moves.
+    void takeNamesake(const CompanySpec &spec, Emp &e)
+    {
+        static const QDate hiredBefore(2025, 9, 1);   // in every closed period the reports read
+        if (m_o.big || spec.db != QLatin1String(kMainCompany) || m_namesakes.empty() || e.status != 'A' || e.alta >= hiredBefore)
+            return;
+        for (auto it = m_namesakes.begin(); it != m_namesakes.end(); ++it) {
+            if (it->first != e.tipo)
+                continue;
+            const bool sameDept = it->second;
+            for (const Emp &x : m_emps) {
+                if (x.status != 'A' || x.tipo != e.tipo || x.sexo != e.sexo || x.alta >= hiredBefore
+                    || (x.dept == e.dept) != sameDept || m_namesakeIds.contains(x.id))
+                    continue;
+                e.nombre = x.nombre;
+                e.paterno = x.paterno;
+                e.materno = x.materno;
+                m_namesakeIds << x.id << e.id;
+                m_namesakes.erase(it);
+                return;
+            }
         }
     }
 
@@ -1453,6 +1483,9 @@ private:
         return 0;
     }
     std::vector<Emp> m_emps;
+    // The namesakes still to make: period type, and whether in the same department.
+    std::vector<std::pair<int, bool>> m_namesakes = {{1, true}, {1, false}, {2, true}, {2, false}};
+    QSet<int> m_namesakeIds;
     std::vector<int> m_loans;
     std::set<int> m_receiptPeriods;
     int m_specialDocs = 0;
