@@ -275,6 +275,15 @@ const QVector<FloorReport> &floorReports()
              press([&w] { w.cmdDoReport_Click(); });
              return QString();
          }},
+        {QStringLiteral("rep207n"), QStringLiteral("la misma lista de raya en orden alfabético"),
+         [](const Press &press) {
+             frmRep_207 w;
+             waitOpen(w);
+             w.SelectLayout(0);
+             w.optOrden[1]->setChecked(true);
+             press([&w] { w.cmdDoReport_Click(); });
+             return QString();
+         }},
         {QStringLiteral("rep203"), QStringLiteral("transferencias Banorte del neto, periodo vigente, emisora 123"),
          [](const Press &press) {
              const QString out = QDir(gAppPath).filePath(QStringLiteral("rep203"));
