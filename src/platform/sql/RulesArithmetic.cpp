@@ -171,13 +171,13 @@ Node Rewriter::oneValue(Seq s)
 //                              decimal(38,10) keeps 20 decimals instead of the server's 6;
 //   money, decimal, / %     -> vir_quot, told the operands' types: a decimal quotient cut at
 //                              its scale (1.0 / 3 is 0.333333, 80000000.00 / 9 is
-//                              8888888.888888), money rounded to 4 decimals, a remainder exact
+//                              8888888.888888), money's at 4 decimals, a remainder exact
 //                              (0.3 % 0.1 is 0, where the doubles' remainder is a hair under
 //                              0.1); worked on the operands' digits, not on doubles (a whole
 //                              amount is stored as an integer, which SQLite's '/' would divide
 //                              as one);
 //   int / int               -> as SQLite divides integers (truncated), the divisor through vir_div0;
-//   float                   -> as SQLite computes it.
+//   float                   -> as SQLite computes it; float % anything is error 402.
 // The result carries its type to what is around it (more arithmetic, CAST to text, ISNULL,
 // SELECT ... INTO). A part whose operand types are not all known is left to the rules that
 // follow (vir_div0, vir_add, vir_sub).
@@ -340,8 +340,12 @@ void Rewriter::ArithmeticRun::typeOperator(Term &x, const QString &statement)
     const Term &a = m_terms[size_t(x.a)];
     const Term &b = m_terms[size_t(x.b)];
     x.type = arithmeticType(a.type, b.type, x.op);
-    if (x.type.kind == SqlType::Float && x.op == '%')
-        x.type = SqlType();
+    // Rule: modulo takes integer, money and decimal operands; a float or real is error 402 on the
+    // server, where SQLite would answer fmod's remainder.
+    if (x.op == '%' && (a.type.kind == SqlType::Float || b.type.kind == SqlType::Float))
+        serverError(402, QStringLiteral("The data types %1 and %2 are incompatible in the modulo operator.")
+                             .arg(a.type.name.toLower(), b.type.name.toLower()),
+                    statement);
     const QString op = QString(QChar(char16_t(x.op)));
     // a op b, the divisor of / and % through vir_div0 unless a number other than 0.
     const auto plain = [&x, &b, &op]() {
@@ -865,8 +869,8 @@ void fnExactNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 // vir_quot(a, b, type of a, type of b, type, op): a / b or a % b of exact numbers, as a value
-// of its type. A decimal quotient is cut at its scale, a money quotient rounded to 4
-// decimals, a remainder exact; both on the operands' digits where they fit in 64 bits. A
+// of its type. A quotient is cut at its scale (a money quotient at 4 decimals), a remainder
+// exact; both on the operands' digits where they fit in 64 bits. A
 // divisor of 0 is error 8134. Money and decimals holding a whole amount are stored as SQLite
 // integers, which '/' would divide as integers.
 void fnExactQuotient(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -885,11 +889,10 @@ void fnExactQuotient(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (sqlite3_value_text(argv[5])[0] == '%') {
         if (!exactRemainder(a, ta.scale, b, tb.scale, r))
             r = atPlaces(std::fmod(a, b), t.scale, Cut::Round);
-    } else if (t.kind == SqlType::Decimal) {
+    } else {
+        // A quotient is cut at its scale, a decimal's as money's (1 / 18.4172 is 0.0542 in money).
         if (!cutQuotient(a, ta.scale, b, tb.scale, t.scale, r))
             r = atPlaces(a / b, t.scale, Cut::Truncate);
-    } else {
-        r = atPlaces(a / b, t.scale, Cut::Round);
     }
     resultExact(ctx, r, t);
 }

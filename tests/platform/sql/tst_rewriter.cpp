@@ -1010,6 +1010,63 @@ void TestRewriter::serverRules_data()
         << "Jan  5 2025  9:05AM|Jan  5 2025  9:05:07:000AM|05 Jan 2025|05 Jan 2025 09:05:07:000|01/05/2025|09:05:07";
     // A style the server does not document for a datetime: error 281.
     QTest::newRow("datetime style 15") << stamped + "SELECT CONVERT(VARCHAR(30), d, 15) FROM #F" << "#281";
+
+    // BETWEEN and IN bring the value tested and every bound or item of the list to one type
+    // ("BETWEEN": test_expression must be the same data type as begin_expression and
+    // end_expression; "IN" the same of its list), the highest by "Data type precedence": a
+    // varchar meeting an int is converted to int ('010' is 10), error 245 when it is no number.
+    // The same of a text compared with a subquery's one column of a number type.
+    QTest::newRow("varchar column BETWEEN ints") << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado BETWEEN 1 AND 2" << "2";
+    QTest::newRow("varchar column NOT BETWEEN ints")
+        << "SELECT nombre FROM nom10001 WHERE codigoempleado NOT BETWEEN 1 AND 2" << "Luis";
+    QTest::newRow("int BETWEEN texts") << "SELECT CASE WHEN 10 BETWEEN '9' AND '11' THEN 1 ELSE 0 END" << "1";
+    QTest::newRow("a text that is no number BETWEEN ints") << "SELECT COUNT(*) FROM nom10001 WHERE nombre BETWEEN 1 AND 2" << "#245";
+    QTest::newRow("int IN texts") << "SELECT CASE WHEN 2 IN ('1', '2') THEN 1 ELSE 0 END, CASE WHEN 10 IN ('9', '010') THEN 1 ELSE 0 END"
+                                  << "1|1";
+    QTest::newRow("int column IN an int and a text that is no number")
+        << "SELECT COUNT(*) FROM nom10001 WHERE idempleado IN (1, 'x')"
+        << "#245 Conversion failed when converting the varchar value 'x' to data type int.";
+    QTest::newRow("varchar column IN an int and a number text")
+        << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado IN (1, '2')" << "2";
+    QTest::newRow("text = a subquery's int")
+        << "SELECT nombre FROM nom10001 WHERE CAST(idempleado AS VARCHAR(10)) = (SELECT MAX(iddepartamento) FROM nom10003)" << "ana";
+    QTest::newRow("a subquery's varchar = int")
+        << "SELECT CASE WHEN (SELECT MAX(codigoempleado) FROM nom10001) = 3 THEN 1 ELSE 0 END" << "1";
+    // Money divided by money or by an int is money, the quotient cut at 4 decimals (1 / 18.4172 =
+    // 0.054297... is 0.0542; 100 / 339 = 0.29498... is 0.2949, times 10000 2949.0000); a product is
+    // rounded to 4 decimals (18.4172 * 1.1562 = 21.29396664 is 21.2940).
+    QTest::newRow("money quotients cut")
+        << "SELECT CONVERT(VARCHAR(20), CAST(1.00 AS MONEY) / CAST(18.4172 AS MONEY), 2), CONVERT(VARCHAR(20), CAST(2 AS MONEY) / 3, 2), "
+           "CONVERT(VARCHAR(20), CAST(-2 AS MONEY) / 3, 2), CONVERT(VARCHAR(20), CAST(100 AS MONEY) / CAST(339 AS MONEY) * CAST(10000 AS MONEY), 2)"
+        << "0.0542|0.6666|-0.6666|2949.0000";
+    QTest::newRow("money column / int cut")
+        << "SELECT CONVERT(VARCHAR(20), sueldodiario / 3, 2) FROM nom10001 WHERE idempleado = 2" << "133.4166";
+    QTest::newRow("money product rounded")
+        << "SELECT CONVERT(VARCHAR(20), CAST(18.4172 AS MONEY) * CAST(1.1562 AS MONEY), 2), CONVERT(VARCHAR(20), CAST(2 AS MONEY) * 3, 2)"
+        << "21.2940|6.0000";
+    // Modulo takes operands of the integer and money types and numeric ("Modulo"): a float or a
+    // real is error 402.
+    QTest::newRow("float % int")
+        << "SELECT CAST(5.5 AS FLOAT) % 2" << "#402 The data types float and int are incompatible in the modulo operator.";
+    QTest::newRow("int % real") << "SELECT 7 % CAST(2 AS REAL)" << "#402 The data types int and real are incompatible in the modulo operator.";
+    QTest::newRow("float column % int") << "CREATE TABLE #R (f FLOAT); INSERT INTO #R VALUES (5.5); SELECT f % 2 FROM #R" << "#402";
+    // A date or datetime2 as text ("CAST and CONVERT": style 121 is the default of date and
+    // datetime2, "yyyy-mm-dd hh:mi:ss.mmm"; 120 "yyyy-mm-dd hh:mi:ss"; 23 "yyyy-mm-dd"): a date has
+    // no time, so it is 'yyyy-mm-dd', ten characters; a datetime2(n) writes n digits of fraction
+    // after 121 (none for n = 0; 7 when n is not written), none after 120.
+    const QString dated = QStringLiteral(
+        "CREATE TABLE #D (d DATE, t DATETIME2(3), z DATETIME2(0), s DATETIME2); "
+        "INSERT INTO #D VALUES ('20250105', '20250105 09:05:07', '20250105 09:05:07', '20250105 09:05:07'); ");
+    QTest::newRow("date to varchar") << dated + "SELECT CAST(d AS VARCHAR(30)), LEN(CAST(d AS VARCHAR(30))), CONVERT(VARCHAR(30), d) FROM #D"
+                                     << "2025-01-05|10|2025-01-05";
+    QTest::newRow("date styles 120, 121 and 23")
+        << dated + "SELECT CONVERT(VARCHAR(30), d, 120), CONVERT(VARCHAR(30), d, 20), CONVERT(VARCHAR(30), d, 121), CONVERT(VARCHAR(30), d, 23) FROM #D"
+        << "2025-01-05|2025-01-05|2025-01-05|2025-01-05";
+    QTest::newRow("datetime2 to varchar keeps its fraction")
+        << dated + "SELECT CAST(t AS VARCHAR(30)), CAST(z AS VARCHAR(30)), CAST(s AS VARCHAR(30)), CONVERT(VARCHAR(30), t, 121), "
+                   "CONVERT(VARCHAR(30), s, 121), CONVERT(VARCHAR(30), t, 120) FROM #D"
+        << "2025-01-05 09:05:07.000|2025-01-05 09:05:07|2025-01-05 09:05:07.0000000|2025-01-05 09:05:07.000|"
+           "2025-01-05 09:05:07.0000000|2025-01-05 09:05:07";
 }
 
 void TestRewriter::serverRules()
