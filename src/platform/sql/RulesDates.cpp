@@ -413,9 +413,13 @@ QString dateTimeText(const QDateTime &d, bool seconds)
 
 // The server's text of a date in a CONVERT style other than 0 (us_english, the date and time
 // styles of CAST and CONVERT); empty for a style the stand-in does not write: 22 (its hour is
-// not defined to the digit), 127, 130 and 131 (time zone, Hijri), any undocumented number, and
-// for a date or datetime2 the styles whose text depends on the type's fraction or has a time
-// that a date lacks. A smalldatetime shows zeros for its seconds.
+// not defined to the digit), 127, 130 and 131 (time zone, Hijri), any undocumented number, for
+// a date or datetime2 the styles with milliseconds or a 12-hour time other than 21, 25 and 121
+// (0, 9, 13, 14, 100, 109, 113, 114, 126), and for a date those with a time alone (8, 24, 108).
+// A date has no time: 20, 21, 25, 120 and 121
+// write its date alone ('yyyy-mm-dd'); a datetime2(n) writes n digits of fraction after 21, 25
+// and 121 (the default of both types), none after 20 and 120. A smalldatetime shows zeros for
+// its seconds.
 QString dateStyleText(QDateTime d, int style, const SqlType &type)
 {
     const bool date = type.name == QLatin1String("DATE"), datetime2 = type.name == QLatin1String("DATETIME2");
@@ -442,8 +446,16 @@ QString dateStyleText(QDateTime d, int style, const SqlType &type)
     case 12: case 112: return y + mm + dd;
     case 23: return yyyy + u'-' + mm + u'-' + dd;
     case 8: case 24: case 108: return date ? QString() : hms;
-    case 20: case 120: return date ? QString() : yyyy + u'-' + mm + u'-' + dd + u' ' + hms;
+    case 20: case 120: return date ? yyyy + u'-' + mm + u'-' + dd : yyyy + u'-' + mm + u'-' + dd + u' ' + hms;
     default: break;
+    }
+    if (date && (style == 21 || style == 25 || style == 121))
+        return yyyy + u'-' + mm + u'-' + dd;
+    if (datetime2 && (style == 21 || style == 25 || style == 121)) {
+        // datetime2(n): n digits of fraction (7 when n is not written); the stored fraction is
+        // its milliseconds at most.
+        const int digits = type.length < 0 ? 7 : std::min(type.length, 7);
+        return yyyy + u'-' + mm + u'-' + dd + u' ' + hms + (digits ? u'.' + (ms + QStringLiteral("0000")).left(digits) : QString());
     }
     if (!fractionFree)
         return QString();

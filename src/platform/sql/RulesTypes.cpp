@@ -206,10 +206,13 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
                                                     .arg(style)
                                                     .arg(from.kind == SqlType::Date ? from.name.toLower() : QStringLiteral("date")));
                 }
-            } else if (from.kind == SqlType::Date && from.name != QLatin1String("DATETIME2") && from.name != QLatin1String("DATE")) {
+            } else if (from.kind == SqlType::Date) {
+                // Without a style: a datetime or smalldatetime as style 0 writes it, a date or
+                // datetime2 as style 121, their default ('yyyy-mm-dd', the fraction of a datetime2).
                 const QDateTime d = parseDate(s);
                 if (d.isValid())
-                    s = dateTimeText(d);
+                    s = from.name == QLatin1String("DATETIME2") || from.name == QLatin1String("DATE") ? dateStyleText(d, 121, from)
+                                                                                                      : dateTimeText(d);
             }
         } else if (from.kind == SqlType::Money) {
             s = moneyText(sqlite3_value_double(v), style);
