@@ -7,13 +7,23 @@
 
 namespace sql::tsql {
 
-// Rule of comparison that SQLite answers more leniently than the server:
-//   text = 5          -> vir_tonum(text, 1) = 5: a text (a column, a CAST, a function's result)
-//                        compared with a number (a literal, a number column, a CAST, typed
-//                        arithmetic) is converted to the number's type, int or numeric (error
-//                        245 for a text that is no number), where SQLite would compare them
-//                        as they are ('00001' = 1 and CAST(7 AS VARCHAR(3)) = 7 hold on the
-//                        server); also for <, >, ..., and for IN (numbers).
+// Rules of comparison that SQLite answers more leniently than the server:
+//   text = 5          -> vir_tonum(text, 1) = 5: a text (a column, a CAST, a function's result,
+//                        a subquery's one column) compared with a number (a literal, a number
+//                        column, a CAST, typed arithmetic, a subquery's one column of a number
+//                        type) is converted to the number's type, int or numeric (error 245 for
+//                        a text that is no number), where SQLite would compare them as they are
+//                        ('00001' = 1 and CAST(7 AS VARCHAR(3)) = 7 hold on the server); also for
+//                        <, >, ...;
+//   x BETWEEN a AND b,
+//   x IN (a, b, ...)   -> the value tested and every bound or item are of one type on the server
+//                        (test_expression "must be the same data type" as the others): where one
+//                        of them is a number, the highest by data-type precedence is a number,
+//                        int when every number among them is an int, else numeric; each text
+//                        among them is converted to it (a text literal when the statement is
+//                        read, 245 / 8114 when it is no number; another text through vir_tonum).
+//                        SQLite would compare a text with a number as unequal, or a text column
+//                        with a number as texts ('001' BETWEEN 1 AND 2 would not hold).
 void Rewriter::comparisonTypes(Seq &s)
 {
     auto boundary = [&s](size_t k) {
@@ -34,27 +44,74 @@ void Rewriter::comparisonTypes(Seq &s)
                 toNumber(s[r], number.kind == SqlType::Int);
             continue;
         }
-        if (s[k].isWord("IN") && s[k + 1].isParen() && textOperand(s[k - 1]) && (k == 1 || boundary(k - 2))) {
-            bool numbers = false, texts = false;
-            for (const Node &item : s[k + 1].kids) {
-                numbers = numbers || item.kind == Node::Num;
-                texts = texts || item.kind == Node::Str || item.isWord("SELECT");
+        const bool between = s[k].isWord("BETWEEN");
+        if (!between && !(s[k].isWord("IN") && s[k + 1].isParen()))
+            continue;
+        // The value tested: one node before [NOT] BETWEEN / IN.
+        const size_t left = s[k - 1].isWord("NOT") ? k - 2 : k - 1;
+        if (left >= k || s[left].kind == Node::Word || !(left == 0 || boundary(left - 1)))
+            continue;
+        std::vector<Node *> values{&s[left]};
+        if (between) {
+            // One node each (a sign before a number literal aside), AND between them.
+            const auto operand = [&s](size_t j) -> size_t {
+                return j + 1 < s.size() && (s[j].isOp("-") || s[j].isOp("+")) && s[j + 1].kind == Node::Num ? j + 1 : j;
+            };
+            const size_t low = operand(k + 1);
+            if (low + 2 >= s.size() || !s[low + 1].isWord("AND"))
+                continue;
+            const size_t high = operand(low + 2);
+            if (high >= s.size() || !boundary(high + 1))
+                continue;
+            values.push_back(&s[low]);
+            values.push_back(&s[high]);
+        } else {
+            Seq &list = s[k + 1].kids;
+            for (const auto &[a, b] : commaItems(list, 0, list.size()))
+                if (b == a + 1 || (b == a + 2 && (list[a].isOp("-") || list[a].isOp("+")) && list[a + 1].kind == Node::Num))
+                    values.push_back(&list[b - 1]);
+        }
+        bool number = false, integer = true;
+        for (const Node *v : values)
+            if (const SqlType t = numberOperand(*v); t.isNumber()) {
+                number = true;
+                integer = integer && t.kind == SqlType::Int;
             }
-            if (numbers && !texts)
-                toNumber(s[k - 1], false);
+        if (!number)
+            continue;
+        for (Node *v : values) {
+            if (v->kind == Node::Str) {
+                Node num;
+                num.kind = Node::Num;
+                num.text = literalAsNumber(v->text, integer, m_stmt);
+                *v = std::move(num);
+            } else if (textOperand(*v)) {
+                toNumber(*v, integer);
+            }
         }
     }
+}
+
+// The type of a subquery's one column ((SELECT MAX(c) FROM t)), where it is known; empty otherwise.
+static const QString &subqueryType(const Node &n)
+{
+    static const QString none;
+    return n.isParen() && n.kids.size() == 1 && n.kids[0].kind == Node::Raw ? n.kids[0].subqueryType : none;
 }
 
 SqlType Rewriter::numberOperand(const Node &n) const
 {
     if (n.kind == Node::Num)
         return numberLiteralType(n.text);
+    if (n.kind == Node::Group)
+        return sqlType(subqueryType(n));
     return n.kind == Node::Raw ? sqlType(nodeType(n)) : SqlType();
 }
 
 bool Rewriter::textOperand(const Node &n) const
 {
+    if (n.kind == Node::Group)
+        return isTextType(subqueryType(n));
     return n.kind == Node::Raw && (n.isText || isTextType(nodeType(n)));
 }
 

@@ -116,6 +116,21 @@ void Rewriter::selectListTypes(const Seq &s)
         m_out.columnTypes = types;
 }
 
+// The type of a subquery's one column (SELECT MAX(c) FROM t), read while its tables are in scope,
+// for the comparisons that convert a text beside it (comparisonTypes); empty when it has more
+// columns or the type is not known.
+void Rewriter::noteSubqueryType(const Seq &s)
+{
+    m_subqueryType.clear();
+    const auto [listFrom, listTo] = selectList(s);
+    const auto items = commaItems(s, listFrom, listTo);
+    if (items.size() != 1)
+        return;
+    const auto [a, b] = items[0];
+    if (b == a + 1 || b == a + 2 || (b == a + 3 && (s[a + 1].isWord("AS") || sameAscii(s[a + 1].text, "AS"))))
+        m_subqueryType = nodeType(s[a]);
+}
+
 } // namespace sql::tsql
 
 // ---------------------------------------------------------------------- when the statement runs

@@ -454,6 +454,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 if (m_ctx.disturbOwnOrder && done == 0 && inOwnOrder(rest))
                     rest.push_back(Node::raw(QStringLiteral("ORDER BY 1 DESC LIMIT -1")));
                 out.push_back(Node::raw(renderSeq(rest)));
+                out.back().subqueryType = std::move(m_subqueryType);
                 drop = true;
                 skip = s.size() - k - 1;
                 continue;   // the rest is done; the passes below still see the part before it
@@ -917,6 +918,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
     }
     s = std::move(out);
     --m_selectDepth;
+    m_subqueryType.clear();   // a UNION's column has the highest type of its members'
     if (topLevel && m_out.kind == Rewritten::Kind::SelectInto)
         widestUnionTypes();
     if (topLevel)
@@ -1010,6 +1012,8 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
     }
     if (m_selectDepth == 1)
         resultTexts(s);
+    else
+        noteSubqueryType(s);
     selectListCollation(s);
     if (!last)
         return;

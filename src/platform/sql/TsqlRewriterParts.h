@@ -226,6 +226,8 @@ struct Node
     // rule asks for its declared type (Rewriter::columnType): most columns are never asked about.
     QStringList colParts;
     int colScope = -1;
+    // Raw: a subquery's text, the type of its one column where it is known (see comparisonTypes).
+    QString subqueryType;
 
     static Node raw(const QString &t, bool text = false)
     {
@@ -682,6 +684,9 @@ private:
     void selectListCollation(Seq &s) const;
     void resultTexts(const Seq &s);
     int m_textMembers = 0;   // the members of the statement's own SELECT read by resultTexts
+    // The type of the one column of the SELECT just rewritten, where it has one of a known type.
+    QString m_subqueryType;
+    void noteSubqueryType(const Seq &s);
     void widestUnionTypes();
     void tableHints(const Seq &hints, bool withWord) const;
     void lockHintedTables(const Seq &s);
