@@ -416,10 +416,9 @@ QString dateTimeText(const QDateTime &d, bool seconds)
 // not defined to the digit), 127, 130 and 131 (time zone, Hijri), any undocumented number, for
 // a date or datetime2 the styles with milliseconds or a 12-hour time other than 21, 25 and 121
 // (0, 9, 13, 14, 100, 109, 113, 114, 126), and for a date those with a time alone (8, 24, 108).
-// A date has no time: 20, 21, 25, 120 and 121
-// write its date alone ('yyyy-mm-dd'); a datetime2(n) writes n digits of fraction after 21, 25
-// and 121 (the default of both types), none after 20 and 120. A smalldatetime shows zeros for
-// its seconds.
+// A date has no time: 20, 21, 25, 120 and 121 write its date alone ('yyyy-mm-dd'); a
+// datetime2(n) writes n digits of fraction after 21, 25 and 121 (the default of both types),
+// none after 20 and 120. A smalldatetime shows zeros for its seconds.
 QString dateStyleText(QDateTime d, int style, const SqlType &type)
 {
     const bool date = type.name == QLatin1String("DATE"), datetime2 = type.name == QLatin1String("DATETIME2");
