@@ -2,8 +2,8 @@
 
 // Turns the T-SQL that the program sends into SQLite for the stand-in.
 // Works on tokens, never on raw text; each rule is written down next to the code
-// that applies it (TsqlRewriter.cpp). A construct it does not know throws
-// sql::Error quoting that construct.
+// that applies it (TsqlRewriter.cpp, and the Rules*.cpp files by family). A
+// construct it does not know throws sql::Error quoting that construct.
 
 #include "SqlTypes.h"
 

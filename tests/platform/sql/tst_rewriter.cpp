@@ -521,95 +521,19 @@ void TestRewriter::columnLengthOfHugeDeclarations()
     QCOMPARE(sql::sqlServerColumnLength(QStringLiteral("VARBINARY(2147483647)")), -1);
 }
 
-// What SQL Server answers where SQLite would answer something else: the rows (a value that
-// comes back as a datetime written {ts'...'}), or the error number ("#8134"). Settings are
-// those of a SQL Server 2008 R2 database reached over ODBC: ANSI_WARNINGS and ARITHABORT on,
-// compatibility level 100, us_english.
-void TestRewriter::serverRules_data()
+// The rows of serverRules, by family of the rules (each family's file in src/platform/sql).
+namespace {
+
+// Reading types (RulesTypes.cpp): aggregates of texts, what INSERT and UPDATE store, SELECT ... INTO,
+// ISNULL, CAST and CONVERT to numbers and to texts.
+void typeRules()
 {
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<QString>("expected");
-    // Divide by zero is error 8134 whenever ANSI_WARNINGS and ARITHABORT are on.
-    QTest::newRow("int / 0") << "SELECT 1/0" << "#8134";
-    QTest::newRow("decimal / 0") << "SELECT 5.0/0" << "#8134";
-    QTest::newRow("column / 0") << "SELECT idempleado / 0 FROM nom10001" << "#8134";
-    QTest::newRow("modulo by a zero column") << "SELECT 7 % (idempleado - 1) FROM nom10001 WHERE idempleado = 1" << "#8134";
-    QTest::newRow("divisor negated column") << "SELECT 6 / -iddepartamento FROM nom10001 WHERE idempleado = 1" << "-6";
-    QTest::newRow("int / int truncates") << "SELECT 7 / 2, -7 / 2" << "3|-3";
-    QTest::newRow("NULLIF keeps a zero divisor out") << "SELECT 10 / NULLIF(idempleado - 1, 0) FROM nom10001 ORDER BY idempleado" << "NULL;10;5";
-    // A varchar next to an int is converted to int (int ranks above varchar).
-    QTest::newRow("'abc' + 1") << "SELECT 'abc' + 1" << "#245";
-    QTest::newRow("'1' + 1") << "SELECT '1' + 1" << "2";
-    QTest::newRow("text + text joins") << "SELECT 'a' + 'b'" << "ab";
-    QTest::newRow("int column + text literal") << "SELECT idempleado + 'x' FROM nom10001 WHERE idempleado = 1" << "#245";
-    QTest::newRow("text column + int column") << "SELECT codigoempleado + idempleado FROM nom10001 WHERE idempleado = 2" << "4";
-    QTest::newRow("text column + text column") << "SELECT codigoempleado + estadoempleado FROM nom10001 WHERE idempleado = 2" << "002A";
-    // int + int beyond the int range is error 8115.
-    QTest::newRow("2147483647 + 1") << "SELECT 2147483647 + 1" << "#8115";
-    QTest::newRow("-2147483647 - 2") << "SELECT -2147483647 - 2" << "#8115";
-    QTest::newRow("2147483648 is numeric, no overflow") << "SELECT 2147483648 + 1" << "2147483649";
-    // Every column outside an aggregate must be in GROUP BY: 8120 (list), 8121 (HAVING), 8127 (ORDER BY).
-    QTest::newRow("column not grouped") << "SELECT idempleado, codigoempleado, COUNT(*) FROM nom10001 GROUP BY idempleado" << "#8120";
-    QTest::newRow("aggregate beside a column") << "SELECT MAX(idempleado), codigoempleado FROM nom10001" << "#8120";
-    QTest::newRow("HAVING on a column") << "SELECT COUNT(*) FROM nom10001 HAVING idempleado > 1" << "#8121";
-    QTest::newRow("ORDER BY a column not grouped")
-        << "SELECT iddepartamento, COUNT(*) FROM nom10001 GROUP BY iddepartamento ORDER BY nombre" << "#8127";
-    QTest::newRow("grouped expression and alias")
-        << "SELECT YEAR(fechaalta) * 10 AS y, COUNT(*) n FROM nom10001 GROUP BY YEAR(fechaalta) ORDER BY y, n" << "20190|1;20200|1;20210|1";
-    QTest::newRow("qualified and unqualified grouped column")
-        << "SELECT e.iddepartamento, SUM(e.sueldodiario) FROM nom10001 e GROUP BY iddepartamento HAVING COUNT(*) > 1" << "1|350.5";
-    QTest::newRow("outer column in a grouped subquery")
-        << "SELECT d.descripcion, (SELECT COUNT(*) FROM nom10001 e WHERE e.iddepartamento = d.iddepartamento) FROM nom10003 d "
-           "ORDER BY d.iddepartamento"
-        << "Ventas|2;Producción|1";
-    // Table hints as SQL Server 2008 R2 reads them: any of its hints after WITH (commas or blanks
-    // between them), one of a short list alone without WITH; a hint it does not know is 321, a
-    // hint without WITH that needs it 1018.
-    QTest::newRow("UPDLOCK, HOLDLOCK") << "SELECT COUNT(*) FROM nom10001 WITH (UPDLOCK, HOLDLOCK) WHERE idempleado > 1" << "2";
-    QTest::newRow("hints after an alias, a blank between them")
-        << "SELECT COUNT(*) FROM nom10001 AS e WITH (ROWLOCK UPDLOCK) WHERE e.idempleado > 1" << "2";
-    QTest::newRow("INDEX hint among others") << "SELECT COUNT(*) FROM nom10001 WITH (NOLOCK, INDEX(0))" << "3";
-    QTest::newRow("one hint without WITH after an alias")
-        << "SELECT COUNT(*) FROM nom10001 e (NOLOCK) JOIN nom10003 d (UPDLOCK) ON d.iddepartamento = e.iddepartamento" << "3";
-    QTest::newRow("hints in a subquery")
-        << "SELECT COUNT(*) FROM nom10003 d WHERE NOT EXISTS (SELECT 1 FROM nom10001 e WITH (UPDLOCK, HOLDLOCK) "
-           "WHERE e.iddepartamento = d.iddepartamento)"
-        << "0";
-    QTest::newRow("unknown hint") << "SELECT COUNT(*) FROM nom10001 WITH (UPDLOCK, BANANA)"
-                                  << "#321 BANANA is not a recognized table hints option.";
-    QTest::newRow("SNAPSHOT came with 2014") << "SELECT COUNT(*) FROM nom10001 WITH (SNAPSHOT)" << "#321";
-    QTest::newRow("HOLDLOCK without WITH") << "SELECT COUNT(*) FROM nom10001 (HOLDLOCK)"
-                                           << "#1018 Incorrect syntax near 'HOLDLOCK'.";
-    QTest::newRow("two hints without WITH") << "SELECT COUNT(*) FROM nom10001 e (NOLOCK, READPAST)"
-                                            << "#1018 Incorrect syntax near 'READPAST'.";
-    QTest::newRow("INDEX without WITH") << "SELECT COUNT(*) FROM nom10001 (INDEX(0))" << "#1018";
-    // ORDER BY in a derived table or subquery needs TOP: 1033.
-    QTest::newRow("ORDER BY in a derived table")
-        << "SELECT * FROM (SELECT idempleado FROM nom10001 ORDER BY idempleado) AS t" << "#1033";
-    QTest::newRow("ORDER BY in an IN subquery")
-        << "SELECT nombre FROM nom10001 WHERE idempleado IN (SELECT idempleado FROM nom10007 ORDER BY 1)" << "#1033";
-    QTest::newRow("TOP with ORDER BY in a derived table")
-        << "SELECT * FROM (SELECT TOP 1 idempleado FROM nom10001 ORDER BY idempleado DESC) AS t" << "3";
     // SUM and AVG take numbers only: 8117.
     QTest::newRow("SUM of varchar") << "SELECT SUM(codigoempleado) FROM nom10001" << "#8117";
     QTest::newRow("AVG of bit") << "SELECT AVG(activo) FROM nom10001" << "#8117";
     // AVG of int is int.
     QTest::newRow("AVG of int") << "SELECT AVG(iddepartamento) FROM nom10001" << "1";
     QTest::newRow("AVG of money") << "SELECT AVG(sueldodiario) FROM nom10001" << "375.375";
-    // Comparisons convert the varchar side to the number's type.
-    QTest::newRow("'x' = 1") << "SELECT 1 WHERE 'x' = 1" << "#245";
-    QTest::newRow("'1' = 1") << "SELECT 1 WHERE '1' = 1" << "1";
-    QTest::newRow("varchar column = 1")
-        << "SELECT TOP 1 codigoempleado FROM nom10001 WHERE codigoempleado = 1 ORDER BY idempleado" << "001";
-    QTest::newRow("varchar column IN numbers")
-        << "SELECT nombre FROM nom10001 WHERE codigoempleado IN (2, 3) ORDER BY idempleado" << "ana;Luis";
-    QTest::newRow("varchar column holding no number = 1") << "SELECT idempleado FROM nom10001 WHERE nombre = 1" << "#245";
-    QTest::newRow("int column = 'abc'") << "SELECT idempleado FROM nom10001 WHERE idempleado = 'abc'" << "#245";
-    QTest::newRow("int column = '' is 0") << "SELECT COUNT(*) FROM nom10001 WHERE idempleado = ''" << "0";
-    QTest::newRow("int column = '2'") << "SELECT nombre FROM nom10001 WHERE idempleado = '2'" << "ana";
-    QTest::newRow("varchar column = '1' stays text") << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado = '1'" << "0";
-    QTest::newRow("UPDATE converts a varchar column too")
-        << "UPDATE nom10001 SET nombre = nombre WHERE codigoempleado = 3" << "1 row";
     // LEN of a number counts the digits of its text.
     QTest::newRow("LEN of a number") << "SELECT LEN(12345)" << "5";
     // With ANSI_WARNINGS on, a text longer than its varchar(n) / char(n) column is error
@@ -653,21 +577,6 @@ void TestRewriter::serverRules_data()
         << "CREATE TABLE #C (c CHAR(1), v VARCHAR(3), i INT); INSERT INTO #C VALUES (NULL, NULL, NULL); "
            "SELECT ISNULL(c, '') + '|', ISNULL(v, 'abcdef'), DATALENGTH(ISNULL(c, '')), ISNULL(i, '') FROM #C"
         << " ||abc|1|0";
-    // Exact numbers: money / int keeps 4 decimals; money to int rounds (decimal truncates);
-    // a decimal product is rounded to its scale; ROUND with negative places and truncation;
-    // an int product beyond the int range is 8115.
-    QTest::newRow("money / int") << "SELECT COUNT(*) FROM nom10001 WHERE idempleado = 1 AND sueldodiario / 3 = 116.8333" << "1";
-    QTest::newRow("money to int rounds") << "SELECT CAST(sueldodiario AS INT), CAST(350.5 AS INT) FROM nom10001 WHERE idempleado = 1" << "351|350";
-    QTest::newRow("decimal product at its scale") << "SELECT CASE WHEN 0.1 * 3 = 0.3 THEN 'ok' ELSE 'no' END" << "ok";
-    QTest::newRow("ROUND to tens") << "SELECT ROUND(748.58, -1)" << "750";
-    QTest::newRow("ROUND truncating") << "SELECT ROUND(748.58, 0, 1), ROUND(-2.5, 0)" << "748|-3";
-    QTest::newRow("int product overflows") << "SELECT 65536 * 65536" << "#8115";
-    // Whole amounts of eleven digits and more keep their value when rounded or cut to their scale.
-    QTest::newRow("money of ten digits times 1") << "SELECT CAST(4000000000 AS MONEY) * 1" << "4000000000";
-    QTest::newRow("money of ten digits plus money") << "SELECT CAST(4000000000 AS MONEY) + CAST(1 AS MONEY)" << "4000000001";
-    QTest::newRow("fourteen digits to decimal(18,0)") << "SELECT CAST(70000000000000 AS DECIMAL(18,0))" << "70000000000000";
-    QTest::newRow("ROUND of fifteen digits") << "SELECT ROUND(CAST(100000000000000 AS DECIMAL(20,0)), 0)" << "100000000000000";
-    QTest::newRow("quotient of eight digits cut at 6") << "SELECT CAST(CAST(350000000 AS DECIMAL(18,2)) / 12 AS VARCHAR(30))" << "29166666.666666";
     // Conversions to text: money has 2 decimals, an int too long for the text is '*', a
     // float shows 6 significant digits, a datetime 'Mon dd yyyy hh:miAM'.
     QTest::newRow("money to varchar") << "SELECT CAST(sueldodiario AS VARCHAR(20)) FROM nom10001 WHERE idempleado = 1" << "350.50";
@@ -675,87 +584,6 @@ void TestRewriter::serverRules_data()
     QTest::newRow("float to varchar")
         << "SELECT CAST(CAST(3.14159265 AS FLOAT) AS VARCHAR(20)), CAST(CAST(123456789 AS FLOAT) AS VARCHAR(20))" << "3.14159|1.23457e+008";
     QTest::newRow("datetime to varchar") << "SELECT CAST(fechaalta AS VARCHAR(20)) FROM nom10001 WHERE idempleado = 1" << "Jan 15 2020 12:00AM";
-    // Data-type precedence: the text converts to the higher type (int, datetime) and fails.
-    QTest::newRow("CASE of text and int") << "SELECT CASE WHEN 1 = 1 THEN 'a' ELSE 0 END" << "#245";
-    QTest::newRow("CASE of a number text and int") << "SELECT CASE WHEN 1 = 1 THEN '7' ELSE 0 END" << "7";
-    QTest::newRow("UNION ALL of text and int") << "SELECT 'abc' UNION ALL SELECT 1" << "#245";
-    QTest::newRow("text + datetime") << "SELECT 'Fecha: ' + fechaalta FROM nom10001" << "#241";
-    // A text meeting a datetime is read in the login's date order (SET DATEFORMAT), except
-    // the forms "Supported string literal formats for datetime" lists as independent of it:
-    // unseparated 'yyyymmdd[ hh:mm:ss]' and ISO 8601 'yyyy-mm-ddThh:mm:ss'. A Spanish login
-    // (dmy) reads '2025-11-05' year-day-month, as 11 May, and '2025-11-20' not at all (no
-    // month 20): separated forms are refused. The neutral ones compare as dates (not as texts),
-    // on either side:
-    // fechaalta holds 2020-01-15, 2021-06-01 and 2019-03-10; fecha 2024-01-15 (four rows),
-    // 2024-01-31 (four) and 2024-02-15 (two).
-    // The refusal names the forms to write instead. A text the statement does not show (of a
-    // derived table) is refused when the statement runs, by SQLite's error.
-    const QString refusal = QStringLiteral(
-        " The stand-in database does not support the date text '%1' where it meets a %2: SQL Server reads it by the login's "
-        "language and date order (a Spanish login reads 'yyyy-mm-dd' as year-day-month); write 'yyyymmdd', 'yyyymmdd hh:mm:ss' "
-        "or 'yyyy-mm-ddThh:mm:ss'");
-    const QString refusedDate = QStringLiteral("#-1") + refusal, refusedWhenRun = QStringLiteral("#1") + refusal;
-    QTest::newRow("'yyyymmdd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '20200115'" << "1";
-    QTest::newRow("'yyyymmdd' >= datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta >= '20200115'" << "2";
-    QTest::newRow("'yyyymmdd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '20200115' <= fechaalta" << "2";
-    QTest::newRow("'yyyymmdd' BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN '20240115' AND '20240131'" << "8";
-    QTest::newRow("'yyyymmdd' NOT BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha NOT BETWEEN '20240116' AND '20240215'" << "4";
-    QTest::newRow("'yyyymmdd' IN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha IN ('20240115', '20240215')" << "6";
-    QTest::newRow("'yyyymmdd' in a CASE of a qualified column")
-        << "SELECT CASE WHEN e.fechaalta >= '20200115' THEN 'despues' ELSE 'antes' END FROM nom10001 AS e ORDER BY e.idempleado"
-        << "despues;despues;antes";
-    QTest::newRow("'yyyymmdd' against MAX of a datetime column") << "SELECT COUNT(*) FROM nom10001 HAVING MAX(fechaalta) = '20210601'" << "3";
-    QTest::newRow("'yyyy-mm-dd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '2020-01-15'"
-                                                   << refusedDate.arg("2020-01-15", "datetime");
-    QTest::newRow("'yyyy-mm-dd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '2025-11-05' < fechaalta"
-                                             << refusedDate.arg("2025-11-05", "datetime");
-    QTest::newRow("{d} escape, as FreeTDS sends it") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta <= {d'2025-11-20'}"
-                                                    << refusedDate.arg("2025-11-20", "datetime");
-    QTest::newRow("'dd/mm/yyyy' BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN '01/01/2024' AND '31/01/2024'"
-                                         << refusedDate.arg("01/01/2024", "datetime");
-    QTest::newRow("'yyyy.mm.dd' IN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha NOT IN ('2024.01.15')"
-                                    << refusedDate.arg("2024.01.15", "datetime");
-    QTest::newRow("month by name") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta > 'Nov 20 2025'"
-                                  << refusedDate.arg("Nov 20 2025", "datetime");
-    QTest::newRow("'yyyy-mm-dd hh:mm:ss' by UPDATE") << "UPDATE nom10001 SET fechaalta = '2025-11-05 00:00:00' WHERE idempleado = 1"
-                                                   << refusedDate.arg("2025-11-05 00:00:00", "datetime");
-    QTest::newRow("{ts} escape by INSERT VALUES")
-        << "INSERT INTO nom10007 (idmovimiento, fecha) VALUES (11, {ts'2026-12-15 12:19:10'})"
-        << refusedDate.arg("2026-12-15 12:19:10", "datetime");
-    QTest::newRow("'yyyy-mm-dd' by INSERT SELECT") << "INSERT INTO nom10007 (idmovimiento, fecha) SELECT 11, '2025-11-20'"
-                                                  << refusedDate.arg("2025-11-20", "datetime");
-    QTest::newRow("'yyyy-mm-dd' from a derived table by INSERT SELECT")
-        << "INSERT INTO nom10007 (idmovimiento, fecha) SELECT 11, x.f FROM (SELECT '2025-11-20' AS f) x"
-        << refusedWhenRun.arg("2025-11-20", "datetime");
-    QTest::newRow("CAST without a style") << "SELECT CAST('2025-11-20' AS DATETIME)" << refusedDate.arg("2025-11-20", "datetime");
-    QTest::newRow("CONVERT without a style") << "SELECT CONVERT(smalldatetime, '20/11/2025')" << refusedDate.arg("20/11/2025", "smalldatetime");
-    QTest::newRow("CONVERT of a derived table's text") << "SELECT CONVERT(DATETIME, x.f) FROM (SELECT '2025-11-05' AS f) x"
-                                                       << refusedWhenRun.arg("2025-11-05", "datetime");
-    QTest::newRow("DATEADD of a text") << "SELECT DATEADD(day, 1, '2025-11-20')" << refusedDate.arg("2025-11-20", "datetime");
-    QTest::newRow("DATEDIFF of a text") << "SELECT DATEDIFF(day, '2025-01-01', fechaalta) FROM nom10001"
-                                       << refusedDate.arg("2025-01-01", "datetime");
-    QTest::newRow("YEAR of a text") << "SELECT YEAR('11/05/2025')" << refusedDate.arg("11/05/2025", "datetime");
-    QTest::newRow("a text that is no date") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = 'mañana'" << "#241";
-    // Literals and expression results compare under the database's case-insensitive collation.
-    QTest::newRow("UNION of literals") << "SELECT COUNT(*) FROM (SELECT 'a' AS x UNION SELECT 'A') t" << "1";
-    QTest::newRow("DISTINCT of an expression")
-        << "CREATE TABLE #G (n VARCHAR(5)); INSERT INTO #G VALUES ('ab'); INSERT INTO #G VALUES ('AB'); "
-           "SELECT COUNT(*) FROM (SELECT DISTINCT LEFT(n, 2) AS p FROM #G) x"
-        << "1";
-    // Grammar: WHERE cannot name a select-list alias (207); a comparison is no value
-    // (102); a bare column is no condition (4145); LIKE ... ESCAPE.
-    QTest::newRow("alias in WHERE") << "SELECT idempleado * 2 AS doble FROM nom10001 WHERE doble > 2" << "#207";
-    QTest::newRow("SELECT 1 < 2") << "SELECT 1 < 2" << "#102";
-    // An empty select list or item is a syntax error at what follows it.
-    QTest::newRow("SELECT FROM") << "SELECT FROM nom10001" << "#156";
-    QTest::newRow("SELECT a,,b") << "SELECT idempleado,,codigoempleado FROM nom10001" << "#102";
-    QTest::newRow("SELECT a, FROM") << "SELECT idempleado, FROM nom10001" << "#156";
-    QTest::newRow("empty member of a UNION") << "SELECT UNION ALL SELECT idempleado FROM nom10001" << "#156";
-    QTest::newRow("bare bit column as condition") << "SELECT idempleado FROM nom10001 WHERE activo" << "#4145";
-    QTest::newRow("LIKE ESCAPE")
-        << "SELECT (SELECT COUNT(*) FROM nom10003 WHERE 'a_b' LIKE 'a!_b' ESCAPE '!'), (SELECT COUNT(*) FROM nom10003 WHERE 'axb' LIKE 'a!_b' ESCAPE '!')"
-        << "2|0";
-
     // tinyint holds 0 to 255. A value outside, converted by CAST, CONVERT or ISNULL (whose
     // second argument takes the first's type), is an arithmetic overflow; the error
     // depends on the source: an int 220, a decimal 8115, a float or money 232, a text 244
@@ -792,7 +620,6 @@ void TestRewriter::serverRules_data()
         << "SELECT CAST('3000000000' AS INT)" << "#248 The conversion of the varchar value '3000000000' overflowed an int column.";
     QTest::newRow("int and smallint limits") << "SELECT CAST(-32768 AS SMALLINT), CAST(2147483647 AS INT), CAST('-2147483648' AS INT)"
                                              << "-32768|2147483647|-2147483648";
-
     // A decimal, money or float too long for char(n) / varchar(n) is an error (a decimal
     // 8115, money 234, a float 232); only an int gives '*', and only in char and varchar
     // (nchar and nvarchar: 8115). The text counts the point, the sign and the decimals.
@@ -807,7 +634,6 @@ void TestRewriter::serverRules_data()
     QTest::newRow("a SUM of money to varchar(3)") << "SELECT CONVERT(VARCHAR(3), SUM(importetotal)) FROM nom10007" << "#234";
     QTest::newRow("float to varchar(5)") << "SELECT CAST(CAST(123456789 AS FLOAT) AS VARCHAR(5))" << "#232";
     QTest::newRow("int to nvarchar(3)") << "SELECT CAST(12345 AS NVARCHAR(3))" << "#8115";
-
     // CONVERT(varchar, <money>, style): 0 (the default) 2 decimals, 1 a comma every three
     // digits and 2 decimals, 2 and 126 four decimals; any other style is error 281.
     QTest::newRow("money styles 0, 1, 2 and 126")
@@ -822,7 +648,44 @@ void TestRewriter::serverRules_data()
     QTest::newRow("money style 1 too long") << "SELECT CONVERT(VARCHAR(7), CAST(3510.92 AS MONEY), 1)" << "#234";
     QTest::newRow("money style 3") << "SELECT CONVERT(VARCHAR(20), sueldodiario, 3) FROM nom10001 WHERE idempleado = 1"
                                    << "#281 3 is not a valid style number when converting from money to a character string.";
+}
 
+// Comparison and precedence (RulesComparison.cpp): a text meeting a number, BETWEEN and IN, CASE
+// and UNION values, the case-insensitive collation, LIKE.
+void comparisonRules()
+{
+    // A varchar next to an int is converted to int (int ranks above varchar).
+    QTest::newRow("'abc' + 1") << "SELECT 'abc' + 1" << "#245";
+    QTest::newRow("'1' + 1") << "SELECT '1' + 1" << "2";
+    QTest::newRow("text + text joins") << "SELECT 'a' + 'b'" << "ab";
+    QTest::newRow("int column + text literal") << "SELECT idempleado + 'x' FROM nom10001 WHERE idempleado = 1" << "#245";
+    QTest::newRow("text column + int column") << "SELECT codigoempleado + idempleado FROM nom10001 WHERE idempleado = 2" << "4";
+    QTest::newRow("text column + text column") << "SELECT codigoempleado + estadoempleado FROM nom10001 WHERE idempleado = 2" << "002A";
+    // Comparisons convert the varchar side to the number's type.
+    QTest::newRow("'x' = 1") << "SELECT 1 WHERE 'x' = 1" << "#245";
+    QTest::newRow("'1' = 1") << "SELECT 1 WHERE '1' = 1" << "1";
+    QTest::newRow("varchar column = 1")
+        << "SELECT TOP 1 codigoempleado FROM nom10001 WHERE codigoempleado = 1 ORDER BY idempleado" << "001";
+    QTest::newRow("varchar column IN numbers")
+        << "SELECT nombre FROM nom10001 WHERE codigoempleado IN (2, 3) ORDER BY idempleado" << "ana;Luis";
+    QTest::newRow("varchar column holding no number = 1") << "SELECT idempleado FROM nom10001 WHERE nombre = 1" << "#245";
+    QTest::newRow("int column = 'abc'") << "SELECT idempleado FROM nom10001 WHERE idempleado = 'abc'" << "#245";
+    QTest::newRow("int column = '' is 0") << "SELECT COUNT(*) FROM nom10001 WHERE idempleado = ''" << "0";
+    QTest::newRow("int column = '2'") << "SELECT nombre FROM nom10001 WHERE idempleado = '2'" << "ana";
+    QTest::newRow("varchar column = '1' stays text") << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado = '1'" << "0";
+    QTest::newRow("UPDATE converts a varchar column too")
+        << "UPDATE nom10001 SET nombre = nombre WHERE codigoempleado = 3" << "1 row";
+    // Data-type precedence: the text converts to the higher type (int, datetime) and fails.
+    QTest::newRow("CASE of text and int") << "SELECT CASE WHEN 1 = 1 THEN 'a' ELSE 0 END" << "#245";
+    QTest::newRow("CASE of a number text and int") << "SELECT CASE WHEN 1 = 1 THEN '7' ELSE 0 END" << "7";
+    QTest::newRow("UNION ALL of text and int") << "SELECT 'abc' UNION ALL SELECT 1" << "#245";
+    QTest::newRow("text + datetime") << "SELECT 'Fecha: ' + fechaalta FROM nom10001" << "#241";
+    // Literals and expression results compare under the database's case-insensitive collation.
+    QTest::newRow("UNION of literals") << "SELECT COUNT(*) FROM (SELECT 'a' AS x UNION SELECT 'A') t" << "1";
+    QTest::newRow("DISTINCT of an expression")
+        << "CREATE TABLE #G (n VARCHAR(5)); INSERT INTO #G VALUES ('ab'); INSERT INTO #G VALUES ('AB'); "
+           "SELECT COUNT(*) FROM (SELECT DISTINCT LEFT(n, 2) AS p FROM #G) x"
+        << "1";
     // LIKE ... ESCAPE: the escape character makes the next character plain (%, _, [, itself),
     // inside [ ] too; an escape with nothing after it matches nothing.
     QTest::newRow("LIKE ESCAPE of %, [ and the escape")
@@ -834,6 +697,88 @@ void TestRewriter::serverRules_data()
         << "SELECT CASE WHEN ']' LIKE '[!]]' ESCAPE '!' THEN 1 ELSE 0 END, CASE WHEN '-' LIKE '[a!-z]' ESCAPE '!' THEN 1 ELSE 0 END, "
            "CASE WHEN 'b' LIKE '[a!-z]' ESCAPE '!' THEN 1 ELSE 0 END, CASE WHEN '^' LIKE '[!^x]' ESCAPE '!' THEN 1 ELSE 0 END"
         << "1|1|0|1";
+    // Two texts of which neither is a column (functions, CASTs, concatenations) compare under
+    // the database's case-insensitive collation, as columns do; a collation named in the
+    // statement still rules.
+    QTest::newRow("LOWER(x) = UPPER(x)") << "SELECT COUNT(*) FROM nom10001 WHERE LOWER(nombre) = UPPER(nombre)" << "3";
+    QTest::newRow("concatenations compared")
+        << "SELECT COUNT(*) FROM nom10001 WHERE nombre + apellidopaterno = UPPER(nombre + apellidopaterno)" << "3";
+    QTest::newRow("function IN texts") << "SELECT COUNT(*) FROM nom10001 WHERE UPPER(nombre) IN ('ana', 'luis')" << "2";
+    QTest::newRow("function BETWEEN texts") << "SELECT COUNT(*) FROM nom10001 WHERE LOWER(nombre) BETWEEN 'A' AND 'K'" << "2";
+    QTest::newRow("simple CASE of a function")
+        << "SELECT CASE UPPER(nombre) WHEN 'ana' THEN 1 ELSE 0 END FROM nom10001 WHERE idempleado = 2" << "1";
+    QTest::newRow("MAX of a function") << "SELECT MAX(LTRIM(nombre)) FROM nom10001" << "Luis";
+    QTest::newRow("CAST and ISNULL compared; a collation of the statement's own")
+        << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE CAST(nombre AS VARCHAR(10)) = ISNULL(UPPER(nombre), '')), "
+           "(SELECT COUNT(*) FROM nom10001 WHERE UPPER(nombre) = LOWER(nombre) COLLATE Latin1_General_CS_AS)"
+        << "3|0";
+    // A text compared with a number is converted to the number ("Data type precedence": int
+    // and numeric rank above varchar), whatever makes the text (a CAST, a function, a column),
+    // and so is the value of a simple CASE whose WHENs are numbers; error 245 when the text is
+    // no number.
+    QTest::newRow("CAST(7 AS VARCHAR(3)) = 7") << "SELECT CASE WHEN CAST(7 AS VARCHAR(3)) = 7 THEN 1 ELSE 0 END" << "1";
+    QTest::newRow("CAST of an id to varchar = the id") << "SELECT nombre FROM nom10001 WHERE CAST(idempleado AS VARCHAR(10)) = 2" << "ana";
+    QTest::newRow("a function's text IN numbers") << "SELECT COUNT(*) FROM nom10001 WHERE LTRIM(codigoempleado) IN (1, 3)" << "2";
+    QTest::newRow("simple CASE of texts with number WHENs")
+        << "SELECT CASE CAST(idempleado AS VARCHAR(10)) WHEN 2 THEN 'dos' ELSE 'otro' END, "
+           "CASE codigoempleado WHEN 2 THEN 'dos' ELSE 'otro' END FROM nom10001 WHERE idempleado = 2"
+        << "dos|dos";
+    QTest::newRow("simple CASE of a text that is no number with a number WHEN")
+        << "SELECT CASE nombre WHEN 1 THEN 'uno' END FROM nom10001 WHERE idempleado = 2" << "#245";
+    // BETWEEN and IN bring the value tested and every bound or item of the list to one type
+    // ("BETWEEN": test_expression must be the same data type as begin_expression and
+    // end_expression; "IN" the same of its list), the highest by "Data type precedence": a
+    // varchar meeting an int is converted to int ('010' is 10), error 245 when it is no number.
+    // The same of a text compared with a subquery's one column of a number type.
+    QTest::newRow("varchar column BETWEEN ints") << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado BETWEEN 1 AND 2" << "2";
+    QTest::newRow("varchar column NOT BETWEEN ints")
+        << "SELECT nombre FROM nom10001 WHERE codigoempleado NOT BETWEEN 1 AND 2" << "Luis";
+    QTest::newRow("int BETWEEN texts") << "SELECT CASE WHEN 10 BETWEEN '9' AND '11' THEN 1 ELSE 0 END" << "1";
+    QTest::newRow("a text that is no number BETWEEN ints") << "SELECT COUNT(*) FROM nom10001 WHERE nombre BETWEEN 1 AND 2" << "#245";
+    QTest::newRow("int IN texts") << "SELECT CASE WHEN 2 IN ('1', '2') THEN 1 ELSE 0 END, CASE WHEN 10 IN ('9', '010') THEN 1 ELSE 0 END"
+                                  << "1|1";
+    QTest::newRow("int column IN an int and a text that is no number")
+        << "SELECT COUNT(*) FROM nom10001 WHERE idempleado IN (1, 'x')"
+        << "#245 Conversion failed when converting the varchar value 'x' to data type int.";
+    QTest::newRow("varchar column IN an int and a number text")
+        << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado IN (1, '2')" << "2";
+    QTest::newRow("text = a subquery's int")
+        << "SELECT nombre FROM nom10001 WHERE CAST(idempleado AS VARCHAR(10)) = (SELECT MAX(iddepartamento) FROM nom10003)" << "ana";
+    QTest::newRow("a subquery's varchar = int")
+        << "SELECT CASE WHEN (SELECT MAX(codigoempleado) FROM nom10001) = 3 THEN 1 ELSE 0 END" << "1";
+}
+
+// Arithmetic (RulesArithmetic.cpp): divisors of zero, int ranges, the types and values of decimal
+// and money results, remainders, ROUND, the bitwise operators.
+void arithmeticRules()
+{
+    // Divide by zero is error 8134 whenever ANSI_WARNINGS and ARITHABORT are on.
+    QTest::newRow("int / 0") << "SELECT 1/0" << "#8134";
+    QTest::newRow("decimal / 0") << "SELECT 5.0/0" << "#8134";
+    QTest::newRow("column / 0") << "SELECT idempleado / 0 FROM nom10001" << "#8134";
+    QTest::newRow("modulo by a zero column") << "SELECT 7 % (idempleado - 1) FROM nom10001 WHERE idempleado = 1" << "#8134";
+    QTest::newRow("divisor negated column") << "SELECT 6 / -iddepartamento FROM nom10001 WHERE idempleado = 1" << "-6";
+    QTest::newRow("int / int truncates") << "SELECT 7 / 2, -7 / 2" << "3|-3";
+    QTest::newRow("NULLIF keeps a zero divisor out") << "SELECT 10 / NULLIF(idempleado - 1, 0) FROM nom10001 ORDER BY idempleado" << "NULL;10;5";
+    // int + int beyond the int range is error 8115.
+    QTest::newRow("2147483647 + 1") << "SELECT 2147483647 + 1" << "#8115";
+    QTest::newRow("-2147483647 - 2") << "SELECT -2147483647 - 2" << "#8115";
+    QTest::newRow("2147483648 is numeric, no overflow") << "SELECT 2147483648 + 1" << "2147483649";
+    // Exact numbers: money / int keeps 4 decimals; money to int rounds (decimal truncates);
+    // a decimal product is rounded to its scale; ROUND with negative places and truncation;
+    // an int product beyond the int range is 8115.
+    QTest::newRow("money / int") << "SELECT COUNT(*) FROM nom10001 WHERE idempleado = 1 AND sueldodiario / 3 = 116.8333" << "1";
+    QTest::newRow("money to int rounds") << "SELECT CAST(sueldodiario AS INT), CAST(350.5 AS INT) FROM nom10001 WHERE idempleado = 1" << "351|350";
+    QTest::newRow("decimal product at its scale") << "SELECT CASE WHEN 0.1 * 3 = 0.3 THEN 'ok' ELSE 'no' END" << "ok";
+    QTest::newRow("ROUND to tens") << "SELECT ROUND(748.58, -1)" << "750";
+    QTest::newRow("ROUND truncating") << "SELECT ROUND(748.58, 0, 1), ROUND(-2.5, 0)" << "748|-3";
+    QTest::newRow("int product overflows") << "SELECT 65536 * 65536" << "#8115";
+    // Whole amounts of eleven digits and more keep their value when rounded or cut to their scale.
+    QTest::newRow("money of ten digits times 1") << "SELECT CAST(4000000000 AS MONEY) * 1" << "4000000000";
+    QTest::newRow("money of ten digits plus money") << "SELECT CAST(4000000000 AS MONEY) + CAST(1 AS MONEY)" << "4000000001";
+    QTest::newRow("fourteen digits to decimal(18,0)") << "SELECT CAST(70000000000000 AS DECIMAL(18,0))" << "70000000000000";
+    QTest::newRow("ROUND of fifteen digits") << "SELECT ROUND(CAST(100000000000000 AS DECIMAL(20,0)), 0)" << "100000000000000";
+    QTest::newRow("quotient of eight digits cut at 6") << "SELECT CAST(CAST(350000000 AS DECIMAL(18,2)) / 12 AS VARCHAR(30))" << "29166666.666666";
     // The type of a decimal sum, difference, product or quotient, from the server's table
     // "Precision, scale, and length": a * b is decimal(p1 + p2 + 1, s1 + s2), a / b has scale
     // max(6, s1 + p2 + 1) and precision p1 - s1 + s2 + that scale, a + b scale max(s1, s2) and
@@ -895,22 +840,6 @@ void TestRewriter::serverRules_data()
         << "#8115";
     QTest::newRow("bigint past 64 bits")
         << "CREATE TABLE #B (a BIGINT); INSERT INTO #B VALUES (9000000000000000000); SELECT a * 2 FROM #B" << "#8115";
-    // Two texts of which neither is a column (functions, CASTs, concatenations) compare under
-    // the database's case-insensitive collation, as columns do; a collation named in the
-    // statement still rules.
-    QTest::newRow("LOWER(x) = UPPER(x)") << "SELECT COUNT(*) FROM nom10001 WHERE LOWER(nombre) = UPPER(nombre)" << "3";
-    QTest::newRow("concatenations compared")
-        << "SELECT COUNT(*) FROM nom10001 WHERE nombre + apellidopaterno = UPPER(nombre + apellidopaterno)" << "3";
-    QTest::newRow("function IN texts") << "SELECT COUNT(*) FROM nom10001 WHERE UPPER(nombre) IN ('ana', 'luis')" << "2";
-    QTest::newRow("function BETWEEN texts") << "SELECT COUNT(*) FROM nom10001 WHERE LOWER(nombre) BETWEEN 'A' AND 'K'" << "2";
-    QTest::newRow("simple CASE of a function")
-        << "SELECT CASE UPPER(nombre) WHEN 'ana' THEN 1 ELSE 0 END FROM nom10001 WHERE idempleado = 2" << "1";
-    QTest::newRow("MAX of a function") << "SELECT MAX(LTRIM(nombre)) FROM nom10001" << "Luis";
-    QTest::newRow("CAST and ISNULL compared; a collation of the statement's own")
-        << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE CAST(nombre AS VARCHAR(10)) = ISNULL(UPPER(nombre), '')), "
-           "(SELECT COUNT(*) FROM nom10001 WHERE UPPER(nombre) = LOWER(nombre) COLLATE Latin1_General_CS_AS)"
-        << "3|0";
-
     // A value cut to a scale is cut toward zero, never pushed to the next unit: a decimal
     // quotient keeps the digits of its scale (decimal(12,2) / 9 has scale max(6, 2 + 1 + 1) = 6,
     // and 80000000.00 / 9 is 8888888.888888...), money against a decimal counts as
@@ -952,25 +881,91 @@ void TestRewriter::serverRules_data()
     QTest::newRow("ROUND(748.58, -3)") << "SELECT ROUND(748.58, -3)" << "#8115";
     QTest::newRow("ROUND of decimal(4,1) 999.5 to 0 places") << "SELECT ROUND(CAST(999.5 AS DECIMAL(4,1)), 0)" << "#8115";
     QTest::newRow("ROUND(2147483647, -1)") << "SELECT ROUND(2147483647, -1)" << "#8115";
-    // A text compared with a number is converted to the number ("Data type precedence": int
-    // and numeric rank above varchar), whatever makes the text (a CAST, a function, a column),
-    // and so is the value of a simple CASE whose WHENs are numbers; error 245 when the text is
-    // no number.
-    QTest::newRow("CAST(7 AS VARCHAR(3)) = 7") << "SELECT CASE WHEN CAST(7 AS VARCHAR(3)) = 7 THEN 1 ELSE 0 END" << "1";
-    QTest::newRow("CAST of an id to varchar = the id") << "SELECT nombre FROM nom10001 WHERE CAST(idempleado AS VARCHAR(10)) = 2" << "ana";
-    QTest::newRow("a function's text IN numbers") << "SELECT COUNT(*) FROM nom10001 WHERE LTRIM(codigoempleado) IN (1, 3)" << "2";
-    QTest::newRow("simple CASE of texts with number WHENs")
-        << "SELECT CASE CAST(idempleado AS VARCHAR(10)) WHEN 2 THEN 'dos' ELSE 'otro' END, "
-           "CASE codigoempleado WHEN 2 THEN 'dos' ELSE 'otro' END FROM nom10001 WHERE idempleado = 2"
-        << "dos|dos";
-    QTest::newRow("simple CASE of a text that is no number with a number WHEN")
-        << "SELECT CASE nombre WHEN 1 THEN 'uno' END FROM nom10001 WHERE idempleado = 2" << "#245";
     // &, ^ and | stand on one level with + and -, taken left to right ("Operator Precedence"):
     // 5 & 3 + 1 is (5 & 3) + 1 = 2, 6 ^ 3 + 1 is 5 + 1; * still comes first.
     QTest::newRow("bitwise operators beside + and -")
         << "SELECT 5 & 3 + 1, 5 | 2 - 1, 6 ^ 3 + 1, 1 + 6 & 3, 2 * 3 & 5" << "2|6|6|3|4";
     QTest::newRow("a column's bits beside +")
         << "SELECT idempleado & 1 + 1, idempleado ^ 3 FROM nom10001 WHERE idempleado = 2" << "1|1";
+    // Money divided by money or by an int is money, the quotient cut at 4 decimals (1 / 18.4172 =
+    // 0.054297... is 0.0542; 100 / 339 = 0.29498... is 0.2949, times 10000 2949.0000); a product is
+    // rounded to 4 decimals (18.4172 * 1.1562 = 21.29396664 is 21.2940).
+    QTest::newRow("money quotients cut")
+        << "SELECT CONVERT(VARCHAR(20), CAST(1.00 AS MONEY) / CAST(18.4172 AS MONEY), 2), CONVERT(VARCHAR(20), CAST(2 AS MONEY) / 3, 2), "
+           "CONVERT(VARCHAR(20), CAST(-2 AS MONEY) / 3, 2), CONVERT(VARCHAR(20), CAST(100 AS MONEY) / CAST(339 AS MONEY) * CAST(10000 AS MONEY), 2)"
+        << "0.0542|0.6666|-0.6666|2949.0000";
+    QTest::newRow("money column / int cut")
+        << "SELECT CONVERT(VARCHAR(20), sueldodiario / 3, 2) FROM nom10001 WHERE idempleado = 2" << "133.4166";
+    QTest::newRow("money product rounded")
+        << "SELECT CONVERT(VARCHAR(20), CAST(18.4172 AS MONEY) * CAST(1.1562 AS MONEY), 2), CONVERT(VARCHAR(20), CAST(2 AS MONEY) * 3, 2)"
+        << "21.2940|6.0000";
+    // Modulo takes operands of the integer and money types and numeric ("Modulo"): a float or a
+    // real is error 402.
+    QTest::newRow("float % int")
+        << "SELECT CAST(5.5 AS FLOAT) % 2" << "#402 The data types float and int are incompatible in the modulo operator.";
+    QTest::newRow("int % real") << "SELECT 7 % CAST(2 AS REAL)" << "#402 The data types int and real are incompatible in the modulo operator.";
+    QTest::newRow("float column % int") << "CREATE TABLE #R (f FLOAT); INSERT INTO #R VALUES (5.5); SELECT f % 2 FROM #R" << "#402";
+}
+
+// Dates (RulesDates.cpp): texts that meet a date, and dates written as text.
+void dateRules()
+{
+    // A text meeting a datetime is read in the login's date order (SET DATEFORMAT), except
+    // the forms "Supported string literal formats for datetime" lists as independent of it:
+    // unseparated 'yyyymmdd[ hh:mm:ss]' and ISO 8601 'yyyy-mm-ddThh:mm:ss'. A Spanish login
+    // (dmy) reads '2025-11-05' year-day-month, as 11 May, and '2025-11-20' not at all (no
+    // month 20): separated forms are refused. The neutral ones compare as dates (not as texts),
+    // on either side:
+    // fechaalta holds 2020-01-15, 2021-06-01 and 2019-03-10; fecha 2024-01-15 (four rows),
+    // 2024-01-31 (four) and 2024-02-15 (two).
+    // The refusal names the forms to write instead. A text the statement does not show (of a
+    // derived table) is refused when the statement runs, by SQLite's error.
+    const QString refusal = QStringLiteral(
+        " The stand-in database does not support the date text '%1' where it meets a %2: SQL Server reads it by the login's "
+        "language and date order (a Spanish login reads 'yyyy-mm-dd' as year-day-month); write 'yyyymmdd', 'yyyymmdd hh:mm:ss' "
+        "or 'yyyy-mm-ddThh:mm:ss'");
+    const QString refusedDate = QStringLiteral("#-1") + refusal, refusedWhenRun = QStringLiteral("#1") + refusal;
+    QTest::newRow("'yyyymmdd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '20200115'" << "1";
+    QTest::newRow("'yyyymmdd' >= datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta >= '20200115'" << "2";
+    QTest::newRow("'yyyymmdd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '20200115' <= fechaalta" << "2";
+    QTest::newRow("'yyyymmdd' BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN '20240115' AND '20240131'" << "8";
+    QTest::newRow("'yyyymmdd' NOT BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha NOT BETWEEN '20240116' AND '20240215'" << "4";
+    QTest::newRow("'yyyymmdd' IN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha IN ('20240115', '20240215')" << "6";
+    QTest::newRow("'yyyymmdd' in a CASE of a qualified column")
+        << "SELECT CASE WHEN e.fechaalta >= '20200115' THEN 'despues' ELSE 'antes' END FROM nom10001 AS e ORDER BY e.idempleado"
+        << "despues;despues;antes";
+    QTest::newRow("'yyyymmdd' against MAX of a datetime column") << "SELECT COUNT(*) FROM nom10001 HAVING MAX(fechaalta) = '20210601'" << "3";
+    QTest::newRow("'yyyy-mm-dd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '2020-01-15'"
+                                                   << refusedDate.arg("2020-01-15", "datetime");
+    QTest::newRow("'yyyy-mm-dd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '2025-11-05' < fechaalta"
+                                             << refusedDate.arg("2025-11-05", "datetime");
+    QTest::newRow("{d} escape, as FreeTDS sends it") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta <= {d'2025-11-20'}"
+                                                    << refusedDate.arg("2025-11-20", "datetime");
+    QTest::newRow("'dd/mm/yyyy' BETWEEN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha BETWEEN '01/01/2024' AND '31/01/2024'"
+                                         << refusedDate.arg("01/01/2024", "datetime");
+    QTest::newRow("'yyyy.mm.dd' IN") << "SELECT COUNT(*) FROM nom10007 WHERE fecha NOT IN ('2024.01.15')"
+                                    << refusedDate.arg("2024.01.15", "datetime");
+    QTest::newRow("month by name") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta > 'Nov 20 2025'"
+                                  << refusedDate.arg("Nov 20 2025", "datetime");
+    QTest::newRow("'yyyy-mm-dd hh:mm:ss' by UPDATE") << "UPDATE nom10001 SET fechaalta = '2025-11-05 00:00:00' WHERE idempleado = 1"
+                                                   << refusedDate.arg("2025-11-05 00:00:00", "datetime");
+    QTest::newRow("{ts} escape by INSERT VALUES")
+        << "INSERT INTO nom10007 (idmovimiento, fecha) VALUES (11, {ts'2026-12-15 12:19:10'})"
+        << refusedDate.arg("2026-12-15 12:19:10", "datetime");
+    QTest::newRow("'yyyy-mm-dd' by INSERT SELECT") << "INSERT INTO nom10007 (idmovimiento, fecha) SELECT 11, '2025-11-20'"
+                                                  << refusedDate.arg("2025-11-20", "datetime");
+    QTest::newRow("'yyyy-mm-dd' from a derived table by INSERT SELECT")
+        << "INSERT INTO nom10007 (idmovimiento, fecha) SELECT 11, x.f FROM (SELECT '2025-11-20' AS f) x"
+        << refusedWhenRun.arg("2025-11-20", "datetime");
+    QTest::newRow("CAST without a style") << "SELECT CAST('2025-11-20' AS DATETIME)" << refusedDate.arg("2025-11-20", "datetime");
+    QTest::newRow("CONVERT without a style") << "SELECT CONVERT(smalldatetime, '20/11/2025')" << refusedDate.arg("20/11/2025", "smalldatetime");
+    QTest::newRow("CONVERT of a derived table's text") << "SELECT CONVERT(DATETIME, x.f) FROM (SELECT '2025-11-05' AS f) x"
+                                                       << refusedWhenRun.arg("2025-11-05", "datetime");
+    QTest::newRow("DATEADD of a text") << "SELECT DATEADD(day, 1, '2025-11-20')" << refusedDate.arg("2025-11-20", "datetime");
+    QTest::newRow("DATEDIFF of a text") << "SELECT DATEDIFF(day, '2025-01-01', fechaalta) FROM nom10001"
+                                       << refusedDate.arg("2025-01-01", "datetime");
+    QTest::newRow("YEAR of a text") << "SELECT YEAR('11/05/2025')" << refusedDate.arg("11/05/2025", "datetime");
+    QTest::newRow("a text that is no date") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = 'mañana'" << "#241";
     // CONVERT of a datetime to a text with a style ("Date and time styles", us_english) is that
     // text, a varchar, whatever it reads like: 22:20:30 on 2025-11-15.
     const QString stamped = QStringLiteral("CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('20251115 22:20:30'); ");
@@ -1010,6 +1005,106 @@ void TestRewriter::serverRules_data()
         << "Jan  5 2025  9:05AM|Jan  5 2025  9:05:07:000AM|05 Jan 2025|05 Jan 2025 09:05:07:000|01/05/2025|09:05:07";
     // A style the server does not document for a datetime: error 281.
     QTest::newRow("datetime style 15") << stamped + "SELECT CONVERT(VARCHAR(30), d, 15) FROM #F" << "#281";
+    // A date or datetime2 as text ("CAST and CONVERT": style 121 is the default of date and
+    // datetime2, "yyyy-mm-dd hh:mi:ss.mmm"; 120 "yyyy-mm-dd hh:mi:ss"; 23 "yyyy-mm-dd"): a date has
+    // no time, so it is 'yyyy-mm-dd', ten characters; a datetime2(n) writes n digits of fraction
+    // after 121 (none for n = 0; 7 when n is not written), none after 120.
+    const QString dated = QStringLiteral(
+        "CREATE TABLE #D (d DATE, t DATETIME2(3), z DATETIME2(0), s DATETIME2); "
+        "INSERT INTO #D VALUES ('20250105', '20250105 09:05:07', '20250105 09:05:07', '20250105 09:05:07'); ");
+    QTest::newRow("date to varchar") << dated + "SELECT CAST(d AS VARCHAR(30)), LEN(CAST(d AS VARCHAR(30))), CONVERT(VARCHAR(30), d) FROM #D"
+                                     << "2025-01-05|10|2025-01-05";
+    QTest::newRow("date styles 120, 121 and 23")
+        << dated + "SELECT CONVERT(VARCHAR(30), d, 120), CONVERT(VARCHAR(30), d, 20), CONVERT(VARCHAR(30), d, 121), CONVERT(VARCHAR(30), d, 23) FROM #D"
+        << "2025-01-05|2025-01-05|2025-01-05|2025-01-05";
+    QTest::newRow("datetime2 to varchar keeps its fraction")
+        << dated + "SELECT CAST(t AS VARCHAR(30)), CAST(z AS VARCHAR(30)), CAST(s AS VARCHAR(30)), CONVERT(VARCHAR(30), t, 121), "
+                   "CONVERT(VARCHAR(30), s, 121), CONVERT(VARCHAR(30), t, 120) FROM #D"
+        << "2025-01-05 09:05:07.000|2025-01-05 09:05:07|2025-01-05 09:05:07.0000000|2025-01-05 09:05:07.000|"
+           "2025-01-05 09:05:07.0000000|2025-01-05 09:05:07";
+}
+
+// Hints and locks (RulesHints.cpp).
+void hintRules()
+{
+    // Table hints as SQL Server 2008 R2 reads them: any of its hints after WITH (commas or blanks
+    // between them), one of a short list alone without WITH; a hint it does not know is 321, a
+    // hint without WITH that needs it 1018.
+    QTest::newRow("UPDLOCK, HOLDLOCK") << "SELECT COUNT(*) FROM nom10001 WITH (UPDLOCK, HOLDLOCK) WHERE idempleado > 1" << "2";
+    QTest::newRow("hints after an alias, a blank between them")
+        << "SELECT COUNT(*) FROM nom10001 AS e WITH (ROWLOCK UPDLOCK) WHERE e.idempleado > 1" << "2";
+    QTest::newRow("INDEX hint among others") << "SELECT COUNT(*) FROM nom10001 WITH (NOLOCK, INDEX(0))" << "3";
+    QTest::newRow("one hint without WITH after an alias")
+        << "SELECT COUNT(*) FROM nom10001 e (NOLOCK) JOIN nom10003 d (UPDLOCK) ON d.iddepartamento = e.iddepartamento" << "3";
+    QTest::newRow("hints in a subquery")
+        << "SELECT COUNT(*) FROM nom10003 d WHERE NOT EXISTS (SELECT 1 FROM nom10001 e WITH (UPDLOCK, HOLDLOCK) "
+           "WHERE e.iddepartamento = d.iddepartamento)"
+        << "0";
+    QTest::newRow("unknown hint") << "SELECT COUNT(*) FROM nom10001 WITH (UPDLOCK, BANANA)"
+                                  << "#321 BANANA is not a recognized table hints option.";
+    QTest::newRow("SNAPSHOT came with 2014") << "SELECT COUNT(*) FROM nom10001 WITH (SNAPSHOT)" << "#321";
+    QTest::newRow("HOLDLOCK without WITH") << "SELECT COUNT(*) FROM nom10001 (HOLDLOCK)"
+                                           << "#1018 Incorrect syntax near 'HOLDLOCK'.";
+    QTest::newRow("two hints without WITH") << "SELECT COUNT(*) FROM nom10001 e (NOLOCK, READPAST)"
+                                            << "#1018 Incorrect syntax near 'READPAST'.";
+    QTest::newRow("INDEX without WITH") << "SELECT COUNT(*) FROM nom10001 (INDEX(0))" << "#1018";
+}
+
+// Grammar (RulesGrammar.cpp): grouping, ORDER BY in a subquery, the select list, conditions.
+void grammarRules()
+{
+    // Every column outside an aggregate must be in GROUP BY: 8120 (list), 8121 (HAVING), 8127 (ORDER BY).
+    QTest::newRow("column not grouped") << "SELECT idempleado, codigoempleado, COUNT(*) FROM nom10001 GROUP BY idempleado" << "#8120";
+    QTest::newRow("aggregate beside a column") << "SELECT MAX(idempleado), codigoempleado FROM nom10001" << "#8120";
+    QTest::newRow("HAVING on a column") << "SELECT COUNT(*) FROM nom10001 HAVING idempleado > 1" << "#8121";
+    QTest::newRow("ORDER BY a column not grouped")
+        << "SELECT iddepartamento, COUNT(*) FROM nom10001 GROUP BY iddepartamento ORDER BY nombre" << "#8127";
+    QTest::newRow("grouped expression and alias")
+        << "SELECT YEAR(fechaalta) * 10 AS y, COUNT(*) n FROM nom10001 GROUP BY YEAR(fechaalta) ORDER BY y, n" << "20190|1;20200|1;20210|1";
+    QTest::newRow("qualified and unqualified grouped column")
+        << "SELECT e.iddepartamento, SUM(e.sueldodiario) FROM nom10001 e GROUP BY iddepartamento HAVING COUNT(*) > 1" << "1|350.5";
+    QTest::newRow("outer column in a grouped subquery")
+        << "SELECT d.descripcion, (SELECT COUNT(*) FROM nom10001 e WHERE e.iddepartamento = d.iddepartamento) FROM nom10003 d "
+           "ORDER BY d.iddepartamento"
+        << "Ventas|2;Producción|1";
+    // ORDER BY in a derived table or subquery needs TOP: 1033.
+    QTest::newRow("ORDER BY in a derived table")
+        << "SELECT * FROM (SELECT idempleado FROM nom10001 ORDER BY idempleado) AS t" << "#1033";
+    QTest::newRow("ORDER BY in an IN subquery")
+        << "SELECT nombre FROM nom10001 WHERE idempleado IN (SELECT idempleado FROM nom10007 ORDER BY 1)" << "#1033";
+    QTest::newRow("TOP with ORDER BY in a derived table")
+        << "SELECT * FROM (SELECT TOP 1 idempleado FROM nom10001 ORDER BY idempleado DESC) AS t" << "3";
+    // Grammar: WHERE cannot name a select-list alias (207); a comparison is no value
+    // (102); a bare column is no condition (4145); LIKE ... ESCAPE.
+    QTest::newRow("alias in WHERE") << "SELECT idempleado * 2 AS doble FROM nom10001 WHERE doble > 2" << "#207";
+    QTest::newRow("SELECT 1 < 2") << "SELECT 1 < 2" << "#102";
+    // An empty select list or item is a syntax error at what follows it.
+    QTest::newRow("SELECT FROM") << "SELECT FROM nom10001" << "#156";
+    QTest::newRow("SELECT a,,b") << "SELECT idempleado,,codigoempleado FROM nom10001" << "#102";
+    QTest::newRow("SELECT a, FROM") << "SELECT idempleado, FROM nom10001" << "#156";
+    QTest::newRow("empty member of a UNION") << "SELECT UNION ALL SELECT idempleado FROM nom10001" << "#156";
+    QTest::newRow("bare bit column as condition") << "SELECT idempleado FROM nom10001 WHERE activo" << "#4145";
+    QTest::newRow("LIKE ESCAPE")
+        << "SELECT (SELECT COUNT(*) FROM nom10003 WHERE 'a_b' LIKE 'a!_b' ESCAPE '!'), (SELECT COUNT(*) FROM nom10003 WHERE 'axb' LIKE 'a!_b' ESCAPE '!')"
+        << "2|0";
+}
+
+} // namespace
+
+// What SQL Server answers where SQLite would answer something else: the rows (a value that
+// comes back as a datetime written {ts'...'}), or the error number ("#8134"). Settings are
+// those of a SQL Server 2008 R2 database reached over ODBC: ANSI_WARNINGS and ARITHABORT on,
+// compatibility level 100, us_english.
+void TestRewriter::serverRules_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+    typeRules();
+    comparisonRules();
+    arithmeticRules();
+    dateRules();
+    hintRules();
+    grammarRules();
 }
 
 void TestRewriter::serverRules()

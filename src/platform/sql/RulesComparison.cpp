@@ -1,0 +1,550 @@
+// Comparison and data-type precedence: a text meeting a number, the values of CASE and of a UNION
+// column, the case-insensitive collation of texts that are no column, LIKE (STANDIN.md,
+// "Comparison and precedence").
+
+#include "TsqlRewriterParts.h"
+#include "SqliteFunctionParts.h"
+
+namespace sql::tsql {
+
+// Rules of comparison that SQLite answers more leniently than the server:
+//   text = 5          -> vir_tonum(text, 1) = 5: a text (a column, a CAST, a function's result,
+//                        a subquery's one column) compared with a number (a literal, a number
+//                        column, a CAST, typed arithmetic, a subquery's one column of a number
+//                        type) is converted to the number's type, int or numeric (error 245 for
+//                        a text that is no number), where SQLite would compare them as they are
+//                        ('00001' = 1 and CAST(7 AS VARCHAR(3)) = 7 hold on the server); also for
+//                        <, >, ...;
+//   x BETWEEN a AND b,
+//   x IN (a, b, ...)   -> the value tested and every bound or item are of one type on the server
+//                        (test_expression "must be the same data type" as the others): where one
+//                        of them is a number, the highest by data-type precedence is a number,
+//                        int when every number among them is an int, else numeric; each text
+//                        among them is converted to it (a text literal when the statement is
+//                        read, 245 / 8114 when it is no number; another text through vir_tonum).
+//                        SQLite would compare a text with a number as unequal, or a text column
+//                        with a number as texts ('001' BETWEEN 1 AND 2 would not hold).
+void Rewriter::comparisonTypes(Seq &s)
+{
+    auto boundary = [&s](size_t k) {
+        return k >= s.size() || s[k].kind == Node::Word || s[k].isOp(",");
+    };
+    for (size_t k = 1; k + 1 < s.size(); ++k) {
+        if (isComparison(s[k])) {
+            const size_t r = (s[k + 1].isOp("-") || s[k + 1].isOp("+")) ? k + 2 : k + 1;
+            if (r >= s.size())
+                continue;
+            const bool singleLeft = k == 1 || boundary(k - 2);
+            const bool singleRight = boundary(r + 1);
+            if (!singleLeft || !singleRight)
+                continue;
+            if (const SqlType number = numberOperand(s[r]); number.isNumber() && textOperand(s[k - 1]))
+                toNumber(s[k - 1], number.kind == SqlType::Int);
+            else if (const SqlType number = numberOperand(s[k - 1]); r == k + 1 && number.isNumber() && textOperand(s[r]))
+                toNumber(s[r], number.kind == SqlType::Int);
+            continue;
+        }
+        const bool between = s[k].isWord("BETWEEN");
+        if (!between && !(s[k].isWord("IN") && s[k + 1].isParen()))
+            continue;
+        // The value tested: one node before [NOT] BETWEEN / IN.
+        const size_t left = s[k - 1].isWord("NOT") ? k - 2 : k - 1;
+        if (left >= k || s[left].kind == Node::Word || !(left == 0 || boundary(left - 1)))
+            continue;
+        std::vector<Node *> values{&s[left]};
+        if (between) {
+            // One node each (a sign before a number literal aside), AND between them.
+            const auto operand = [&s](size_t j) -> size_t {
+                return j + 1 < s.size() && (s[j].isOp("-") || s[j].isOp("+")) && s[j + 1].kind == Node::Num ? j + 1 : j;
+            };
+            const size_t low = operand(k + 1);
+            if (low + 2 >= s.size() || !s[low + 1].isWord("AND"))
+                continue;
+            const size_t high = operand(low + 2);
+            if (high >= s.size() || !boundary(high + 1))
+                continue;
+            values.push_back(&s[low]);
+            values.push_back(&s[high]);
+        } else {
+            Seq &list = s[k + 1].kids;
+            for (const auto &[a, b] : commaItems(list, 0, list.size()))
+                if (b == a + 1 || (b == a + 2 && (list[a].isOp("-") || list[a].isOp("+")) && list[a + 1].kind == Node::Num))
+                    values.push_back(&list[b - 1]);
+        }
+        bool number = false, integer = true;
+        for (const Node *v : values)
+            if (const SqlType t = numberOperand(*v); t.isNumber()) {
+                number = true;
+                integer = integer && t.kind == SqlType::Int;
+            }
+        if (!number)
+            continue;
+        for (Node *v : values) {
+            if (v->kind == Node::Str) {
+                Node num;
+                num.kind = Node::Num;
+                num.text = literalAsNumber(v->text, integer, m_stmt);
+                *v = std::move(num);
+            } else if (textOperand(*v)) {
+                toNumber(*v, integer);
+            }
+        }
+    }
+}
+
+// The type of a subquery's one column ((SELECT MAX(c) FROM t)), where it is known; empty otherwise.
+static const QString &subqueryType(const Node &n)
+{
+    static const QString none;
+    return n.isParen() && n.kids.size() == 1 && n.kids[0].kind == Node::Raw ? n.kids[0].subqueryType : none;
+}
+
+SqlType Rewriter::numberOperand(const Node &n) const
+{
+    if (n.kind == Node::Num)
+        return numberLiteralType(n.text);
+    if (n.kind == Node::Group)
+        return sqlType(subqueryType(n));
+    return n.kind == Node::Raw ? sqlType(nodeType(n)) : SqlType();
+}
+
+bool Rewriter::textOperand(const Node &n) const
+{
+    if (n.kind == Node::Group)
+        return isTextType(subqueryType(n));
+    return n.kind == Node::Raw && (n.isText || isTextType(nodeType(n)));
+}
+
+// A text operand as the number it is converted to (an int, or numeric), checked when it runs.
+void Rewriter::toNumber(Node &n, bool toInt)
+{
+    n = Node::raw(QStringLiteral("vir_tonum(%1, %2)").arg(renderNode(n)).arg(toInt ? 1 : 0));
+}
+
+// Rule: the value of a simple CASE is compared with each WHEN value as = compares them (see
+// arithmeticRules): a text value beside number WHENs is converted to the number (error 245
+// when it is none), a text literal WHEN beside a number value to that number when the
+// statement is read. SQLite would compare them as they are and take none.
+void Rewriter::caseValueType(Seq &kids) const
+{
+    if (kids.size() < 2 || !kids[1].isWord("WHEN"))
+        return;
+    std::vector<size_t> whens;   // the WHEN values of one node
+    for (size_t k = 1; k + 2 < kids.size(); ++k)
+        if (kids[k].isWord("WHEN") && kids[k + 2].isWord("THEN"))
+            whens.push_back(k + 1);
+    if (textOperand(kids[0])) {
+        bool number = false, integer = true;
+        for (const size_t w : whens)
+            if (const SqlType t = numberOperand(kids[w]); t.isNumber()) {
+                number = true;
+                integer = integer && t.kind == SqlType::Int;
+            }
+        if (number)
+            toNumber(kids[0], integer);
+        return;
+    }
+    const SqlType value = numberOperand(kids[0]);
+    if (!value.isNumber())
+        return;
+    for (const size_t w : whens)
+        if (kids[w].kind == Node::Str) {
+            Node num;
+            num.kind = Node::Num;
+            num.text = literalAsNumber(kids[w].text, value.kind == SqlType::Int, m_stmt);
+            kids[w] = std::move(num);
+        }
+}
+
+// Rule: the results of a CASE take the highest type among them: a text literal beside a
+// number (a literal or a number column) is converted to it when the statement is read,
+// error 245 (8114 for a decimal) when it is no number; SQLite would answer the text.
+// A searched CASE's WHEN is a condition (see bareConditions).
+void Rewriter::caseResults(Seq &kids) const
+{
+    std::vector<std::pair<size_t, size_t>> results;
+    for (size_t k = 0; k < kids.size(); ++k) {
+        if (!kids[k].isWord("THEN") && !kids[k].isWord("ELSE"))
+            continue;
+        size_t j = k + 1;
+        while (j < kids.size() && !kids[j].isWord("WHEN") && !kids[j].isWord("ELSE"))
+            ++j;
+        results.emplace_back(k + 1, j);
+        k = j - 1;
+    }
+    bool number = false, integer = true;
+    for (const auto &[from, to] : results) {
+        const QString type = exprType(Seq(kids.begin() + from, kids.begin() + to));
+        if (isNumberType(type)) {
+            number = true;
+            integer = integer && isIntegerType(type);
+        }
+    }
+    if (!number)
+        return;
+    for (const auto &[from, to] : results)
+        if (to == from + 1 && kids[from].kind == Node::Str) {
+            Node num;
+            num.kind = Node::Num;
+            num.text = literalAsNumber(kids[from].text, integer, m_stmt);
+            kids[from] = std::move(num);
+        }
+    if (!kids.empty() && kids[0].isWord("WHEN"))
+        bareConditions(kids, true);
+}
+
+// Rule: a comparison of two texts of which neither is a column (a function's or a CAST's
+// result, a concatenation, a literal) follows the database's case-insensitive collation, as
+// columns do; SQLite would compare them as binary, so that LOWER(x) = UPPER(x) would not
+// hold. Such an operand takes COLLATE NOCASE, unless the other side is a column (whose
+// collation applies) or either side names a collation of its own. The same for the value
+// on the left of IN and BETWEEN, whose collation SQLite takes for the whole test.
+void Rewriter::textCollation(Seq &s) const
+{
+    const auto alone = [&s](size_t k) {
+        // An operand of one node: nothing of an expression around it but keywords and commas.
+        const auto edge = [](const Node &n) { return n.kind == Node::Word || n.isOp(",") || isComparison(n); };
+        return (k == 0 || edge(s[k - 1])) && (k + 1 >= s.size() || edge(s[k + 1]));
+    };
+    for (size_t k = 1; k < s.size(); ++k) {
+        if (isComparison(s[k]) && k + 1 < s.size()) {
+            const size_t l = k - 1, r = k + 1;
+            if (!alone(l) || !alone(r) || ownCollation(s, l) || ownCollation(s, r) || s[l].isColumn || s[r].isColumn)
+                continue;
+            if (computedText(s[l]))
+                collateNocase(s[l]);
+            else if (computedText(s[r]))
+                collateNocase(s[r]);
+            continue;
+        }
+        if (s[k].isWord("IN") || s[k].isWord("BETWEEN")) {
+            const size_t l = s[k - 1].isWord("NOT") ? k - 2 : k - 1;
+            if (l < k && computedText(s[l]) && (l == 0 || s[l - 1].kind == Node::Word || s[l - 1].isOp(",")) && !ownCollation(s, l))
+                collateNocase(s[l]);
+        }
+    }
+}
+
+// Rule: the value of a simple CASE (CASE x WHEN 'a' ...) compares under the database's
+// collation when it is a text that is no column, as in textCollation.
+void Rewriter::caseValueCollation(Seq &kids)
+{
+    if (kids.size() >= 2 && computedText(kids[0]) && kids[1].isWord("WHEN"))
+        collateNocase(kids[0]);
+}
+
+// Rule: ORDER BY and GROUP BY terms sort and group with NOCASE, as SQL Server's CI
+// collation does for text; columns carry it already, expressions (LEFT(x, 3)) do
+// not. Numbers are unaffected; a column position or a term with its own COLLATE is
+// left as it is.
+void Rewriter::orderByCollation(Seq &s, size_t from)
+{
+    for (size_t k = from; k + 1 < s.size(); ++k) {
+        if (!((s[k].isWord("ORDER") || s[k].isWord("GROUP")) && s[k + 1].isWord("BY")))
+            continue;
+        const bool grouping = s[k].isWord("GROUP");
+        size_t j = k + 2;
+        size_t termStart = j;
+        auto closeTerm = [&](size_t end) {
+            bool hasCollate = false;
+            for (size_t q = termStart; q < end; ++q)
+                hasCollate = hasCollate || s[q].isWord("COLLATE") || (s[q].kind == Node::Raw && s[q].text.contains(QLatin1String(" COLLATE ")));
+            // A column carries its own collation; GROUP BY leaves it, so that an index
+            // on it still serves (ORDER BY may name an alias of an expression).
+            const bool single = end == termStart + 1
+                                && (s[termStart].kind == Node::Num || (grouping && s[termStart].isColumn));
+            if (end > termStart && !hasCollate && !single) {
+                s.insert(s.begin() + end, Node::raw(QStringLiteral("COLLATE NOCASE")));
+                return end + 1;
+            }
+            return end;
+        };
+        while (j < s.size()) {
+            const Node &n = s[j];
+            if (n.isOp(",")) {
+                j = closeTerm(j) + 1;
+                termStart = j;
+                continue;
+            }
+            if (n.isWord("ASC") || n.isWord("DESC")) {
+                j = closeTerm(j) + 1;
+                termStart = j;
+                if (j < s.size() && s[j].isOp(",")) {
+                    ++j;
+                    termStart = j;
+                }
+                continue;
+            }
+            if (n.kind == Node::Word && n.text != QLatin1String("NULL") && n.text != QLatin1String("COLLATE"))
+                break;
+            if (n.kind == Node::Raw && n.text.startsWith(QLatin1String("LIMIT ")))
+                break;
+            ++j;
+        }
+        k = closeTerm(j);
+    }
+}
+
+// Rule: a column of a UNION takes the highest type of its members: a text literal in one
+// member and a number literal in another make the text a number, error 245 (8114) when it
+// is none (SELECT 'abc' UNION ALL SELECT 1); SQLite would answer both as they are.
+void Rewriter::literalColumnsOfUnion(Seq &s) const
+{
+    const std::vector<std::pair<size_t, size_t>> members = unionMembers(s);
+    // Per column, the literal of each member (nullptr: not a lone literal).
+    std::vector<std::vector<Node *>> columns;
+    for (const auto &[from, to] : members) {
+        const View member = View(s).subspan(from, to - from);
+        if (member.empty() || !member[0].isWord("SELECT"))
+            return;
+        const auto [listFrom, listTo] = selectList(member);
+        const auto items = commaItems(member, listFrom, listTo);
+        for (size_t c = 0; c < items.size(); ++c) {
+            if (columns.size() <= c)
+                columns.emplace_back();
+            const auto [a, b] = items[c];
+            const bool lone = b > a && (b == a + 1 || (b == a + 2 && member[a + 1].kind == Node::Name)
+                                        || (b == a + 3 && member[a + 1].isWord("AS")));
+            Node *n = &s[from + a];
+            columns[c].push_back(lone && (n->kind == Node::Str || n->kind == Node::Num) ? n : nullptr);
+        }
+    }
+    for (const auto &column : columns) {
+        bool number = false, integer = true;
+        for (const Node *n : column)
+            if (n && n->kind == Node::Num) {
+                number = true;
+                integer = integer && isIntLiteral(n->text);
+            }
+        if (!number)
+            continue;
+        for (Node *n : column)
+            if (n && n->kind == Node::Str) {
+                n->text = literalAsNumber(n->text, integer, m_stmt);
+                n->kind = Node::Num;
+            }
+    }
+}
+
+// Rule: a text that is no column (a literal, a function's or a CAST's result) compares,
+// groups, and is made DISTINCT or UNIONed under the database's case-insensitive
+// collation, as columns are; SQLite would compare such values as binary.
+void Rewriter::selectListCollation(Seq &s) const
+{
+    const auto [listFrom, listTo] = selectList(s);
+    for (const auto &[a, b] : commaItems(s, listFrom, listTo)) {
+        if (b == a)
+            continue;
+        Node &n = s[a];
+        const bool plain = b == a + 1 || (b == a + 2 && s[a + 1].kind == Node::Raw) || (b == a + 3 && s[a + 1].isWord("AS"));
+        if (!plain)
+            continue;
+        if (n.kind == Node::Str)
+            n = Node::raw(enclosed(n.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
+        else if (n.kind == Node::Raw && n.isText && !n.isColumn && !n.text.endsWith(QLatin1String(" COLLATE NOCASE")))
+            n.text = u'(' + n.text + QLatin1String(") COLLATE NOCASE");
+    }
+}
+
+} // namespace sql::tsql
+
+// ---------------------------------------------------------------------- when the statement runs
+
+namespace sql::sqlfn {
+
+// ------------------------------------------------------------------ collations
+
+int trimmedLength(int n, const void *p)
+{
+    const auto *c = static_cast<const unsigned char *>(p);
+    while (n > 0 && c[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+QString primaryKey(const QString &s)
+{
+    const QString d = s.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out.toCaseFolded();
+}
+
+// Trailing blanks are ignored, as SQL Server pads the shorter text. Case is ignored;
+// accents are ignored for ordering first and, under NOCASE (SQL Server's CI_AS), then
+// break ties, so that 'Núñez' sorts beside 'Nunez' but does not equal it.
+int compareText(int n1, const void *p1, int n2, const void *p2, bool accentSensitive)
+{
+    n1 = trimmedLength(n1, p1);
+    n2 = trimmedLength(n2, p2);
+    const auto *a = static_cast<const unsigned char *>(p1);
+    const auto *b = static_cast<const unsigned char *>(p2);
+    int i = 0;
+    const int n = std::min(n1, n2);
+    for (; i < n; ++i) {
+        const unsigned char x = a[i], y = b[i];
+        if (x >= 0x80 || y >= 0x80)
+            break;
+        const int lx = (x >= 'A' && x <= 'Z') ? x + 32 : x;
+        const int ly = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+        if (lx != ly)
+            return lx < ly ? -1 : 1;
+    }
+    if (i == n && (i >= n1 || a[i] < 0x80) && (i >= n2 || b[i] < 0x80))
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    const QString s1 = QString::fromUtf8(reinterpret_cast<const char *>(a), n1);
+    const QString s2 = QString::fromUtf8(reinterpret_cast<const char *>(b), n2);
+    const int primary = primaryKey(s1).compare(primaryKey(s2));
+    if (primary != 0 || !accentSensitive)
+        return primary < 0 ? -1 : (primary > 0 ? 1 : 0);
+    const int secondary = s1.toCaseFolded().compare(s2.toCaseFolded());
+    return secondary < 0 ? -1 : (secondary > 0 ? 1 : 0);
+}
+
+int nocaseCollation(void *, int n1, const void *p1, int n2, const void *p2)
+{
+    return compareText(n1, p1, n2, p2, true);
+}
+
+int ciAiCollation(void *, int n1, const void *p1, int n2, const void *p2)
+{
+    return compareText(n1, p1, n2, p2, false);
+}
+
+// ------------------------------------------------------------------ LIKE
+
+// The class [...] of a LIKE pattern opening at pat[open]: whether c is in it; `end` is set
+// past its ']'. False with end = -1 when no unescaped ']' closes it (the '[' is then an
+// ordinary character). With an ESCAPE character, an escaped ^, -, ] or any other character
+// inside the brackets stands for itself.
+bool inLikeClass(const QString &pat, int open, QChar esc, QChar c, int &end)
+{
+    end = -1;
+    QString items;      // the class's characters
+    QList<bool> plain;  // per character of items: written escaped (no range, no negation)
+    int k = open + 1;
+    for (; k < pat.size() && pat[k] != u']'; ++k) {
+        const bool escaped = !esc.isNull() && pat[k] == esc && k + 1 < pat.size();
+        if (escaped)
+            ++k;
+        items += pat[k];
+        plain += escaped;
+    }
+    if (k >= pat.size() || items.isEmpty())
+        return false;
+    end = k + 1;
+    const bool negate = items[0] == u'^' && !plain[0];
+    const QChar folded = c.toCaseFolded();
+    bool hit = false;
+    for (qsizetype i = negate ? 1 : 0; i < items.size(); ++i) {
+        if (i + 2 < items.size() && items[i + 1] == u'-' && !plain[i + 1]) {
+            if (folded >= items[i].toCaseFolded() && folded <= items[i + 2].toCaseFolded())
+                hit = true;
+            i += 2;
+        } else if (items[i].toCaseFolded() == folded) {
+            hit = true;
+        }
+    }
+    return hit != negate;
+}
+
+// SQL Server's LIKE: % any run, _ one character, [abc] / [a-z] / [^abc] a class,
+// case ignored (the CI collation), trailing blanks of the value ignored. With ESCAPE, the
+// escape character makes the next character a plain one (%, _, [ and the escape itself
+// included); an escape with nothing after it makes the pattern match nothing.
+bool likeMatch(const QString &pat, int pi, const QString &str, int si, QChar esc)
+{
+    while (pi < pat.size()) {
+        const QChar p = pat[pi];
+        if (!esc.isNull() && p == esc) {
+            if (pi + 1 >= pat.size() || si >= str.size() || str[si].toCaseFolded() != pat[pi + 1].toCaseFolded())
+                return false;
+            pi += 2;
+            ++si;
+            continue;
+        }
+        if (p == u'%') {
+            while (pi < pat.size() && pat[pi] == u'%')
+                ++pi;
+            if (pi == pat.size())
+                return true;
+            for (int k = si; k <= str.size(); ++k)
+                if (likeMatch(pat, pi, str, k, esc))
+                    return true;
+            return false;
+        }
+        if (si >= str.size())
+            return false;
+        if (p == u'_') {
+            ++pi;
+            ++si;
+            continue;
+        }
+        if (p == u'[') {
+            int end = -1;
+            const bool hit = inLikeClass(pat, pi, esc, str[si], end);
+            if (end >= 0) {
+                if (!hit)
+                    return false;
+                pi = end;
+                ++si;
+                continue;
+            }
+        }
+        if (p.toCaseFolded() != str[si].toCaseFolded())
+            return false;
+        ++pi;
+        ++si;
+    }
+    return si == str.size();
+}
+
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    // like(pattern, value[, escape])
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString pat = argText(argv[0]);
+    QString str = argText(argv[1]);
+    while (str.endsWith(u' ') && !pat.endsWith(u' '))
+        str.chop(1);
+    QChar esc;
+    if (argc == 3) {
+        const QString e = argText(argv[2]);
+        if (e.size() != 1)
+            return resultError(ctx, QStringLiteral("The escape of LIKE must be one character."));
+        esc = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(pat, 0, str, 0, esc) ? 1 : 0);
+}
+
+// vir_tonum(x, isInt): a text value compared with a number is converted to the
+// number's type, as the server's type precedence does (int and numeric rank above
+// varchar); a text that is no number stops the statement.
+void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    const int t = sqlite3_value_type(v);
+    if (t != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, v);
+    const QString text = argText(v);
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    if (sqlite3_value_int(argv[1]) != 0) {
+        // An empty text converts to the int 0 on the server.
+        const qint64 n = trimmed.isEmpty() ? 0 : trimmed.toLongLong(&ok);
+        ok = ok || trimmed.isEmpty();
+        if (!ok || !intRange(3).holds(n))
+            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
+        return sqlite3_result_int64(ctx, n);
+    }
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    if (!number.match(trimmed).hasMatch())
+        return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
+    sqlite3_result_double(ctx, trimmed.toDouble());
+}
+
+} // namespace sql::sqlfn

@@ -1,0 +1,395 @@
+// The server's grammar where SQLite takes more: SQLite's own spellings, conditions that do not
+// compare, the select list, grouping (STANDIN.md, "Grammar").
+
+#include "TsqlRewriterParts.h"
+
+namespace sql::tsql {
+
+// ======================================================================= SQLite-only spellings
+
+// Rule: what SQLite accepts but SQL Server refuses is refused here too, quoting it,
+// so that a statement written for SQLite fails a test instead of failing for every
+// user. (A double-quoted text is refused by SQLite itself: the driver turns its
+// double-quoted-string fallback off, so "x" is a name, as on the server.)
+void refuseSqliteOnly(const std::vector<Token> &t, const QString &stmt)
+{
+    const auto word = [&t](size_t k, const char *w) {
+        return k < t.size() && t[k].kind == TokKind::Ident && t[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    };
+    const auto op = [&t](size_t k, const char *o) {
+        return k < t.size() && t[k].kind == TokKind::Op && t[k].text == QLatin1String(o);
+    };
+    const auto refuse = [&stmt](const QString &what, const char *instead) {
+        fail(QStringLiteral("the SQLite-only %1 (SQL Server: %2)").arg(what, QLatin1String(instead)), stmt);
+    };
+    // Words that are SQLite's own, with what SQL Server writes instead; then the words
+    // that the rules below look at.
+    static const char *const instead[] = {"TOP n", "LIKE", "LIKE", "IDENTITY", "IS NOT NULL", "OUTPUT", "no such clause",
+                                          "no such statement", "a three-part name", "no such statement", "no such statement",
+                                          "no such statement", "a CASE in ORDER BY", "1", "0", "GETDATE()", "GETDATE()",
+                                          "a key column", "a key column"};
+    static const WordTable words = {"LIMIT", "GLOB", "REGEXP", "AUTOINCREMENT", "NOTNULL", "RETURNING", "CONFLICT",
+                                    "PRAGMA", "ATTACH", "DETACH", "VACUUM", "REINDEX", "NULLS", "TRUE", "FALSE",
+                                    "CURRENT_DATE", "CURRENT_TIME", "ROWID", "_ROWID_",
+                                    // rules below
+                                    "ISNULL", "IS", "INSERT", "UPDATE", "REPLACE", "CREATE"};
+    constexpr int kRefusedWords = int(std::size(instead));
+    enum { kIsNull = kRefusedWords, kIs, kInsert, kUpdate, kReplace, kCreate };
+    for (size_t k = 0; k < t.size(); ++k) {
+        const Token &tk = t[k];
+        if (tk.kind == TokKind::Op) {
+            if (tk.text.size() == 2 && tk.text[0] == u'|' && tk.text[1] == u'|')
+                refuse(QStringLiteral("operator '||'"), "+");
+            // "==", "<<" and ">>" come out of the tokenizer as two touching operators.
+            if (k + 1 < t.size() && t[k + 1].kind == TokKind::Op && t[k + 1].pos == tk.pos + 1 && tk.text.size() == 1
+                && t[k + 1].text.size() == 1) {
+                const QChar a = tk.text[0], b = t[k + 1].text[0];
+                if (a == u'=' && b == u'=')
+                    refuse(QStringLiteral("operator '=='"), "=");
+                if ((a == u'<' && b == u'<') || (a == u'>' && b == u'>'))
+                    refuse(QStringLiteral("operator '%1'").arg(tk.text + t[k + 1].text), "no shift operator");
+            }
+            continue;
+        }
+        if (tk.kind != TokKind::Ident || (k >= 1 && isOpChar(t[k - 1], u'.')) || (k + 1 < t.size() && isOpChar(t[k + 1], u'.')))
+            continue;
+        const int id = words.find(tk.text);
+        if (id < 0)
+            continue;
+        if (id < kRefusedWords)
+            refuse(QStringLiteral("word %1").arg(tk.text), instead[id]);
+        // ISNULL is a function in T-SQL; written after a value it is SQLite's IS NULL.
+        if (id == kIsNull && !op(k + 1, "("))
+            refuse(QStringLiteral("postfix %1").arg(tk.text), "IS NULL");
+        // IS compares with NULL only; SQLite's "a IS b" compares any two values.
+        if (id == kIs) {
+            const size_t v = word(k + 1, "NOT") ? k + 2 : k + 1;
+            if (!word(v, "NULL"))
+                refuse(QStringLiteral("comparison IS %1").arg(v < t.size() ? t[v].text : QString()), "= or IS NULL");
+        }
+        if ((id == kInsert || id == kUpdate) && word(k + 1, "OR"))
+            refuse(QStringLiteral("%1 OR %2").arg(tk.text, k + 2 < t.size() ? t[k + 2].text : QString()), "no such clause");
+        if (id == kReplace && k == 0 && word(k + 1, "INTO"))
+            refuse(QStringLiteral("REPLACE INTO"), "INSERT or UPDATE");
+        if (id == kCreate) {
+            size_t j = k + 1;
+            if (word(j, "TEMP") || word(j, "TEMPORARY"))
+                refuse(QStringLiteral("CREATE %1").arg(t[j].text), "a # table");
+            if (word(j, "UNIQUE"))
+                ++j;
+            if ((word(j, "TABLE") || word(j, "INDEX")) && word(j + 1, "IF"))
+                refuse(QStringLiteral("CREATE %1 IF NOT EXISTS").arg(t[j].text), "IF OBJECT_ID(...) IS NULL");
+        }
+    }
+}
+
+// Rule: a condition must compare: a bare column or number where a condition is expected
+// (WHERE activo, ON 1, WHEN x THEN) is error 4145 on the server; SQLite would take any
+// value other than 0 as true.
+void Rewriter::bareConditions(const Seq &s, bool searchedCase) const
+{
+    bool between = false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k].isWord("BETWEEN"))
+            between = true;
+        const bool opens = s[k].isWord("WHERE") || s[k].isWord("ON") || s[k].isWord("HAVING") || s[k].isWord("OR")
+                           || s[k].isWord("NOT") || (searchedCase && s[k].isWord("WHEN")) || (s[k].isWord("AND") && !between);
+        if (s[k].isWord("AND"))
+            between = false;
+        if (!opens || k + 1 >= s.size())
+            continue;
+        const Node &c = s[k + 1];
+        const bool bare = (c.kind == Node::Raw && c.isColumn) || c.kind == Node::Num;
+        const bool closes = k + 2 >= s.size() || s[k + 2].isWord("AND") || s[k + 2].isWord("OR") || s[k + 2].isWord("THEN")
+                            || s[k + 2].isWord("GROUP") || s[k + 2].isWord("ORDER") || s[k + 2].isWord("HAVING")
+                            || s[k + 2].isWord("UNION") || s[k + 2].isWord("WHERE") || s[k + 2].isWord("INNER")
+                            || s[k + 2].isWord("LEFT") || s[k + 2].isWord("JOIN");
+        if (bare && closes)
+            serverError(4145, QStringLiteral("An expression of non-boolean type specified in a context where a condition is expected, near '%1'.")
+                                  .arg(k + 2 < s.size() ? renderNode(s[k + 2]) : renderNode(c)),
+                        m_stmt);
+    }
+}
+
+// Rules of the select list's grammar, as the server reads it:
+//   a comparison is no value (SELECT 1 < 2): error 102 near the operator;
+//   WHERE and HAVING cannot name an alias of the select list (they are read before it):
+//   error 207 for a name that no table of the FROM has. SQLite takes both.
+void Rewriter::selectListGrammar(const Seq &s, size_t listStart, size_t listEnd) const
+{
+    QStringList aliases;
+    for (const auto &[a, b] : commaItems(s, listStart, listEnd)) {
+        // "SELECT FROM t", "SELECT a,,b", "SELECT a, FROM t": the server stops at what follows.
+        if (b == a) {
+            const Node &near = b < s.size() ? s[b] : s[b - 1];
+            serverError(near.kind == Node::Word ? 156 : 102,
+                        near.kind == Node::Word ? QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(near.text)
+                                                : QStringLiteral("Incorrect syntax near '%1'.").arg(near.text),
+                        m_stmt);
+        }
+        for (size_t j = a; j < b; ++j)
+            if (isComparison(s[j]) || s[j].isWord("LIKE") || s[j].isWord("BETWEEN") || s[j].isWord("AND") || s[j].isWord("OR"))
+                serverError(s[j].kind == Node::Op ? 102 : 156,
+                            s[j].kind == Node::Op ? QStringLiteral("Incorrect syntax near '%1'.").arg(s[j].text)
+                                                  : QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(s[j].text),
+                            m_stmt);
+        if (b >= a + 2 && s[b - 1].isSimpleName() && (s[b - 2].isWord("AS") || s[b - 2].kind != Node::Op))
+            aliases << s[b - 1].parts[0];
+        else if (b >= a + 2 && s[b - 1].kind == Node::Raw && s[b - 2].kind == Node::Raw && s[b - 2].text == QLatin1String("AS"))
+            aliases << s[b - 1].text.mid(1, s[b - 1].text.size() - 2);   // alias = expr, already written "AS \"alias\""
+    }
+    if (aliases.isEmpty() || m_scopes.empty())
+        return;
+    const auto isColumnHere = [this](const QString &name) {
+        const LowerWord lower(name);
+        for (const Scope &scope : m_scopes)
+            for (const ScopeTable &t : scope.tables) {
+                const auto &cols = columnsOf(t);
+                if (cols.isEmpty() || cols.contains(lower.text()))
+                    return true;   // unknown columns: the name may be one of them
+            }
+        return false;
+    };
+    const std::function<void(View)> look = [&](View part) {
+        for (size_t j = 0; j < part.size(); ++j) {
+            const Node &n = part[j];
+            if (n.isParen() && !(n.kids.size() > 0 && n.kids[0].isWord("SELECT")))
+                look(n.kids);
+            else if (n.kind == Node::Group && n.caseGroup)
+                look(n.kids);
+            else if (n.isSimpleName() && !(j + 1 < part.size() && part[j + 1].isParen()) && aliases.contains(n.parts[0], Qt::CaseInsensitive)
+                     && !isColumnHere(n.parts[0]))
+                serverError(207, QStringLiteral("Invalid column name '%1'.").arg(n.parts[0]), m_stmt);
+        }
+    };
+    for (size_t j = listEnd; j < s.size(); ++j) {
+        if (!s[j].isWord("WHERE") && !s[j].isWord("HAVING"))
+            continue;
+        size_t end = j + 1;
+        while (end < s.size() && !s[end].isWord("GROUP") && !s[end].isWord("ORDER") && !s[end].isWord("HAVING")
+               && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
+            ++end;
+        look(View(s).subspan(j + 1, end - j - 1));
+        j = end - 1;
+    }
+}
+
+namespace {
+bool isAggregateName(const QString &name)
+{
+    static const QSet<QString> f = {QStringLiteral("count"), QStringLiteral("sum"), QStringLiteral("avg"),
+                                    QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("count_big"),
+                                    QStringLiteral("stdev"), QStringLiteral("stdevp"), QStringLiteral("var"),
+                                    QStringLiteral("varp"), QStringLiteral("checksum_agg"), QStringLiteral("grouping")};
+    return f.contains(LowerWord(name).text());
+}
+
+// An aggregate call at s[k]: NAME ( ... ) not followed by OVER.
+bool aggregateAt(View s, size_t k)
+{
+    return s[k].isSimpleName() && k + 1 < s.size() && s[k + 1].isParen() && isAggregateName(s[k].parts[0])
+           && !(k + 2 < s.size() && s[k + 2].isWord("OVER"));
+}
+
+bool isSubquery(const Node &n)
+{
+    return n.isParen() && !n.kids.empty() && n.kids[0].isWord("SELECT");
+}
+
+bool containsAggregate(View s)
+{
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (aggregateAt(s, k))
+            return true;
+        if (s[k].kind == Node::Group && !isSubquery(s[k]) && containsAggregate(s[k].kids))
+            return true;
+    }
+    return false;
+}
+
+// The text of an expression with names in lower case, to tell two spellings of one
+// GROUP BY expression apart from different expressions.
+void groupKeyInto(QString &out, View s)
+{
+    const qsizetype start = out.size();
+    for (const Node &n : s) {
+        if (out.size() > start)
+            out += u' ';
+        switch (n.kind) {
+        case Node::Name:
+            // The parts lower-cased one by one and joined: what the joined text lower-cased is.
+            for (qsizetype p = 0; p < n.parts.size(); ++p) {
+                if (p)
+                    out += u'.';
+                // As a view: onto an empty text, += of a QString would share the word's
+                // buffer, which dies with it.
+                out += QStringView(LowerWord(n.parts[p]).text());
+            }
+            break;
+        case Node::Str: out += quoteStr(n.text); break;
+        case Node::Group:
+            out += n.openText();
+            out += u' ';
+            groupKeyInto(out, n.kids);
+            out += u' ';
+            out += n.closeText();
+            break;
+        default: out += n.text; break;
+        }
+    }
+}
+QString groupKey(View s)
+{
+    QString out;
+    groupKeyInto(out, s);
+    return out;
+}
+
+} // namespace
+
+// Rule: in a SELECT that groups (GROUP BY, HAVING, or an aggregate in its list), every
+// column of the select list, HAVING and ORDER BY outside an aggregate must be a GROUP BY
+// expression or inside one (errors 8120, 8121, 8127, as on the server); SQLite would
+// answer with the column of some row of the group. Names of an outer query are left to it.
+void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
+{
+    const View s(seq);
+    size_t groupAt = s.size(), havingAt = s.size(), orderAt = s.size();
+    for (size_t j = listEnd; j < s.size(); ++j) {
+        if (s[j].isWord("GROUP") && j + 1 < s.size() && s[j + 1].isWord("BY"))
+            groupAt = j;
+        else if (s[j].isWord("HAVING"))
+            havingAt = j;
+        else if (s[j].isWord("ORDER") && j + 1 < s.size() && s[j + 1].isWord("BY"))
+            orderAt = j;
+    }
+    auto clauseEnd = [&s](size_t from) {
+        for (size_t j = from; j < s.size(); ++j)
+            if (s[j].isWord("GROUP") || s[j].isWord("HAVING") || s[j].isWord("ORDER") || s[j].isWord("UNION")
+                || s[j].isWord("EXCEPT") || s[j].isWord("INTERSECT"))
+                return j;
+        return s.size();
+    };
+    const View list = s.subspan(listStart, listEnd - listStart);
+    View having, order;
+    if (havingAt < s.size())
+        having = s.subspan(havingAt + 1, clauseEnd(havingAt + 1) - (havingAt + 1));
+    if (orderAt < s.size())
+        order = s.subspan(orderAt + 2, clauseEnd(orderAt + 2) - (orderAt + 2));
+    if (groupAt == s.size() && havingAt == s.size() && !containsAggregate(list) && !containsAggregate(order))
+        return;
+    QSet<QString> keys;
+    std::vector<QStringList> groupColumns;
+    if (groupAt < s.size()) {
+        for (const View g : splitCommaViews(s.subspan(groupAt + 2, clauseEnd(groupAt + 2) - (groupAt + 2)))) {
+            keys.insert(groupKey(g));
+            if (g.size() == 1 && g[0].kind == Node::Name)
+                groupColumns.push_back(g[0].parts);
+        }
+    }
+    auto grouped = [&](const QStringList &p) {
+        for (const QStringList &g : groupColumns) {
+            if (g.last().compare(p.last(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (g.size() == 1 || p.size() == 1 || g[g.size() - 2].compare(p[p.size() - 2], Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    auto refuse = [this](const QString &column, int clause) {
+        const QString where = clause == 0 ? QStringLiteral("the select list") : clause == 1 ? QStringLiteral("the HAVING clause")
+                                                                                          : QStringLiteral("the ORDER BY clause");
+        serverError(clause == 0 ? 8120 : clause == 1 ? 8121 : 8127,
+                    QStringLiteral("Column '%1' is invalid in %2 because it is not contained in either an aggregate function "
+                                   "or the GROUP BY clause.").arg(column, where),
+                    m_stmt);
+    };
+    // Without GROUP BY no expression is a grouped one: its text need not be made.
+    const auto isKey = [&keys](View e) { return !keys.isEmpty() && keys.contains(groupKey(e)); };
+    std::function<void(View, int)> check = [&](View e, int clause) {
+        if (e.empty() || isKey(e))
+            return;
+        for (size_t k = 0; k < e.size(); ++k) {
+            const Node &n = e[k];
+            if (aggregateAt(e, k)) {
+                ++k;
+                continue;
+            }
+            if (n.isWord("COLLATE")) {
+                ++k;
+                continue;
+            }
+            if (((n.kind == Node::Name && n.parts.size() == 1) || n.isWord("LEFT") || n.isWord("RIGHT")) && k + 1 < e.size()
+                && e[k + 1].isParen()) {
+                // A function call: itself grouped, or its arguments; a date part and a type are no columns.
+                if (isKey(e.subspan(k, 2))) {
+                    ++k;
+                    continue;
+                }
+                const QString f = n.kind == Node::Name ? n.parts[0].toLower() : n.text.toLower();
+                const View inner(e[k + 1].kids);
+                std::vector<View> args = splitCommaViews(inner);
+                if ((f == QLatin1String("dateadd") || f == QLatin1String("datediff") || f == QLatin1String("datepart")
+                     || f == QLatin1String("datename")) && !args.empty())
+                    args.erase(args.begin());
+                if (f == QLatin1String("cast")) {
+                    size_t q = 0;
+                    while (q < inner.size() && !inner[q].isWord("AS"))
+                        ++q;
+                    args = {inner.first(q)};
+                }
+                for (const View a : args)
+                    check(a, clause);
+                ++k;
+                continue;
+            }
+            if (n.isWord("CONVERT") && k + 1 < e.size() && e[k + 1].isParen()) {
+                const std::vector<View> args = splitCommaViews(e[k + 1].kids);
+                for (size_t a = 1; a < args.size(); ++a)
+                    check(args[a], clause);
+                ++k;
+                continue;
+            }
+            if (n.kind == Node::Group) {
+                if (isSubquery(n))
+                    continue;
+                if (n.isParen() && isKey(n.kids))
+                    continue;
+                check(n.kids, clause);
+                continue;
+            }
+            if (n.kind == Node::Name) {
+                if (n.parts.last() == QLatin1String("*"))
+                    refuse(n.parts.join(u'.'), clause);
+                if (!isOwnColumn(n.parts) || grouped(n.parts))
+                    continue;
+                refuse(n.parts.join(u'.'), clause);
+            }
+        }
+    };
+    QSet<QString> aliases;
+    for (View item : splitCommaViews(list)) {
+        if (item.size() == 1 && item[0].isOp("*"))
+            refuse(QStringLiteral("*"), 0);
+        // The alias is no column: "expr AS a", "expr a", "a = expr" (already turned around).
+        if (item.size() >= 2 && item[item.size() - 2].kind == Node::Raw && item[item.size() - 2].text == QLatin1String("AS")) {
+            aliases.insert(item.back().text.mid(1, item.back().text.size() - 2).toLower());
+            item = item.first(item.size() - 2);
+        } else if (item.size() >= 2 && (item.back().isSimpleName() || item.back().kind == Node::Str)
+                   && (item[item.size() - 2].isWord("AS") || item[item.size() - 2].kind != Node::Op)) {
+            aliases.insert(item.back().kind == Node::Str ? item.back().text.toLower() : item.back().parts[0].toLower());
+            item = item.first(item[item.size() - 2].isWord("AS") ? item.size() - 2 : item.size() - 1);
+        }
+        check(item, 0);
+    }
+    check(having, 1);
+    for (View item : splitCommaViews(order)) {
+        if (!item.empty() && (item.back().isWord("ASC") || item.back().isWord("DESC")))
+            item = item.first(item.size() - 1);
+        if (item.size() == 1 && (item[0].kind == Node::Num || (item[0].isSimpleName() && aliases.contains(item[0].parts[0].toLower()))))
+            continue;
+        check(item, 2);
+    }
+}
+
+} // namespace sql::tsql

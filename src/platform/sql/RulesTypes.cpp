@@ -1,0 +1,543 @@
+// Reading types: what a statement tells of its values' types (SELECT ... INTO, UNION columns,
+// texts of the result), CAST and CONVERT, and what INSERT and UPDATE store (STANDIN.md, "Types").
+
+#include "TsqlRewriterParts.h"
+#include "SqliteFunctionParts.h"
+
+namespace sql::tsql {
+
+// Rule: a column of SELECT ... INTO made by a UNION is as wide as its widest member
+// (SQLite would declare the first member's type).
+void Rewriter::widestUnionTypes()
+{
+    if (m_memberTypes.empty())
+        return;
+    const size_t columns = m_memberTypes[0].size();
+    QStringList out;
+    for (size_t c = 0; c < columns; ++c) {
+        int widest = 0;
+        bool text = true, max = false;
+        for (const QStringList &member : m_memberTypes) {
+            const SqlType t = c < size_t(member.size()) ? sqlType(member[qsizetype(c)]) : SqlType();
+            if (!t.isText() || (t.length < 0 && !t.max)) {
+                text = false;
+                break;
+            }
+            max = max || t.max;
+            widest = std::max(widest, t.length);
+        }
+        out << (text ? (max ? QStringLiteral("VARCHAR(MAX)") : QStringLiteral("VARCHAR(%1)").arg(widest)) : QString());
+    }
+    m_out.unionTypes = out;
+}
+
+// Rule: a column of the rows a statement returns that the statement makes a text (a CONVERT or
+// CAST to varchar, a text function, a concatenation) reads as a text, even when it reads like a
+// stored date (CONVERT(VARCHAR(19), d, 120)); the driver reads other computed columns that
+// hold one as dates. Of a UNION, a column is such a text in every member.
+void Rewriter::resultTexts(const Seq &s)
+{
+    QList<bool> texts;
+    const auto [listFrom, listTo] = selectList(s);
+    for (const auto &[a, b] : commaItems(s, listFrom, listTo)) {
+        const bool plain = b == a + 1 || (b == a + 2 && s[a + 1].kind == Node::Raw) || (b == a + 3 && s[a + 1].isWord("AS"));
+        if (b == a || s[a].isOp("*") || (s[a].kind == Node::Raw && s[a].text.endsWith(QLatin1String(".*"))))
+            break;   // what follows a * is not known by its place
+        // A column of a table reads by its declared type: its own type is not asked for.
+        texts << (plain && !s[a].isColumn && textOperand(s[a]));
+    }
+    if (m_textMembers++ == 0) {
+        m_out.textColumns = texts;
+        return;
+    }
+    m_out.textColumns.resize(std::min(m_out.textColumns.size(), texts.size()));
+    for (qsizetype c = 0; c < m_out.textColumns.size(); ++c)
+        m_out.textColumns[c] = m_out.textColumns[c] && texts[c];
+}
+
+// The SQL Server type of each select-list item that a CAST / CONVERT fixes, so that
+// SELECT ... INTO declares it. Items before a '*' give the leading columns, items
+// after the last '*' the trailing ones (SELECT *, CAST('' AS VARCHAR(80)) AS x INTO).
+void Rewriter::selectListTypes(const Seq &s)
+{
+    size_t k = 1;
+    if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
+        ++k;
+    std::vector<View> items;
+    size_t itemStart = k;
+    for (; k < s.size() && !s[k].isWord("FROM") && !s[k].isWord("WHERE") && !s[k].isWord("GROUP")
+           && !s[k].isWord("ORDER") && !s[k].isWord("UNION"); ++k) {
+        if (s[k].isOp(",")) {
+            items.push_back(View(s).subspan(itemStart, k - itemStart));
+            itemStart = k + 1;
+        }
+    }
+    items.push_back(View(s).subspan(itemStart, k - itemStart));
+    QStringList types;
+    bool star = false;
+    for (const View item : items) {
+        bool isStar = false;
+        for (const Node &n : item)
+            if (n.isOp("*") || (n.kind == Node::Raw && n.text.endsWith(QLatin1String(".*"))))
+                isStar = true;
+        if (isStar) {
+            if (!star)
+                m_out.columnTypes = types;
+            star = true;
+            types.clear();
+            continue;
+        }
+        const bool plain = !item.empty() && (item.size() == 1 || (item.size() == 2 && item[1].kind == Node::Raw)
+                                             || (item.size() == 3 && item[1].isWord("AS")));
+        QString t;
+        if (plain && item[0].kind == Node::Raw) {
+            t = item[0].sqlType;
+            if (t.isEmpty() && !item[0].typeOfColumn.isEmpty())
+                t = u'@' + item[0].typeOfColumn;
+        }
+        types << t;
+    }
+    // The FROM ... WHERE part, in which the driver asks SQLite for the declared
+    // type of a column named by an "@column" entry.
+    for (size_t f = 0; f < s.size(); ++f) {
+        if (!s[f].isWord("FROM"))
+            continue;
+        size_t g = f;
+        while (g < s.size() && !s[g].isWord("GROUP") && !s[g].isWord("ORDER") && !s[g].isWord("HAVING") && !s[g].isWord("UNION"))
+            ++g;
+        QString from;
+        renderSeqInto(from, View(s).subspan(f, g - f));
+        m_out.probeFrom = from;
+        break;
+    }
+    if (star)
+        m_out.trailingColumnTypes = types;
+    else
+        m_out.columnTypes = types;
+}
+
+// The type of a subquery's one column (SELECT MAX(c) FROM t), read while its tables are in scope,
+// for the comparisons that convert a text beside it (comparisonTypes); empty when it has more
+// columns or the type is not known.
+void Rewriter::noteSubqueryType(const Seq &s)
+{
+    m_subqueryType.clear();
+    const auto [listFrom, listTo] = selectList(s);
+    const auto items = commaItems(s, listFrom, listTo);
+    if (items.size() != 1)
+        return;
+    const auto [a, b] = items[0];
+    if (b == a + 1 || b == a + 2 || (b == a + 3 && (s[a + 1].isWord("AS") || sameAscii(s[a + 1].text, "AS"))))
+        m_subqueryType = nodeType(s[a]);
+}
+
+} // namespace sql::tsql
+
+// ---------------------------------------------------------------------- when the statement runs
+
+namespace sql::sqlfn {
+
+// A value as a bit: any number other than 0 is 1; a text 'true' / 'false' or a number,
+// else error 245.
+void resultBit(sqlite3_context *ctx, sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const QString t = argText(v).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return sqlite3_result_int(ctx, 1);
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return sqlite3_result_int(ctx, 0);
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.").arg(argText(v)));
+        return sqlite3_result_int(ctx, d != 0.0 ? 1 : 0);
+    }
+    sqlite3_result_int(ctx, sqlite3_value_double(v) != 0.0 ? 1 : 0);
+}
+
+// The server's text of a float (style 0): at most 6 significant digits, an exponent of
+// at least 3 digits ('1.23457e+008').
+QString floatText(double d)
+{
+    QString s = QString::number(d, 'g', 6);
+    const qsizetype e = s.indexOf(u'e');
+    if (e >= 0 && s.size() - e - 2 < 3)
+        s.insert(e + 2, QString(3 - (s.size() - e - 2), u'0'));
+    return s;
+}
+
+// The server's text of a money value in CONVERT style 0 (2 decimals), 1 (2 decimals and a
+// comma every three digits) or 2 and 126 (4 decimals); empty for any other style.
+QString moneyText(double d, int style)
+{
+    if (style != 0 && style != 1 && style != 2 && style != 126)
+        return QString();
+    const int places = style == 0 || style == 1 ? 2 : 4;
+    QString s = QString::number(roundHalfAway(d, places), 'f', places);
+    if (style == 1) {
+        const qsizetype first = s.startsWith(u'-') ? 1 : 0;
+        for (qsizetype at = s.indexOf(u'.') - 3; at > first; at -= 3)
+            s.insert(at, u',');
+    }
+    return s;
+}
+
+// vir_convert(type, length, scale, value, style, from): SQL Server's CAST and CONVERT;
+// `from` is the SQL Server type of the value where the statement tells it (NULL otherwise),
+// for the conversions that depend on it: money to text has 2 decimals (or the CONVERT
+// style's) and to int rounds, a decimal keeps its scale, a float shows 6 significant
+// digits, a datetime reads 'Jan 31 2024 10:05AM'; and for the error a value too large
+// for its target gives (an int too long for a varchar is '*').
+void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SqlType parsedTarget;
+    const SqlType &target = typeArgument(ctx, argv, 0, parsedTarget);
+    const QString &type = target.name;
+    const QString lenText = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QString() : argText(argv[1]).toUpper();
+    const int scale = sqlite3_value_type(argv[2]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[2]);
+    sqlite3_value *v = argv[3];
+    const int style = sqlite3_value_type(argv[4]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[4]);
+    const int vt = sqlite3_value_type(v);
+    if (vt == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    SqlType parsed;
+    const SqlType &from = sqlite3_value_type(argv[5]) == SQLITE_NULL ? parsed : typeArgument(ctx, argv, 5, parsed);
+
+    if (target.kind == SqlType::Text || target.kind == SqlType::FixedText || target.kind == SqlType::LongText) {
+        QString s;
+        if (vt == SQLITE_TEXT) {
+            s = argText(v);
+            if (style != 0) {
+                const QDateTime d = parseDate(s);
+                if (d.isValid()) {
+                    s = dateStyleText(d, style, from);
+                    if (s.isEmpty() && from.kind == SqlType::Date && !isDocumentedDateStyle(style))
+                        return resultServerError(ctx, 281, QStringLiteral("%1 is not a valid style number when converting from %2 to a character string.")
+                                                               .arg(style)
+                                                               .arg(from.name.toLower()));
+                    if (s.isEmpty())
+                        return resultError(ctx, QStringLiteral("CONVERT style %1 of a %2 is not supported by the stand-in.")
+                                                    .arg(style)
+                                                    .arg(from.kind == SqlType::Date ? from.name.toLower() : QStringLiteral("date")));
+                }
+            } else if (from.kind == SqlType::Date) {
+                // Without a style: a datetime or smalldatetime as style 0 writes it, a date or
+                // datetime2 as style 121, their default ('yyyy-mm-dd', the fraction of a datetime2).
+                const QDateTime d = parseDate(s);
+                if (d.isValid())
+                    s = from.name == QLatin1String("DATETIME2") || from.name == QLatin1String("DATE") ? dateStyleText(d, 121, from)
+                                                                                                      : dateTimeText(d);
+            }
+        } else if (from.kind == SqlType::Money) {
+            s = moneyText(sqlite3_value_double(v), style);
+            if (s.isEmpty())
+                return resultServerError(ctx, 281, QStringLiteral("%1 is not a valid style number when converting from money to a character string.").arg(style));
+        } else if (from.kind == SqlType::Decimal) {
+            // A decimal shows its own scale (a style is for money and float).
+            s = QString::number(roundHalfAway(sqlite3_value_double(v), from.scale), 'f', from.scale);
+        } else if (vt == SQLITE_INTEGER) {
+            s = QString::number(sqlite3_value_int64(v));
+        } else if (vt == SQLITE_FLOAT) {
+            s = from.kind == SqlType::Float ? floatText(sqlite3_value_double(v)) : QString::number(sqlite3_value_double(v), 'g', 15);
+        } else {
+            s = argText(v);
+        }
+        const bool fixed = target.kind == SqlType::FixedText;
+        if (lenText != QLatin1String("MAX") && target.kind != SqlType::LongText) {
+            const int len = lenText.isEmpty() ? 30 : lenText.toInt();
+            // A number too long for the text: an int is '*' in char and varchar (an error in
+            // nchar and nvarchar); money, a decimal and a float are errors. A text is cut.
+            if (vt != SQLITE_TEXT && s.size() > len) {
+                const QString target = type.toLower();
+                if (from.kind == SqlType::Money)
+                    return resultServerError(ctx, 234, QStringLiteral("There is insufficient result space to convert a money value to %1.").arg(target));
+                if (from.kind == SqlType::Float)
+                    return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type %1, value = %2.")
+                                                           .arg(target, QString::number(sqlite3_value_double(v), 'f', 6)));
+                if (from.kind == SqlType::Decimal)
+                    return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting numeric to data type %1.").arg(target));
+                // A value of unknown type with a fraction is a decimal, money or float there,
+                // whose decimals depend on the type: an error at least when its whole part is
+                // too long (otherwise SQLite's digits are cut, as before).
+                if (vt == SQLITE_FLOAT) {
+                    const double d = sqlite3_value_double(v);
+                    const qsizetype whole = (d < 0 ? 1 : 0) + QString::number(std::fabs(std::trunc(d)), 'f', 0).size();
+                    if (whole > len)
+                        return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting numeric to data type %1.").arg(target));
+                }
+                if (vt == SQLITE_INTEGER && type.startsWith(u'N'))
+                    return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(target));
+                if (vt == SQLITE_INTEGER)
+                    return resultText(ctx, fixed ? QString(len, u'*') : QStringLiteral("*"));
+            }
+            s = s.left(len);
+            if (fixed)
+                s = s.leftJustified(len, u' ');
+        }
+        return resultText(ctx, s);
+    }
+    if (target.kind == SqlType::Int) {
+        const IntRange &range = intRange(target.rank);
+        const auto name = [&range]() { return QString::fromLatin1(range.name); };
+        const bool small = target.rank <= 2;   // tinyint, smallint
+        if (vt == SQLITE_TEXT) {
+            // An empty text is 0.
+            const QString t = argText(v).trimmed();
+            bool ok = t.isEmpty();
+            const qint64 n = ok ? 0 : t.toLongLong(&ok);
+            if (!ok)
+                return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
+            if (!range.holds(n)) {
+                if (small)
+                    return resultServerError(ctx, 244, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column. Use a larger integer column.")
+                                                           .arg(argText(v), target.rank == 1 ? QLatin1String("INT1") : QLatin1String("INT2")));
+                if (target.rank == 3)
+                    return resultServerError(ctx, 248, QStringLiteral("The conversion of the varchar value '%1' overflowed an int column.").arg(argText(v)));
+                return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(name()));
+            }
+            return sqlite3_result_int64(ctx, n);
+        }
+        // Money rounds to a whole number; decimal and float are truncated. Out of the type's
+        // range each source has the server's own error.
+        const bool money = from.kind == SqlType::Money;
+        const double d = sqlite3_value_double(v);
+        qint64 n = 0;
+        bool out = false;
+        if (vt == SQLITE_INTEGER) {
+            n = sqlite3_value_int64(v);
+            out = !range.holds(n);
+        } else {
+            // A float is cut as the binary number it is; a decimal on its own digits.
+            const double whole = money              ? atPlaces(d, 0, Cut::Round, 4)
+                                 : from.kind == SqlType::Float ? std::trunc(d)
+                                                       : atPlaces(d, 0, Cut::Truncate, from.kind == SqlType::Decimal ? from.scale : -1);
+            out = !(whole >= double(range.min) && whole <= double(range.max)) || std::fabs(whole) >= 9.2e18;
+            n = out ? 0 : static_cast<qint64>(whole);
+        }
+        if (!out)
+            return sqlite3_result_int64(ctx, n);
+        if (money && target.rank == 1)
+            return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type tinyint, value = %1.").arg(QString::number(d, 'f', 6)));
+        if (money)
+            return resultServerError(ctx, 237, QStringLiteral("There is insufficient result space to convert a money value to %1.").arg(name()));
+        if (from.kind == SqlType::Float)
+            return resultServerError(ctx, 232, QStringLiteral("Arithmetic overflow error for type %1, value = %2.").arg(name(), QString::number(d, 'f', 6)));
+        if (small && vt == SQLITE_INTEGER && !hasScale(from) && from.name != QLatin1String("BIGINT"))
+            return resultServerError(ctx, 220, QStringLiteral("Arithmetic overflow error for data type %1, value = %2.").arg(name()).arg(n));
+        return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(name()));
+    }
+    if (target.kind == SqlType::Bit)
+        return resultBit(ctx, v);
+    auto number = [&](double &out) {
+        if (vt == SQLITE_TEXT) {
+            // An empty text is 0 as money or float (not as a decimal).
+            const QString t = argText(v).trimmed();
+            bool ok = t.isEmpty() && target.kind != SqlType::Decimal;
+            out = 0;
+            if (!ok)
+                out = t.toDouble(&ok);
+            if (!ok) {
+                resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(argText(v)));
+                return false;
+            }
+            return true;
+        }
+        out = sqlite3_value_double(v);
+        return true;
+    };
+    if (target.kind == SqlType::Float) {
+        double d = 0;
+        if (number(d))
+            sqlite3_result_double(ctx, d);
+        return;
+    }
+    if (hasScale(target)) {
+        double d = 0;
+        if (!number(d))
+            return;
+        const int places = target.kind == SqlType::Money ? 4 : scale;
+        const double r = roundHalfAway(d, places);
+        if (places == 0 && std::fabs(r) < 9e15)
+            return sqlite3_result_int64(ctx, static_cast<qint64>(r));
+        return sqlite3_result_double(ctx, r);
+    }
+    if (target.kind == SqlType::Date) {
+        // Without a style a text is read by the login's language, unless it is written in a
+        // form every language reads the same (or is a stored date: dates are stored as text).
+        if (vt == SQLITE_TEXT && style == 0 && !isStoredDate(v) && dateTextDependsOnLanguage(argText(v), type))
+            return refuseDate(ctx, argText(v), type);
+        QDateTime d = vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
+        if (!d.isValid())
+            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
+        if (type == QLatin1String("DATE"))
+            d.setTime(QTime(0, 0));
+        return resultText(ctx, d.toString(kStoredFormat));
+    }
+    if (target.kind == SqlType::Guid)
+        return resultText(ctx, argText(v));
+    resultError(ctx, QStringLiteral("CAST to %1 is not supported by the stand-in.").arg(type));
+}
+
+// vir_assign(value, declared type): the value that an INSERT or UPDATE stores in a column
+// of that type, converted as the server converts on assignment (ANSI_WARNINGS on):
+//   varchar(n) / char(n): a text longer than n is error 8152 unless only blanks are cut;
+//                         char(n) is padded with blanks to n;
+//   int types:            a decimal is truncated toward zero; a text must be an integer
+//                         (245; '' is 0); out of the type's range: 220 (tinyint, smallint),
+//                         8115 (int, bigint), 248 for a text;
+//   bit:                  any number other than 0 is 1; 'true' / 'false';
+//   money, decimal(p,s):  rounded to 4 (s) decimals; more whole digits than p - s: 8115;
+//                         a text that is no number: 235 (money), 8114 (decimal);
+//   datetime:             a text the server reads as a date is stored as one, else 241.
+void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    const int vt = sqlite3_value_type(v);
+    if (vt == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    SqlType parsed;
+    const SqlType &k = typeArgument(ctx, argv, 1, parsed);
+    switch (k.kind) {
+    case SqlType::Text:
+    case SqlType::FixedText: {
+        const int length = k.characters();
+        if (vt == SQLITE_TEXT && k.kind == SqlType::Text && (length < 0 || sqlite3_value_bytes(v) <= length))   // UTF-8 bytes >= characters
+            return sqlite3_result_value(ctx, v);
+        QString s = vt == SQLITE_FLOAT ? QString::number(sqlite3_value_double(v), 'g', 15) : argText(v);
+        if (length >= 0 && s.size() > length) {
+            for (qsizetype i = length; i < s.size(); ++i)
+                if (s[i] != u' ')
+                    return resultServerError(ctx, 8152, QStringLiteral("String or binary data would be truncated."));
+            s.truncate(length);
+        }
+        if (k.kind == SqlType::FixedText && length > 0)
+            s = s.leftJustified(length, u' ');
+        return resultText(ctx, s);
+    }
+    case SqlType::Int: {
+        const IntRange &range = intRange(k.rank);
+        qint64 n = 0;
+        if (vt == SQLITE_INTEGER) {
+            n = sqlite3_value_int64(v);
+        } else if (vt == SQLITE_FLOAT) {
+            const double d = std::trunc(sqlite3_value_double(v));
+            if (d < double(range.min) || d > double(range.max))
+                n = d < 0 ? INT64_MIN : INT64_MAX;
+            else
+                n = qint64(d);
+        } else {
+            const QString t = argText(v).trimmed();
+            bool ok = t.isEmpty();
+            if (!ok)
+                n = t.toLongLong(&ok);
+            if (!ok)
+                return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                                                       .arg(argText(v), QLatin1String(range.name)));
+            if (!range.holds(n))
+                return resultServerError(ctx, 248, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
+                                                       .arg(argText(v), QLatin1String(range.name)));
+        }
+        if (!range.holds(n)) {
+            if (k.rank <= 2)
+                return resultServerError(ctx, 220, QStringLiteral("Arithmetic overflow error for data type %1, value = %2.")
+                                                       .arg(QLatin1String(range.name), vt == SQLITE_INTEGER ? QString::number(n) : argText(v)));
+            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(range.name)));
+        }
+        return sqlite3_result_int64(ctx, n);
+    }
+    case SqlType::Bit:
+        return resultBit(ctx, v);
+    case SqlType::Money:
+    case SqlType::Decimal: {
+        const bool money = k.kind == SqlType::Money;
+        if (vt == SQLITE_INTEGER && k.scale == 0 && k.precision >= 19)
+            return sqlite3_result_value(ctx, v);
+        double d = 0;
+        if (vt == SQLITE_TEXT) {
+            const QString t = argText(v).trimmed();
+            bool ok = money && t.isEmpty();
+            if (!ok)
+                d = t.toDouble(&ok);
+            if (!ok)
+                return money ? resultServerError(ctx, 235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."))
+                             : resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
+        } else {
+            d = sqlite3_value_double(v);
+        }
+        const double r = roundHalfAway(d, k.scale);
+        if (std::fabs(r) >= std::pow(10.0, k.precision - k.scale))
+            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting %1 to data type %2.")
+                                                    .arg(vt == SQLITE_FLOAT ? QStringLiteral("float") : QStringLiteral("expression"), k.name.toLower()));
+        if (k.scale == 0 && std::fabs(r) < 9e15)
+            return sqlite3_result_int64(ctx, qint64(r));
+        return sqlite3_result_double(ctx, r);
+    }
+    case SqlType::Float:
+        if (vt == SQLITE_TEXT) {
+            bool ok = false;
+            const double d = argText(v).trimmed().toDouble(&ok);
+            if (!ok)
+                return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to float."));
+            return sqlite3_result_double(ctx, d);
+        }
+        return sqlite3_result_double(ctx, sqlite3_value_double(v));
+    case SqlType::Date: {
+        if (vt == SQLITE_TEXT) {
+            if (isStoredDate(v) && k.name != QLatin1String("DATE"))
+                return sqlite3_result_value(ctx, v);
+            if (!isStoredDate(v) && dateTextDependsOnLanguage(argText(v), k.name))
+                return refuseDate(ctx, argText(v), k.name);
+        }
+        // An empty text is the server's day zero, 1900-01-01.
+        QDateTime d = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : valueDate(v);
+        if (!d.isValid())
+            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        if (k.name == QLatin1String("DATE"))
+            d.setTime(QTime(0, 0));
+        return resultText(ctx, d.toString(kStoredFormat));
+    }
+    default:
+        break;
+    }
+    sqlite3_result_value(ctx, v);
+}
+
+// ------------------------------------------------------------------ type answers
+
+void fnTypename(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    resultText(ctx, sqlServerTypeName(argText(argv[0])));
+}
+
+void fnCharlen(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QString t = argText(argv[0]);
+    const int n = sqlServerCharacterLength(t);
+    if (!isTextType(t))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, n);   // -1 for (MAX), as the server reports it
+}
+
+void fnCollen(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(ctx, sqlServerColumnLength(argText(argv[0])));
+}
+
+void fnNumprec(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const SqlType t = sqlType(argText(argv[0]));
+    if (!t.isNumber())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, t.precision);
+}
+
+void fnNumscale(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const SqlType t = sqlType(argText(argv[0]));
+    if (!t.isExact())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, t.scale);
+}
+
+} // namespace sql::sqlfn
