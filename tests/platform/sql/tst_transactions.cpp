@@ -1,6 +1,8 @@
 // BEGIN TRANSACTION / COMMIT / ROLLBACK on the stand-in.
 
 #include "Connection.h"
+#include "SqliteDriver.h"
+#include "SqliteFile.h"
 #include "StandInFixture.h"
 
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void otherFormsStayRefused_data();
     void otherFormsStayRefused();
     void updateLockMakesTheSameReadWait();
+    void lockedFileFailsAfterOneWait_data();
+    void lockedFileFailsAfterOneWait();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -282,6 +286,49 @@ void TestTransactions::updateLockMakesTheSameReadWait()
     QCOMPARE(beforeCommit, -1);
     QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
     QCOMPARE(seen.load(), 4);
+}
+
+// Another program holds the company's file past the wait: the statement fails after one wait,
+// whatever it asks of the file first (the declared types of its columns, which some rules need,
+// or its rows), with the lock's text under the number of a user-raised error. The connection
+// works again once the file is let go.
+void TestTransactions::lockedFileFailsAfterOneWait_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("count") << "SELECT COUNT(*) FROM nom10001";
+    QTest::newRow("text column compared with a number") << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado = 1";
+    QTest::newRow("update") << "UPDATE nom10001 SET activo = 0 WHERE idempleado = 1";
+    QTest::newRow("locked read in a transaction") << "SELECT MAX(idempleado) FROM nom10001 WITH (UPDLOCK, HOLDLOCK)";
+}
+
+void TestTransactions::lockedFileFailsAfterOneWait()
+{
+    QFETCH(QString, statement);
+    sql::Connection cn;
+    open(cn);
+    // The wait ends after a second rather than the ten the stand-in gives a statement.
+    cn.CommandTimeout = 1;
+    const bool transaction = statement.contains(QLatin1String("UPDLOCK"));
+    if (transaction)
+        cn.Execute(QStringLiteral("BEGIN TRANSACTION"));
+    {
+        demo::SqliteFile otherProgram(m_dir->filePath(QStringLiteral("ctEmpresa1.db")));
+        otherProgram.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        const qint64 waitsBefore = sql::SqliteDriver::lockWaits();
+        try {
+            cn.Execute(statement);
+            QFAIL("the statement ran");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("database is locked"));
+            QCOMPARE(e.number(), 50000);
+            QCOMPARE(e.statement(), statement);
+        }
+        QCOMPARE(sql::SqliteDriver::lockWaits() - waitsBefore, 1);
+        otherProgram.exec(QStringLiteral("ROLLBACK"));
+    }
+    if (transaction)
+        cn.Execute(QStringLiteral("ROLLBACK"));
+    QCOMPARE(count(cn, QStringLiteral("SELECT COUNT(*) FROM nom10001 WHERE activo = 1")), 2);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestTransactions)
