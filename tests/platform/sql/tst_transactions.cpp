@@ -30,6 +30,8 @@ private Q_SLOTS:
     void updateLockMakesTheSameReadWait();
     void lockedFileFailsAfterOneWait_data();
     void lockedFileFailsAfterOneWait();
+    void connectionTellsItsTransaction_data();
+    void connectionTellsItsTransaction();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -329,6 +331,73 @@ void TestTransactions::lockedFileFailsAfterOneWait()
     if (transaction)
         cn.Execute(QStringLiteral("ROLLBACK"));
     QCOMPARE(count(cn, QStringLiteral("SELECT COUNT(*) FROM nom10001 WHERE activo = 1")), 2);
+}
+
+// A connection knows whether it holds a transaction, and the thread how many of its connections
+// do: from a BEGIN that succeeded to the COMMIT or ROLLBACK that ends it (a failed COMMIT leaves it
+// open for the ROLLBACK; a ROLLBACK leaves none, even when it fails), or Close. The call set for
+// it runs when the last transaction open on the thread ends with a COMMIT or ROLLBACK that
+// succeeded, and only then.
+namespace {
+int transactionsEnded = 0;
+void countTransactionsEnded() { ++transactionsEnded; }
+} // namespace
+
+void TestTransactions::connectionTellsItsTransaction_data()
+{
+    QTest::addColumn<QStringList>("statements");   // "b:" on the second connection; "x" fails
+    QTest::addColumn<bool>("open");                // the first connection, at the end
+    QTest::addColumn<int>("openOnThread");
+    QTest::addColumn<int>("ended");
+    QTest::newRow("none") << QStringList{"SELECT 1 AS v"} << false << 0 << 0;
+    QTest::newRow("begun") << QStringList{"begin tran;"} << true << 1 << 0;
+    QTest::newRow("committed") << QStringList{"BEGIN TRANSACTION", "DELETE FROM nom10001", "COMMIT TRANSACTION"} << false << 0 << 1;
+    QTest::newRow("rolled back") << QStringList{"BEGIN TRAN", "ROLLBACK"} << false << 0 << 1;
+    QTest::newRow("a failed statement leaves it open") << QStringList{"BEGIN TRAN", "x:INSERT INTO nom99999 VALUES (1)"} << true << 1 << 0;
+    QTest::newRow("a refused BEGIN opens none") << QStringList{"x:BEGIN TRANSACTION t1"} << false << 0 << 0;
+    QTest::newRow("two connections: the last end counts")
+        << QStringList{"BEGIN TRAN", "b:BEGIN TRAN", "COMMIT", "b:COMMIT"} << false << 0 << 1;
+    QTest::newRow("two connections: one left open")
+        << QStringList{"BEGIN TRAN", "b:BEGIN TRAN", "b:ROLLBACK"} << true << 1 << 0;
+    QTest::newRow("closed") << QStringList{"BEGIN TRAN", "close"} << false << 0 << 0;
+}
+
+void TestTransactions::connectionTellsItsTransaction()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(bool, open);
+    QFETCH(int, openOnThread);
+    QFETCH(int, ended);
+    transactionsEnded = 0;
+    sql::Connection::setWhenTransactionsEnd(countTransactionsEnded);
+    {
+        sql::Connection a, b;
+        this->open(a);
+        this->open(b);
+        for (QString s : statements) {
+            sql::Connection &cn = s.startsWith(QLatin1String("b:")) ? b : a;
+            if (s.startsWith(QLatin1String("b:")))
+                s = s.mid(2);
+            if (s == QLatin1String("close")) {
+                cn.Close();
+                continue;
+            }
+            if (s.startsWith(QLatin1String("x:")))
+                QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(s.mid(2)));
+            else
+                cn.Execute(s);
+        }
+        QCOMPARE(a.InTransaction(), open);
+        QCOMPARE(sql::Connection::OpenTransactions(), openOnThread);
+        QCOMPARE(transactionsEnded, ended);
+        // Another thread's transactions are its own.
+        int seenThere = -1;
+        std::thread([&seenThere] { seenThere = sql::Connection::OpenTransactions(); }).join();
+        QCOMPARE(seenThere, 0);
+    }
+    // Connections that go count themselves out.
+    QCOMPARE(sql::Connection::OpenTransactions(), 0);
+    sql::Connection::setWhenTransactionsEnd(nullptr);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestTransactions)
