@@ -670,8 +670,8 @@ void TestReportRun::abortInATransactionIsAskedOnceItEnds()
     QVERIFY(clicked);
     QCOMPARE(hooks.boxes().size(), 1);
     QCOMPARE(hooks.boxes()[0].text, QStringLiteral("¿ Desea Abortar el Proceso ?"));
-    QCOMPARE(sentBeforeTheQuestion, commit ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("ROLLBACK TRANSACTION"));
     QCOMPARE(secondClerk, QStringLiteral("leída"));
+    QCOMPARE(sentBeforeTheQuestion, commit ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("ROLLBACK TRANSACTION"));
     QVERIFY(!ran);
     QVERIFY(!secondTransactionEnded);
     QCOMPARE(CoreFixture::rows(QStringLiteral("SELECT ValCampExtN FROM qzt.ClasifCEN")),
