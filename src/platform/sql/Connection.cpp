@@ -451,8 +451,72 @@ bool Connection::IsStandInSource(const QString &dataSource)
     return dataSource.trimmed().startsWith(QStringLiteral("sqlite:"), Qt::CaseInsensitive);
 }
 
+namespace {
+// Per thread: a connection is used by the thread that opened it, and the clerk's questions
+// belong to the thread of the windows. Trivially destructible, so a connection that closes
+// as the program ends may still count itself out.
+struct ThreadTransactions
+{
+    int open = 0;
+    Connection::TransactionsEnded whenEnded = nullptr;
+};
+
+ThreadTransactions &threadTransactions()
+{
+    thread_local ThreadTransactions t;
+    return t;
+}
+
+enum class TransactionWord { None, Begin, Commit, Rollback };
+
+// BEGIN TRAN[SACTION], COMMIT [...] and ROLLBACK [...] by their first words. Read for every
+// statement sent, so without a regular expression.
+TransactionWord transactionWord(QStringView s)
+{
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < s.size() && s[i].isSpace())
+            ++i;
+    };
+    const auto word = [&](QLatin1String w) {
+        if (s.size() - i < w.size() || s.mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        const qsizetype end = i + w.size();
+        return end == s.size() || !(s[end].isLetterOrNumber() || s[end] == u'_');
+    };
+    skipBlanks();
+    if (word(QLatin1String("COMMIT")))
+        return TransactionWord::Commit;
+    if (word(QLatin1String("ROLLBACK")))
+        return TransactionWord::Rollback;
+    if (!word(QLatin1String("BEGIN")))
+        return TransactionWord::None;
+    i += 5;
+    skipBlanks();
+    const bool tran = word(QLatin1String("TRAN")) || word(QLatin1String("TRANSACTION"));
+    return tran ? TransactionWord::Begin : TransactionWord::None;
+}
+} // namespace
+
+int Connection::OpenTransactions() { return threadTransactions().open; }
+
+void Connection::setWhenTransactionsEnd(TransactionsEnded call) { threadTransactions().whenEnded = call; }
+
+void Connection::setInTransaction(bool open)
+{
+    if (open == m_inTransaction)
+        return;
+    m_inTransaction = open;
+    threadTransactions().open += open ? 1 : -1;
+}
+
 Connection::Connection() = default;
-Connection::~Connection() = default;
+
+Connection::~Connection()
+{
+    // The driver rolls an open transaction back as it closes.
+    setInTransaction(false);
+}
 
 void Connection::Open(const QString &connectionString)
 {
@@ -481,6 +545,7 @@ void Connection::Open(const QString &connectionString)
 void Connection::Close()
 {
     m_driver.reset();
+    setInTransaction(false);
 }
 
 ObjectState Connection::State() const
@@ -510,7 +575,25 @@ qint64 Connection::Execute(const QString &statement)
     Driver &driver = requireDriver(m_driver);
     if (sentLog())
         sentLog()(statement);
-    return driver.execute(statement, CommandTimeout);
+    const TransactionWord word = transactionWord(statement);
+    qint64 affected = 0;
+    try {
+        affected = driver.execute(statement, CommandTimeout);
+    } catch (...) {
+        // A failed COMMIT leaves the transaction open for the ROLLBACK; a failed ROLLBACK leaves
+        // none (nothing to roll back, or a lost connection, which holds no locks).
+        if (word == TransactionWord::Rollback)
+            setInTransaction(false);
+        throw;
+    }
+    if (word == TransactionWord::Begin) {
+        setInTransaction(true);
+    } else if ((word == TransactionWord::Commit || word == TransactionWord::Rollback) && m_inTransaction) {
+        setInTransaction(false);
+        if (threadTransactions().open == 0 && threadTransactions().whenEnded)
+            threadTransactions().whenEnded();
+    }
+    return affected;
 }
 
 Recordset Connection::OpenRecordset(const QString &statement)

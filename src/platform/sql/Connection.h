@@ -157,6 +157,19 @@ public:
     QString DefaultDatabase() const;
     void SetDefaultDatabase(const QString &database);
 
+    // True from a BEGIN TRANSACTION that succeeded until its COMMIT, its ROLLBACK (which ends
+    // it even when it fails) or Close. The statements are told by their first words, each sent
+    // on its own as the program sends them (a batch that ends a transaction after other
+    // statements is not seen).
+    bool InTransaction() const { return m_inTransaction; }
+    // Transactions open on the connections of the calling thread. While one holds its locks the
+    // clerk is asked nothing: another clerk's locked read would wait on the answer.
+    static int OpenTransactions();
+    // Called on the calling thread right after a COMMIT or a ROLLBACK that succeeded has ended
+    // the last transaction open on it (not after a failure, nor at Close); null removes it.
+    using TransactionsEnded = void (*)();
+    static void setWhenTransactionsEnd(TransactionsEnded call);
+
     // Folder that a relative stand-in folder ("sqlite:demo") is taken from;
     // the program folder unless set.
     static void SetBaseFolder(const QString &folder);
@@ -171,7 +184,10 @@ public:
     static void setSentLog(SentLog log);
 
 private:
+    void setInTransaction(bool open);
+
     std::unique_ptr<Driver> m_driver;
+    bool m_inTransaction = false;
 };
 
 } // namespace sql

@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace {
 // SQLite allows this many attached databases (its compile-time default); master
 // and the ## file take two of them.
 constexpr int kMaxUserAttached = 8;
+// The server's number for an error a user raised (RAISERROR with a text): the number of every
+// failure that the stand-in gives no server number of its own.
+constexpr int kUserRaised = 50000;
 const char *const kGlobalFile = "_tempdb_global.sqlite";
 
 QString q(const QString &name)
@@ -388,6 +392,8 @@ int progressHandler(void *p)
     return d->m_stopped ? 1 : 0;
 }
 
+std::atomic<qint64> lockWaitCount{0};
+
 // Another program holds a file of the instance: wait for it up to ten seconds, in short
 // sleeps with the run's beat between them, so that the window answers meanwhile and an
 // abort answered then ends the wait (the statement fails, and the stop goes on up).
@@ -395,8 +401,10 @@ int busyHandler(void *p, int count)
 {
     auto *d = static_cast<SqliteDriver *>(p);
     const qint64 now = d->m_timer.elapsed();
-    if (count == 0)
+    if (count == 0) {
         d->m_busySince = now;
+        lockWaitCount.fetch_add(1, std::memory_order_relaxed);
+    }
     if (d->m_stopped || now - d->m_busySince >= 10000 || (d->m_deadlineMs > 0 && now > d->m_deadlineMs))
         return 0;
     if (!d->m_inBeat) {
@@ -407,6 +415,8 @@ int busyHandler(void *p, int count)
     sqlite3_sleep(20);
     return 1;
 }
+
+qint64 SqliteDriver::lockWaits() { return lockWaitCount.load(std::memory_order_relaxed); }
 
 void SqliteDriver::throwIfStopped()
 {
@@ -566,7 +576,9 @@ sqlite3_stmt *SqliteDriver::prepare(const QString &sqlText)
 
 // SQLite's messages for a missing table or index are given SQL Server's text and
 // number (208, and 3701 for a DROP), so that callers can tell "already gone" apart
-// on either driver.
+// on either driver. SQLite's own codes are no server numbers (a trigger's abort is 1811, a
+// real and unrelated server error): any failure given no server number here goes out as
+// 50000, the number of an error a user raised.
 void SqliteDriver::raise(const QString &statement)
 {
     // An interrupted statement of a stopped run is no failure: the stop goes on up.
@@ -590,6 +602,7 @@ void SqliteDriver::raise(const QString &statement)
         code = m.captured(1).toInt();
         msg = msg.mid(m.capturedLength(0));
     } else if (code == SQLITE_INTERRUPT) {
+        code = kUserRaised;
         msg = QStringLiteral("Query timeout expired");
     } else if (msg.startsWith(QLatin1String("no such table: "))) {
         const QString name = objectName(15);
@@ -612,6 +625,8 @@ void SqliteDriver::raise(const QString &statement)
         code = 3701;
         msg = QStringLiteral("Cannot drop the index '%1', because it does not exist or you do not have permission.")
                   .arg(dot > 0 ? name.mid(0, dot) + u'.' + name.mid(dot + 1) : name);
+    } else {
+        code = kUserRaised;
     }
     throw Error(msg, code, statement.simplified());
 }
@@ -1085,10 +1100,17 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     // Declared column types, read once per table and statement, for the rules that
     // depend on them (a text column compared with a number, SUM of a text).
     QHash<QString, ColumnTypes> typeCache;
-    const auto describe = [this, &typeCache](const QString &schema, const QString &table) -> ColumnTypes {
+    // A look-up that failed (a file another program holds, past the wait) is the statement's
+    // failure: the statement would only wait for the same file once more. Nothing more is
+    // looked up after it.
+    std::optional<Error> lookupFailure;
+    const auto describe = [this, &typeCache, &lookupFailure, &statement](const QString &schema,
+                                                                         const QString &table) -> ColumnTypes {
         const QString key = schema + u'\x1f' + table;
         if (const auto it = typeCache.constFind(key); it != typeCache.constEnd())
             return it.value();
+        if (lookupFailure || m_stopped)
+            return ColumnTypes();
         ColumnTypes types;
         try {
             if (schema != QLatin1String("temp") && schema != QLatin1String(kMasterSchema))
@@ -1109,12 +1131,20 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
                 // The rows are read as they come; when they are the very rows this table gave
                 // last time, the names and types made from them then are used again.
                 std::vector<std::string> raw;   // name, type, name, type, ...
-                while (sqlite3_step(st) == SQLITE_ROW)
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                     for (int c = 0; c < 2; ++c) {
                         const auto *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
                         raw.emplace_back(v ? v : "");
                     }
+                // Reset before anything leaves: a statement left stepping would hold its file.
                 sqlite3_reset(st);
+                if (rc != SQLITE_DONE) {
+                    // A stop that interrupted the look-up goes on up from the statement itself.
+                    if (m_stopped)
+                        return ColumnTypes();
+                    raise(statement);
+                }
                 ColumnTypes &known = m_columnTypes[key];
                 if (known.raw != raw) {
                     QHash<QString, QString> made;
@@ -1132,9 +1162,11 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
                 if (m_columnTypes.size() > 1024)   // bounded, for a program that makes tables without end
                     m_columnTypes.clear();
             }
-        } catch (const Error &) {
-            // Unknown types leave the rules that need them out; the statement itself reports the table.
-            types = ColumnTypes();
+        } catch (const Error &e) {
+            // Thrown once the statement is read: the rewriter takes a failed look-up for a table
+            // it cannot know.
+            lookupFailure = e;
+            return ColumnTypes();
         }
         typeCache.insert(key, types);
         return types;
@@ -1145,6 +1177,8 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     rt.start();
     const Rewritten r = rewriteTsql(statement, ctx);
     m_rewriteNs += rt.nsecsElapsed();
+    if (lookupFailure)
+        throw *lookupFailure;
     // The rewritten statement nearly always names the default database itself: the set is
     // copied only when something must be added to it.
     const bool addDefault = !m_default.isEmpty() && m_default != QLatin1String(kMasterSchema) && !r.databases.contains(m_default);

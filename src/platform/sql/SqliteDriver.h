@@ -44,6 +44,10 @@ public:
     static void setReversedOrder(bool on);
     static bool reversedOrder();
 
+    // Waits for a file another program held, begun by the connections of this program so far
+    // (the tests tell one wait from two by it).
+    static qint64 lockWaits();
+
     // Time spent in the rewriter since the connection opened (for the benchmark).
     qint64 rewriteNanoseconds() const { return m_rewriteNs; }
     QString folder() const { return m_folder; }

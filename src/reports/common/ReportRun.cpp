@@ -1,6 +1,7 @@
 #include "ReportRun.h"
 
 #include "AnimationControl.h"
+#include "Connection.h"
 #include "Form.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -17,9 +18,14 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include <exception>
+
 namespace {
 bool running = false;
 unsigned abortAnswers = 0;   // "Sí" answers to the abort question, to tell a new one
+// "Abortar" pressed while a transaction held its locks: asked once it ends, under this title.
+bool abortPending = false;
+QString pendingAbortTitle;
 ReportRun *current = nullptr;   // the run under way, for abortRequested()
 constexpr qint64 kPumpEveryMs = 50;
 // The longest stretch of work below the run without turning the event loop.
@@ -52,8 +58,30 @@ void ShowRunMessage(QWidget *caller, const QString &text, const QString &title)
     ShowLogWindow(caller, text, title);
 }
 
+namespace {
+// The question of a press kept during a transaction, once none is open. Not while a failure
+// is on its way out (a rollback in its guard): the next beat outside a transaction asks then,
+// and a run that ends first forgets it.
+void askPendingAbort()
+{
+    if (!abortPending || sql::Connection::OpenTransactions() > 0 || std::uncaught_exceptions() > 0)
+        return;
+    abortPending = false;
+    AskAbort(pendingAbortTitle);
+}
+} // namespace
+
 void AskAbort(const QString &windowTitle)
 {
+    // A transaction's locks would stay held while the clerk reads the question, and another
+    // clerk's locked read would wait on the answer: the press is kept until the transaction ends.
+    if (sql::Connection::OpenTransactions() > 0) {
+        abortPending = true;
+        pendingAbortTitle = windowTitle;
+        sql::Connection::setWhenTransactionsEnd(askPendingAbort);
+        return;
+    }
+    abortPending = false;
     gAbort = MsgBox(QStringLiteral("¿ Desea Abortar el Proceso ?"), vbYesNo | vbQuestion, windowTitle) == vbYes;
     if (gAbort)
         ++abortAnswers;
@@ -102,6 +130,7 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     // Cleared before the busy look pumps events: an abort answered in that pump
     // belongs to this run and must not be forgotten.
     gAbort = false;
+    abortPending = false;
     // At 0 before it is shown, so that the busy look paints the bar as the first steps
     // find it and a first setProgressMax has nothing to repaint.
     if (m_controls.progress) {
@@ -186,6 +215,8 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     SetHourglass(false);
     running = false;
     current = nullptr;
+    // A press kept for a transaction that ended as the run failed: the run is over.
+    abortPending = false;
     finish();
     return m_failure.isEmpty() && !m_stopped;
 }
@@ -195,6 +226,7 @@ void ReportRun::beat()
     if (!m_sized && m_controls.progress)
         showBusyBar();
     DoEvents();
+    askPendingAbort();
     m_lastPump.start();
 }
 
@@ -277,6 +309,7 @@ bool ReportRun::step(int value)
     if (m_controls.progress)
         m_controls.progress->setValue(qMin(value, m_controls.progress->maximum()));
     DoEvents();
+    askPendingAbort();
     m_lastPump.start();
     m_abortSeen = m_abortSeen || gAbort;
     return gAbort;

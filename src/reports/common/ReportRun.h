@@ -28,7 +28,10 @@ QString RunFailedTitle();                   // "E R R O R"
 // window shown modally; returns when the user closed it.
 void ShowRunMessage(QWidget *caller, const QString &text, const QString &title);
 
-// The abort button's question; gAbort becomes the answer.
+// The abort button's question; gAbort becomes the answer. While a transaction holds its locks the
+// question is not asked (another clerk's locked read would wait on the answer): the press is kept
+// and asked right after the COMMIT or ROLLBACK that ends it, or, when the transaction ended with
+// a failure, at the run's next beat; a run that ends first forgets it.
 void AskAbort(const QString &windowTitle);
 // What the run's busy caption (lblDoingReport) says while a run aborted after its first rows
 // saves what it made: "Guardando Reporte Parcial".

@@ -4,7 +4,7 @@
 #include "Controls.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
-#include "MsgBox.h"
+#include "ReportRun.h"
 #include "ShellPictures.h"
 #include "ShellDialogs.h"
 #include "ShellServices.h"
@@ -573,10 +573,7 @@ void frmValidaRFC::cmdExcel_Click()
     DoEvents();
 }
 
-void frmValidaRFC::cmdAbortar_Click()
-{
-    gAbort = MsgBox(QStringLiteral("¿ Desea Abortar el Proceso ?"), vbYesNo + vbQuestion, fraValidaRFC->title()) == vbYes;
-}
+void frmValidaRFC::cmdAbortar_Click() { AskAbort(fraValidaRFC->title()); }
 
 void frmValidaRFC::cmdExitValidaRFC_Click()
 {

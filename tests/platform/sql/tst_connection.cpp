@@ -39,6 +39,8 @@ private Q_SLOTS:
     void missingObjectsGiveServerNumbers();
     void refusalKeepsTheStatementApart_data();
     void refusalKeepsTheStatementApart();
+    void untranslatedFailuresAreUserRaised_data();
+    void untranslatedFailuresAreUserRaised();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -459,6 +461,8 @@ void TestConnection::commandTimeoutStopsLongStatement()
         QFAIL("the statement was not stopped");
     } catch (const sql::Error &e) {
         QVERIFY2(e.description().contains(QStringLiteral("timeout")), qPrintable(e.description()));
+        // SQLite's code for an interruption is no server number.
+        QCOMPARE(e.number(), 50000);
     }
     // The connection stays usable.
     QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #Big")).Fields(0).toInt(), 200);
@@ -563,6 +567,42 @@ void TestConnection::refusalKeepsTheStatementApart()
         QCOMPARE(e.statement(), statement);
         QCOMPARE(e.description(), message + QStringLiteral(" [") + statement + QLatin1Char(']'));
     }
+}
+
+// A failure the stand-in gives no server number of its own goes out as 50000, the number of an
+// error a user raised, never as SQLite's code (which would name an unrelated server error: a
+// trigger's abort is SQLite's 1811). The text stays SQLite's.
+void TestConnection::untranslatedFailuresAreUserRaised_data()
+{
+    QTest::addColumn<QString>("made");   // by another client of the file
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a trigger's abort") << "CREATE TRIGGER sin_borrar BEFORE DELETE ON nom10003 BEGIN SELECT "
+                                          "RAISE(ABORT,'borrado bloqueado'); END"
+                                       << "DELETE FROM nom10003 WHERE iddepartamento = 2" << "borrado bloqueado";
+    QTest::newRow("a unique index") << "CREATE UNIQUE INDEX \"nom10003.unico\" ON nom10003 (iddepartamento)"
+                                    << "INSERT INTO nom10003 (iddepartamento, descripcion) VALUES (1, 'Otra')"
+                                    << "UNIQUE constraint failed";
+}
+
+void TestConnection::untranslatedFailuresAreUserRaised()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, statement);
+    QFETCH(QString, text);
+    standin::writeDatabase(m_dir->path(), QStringLiteral("ctEmpresa1"), {made});
+    sql::Connection cn;
+    cn.Open(cs());
+    cn.SetDefaultDatabase(QStringLiteral("ctEmpresa1"));
+    try {
+        cn.Execute(statement);
+        QFAIL("the statement ran");
+    } catch (const sql::Error &e) {
+        QCOMPARE(e.number(), 50000);
+        QVERIFY2(e.message().contains(text), qPrintable(e.message()));
+        QCOMPARE(e.statement(), statement);
+    }
+    QCOMPARE(cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM nom10003")).Fields(0).toInt(), 2);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestConnection)

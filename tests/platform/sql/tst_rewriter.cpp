@@ -919,12 +919,13 @@ void dateRules()
     // fechaalta holds 2020-01-15, 2021-06-01 and 2019-03-10; fecha 2024-01-15 (four rows),
     // 2024-01-31 (four) and 2024-02-15 (two).
     // The refusal names the forms to write instead. A text the statement does not show (of a
-    // derived table) is refused when the statement runs, by SQLite's error.
+    // derived table) is refused when the statement runs, by SQLite's error, under the number of
+    // an error a user raised (SQLite's own code is no server number).
     const QString refusal = QStringLiteral(
         " The stand-in database does not support the date text '%1' where it meets a %2: SQL Server reads it by the login's "
         "language and date order (a Spanish login reads 'yyyy-mm-dd' as year-day-month); write 'yyyymmdd', 'yyyymmdd hh:mm:ss' "
         "or 'yyyy-mm-ddThh:mm:ss'");
-    const QString refusedDate = QStringLiteral("#-1") + refusal, refusedWhenRun = QStringLiteral("#1") + refusal;
+    const QString refusedDate = QStringLiteral("#-1") + refusal, refusedWhenRun = QStringLiteral("#50000") + refusal;
     QTest::newRow("'yyyymmdd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '20200115'" << "1";
     QTest::newRow("'yyyymmdd' >= datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta >= '20200115'" << "2";
     QTest::newRow("'yyyymmdd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '20200115' <= fechaalta" << "2";

@@ -1,6 +1,8 @@
 // BEGIN TRANSACTION / COMMIT / ROLLBACK on the stand-in.
 
 #include "Connection.h"
+#include "SqliteDriver.h"
+#include "SqliteFile.h"
 #include "StandInFixture.h"
 
 #include <QTemporaryDir>
@@ -26,6 +28,10 @@ private Q_SLOTS:
     void otherFormsStayRefused_data();
     void otherFormsStayRefused();
     void updateLockMakesTheSameReadWait();
+    void lockedFileFailsAfterOneWait_data();
+    void lockedFileFailsAfterOneWait();
+    void connectionTellsItsTransaction_data();
+    void connectionTellsItsTransaction();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -282,6 +288,116 @@ void TestTransactions::updateLockMakesTheSameReadWait()
     QCOMPARE(beforeCommit, -1);
     QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
     QCOMPARE(seen.load(), 4);
+}
+
+// Another program holds the company's file past the wait: the statement fails after one wait,
+// whatever it asks of the file first (the declared types of its columns, which some rules need,
+// or its rows), with the lock's text under the number of a user-raised error. The connection
+// works again once the file is let go.
+void TestTransactions::lockedFileFailsAfterOneWait_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("count") << "SELECT COUNT(*) FROM nom10001";
+    QTest::newRow("text column compared with a number") << "SELECT COUNT(*) FROM nom10001 WHERE codigoempleado = 1";
+    QTest::newRow("update") << "UPDATE nom10001 SET activo = 0 WHERE idempleado = 1";
+    QTest::newRow("locked read in a transaction") << "SELECT MAX(idempleado) FROM nom10001 WITH (UPDLOCK, HOLDLOCK)";
+}
+
+void TestTransactions::lockedFileFailsAfterOneWait()
+{
+    QFETCH(QString, statement);
+    sql::Connection cn;
+    open(cn);
+    // The wait ends after a second rather than the ten the stand-in gives a statement.
+    cn.CommandTimeout = 1;
+    const bool transaction = statement.contains(QLatin1String("UPDLOCK"));
+    if (transaction)
+        cn.Execute(QStringLiteral("BEGIN TRANSACTION"));
+    {
+        demo::SqliteFile otherProgram(m_dir->filePath(QStringLiteral("ctEmpresa1.db")));
+        otherProgram.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        const qint64 waitsBefore = sql::SqliteDriver::lockWaits();
+        try {
+            cn.Execute(statement);
+            QFAIL("the statement ran");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("database is locked"));
+            QCOMPARE(e.number(), 50000);
+            QCOMPARE(e.statement(), statement);
+        }
+        QCOMPARE(sql::SqliteDriver::lockWaits() - waitsBefore, 1);
+        otherProgram.exec(QStringLiteral("ROLLBACK"));
+    }
+    if (transaction)
+        cn.Execute(QStringLiteral("ROLLBACK"));
+    QCOMPARE(count(cn, QStringLiteral("SELECT COUNT(*) FROM nom10001 WHERE activo = 1")), 2);
+}
+
+// A connection knows whether it holds a transaction, and the thread how many of its connections
+// do: from a BEGIN that succeeded to the COMMIT or ROLLBACK that ends it (a failed COMMIT leaves it
+// open for the ROLLBACK; a ROLLBACK leaves none, even when it fails), or Close. The call set for
+// it runs when the last transaction open on the thread ends with a COMMIT or ROLLBACK that
+// succeeded, and only then.
+namespace {
+int transactionsEnded = 0;
+void countTransactionsEnded() { ++transactionsEnded; }
+} // namespace
+
+void TestTransactions::connectionTellsItsTransaction_data()
+{
+    QTest::addColumn<QStringList>("statements");   // "b:" on the second connection; "x" fails
+    QTest::addColumn<bool>("open");                // the first connection, at the end
+    QTest::addColumn<int>("openOnThread");
+    QTest::addColumn<int>("ended");
+    QTest::newRow("none") << QStringList{"SELECT 1 AS v"} << false << 0 << 0;
+    QTest::newRow("begun") << QStringList{"begin tran;"} << true << 1 << 0;
+    QTest::newRow("committed") << QStringList{"BEGIN TRANSACTION", "DELETE FROM nom10001", "COMMIT TRANSACTION"} << false << 0 << 1;
+    QTest::newRow("rolled back") << QStringList{"BEGIN TRAN", "ROLLBACK"} << false << 0 << 1;
+    QTest::newRow("a failed statement leaves it open") << QStringList{"BEGIN TRAN", "x:INSERT INTO nom99999 VALUES (1)"} << true << 1 << 0;
+    QTest::newRow("a refused BEGIN opens none") << QStringList{"x:BEGIN TRANSACTION t1"} << false << 0 << 0;
+    QTest::newRow("two connections: the last end counts")
+        << QStringList{"BEGIN TRAN", "b:BEGIN TRAN", "COMMIT", "b:COMMIT"} << false << 0 << 1;
+    QTest::newRow("two connections: one left open")
+        << QStringList{"BEGIN TRAN", "b:BEGIN TRAN", "b:ROLLBACK"} << true << 1 << 0;
+    QTest::newRow("closed") << QStringList{"BEGIN TRAN", "close"} << false << 0 << 0;
+}
+
+void TestTransactions::connectionTellsItsTransaction()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(bool, open);
+    QFETCH(int, openOnThread);
+    QFETCH(int, ended);
+    transactionsEnded = 0;
+    sql::Connection::setWhenTransactionsEnd(countTransactionsEnded);
+    {
+        sql::Connection a, b;
+        this->open(a);
+        this->open(b);
+        for (QString s : statements) {
+            sql::Connection &cn = s.startsWith(QLatin1String("b:")) ? b : a;
+            if (s.startsWith(QLatin1String("b:")))
+                s = s.mid(2);
+            if (s == QLatin1String("close")) {
+                cn.Close();
+                continue;
+            }
+            if (s.startsWith(QLatin1String("x:")))
+                QVERIFY_THROWS_EXCEPTION(sql::Error, cn.Execute(s.mid(2)));
+            else
+                cn.Execute(s);
+        }
+        QCOMPARE(a.InTransaction(), open);
+        QCOMPARE(sql::Connection::OpenTransactions(), openOnThread);
+        QCOMPARE(transactionsEnded, ended);
+        // Another thread's transactions are its own.
+        int seenThere = -1;
+        std::thread([&seenThere] { seenThere = sql::Connection::OpenTransactions(); }).join();
+        QCOMPARE(seenThere, 0);
+    }
+    // Connections that go count themselves out.
+    QCOMPARE(sql::Connection::OpenTransactions(), 0);
+    sql::Connection::setWhenTransactionsEnd(nullptr);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestTransactions)

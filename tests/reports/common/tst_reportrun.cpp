@@ -88,6 +88,8 @@ private Q_SLOTS:
     void runAbortedBeforeTheSaveIsSavedWhole();
     void abortDuringAStatement_data();
     void abortDuringAStatement();
+    void abortInATransactionIsAskedOnceItEnds_data();
+    void abortInATransactionIsAskedOnceItEnds();
 };
 
 void TestReportRun::busyWhileTheBodyRuns()
@@ -488,9 +490,10 @@ const QString kLongJoin = QStringLiteral(" FROM #Temp_Mil AS A CROSS JOIN #Temp_
 } // namespace
 
 // Abortar answered while a statement runs stops the run there, before it has written a row: the
-// rest of the body does not run, a transaction open then leaves nothing, the tables go, the log
+// rest of the body does not run, the interrupted write leaves nothing, the tables go, the log
 // window says the process was aborted, and the next run works. Once a row is done the body
-// stops at its own next step and keeps what it wrote.
+// stops at its own next step and keeps what it wrote. (Inside a transaction the question waits
+// for its end: abortInATransactionIsAskedOnceItEnds.)
 void TestReportRun::abortDuringAStatement_data()
 {
     QTest::addColumn<QString>("statement");
@@ -523,8 +526,6 @@ void TestReportRun::abortDuringAStatement()
     bool bodyLookedAtTheAbort = false;
     const bool ran = run.execute([&](ReportRun &r) {
         makeNumbers(r);
-        Transaction t;
-        CoreFixture::classify(1, 7, QStringLiteral("antes"));
         if (rowDone) {
             r.setProgressMax(2);
             r.step(1);
@@ -535,7 +536,6 @@ void TestReportRun::abortDuringAStatement()
         else
             gCnn.OpenRecordset(statement);
         statementEnded = true;
-        t.commit();
         bodyLookedAtTheAbort = r.step(2);
         r.nothingProduced(QStringLiteral("terminado"), QStringLiteral("Fin"));
     });
@@ -571,6 +571,116 @@ void TestReportRun::abortDuringAStatement()
     }));
     QCOMPARE(counted, QStringLiteral("1000"));
     QCOMPARE(hooks.windows().size(), 0);
+}
+
+namespace {
+// Rows read one by one (each MoveNext beats) again and again, until done() or a long while.
+void readRowsUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 20000)
+        for (sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT DscCampExtN FROM qzt.ClasifCEN")); !rs.Eof();
+             rs.MoveNext()) {
+        }
+}
+
+// A second clerk's locked read of the table, inside a transaction of its own on a connection of
+// its own: "leída", or the error that stopped it. Its statements give up after a second where
+// they would wait.
+QString lockedReadOfASecondClerk()
+{
+    sql::Connection other;
+    other.CommandTimeout = 1;
+    try {
+        other.Open(gCnn.ConnectionString);
+        other.SetDefaultDatabase(gCnn.DefaultDatabase());
+        Transaction t(other);
+        other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM qzt.ClasifCEN") + kLockedRead);
+        t.commit();
+        return QStringLiteral("leída");
+    } catch (const sql::Error &e) {
+        return e.message();
+    }
+}
+} // namespace
+
+// "Abortar" clicked while the run's transaction holds its locks (a locked read, a write, then rows
+// read one by one): no question while it is open, so that a second clerk's same locked read is
+// never kept waiting on the clerk's answer. The question comes as the transaction ends, by COMMIT
+// or by leaving it unfinished (ROLLBACK), and its "Sí" then stops the run's work as any other: the
+// next transaction is rolled back and the run says it was aborted.
+void TestReportRun::abortInATransactionIsAskedOnceItEnds_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("committed") << true;
+    QTest::newRow("left unfinished") << false;
+}
+
+void TestReportRun::abortInATransactionIsAskedOnceItEnds()
+{
+    QFETCH(bool, commit);
+    CoreFixture f;
+    f.open();
+    CoreFixture::createClasifCEN();
+    RunWindow w;
+    // As every report window's "Abortar".
+    QObject::connect(w.cmdAbortar, &QPushButton::clicked, &w, [] { AskAbort(QStringLiteral("Prueba")); });
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    QString lastSent;
+    sql::Connection::setSentLog([&lastSent](const QString &statement) { lastSent = statement; });
+    QString sentBeforeTheQuestion = QStringLiteral("(no question)");
+    QString secondClerk;
+    hooks.driveNextBox([&](const UiTestHooks::ShownBox &) {
+        sentBeforeTheQuestion = lastSent;
+        secondClerk = lockedReadOfASecondClerk();
+        return vbYes;
+    });
+    // The clerk's click, at the first turn of the event loop that comes inside the work.
+    bool clicked = false;
+    QTimer clerk;
+    clerk.setInterval(0);
+    QObject::connect(&clerk, &QTimer::timeout, &w, [&] {
+        if (!workpulse::inBeat())
+            return;
+        clerk.stop();
+        clicked = h.click(QStringLiteral("cmdAbortar"));
+    });
+    ReportRun run(w.controls());
+    bool secondTransactionEnded = false;
+    const bool ran = run.execute([&](ReportRun &) {
+        {
+            Transaction t;
+            gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM qzt.ClasifCEN") + kLockedRead);
+            CoreFixture::classify(1, 7, QStringLiteral("primera"));
+            clerk.start();
+            readRowsUntil([&clicked] { return clicked; });
+            if (commit)
+                t.commit();
+        }
+        Transaction t;
+        CoreFixture::classify(1, 8, QStringLiteral("segunda"));
+        readRowsUntil([] { return false; });
+        t.commit();
+        secondTransactionEnded = true;
+    });
+    sql::Connection::setSentLog(nullptr);
+    QVERIFY(clicked);
+    QCOMPARE(hooks.boxes().size(), 1);
+    QCOMPARE(hooks.boxes()[0].text, QStringLiteral("¿ Desea Abortar el Proceso ?"));
+    QCOMPARE(secondClerk, QStringLiteral("leída"));
+    QCOMPARE(sentBeforeTheQuestion, commit ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("ROLLBACK TRANSACTION"));
+    QVERIFY(!ran);
+    QVERIFY(!secondTransactionEnded);
+    QCOMPARE(CoreFixture::rows(QStringLiteral("SELECT ValCampExtN FROM qzt.ClasifCEN")),
+             commit ? QStringList{QStringLiteral("7")} : QStringList());
+    QCOMPARE(hooks.windows().size(), 1);
+    QVERIFY2(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(ProcessAbortedText()),
+             qPrintable(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"))));
+    QVERIFY(idle(w));
+    gAbort = false;
 }
 
 VIRELDO_TEST_MAIN(TestReportRun)

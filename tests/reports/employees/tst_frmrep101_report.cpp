@@ -14,6 +14,7 @@
 #include "Controls.h"
 #include "MsgBox.h"
 #include "ReportProbe.h"
+#include "SqliteDriver.h"
 #include "SqliteFile.h"
 #include "WindowHarness.h"
 #include "frmRep_101.h"
@@ -620,9 +621,10 @@ void TestFrmRep101Report::quickClickDuringTheSetUpRunsNothing()
 
 // Another program holds the company's file as the clerk opens the window from the picker. While
 // the window waits for the file it answers (a timer of the desktop runs); when the other program
-// lets go in time the window opens as usual. When it holds on, the clerk is told in Spanish first,
-// the database's own text below and no statement (that goes to the diagnostic log); the window
-// stays with what it could read and makes no report.
+// lets go in time the window opens as usual. When it holds on, the clerk is told after one wait
+// (not one for the look-up of the statement's column types and one more for the statement), in
+// Spanish first, the database's own text below and no statement (that goes to the diagnostic
+// log); the window stays with what it could read and makes no report.
 void TestFrmRep101Report::openingWhileTheDatabaseIsLocked_data()
 {
     QTest::addColumn<bool>("letsGo");
@@ -656,7 +658,10 @@ void TestFrmRep101Report::openingWhileTheDatabaseIsLocked()
     bool runEnabled = true;
     QString runTip;
     ReportProbe probe;
+    qint64 waitsOpening = -1;
+    const qint64 waitsBefore = sql::SqliteDriver::lockWaits();
     hooks.driveNextModal([&](WindowHarness &report) {
+        waitsOpening = sql::SqliteDriver::lockWaits() - waitsBefore;
         typesListed = report.get<QListWidget>(QStringLiteral("lstTipPer"))->count();
         const auto *run = report.get<QPushButton>(QStringLiteral("cmdDoReport"));
         runEnabled = run->isEnabled();
@@ -668,6 +673,7 @@ void TestFrmRep101Report::openingWhileTheDatabaseIsLocked()
     QVERIFY(p.press(0));
     if (locked)
         otherProgram.exec(QStringLiteral("ROLLBACK"));
+    QCOMPARE(waitsOpening, 1);
     QVERIFY2(answeredWhileOpening, "the window did not answer while it waited for the file");
     if (letsGo) {
         QCOMPARE(hooks.boxes().size(), 0);
