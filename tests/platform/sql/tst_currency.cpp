@@ -129,10 +129,10 @@ void TestCurrency::range_data()
     row("fromDouble -inf", [] { return Currency::fromDouble(-std::numeric_limits<double>::infinity()); }, true);
     row("fromDouble 2^53+1", [] { return Currency::fromDouble(double(kBeyondDouble)); }, true);
     row("fromDouble 1e15", [] { return Currency::fromDouble(1e15); }, true);
-    row("fromDouble largest whole", [] { return Currency::fromDouble(922337203685477.0); }, false,
-        9223372036854770000LL);
-    row("fromDouble smallest half", [] { return Currency::fromDouble(-922337203685477.5); }, false,
-        -9223372036854775000LL);
+    row("fromDouble just past max", [] { return Currency::fromDouble(922337203685477.6); }, true);
+    // 2^49 units: large, and exact in a double times 10000.
+    row("fromDouble 2^49", [] { return Currency::fromDouble(562949953421312.0); }, false, 5629499534213120000LL);
+    row("fromDouble -2^49", [] { return Currency::fromDouble(-562949953421312.0); }, false, -5629499534213120000LL);
     row("fromWholeTenThousandths 2^63", [] { return Currency::fromWholeTenThousandths(9223372036854775808.0); }, true);
     row("fromWholeTenThousandths -2^63", [] { return Currency::fromWholeTenThousandths(-9223372036854775808.0); },
         false, kMinMoney);
