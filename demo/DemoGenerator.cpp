@@ -77,7 +77,7 @@ private:
     quint64 m_s;
 };
 
-qint64 cents(double v) { return qint64(std::llround(v * 100.0)); }
+qint64 generatorCents(double v) { return qint64(std::llround(v * 100.0)); }
 double pesos(qint64 c) { return double(c) / 100.0; }
 qint64 pct(qint64 c, double percent) { return qint64(std::llround(double(c) * percent / 100.0)); }
 
@@ -587,8 +587,8 @@ private:
             double sd25 = minimo2025 * levels[e.tipoEmp == 'C' ? m_rng.range(3, 6) : m_rng.range(0, 4)] * (1.0 + m_rng.real() * 0.15);
             if (e.puesto == 1)
                 sd25 = 4200 + m_rng.range(0, 800);
-            const qint64 sd25c = cents(sd25);
-            const qint64 sd24c = qMax(cents(minimumWageOn(QDate(2024, 1, 1), e.zona)), qint64(std::llround(sd25c / 1.06)));
+            const qint64 sd25c = generatorCents(sd25);
+            const qint64 sd24c = qMax(generatorCents(minimumWageOn(QDate(2024, 1, 1), e.zona)), qint64(std::llround(sd25c / 1.06)));
             const QDate start = e.seniorityFrom();
             e.salary.push_back({qMin(start, QDate(2024, 1, 1)), sd24c});
             if (start < QDate(2025, 1, 1))
@@ -617,11 +617,11 @@ private:
             e.cp = QStringLiteral("%1").arg(m_rng.range(town.cpFrom, town.cpTo), 5, 10, QLatin1Char('0'));
 
             if (m_rng.chance(0.15))
-                e.infonavitDaily = cents(m_rng.range(25, 140) + m_rng.real());
+                e.infonavitDaily = generatorCents(m_rng.range(25, 140) + m_rng.real());
             if (m_rng.chance(0.07)) {
                 e.loanId = int(m_loans.size()) + 1;
                 e.loanCount = m_rng.pick(std::vector<int>{10, 12, 20, 24});
-                e.loanTotal = cents(m_rng.range(20, 120) * 100.0);
+                e.loanTotal = generatorCents(m_rng.range(20, 120) * 100.0);
                 e.loanInstallment = (e.loanTotal + e.loanCount - 1) / e.loanCount;
                 e.loanStart = m_rng.date(QDate(2025, 1, 1), QDate(2025, 9, 30));
                 m_loans.push_back(e.id);
@@ -852,7 +852,7 @@ private:
                 if (!e.ptu || e.alta >= QDate(year - 1, 1, 1) || !employedOn(e, payday))
                     continue;
                 const int period = h.periodId(extra, year, 1);
-                const qint64 uma = cents(umaOn(payday));
+                const qint64 uma = generatorCents(umaOn(payday));
                 const qint64 amount = qint64(std::llround(e.salary.front().sd / 1.1)) * m_rng.range(8, 25);
                 const qint64 exempt = qMin(amount, uma * 15);
                 const qint64 tax = pct(amount - exempt, 15);
@@ -1036,8 +1036,8 @@ private:
     void addTax(std::vector<Line> &lines, qint64 taxable, int days, const QDate &on)
     {
         const double monthly = pesos(taxable) * 30.4 / days;
-        const qint64 isr = cents(monthlyIsr(monthly) * days / 30.4);
-        const qint64 sub = cents(monthlySubsidy(monthly, on) * days / 30.4);
+        const qint64 isr = generatorCents(monthlyIsr(monthly) * days / 30.4);
+        const qint64 sub = generatorCents(monthlySubsidy(monthly, on) * days / 30.4);
         if (on < QDate(2024, 5, 1)) {
             if (isr >= sub) {
                 if (isr - sub > 0)
@@ -1078,7 +1078,7 @@ private:
             return;
         const qint64 sd = e.sdOn(p.inicio);
         const qint64 sdi = sdiOf(e, sd, p.inicio);
-        const qint64 uma = cents(umaOn(p.fin));
+        const qint64 uma = generatorCents(umaOn(p.fin));
         std::vector<Inc> incs;
         int fal = 0, inc = 0, vac = 0, heMin2 = 0, heMin3 = 0, heExempt2 = 0;
         // A day's overtime: double up to nine hours a week, triple past them (LFT art. 68).
@@ -1177,7 +1177,7 @@ private:
             lines.push_back({.c = cHE3, .total = a, .i1 = a, .i3 = a, .i4 = a, .valor = heMin3 / 60.0});
         }
         if (e.sales) {
-            const qint64 a = cents(m_rng.range(40, 380) * double(d));
+            const qint64 a = generatorCents(m_rng.range(40, 380) * double(d));
             lines.push_back({.c = cComisiones, .total = a, .i1 = a, .i3 = a, .i4 = a});
         }
         if (e.operations && weekly && m_rng.chance(0.12)) {
@@ -1276,7 +1276,7 @@ private:
         if (!employedOn(e, p.inicio))
             return;
         const qint64 sd = e.sdOn(p.inicio);
-        const qint64 uma = cents(umaOn(p.fin));
+        const qint64 uma = generatorCents(umaOn(p.fin));
         std::vector<Line> lines;
         if (p.numero == 1) {
             if (!e.ptu || e.seniorityFrom() >= QDate(p.ejercicio, 1, 1))

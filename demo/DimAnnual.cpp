@@ -17,7 +17,7 @@ namespace {
 // the general minimum wage (the seniority premium counts at most twice it a day).
 constexpr double kUma = 113.14, kMinimumWage = 278.80;
 
-double cents(double v) { return std::round(v * 100) / 100; }
+double dimCents(double v) { return std::round(v * 100) / 100; }
 
 } // namespace
 
@@ -47,19 +47,19 @@ QString addDimSeparation(Company &co, int exercise)
         const double daily = who.columnDouble(4);
         const int period = int(who.columnInt(5));
         // Three months and twenty days a year; twelve days a year at most twice the minimum wage.
-        const double indemnity = cents(daily * (90 + 20 * years));
-        const double premium = cents(std::min(daily, 2 * kMinimumWage) * 12 * years);
-        double exempt = cents(90 * kUma * years);
+        const double indemnity = dimCents(daily * (90 + 20 * years));
+        const double premium = dimCents(std::min(daily, 2 * kMinimumWage) * 12 * years);
+        double exempt = dimCents(90 * kUma * years);
         const double indemnityExempt = std::min(indemnity, exempt);
         exempt -= indemnityExempt;
         const double premiumExempt = std::min(premium, exempt);
         co.addMovement({.idEmpleado = id, .idPeriodo = period, .idConcepto = indem, .importeTotal = indemnity,
-                        .importe1 = cents(indemnity - indemnityExempt), .importe2 = indemnityExempt,
+                        .importe1 = dimCents(indemnity - indemnityExempt), .importe2 = indemnityExempt,
                         .where = Where::Historic});
         co.addMovement({.idEmpleado = id, .idPeriodo = period, .idConcepto = prima, .importeTotal = premium,
-                        .importe1 = cents(premium - premiumExempt), .importe2 = premiumExempt, .where = Where::Historic});
-        const double taxed = cents(indemnity - indemnityExempt + premium - premiumExempt);
-        const double tax = cents(taxed * 0.2136);
+                        .importe1 = dimCents(premium - premiumExempt), .importe2 = premiumExempt, .where = Where::Historic});
+        const double taxed = dimCents(indemnity - indemnityExempt + premium - premiumExempt);
+        const double tax = dimCents(taxed * 0.2136);
         if (tax > 0)
             co.addMovement({.idEmpleado = id, .idPeriodo = period, .idConcepto = isr, .importeTotal = tax,
                             .where = Where::Historic});

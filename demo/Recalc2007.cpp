@@ -34,7 +34,7 @@ const Row *bracket(const QList<Row> &t, double base)
     return found;
 }
 
-double cents(double v) { return std::round(v * 100.0) / 100.0; }
+double recalcCents(double v) { return std::round(v * 100.0) / 100.0; }
 
 // What the payroll withheld (positive) or delivered as salary credit (negative)
 // for one period, by the monthly tables on a 30.4-day month.
@@ -47,7 +47,7 @@ double periodBalance(double amount, int days, double accreditable)
     const double subsidy = s ? s->fee + (i ? i->rate / 100.0 * (base - s->lower) : 0) * s->rate / 100.0 : 0;
     const Row *c = bracket(kCas2007, base);
     const double monthly = tax - subsidy * accreditable / 100.0 - (c ? c->fee : 0);
-    return cents(monthly / 30.4 * days);
+    return recalcCents(monthly / 30.4 * days);
 }
 
 QList<QList<QVariant>> rows(const QList<Row> &t, int columns)
@@ -83,7 +83,7 @@ void addRecalc2007(Company &co, int idTipoPeriodo, const QList<Staff2007> &staff
         const Staff2007 &e = staff[k];
         for (int p = 0; p < january.size(); ++p) {
             const int days = januaryDays[p];
-            const double amount = cents(e.dailySalary * days);
+            const double amount = recalcCents(e.dailySalary * days);
             co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = sueldo, .importeTotal = amount,
                             .importe1 = amount, .where = Where::Historic});
             // A few had the whole subsidy credited, as some payrolls did: their
@@ -93,7 +93,7 @@ void addRecalc2007(Company &co, int idTipoPeriodo, const QList<Staff2007> &staff
             if (balance != 0)
                 co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = balance > 0 ? isr : credit,
                                 .importeTotal = balance, .where = Where::Historic});
-            co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = neto, .importeTotal = cents(amount - balance),
+            co.addMovement({.idEmpleado = e.id, .idPeriodo = january[p], .idConcepto = neto, .importeTotal = recalcCents(amount - balance),
                             .where = Where::Historic});
             // The period's employee record: every day paid, none missed.
             co.insert(QStringLiteral("nom10034"),

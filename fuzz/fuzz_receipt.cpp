@@ -147,16 +147,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     fuzzWriteFile(QStringLiteral("Index/") + kCompany + QStringLiteral("/docs/A/") + kKey + QStringLiteral(".xml"), bytes);
+    // An amount past money's range is refused, and the window's run tells it.
+    const auto reading = [](void (*read)(const QString &), const QString &text) {
+        try {
+            read(text);
+        } catch (const MoneyOverflow &) {
+        }
+    };
     QString xml;
     if (LoadXmlFromFolder(root(), kCompany, kKey, xml))
-        read12(xml);
+        reading(read12, xml);
     QString text;
     if (LoadXmlTextFromFolder(root(), kCompany, kKey, text))
-        read11(text);
+        reading(read11, text);
     // The document store hands over its text as stored; the 1.1 window trims it.
     const QString stored = QString::fromUtf8(bytes);
     if (XmlIsWellFormed(stored))
-        read12(stored);
-    read11(stored.trimmed());
+        reading(read12, stored);
+    reading(read11, stored.trimmed());
     return 0;
 }

@@ -51,7 +51,7 @@ bool onlyDigits(const QString &text)
     return true;
 }
 
-QString cleaned(QString text)
+QString cardCleaned(QString text)
 {
     ReplaceSpecialChars(text);
     return text;
@@ -203,12 +203,12 @@ EmployeeRow ReadEmployeeRow(sql::FieldReader &field)
     };
     EmployeeRow e;
     e.code = upper("codigoempleado");
-    e.firstNames = cleaned(upper("nombre"));
-    e.paterno = cleaned(upper("apellidopaterno"));
-    e.materno = cleaned(upper("apellidomaterno"));
-    e.address = cleaned(upper("direccion"));
-    e.town = cleaned(upper("poblacion"));
-    e.stateName = cleaned(upper("DscEstado"));
+    e.firstNames = cardCleaned(upper("nombre"));
+    e.paterno = cardCleaned(upper("apellidopaterno"));
+    e.materno = cardCleaned(upper("apellidomaterno"));
+    e.address = cardCleaned(upper("direccion"));
+    e.town = cardCleaned(upper("poblacion"));
+    e.stateName = cardCleaned(upper("DscEstado"));
     e.postalCode = field("CodPos").text().trimmed();
     const sql::Field account = field("cuentapagoelectronico");
     e.account = account.isNull() ? QString() : account.text().trimmed();

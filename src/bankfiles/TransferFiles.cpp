@@ -99,7 +99,7 @@ void appendDigits(QString &out, qint64 value, int width, const char *what)
         tooWide(width, what);
 }
 
-QString cleaned(QString text)
+QString transferCleaned(QString text)
 {
     ReplaceSpecialChars(text);
     return text;
@@ -431,7 +431,7 @@ QString DetailLine(const RunParams &p, const TransferRow &r, qint64 cents, int c
     case BanRegio: return banRegioLine(r, cents);
     default: line = jpmLine(p, r, cents); break;
     }
-    return cleaned(line);
+    return transferCleaned(line);
 }
 
 QStringList TrailerLines(const RunParams &p, int count, qint64 total)

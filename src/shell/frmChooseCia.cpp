@@ -25,7 +25,7 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kChooseCiaCrLf = QStringLiteral("\r\n");
 }
 
 frmChooseCia::frmChooseCia(QWidget *parent) : Form(parent)
@@ -125,7 +125,7 @@ void frmChooseCia::LoadCompanies()
     ShowCompanyCaption();
     lstEmpresas->setEnabled(false);
     startAnimation();
-    lblConectar->setText(QStringLiteral("Conectando") + kCrLf + QStringLiteral("Instancia:  ") + gSqlInstance);
+    lblConectar->setText(QStringLiteral("Conectando") + kChooseCiaCrLf + QStringLiteral("Instancia:  ") + gSqlInstance);
     lblConectar->show();
     lstEmpresas->clear();
     lstEmpresas2->clear();
@@ -170,7 +170,7 @@ void frmChooseCia::lstEmpresas_DblClick()
     lstEmpresas->setEnabled(false);
     cmdExitChooseCia->setEnabled(false);
     startAnimation();
-    lblConectar->setText(QStringLiteral("Abriendo Empresa") + kCrLf + kCrLf + gCompanyName);
+    lblConectar->setText(QStringLiteral("Abriendo Empresa") + kChooseCiaCrLf + kChooseCiaCrLf + gCompanyName);
     lblConectar->show();
     DoEvents();
     try {

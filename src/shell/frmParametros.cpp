@@ -29,7 +29,7 @@ QString stars(const QString &secret)
     return QString(secret.size(), QLatin1Char('*'));
 }
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kParametrosCrLf = QStringLiteral("\r\n");
 
 constexpr int kWider = 3000; // twips
 
@@ -246,8 +246,8 @@ void frmParametros::TestConnection()
     lblParsConnValue[0]->setText(instance);
     lblParsConnValue[1]->setText(login);
     lblParsConnValue[2]->setText(stars(password));
-    lblConectar->setText(QStringLiteral("Conectando") + kCrLf + QStringLiteral("Instancia:  ") + instance + kCrLf
-                         + QStringLiteral("Usuario:  ") + login + kCrLf + QStringLiteral("Password:  ")
+    lblConectar->setText(QStringLiteral("Conectando") + kParametrosCrLf + QStringLiteral("Instancia:  ") + instance + kParametrosCrLf
+                         + QStringLiteral("Usuario:  ") + login + kParametrosCrLf + QStringLiteral("Password:  ")
                          + stars(password));
     lblConectar->show();
     lstEmpresas->clear();

@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <unordered_map>
 
-using Kind = XlFNode::Kind;
+using FormulaKind = XlFNode::Kind;
 
 namespace {
 
@@ -108,7 +108,7 @@ private:
     static XlFNode binary(const QString &op, XlFNode &&l, XlFNode &&r)
     {
         XlFNode n;
-        n.kind = Kind::Binary;
+        n.kind = FormulaKind::Binary;
         n.text = op;
         n.kids.reserve(2);
         n.kids.push_back(std::move(l));
@@ -140,7 +140,7 @@ private:
         if (accept(QLatin1StringView("-")) || accept(QLatin1StringView("+"))) {
             countOperator();
             XlFNode n;
-            n.kind = Kind::Unary;
+            n.kind = FormulaKind::Unary;
             n.text = s[pos - 1];
             n.kids.push_back(unary());
             return n;
@@ -149,7 +149,7 @@ private:
         while (accept(QLatin1StringView("%"))) {
             countOperator();
             XlFNode n;
-            n.kind = Kind::Percent;
+            n.kind = FormulaKind::Percent;
             n.kids.push_back(std::move(p));
             p = std::move(n);
         }
@@ -166,7 +166,7 @@ private:
             ++pos;
             const Nest level(*this);
             XlFNode n;
-            n.kind = Kind::Paren;
+            n.kind = FormulaKind::Paren;
             n.kids.push_back(comparison());
             if (!accept(QLatin1StringView(")")))
                 fail(QStringLiteral("falta \")\""));
@@ -174,7 +174,7 @@ private:
         }
         if (ch == QLatin1Char('"')) {
             XlFNode n;
-            n.kind = Kind::Text;
+            n.kind = FormulaKind::Text;
             ++pos;
             for (;;) {
                 if (pos >= s.size()) fail(QStringLiteral("texto sin cerrar"));
@@ -193,7 +193,7 @@ private:
                 if (s.mid(pos, errs[i].size()).compare(errs[i], Qt::CaseInsensitive) == 0) {
                     pos += int(errs[i].size());
                     XlFNode n;
-                    n.kind = Kind::Error;
+                    n.kind = FormulaKind::Error;
                     n.err = XlError(i);
                     if (n.err == XlError::Ref) n.refError = true;
                     return n;
@@ -248,13 +248,13 @@ private:
             if (word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
                 pos = j;
                 XlFNode n;
-                n.kind = Kind::Bool;
+                n.kind = FormulaKind::Bool;
                 n.num = word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? 1 : 0;
                 return n;
             }
             pos = j;
             XlFNode n;
-            n.kind = Kind::Name;
+            n.kind = FormulaKind::Name;
             n.text = word;
             return n;
         }
@@ -301,7 +301,7 @@ private:
             }
         }
         XlFNode n;
-        n.kind = Kind::Number;
+        n.kind = FormulaKind::Number;
         n.text = s.mid(pos, j - pos);
         n.num = n.text.toDouble();
         pos = j;
@@ -312,7 +312,7 @@ private:
     {
         const Nest level(*this);
         XlFNode n;
-        n.kind = Kind::Func;
+        n.kind = FormulaKind::Func;
         n.text = name;
         skipWs();
         if (accept(QLatin1StringView(")")))
@@ -321,7 +321,7 @@ private:
             skipWs();
             if (peek(QLatin1StringView(",")) || peek(QLatin1StringView(")"))) {
                 XlFNode m;
-                m.kind = Kind::Missing;
+                m.kind = FormulaKind::Missing;
                 n.kids.push_back(std::move(m));
             } else {
                 n.kids.push_back(comparison());
@@ -495,12 +495,12 @@ private:
             const int len2 = matchRefPart(pos, &b, &kind2);
             if (len2 == 0 || kind2 != kind) fail(QStringLiteral("rango no válido"));
             pos += len2;
-            n.kind = Kind::Area;
+            n.kind = FormulaKind::Area;
             n.b = b;
         } else {
             pos = save;
             if (kind != 0) fail(QStringLiteral("referencia incompleta"));
-            n.kind = Kind::Ref;
+            n.kind = FormulaKind::Ref;
             return n;
         }
         if (kind == 1) {
@@ -598,7 +598,7 @@ void a1Ref(QString &out, const XlFNode &n, int dr, int dc)
     char buffer[64];
     char *o = buffer;
     if (a1PartInto(o, n.a, col, row, dr, dc)) {
-        if (n.kind != Kind::Area) {
+        if (n.kind != FormulaKind::Area) {
             out += QLatin1StringView(buffer, o - buffer);
             return;
         }
@@ -610,7 +610,7 @@ void a1Ref(QString &out, const XlFNode &n, int dr, int dc)
     }
     // a column off the sheet: the checked path says so
     a1Part(out, n.a, col, row, dr, dc);
-    if (n.kind == Kind::Area) {
+    if (n.kind == FormulaKind::Area) {
         out += QLatin1Char(':');
         a1Part(out, n.b, col, row, dr, dc);
     }
@@ -641,8 +641,8 @@ QString rcPart(const XlRefPart &p, bool col, bool row, int hr, int hc)
 void render(const XlFNode &n, QString &out, bool rc, int hr, int hc, RefHoles *holes = nullptr)
 {
     switch (n.kind) {
-    case Kind::Number: out += numberLiteral(n); break;
-    case Kind::Text:
+    case FormulaKind::Number: out += numberLiteral(n); break;
+    case FormulaKind::Text:
         out += QLatin1Char('"');
         if (n.text.contains(QLatin1Char('"'))) {
             QString t = n.text;
@@ -653,18 +653,18 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc, RefHoles *h
         }
         out += QLatin1Char('"');
         break;
-    case Kind::Bool: out += n.num ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
-    case Kind::Error: out += xlErrorText(n.err); break;
-    case Kind::Missing: break;
-    case Kind::Name: out += n.text; break;
-    case Kind::Ref:
-    case Kind::Area: {
+    case FormulaKind::Bool: out += n.num ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
+    case FormulaKind::Error: out += xlErrorText(n.err); break;
+    case FormulaKind::Missing: break;
+    case FormulaKind::Name: out += n.text; break;
+    case FormulaKind::Ref:
+    case FormulaKind::Area: {
         if (!n.sheet.isEmpty()) out += quoteSheet(n.sheet);
         if (n.refError) { out += QStringLiteral("#REF!"); break; }
         const bool col = !n.wholeRows, row = !n.wholeCols;
         if (rc) {
             out += rcPart(n.a, col, row, hr, hc);
-            if (n.kind == Kind::Area) out += QLatin1Char(':') + rcPart(n.b, col, row, hr, hc);
+            if (n.kind == FormulaKind::Area) out += QLatin1Char(':') + rcPart(n.b, col, row, hr, hc);
         } else if (holes) {
             holes->emplace_back(out.size(), &n);
         } else {
@@ -672,11 +672,11 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc, RefHoles *h
         }
         break;
     }
-    case Kind::Unary: out += n.text; render(n.kids[0], out, rc, hr, hc, holes); break;
-    case Kind::Percent: render(n.kids[0], out, rc, hr, hc, holes); out += QLatin1Char('%'); break;
-    case Kind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc, holes); out += QLatin1Char(')'); break;
-    case Kind::Binary: render(n.kids[0], out, rc, hr, hc, holes); out += n.text; render(n.kids[1], out, rc, hr, hc, holes); break;
-    case Kind::Func:
+    case FormulaKind::Unary: out += n.text; render(n.kids[0], out, rc, hr, hc, holes); break;
+    case FormulaKind::Percent: render(n.kids[0], out, rc, hr, hc, holes); out += QLatin1Char('%'); break;
+    case FormulaKind::Paren: out += QLatin1Char('('); render(n.kids[0], out, rc, hr, hc, holes); out += QLatin1Char(')'); break;
+    case FormulaKind::Binary: render(n.kids[0], out, rc, hr, hc, holes); out += n.text; render(n.kids[1], out, rc, hr, hc, holes); break;
+    case FormulaKind::Func:
         out += n.text;
         out += QLatin1Char('(');
         for (size_t i = 0; i < n.kids.size(); ++i) {
@@ -692,7 +692,7 @@ void render(const XlFNode &n, QString &out, bool rc, int hr, int hc, RefHoles *h
 
 void shift(XlFNode &n, int dr, int dc)
 {
-    if (n.kind == Kind::Ref || n.kind == Kind::Area) {
+    if (n.kind == FormulaKind::Ref || n.kind == FormulaKind::Area) {
         if (n.refError) return;
         auto mv = [&](XlRefPart &p) {
             if (!n.wholeCols && !p.rowAbs) p.row += dr;
@@ -701,7 +701,7 @@ void shift(XlFNode &n, int dr, int dc)
                 n.refError = true;
         };
         mv(n.a);
-        if (n.kind == Kind::Area) mv(n.b);
+        if (n.kind == FormulaKind::Area) mv(n.b);
         return;
     }
     for (auto &k : n.kids) shift(k, dr, dc);
@@ -711,7 +711,7 @@ void shift(XlFNode &n, int dr, int dc)
 // a parse would give it? Then a shared tree moved by dr, dc stands for the shifted copy.
 bool movesCleanly(const XlFNode &n, int dr, int dc, bool exact)
 {
-    if (n.kind == Kind::Ref || n.kind == Kind::Area) {
+    if (n.kind == FormulaKind::Ref || n.kind == FormulaKind::Area) {
         if (n.refError) return true;
         auto at = [&](const XlRefPart &p, int &r, int &c) {
             r = !n.wholeCols && !p.rowAbs ? p.row + dr : p.row;
@@ -720,7 +720,7 @@ bool movesCleanly(const XlFNode &n, int dr, int dc, bool exact)
         };
         int r1, c1, r2, c2;
         if (!at(n.a, r1, c1)) return false;
-        if (n.kind == Kind::Ref) return true;
+        if (n.kind == FormulaKind::Ref) return true;
         if (!at(n.b, r2, c2)) return false;
         return !exact || (r1 <= r2 && c1 <= c2);
     }
@@ -732,11 +732,11 @@ bool movesCleanly(const XlFNode &n, int dr, int dc, bool exact)
 // Does a row insert or delete at row at of the target sheet change a reference of n?
 bool reachesRow(const XlFNode &n, const QString &host, const QString &target, int at, int dr)
 {
-    if (n.kind == Kind::Ref || n.kind == Kind::Area) {
+    if (n.kind == FormulaKind::Ref || n.kind == FormulaKind::Area) {
         if (n.refError || n.wholeCols) return false;
         if ((n.sheet.isEmpty() ? host : n.sheet).compare(target, Qt::CaseInsensitive) != 0) return false;
         const int a = n.a.rowAbs ? n.a.row : n.a.row + dr;
-        const int b = n.kind == Kind::Ref ? a : (n.b.rowAbs ? n.b.row : n.b.row + dr);
+        const int b = n.kind == FormulaKind::Ref ? a : (n.b.rowAbs ? n.b.row : n.b.row + dr);
         return std::max(a, b) >= at;
     }
     for (const auto &k : n.kids)
@@ -746,17 +746,17 @@ bool reachesRow(const XlFNode &n, const QString &host, const QString &target, in
 
 void adjust(XlFNode &n, bool affected(const XlFNode &, const void *), const void *ctx, int at, int count)
 {
-    if (n.kind == Kind::Ref || n.kind == Kind::Area) {
+    if (n.kind == FormulaKind::Ref || n.kind == FormulaKind::Area) {
         if (n.refError || n.wholeCols || !affected(n, ctx)) return;
         if (count > 0) {
             auto mv = [&](XlRefPart &p) { if (p.row >= at) p.row += count; if (p.row > Xl::MaxRows) n.refError = true; };
-            if (n.kind == Kind::Ref) { mv(n.a); return; }
+            if (n.kind == FormulaKind::Ref) { mv(n.a); return; }
             mv(n.a);
             mv(n.b);
             return;
         }
         const int del = -count, last = at + del - 1;
-        if (n.kind == Kind::Ref) {
+        if (n.kind == FormulaKind::Ref) {
             if (n.a.row >= at && n.a.row <= last) n.refError = true;
             else if (n.a.row > last) n.a.row -= del;
             return;
@@ -813,39 +813,39 @@ public:
     EV eval(const XlFNode &n)
     {
         switch (n.kind) {
-        case Kind::Number: return {XlValue(n.num)};
-        case Kind::Text: return {XlValue(n.text)};
-        case Kind::Bool: return {XlValue(n.num != 0)};
-        case Kind::Error: return {err(n.err)};
-        case Kind::Missing: return {XlValue()};
-        case Kind::Name:
+        case FormulaKind::Number: return {XlValue(n.num)};
+        case FormulaKind::Text: return {XlValue(n.text)};
+        case FormulaKind::Bool: return {XlValue(n.num != 0)};
+        case FormulaKind::Error: return {err(n.err)};
+        case FormulaKind::Missing: return {XlValue()};
+        case FormulaKind::Name:
             throw XlException(QStringLiteral("Nombre no soportado en la fórmula: %1").arg(n.text));
-        case Kind::Ref:
-        case Kind::Area: {
+        case FormulaKind::Ref:
+        case FormulaKind::Area: {
             if (n.refError) return {err(XlError::Ref)};
             if (!n.sheet.isEmpty() && !ctx.sheetExists(n.sheet)) return {err(XlError::Ref)};
             EV e;
             e.isArea = true;
             e.sheet = n.sheet;
-            const XlRefPart &b = n.kind == Kind::Ref ? n.a : n.b;
+            const XlRefPart &b = n.kind == FormulaKind::Ref ? n.a : n.b;
             auto row = [&](const XlRefPart &p) { return p.rowAbs || n.wholeCols ? p.row : p.row + dRow; };
             auto col = [&](const XlRefPart &p) { return p.colAbs || n.wholeRows ? p.col : p.col + dCol; };
             e.area = {row(n.a), col(n.a), row(b), col(b)};
             return e;
         }
-        case Kind::Paren: return eval(n.kids[0]);
-        case Kind::Unary: {
+        case FormulaKind::Paren: return eval(n.kids[0]);
+        case FormulaKind::Unary: {
             XlValue v = number(scalar(eval(n.kids[0])));
             if (v.isError() || n.text == QLatin1String("+")) return {v};
             return {XlValue(-v.number())};
         }
-        case Kind::Percent: {
+        case FormulaKind::Percent: {
             XlValue v = number(scalar(eval(n.kids[0])));
             if (v.isError()) return {v};
             return {XlValue(v.number() / 100.0)};
         }
-        case Kind::Binary: return {binaryOp(n)};
-        case Kind::Func: return function(n);
+        case FormulaKind::Binary: return {binaryOp(n)};
+        case FormulaKind::Func: return function(n);
         }
         return {XlValue()};
     }
@@ -999,7 +999,7 @@ public:
                 if (hasErr) return firstErr;
                 continue;
             }
-            if (k.kind == Kind::Missing) { out.push_back(0); continue; }
+            if (k.kind == FormulaKind::Missing) { out.push_back(0); continue; }
             XlValue n = number(e.v);
             if (n.isError()) {
                 if (e.v.isText() && !countTextAsError) continue;
@@ -1012,7 +1012,7 @@ public:
 
     XlValue arg(const XlFNode &f, size_t i, const XlValue &dflt = XlValue())
     {
-        if (i >= f.kids.size() || f.kids[i].kind == Kind::Missing) return dflt;
+        if (i >= f.kids.size() || f.kids[i].kind == FormulaKind::Missing) return dflt;
         return scalar(eval(f.kids[i]));
     }
 
@@ -1152,7 +1152,7 @@ public:
                         if (all ? !v.isEmpty() : v.isNumber()) ++n;
                     });
                 } else if (all) {
-                    if (k.kind != Kind::Missing) ++n;
+                    if (k.kind != FormulaKind::Missing) ++n;
                 } else {
                     if (e.v.isNumber() || e.v.isBool() || (e.v.isText() && number(e.v).isNumber())) ++n;
                 }
@@ -1165,11 +1165,11 @@ public:
             if (c.isError()) return result(c);
             if (c.boolean()) {
                 if (f.kids.size() < 2) return result(XlValue(true));
-                if (f.kids[1].kind == Kind::Missing) return result(XlValue(0.0));
+                if (f.kids[1].kind == FormulaKind::Missing) return result(XlValue(0.0));
                 return eval(f.kids[1]);
             }
             if (f.kids.size() < 3) return result(XlValue(false));
-            if (f.kids[2].kind == Kind::Missing) return result(XlValue(0.0));
+            if (f.kids[2].kind == FormulaKind::Missing) return result(XlValue(0.0));
             return eval(f.kids[2]);
         }
         if (id == Fn::IFERROR) {
@@ -1424,9 +1424,9 @@ const QStringList &knownFunctions()
 
 void collectFunctions(const XlFNode &n, QStringList &out)
 {
-    if (n.kind == Kind::Func && !knownFunctions().contains(n.text) && !out.contains(n.text))
+    if (n.kind == FormulaKind::Func && !knownFunctions().contains(n.text) && !out.contains(n.text))
         out << n.text;
-    if (n.kind == Kind::Name && !out.contains(n.text))
+    if (n.kind == FormulaKind::Name && !out.contains(n.text))
         out << n.text;
     for (const auto &k : n.kids) collectFunctions(k, out);
 }
@@ -1611,14 +1611,14 @@ XlValue XlFormula::evaluate(XlEvalContext &ctx) const
 
 static void sheetsOf(const XlFNode &n, QStringList &out)
 {
-    if ((n.kind == Kind::Ref || n.kind == Kind::Area) && !n.sheet.isEmpty() && !out.contains(n.sheet, Qt::CaseInsensitive))
+    if ((n.kind == FormulaKind::Ref || n.kind == FormulaKind::Area) && !n.sheet.isEmpty() && !out.contains(n.sheet, Qt::CaseInsensitive))
         out << n.sheet;
     for (const auto &k : n.kids) sheetsOf(k, out);
 }
 
 static void drop(XlFNode &n, const QString &sheet)
 {
-    if ((n.kind == Kind::Ref || n.kind == Kind::Area) && n.sheet.compare(sheet, Qt::CaseInsensitive) == 0) {
+    if ((n.kind == FormulaKind::Ref || n.kind == FormulaKind::Area) && n.sheet.compare(sheet, Qt::CaseInsensitive) == 0) {
         n.refError = true;
         n.sheet.clear();
     }

@@ -24,7 +24,7 @@ namespace {
 // faults on damaged files (found by fuzzing), which there end only the child. The child
 // sends each cell as a record: type (1 byte), row (4), column (2), length (4), text or
 // number bytes. Elsewhere the same records are gathered in memory.
-enum Kind : unsigned char { Number = 1, Text = 2, Date = 3, DateTime = 4, Failure = 9 };
+enum class LegacyKind : unsigned char { Number = 1, Text = 2, Date = 3, DateTime = 4, Failure = 9 };
 
 struct Sink
 {
@@ -56,7 +56,7 @@ bool writeAll(Sink sink, const void *data, size_t size)
 #endif
 }
 
-bool sendRecord(Sink fd, Kind kind, unsigned int row, unsigned short col, const void *data, unsigned int size)
+bool sendRecord(Sink fd, LegacyKind kind, unsigned int row, unsigned short col, const void *data, unsigned int size)
 {
     return writeAll(fd, &kind, 1) && writeAll(fd, &row, 4) && writeAll(fd, &col, 2) && writeAll(fd, &size, 4)
            && writeAll(fd, data, size);
@@ -71,7 +71,7 @@ int readInChild(const char *path, Sink fd)
     if (rc == FREEXL_OK && freexl_get_info(h, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK
         && password == FREEXL_BIFF_OBFUSCATED) {
         const char text[] = "protegido con contraseña";
-        sendRecord(fd, Failure, 0, 0, text, sizeof text - 1);
+        sendRecord(fd, LegacyKind::Failure, 0, 0, text, sizeof text - 1);
         freexl_close(h);
         return 0;
     }
@@ -91,18 +91,20 @@ int readInChild(const char *path, Sink fd)
             switch (cell.type) {
             case FREEXL_CELL_INT: {
                 const double v = cell.value.int_value;
-                sent = sendRecord(fd, Number, r, c, &v, sizeof v);
+                sent = sendRecord(fd, LegacyKind::Number, r, c, &v, sizeof v);
                 break;
             }
             case FREEXL_CELL_DOUBLE:
-                sent = sendRecord(fd, Number, r, c, &cell.value.double_value, sizeof(double));
+                sent = sendRecord(fd, LegacyKind::Number, r, c, &cell.value.double_value, sizeof(double));
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_TIME:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME: {
-                const Kind kind = cell.type == FREEXL_CELL_DATE ? Date : cell.type == FREEXL_CELL_DATETIME ? DateTime : Text;
+                const LegacyKind kind = cell.type == FREEXL_CELL_DATE       ? LegacyKind::Date
+                                        : cell.type == FREEXL_CELL_DATETIME ? LegacyKind::DateTime
+                                                                            : LegacyKind::Text;
                 const char *text = cell.value.text_value ? cell.value.text_value : "";
                 sent = sendRecord(fd, kind, r, c, text, unsigned(std::strlen(text)));
                 break;
@@ -118,24 +120,24 @@ int readInChild(const char *path, Sink fd)
     if (rc != FREEXL_OK) {
         char text[32];
         const int n = std::snprintf(text, sizeof text, "FreeXL %d", rc);
-        sendRecord(fd, Failure, 0, 0, text, unsigned(n));
+        sendRecord(fd, LegacyKind::Failure, 0, 0, text, unsigned(n));
     }
     return 0;
 }
 
-XlValue cellValue(Kind kind, const QByteArray &data)
+XlValue cellValue(LegacyKind kind, const QByteArray &data)
 {
     switch (kind) {
-    case Number: {
+    case LegacyKind::Number: {
         double v = 0;
         std::memcpy(&v, data.constData(), sizeof v);
         return XlValue(v);
     }
-    case Date: {
+    case LegacyKind::Date: {
         const QDate d = QDate::fromString(QString::fromLatin1(data), Qt::ISODate);
         return d.isValid() ? XlValue(d) : XlValue(QString::fromLatin1(data));
     }
-    case DateTime: {
+    case LegacyKind::DateTime: {
         const QDateTime d = QDateTime::fromString(QString::fromLatin1(data), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         return d.isValid() ? XlValue(d) : XlValue(QString::fromLatin1(data));
     }
@@ -204,18 +206,18 @@ void ReadXlsValues(const QString &path, XlWorksheet &sheet)
     while (at < stream.size()) {
         if (stream.size() - at < 11)
             fail(path, QStringLiteral("archivo dañado"));
-        const Kind kind = Kind(static_cast<unsigned char>(stream[at]));
+        const LegacyKind kind = LegacyKind(static_cast<unsigned char>(stream[at]));
         unsigned int row = 0, size = 0;
         unsigned short col = 0;
         std::memcpy(&row, stream.constData() + at + 1, 4);
         std::memcpy(&col, stream.constData() + at + 5, 2);
         std::memcpy(&size, stream.constData() + at + 7, 4);
         at += 11;
-        if (stream.size() - at < qsizetype(size) || (kind == Number && size != sizeof(double)))
+        if (stream.size() - at < qsizetype(size) || (kind == LegacyKind::Number && size != sizeof(double)))
             fail(path, QStringLiteral("archivo dañado"));
         const QByteArray data = stream.mid(at, size);
         at += size;
-        if (kind == Failure)
+        if (kind == LegacyKind::Failure)
             fail(path, QString::fromUtf8(data));
         cells.append({int(row) + 1, int(col) + 1, cellValue(kind, data)});
     }

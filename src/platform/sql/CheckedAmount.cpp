@@ -7,6 +7,8 @@ AmountOverflow::AmountOverflow()
 {
 }
 
+AmountOverflow::AmountOverflow(const char *what) : std::overflow_error(what) {}
+
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
 {
     constexpr std::int64_t hi = std::numeric_limits<std::int64_t>::max(), lo = std::numeric_limits<std::int64_t>::min();

@@ -10,6 +10,9 @@ class AmountOverflow : public std::overflow_error
 {
 public:
     AmountOverflow();
+
+protected:
+    explicit AmountOverflow(const char *what);
 };
 
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b);

@@ -135,6 +135,8 @@ double Field::toDouble() const
     return m_value->toDouble();
 }
 
+// A value past money's range raises MoneyOverflow, where the server's CONVERT to money
+// would fail with its error 8115; a text that is no number reads as 0.
 Currency Field::toCurrency() const
 {
     if (m_value->isNull())

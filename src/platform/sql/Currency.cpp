@@ -1,10 +1,31 @@
 #include "Currency.h"
 
+#include <algorithm>
 #include <cmath>
+
+MoneyOverflow::MoneyOverflow()
+    : AmountOverflow("Un importe está fuera del rango que admite la moneda (de -922,337,203,685,477.5808 a "
+                     "922,337,203,685,477.5807).")
+{
+}
+
+void Currency::overflow()
+{
+    throw MoneyOverflow();
+}
+
+Currency Currency::fromWholeTenThousandths(double v)
+{
+    // 2^63 is exact in a double; NaN fails both tests.
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
+        overflow();
+    return fromTenThousandths(static_cast<std::int64_t>(v));
+}
 
 Currency Currency::fromDouble(double d)
 {
-    return fromTenThousandths(static_cast<std::int64_t>(std::llround(d * 10000.0)));
+    // Half away from zero, as llround.
+    return fromWholeTenThousandths(std::round(d * 10000.0));
 }
 
 std::optional<Currency> Currency::parse(QStringView text)
@@ -17,22 +38,22 @@ std::optional<Currency> Currency::parse(QStringView text)
         negative = t.front() == u'-';
         t = t.mid(1);
     }
-    std::int64_t whole = 0;
-    int i = 0;
+    const auto digit = [&t](qsizetype i) { return i < t.size() && t[i].unicode() >= '0' && t[i].unicode() <= '9'; };
+    // The magnitude in ten-thousandths; past money's range it stops growing, and the text is
+    // still read to its end, so that a malformed one gives nullopt however long its number.
+    constexpr unsigned __int128 kPast = (unsigned __int128)1 << 64;
+    unsigned __int128 whole = 0;
+    qsizetype i = 0;
     int digits = 0;
-    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i, ++digits) {
-        if (whole > (INT64_MAX / 10000 - 9) / 10)
-            return std::nullopt;
-        whole = whole * 10 + (t[i].unicode() - '0');
-    }
+    for (; digit(i); ++i, ++digits)
+        whole = std::min(kPast, whole * 10 + (t[i].unicode() - '0'));
     std::int64_t frac = 0;
     int fracDigits = 0;
-    bool roundUp = false;
     bool exactHalf = true;
     int fifth = -1;
     if (i < t.size() && t[i] == u'.') {
         ++i;
-        for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i, ++fracDigits) {
+        for (; digit(i); ++i, ++fracDigits) {
             const int d = t[i].unicode() - '0';
             if (fracDigits < 4)
                 frac = frac * 10 + d;
@@ -47,15 +68,16 @@ std::optional<Currency> Currency::parse(QStringView text)
         return std::nullopt;
     for (int k = fracDigits; k < 4; ++k)
         frac *= 10;
-    std::int64_t v = whole * 10000 + frac;
+    unsigned __int128 v = whole * 10000 + frac;
     // Digits past the fourth are rounded half to even, as the money helpers round.
-    if (fifth > 5 || (fifth == 5 && !exactHalf))
-        roundUp = true;
-    else if (fifth == 5 && exactHalf)
-        roundUp = (v % 2) != 0;
-    if (roundUp)
+    if (fifth > 5 || (fifth == 5 && !exactHalf) || (fifth == 5 && exactHalf && v % 2 != 0))
         ++v;
-    return fromTenThousandths(negative ? -v : v);
+    const unsigned __int128 limit = negative ? (unsigned __int128)1 << 63 : ((unsigned __int128)1 << 63) - 1;
+    if (v > limit)
+        overflow();
+    // -2^63 itself: negated as an unsigned number, then taken as the signed one it is.
+    const auto magnitude = static_cast<std::uint64_t>(v);
+    return fromTenThousandths(static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude));
 }
 
 Currency Currency::rounded(int decimals) const
@@ -73,7 +95,8 @@ Currency Currency::rounded(int decimals) const
     const std::int64_t ar = r < 0 ? -r : r;
     if (ar > half || (ar == half && (q % 2) != 0))
         q += (m_v < 0 ? -1 : 1);
-    return fromTenThousandths(q * unit);
+    // Rounding the largest amounts away from zero can step past the range.
+    return fromTenThousandths(mul(q, unit));
 }
 
 QString Currency::toString(int decimals) const

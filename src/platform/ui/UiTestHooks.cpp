@@ -8,7 +8,7 @@
 namespace UiTestHooks {
 
 namespace {
-struct State
+struct HooksState
 {
     bool enabled = false;
     QQueue<BoxDriver> answers;
@@ -16,9 +16,9 @@ struct State
     QQueue<ModalDriver> drivers;
     QList<ShownWindow> windows;
 };
-State &state()
+HooksState &hooksState()
 {
-    static State s;
+    static HooksState s;
     return s;
 }
 
@@ -47,41 +47,41 @@ T *recordAt(QList<T> &records, int index)
 }
 } // namespace
 
-void enable() { state().enabled = true; }
+void enable() { hooksState().enabled = true; }
 void disable()
 {
     reset();
-    state().enabled = false;
+    hooksState().enabled = false;
 }
-bool isEnabled() { return state().enabled; }
+bool isEnabled() { return hooksState().enabled; }
 void reset()
 {
-    const bool on = state().enabled;
-    state() = State();
-    state().enabled = on;
+    const bool on = hooksState().enabled;
+    hooksState() = HooksState();
+    hooksState().enabled = on;
 }
 
 void queueBoxAnswer(int answer)
 {
-    state().answers.enqueue([answer](const ShownBox &) { return answer; });
+    hooksState().answers.enqueue([answer](const ShownBox &) { return answer; });
 }
-void queueBoxDriver(BoxDriver driver) { state().answers.enqueue(std::move(driver)); }
-int pendingBoxAnswers() { return int(state().answers.size()); }
-const QList<ShownBox> &shownBoxes() { return state().boxes; }
+void queueBoxDriver(BoxDriver driver) { hooksState().answers.enqueue(std::move(driver)); }
+int pendingBoxAnswers() { return int(hooksState().answers.size()); }
+const QList<ShownBox> &shownBoxes() { return hooksState().boxes; }
 
-bool takeBoxDriver(BoxDriver &driver) { return takeFirst(state().answers, driver); }
+bool takeBoxDriver(BoxDriver &driver) { return takeFirst(hooksState().answers, driver); }
 
-int recordBox(const ShownBox &box) { return appendRecord(state().boxes, box); }
-ShownBox *boxRecord(int index) { return recordAt(state().boxes, index); }
+int recordBox(const ShownBox &box) { return appendRecord(hooksState().boxes, box); }
+ShownBox *boxRecord(int index) { return recordAt(hooksState().boxes, index); }
 
-void queueModalDriver(ModalDriver driver) { state().drivers.enqueue(std::move(driver)); }
-int pendingModalDrivers() { return int(state().drivers.size()); }
-const QList<ShownWindow> &shownWindows() { return state().windows; }
+void queueModalDriver(ModalDriver driver) { hooksState().drivers.enqueue(std::move(driver)); }
+int pendingModalDrivers() { return int(hooksState().drivers.size()); }
+const QList<ShownWindow> &shownWindows() { return hooksState().windows; }
 
-bool takeModalDriver(ModalDriver &driver) { return takeFirst(state().drivers, driver); }
+bool takeModalDriver(ModalDriver &driver) { return takeFirst(hooksState().drivers, driver); }
 
-int recordWindow(const ShownWindow &window) { return appendRecord(state().windows, window); }
-ShownWindow *windowRecord(int index) { return recordAt(state().windows, index); }
+int recordWindow(const ShownWindow &window) { return appendRecord(hooksState().windows, window); }
+ShownWindow *windowRecord(int index) { return recordAt(hooksState().windows, index); }
 
 ShownWindow snapshot(QDialog *dialog)
 {

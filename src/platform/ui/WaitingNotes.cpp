@@ -8,22 +8,22 @@ namespace waitingnotes {
 
 namespace {
 
-struct State
+struct NotesState
 {
     int holds = 0;
     bool flushQueued = false;
     QList<std::function<void()>> notes;
 };
 
-State &state()
+NotesState &notesState()
 {
-    static State s;
+    static NotesState s;
     return s;
 }
 
 void flush()
 {
-    State &s = state();
+    NotesState &s = notesState();
     s.flushQueued = false;
     // A note shown holds the others back while it is open; they follow it here.
     while (s.holds == 0 && !s.notes.isEmpty()) {
@@ -36,7 +36,7 @@ void flush()
 // with its own work first).
 void flushLater()
 {
-    State &s = state();
+    NotesState &s = notesState();
     if (s.flushQueued || s.notes.isEmpty())
         return;
     if (!QCoreApplication::instance()) {
@@ -49,17 +49,17 @@ void flushLater()
 
 } // namespace
 
-Hold::Hold() { ++state().holds; }
+Hold::Hold() { ++notesState().holds; }
 
 Hold::~Hold()
 {
-    if (--state().holds == 0)
+    if (--notesState().holds == 0)
         flushLater();
 }
 
 void tell(std::function<void()> show)
 {
-    State &s = state();
+    NotesState &s = notesState();
     if (s.holds == 0 && s.notes.isEmpty()) {
         show();
         return;
@@ -69,6 +69,6 @@ void tell(std::function<void()> show)
         flushLater();
 }
 
-int waiting() { return int(state().notes.size()); }
+int waiting() { return int(notesState().notes.size()); }
 
 } // namespace waitingnotes

@@ -49,8 +49,8 @@ using namespace windowbuilding;
 
 namespace {
 
-const QString kFrameTitle = QStringLiteral(" Acumulados Tabular ");
-const QStringList kOrderGroups = {QString(), QStringLiteral("Depto"), QStringLiteral("Puesto"),
+const QString kFrameTitle309 = QStringLiteral(" Acumulados Tabular ");
+const QStringList kOrderGroups309 = {QString(), QStringLiteral("Depto"), QStringLiteral("Puesto"),
                                   QStringLiteral("Reg Patronal"), QStringLiteral("Tipo Prestación"),
                                   QStringLiteral("CampoExtNum")};
 // The quantity marker: two of the character of code 17, drawn as its code-page-437
@@ -192,7 +192,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
                              {.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing, .joinedDates = true},
                              [this] { EnableReportButton(); });
 
-    WireAccumOrder(this, *this, optOrden, kOrderGroups, 4);
+    WireAccumOrder(this, *this, optOrden, kOrderGroups309, 4);
     connect(cboCENNum, &QComboBox::currentIndexChanged, this,
             [this] { ShowExtraFieldName(cboCENNum, lblCENDsc, m_numNames); });
     connect(cmdCNEClasif, &QPushButton::clicked, this, [this] {
@@ -244,7 +244,7 @@ frmRep_309::frmRep_309(QWidget *parent) : Form(parent)
 
     // Load: only a mode whose value is 1 is the combined one.
     m_bCombined = gRepMode.trimmed().toInt() == 1;
-    ShowReportCompany(fraRep_309, kFrameTitle + (m_bCombined ? QStringLiteral("Combinado ") : QString()), lblCompany);
+    ShowReportCompany(fraRep_309, kFrameTitle309 + (m_bCombined ? QStringLiteral("Combinado ") : QString()), lblCompany);
     DoEvents();
 }
 

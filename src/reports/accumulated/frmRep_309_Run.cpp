@@ -34,12 +34,12 @@
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
+const QString kNothingFound309 = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
 
-void put(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
+void put309(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
 
-QString ymd(const QDate &d, const QString &format) { return d.isValid() && d != gRefDate ? d.toString(format) : QString(); }
+QString ymd309Run(const QDate &d, const QString &format) { return d.isValid() && d != gRefDate ? d.toString(format) : QString(); }
 
 bool isZero(const QDate &d) { return !d.isValid() || d == gRefDate; }
 
@@ -75,7 +75,7 @@ EmployeeRecord ReadRecord(const sql::Recordset &rs)
     // birth date the date part stays empty and the cell is marked.
     const QString letters = t("RFC").trimmed().toUpper();
     const QString homoclave = t("HomCve").trimmed().toUpper();
-    e.rfc = letters + ymd(e.fecN, QStringLiteral("yyMMdd")) + homoclave;
+    e.rfc = letters + ymd309Run(e.fecN, QStringLiteral("yyMMdd")) + homoclave;
     e.rfcWarning = isZero(e.fecN) || e.rfc.size() != 13 || QStringLiteral("OL").contains(e.rfc.right(1));
     for (int k = 1; k <= 3; ++k)
         e.cet[k] = t(QStringLiteral("CET%1").arg(k).toLatin1().constData());
@@ -433,7 +433,7 @@ void frmRep_309::runReport(ReportRun &run)
             }
     }
 
-    const qint64 rows = BuildRunTables(run, kNothingFound, [&] { return BuildTempTables(run, st); });
+    const qint64 rows = BuildRunTables(run, kNothingFound309, [&] { return BuildTempTables(run, st); });
     if (rows <= 0)
         return;
 
@@ -544,8 +544,8 @@ void frmRep_309::runReport(ReportRun &run)
                     GetCENDescription(st.cenField, qint32(e.valCEN), st.groupName, st.hasClasif);
                 }
                 st.row += st.onlyTotals ? 1 : 2;
-                put(st.row, 1, st.groupNumber);
-                put(st.row, 2, st.groupName);
+                put309(st.row, 1, st.groupNumber);
+                put309(st.row, 2, st.groupName);
                 SetFontBold(st.row, 1, st.row, 2);
                 if (!st.onlyTotals)
                     st.firstDataRow = st.row + 1;
@@ -585,7 +585,7 @@ void frmRep_309::runReport(ReportRun &run)
         } else if (st.onlyTotals) {
             // One row: the count and the sums of every employee.
             st.row += 1;
-            put(st.row, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total Global"));
+            put309(st.row, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total Global"));
             WriteAmounts309(st, st.row, true, st.infoCount);
             SetFontBold(st.row, 2, st.row, st.lastCol);
             SetCellShading(st.row, 2, 15, st.row, st.lastCol);

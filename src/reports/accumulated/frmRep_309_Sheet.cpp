@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kMoney = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
+const QString kMoney309 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kDate = QStringLiteral("yyyy-mm-dd;@");
 // Excel refuses longer formulas; past it a total adds the marked group rows with SUMIF.
 constexpr int kMaxFormula = 8192;
@@ -37,7 +37,7 @@ void putNumber(int row, int col, double value) { gXlSheet->cells(row, col).setVa
 void putFormula(int row, int col, const QString &f) { gXlSheet->cells(row, col).setFormula(f); }
 
 bool noDate(const QDate &d) { return !d.isValid() || d == gRefDate; }
-QString ymd(const QDate &d) { return noDate(d) ? QString() : d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString ymd309Sheet(const QDate &d) { return noDate(d) ? QString() : d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 int totalColumns(const frmRep_309::Run &st)
 {
@@ -148,7 +148,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
     for (int s = 17; s <= 22; ++s)
         leading[s] = {optionalText(s - 6).left(10), 6};
     for (int s = 23; s <= 26; ++s)
-        leading[s] = {optionalText(s - 6), 12, false, false, kMoney};
+        leading[s] = {optionalText(s - 6), 12, false, false, kMoney309};
     leading[27] = {optionalText(21), 5, true, true};
 
     QList<Slot> trailing(20);
@@ -163,7 +163,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
         trailing[i] = {QStringLiteral("Fecha de ") + dates[i - 6], 11, false, true, kDate};
     const QStringList trio = {QStringLiteral("Inicial "), QStringLiteral("Final   "), QStringLiteral("Promedio")};
     for (int i = 10; i <= 15; ++i)
-        trailing[i] = {trio[(i - 10) % 3], 8, false, false, kMoney};
+        trailing[i] = {trio[(i - 10) % 3], 8, false, false, kMoney309};
     trailing[16] = {QStringLiteral("Inicial"), 10, false, true, kDate};
     trailing[17] = {QStringLiteral("Final  "), 10, false, true, kDate};
     trailing[18] = {QStringLiteral("Días   "), 6, false, true, QStringLiteral("#")};
@@ -179,12 +179,12 @@ void frmRep_309::WriteSheetHeader(Run &st)
     const int blockFirst = c + 1;
     const int colour[4] = {0, 1, 5, 9};
     for (const Run::Column &col : st.columns) {
-        format(++c, {col.title, 12, false, false, kMoney});
+        format(++c, {col.title, 12, false, false, kMoney309});
         putText(4, c, col.type + QLatin1Char('_') + col.numbers);
         const int t = int(QStringLiteral("PDO").indexOf(col.type)) + 1;
         SetCellShading(4, c, colour[t]);
         if (col.quantity) {
-            format(++c, {QString(), 9, false, false, kMoney});
+            format(++c, {QString(), 9, false, false, kMoney309});
             SetCellShading(4, c, colour[t]);
             MergeCellsAligned(4, c - 1, c, 2);
             MergeCellsAligned(5, c - 1, c, 2);
@@ -194,13 +194,13 @@ void frmRep_309::WriteSheetHeader(Run &st)
     }
     const int blockLast = c;
     if (st.typeCols[1] > 0)
-        format(++c, {QStringLiteral("Total Percepciones"), 12, false, false, kMoney});
+        format(++c, {QStringLiteral("Total Percepciones"), 12, false, false, kMoney309});
     if (st.typeCols[2] > 0)
-        format(++c, {QStringLiteral("Total Deducciones"), 12, false, false, kMoney});
+        format(++c, {QStringLiteral("Total Deducciones"), 12, false, false, kMoney309});
     if (st.typeCols[1] > 0 && st.typeCols[2] > 0)
-        format(++c, {QStringLiteral("NETO"), 12, false, false, kMoney});
+        format(++c, {QStringLiteral("NETO"), 12, false, false, kMoney309});
     if (st.typeCols[3] > 0)
-        format(++c, {QStringLiteral("Total Obligaciones"), 12, false, false, kMoney});
+        format(++c, {QStringLiteral("Total Obligaciones"), 12, false, false, kMoney309});
     QList<QPair<int, QString>> across;
     for (int i = 1; i <= 19; ++i) {
         if (!st.info2[i])
@@ -309,10 +309,10 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
     text2(5, e.rfc);
     if (st.info2[5] && e.rfcWarning)
         SetCellShading(r, c, 45);
-    text2(6, ymd(e.fecN));
-    text2(7, ymd(e.fecA));
-    text2(8, ymd(e.fecR));
-    text2(9, ymd(e.fecB));
+    text2(6, ymd309Sheet(e.fecN));
+    text2(7, ymd309Sheet(e.fecA));
+    text2(8, ymd309Sheet(e.fecR));
+    text2(9, ymd309Sheet(e.fecB));
 
     int range = -1;
     if (st.info2[10] || st.info2[13] || st.info2[16])
@@ -355,8 +355,8 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
             if (leftAfterEntry && S <= e.fecB && e.fecB <= d2)
                 d2 = e.fecB;
             if (d1 <= d2) {
-                putText(r, c + 1, ymd(d1));
-                putText(r, c + 2, ymd(d2));
+                putText(r, c + 1, ymd309Sheet(d1));
+                putText(r, c + 2, ymd309Sheet(d2));
                 putFormula(r, c + 3, QStringLiteral("=1+(") + CellAddress(r, c + 2) + QLatin1Char('-') + CellAddress(r, c + 1)
                                          + QLatin1Char(')'));
             }

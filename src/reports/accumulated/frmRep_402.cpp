@@ -29,9 +29,9 @@ using namespace windowbuilding;
 
 namespace {
 
-const QString kFrameTitle = QStringLiteral(" Acumulados de Emps ");
+const QString kFrameTitle402 = QStringLiteral(" Acumulados de Emps ");
 constexpr int kWider = 300;
-const QStringList kOrderGroups = {QString(), QStringLiteral("Depto"), QStringLiteral("Puesto"),
+const QStringList kOrderGroups402 = {QString(), QStringLiteral("Depto"), QStringLiteral("Puesto"),
                                   QStringLiteral("Reg Patronal"), QStringLiteral("Tipo Prestación")};
 
 } // namespace
@@ -42,7 +42,7 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
     const int mode = gRepMode.trimmed().toInt();
     m_bIMSSISN = mode == 1;
     m_bExGr = mode == 2;
-    QWidget *f = BuildPeriodChoice(m_bExGr ? kFrameTitle + QStringLiteral(" (Exento/Gravado) ") : kFrameTitle, 2300, 2620);
+    QWidget *f = BuildPeriodChoice(m_bExGr ? kFrameTitle402 + QStringLiteral(" (Exento/Gravado) ") : kFrameTitle402, 2300, 2620);
     lstPers = make<QListWidget>(f, QStringLiteral("lstPers"), tw(100, 3650, 6100, 2300));
     // The base choice lies in one row over the list, so that the list keeps its
     // whole width for a year's range text.
@@ -76,7 +76,7 @@ frmRep_402::frmRep_402(QWidget *parent) : LinkedReviewWindow(QStringLiteral("402
 
     BuildFoot({.exercise = PeriodRangeList::ExercisePolicy::RefuseMixing,
                .mixingText = QStringLiteral("NO es Permitido Mezclar Ejercicios (")});
-    WireAccumOrder(this, *this, optOrden, kOrderGroups, 4);
+    WireAccumOrder(this, *this, optOrden, kOrderGroups402, 4);
     OnOptionChecked(this, optISR_IMSS_ISN, [this](int i) { optISR_IMSS_ISN_Click(i); });
     DoEvents();
 }
@@ -118,7 +118,7 @@ void frmRep_402::optISR_IMSS_ISN_Click(int index)
     m_bISR = index == 0;
     m_bIMSS = index == 1;
     m_bISN = index == 2;
-    fraRep_402->setTitle(kFrameTitle + QStringLiteral(" (") + optISR_IMSS_ISN[index]->text() + QLatin1Char(')'));
+    fraRep_402->setTitle(kFrameTitle402 + QStringLiteral(" (") + optISR_IMSS_ISN[index]->text() + QLatin1Char(')'));
 }
 
 void frmRep_402::cmdDoReport_Click()

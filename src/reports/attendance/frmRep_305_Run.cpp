@@ -21,9 +21,9 @@
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
+const QString kNothingFound305 = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
-const QString kAllCodes = QString(30, QLatin1Char('z'));
+const QString kAllCodes305 = QString(30, QLatin1Char('z'));
 const QString kMoney = QStringLiteral("#,##0.00;[RED](#,##0.00);\\ ");
 const QString kHours = QStringLiteral("###0.00_);[RED](###0.00);\\ ");
 
@@ -61,7 +61,7 @@ void frmRep_305::runReport(ReportRun &run)
         SaveDefaults();
     Run st;
     st.codeFrom = cmdCodInFi[0]->text();
-    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
+    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes305 : cmdCodInFi[1]->text();
     st.order = optOrden[0]->isChecked() ? 1 : optOrden[1]->isChecked() ? 2 : 3;
     for (int i = 0; i < 3; ++i) {
         st.optional[i] = chkCampOps[i]->isChecked();
@@ -81,7 +81,7 @@ void frmRep_305::runReport(ReportRun &run)
     st.deptFirst = cboDep[0]->currentText().trimmed().toLongLong();
     st.deptLast = cboDep[1]->currentText().trimmed().toLongLong();
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(kNothingFound305);
     const QString aborted = QStringLiteral("\r\n\r\n\r\n") + QString(10, QLatin1Char(' ')) + ProcessAbortedText();
     {
         HourglassScope busy;
@@ -349,9 +349,9 @@ void frmRep_305::WriteSheetHeader(const Run &st)
     if (st.deptFilter)
         title += QStringLiteral(" (Dptos: ") + QString::number(st.deptFirst) + QStringLiteral(" al ")
                  + QString::number(st.deptLast) + QLatin1Char(')');
-    if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)
+    if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes305)
         title += QStringLiteral("  [Emps: ") + st.codeFrom + QStringLiteral(" - ")
-                 + (st.codeTo == kAllCodes ? QString() : st.codeTo) + QLatin1Char(']');
+                 + (st.codeTo == kAllCodes305 ? QString() : st.codeTo) + QLatin1Char(']');
 
     // The period label: three letters of the type's name and the number.
     QString shortName = st.typeName.trimmed();

@@ -22,9 +22,9 @@
 
 namespace {
 
-const QString kNothingFound = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
+const QString kNothingFound306 = QStringLiteral("\r\n NO Hay Movimientos:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
-const QString kAllCodes = QString(30, QLatin1Char('z'));
+const QString kAllCodes306 = QString(30, QLatin1Char('z'));
 const QString kMonths = QStringLiteral("EneFebMarAbrMayJunJulAgoSepOctNovDic");
 
 // A day cell's value: the whole part and the rest, the rest of an hours kind
@@ -54,11 +54,11 @@ void frmRep_306::runReport(ReportRun &run)
     Run st;
     st.order = optOrden[0]->isChecked() ? 1 : 2;
     st.codeFrom = cmdCodInFi[0]->text();
-    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes : cmdCodInFi[1]->text();
+    st.codeTo = cmdCodInFi[1]->text().isEmpty() ? kAllCodes306 : cmdCodInFi[1]->text();
     st.exercise = m_ranges->exercise();
     st.ranges = m_ranges->ranges();
 
-    run.nothingProduced(kNothingFound);
+    run.nothingProduced(kNothingFound306);
     {
         HourglassScope busy;
         run.createTempTable(QStringLiteral("EmpsRango"),
@@ -256,9 +256,9 @@ void frmRep_306::WriteSheetHeader(const Run &st)
     for (const PeriodRangeList::Range &r : st.ranges)
         descriptions << r.description;
     QString title = QStringLiteral("Incids Mens:  ") + descriptions.join(QStringLiteral("; "));
-    if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes)
+    if (!st.codeFrom.isEmpty() || st.codeTo != kAllCodes306)
         title += QStringLiteral(" [Emp: ") + st.codeFrom + QStringLiteral(" - ")
-                 + (st.codeTo == kAllCodes ? QString() : st.codeTo) + QLatin1Char(']');
+                 + (st.codeTo == kAllCodes306 ? QString() : st.codeTo) + QLatin1Char(']');
     title += QStringLiteral(" [Ord: ") + optOrden[st.order - 1]->text() + QLatin1Char(']');
 
     FormatColumn(1, 10, true, QString(), false, false, 8, false, QStringLiteral("Mes"), 3);

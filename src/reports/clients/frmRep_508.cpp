@@ -36,7 +36,7 @@ using namespace windowbuilding;
 
 namespace {
 
-constexpr int kDefaultsLines = 6;
+constexpr int kDefaultsLines508 = 6;
 
 // A caption and, 260 twips below it, its box as wide.
 template<class T>
@@ -314,7 +314,7 @@ void frmRep_508::LoadDefaults()
     HourglassScope busy;
     m_loading = true;
     m_plantStore.clear();
-    QStringList lines = ReadWindowDefaults(DefaultsFileName(), QStringList(kDefaultsLines, QString()), kDefaultsLines);
+    QStringList lines = ReadWindowDefaults(DefaultsFileName(), QStringList(kDefaultsLines508, QString()), kDefaultsLines508);
     for (QString &l : lines)
         l = l.trimmed();
     m_storedFolder[0] = lines.value(0);

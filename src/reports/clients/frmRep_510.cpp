@@ -45,7 +45,7 @@ using namespace windowbuilding;
 namespace {
 
 const QString kFrameTitle = QStringLiteral(" Nómina MIRELTA ");
-constexpr int kDefaultsLines = 24;
+constexpr int kDefaultsLines510 = 24;
 const QStringList kKinds = {QStringLiteral("Nómina"), QStringLiteral("I.S.N."), QStringLiteral("Aports ISSSSPEA")};
 const QStringList kIsnLabels = {QStringLiteral("Compensación"),        QStringLiteral("Despensa"),
                                 QStringLiteral("Material Didáctico"),  QStringLiteral("Aguinaldo"),
@@ -449,9 +449,9 @@ void frmRep_510::LoadDefaults()
     for (QComboBox *c : cboAports)
         c->clear();
 
-    QStringList lines = ReadWindowDefaults(DefaultsFileName(), kNewDefaults, kDefaultsLines);
+    QStringList lines = ReadWindowDefaults(DefaultsFileName(), kNewDefaults, kDefaultsLines510);
     const bool haveFieldLine = lines.size() >= 6;
-    while (lines.size() < kDefaultsLines)
+    while (lines.size() < kDefaultsLines510)
         lines << QString();
 
     // The optional columns: the five field names always, ticked as line 6 says (none without it).

@@ -31,9 +31,9 @@ constexpr int kLastColumn = 17;
 // The marking of an identifier that cannot be composed (no birth date).
 constexpr int kShadeMissing = 45;
 
-void put(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
-void formula(int row, int col, const QString &f) { gXlSheet->cells(row, col).setFormula(f); }
-QString at(int row, int col) { return CellAddress(row, col); }
+void put514(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
+void formula514(int row, int col, const QString &f) { gXlSheet->cells(row, col).setFormula(f); }
+QString at514(int row, int col) { return CellAddress(row, col); }
 
 QString padded(const QString &text, int width) { return (text + QString(width, QLatin1Char(' '))).left(width); }
 
@@ -72,27 +72,27 @@ void frmRep_514::runReport(ReportRun &run)
         const QDate born = DateOrRef(rs.Fields(10));
         const QString curpFirst = rs.Fields(11).text().trimmed().toUpper();
         const QString curpLast = rs.Fields(12).text().trimmed().toUpper();
-        put(row, 1, QString::number(row - kFirstRow + 1));
+        put514(row, 1, QString::number(row - kFirstRow + 1));
         for (int c = 0; c < 4; ++c)   // code, surnames, name
-            put(row, c + 2, rs.Fields(c).text());
-        put(row, 7, rs.Fields(4).text());
-        put(row, 8, rs.Fields(5).text());
-        put(row, 6, QStringLiteral("SCU"));
-        put(row, 9, QLatin1Char(' ') + rs.Fields(6).text());
-        put(row, 10, rs.Fields(7).text());
+            put514(row, c + 2, rs.Fields(c).text());
+        put514(row, 7, rs.Fields(4).text());
+        put514(row, 8, rs.Fields(5).text());
+        put514(row, 6, QStringLiteral("SCU"));
+        put514(row, 9, QLatin1Char(' ') + rs.Fields(6).text());
+        put514(row, 10, rs.Fields(7).text());
         if (born != gRefDate) {
             const QString date = born.toString(u"yyMMdd");
-            put(row, 11, padded(rfc, 4) + date + homoclave);
-            put(row, 12, padded(curpFirst, 4) + date + padded(curpLast, 8));
+            put514(row, 11, padded(rfc, 4) + date + homoclave);
+            put514(row, 12, padded(curpFirst, 4) + date + padded(curpLast, 8));
         } else {
             // No birth date: no identifier is made up; the cells are left empty and marked.
             SetCellShading(row, 11, kShadeMissing, row, 12);
         }
         gXlSheet->cells(row, 13).setValue(XlValue(rs.Fields(13).toCurrency().toDouble()));
-        formula(row, 14, QLatin1Char('=') + at(row, 13) + QLatin1Char('*') + commission);
-        formula(row, 15, QLatin1Char('=') + at(row, 13) + QLatin1Char('*') + iva);
-        formula(row, 16, QStringLiteral("=+") + at(row, 13) + QLatin1Char('+') + at(row, 14) + QLatin1Char('+') + at(row, 15));
-        formula(row, 17, QStringLiteral("=+") + at(row, 13));
+        formula514(row, 14, QLatin1Char('=') + at514(row, 13) + QLatin1Char('*') + commission);
+        formula514(row, 15, QLatin1Char('=') + at514(row, 13) + QLatin1Char('*') + iva);
+        formula514(row, 16, QStringLiteral("=+") + at514(row, 13) + QLatin1Char('+') + at514(row, 14) + QLatin1Char('+') + at514(row, 15));
+        formula514(row, 17, QStringLiteral("=+") + at514(row, 13));
         if (run.step(++done)) {
             aborted = true;
             break;
@@ -109,7 +109,7 @@ void frmRep_514::runReport(ReportRun &run)
         SetCellShading(T, 2, 15, T, kLastColumn);
         SetTopBorder(T, 13, T, kLastColumn);
 
-        put(T + 2, 13, QStringLiteral("R E S U M E N"));
+        put514(T + 2, 13, QStringLiteral("R E S U M E N"));
         MergeCellsAligned(T + 2, 13, kLastColumn, 2);
         SetFontBold(T + 2, 13);
         SetFontColor(T + 2, 13, 2, T + 2, kLastColumn);
@@ -118,16 +118,16 @@ void frmRep_514::runReport(ReportRun &run)
                                     QStringLiteral("COMISIÓN SINDICATO MÉXICO 1.5%"), QStringLiteral("COMISIÓN REAL AGS."),
                                     QStringLiteral("SUBTOTAL"), QStringLiteral("IVA"), QStringLiteral("TOTAL CIE")};
         const QStringList formulas = {
-            QStringLiteral("=+") + at(T, 17),
-            QStringLiteral("=+") + at(T, 14),
-            QLatin1Char('=') + at(T + 9, 17) + QStringLiteral("*1.5%"),
-            QStringLiteral("=+") + at(T + 4, 17) + QLatin1Char('-') + at(T + 5, 17),
-            QStringLiteral("=+") + at(T + 3, 17) + QLatin1Char('+') + at(T + 4, 17),
-            QStringLiteral("=+") + at(T, 15),
-            QStringLiteral("=+") + at(T + 7, 17) + QLatin1Char('+') + at(T + 8, 17)};
+            QStringLiteral("=+") + at514(T, 17),
+            QStringLiteral("=+") + at514(T, 14),
+            QLatin1Char('=') + at514(T + 9, 17) + QStringLiteral("*1.5%"),
+            QStringLiteral("=+") + at514(T + 4, 17) + QLatin1Char('-') + at514(T + 5, 17),
+            QStringLiteral("=+") + at514(T + 3, 17) + QLatin1Char('+') + at514(T + 4, 17),
+            QStringLiteral("=+") + at514(T, 15),
+            QStringLiteral("=+") + at514(T + 7, 17) + QLatin1Char('+') + at514(T + 8, 17)};
         for (int k = 0; k < 7; ++k) {
-            put(T + 3 + k, 16, labels[k]);
-            formula(T + 3 + k, 17, formulas[k]);
+            put514(T + 3 + k, 16, labels[k]);
+            formula514(T + 3 + k, 17, formulas[k]);
         }
         SetNumberFormat(T + 3, 17, kAmount, T + 9, 17);
         SetFontSize(T + 2, 13, 10, T + 9, kLastColumn);
@@ -219,8 +219,8 @@ void frmRep_514::WriteSheetHeader(int order)
                                 lblFechaDsc->text()};
     SetCellShading(4, 2, 15, 10, 6);
     for (int k = 0; k < 7; ++k) {
-        put(4 + k, 3, labels[k]);
-        put(4 + k, 4, values[k]);
+        put514(4 + k, 3, labels[k]);
+        put514(4 + k, 4, values[k]);
     }
     AlignCells(4, 3, 10, 3, 3);
     SetFontColor(4, 3, 11, 10, 3);

@@ -35,7 +35,7 @@
 using namespace windowbuilding;
 
 namespace {
-constexpr int kDefaultsLines = 4;
+constexpr int kDefaultsLines516 = 4;
 
 const char *const kOrderCaptions[6] = {"Código", "Nombre", "Depto -- Cod", "Depto -- Nombre", "ExtNum -- Cod",
                                        "ExtNum -- Nombre"};
@@ -295,7 +295,7 @@ void frmRep_516::LoadDefaults()
 {
     HourglassScope busy;
     m_loading = true;
-    QStringList lines = ReadWindowDefaults(DefaultsFileName(), QStringList(kDefaultsLines, QString()), kDefaultsLines);
+    QStringList lines = ReadWindowDefaults(DefaultsFileName(), QStringList(kDefaultsLines516, QString()), kDefaultsLines516);
     for (QString &l : lines)
         l = l.trimmed();
     int order = lines.size() >= 1 && !lines[0].isEmpty() ? lines[0].left(1).toInt() : 1;

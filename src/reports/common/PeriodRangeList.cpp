@@ -12,7 +12,7 @@
 
 namespace {
 
-QString threeDigits(int n) { return QString::number(n + 1000).right(3); }
+QString rangeListThreeDigits(int n) { return QString::number(n + 1000).right(3); }
 
 enum Role { KeyRole = Qt::UserRole, TypeRole, CurrentRole, FirstRole, LastRole, DaysRole, TitleRole };
 
@@ -115,7 +115,7 @@ QString PeriodRangeList::itemText(bool current, const QString &typeName, int fir
         text += QStringLiteral("%1_%2_%3").arg(first, 3, 10, QLatin1Char('0')).arg(last, 3, 10, QLatin1Char('0'))
                     .arg(days, 3, 10, QLatin1Char('0'));
     else
-        text += threeDigits(first) + QLatin1Char('_') + threeDigits(last);
+        text += rangeListThreeDigits(first) + QLatin1Char('_') + rangeListThreeDigits(last);
     return text;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString threeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+QString spanThreeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
 
 // Holds the refresh back while several controls change at once; one refresh follows.
@@ -210,7 +210,7 @@ PeriodSpanRanges::Range PeriodSpanRanges::rangeItem(qint32 typeId, const QString
     if (last > first)
         body += QStringLiteral("  al  ") + QString::number(last) + QStringLiteral(", ") + dateText(end);
     r.title = body + QStringLiteral(") ");
-    r.text = body + QStringLiteral(")  ") + threeDigits(first) + QLatin1Char('_') + threeDigits(last);
+    r.text = body + QStringLiteral(")  ") + spanThreeDigits(first) + QLatin1Char('_') + spanThreeDigits(last);
     return r;
 }
 

@@ -24,7 +24,7 @@ int TariffTable::findRow(Currency amount) const
 Currency HeldAmount(double value)
 {
     // nearbyint rounds ties to even in the default rounding mode.
-    return Currency::fromTenThousandths(static_cast<std::int64_t>(std::nearbyint(value * 10000.0)));
+    return Currency::fromWholeTenThousandths(std::nearbyint(value * 10000.0));
 }
 
 TariffTable BuildTariffTable(const QList<TariffCell> &cells, const TariffLoadOptions &options)
@@ -91,5 +91,5 @@ Currency TariffTax(const TariffTable &table, Currency amount, int resultDecimals
     const __int128 ar = r < 0 ? -r : r;
     if (2 * ar > unit || (2 * ar == unit && (q % 2) != 0))
         q += exact < 0 ? -1 : 1;
-    return Currency::fromTenThousandths(static_cast<std::int64_t>(q * (unit / 1000000)));
+    return Currency::fromWideTenThousandths(q * (unit / 1000000));
 }

@@ -314,8 +314,9 @@ Employer LoadEmployerData()
 QString AmountText(Currency amount)
 {
     // Half away from zero, as the mask rounds.
-    const qint64 t = amount.tenThousandths();
-    const qint64 units = t >= 0 ? (t + 5000) / 10000 : -((-t + 5000) / 10000);
+    // Wide, so that the ends of money's range neither negate nor add past 64 bits.
+    const __int128 t = amount.tenThousandths();
+    const qint64 units = qint64(t >= 0 ? (t + 5000) / 10000 : -((-t + 5000) / 10000));
     QString digits = QString::number(units < 0 ? -units : units);
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
         digits.insert(at, QLatin1Char(','));

@@ -11,7 +11,7 @@ namespace rep102 {
 
 namespace {
 
-bool known(const QDate &d)
+bool knownRowDate(const QDate &d)
 {
     return d.isValid() && d != gRefDate;
 }
@@ -32,7 +32,7 @@ QString letterText(const QString &code, std::initializer_list<std::pair<const ch
 }
 
 // VB's Val on a trimmed text: the leading digits, 0 when there are none.
-qint64 leadingNumber(const QString &text)
+qint64 rowLeadingNumber(const QString &text)
 {
     qint64 n = 0;
     for (const QChar c : text) {
@@ -75,7 +75,7 @@ QString SubtotalFormula(int firstRow, int lastRow, const QString &rowList)
 
 QString FormatYearsMonths(const QDate &date, const QDate &today)
 {
-    if (!known(date))
+    if (!knownRowDate(date))
         return QString();
     int months = (today.year() * 12 + today.month()) - (date.year() * 12 + date.month());
     if (date.day() > today.day())
@@ -153,18 +153,18 @@ QString SexText(const QString &letter)
 
 QString PostalCodeText(const QString &code)
 {
-    const qint64 n = leadingNumber(code.trimmed());
+    const qint64 n = rowLeadingNumber(code.trimmed());
     return n > 0 ? QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')) : QString();
 }
 
 bool PostalCodeInvalid(const QString &code)
 {
-    return leadingNumber(code.trimmed()) == 0 || code.trimmed().size() < 5;
+    return rowLeadingNumber(code.trimmed()) == 0 || code.trimmed().size() < 5;
 }
 
 QString RebuildId(const QString &first, const QDate &birth, const QString &last)
 {
-    return first.trimmed() + QLatin1Char('-') + (known(birth) ? birth.toString(QStringLiteral("yyMMdd")) : QString())
+    return first.trimmed() + QLatin1Char('-') + (knownRowDate(birth) ? birth.toString(QStringLiteral("yyMMdd")) : QString())
            + QLatin1Char('-') + last.trimmed();
 }
 
@@ -292,7 +292,7 @@ void BuildRow(const Record &r, const RowContext &cx, QList<Cell> &cells)
         c.formula = formula;
         cells.append(c);
     };
-    auto dateValue = [](const QDate &d) { return known(d) ? QVariant(d) : QVariant(); };
+    auto dateValue = [](const QDate &d) { return knownRowDate(d) ? QVariant(d) : QVariant(); };
     auto money = [](Currency c) { return QVariant(c.rounded(2).toDouble()); };
 
     int status = QStringLiteral("ABR").indexOf(r.edoEmp) + 1;
@@ -302,7 +302,7 @@ void BuildRow(const Record &r, const RowContext &cx, QList<Cell> &cells)
         status = 1;
 
     // Seniority counts from the re-entry when the employee came back after the hire.
-    const bool reentered = known(r.reingreso) && r.reingreso > r.alta && r.reingreso != r.baja;
+    const bool reentered = knownRowDate(r.reingreso) && r.reingreso > r.alta && r.reingreso != r.baja;
     QDate startDate = r.alta;
     if (status == 3 || (status == 2 && reentered))
         startDate = r.reingreso;
@@ -321,7 +321,7 @@ void BuildRow(const Record &r, const RowContext &cx, QList<Cell> &cells)
         const QString nss = r.numSegSoc.trimmed();
         put(6, nss, nss.size() != 11 ? 45 : 0);
         put(7, r.umf);
-        const bool born = known(r.nacimiento);
+        const bool born = knownRowDate(r.nacimiento);
         const QString rfc = RebuildId(r.rfc, r.nacimiento, r.homCve);
         put(8, rfc, RfcInvalid(rfc, born) ? 45 : 0);
         const QString curp = RebuildId(r.curpi, r.nacimiento, r.curpf);
@@ -366,7 +366,7 @@ void BuildRow(const Record &r, const RowContext &cx, QList<Cell> &cells)
     put(37, joined(r.estado, r.dscEstado));
     put(38, PostalCodeText(r.codPos), PostalCodeInvalid(r.codPos) ? 46 : 0);
     put(39, dateValue(r.nacimiento));
-    put(40, known(r.nacimiento) ? QVariant(FormatYearsMonths(r.nacimiento, cx.today)) : QVariant());
+    put(40, knownRowDate(r.nacimiento) ? QVariant(FormatYearsMonths(r.nacimiento, cx.today)) : QVariant());
     put(41, r.lugNac);
     put(42, SexText(r.sexo));
     put(43, r.edoCivil);

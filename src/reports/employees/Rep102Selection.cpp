@@ -14,7 +14,7 @@ bool inList(const QString &list, const QString &entry)
     return list.split(QLatin1Char('/'), Qt::SkipEmptyParts).contains(entry);
 }
 
-bool known(const QDate &d)
+bool knownSelectionDate(const QDate &d)
 {
     return d.isValid() && d != gRefDate;
 }
@@ -22,7 +22,7 @@ bool known(const QDate &d)
 bool within(const QDate &d, const QDate &from, const QDate &to)
 {
     // A missing date lies before every range.
-    if (!known(d))
+    if (!knownSelectionDate(d))
         return false;
     return d >= from && d <= to;
 }
@@ -67,7 +67,7 @@ bool EmployeePassesFilter(qint32 periodType, const QString &status, const QStrin
     else if (s == QLatin1String("R"))
         pass = within(reentry, r[5], r[6]);
     if (pass && birthday)
-        pass = known(birth) && birth.month() == month;
+        pass = knownSelectionDate(birth) && birth.month() == month;
     return pass;
 }
 

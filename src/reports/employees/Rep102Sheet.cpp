@@ -9,7 +9,7 @@ namespace rep102 {
 
 namespace {
 
-void writeText(int row, int col, const QString &text)
+void writeSheetText102(int row, int col, const QString &text)
 {
     if (!text.isEmpty())
         gXlSheet->cells(row, col).setValue(XlValue(text));
@@ -64,7 +64,7 @@ void WriteRowCells(const QList<Cell> &cells, int row)
             if (c.formula)
                 cell.setFormula(c.value.toString());
             else if (c.value.typeId() == QMetaType::QString)
-                writeText(row, c.column, c.value.toString());
+                writeSheetText102(row, c.column, c.value.toString());
             else
                 cell.setValue(XlValue::fromVariant(c.value));
         }
@@ -76,7 +76,7 @@ void WriteRowCells(const QList<Cell> &cells, int row)
 void WriteSubtotalRow(int &row, const QString &label, int firstRow, int lastRow, const QString &rowList)
 {
     row += 1;
-    writeText(row, 2, label);
+    writeSheetText102(row, 2, label);
     XlRange a = gXlSheet->cells(row, 1);
     a.setNumberFormat(QStringLiteral("General"));
     a.setFormula(SubtotalFormula(firstRow, lastRow, rowList));

@@ -249,9 +249,9 @@ Currency IntegrationFactor(Currency vacationDays, Currency premiumPercent, Curre
 {
     // The premium as a fraction held to 4 decimals, as the payroll keeps it.
     const qint64 premium = divideHalfEven(premiumPercent.tenThousandths(), 100);
-    const qint64 premiumDays = divideHalfEven(vacationDays.tenThousandths() * premium, 10000);
-    const qint64 numerator = 365LL * 10000 + premiumDays + bonusDays.tenThousandths();
-    return Currency::fromTenThousandths(divideHalfEven(numerator, 365));
+    const qint64 premiumDays = divideHalfEven((vacationDays * premium).tenThousandths(), 10000);
+    const Currency numerator = Currency::fromUnits(365) + Currency::fromTenThousandths(premiumDays) + bonusDays;
+    return Currency::fromTenThousandths(divideHalfEven(numerator.tenThousandths(), 365));
 }
 
 Currency SdiCap(Currency uma) { return (uma * 25).rounded(2); }
@@ -259,7 +259,7 @@ Currency SdiCap(Currency uma) { return (uma * 25).rounded(2); }
 Currency IntegratedMinimumWage(Currency dailyMinimum)
 {
     // ten-thousandths x millionths, back to hundredths
-    const qint64 product = dailyMinimum.rounded(2).tenThousandths() * 1049315LL;
+    const qint64 product = (dailyMinimum.rounded(2) * 1049315LL).tenThousandths();
     return Currency::fromTenThousandths(divideHalfEven(product, 100000000LL) * 100);
 }
 

@@ -40,7 +40,7 @@ struct Column {
     bool centred;
 };
 
-const Column kColumns[27] = {
+const Column kSeniorityColumns[27] = {
     {"Cod", 6, 0, false},           {"Empleado", 28, 0, false},        {"Edo", 3, 0, true},
     {"Fecha Edo", 11, 0, true},     {"Afil IMSS", 12, 0, false},       {"Tip Per", 6, 0, true},
     {"Base Cot", 6, 0, true},       {"Zona", 4, 0, true},              {"Sueldo Diario", 10, 2, false},
@@ -62,7 +62,7 @@ QString columnHeading(int col, const QString &rule)
     case 20: return rule + QStringLiteral(" %PV");
     case 21: return rule + QStringLiteral(" Días Agui");
     case 22: return rule + QStringLiteral(" DV Vig Prop");
-    default: return QString::fromUtf8(kColumns[col - 1].heading);
+    default: return QString::fromUtf8(kSeniorityColumns[col - 1].heading);
     }
 }
 
@@ -87,7 +87,7 @@ void writeSheetHeader(const AnniversaryRequest &request, Currency uma, const Min
 
     const QString rule = ruleLabel(request.cutOff.year());
     for (int col = 1; col <= 27; ++col) {
-        const Column &c = kColumns[col - 1];
+        const Column &c = kSeniorityColumns[col - 1];
         const QString format = c.format == 2 ? kTwoDecimals : c.format == 4 ? kFourDecimals
                                                             : c.format == 9 ? kNoDecimals
                                                                             : QString();

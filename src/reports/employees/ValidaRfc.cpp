@@ -314,7 +314,7 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
 namespace {
 
 // The number a line starts with, as the defaults file holds it: "12abc" gives 12.
-int leadingNumber(const QString &line)
+int rfcLeadingNumber(const QString &line)
 {
     const QString head = line.left(4).trimmed();
     int end = 0;
@@ -342,9 +342,9 @@ Defaults LoadDefaults()
     if (read.lines.size() > 0)
         d.folder = read.lines[0].trimmed(); // paths keep their case
     if (read.lines.size() > 1)
-        d.department = leadingNumber(read.lines[1].trimmed());
+        d.department = rfcLeadingNumber(read.lines[1].trimmed());
     if (read.lines.size() > 2)
-        d.order = leadingNumber(read.lines[2].trimmed());
+        d.order = rfcLeadingNumber(read.lines[2].trimmed());
     return d;
 }
 

@@ -15,7 +15,7 @@ struct ListColumn {
     double width;
     bool centred;
 };
-const ListColumn kColumns[8] = {{"Estatus", 7, true},  {"Fecha y Hora", 17, true}, {"RFC", 17, false},
+const ListColumn kRfcListColumns[8] = {{"Estatus", 7, true},  {"Fecha y Hora", 17, true}, {"RFC", 17, false},
                                 {"#Dep", 5, true},     {"Departamento", 25, false}, {"Nombre", 35, false},
                                 {"CP", 7, true},       {"Comentarios", 40, false}};
 
@@ -25,7 +25,7 @@ void writeHeader(const QString &statusText, const QString &departmentText, const
     const QString subtitle = QStringLiteral("(Estatus: ") + statusText + QStringLiteral(")  (Depto: ") + departmentText
                              + QStringLiteral(")  (Orden: ") + orderText + QLatin1Char(')');
     for (int col = 1; col <= 8; ++col) {
-        const ListColumn &c = kColumns[col - 1];
+        const ListColumn &c = kRfcListColumns[col - 1];
         FormatColumn(col, c.width, true, QString(), false, c.centred, 0, false, QString::fromUtf8(c.title), 4);
     }
     int row = 3;

@@ -31,7 +31,7 @@ const QString kOrderDrops = QStringLiteral("/15_9/16_2/18_4/16_5/16_6/17_3/19_5/
 const QString kNothingFound = QStringLiteral("\r\n NO Hay Empleados:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
 
-void writeText(int row, int col, const QString &text)
+void writeText101(int row, int col, const QString &text)
 {
     if (!text.isEmpty())
         gXlSheet->cells(row, col).setValue(XlValue(text));
@@ -159,8 +159,8 @@ void frmRep_101::GroupBreaks(const sql::Recordset &rs, RunState &st)
     };
     auto heading = [&st](const QString &a, const QString &b) {
         st.row += 2;
-        writeText(st.row, 1, a);
-        writeText(st.row, 2, b);
+        writeText101(st.row, 1, a);
+        writeText101(st.row, 2, b);
         SetFontBold(st.row, 1, st.row, 2);
         st.lastRow = 0;
         st.firstRow = st.row + 1;
@@ -190,7 +190,7 @@ void frmRep_101::GroupBreaks(const sql::Recordset &rs, RunState &st)
             }
             st.labelTipPer = LookupPeriodTypeName(periodType);
             st.row += 2;
-            writeText(st.row, 2, st.labelTipPer);
+            writeText101(st.row, 2, st.labelTipPer);
             SetFontBold(st.row, 1, st.row, 2);
             st.prevTipPer = periodType;
             st.prevDepto = -1;
@@ -227,7 +227,7 @@ void frmRep_101::GroupBreaks(const sql::Recordset &rs, RunState &st)
         LookupShift(shift, number, description);
         st.row += 1;
         gXlSheet->cells(st.row, 1).setValue(XlValue(number));
-        writeText(st.row, 2, description);
+        writeText101(st.row, 2, description);
         SetFontBold(st.row, 1, st.row, 2);
         st.labelTurno = description;
         st.prevTurno = shift;
@@ -334,7 +334,7 @@ void frmRep_101::WriteSubtotalRow(qint32 &row, const QString &label, qint32 firs
                                   const QString &subtotalList)
 {
     row += 1;
-    writeText(row, 2, label);
+    writeText101(row, 2, label);
     SetNumberFormat(row, 1, QStringLiteral("General"));
     QString formula = QStringLiteral("=");
     if (firstRow != 0 && lastRow != 0)
@@ -456,15 +456,15 @@ void frmRep_101::WriteEmployeeRow(RunState &st)
     auto text = [&field](const char *name) { return field(name).text(); };
     auto date = [&field](const char *name) { return DateOrRef(field(name)); };
 
-    writeText(row, 1, text("CodEmp"));
-    writeText(row, 2, text("NomEmp"));
+    writeText101(row, 1, text("CodEmp"));
+    writeText101(row, 2, text("NomEmp"));
     const QString status = text("EdoEmp").trimmed().toUpper();
     int position = status.isEmpty() ? 0 : int(QStringLiteral("ABR").indexOf(status)) + 1;
     if (position < 1 || status.size() != 1)
         position = 1;
     if (position == 2)
         SetCellShading(row, 1, 46);
-    writeText(row, 3, status);
+    writeText101(row, 3, status);
     const QDate hired = date("fechaalta");
     const QDate left = date("fechabaja");
     const QDate reentered = date("fechareingreso");
@@ -482,18 +482,18 @@ void frmRep_101::WriteEmployeeRow(RunState &st)
         const QString birth = bornKnown ? born.toString(QStringLiteral("yyMMdd")) : QString();
 
         const QString nss = text("NumSegSoc").trimmed();
-        writeText(row, ++column, nss);
+        writeText101(row, ++column, nss);
         if (nss.size() != 11)
             SetCellShading(row, column, 45);
 
         const QString rfc = text("RFC").trimmed() + QLatin1Char('-') + birth + QLatin1Char('-') + text("HomCve").trimmed();
-        writeText(row, ++column, rfc);
+        writeText101(row, ++column, rfc);
         if (!bornKnown || rfc.size() != 15 || rfc.at(14).toUpper() == QLatin1Char('O')
             || rfc.at(14).toUpper() == QLatin1Char('L'))
             SetCellShading(row, column, 45);
 
         const QString curp = text("CURPI").trimmed() + QLatin1Char('-') + birth + QLatin1Char('-') + text("CURPF").trimmed();
-        writeText(row, ++column, curp);
+        writeText101(row, ++column, curp);
         if (!bornKnown || curp.size() != 20)
             SetCellShading(row, column, 45);
 
@@ -503,34 +503,34 @@ void frmRep_101::WriteEmployeeRow(RunState &st)
         // the two cells to the left; the same text on every row is read once
         gXlSheet->cells(row, column).setFormulaR1C1(QStringLiteral("=RC[-2]+RC[-1]"));
     }
-    writeText(row, ++column, text("TipEmp").trimmed().toUpper() == QLatin1String("C") ? QStringLiteral("Conf")
+    writeText101(row, ++column, text("TipEmp").trimmed().toUpper() == QLatin1String("C") ? QStringLiteral("Conf")
                                                                                        : QStringLiteral("Sind"));
     if (st.order != 9)
-        writeText(row, ++column, text("NomTipPrest").trimmed());
+        writeText101(row, ++column, text("NomTipPrest").trimmed());
     if (st.order != 2 && st.order != 5 && st.order != 6)
-        writeText(row, ++column, text("DscDepto"));
+        writeText101(row, ++column, text("DscDepto"));
     if (st.order != 3)
-        writeText(row, ++column, text("DscPuesto"));
+        writeText101(row, ++column, text("DscPuesto"));
     if (st.order != 4 && st.order != 6) {
         qint32 number = 0;
         QString description;
         LookupShift(qint32(field("IdTurno").toInt()), number, description);
-        writeText(row, ++column, description);
+        writeText101(row, ++column, description);
     }
     if (st.order != 5)
-        writeText(row, ++column, LookupPeriodTypeName(qint32(field("IdTipPer").toInt())));
+        writeText101(row, ++column, LookupPeriodTypeName(qint32(field("IdTipPer").toInt())));
     for (const char *name : {"CET1", "CET2", "CET3"})
-        writeText(row, ++column, text(name));
+        writeText101(row, ++column, text(name));
     static const char *const kDscCen[] = {"DscCEN1", "DscCEN2", "DscCEN3", "DscCEN4", "DscCEN5"};
     static const char *const kCen[] = {"CEN1", "CEN2", "CEN3", "CEN4", "CEN5"};
     for (int i = 1; i <= 5; ++i) {
         const QString description = field(kDscCen[i - 1]).text().trimmed();
         if (!description.isEmpty()) {
-            writeText(row, ++column, description);
+            writeText101(row, ++column, description);
         } else {
             const qint64 value = std::llround(field(kCen[i - 1]).toDouble());
-            writeText(row, ++column, value == 0 ? QString() : QString::number(value));
+            writeText101(row, ++column, value == 0 ? QString() : QString::number(value));
         }
     }
-    writeText(row, ++column, text("Expedi"));
+    writeText101(row, ++column, text("Expedi"));
 }

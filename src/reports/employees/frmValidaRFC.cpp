@@ -36,14 +36,14 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 template<typename T>
-T *make(QWidget *parent, const QString &name)
+T *rfcWidget(QWidget *parent, const QString &name)
 {
     T *w = new T(parent);
     w->setObjectName(name);
     return w;
 }
 
-QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h = 255)
+QLabel *rfcLabel(QWidget *parent, const QString &text, int x, int y, int w, int h = 255)
 {
     auto *l = new QLabel(text, parent);
     l->setGeometry(TwipsRectPx(x, y, w, h));
@@ -62,70 +62,70 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("frmValidaRFC"));
     setFixedSize(TwipsSize(12600, 8400));
 
-    fraValidaRFC = make<QGroupBox>(this, QStringLiteral("fraValidaRFC"));
+    fraValidaRFC = rfcWidget<QGroupBox>(this, QStringLiteral("fraValidaRFC"));
     fraValidaRFC->setTitle(QStringLiteral(" Valida RFC "));
     fraValidaRFC->setGeometry(TwipsRectPx(120, 60, 12360, 7620));
     QWidget *f = fraValidaRFC;
 
-    lblCompany = make<QLabel>(f, QStringLiteral("lblCompany"));
+    lblCompany = rfcWidget<QLabel>(f, QStringLiteral("lblCompany"));
     lblCompany->setGeometry(TwipsRectPx(120, 240, 12000, 255));
     lblCompany->setText(gCompanyName);
 
-    lblPath01 = make<QLabel>(f, QStringLiteral("lblPath01"));
+    lblPath01 = rfcWidget<QLabel>(f, QStringLiteral("lblPath01"));
     lblPath01->setText(QStringLiteral("Ruta Archivos SAT (Para Enviar y Recibir)"));
     lblPath01->setGeometry(TwipsRectPx(120, 560, 5000, 255));
-    txtPath01 = make<QLineEdit>(f, QStringLiteral("txtPath01"));
+    txtPath01 = rfcWidget<QLineEdit>(f, QStringLiteral("txtPath01"));
     txtPath01->setGeometry(TwipsRectPx(120, 820, 5400, 315));
     txtPath01->setReadOnly(true);
     SelectAllOnEntry(txtPath01);
-    cmdTree01 = make<QPushButton>(f, QStringLiteral("cmdTree01"));
+    cmdTree01 = rfcWidget<QPushButton>(f, QStringLiteral("cmdTree01"));
     cmdTree01->setText(QStringLiteral("..."));
     cmdTree01->setGeometry(TwipsRectPx(5580, 820, 420, 315));
-    chkNOReadOnly01 = make<QCheckBox>(f, QStringLiteral("chkNOReadOnly01"));
+    chkNOReadOnly01 = rfcWidget<QCheckBox>(f, QStringLiteral("chkNOReadOnly01"));
     chkNOReadOnly01->setGeometry(TwipsRectPx(6060, 820, 300, 315));
 
-    label(f, QStringLiteral("Departamento"), 120, 1220, 2400);
-    cboDepto = make<QComboBox>(f, QStringLiteral("cboDepto"));
+    rfcLabel(f, QStringLiteral("Departamento"), 120, 1220, 2400);
+    cboDepto = rfcWidget<QComboBox>(f, QStringLiteral("cboDepto"));
     cboDepto->setGeometry(TwipsRectPx(120, 1480, 3500, 315));
     // Wide enough for the longest order, "Estatus -- Depto -- Nombre".
-    label(f, QStringLiteral("Orden"), 3740, 1220, 2400);
-    cboOrder = make<QComboBox>(f, QStringLiteral("cboOrder"));
+    rfcLabel(f, QStringLiteral("Orden"), 3740, 1220, 2400);
+    cboOrder = rfcWidget<QComboBox>(f, QStringLiteral("cboOrder"));
     cboOrder->setGeometry(TwipsRectPx(3740, 1480, 2900, 315));
-    label(f, QStringLiteral("Estatus"), 6760, 1220, 1600);
-    cboStatus = make<QComboBox>(f, QStringLiteral("cboStatus"));
+    rfcLabel(f, QStringLiteral("Estatus"), 6760, 1220, 1600);
+    cboStatus = rfcWidget<QComboBox>(f, QStringLiteral("cboStatus"));
     cboStatus->setGeometry(TwipsRectPx(6760, 1480, 1800, 315));
 
-    label(f, QStringLiteral("Exportar Archivo para SAT"), 120, 1900, 2800);
-    cmdFileToSAT = make<QPushButton>(f, QStringLiteral("cmdFileToSAT"));
+    rfcLabel(f, QStringLiteral("Exportar Archivo para SAT"), 120, 1900, 2800);
+    cmdFileToSAT = rfcWidget<QPushButton>(f, QStringLiteral("cmdFileToSAT"));
     cmdFileToSAT->setText(QStringLiteral("Generar"));
     cmdFileToSAT->setGeometry(TwipsRectPx(120, 2160, 1200, 360));
-    chkTram320 = make<QCheckBox>(f, QStringLiteral("chkTram320"));
+    chkTram320 = rfcWidget<QCheckBox>(f, QStringLiteral("chkTram320"));
     chkTram320->setText(QStringLiteral("Para Trámite 320"));
     chkTram320->setToolTip(QStringLiteral("Para Solicitud de datos en el RFC de asalariados"));
     chkTram320->setGeometry(TwipsRectPx(1440, 2160, 2000, 360));
-    lblLinkSAT = make<QLabel>(f, QStringLiteral("lblLinkSAT"));
+    lblLinkSAT = rfcWidget<QLabel>(f, QStringLiteral("lblLinkSAT"));
     lblLinkSAT->setText(QStringLiteral("Link SAT"));
     lblLinkSAT->setGeometry(TwipsRectPx(3560, 2160, 1200, 360));
     lblLinkSAT->setCursor(Qt::PointingHandCursor);
 
-    label(f, QStringLiteral("Importar Archivo del SAT"), 5000, 1900, 2800);
-    lblFileToLoad = make<QLabel>(f, QStringLiteral("lblFileToLoad"));
+    rfcLabel(f, QStringLiteral("Importar Archivo del SAT"), 5000, 1900, 2800);
+    lblFileToLoad = rfcWidget<QLabel>(f, QStringLiteral("lblFileToLoad"));
     lblFileToLoad->setText(QStringLiteral("Archivo del SAT  (RESPUESTA_SAT_RFC.txt)"));
     lblFileToLoad->setGeometry(TwipsRectPx(5000, 2160, 4000, 255));
-    txtFileToLoad = make<QLineEdit>(f, QStringLiteral("txtFileToLoad"));
+    txtFileToLoad = rfcWidget<QLineEdit>(f, QStringLiteral("txtFileToLoad"));
     txtFileToLoad->setReadOnly(true);
     txtFileToLoad->setGeometry(TwipsRectPx(5000, 2420, 5200, 315));
-    cmdFindFileToLoad = make<QPushButton>(f, QStringLiteral("cmdFindFileToLoad"));
+    cmdFindFileToLoad = rfcWidget<QPushButton>(f, QStringLiteral("cmdFindFileToLoad"));
     cmdFindFileToLoad->setText(QStringLiteral("..."));
     cmdFindFileToLoad->setGeometry(TwipsRectPx(10260, 2420, 420, 315));
-    cmdImportFile = make<QPushButton>(f, QStringLiteral("cmdImportFile"));
+    cmdImportFile = rfcWidget<QPushButton>(f, QStringLiteral("cmdImportFile"));
     cmdImportFile->setText(QStringLiteral("Importar"));
     cmdImportFile->setGeometry(TwipsRectPx(10740, 2420, 1200, 315));
-    cmdExcel = make<QPushButton>(f, QStringLiteral("cmdExcel"));
+    cmdExcel = rfcWidget<QPushButton>(f, QStringLiteral("cmdExcel"));
     cmdExcel->setText(QStringLiteral("Excel"));
     cmdExcel->setGeometry(TwipsRectPx(10740, 1480, 1200, 315));
 
-    dgEmployee = make<QTableWidget>(f, QStringLiteral("dgEmployee"));
+    dgEmployee = rfcWidget<QTableWidget>(f, QStringLiteral("dgEmployee"));
     dgEmployee->setGeometry(TwipsRectPx(120, 2880, 12120, 3600));
     dgEmployee->setColumnCount(7);
     dgEmployee->setHorizontalHeaderLabels({QStringLiteral("Estatus"), QStringLiteral("Fecha y Hora"), QStringLiteral("RFC"),
@@ -146,53 +146,53 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
                                      QStringLiteral("lblErrGlobalValue"), QStringLiteral("lblTotGlobalValue")};
     const QStringList selNames = {QStringLiteral("lblSinValSelValue"), QStringLiteral("lblOKSelValue"),
                                   QStringLiteral("lblErrSelValue"), QStringLiteral("lblTotSelValue")};
-    auto *fraGlobal = make<QGroupBox>(f, QStringLiteral("fraGlobalTots"));
+    auto *fraGlobal = rfcWidget<QGroupBox>(f, QStringLiteral("fraGlobalTots"));
     fraGlobal->setTitle(QStringLiteral("Global"));
     fraGlobal->setGeometry(TwipsRectPx(120, 6540, 5400, 960));
-    auto *fraSel = make<QGroupBox>(f, QStringLiteral("fraSelTots"));
+    auto *fraSel = rfcWidget<QGroupBox>(f, QStringLiteral("fraSelTots"));
     fraSel->setTitle(QStringLiteral("Seleccionados"));
     fraSel->setGeometry(TwipsRectPx(5640, 6540, 5400, 960));
     for (int i = 0; i < 4; ++i) {
-        label(fraGlobal, countTitles[i], 120 + i * 1320, 240, 1200);
-        label(fraSel, countTitles[i], 120 + i * 1320, 240, 1200);
-        auto *g = make<QLabel>(fraGlobal, globalNames[i]);
+        rfcLabel(fraGlobal, countTitles[i], 120 + i * 1320, 240, 1200);
+        rfcLabel(fraSel, countTitles[i], 120 + i * 1320, 240, 1200);
+        auto *g = rfcWidget<QLabel>(fraGlobal, globalNames[i]);
         g->setGeometry(TwipsRectPx(120 + i * 1320, 540, 1200, 255));
         lblGlobalValue << g;
-        auto *s = make<QLabel>(fraSel, selNames[i]);
+        auto *s = rfcWidget<QLabel>(fraSel, selNames[i]);
         s->setGeometry(TwipsRectPx(120 + i * 1320, 540, 1200, 255));
         lblSelValue << s;
     }
 
-    fraProcess = make<QFrame>(this, QStringLiteral("fraProcess"));
+    fraProcess = rfcWidget<QFrame>(this, QStringLiteral("fraProcess"));
     fraProcess->setGeometry(TwipsRectPx(2400, 2400, 7800, 2400));
     fraProcess->setFrameShape(QFrame::Box);
     fraProcess->hide();
-    lblProcess = make<QLabel>(fraProcess, QStringLiteral("lblProcess"));
+    lblProcess = rfcWidget<QLabel>(fraProcess, QStringLiteral("lblProcess"));
     lblProcess->setGeometry(TwipsRectPx(240, 240, 7300, 300));
-    lblProgress = make<QLabel>(fraProcess, QStringLiteral("lblProgress"));
+    lblProgress = rfcWidget<QLabel>(fraProcess, QStringLiteral("lblProgress"));
     lblProgress->setGeometry(TwipsRectPx(240, 700, 7300, 300));
-    prgProgress = make<QProgressBar>(fraProcess, QStringLiteral("prgProgress"));
+    prgProgress = rfcWidget<QProgressBar>(fraProcess, QStringLiteral("prgProgress"));
     prgProgress->setGeometry(TwipsRectPx(240, 1140, 7300, 300));
-    cmdAbortar = make<QPushButton>(fraProcess, QStringLiteral("cmdAbortar"));
+    cmdAbortar = rfcWidget<QPushButton>(fraProcess, QStringLiteral("cmdAbortar"));
     cmdAbortar->setText(QStringLiteral("Abortar"));
     cmdAbortar->setGeometry(TwipsRectPx(3300, 1700, 1200, 420));
 
-    fraBitaco = make<QFrame>(this, QStringLiteral("fraBitaco"));
+    fraBitaco = rfcWidget<QFrame>(this, QStringLiteral("fraBitaco"));
     fraBitaco->setGeometry(TwipsRectPx(1800, 900, 9000, 6000));
     fraBitaco->setFrameShape(QFrame::Box);
     fraBitaco->setAutoFillBackground(true);
     fraBitaco->hide();
-    lblEncBitaco = make<QLabel>(fraBitaco, QStringLiteral("lblEncBitaco"));
+    lblEncBitaco = rfcWidget<QLabel>(fraBitaco, QStringLiteral("lblEncBitaco"));
     lblEncBitaco->setGeometry(TwipsRectPx(120, 120, 8700, 300));
-    txtBitaco = make<QPlainTextEdit>(fraBitaco, QStringLiteral("txtBitaco"));
+    txtBitaco = rfcWidget<QPlainTextEdit>(fraBitaco, QStringLiteral("txtBitaco"));
     txtBitaco->setReadOnly(true);
     txtBitaco->setGeometry(TwipsRectPx(120, 480, 8700, 4800));
     txtBitaco->setStyleSheet(QStringLiteral("color: #004040;"));
-    cmdBitacoOK = make<QPushButton>(fraBitaco, QStringLiteral("cmdBitacoOK"));
+    cmdBitacoOK = rfcWidget<QPushButton>(fraBitaco, QStringLiteral("cmdBitacoOK"));
     cmdBitacoOK->setText(QStringLiteral("OK"));
     cmdBitacoOK->setGeometry(TwipsRectPx(3900, 5400, 1200, 420));
 
-    cmdExitValidaRFC = make<QPushButton>(this, QStringLiteral("cmdExitValidaRFC"));
+    cmdExitValidaRFC = rfcWidget<QPushButton>(this, QStringLiteral("cmdExitValidaRFC"));
     cmdExitValidaRFC->setText(QStringLiteral("Salir"));
     cmdExitValidaRFC->setGeometry(TwipsRectPx(11160, 7800, 1200, 420));
 

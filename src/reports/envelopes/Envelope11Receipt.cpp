@@ -11,9 +11,9 @@ namespace {
 
 QDate OrRefDate(const QDate &d) { return d.isValid() ? d : gRefDate; }
 QString Slashed(const QDate &d) { return OrRefDate(d).toString(QStringLiteral("yyyy/MM/dd")); }
-QString Yymmdd(const QDate &d) { return OrRefDate(d).toString(QStringLiteral("yyMMdd")); }
+QString Yymmdd11(const QDate &d) { return OrRefDate(d).toString(QStringLiteral("yyMMdd")); }
 
-QString WithDescription(const QString &entry, const SATCatalogList *list)
+QString WithDescription11(const QString &entry, const SATCatalogList *list)
 {
     const QString code = entry.trimmed();
     const std::optional<QString> d = list ? list->describe(code) : std::nullopt;
@@ -34,7 +34,7 @@ QString AttributeOf(const QString &element, const QString &name)
 
 // One movement row (from column `first` on: tipoconcepto, numeroconcepto, DscConcepto,
 // especie, CveAgrSAT, ImpteT, Impte1, Impte2) into the receipt's lines or its net.
-void AddMovement(const sql::Recordset &rs, int first, ReceiptConceptArrays &c, Currency &net)
+void AddMovement11(const sql::Recordset &rs, int first, ReceiptConceptArrays &c, Currency &net)
 {
     const QString type = rs.Fields(first).text().trimmed().toUpper();
     const QString key = QStringLiteral("%1").arg(rs.Fields(first + 1).toInt(), 3, 10, QLatin1Char('0'));
@@ -50,18 +50,18 @@ void AddMovement(const sql::Recordset &rs, int first, ReceiptConceptArrays &c, C
         c.deductions.push_back({key, description, inKind, satKey, total});
 }
 
-const QString kMovementColumns = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2");
+const QString kMovementColumns11 = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2");
 
 void LoadMovements(qint32 employeeId, ReceiptConceptArrays &c, Currency &net)
 {
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kMovementColumns + QStringLiteral(" FROM #Temp_Movs WHERE idempleado=") +
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kMovementColumns11 + QStringLiteral(" FROM #Temp_Movs WHERE idempleado=") +
                                            sql::number(qint64(employeeId)) + QStringLiteral(" ORDER BY numeroconcepto"));
     for (; !rs.Eof(); rs.MoveNext())
-        AddMovement(rs, 0, c, net);
+        AddMovement11(rs, 0, c, net);
 }
 
 // Receipts a statement: a short IN list, and a few hundred receipts' lines or texts in memory at once.
-constexpr qsizetype kReceiptsPerRead = 250;
+constexpr qsizetype kReceiptsPerRead11 = 250;
 
 } // namespace
 
@@ -79,7 +79,7 @@ void Envelope11Movements::load(qint32 employeeId, ReceiptConceptArrays &concepts
         m_loaded.clear();
         const qsizetype from = m_position.value(employeeId, -1);
         QList<qint32> ids{employeeId};
-        for (qsizetype i = from + 1; from >= 0 && i < m_order.size() && ids.size() < kReceiptsPerRead; ++i)
+        for (qsizetype i = from + 1; from >= 0 && i < m_order.size() && ids.size() < kReceiptsPerRead11; ++i)
             ids << m_order[i];
         QString list;
         for (qint32 id : std::as_const(ids)) {
@@ -89,7 +89,7 @@ void Envelope11Movements::load(qint32 employeeId, ReceiptConceptArrays &concepts
             list += (list.isEmpty() ? QString() : QStringLiteral(",")) + sql::number(qint64(id));
         }
         // By employee, then by concept number as each receipt's own read orders them.
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,") + kMovementColumns +
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,") + kMovementColumns11 +
                                                QStringLiteral(" FROM #Temp_Movs WHERE idempleado IN (") + list +
                                                QStringLiteral(") ORDER BY idempleado,numeroconcepto"));
         Lines *lines = nullptr;
@@ -100,7 +100,7 @@ void Envelope11Movements::load(qint32 employeeId, ReceiptConceptArrays &concepts
                 current = id;
                 lines = &m_loaded[qint32(id)];
             }
-            AddMovement(rs, 1, lines->concepts, lines->net);
+            AddMovement11(rs, 1, lines->concepts, lines->net);
         }
         found = m_loaded.constFind(employeeId);
     }
@@ -215,10 +215,10 @@ Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelop
         v[3] = cx.issuerRfc;
         v[4] = t("CodEmp");
         v[5] = t("NomLarg");
-        v[6] = t("rfc").trimmed() + Yymmdd(born) + t("homoclave");
+        v[6] = t("rfc").trimmed() + Yymmdd11(born) + t("homoclave");
         v[7] = t("NumSegSoc");
         v[8] = (t("RegEmp").trimmed() + QLatin1Char(' ') + t("DscRegEmp").trimmed()).trimmed();
-        v[9] = t("curpi").trimmed() + Yymmdd(born) + t("curpf");
+        v[9] = t("curpi").trimmed() + Yymmdd11(born) + t("curpf");
         v[10] = (t("FormPag").trimmed() + QLatin1Char(' ') + t("DscFormPag").trimmed()).trimmed();
         v[11] = t("DscDepto");
         v[12] = QString::number(cx.periodNumber);
@@ -236,8 +236,8 @@ Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelop
                                                               : QStringLiteral(" ? ? ?");
         v[29] = uuid;
     } else {
-        v[8] = WithDescription(v[8], cx.regimes);
-        v[10] = WithDescription(v[10], cx.paymentForms);
+        v[8] = WithDescription11(v[8], cx.regimes);
+        v[10] = WithDescription11(v[10], cx.paymentForms);
     }
 
     v[1] = QStringLiteral("Reg Pat: ") + FormatAtMask(v[1], QStringLiteral("@@@-@@@@@-@@-@"));

@@ -12,12 +12,12 @@ using namespace envelopecells;
 
 namespace {
 
-const QString kAmountBlankZero = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
-const QString kAmount = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);#,##0.00_ ");
+const QString kAmountBlankZero11 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
+const QString kAmount11 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);#,##0.00_ ");
 constexpr int kTitleRow = 8;
 
-QString Address(int row, int col) { return CellAddress(row, col, false); }
-double Amount(Currency c) { return c.toString(4).toDouble(); }
+QString Address11(int row, int col) { return CellAddress(row, col, false); }
+double Amount11(Currency c) { return c.toString(4).toDouble(); }
 
 void Formatted(XlRange r, const QString &format, bool bold = false)
 {
@@ -75,17 +75,17 @@ void WriteEnvelope11Template(XlWorksheet &ws, const Envelope11TemplateInputs &in
     Area(ws, R, 4, R, 6).setHorizontalAlignment(Xl::Center);
     ws.cells(R, 10).setHorizontalAlignment(Xl::Center);
 
-    Formatted(Area(ws, R + 1, 4, R + n, 5), kAmountBlankZero);
-    Formatted(Area(ws, R + 1, 6, R + n, 6), kAmount);
-    Formatted(Area(ws, R + 1, 10, R + n, 10), kAmount);
+    Formatted(Area(ws, R + 1, 4, R + n, 5), kAmountBlankZero11);
+    Formatted(Area(ws, R + 1, 6, R + n, 6), kAmount11);
+    Formatted(Area(ws, R + 1, 10, R + n, 10), kAmount11);
 
     Merged(ws, T, 1, 3, Xl::Center, QStringLiteral("Total Percepciones"));
     Merged(ws, T, 7, 9, Xl::Center, QStringLiteral("Total Deducciones"));
-    Formatted(Area(ws, T, 4, T, 6), kAmount);
-    Formatted(ws.cells(T, 10), kAmount);
+    Formatted(Area(ws, T, 4, T, 6), kAmount11);
+    Formatted(ws.cells(T, 10), kAmount11);
     Merged(ws, N, 7, 9, Xl::Center, QStringLiteral("Neto a Pagar"));
     Grey(ws, N, 7, N, 9);
-    Formatted(ws.cells(N, 10), kAmount, true);
+    Formatted(ws.cells(N, 10), kAmount11, true);
 
     for (int r = R + 1; r <= N; ++r)
         ws.rows(r).setRowHeight(10);
@@ -147,10 +147,10 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
             text(row, 7, d.satKey);
             text(row, 8, d.key);
             text(row, 9, d.description);
-            cell(row, 10).setValue(XlValue(Amount(d.amount)));
+            cell(row, 10).setValue(XlValue(Amount11(d.amount)));
             if (d.inKind == QLatin1String("*")) {
                 cell(row, 10).interior().setPattern(18);
-                inKind[3].add(out(), QStringLiteral("-"), Address(B + row - 1, 10));
+                inKind[3].add(out(), QStringLiteral("-"), Address11(B + row - 1, 10));
             }
         }
     }
@@ -159,12 +159,12 @@ void Envelope11Writer::write(int block, int blocks, const Envelope11Receipt &r, 
     for (int k = 0; k < 4; ++k) {
         const int col = totalColumns[k];
         sums[k].add(out(), sums[k].isEmpty() ? QStringLiteral("SUM(") : QStringLiteral("+SUM("),
-                    Address(B + R, col) + QLatin1Char(':') + Address(B + R + n - 1, col), QStringLiteral(")"));
+                    Address11(B + R, col) + QLatin1Char(':') + Address11(B + R + n - 1, col), QStringLiteral(")"));
     }
     if (block == blocks) {
         for (int k = 0; k < 4; ++k)
             cell(T, totalColumns[k]).setFormula(QLatin1Char('=') + sums[k].text(out()) + inKind[k].text(out()));
-        cell(N, 10).setValue(XlValue(Amount(r.net)));
+        cell(N, 10).setValue(XlValue(Amount11(r.net)));
         cell(N, 10).font().setBold(true);
         text(W, 4, AmountInWords(r.net));
     } else {

@@ -12,9 +12,9 @@
 
 namespace {
 
-QString Address(int row, int col) { return CellAddress(row, col, false); }
+QString WriterAddress(int row, int col) { return CellAddress(row, col, false); }
 
-double Amount(Currency c) { return c.toString(4).toDouble(); }
+double WriterAmount(Currency c) { return c.toString(4).toDouble(); }
 
 int &sheetRowsSetting()
 {
@@ -119,13 +119,13 @@ void EnvelopeSheetWriter::writePerception(int row, const PerceptionLine &p, Form
     text(row, 1, p.satKey);
     text(row, 2, p.key);
     text(row, 3, p.description);
-    out().cells(row, 4).setValue(XlValue(Amount(p.taxed)));
-    out().cells(row, 5).setValue(XlValue(Amount(p.exempt)));
-    out().cells(row, 6).setValue(XlValue(Amount(p.total)));
+    out().cells(row, 4).setValue(XlValue(WriterAmount(p.taxed)));
+    out().cells(row, 5).setValue(XlValue(WriterAmount(p.exempt)));
+    out().cells(row, 6).setValue(XlValue(WriterAmount(p.total)));
     if (p.inKind == QLatin1String("*")) {
         out().range(out().cells(row, 4), out().cells(row, 6)).interior().setPattern(18);
         for (int k = 0; k < 3; ++k)
-            inKind[k].add(out(), QStringLiteral("-"), Address(row, 4 + k));
+            inKind[k].add(out(), QStringLiteral("-"), WriterAddress(row, 4 + k));
     }
 }
 
@@ -204,14 +204,14 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
                 const qsizetype second = rest.indexOf(QLatin1Char('|'));
                 if (second >= 0) {
                     description += QStringLiteral("  [") + rest.left(second) + QLatin1Char(']');
-                    cell(r, 10).setValue(XlValue(Amount(LeadingAmount(rest.mid(second + 1)))));
+                    cell(r, 10).setValue(XlValue(WriterAmount(LeadingAmount(rest.mid(second + 1)))));
                 }
             }
             text(r, 9, description);
-            cell(r, 11).setValue(XlValue(Amount(d.amount)));
+            cell(r, 11).setValue(XlValue(WriterAmount(d.amount)));
             if (d.inKind == QLatin1String("*")) {
                 cell(r, 11).interior().setPattern(18);
-                m_sums.deductionInKind.add(out(), QStringLiteral("-"), Address(B + r - 1, 11));
+                m_sums.deductionInKind.add(out(), QStringLiteral("-"), WriterAddress(B + r - 1, 11));
             }
         }
     }
@@ -219,7 +219,7 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
     const int first = B + 8, last = B + 7 + n;
     auto sum = [&](FormulaTerms &terms, int col) {
         terms.add(out(), terms.isEmpty() ? QStringLiteral("SUM(") : QStringLiteral("+SUM("),
-                  Address(first, col) + QLatin1Char(':') + Address(last, col), QStringLiteral(")"));
+                  WriterAddress(first, col) + QLatin1Char(':') + WriterAddress(last, col), QStringLiteral(")"));
     };
     for (int k = 0; k < 3; ++k)
         sum(m_sums.perception[k], 4 + k);
@@ -228,7 +228,7 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
         for (int k = 0; k < 3; ++k)
             cell(T, 4 + k).setFormula(QLatin1Char('=') + m_sums.perception[k].text(out()) + m_sums.perceptionInKind[k].text(out()));
         cell(T, 11).setFormula(QLatin1Char('=') + m_sums.deduction.text(out()) + m_sums.deductionInKind.text(out()));
-        cell(T + 1, 11).setValue(XlValue(Amount(b.net)));
+        cell(T + 1, 11).setValue(XlValue(WriterAmount(b.net)));
         cell(T + 1, 11).font().setBold(true);
         text(T + 2, 4, AmountInWords(b.net));
     } else {
@@ -265,7 +265,7 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
         const Currency x = ReadOblig108(b.employeeId, b.periodId);
         if (x > Currency()) {
             cell(T + 16, 4).setNumberFormat(QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ "));
-            cell(T + 16, 4).setValue(XlValue(Amount(x)));
+            cell(T + 16, 4).setValue(XlValue(WriterAmount(x)));
         }
     }
 }

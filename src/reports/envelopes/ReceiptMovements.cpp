@@ -52,7 +52,7 @@ QString InstallmentMarker(qint64 applied, qint64 agreed, Currency balance)
 
 namespace {
 
-const QString kMovementColumns = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2,TipoMP,"
+const QString kReceiptMovementColumns = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,especie,CveAgrSAT,ImpteT,Impte1,Impte2,TipoMP,"
                                                 "TotNumPagsMP,NumPagoMP,ImpteTotMP,ImpteAcuMP,DscMP");
 const QString kInKindColumns = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,ImpteT,CveAgrSAT");
 const QString kInKindFilter = QStringLiteral(" AND (tipoconcepto IN ('P','D')) AND (especie=1)");
@@ -61,7 +61,7 @@ const QString kInstallmentFilter = QStringLiteral(" AND (tipoconcepto='D') AND (
                                                   " AND (LEFT(DscMP,1)<>'_')");
 
 // One movement row (the columns named) into the receipt's lines or its net.
-void AddMovement(const sql::Recordset &rs, ReceiptConceptArrays &concepts, Currency &net)
+void AddReceiptMovement(const sql::Recordset &rs, ReceiptConceptArrays &concepts, Currency &net)
 {
     const QString type = rs.Fields(QStringLiteral("tipoconcepto")).text().trimmed().toUpper();
     const QString key = ConceptKey(rs.Fields(QStringLiteral("numeroconcepto")).toInt());
@@ -154,7 +154,7 @@ Currency ReadOblig108(qint32 employeeId, qint32 periodId)
 namespace {
 
 // Receipts a statement: short IN lists, and a few hundred receipts' rows in memory at once.
-constexpr int kReceiptsPerRead = 250;
+constexpr int kMovementReceiptsPerRead = 250;
 
 quint64 PairOf(qint32 employeeId, qint32 periodId) { return (quint64(quint32(employeeId)) << 32) | quint32(periodId); }
 
@@ -193,7 +193,7 @@ const T &ReceiptMovementReads::read(std::unique_ptr<Chunk<T>> &chunk, qint32 emp
     QSet<qint32> employeeSet{employeeId}, periodSet{periodId};
     const auto at = m_position.find(pair);
     for (size_t i = at == m_position.end() ? m_receipts.size() : at->second + 1;
-         i < m_receipts.size() && chunk->loaded.size() < kReceiptsPerRead; ++i) {
+         i < m_receipts.size() && chunk->loaded.size() < kMovementReceiptsPerRead; ++i) {
         const Receipt &r = m_receipts[i];
         if (tableRoad ? !(r.tableRoad || m_xmlLeft) : r.tableRoad)
             continue;
@@ -232,8 +232,8 @@ void ReceiptMovementReads::movements(qint32 employeeId, qint32 periodId, Receipt
     if (at != m_position.end() && !m_receipts[at->second].tableRoad)
         m_xmlLeft = true;
     const ReceiptMovementLines &lines =
-        read(m_movements, employeeId, periodId, true, kMovementColumns, QString(), QStringLiteral("numeroconcepto"),
-             [](const sql::Recordset &rs, ReceiptMovementLines &l) { AddMovement(rs, l.concepts, l.net); });
+        read(m_movements, employeeId, periodId, true, kReceiptMovementColumns, QString(), QStringLiteral("numeroconcepto"),
+             [](const sql::Recordset &rs, ReceiptMovementLines &l) { AddReceiptMovement(rs, l.concepts, l.net); });
     concepts.perceptions.insert(concepts.perceptions.end(), lines.concepts.perceptions.begin(), lines.concepts.perceptions.end());
     concepts.deductions.insert(concepts.deductions.end(), lines.concepts.deductions.begin(), lines.concepts.deductions.end());
     net = lines.net;

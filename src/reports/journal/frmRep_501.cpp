@@ -21,7 +21,7 @@ using namespace journal;
 namespace solomon {
 
 const QString kNotGenerated = QStringLiteral("Póliza NO Generada");   // the missing-table refusal
-const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
+const QString kAmountFormat501 = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
 
 struct ContraTotal
 {
@@ -30,7 +30,7 @@ struct ContraTotal
     QString description;
 };
 
-struct Entry : JournalWindow::EntryState
+struct Entry501 : JournalWindow::EntryState
 {
     AccountDigitsTable tables[4];   // P, O, N, D
     XlWorksheet *journalSheet = nullptr;
@@ -65,7 +65,7 @@ void createPeriodMovements(ReportRun &run, const QString &movs, const QString &n
                             + (nonZero ? QStringLiteral(" WHERE SQ1.importetotal<>0") : QString()));
 }
 
-qint64 BuildTempTables(ReportRun &run, Entry &st)
+qint64 BuildTempTables(ReportRun &run, Entry501 &st)
 {
     const QString movs = st.choice.movements();
     run.createTempTable(QStringLiteral("EmpsDepto"),
@@ -143,20 +143,20 @@ qint64 BuildTempTables(ReportRun &run, Entry &st)
     return rs.Fields(0).toInt();
 }
 
-void WriteSheetHeader(XlWorksheet *sheet, const Entry &st)
+void WriteSheetHeader(XlWorksheet *sheet, const Entry501 &st)
 {
     using Kind = EntryColumn::Kind;
     FormatImportSheet(sheet, 8, 12,
                       {{"LEVEL0", 12, Kind::General}, {"", 12}, {"GJ", 15}, {"N", 15}, {"", 15}, {"H", 15, Kind::Amount},
                        {"", 15, Kind::Amount}, {"", 20}, {"", 20}},
-                      kAmountFormat, 1);
+                      kAmountFormat501, 1);
     sheet->cells(1, 5).setValue(XlValue(st.endDate.toString(QStringLiteral("yyyyMM"))));
     SetFontBold(1, 1, 1, 9);
     SetBottomBorder(1, 1, 1, 9, false, true);
     sheet->cells(1, 1).select();
 }
 
-void WriteJournalLine(Entry &st, bool journal, const QString &account, qint32 dept, Currency amount, const QString &text,
+void WriteJournalLine(Entry501 &st, bool journal, const QString &account, qint32 dept, Currency amount, const QString &text,
                       const QString &conceptName, bool credit, const QString &kind, qint64 number)
 {
     XlWorksheet *sheet = journal ? st.journalSheet : st.missingSheet;
@@ -182,7 +182,7 @@ QString frmRep_501::ReportTitle() { return QStringLiteral(" Póliza para SOLOMON
 void frmRep_501::runReport(ReportRun &run)
 {
     using namespace solomon;
-    Entry st;
+    Entry501 st;
     const qint64 kEveryNetConcept = -1;
     if (!startEntry(run, st, [&] { return BuildTempTables(run, st); }, kEveryNetConcept))
         return;

@@ -18,7 +18,7 @@ using namespace journal;
 
 // Named, not anonymous: the other entries of this folder have helpers of the same names.
 namespace dynamics {
-const QString kAmountFormat = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
+const QString kAmountFormat506 = QStringLiteral("#,##0.00_);[RED](#,##0.00);#,##0.00_)");
 
 struct Line
 {
@@ -31,7 +31,7 @@ struct Line
     Currency amount;
 };
 
-struct Entry : JournalWindow::EntryState
+struct Entry506 : JournalWindow::EntryState
 {
     qint64 netConceptId = 0;
     qint64 netNumber = 0;
@@ -65,7 +65,7 @@ void createPeriodMovements(ReportRun &run, const QString &movs, const QString &p
                             + idColumn + QStringLiteral(" WHERE M.idperiodo=") + period + QStringLiteral(" And M.importetotal<>0"));
 }
 
-qint64 BuildTempTables(ReportRun &run, Entry &st)
+qint64 BuildTempTables(ReportRun &run, Entry506 &st)
 {
     const QString movs = st.choice.movements();
     run.createTempTable(QStringLiteral("EmpsDepto"),
@@ -164,7 +164,7 @@ qint64 BuildTempTables(ReportRun &run, Entry &st)
     return rs.Fields(0).toInt();
 }
 
-void WriteSheetHeader(const Entry &st)
+void WriteSheetHeader(const Entry506 &st)
 {
     const QString name = st.typeName + QLatin1Char(' ') + QString::number(st.choice.period) + QLatin1Char(' ')
                          + QString::number(st.choice.exercise).rightJustified(4, QLatin1Char('0'));
@@ -176,12 +176,12 @@ void WriteSheetHeader(const Entry &st)
         {"REFERENCIA 2", 15}, {"CODIGO 3", 15}, {"MONTO 3", 15}, {"REFERENCIA 3", 15}, {"REFERENCIA 3", 15}};
     for (XlWorksheet *sheet : {st.mainSheet, st.missingSheet}) {
         sheet->setName((sheet == st.mainSheet ? name : QStringLiteral("SIN Cta (") + name + QLatin1Char(')')).left(31));
-        FormatImportSheet(sheet, 10, 12.75, columns, kAmountFormat, 2);
+        FormatImportSheet(sheet, 10, 12.75, columns, kAmountFormat506, 2);
         sheet->cells(1, 1).select();
     }
 }
 
-void WriteJournalLine(Entry &st, bool main, const Line &l)
+void WriteJournalLine(Entry506 &st, bool main, const Line &l)
 {
     XlWorksheet *sheet = main ? st.mainSheet : st.missingSheet;
     int &row = main ? st.mainRow : st.missingRow;
@@ -211,7 +211,7 @@ QString frmRep_506::ReportTitle() { return QStringLiteral(" Póliza para DYNAMIC
 void frmRep_506::runReport(ReportRun &run)
 {
     using namespace dynamics;
-    Entry st;
+    Entry506 st;
     qint64 count = 0;
     if (!startEntry(run, st, [&] { return count = BuildTempTables(run, st); }, st.netConceptId))
         return;

@@ -27,17 +27,17 @@ using namespace windowbuilding;
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
+const QString kAmountFormat513 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const char *const kColumnTitles[4] = {"NUMERODEPTO", "CUENTA", "SEGMENTO", "PORCENTAJE"};
 
 // Half to even division of a signed 128-bit value.
-qint64 divideHalfEven(__int128 v, qint64 d)
+__int128 divideHalfEven(__int128 v, qint64 d)
 {
     __int128 q = v / d, r = v % d;
     const __int128 ar = r < 0 ? -r : r;
     if (2 * ar > d || (2 * ar == d && (q % 2) != 0))
         q += v < 0 ? -1 : 1;
-    return qint64(q);
+    return q;
 }
 
 // "1,234.50": amounts in the information texts, grouped as the regional settings show them.
@@ -57,8 +57,9 @@ QString percentText(Currency percent)
 Currency ProratedAmount(Currency amount, Currency percent)
 {
     // The product at four decimals, a hundredth of it at four decimals, then cents.
-    const qint64 product = divideHalfEven(__int128(amount.tenThousandths()) * percent.tenThousandths(), 10000);
-    return Currency::fromTenThousandths(divideHalfEven(product, 100)).rounded(2);
+    // Held wide: a percent past 100 can take the product past money's range.
+    const __int128 product = divideHalfEven(__int128(amount.tenThousandths()) * percent.tenThousandths(), 10000);
+    return Currency::fromWideTenThousandths(divideHalfEven(product, 100)).rounded(2);
 }
 
 struct frmRep_513::Run : EntryState
@@ -257,7 +258,7 @@ void frmRep_513::WriteSheetHeader(const Run &st)
     FormatEntryColumns({{"Bitácora", 20}, {"Cuenta", 15, Kind::Text, true}, {"Cargo", 12, Kind::Amount}, {"Abono", 12, Kind::Amount},
                         {"Referencia", 14}, {"Concepto", 35}, {"Diario", 10, Kind::Text, true}, {"Segmento", 10, Kind::Text, true},
                         {"Info", 20}},
-                       kAmountFormat, 5);
+                       kAmountFormat513, 5);
     int row = 3;
     WriteReportTitles(5, 6, 2, 12, QStringLiteral("Póliza DAVRIK"), 10, st.info, 10, 9, true, row, true, 1);
     SetFontSize(4, 1, 10, 4, 2);

@@ -29,14 +29,14 @@ Currency HoursValue(Currency hoursMinutes)
     qint64 whole = v / 10000;
     if (v < 0 && v % 10000 != 0)
         whole -= 1;
-    const qint64 fraction = v - whole * 10000;      // 0..9999 ten-thousandths of an hour written as minutes
+    const qint64 fraction = (v % 10000 + 10000) % 10000; // ten-thousandths of an hour written as minutes
     // fraction * 100 / 60 in ten-thousandths, rounded half to even.
     const qint64 num = fraction * 10, den = 6;
     qint64 q = num / den;
     const qint64 r = num % den;
     if (r * 2 > den || (r * 2 == den && (q % 2) != 0))
         ++q;
-    return Currency::fromTenThousandths(whole * 10000 + q);
+    return Currency::fromUnits(whole) + Currency::fromTenThousandths(q);
 }
 
 Currency ColumnValue(int column, Currency value)

@@ -31,7 +31,7 @@ using namespace rep201;
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
+const QString kAmountFormat201 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 
 void putText(int row, int col, const QString &text)
 {
@@ -637,9 +637,9 @@ void frmRep_201::WriteSheetHeader(Run &st, const QString &subtitle)
     FormatColumn(1, 8, true, QString(), false, false, 0, false, QStringLiteral("Cod"), 4);
     FormatColumn(2, 32, true, QString(), false, false, 0, false, QStringLiteral("Empleado"), 4);
     for (int i = 0; i < n; ++i)
-        FormatColumn(3 + i, 14, false, kAmountFormat, false, false, 0, false, ConceptColumnTitle(st.items[i]), 4);
+        FormatColumn(3 + i, 14, false, kAmountFormat201, false, false, 0, false, ConceptColumnTitle(st.items[i]), 4);
     if (n > 1)
-        FormatColumn(3 + n, 14, false, kAmountFormat, false, false, 0, false, QStringLiteral("Total"), 4);
+        FormatColumn(3 + n, 14, false, kAmountFormat201, false, false, 0, false, QStringLiteral("Total"), 4);
     int lastColumn = 2 + st.amountColumns;
     for (int kind = 1; kind <= kColumnKinds; ++kind) {
         if (!st.map[kind])

@@ -34,7 +34,7 @@
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
+const QString kAmountFormat207 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 
 struct Movement
 {
@@ -294,7 +294,7 @@ void frmRep_207::WriteSheetHeader(Run &st)
     for (int k = 1; k <= last; ++k) {
         const bool text = k <= 3 || k == last;
         const double width = k == 1 ? 6 : k == 2 ? 30 : k == 3 ? 1 : k == 4 ? 5 : k == last ? 24 : 10;
-        const QString format = text ? QString() : k == 4 ? QStringLiteral("General") : kAmountFormat;
+        const QString format = text ? QString() : k == 4 ? QStringLiteral("General") : kAmountFormat207;
         FormatColumn(k, width, text, format, false, false, 0, false, QString(), 5);
     }
     int row = 3;

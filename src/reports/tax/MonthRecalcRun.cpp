@@ -270,7 +270,7 @@ void MonthRecalcWindow::WriteEmployeeIdentity(const Run &st) const
 
 int MonthRecalcWindow::EmployeeDays(const Run &st)
 {
-    const qint64 days = (st.amounts[6].tenThousandths() - st.amounts[7].tenThousandths()) / 10000;
+    const qint64 days = (st.amounts[6] - st.amounts[7]).tenThousandths() / 10000;
     return int(std::clamp<qint64>(days, -32768, 32767));
 }
 

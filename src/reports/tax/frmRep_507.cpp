@@ -25,7 +25,7 @@ using fixedwidth::NumericValue;
 namespace {
 
 // Cut, not rounded, to 2 decimals (toward minus infinity).
-Currency CutToCents(double value) { return Currency::fromTenThousandths(qint64(std::floor(value * 100.0 + 1e-9)) * 100); }
+Currency CutToCents(double value) { return Currency::fromWholeTenThousandths(std::floor(value * 100.0 + 1e-9)) * 100; }
 
 QString PercentText(Currency value) { return QString::number(value.toDouble(), 'f', 2); }
 

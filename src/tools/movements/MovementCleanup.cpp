@@ -12,7 +12,7 @@ namespace movclean {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCleanupCrLf = QStringLiteral("\r\n");
 // An empty upper code bound admits every code.
 const QString kAllCodes = QString(30, u'z');
 
@@ -121,7 +121,7 @@ Review ReviewMovements(const Choice &c, TempTableGuard &temps)
 
     Review r;
     r.count = one(QStringLiteral("SELECT count(*) from #Temp_JustIds"));
-    r.text = QStringLiteral("  Registros Encontrados: ") + QString::number(r.count) + kCrLf + kCrLf;
+    r.text = QStringLiteral("  Registros Encontrados: ") + QString::number(r.count) + kCleanupCrLf + kCleanupCrLf;
     if (r.count <= 0)
         return r;
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
@@ -130,9 +130,9 @@ Review ReviewMovements(const Choice &c, TempTableGuard &temps)
     const QString tpers = QString::number(rs.Fields(0).toInt()), tcons = QString::number(rs.Fields(1).toInt()),
                   temps_ = QString::number(rs.Fields(2).toInt());
     const QString ten(10, u' ');
-    r.text += ten + QStringLiteral("Periodos  (") + tpers + u')' + kCrLf;
+    r.text += ten + QStringLiteral("Periodos  (") + tpers + u')' + kCleanupCrLf;
     if (!c.agregar)
-        r.text += ten + QStringLiteral("Conceptos  (") + tcons + u')' + kCrLf;
+        r.text += ten + QStringLiteral("Conceptos  (") + tcons + u')' + kCleanupCrLf;
     r.text += ten + QStringLiteral(" Empleados  (") + temps_ + u')';
     if (!c.agregar)
         return r;
@@ -150,7 +150,7 @@ Review ReviewMovements(const Choice &c, TempTableGuard &temps)
     // What the addition will really insert: each period and employee once.
     r.count = one(QStringLiteral("SELECT COUNT(*) FROM (") + kToAdd + QStringLiteral(") as A"));
     r.text += QString(5, u' ') + QStringLiteral("YA con Concepto") + (c.mixtos ? QStringLiteral("s") : QString())
-              + QStringLiteral("  (") + QString::number(have) + u')' + kCrLf + kCrLf + QString(20, u' ')
+              + QStringLiteral("  (") + QString::number(have) + u')' + kCleanupCrLf + kCleanupCrLf + QString(20, u' ')
               + QStringLiteral("Se Agregarán  (") + QString::number(c.mixtos ? 2 * r.count : r.count) + QStringLiteral(")  Regs");
     return r;
 }
@@ -311,7 +311,7 @@ QString CentsLiteral(qint64 cents)
     return cents < 0 ? u'-' + s : s;
 }
 
-QString DeletedMark() { return kCrLf + QStringLiteral("   *** E L I M I N A D O S ***") + kCrLf; }
-QString AddedMark() { return kCrLf + QString(20, u' ') + QStringLiteral("   *** A G R E G A D O S ***") + kCrLf; }
+QString DeletedMark() { return kCleanupCrLf + QStringLiteral("   *** E L I M I N A D O S ***") + kCleanupCrLf; }
+QString AddedMark() { return kCleanupCrLf + QString(20, u' ') + QStringLiteral("   *** A G R E G A D O S ***") + kCleanupCrLf; }
 
 } // namespace movclean

@@ -37,7 +37,7 @@ using namespace windowbuilding;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLf511 = QStringLiteral("\r\n");
 // The frame of the employee code range: beside the department range in add
 // mode, 1060 twips further right in delete mode, where there is none.
 constexpr int kRangeLeft = 4100, kDeleteShift = 1060;

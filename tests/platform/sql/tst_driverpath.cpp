@@ -72,12 +72,22 @@ struct DriverFixture
 };
 
 // What the driver path and the stand-in read of one field, as text.
+// A value past money's range reads as the server's error, not as an amount.
+QString moneyReading(const sql::Field &f)
+{
+    try {
+        return f.toCurrency().toString(4);
+    } catch (const MoneyOverflow &e) {
+        return QStringLiteral("error %1").arg(e.number());
+    }
+}
+
 QString reading(const sql::Field &f)
 {
     const QDateTime dt = f.toDateTime();
     return QStringList{f.isNull() ? QStringLiteral("NULL") : QStringLiteral("value"), f.text(),
                        QString::number(f.toInt()), QString::number(f.toDouble(), 'g', 17),
-                       f.toCurrency().toString(4), dt.isValid() ? dt.toString(Qt::ISODateWithMs) : QString(),
+                       moneyReading(f), dt.isValid() ? dt.toString(Qt::ISODateWithMs) : QString(),
                        f.toBool() ? QStringLiteral("true") : QStringLiteral("false")}
         .join(u'|');
 }
@@ -326,6 +336,9 @@ void TestDriverPath::everyTypeReadsAsOnTheStandIn()
     QCOMPARE(a.Fields(QStringLiteral("s")).toInt(), -32768);
     QCOMPARE(a.Fields(QStringLiteral("i")).toInt(), -2147483648LL);
     QCOMPARE(a.Fields(QStringLiteral("b")).toInt(), 9007199254740993LL);
+    // 9,007,199,254,740,993 is past money's 922,337,203,685,477.5807: the server's CONVERT would stop.
+    QCOMPARE(moneyReading(a.Fields(QStringLiteral("b"))), QStringLiteral("error 8115"));
+    QCOMPARE(moneyReading(b.Fields(QStringLiteral("b"))), QStringLiteral("error 8115"));
     QCOMPARE(a.Fields(QStringLiteral("f")).toDouble(), 0.1);
     QCOMPARE(a.Fields(QStringLiteral("bt")).toBool(), true);
     QCOMPARE(a.Fields(QStringLiteral("m")).toCurrency(), Currency::fromTenThousandths(1234567891234LL));

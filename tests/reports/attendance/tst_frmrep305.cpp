@@ -63,6 +63,7 @@ private Q_SLOTS:
     void nothingFound();
     void abortedAfterTheFirstEmployee();
     void companyWithoutDepartments();
+    void totalPastMoneysRangeStopsTheRun();
 };
 
 void TestFrmRep305::categoriesAndDefaultsFile()
@@ -370,6 +371,30 @@ void TestFrmRep305::companyWithoutDepartments()
     QCOMPARE(probe.row(6, 2) + QLatin1Char('/') + probe.row(7, 2) + QLatin1Char('/') + probe.row(8, 2),
              QStringLiteral("001|ANA PEREZ/002|BETO RUIZ/003|CARLA DIAZ"));
     QCOMPARE(probe.formula(9, 1), QStringLiteral("=COUNTA(A6:A8)"));
+}
+
+// Two overtime payments near the largest amount money holds (922,337,203,685,477.5807), in
+// two periods: their total is past it. The run stops and tells so; no sheet with a wrapped
+// total is handed over.
+void TestFrmRep305::totalPastMoneysRangeStopsTheRun()
+{
+    AttendanceFixture f;
+    f.movement(f.e1, 3, f.he2, 900000000000000.0, 0, 0, 0);
+    f.movement(f.e1, 4, f.he2, 900000000000000.0, 0, 0, 0);
+    f.open();
+    frmRep_305 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    typeInto(h, &w, w.cboPer[0], QStringLiteral("3"));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(hooks.windows()[0].name, QStringLiteral("frmBitaco"));
+    const QString shown = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY2(shown.contains(QStringLiteral("Un importe está fuera del rango que admite la moneda")), qPrintable(shown));
+    QVERIFY(w.cmdDoReport->isEnabled());
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep305)
