@@ -156,13 +156,14 @@ void frmRep_516::OpenModelWorkbook(int week)
 }
 
 // The model opened as the run's workbook; a model that does not open is remembered as
-// refused, one that opens is the good one the defaults file keeps.
+// refused, one that opens is the good one the defaults file keeps. An abort answered
+// meanwhile says nothing of the model.
 void frmRep_516::StartFromModel(ReportRun &run, const QString &model, const QString &chosen)
 {
     const QString stored = StoredProgramPath(chosen);
     try {
         StartWorkbookFromModel(run, model);
-    } catch (...) {
+    } catch (const std::exception &) {
         m_refusedModel = stored;
         throw;
     }
