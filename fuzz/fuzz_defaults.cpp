@@ -73,10 +73,10 @@ const std::vector<Reader> &readers()
          }},
         {QStringLiteral("Defs_206.Key"), [] { return envelope(QStringLiteral("Defs_206.Key"), kDefaultsLines11); }},
         {QStringLiteral("Defs_209.Key"), [] { return envelope(QStringLiteral("Defs_209.Key"), kDefaultsLines12); }},
-        // The opening itself writes the file anew.
         {QStringLiteral("Defs_509.Key"),
          [] {
              const cardreg::RegDefaults d = cardreg::LoadDefaults();
+             cardreg::SaveDefaults(d);   // as a run that found employees writes it
              // The numbers as the registration file writes them: a first opening's "0" is "00".
              QStringList out;
              for (int i = 1; i <= 12; ++i)

@@ -1,5 +1,6 @@
 #include "AllWindows.h"
 #include "Globals.h"
+#include "ProgramLog.h"
 #include "SafeApplication.h"
 #include "ShellServices.h"
 #include "WorkPulse.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     InstallQtSpanishTranslations();
     // Settings, defaults and work files live next to the program.
     gAppPath = QCoreApplication::applicationDirPath();
+    // What goes wrong is kept in a file the clerk can send, not only on a terminal.
+    const programlog::Scope log(gAppPath);
     InstallReportOpeners();
     RegisterAllReportWindows();
     auto *menu = new frmMenu;

@@ -103,9 +103,9 @@ RegDefaults LoadDefaults(QStringList *refused)
     const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 1);
     if (refused)
         *refused = read.refused;
-    const RegDefaults d = ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), gAppPath);
-    SaveDefaults(d);
-    return d;
+    // Only read: the file is written by a run that found employees. Rewriting it here changed
+    // its spacing on every opening and, on a full disk, left the next run stopped at it.
+    return ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), gAppPath);
 }
 
 bool SaveDefaults(const RegDefaults &d, QString *error)

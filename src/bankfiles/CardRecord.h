@@ -37,7 +37,8 @@ int DefaultWidth(int index);
 QString DefaultsLine(const RegDefaults &d);
 // Reads a line (an empty one gives the starting values with programFolder).
 RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder);
-// Reads "Defs_509.Key" of the program folder and writes it anew.
+// Reads "Defs_509.Key" of the program folder (a missing or damaged one gives the starting
+// values); the file is left as it is.
 RegDefaults LoadDefaults(QStringList *refused = nullptr);   // refused: damaged lines, named
 // Writes "Defs_509.Key"; false with error (why, in Spanish) when it cannot be written.
 bool SaveDefaults(const RegDefaults &d, QString *error = nullptr);

@@ -3,8 +3,7 @@
 #include "Driver.h"
 #include "Globals.h"
 #include "MsgBox.h"
-
-#include <QRegularExpression>
+#include "ProgramLog.h"
 
 #include <initializer_list>
 
@@ -79,13 +78,9 @@ QString connectionAdvice(const QString &description, const QString &instance)
 
 QString ConnectionErrorText(const QString &description, const QString &instance, const QString &user)
 {
-    // Only a password given as a connection-string value is masked: braced, quoted or
-    // plain up to ';'. Replacing every occurrence would spoil words holding a short one.
-    static const QRegularExpression passwordValue(
-        QStringLiteral(R"((\b(?:password|pwd)\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString text = description;
-    text.replace(passwordValue, QStringLiteral("\\1********"));
+    // Only a password given as a connection-string value is masked: replacing every
+    // occurrence would spoil words holding a short one.
+    const QString text = programlog::maskPasswords(description);
     const QString crlf = QStringLiteral("\r\n");
     return connectionAdvice(description, instance) + crlf + crlf + text + crlf + crlf
            + QStringLiteral("Instacia: '") + instance + QStringLiteral("'") + crlf

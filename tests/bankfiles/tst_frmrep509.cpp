@@ -265,6 +265,8 @@ private Q_SLOTS:
     void fileSwappedWhileTheWorkbookSavesIsNotTaken();
     void damagedDefaultsAreRefused_data();
     void damagedDefaultsAreRefused();
+    void openingWritesNothing_data();
+    void openingWritesNothing();
     void failureEndsInTheLogAndTheWindowRunsAgain();
     void abortKeepsTheSheetAndWritesNoFile();
     void abortWhileSavingLeavesNothing();
@@ -301,11 +303,6 @@ void TestFrmRep509::opensWithDefaults()
         QCOMPARE(w.dtpFecha[0]->date(), QDate::currentDate());
         QCOMPARE(h.text("lblFechaDsc", 1), FormatDateText(QDate::currentDate(), false, false, false));
         QVERIFY(!w.cmdCodInFi[0]->isVisible());
-        // The missing file was written with the starting values.
-        const files::ReadResult read = files::readLines(f.defaultsFile());
-        QVERIFY(read.ok);
-        QCOMPARE(read.lines, QStringList{QStringLiteral("0 ") + QStringLiteral("  0 0  0 0  0  0         0         0       0    ")
-                                         + gAppPath});
         QVERIFY(h.click("cmdExitRep_509"));
     }
     // A stored line fills the boxes, zero-filled; the consecutive is never stored.
@@ -629,10 +626,10 @@ void TestFrmRep509::fullDiskTellsWhyAndWhatStayed()
     QVERIFY(files::writeLines(bank, {QStringLiteral("registro anterior bueno")}));
     frmRep_509 w;
     WindowHarness h(&w);
-    // The window writes its defaults file as it opens; the run writes it again with the
-    // values typed here.
-    QVERIFY(openForRun(h, w, disk.path()));
+    // The defaults an earlier run left; this run writes them again with the values typed here.
     const QString defaults = QDir(gAppPath).filePath(QStringLiteral("Defs_509.Key"));
+    QVERIFY(files::writeLines(defaults, {QStringLiteral("5 CA1 15 9 1  4  3312345678850       42      123  ") + disk.path()}));
+    QVERIFY(openForRun(h, w, disk.path()));
     const QByteArray defaultsBefore = readBytes(defaults);
     QVERIFY(!defaultsBefore.isEmpty());
     disk.fill();
@@ -742,7 +739,73 @@ void TestFrmRep509::damagedDefaultsAreRefused()
     QVERIFY2(said.contains(QStringLiteral("Defs_509.Key")) && said.contains(why), qPrintable(said));
     QCOMPARE(h.text("lblPathValor"), gAppPath);
     QCOMPARE(h.text("txtDefaults", 0), QStringLiteral("0"));
-    QVERIFY(QFileInfo(f.defaultsFile()).size() < 4096);
+    // Left for the next run to write anew.
+    QCOMPARE(readBytes(f.defaultsFile()), content);
+}
+
+// Opening the window and leaving it without a run reads the defaults file and leaves it as it
+// was, whatever was typed meanwhile: only a run that found employees writes it. A line in the
+// spacing an earlier version wrote ("0   0 ...", each value left-aligned in its width) reads
+// as the same values.
+void TestFrmRep509::openingWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");   // none: no file
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QStringList>("shown");     // txtDefaults 0, 1, 3, 8, txtDatos 0, 1, lblPathValor
+    const QByteArray zeros = "0   0 0  0 0  0  0         0         0       0    /datos/Banorte\r\n";
+    const QStringList zerosShown = {"00", "", "000", "0000000000", "00000000", "00000", "/datos/Banorte"};
+    QTest::newRow("starting values in the old spacing") << zeros << false << zerosShown;
+    QTest::newRow("the same, read-only") << zeros << true << zerosShown;
+    QTest::newRow("values in the old spacing")
+        << QByteArray("5 CA1 15 9 1  4  3312345678850       42      123  /datos/Banorte\r\n") << false
+        << QStringList{"05", "CA", "015", "0000000850", "00000042", "00123", "/datos/Banorte"};
+    QTest::newRow("no file") << QByteArray() << false
+                             << QStringList{"0", "", "0", "0", "0", "0", QString()};   // the folder: the program's
+}
+
+void TestFrmRep509::openingWritesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readOnly);
+    QFETCH(QStringList, shown);
+    Fixture f;
+    const QString path = f.defaultsFile();
+    QDateTime written;
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush());
+        // An hour back, so that a rewrite within the same second shows too.
+        written = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
+        if (readOnly)
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        written = QFileInfo(path).lastModified();
+    }
+    {
+        UiHookScope hooks;
+        frmRep_509 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY2(hooks.boxes().isEmpty(), qPrintable(hooks.boxes().value(0).text));
+        const QString folder = shown[6].isEmpty() ? gAppPath : shown[6];
+        QCOMPARE(QStringList({h.text("txtDefaults", 0), h.text("txtDefaults", 1), h.text("txtDefaults", 3),
+                              h.text("txtDefaults", 8), h.text("txtDatos", 0), h.text("txtDatos", 1), h.text("lblPathValor")}),
+                 shown.mid(0, 6) << folder);
+        // A value typed and left is no run: leaving keeps nothing of it.
+        w.txtDefaults[0]->clear();
+        QVERIFY(h.type("txtDefaults", QStringLiteral("7"), 0));
+        QVERIFY(h.focus("txtDefaults", 2));
+        QCOMPARE(h.text("txtDefaults", 0), QStringLiteral("07"));
+        QVERIFY(h.click("cmdExitRep_509"));
+    }
+    if (content.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(path));
+        return;
+    }
+    QCOMPARE(readBytes(path), content);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TestFrmRep509::codeRangeBoundsAreQuoted()

@@ -3,6 +3,7 @@
 #include "FailureText.h"
 #include "FormBehaviour.h"
 #include "MsgBox.h"
+#include "ProgramLog.h"
 #include "WorkPulse.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ bool RunOpeningWork(const QString &title, const QString &headline, const std::fu
     if (failure.isEmpty())
         return true;
     SetHourglass(false);
-    MsgBox(headline + QStringLiteral("\r\n\r\n") + failure, vbCritical | vbOKOnly, title);
+    const QString text = headline + QStringLiteral("\r\n\r\n") + failure;
+    MsgBox(text + programlog::noteFailure(title, text), vbCritical | vbOKOnly, title);
     return false;
 }

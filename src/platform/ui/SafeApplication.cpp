@@ -3,6 +3,7 @@
 #include "FailureText.h"
 #include "FormBehaviour.h"
 #include "MsgBox.h"
+#include "ProgramLog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,7 +41,8 @@ bool SafeApplication::notify(QObject *receiver, QEvent *event)
         text = QStringLiteral("Error desconocido");
     }
     SetHourglass(false);
-    MsgBox(QStringLiteral("Se produjo el siguiente Error:\r\n\r\n") + text, vbCritical | vbOKOnly);
+    text = QStringLiteral("Se produjo el siguiente Error:\r\n\r\n") + text;
+    MsgBox(text + programlog::noteFailure(QString(), text), vbCritical | vbOKOnly);
     return false;
 }
 

@@ -322,7 +322,8 @@ bool frmRep_516::SaveDefaults()
     // Under the program folder a path is kept relative, as the demo names its own.
     const QString model = txtModelSheet->text().trimmed();
     const QString folder = txtPathSheet->text().trimmed();
-    const QString keptModel = !model.isEmpty() && QFileInfo(model).isFile() ? StoredProgramPath(model) : m_goodModel;
+    const bool modelTaken = !model.isEmpty() && QFileInfo(model).isFile() && StoredProgramPath(model) != m_refusedModel;
+    const QString keptModel = modelTaken ? StoredProgramPath(model) : m_goodModel;
     const QString keptFolder = !folder.isEmpty() && QFileInfo(folder).isDir() ? StoredProgramPath(folder) : m_goodFolder;
     const QStringList lines = {QString::number(m_order), keptModel, keptFolder,
                                chkSheetX->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
@@ -338,7 +339,7 @@ void frmRep_516::cmdDoReport_Click()
 {
     if (!CheckInputs())
         return;
-    m_goodModel = StoredProgramPath(txtModelSheet->text().trimmed());
+    // The model becomes the good one once the run has opened it as a workbook.
     if (chkSheetX->isChecked())
         m_goodFolder = StoredProgramPath(txtPathSheet->text().trimmed());
     RunReportBody(*this, [this](ReportRun &r) { runReport(r); });

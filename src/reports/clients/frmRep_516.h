@@ -68,6 +68,7 @@ private:
     void runReport(ReportRun &run);
     qint64 BuildTempTables(ReportRun &run);
     void OpenModelWorkbook(int week);
+    void StartFromModel(ReportRun &run, const QString &model, const QString &chosen);
     void setPeriodDates(const QDate &start, const QDate &end);
 
     PeriodCascade *m_cascade = nullptr;
@@ -77,6 +78,8 @@ private:
     // The last model and folder known good, as the defaults file keeps them: read from it,
     // or taken by a run. What a run would refuse is never written over them.
     QString m_goodModel, m_goodFolder;
+    // The model a run could not open as a workbook (stored form): leaving keeps the good one.
+    QString m_refusedModel;
     int m_order = 1;
     bool m_changed = false;
     bool m_loading = false;

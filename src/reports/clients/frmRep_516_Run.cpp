@@ -19,6 +19,7 @@
 #include "Schema.h"
 #include "ShellDialogs.h"
 #include "ShellServices.h"
+#include "WindowDefaults.h"
 #include "WorkbookRun.h"
 #include "WriteFailure.h"
 #include "XlGlobals.h"
@@ -154,6 +155,22 @@ void frmRep_516::OpenModelWorkbook(int week)
     putText(3, 5, QString());
 }
 
+// The model opened as the run's workbook; a model that does not open is remembered as
+// refused, one that opens is the good one the defaults file keeps. An abort answered
+// meanwhile says nothing of the model.
+void frmRep_516::StartFromModel(ReportRun &run, const QString &model, const QString &chosen)
+{
+    const QString stored = StoredProgramPath(chosen);
+    try {
+        StartWorkbookFromModel(run, model);
+    } catch (const std::exception &) {
+        m_refusedModel = stored;
+        throw;
+    }
+    m_goodModel = stored;
+    m_refusedModel.clear();
+}
+
 void frmRep_516::runReport(ReportRun &run)
 {
     const QString chosenModel = QDir::fromNativeSeparators(txtModelSheet->text().trimmed());
@@ -169,6 +186,7 @@ void frmRep_516::runReport(ReportRun &run)
     QTemporaryDir work;
     const files::OfficeCopy modelCopy = files::modernOfficeCopy(chosenModel, work.path());
     if (modelCopy.path.isEmpty()) {
+        m_refusedModel = StoredProgramPath(chosenModel);
         run.nothingProduced(modelCopy.problem);
         return;
     }
@@ -256,7 +274,7 @@ void frmRep_516::runReport(ReportRun &run)
                 groupSizes.insert(sizes.Fields(0).toInt(), sizes.Fields(1).toInt());
             sizes.Close();
         } else {
-            StartWorkbookFromModel(run, model);
+            StartFromModel(run, model, chosenModel);
             OpenModelWorkbook(week);
             open = true;
             startBlock(count);
@@ -283,7 +301,7 @@ void frmRep_516::runReport(ReportRun &run)
                     if (open)
                         finish(group);
                     group = {key, (byValue ? rs.Fields(6) : rs.Fields(4)).text().trimmed()};
-                    StartWorkbookFromModel(run, model);
+                    StartFromModel(run, model, chosenModel);
                     OpenModelWorkbook(week);
                     open = true;
                     startBlock(groupSizes.value(key, 1));

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "MsgBox.h"
 #include "OpeningWork.h"
+#include "ProgramLog.h"
 #include "RunOutcome.h"
 #include "WindowPlacement.h"
 #include "ShellDialogs.h"
@@ -264,8 +265,8 @@ void ReportRun::finish()
     }
     if (!m_failure.isEmpty()) {
         discard();
-        ShowRunMessage(window(), QStringLiteral("\r\n Se produjo el siguiente Error:\r\n\r\n ") + m_failure,
-                       RunFailedTitle());
+        const QString text = QStringLiteral("\r\n Se produjo el siguiente Error:\r\n\r\n ") + m_failure;
+        ShowRunMessage(window(), text + programlog::noteFailure(RunFailedTitle(), text, QStringLiteral(" ")), RunFailedTitle());
         return;
     }
     if (m_nothing && !m_deliver)

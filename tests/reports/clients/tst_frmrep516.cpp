@@ -12,6 +12,7 @@
 #include "CoreFixture.h"
 #include "DemoCompany.h"
 #include "MsgBox.h"
+#include "ProgramLog.h"
 #include "TextFile.h"
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void pathsUnderTheProgramStayRelative();
     void refusedPathsKeepTheLastGoodOnes_data();
     void refusedPathsKeepTheLastGoodOnes();
+    void failureNamesTheLogFile();
     void checksBeforeTheRun();
     void oneWorkbookFromTheModel_data();
     void oneWorkbookFromTheModel();
@@ -259,20 +261,31 @@ void TestFrmRep516::pathsUnderTheProgramStayRelative()
     QCOMPARE(files::readLines(file).lines.value(1), QDir::toNativeSeparators(other));
 }
 
-// Generar refuses a model or a folder that is not there; leaving the window then keeps the
-// last good one in the defaults file: the one a run last took, or the one it opened with.
+// Generar refuses a model or a folder that is not there, and the run refuses a model that is
+// no workbook; leaving the window then keeps the last good one in the defaults file (the one a
+// run last took, or the one it opened with), and the next opening shows it.
 void TestFrmRep516::refusedPathsKeepTheLastGoodOnes_data()
 {
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("refused");   // file name under the test folder; a folder when it ends in '/'
+    QTest::addColumn<QByteArray>("content"); // what the refused file holds; none when it is not there
     QTest::addColumn<QString>("title");
-    QTest::newRow("a model that is not there") << "txtModelSheet" << "Hoja Modelo (Excel)";
-    QTest::newRow("a folder that is not there") << "txtPathSheet" << "Ruta Hojas Excel";
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a model that is not there") << "txtModelSheet" << "Perdido.xlsx" << QByteArray() << "Hoja Modelo (Excel)"
+                                               << "Inexistente o inaccesible";
+    QTest::newRow("a folder that is not there") << "txtPathSheet" << "Perdida/" << QByteArray() << "Ruta Hojas Excel"
+                                                << "Inexistente o inaccesible";
+    QTest::newRow("a model that is no workbook") << "txtModelSheet" << "Notas.xlsx" << QByteArray("Lista de asistencia\r\n")
+                                                 << "E R R O R" << "no es un libro de Excel (.xlsx) válido";
 }
 
 void TestFrmRep516::refusedPathsKeepTheLastGoodOnes()
 {
     QFETCH(QString, box);
+    QFETCH(QString, refused);
+    QFETCH(QByteArray, content);
     QFETCH(QString, title);
+    QFETCH(QString, said);
     const bool folderBox = box == QLatin1String("txtPathSheet");
     ClientFixture f;
     f.open();
@@ -281,6 +294,11 @@ void TestFrmRep516::refusedPathsKeepTheLastGoodOnes()
     QVERIFY(other.mkpath(QStringLiteral("Antes")) && other.mkpath(QStringLiteral("Ahora")));
     const QString first[2] = {writeModel(other.filePath(QStringLiteral("Antes"))), other.filePath(QStringLiteral("Antes"))};
     const QString taken[2] = {writeModel(other.filePath(QStringLiteral("Ahora"))), other.filePath(QStringLiteral("Ahora"))};
+    const QString bad = QDir::cleanPath(other.filePath(refused));
+    if (!content.isEmpty()) {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
     const QString file = QDir(gAppPath).filePath(frmRep_516::DefaultsFileName());
     // By department, one workbook per department into the folder.
     QVERIFY(files::writeLines(file, {QStringLiteral("3"), first[0], first[1], QStringLiteral("1")}));
@@ -301,18 +319,59 @@ void TestFrmRep516::refusedPathsKeepTheLastGoodOnes()
         QCOMPARE(gBitacoTitle, QStringLiteral("Hojas Excel"));
         w.activateWindow();   // back from the log window
         WindowHarness::pump();
-        // Then one that is not there: refused.
+        // Then one the window or the run refuses.
         hooks.reset();
-        const QString missing = other.filePath(folderBox ? QStringLiteral("Perdida") : QStringLiteral("Perdido.xlsx"));
-        QVERIFY(retype(h, missing));
+        QVERIFY(retype(h, bad));
         QVERIFY(h.click("cmdDoReport"));
         QCOMPARE(gBitacoTitle, title);
-        QVERIFY2(logText(hooks).contains(QStringLiteral("Inexistente o inaccesible")), qPrintable(logText(hooks)));
+        QVERIFY2(logText(hooks).contains(said), qPrintable(logText(hooks)));
+        w.activateWindow();
+        WindowHarness::pump();
         QVERIFY(h.click("cmdExitRep_516"));
     }
     const QStringList stored = files::readLines(file).lines;
     QCOMPARE(stored.value(1), QDir::toNativeSeparators(folderBox ? first[0] : taken[0]));
     QCOMPARE(stored.value(2), QDir::toNativeSeparators(folderBox ? taken[1] : first[1]));
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(w.txtModelSheet->text(), QDir::toNativeSeparators(folderBox ? first[0] : taken[0]));
+    QCOMPARE(w.txtPathSheet->text(), QDir::toNativeSeparators(folderBox ? taken[1] : first[1]));
+}
+
+// A run's failure ends with where its details are: the log file in the program folder,
+// which holds the failure.
+void TestFrmRep516::failureNamesTheLogFile()
+{
+    ClientFixture f;
+    f.open();
+    const programlog::Scope log(gAppPath);
+    QTemporaryDir elsewhere;
+    const QString notes = QDir(elsewhere.path()).filePath(QStringLiteral("Notas.xlsx"));
+    {
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("Lista de asistencia\r\n") > 0);
+    }
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    QVERIFY(h.focus(QStringLiteral("txtModelSheet")) && h.key(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(h.type(QStringLiteral("txtModelSheet"), notes));
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString file = QDir(gAppPath).filePath(QStringLiteral("Vireldo.log"));
+    const QString shown = logText(hooks);
+    QVERIFY2(shown.contains(QStringLiteral("no es un libro de Excel (.xlsx) válido")), qPrintable(shown));
+    QVERIFY2(shown.trimmed().endsWith(QStringLiteral("Los detalles quedan en el archivo: ") + QDir::toNativeSeparators(file)),
+             qPrintable(shown));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString kept = QString::fromUtf8(written.readAll());
+    QVERIFY2(kept.contains(notes + QStringLiteral("\" no es un libro de Excel (.xlsx) válido")), qPrintable(kept));
+    w.activateWindow();
+    WindowHarness::pump();
+    QVERIFY(h.click("cmdExitRep_516"));
 }
 
 void TestFrmRep516::checksBeforeTheRun()

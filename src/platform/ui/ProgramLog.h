@@ -1,0 +1,48 @@
+#pragma once
+
+// The program's log file: every Qt message (the statements a database refused, the
+// driver's own warnings, the failures shown to the clerk) is written to "Vireldo.log"
+// in the program folder as well as to the terminal, so that a clerk who starts the
+// program from the desktop has a file to send. When the file would pass its bound it
+// becomes "Vireldo anterior.log" (the one before is dropped) and a new one starts.
+// Passwords of connection texts are masked before anything is written.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace programlog {
+
+inline constexpr qint64 kDefaultBound = 4 * 1024 * 1024;
+
+QString fileName();           // "Vireldo.log"
+QString previousFileName();   // "Vireldo anterior.log"
+
+// Writes the messages of every thread into folder's log file until the scope ends, then
+// gives them back to the handler that was there before. A folder where the file cannot
+// be written leaves the messages to that handler alone.
+class Scope
+{
+public:
+    explicit Scope(const QString &folder, qint64 bound = kDefaultBound);
+    ~Scope();
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+    bool writing() const;
+};
+
+// The log file being written, empty when there is none.
+QString path();
+
+// A line for an error box saying where the details are; empty when there is no log file.
+QString detailsLine();
+
+// Writes a failure the clerk is shown (the box's title and text) into the log, and gives
+// what the box adds: a blank line and, after indent, where the details are. Empty when
+// there is no log file.
+QString noteFailure(const QString &title, const QString &text, const QString &indent = QString());
+
+// Connection-string passwords (password=..., pwd=...) replaced by asterisks: braced, quoted
+// or plain up to ';'. Only values are masked, so words that merely hold "password" stay.
+QString maskPasswords(const QString &text);
+
+} // namespace programlog

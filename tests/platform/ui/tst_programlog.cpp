@@ -1,0 +1,277 @@
+// The program's log file: what every thread logs is written whole into "Vireldo.log" of the
+// program folder and still reaches the handler before; past its bound the file becomes
+// "Vireldo anterior.log" (one kept) and a new one starts; connection-string passwords are
+// masked; the error boxes of an opening and of a handler say where the file is.
+
+#include "MsgBox.h"
+#include "OpeningWork.h"
+#include "ProgramLog.h"
+#include "SafeApplication.h"
+#include "UiTestHooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTest, "vireldo.prueba")
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The messages of a log file: each starts with its date and time.
+QStringList entries(const QString &path)
+{
+    static const QRegularExpression start(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )"),
+                                          QRegularExpression::MultilineOption);
+    const QString text = fileText(path);
+    QStringList out;
+    qsizetype at = text.indexOf(start);
+    while (at >= 0) {
+        const qsizetype next = text.indexOf(start, at + 1);
+        out << text.mid(at, next < 0 ? -1 : next - at);
+        at = next;
+    }
+    return out;
+}
+
+// What reached the handler that was installed before the log's.
+QStringList gBefore;
+QMutex gBeforeMutex;
+void keepBefore(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    QMutexLocker lock(&gBeforeMutex);
+    gBefore << message;
+}
+
+struct BeforeScope
+{
+    QtMessageHandler old;
+    BeforeScope() : old(qInstallMessageHandler(keepBefore)) { gBefore.clear(); }
+    ~BeforeScope() { qInstallMessageHandler(old); }
+};
+
+} // namespace
+
+class TstProgramLog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { UiTestHooks::enable(); }
+    void cleanup() { UiTestHooks::disable(); }
+
+    void writesEveryMessageAndStillPassesItOn()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Vireldo.log"));
+        BeforeScope before;
+        {
+            const programlog::Scope log(dir.path());
+            QVERIFY(log.writing());
+            QCOMPARE(programlog::path(), path);
+            qWarning("sin categoría");
+            qCWarning(lcTest).noquote() << "La base de datos rechazó una instrucción:\nSELECT 1\r\nFROM dbo.nom10001";
+            qCCritical(lcTest) << "crítico";
+        }
+        const QStringList e = entries(path);
+        QCOMPARE(e.size(), 3);
+        QVERIFY2(e[0].endsWith(QStringLiteral(" aviso: sin categoría\r\n")), qPrintable(e[0]));
+        // A message of several lines stays one entry, its lines ended as the clerk's editor reads them.
+        QVERIFY2(e[1].endsWith(QStringLiteral(
+                     " aviso vireldo.prueba: La base de datos rechazó una instrucción:\r\nSELECT 1\r\nFROM dbo.nom10001\r\n")),
+                 qPrintable(e[1]));
+        QVERIFY2(e[2].contains(QStringLiteral(" error vireldo.prueba: ")), qPrintable(e[2]));
+        QCOMPARE(gBefore.size(), 3);
+        QCOMPARE(gBefore[0], QStringLiteral("sin categoría"));
+        // Once the scope ends, the messages go to the handler before alone.
+        qWarning("después");
+        QCOMPARE(entries(path).size(), 3);
+        QCOMPARE(gBefore.size(), 4);
+        QVERIFY(programlog::path().isEmpty());
+        QVERIFY(programlog::detailsLine().isEmpty());
+        // A second start appends to the same file.
+        {
+            const programlog::Scope log(dir.path());
+            qWarning("otra vez");
+        }
+        QCOMPARE(entries(path).size(), 4);
+    }
+
+    // Past the bound the file is set aside as the previous one, and only one previous is kept.
+    void staysWithinItsBoundKeepingOnePrevious()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Vireldo.log"));
+        const QString previous = QDir(dir.path()).filePath(QStringLiteral("Vireldo anterior.log"));
+        constexpr qint64 bound = 1000;
+        BeforeScope before;
+        {
+            const programlog::Scope log(dir.path(), bound);
+            // About 100 bytes each: ten fill the file, the eleventh starts a new one.
+            for (int i = 1; i <= 25; ++i)
+                qWarning("mensaje %02d %s", i, QByteArray(50, 'x').constData());
+            QVERIFY(QFileInfo(path).size() <= bound);
+            QVERIFY(QFileInfo(previous).size() <= bound);
+            const QStringList now = entries(path), before = entries(previous);
+            QVERIFY2(!now.isEmpty() && now.last().contains(QStringLiteral("mensaje 25")), qPrintable(now.join(QString())));
+            QVERIFY2(!before.isEmpty() && before.last().contains(QStringLiteral("mensaje %1").arg(25 - now.size(), 2, 10, QLatin1Char('0'))),
+                     qPrintable(before.join(QString())));
+            // The oldest messages are gone: two files, no third.
+            QVERIFY(!fileText(previous).contains(QStringLiteral("mensaje 01")));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        }
+        // A file already past the bound when the program starts is set aside first.
+        {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.write(QByteArray(2 * bound, 'y')) == 2 * bound);
+        }
+        {
+            const programlog::Scope log(dir.path(), bound);
+            qWarning("nuevo inicio");
+        }
+        QCOMPARE(QFileInfo(previous).size(), 2 * bound);
+        QCOMPARE(entries(path).size(), 1);
+        QVERIFY(fileText(path).contains(QStringLiteral("nuevo inicio")));
+    }
+
+    // The driver logs from the threads the work runs on: every message arrives whole.
+    void messagesOfManyThreadsArriveWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Vireldo.log"));
+        BeforeScope before;
+        constexpr int threads = 6, each = 200;
+        {
+            const programlog::Scope log(dir.path(), 64 * 1024);
+            std::vector<QThread *> workers;
+            for (int t = 0; t < threads; ++t)
+                workers.push_back(QThread::create([t] {
+                    for (int i = 0; i < each; ++i)
+                        qCWarning(lcTest, "hilo %d mensaje %03d %s fin", t, i, QByteArray(40, char('a' + t)).constData());
+                }));
+            for (QThread *w : workers)
+                w->start();
+            for (QThread *w : workers) {
+                QVERIFY(w->wait(60000));
+                delete w;
+            }
+        }
+        const QString folder = dir.path();
+        const QStringList all = entries(QDir(folder).filePath(QStringLiteral("Vireldo anterior.log"))) + entries(path);
+        static const QRegularExpression whole(
+            QStringLiteral(R"(^\S+ \S+ aviso vireldo\.prueba: hilo (\d) mensaje \d{3} ([a-f])\2{39} fin\r\n$)"));
+        int complete = 0;
+        for (const QString &entry : all) {
+            const QRegularExpressionMatch m = whole.match(entry);
+            QVERIFY2(m.hasMatch(), qPrintable(entry));
+            QCOMPARE(m.captured(2).at(0).unicode() - 'a', m.captured(1).toInt());
+            ++complete;
+        }
+        // What the bound dropped is the oldest; every message the two files hold is whole.
+        QVERIFY(complete > 0);
+        QCOMPARE(gBefore.size(), threads * each);
+    }
+
+    // A connection text's password never reaches the file (nor the terminal).
+    void passwordsAreMasked_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("OLE DB string") << "Provider=SQLNCLI11; data source=srv; user id=sa; password=Secreto99; initial catalog=x"
+                                       << "Secreto99" << "password=********; initial catalog=x";
+        QTest::newRow("ODBC string") << "DRIVER={FreeTDS};SERVER={srv};UID={sa};PWD={Sec;reto};DATABASE=x" << "reto"
+                                     << "PWD=********;DATABASE=x";
+        QTest::newRow("quoted") << "Password=\"a;Secreto\"; x" << "Secreto" << "Password=********; x";
+        QTest::newRow("a word, no value") << "La contraseña (password) es incorrecta" << QString()
+                                          << "La contraseña (password) es incorrecta";
+    }
+
+    void passwordsAreMasked()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, secret);
+        QFETCH(QString, kept);
+        QTemporaryDir dir;
+        BeforeScope before;
+        {
+            const programlog::Scope log(dir.path());
+            qWarning().noquote() << message;
+        }
+        const QString text = fileText(QDir(dir.path()).filePath(QStringLiteral("Vireldo.log")));
+        QVERIFY2(text.contains(kept), qPrintable(text));
+        QCOMPARE(gBefore.size(), 1);
+        QVERIFY(gBefore[0].contains(kept));
+        if (!secret.isEmpty()) {
+            QVERIFY2(!text.contains(secret), qPrintable(text));
+            QVERIFY(!gBefore[0].contains(secret));
+        }
+    }
+
+    // A program folder where the file cannot be written: the messages go on to the terminal
+    // and no box names a file that is not there.
+    void noFileWhereTheFolderIsNotWritable()
+    {
+        QTemporaryDir dir;
+        BeforeScope before;
+        const programlog::Scope log(QDir(dir.path()).filePath(QStringLiteral("no/existe")));
+        QVERIFY(!log.writing());
+        qWarning("sin archivo");
+        QCOMPARE(gBefore, QStringList{QStringLiteral("sin archivo")});
+        QVERIFY(programlog::path().isEmpty());
+        QVERIFY(!RunOpeningWork(QStringLiteral("Reportes"), OpeningFailedText(), [] { throw std::runtime_error("falla"); }));
+        QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
+        QCOMPARE(UiTestHooks::shownBoxes()[0].text, OpeningFailedText() + QStringLiteral("\r\n\r\nfalla"));
+    }
+
+    // The box of a window that could not open and the one of a failure in a handler end with
+    // where the details are, and the log holds the failure they told.
+    void errorBoxesNameTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Vireldo.log"));
+        const QString said = QStringLiteral("Los detalles quedan en el archivo: ") + QDir::toNativeSeparators(path);
+        BeforeScope before;
+        const programlog::Scope log(dir.path());
+        QCOMPARE(programlog::detailsLine(), said);
+
+        UiTestHooks::queueBoxAnswer(vbOK);
+        QVERIFY(!RunOpeningWork(QStringLiteral("Reportes"), OpeningFailedText(),
+                                [] { throw std::runtime_error("El archivo Defs_000.Key no se pudo leer"); }));
+        QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
+        QCOMPARE(UiTestHooks::shownBoxes()[0].text,
+                 OpeningFailedText() + QStringLiteral("\r\n\r\nEl archivo Defs_000.Key no se pudo leer\r\n\r\n") + said);
+
+        QPushButton button(QStringLiteral("Generar"));
+        connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Conexión perdida con el servidor"); });
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        UiTestHooks::queueBoxAnswer(vbOK);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(UiTestHooks::shownBoxes().size(), 2);
+        const QString box = UiTestHooks::shownBoxes()[1].text;
+        QVERIFY2(box.startsWith(QStringLiteral("Se produjo el siguiente Error:\r\n\r\nConexión perdida con el servidor")),
+                 qPrintable(box));
+        QVERIFY2(box.endsWith(QStringLiteral("\r\n\r\n") + said), qPrintable(box));
+
+        const QString text = fileText(path);
+        QVERIFY2(text.contains(QStringLiteral("El archivo Defs_000.Key no se pudo leer")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Conexión perdida con el servidor")), qPrintable(text));
+    }
+};
+
+VIRELDO_TEST_MAIN_WITH_APP(TstProgramLog, SafeApplication)
+#include "tst_programlog.moc"
