@@ -1,9 +1,13 @@
 // A workbook whose sheets fail or are stopped while they are written is dropped as it is: its
-// parts are never compressed into a file, and no file is left. Whether libxlsxwriter was asked
-// to compress is seen here: this program's own workbook_close stands in front of the library's
-// and passes the call on.
+// parts are never compressed into a file, and no file is left, in the folder or held open by
+// the process (libxlsxwriter streams each sheet into a file of its own, gone from its folder
+// but taking its disk until it is closed). Whether libxlsxwriter was asked to compress is seen
+// here: this program's own workbook_close stands in front of the library's and passes the call
+// on.
 
+#include "HeldFiles.h"
 #include "WorkPulse.h"
+#include "WriteFailures.h"
 #include "XlModel.h"
 #include "XlWriter.h"
 
@@ -12,6 +16,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace {
@@ -39,8 +44,10 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("saved whole") << QStringLiteral("whole");
+    QTest::newRow("saved whole, a sheet without rows") << QStringLiteral("empty sheet");
     QTest::newRow("an abort while the rows are written") << QStringLiteral("abort");
     QTest::newRow("a sheet the library refuses") << QStringLiteral("refused");
+    QTest::newRow("the disk fills while the sheets are compressed") << QStringLiteral("full");
 }
 
 void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
@@ -52,6 +59,16 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
     XlWorksheet *first = wb->worksheet(1);
     for (int r = 1; r <= 20000; ++r)
         first->cells(r, 1).setValue(r);
+    if (how == QLatin1String("empty sheet"))
+        wb->addWorksheet(nullptr, first);
+    if (how == QLatin1String("full")) {
+        XlWorksheet *second = wb->addWorksheet(nullptr, first);
+        for (int r = 1; r <= 20000; ++r)
+            second->cells(r, 1).setValue(QStringLiteral("fila %1").arg(r));
+    }
+    std::optional<FileSizeLimit> limit;
+    if (how == QLatin1String("full"))
+        xlSetBeforeCompress([&limit] { limit.emplace(4096); });
     if (how == QLatin1String("refused")) {
         // Excel's page headers hold 255 characters; libxlsxwriter refuses more.
         XlWorksheet *second = wb->addWorksheet(nullptr, first);
@@ -61,6 +78,7 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
     if (how == QLatin1String("abort"))
         workpulse::install([] { throw workpulse::Stopped(); }, 0);
     closes = 0;
+    const QStringList heldBefore = heldDeletedFiles();
     const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
     bool stopped = false, failed = false;
     try {
@@ -70,14 +88,17 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
     } catch (const XlException &) {
         failed = true;
     }
+    limit.reset();
+    xlSetBeforeCompress({});
+    QCOMPARE(heldDeletedFiles(), heldBefore);
     QCOMPARE(stopped, how == QLatin1String("abort"));
-    QCOMPARE(failed, how == QLatin1String("refused"));
-    if (how == QLatin1String("whole")) {
+    QCOMPARE(failed, how == QLatin1String("refused") || how == QLatin1String("full"));
+    if (how == QLatin1String("whole") || how == QLatin1String("empty sheet")) {
         QCOMPARE(closes, 1);   // what the count sees
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("libro.xlsx")});
         return;
     }
-    QCOMPARE(closes, 0);
+    QCOMPARE(closes, how == QLatin1String("full") ? 1 : 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
