@@ -206,13 +206,14 @@ bool WholeFile::create(bool ownerOnly)
     // What a killed save left here would take the room this one needs.
     removeStaleTemporariesNowAndThen(folder.path());
     // NewOnly creates the file exclusively: a planted link under the name is never followed.
+    // Open for reading too: a writer holding it may read back what it wrote.
     for (int attempt = 0; attempt < 20; ++attempt) {
         m_temp = folder.filePath(QLatin1String(kTempPrefix)
                                  + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
                                  + QLatin1String(kTempSuffix));
         m_file.setFileName(m_temp);
         errno = 0;
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         const int why = errno;
         m_temp.clear();

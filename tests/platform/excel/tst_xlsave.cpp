@@ -660,9 +660,11 @@ print(json.dumps(out))
 
     // Another program swaps the workbook's temporary file for a link to a file of its own
     // while the workbook is saved: before its parts are compressed into it, or once it is
-    // whole (pictures anchored, a second file then) and about to reach the disk. Nothing is
-    // written through the link, the link is not handed over as the workbook, and the save
-    // fails saying why; the workbook that was under the name stays.
+    // whole (pictures anchored) and about to reach the disk. Nothing is written through the
+    // link and the link is not handed over as the workbook: the save fails saying why, and the
+    // workbook that was under the name stays. (With a picture, the parts swapped away before
+    // they were compressed are still read from the file they went to, and anchored into a
+    // second file: that one is saved, whole.)
     void temporarySwappedForALinkIsNotSaved_data()
     {
         QTest::addColumn<bool>("beforeCompress");
@@ -676,6 +678,7 @@ print(json.dumps(out))
     {
         QFETCH(bool, beforeCompress);
         QFETCH(bool, picture);
+        const bool refused = !(beforeCompress && picture);
         QTemporaryDir here;
         QVERIFY(QDir().mkpath(here.filePath("Reportes")) && QDir().mkpath(here.filePath("fuera")));
         const QString target = here.filePath("fuera/suyo.xlsx");
@@ -717,17 +720,24 @@ print(json.dumps(out))
         xlSetBeforeCompress({});
         xlSetBeforeSync({});
         QVERIFY(swapped > 0);
-        QVERIFY2(message.contains(QStringLiteral("otro programa puso otro archivo en lugar del que se escribía")) && message.contains(path),
-                 qPrintable(message));
         QFile t(target);
         QVERIFY(t.open(QIODevice::ReadOnly));
         QCOMPARE(t.readAll(), theirs);
         QVERIFY(!QFileInfo(path).isSymLink());
-        QFile kept(path);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), before);
         QCOMPARE(QDir(here.filePath("Reportes")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Libro.xlsx")});
+        if (refused) {
+            QVERIFY2(message.contains(QStringLiteral("otro programa puso otro archivo en lugar del que se escribía")) && message.contains(path),
+                     qPrintable(message));
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), before);
+        } else {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            XlApplication reader;
+            XlWorksheet *saved = reader.openWorkbook(path)->worksheet(1);
+            QCOMPARE(saved->computedValue(200, 1).toString(), QStringLiteral("Empleado 200"));
+        }
     }
 
     // A style given to the whole sheet reaches every column, yet the sheet declares as its size

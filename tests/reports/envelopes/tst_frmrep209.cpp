@@ -627,9 +627,15 @@ private Q_SLOTS:
         WindowHarness h(&w);
         QVERIFY(h.open());
         choosePeriods(w, h, 1, 2);
-        UiHookScope hooks;
         WorkbookProbe probe;
         const QDir reportes(probe.out.filePath(QStringLiteral("Reportes")));
+        // A whole run first: the files the connection keeps for its temporary tables are open
+        // from then on.
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+        QVERIFY(QFile::remove(probe.handedOver[0]));
+        w.txtNumCscIni->setText(QStringLiteral("0001"));
+        UiHookScope hooks;
         const QStringList heldBefore = heldDeletedFiles();
         {
             HeldSave held(HeldSave::Step::SheetRows);
@@ -662,6 +668,24 @@ private Q_SLOTS:
     // number stays, and the run says it was aborted.
     void abortWhileTheTablesAreDroppedSavesNothing()
     {
+        bool armed = false, dropping = false, asked = false;
+        struct LogOff
+        {
+            ~LogOff() { sql::SqliteDriver::setStatementLog({}); }
+        } logOff;
+        // The run's last table goes once its envelopes are done; the drop is held until the
+        // clerk has answered.
+        sql::SqliteDriver::setStatementLog([&](const QString &text, qint64) {
+            const QString done = text.simplified();
+            if (!armed || asked || !done.startsWith(QLatin1String("DROP TABLE ")) || !done.endsWith(QLatin1String("\"#Temp_Emps\"")))
+                return;
+            dropping = true;
+            QDeadlineTimer until(20000);
+            while (!asked && !until.hasExpired()) {
+                workpulse::beatNow();
+                QThread::msleep(5);
+            }
+        });
         EnvelopeFixture f;
         f.open();
         gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
@@ -674,20 +698,7 @@ private Q_SLOTS:
         UiHookScope hooks;
         WorkbookProbe probe;
         const QDir reportes(probe.out.filePath(QStringLiteral("Reportes")));
-        bool dropping = false, asked = false;
         QStringList captions;
-        // The run's last table goes once its envelopes are done; the drop is held until the
-        // clerk has answered.
-        sql::SqliteDriver::setStatementLog([&](const QString &text, qint64) {
-            if (asked || text.simplified().compare(QLatin1String("DROP TABLE #Temp_Emps"), Qt::CaseInsensitive) != 0)
-                return;
-            dropping = true;
-            QDeadlineTimer until(20000);
-            while (!asked && !until.hasExpired()) {
-                workpulse::beatNow();
-                QThread::msleep(5);
-            }
-        });
         QTimer poll;
         poll.setInterval(0);
         connect(&poll, &QTimer::timeout, &w, [&] {
@@ -700,9 +711,10 @@ private Q_SLOTS:
             QVERIFY(h.click("cmdAbortar"));
         });
         poll.start();
+        armed = true;
         const bool clicked = probe.run(h);
+        armed = false;
         poll.stop();
-        sql::SqliteDriver::setStatementLog({});
         QVERIFY(clicked);
         QVERIFY(asked);
         QVERIFY(probe.handedOver.isEmpty());
