@@ -16,7 +16,6 @@
 #include <QtTest>
 
 #include <dlfcn.h>
-#include <optional>
 #include <xlsxwriter.h>
 
 namespace {
@@ -61,14 +60,15 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
         first->cells(r, 1).setValue(r);
     if (how == QLatin1String("empty sheet"))
         wb->addWorksheet(nullptr, first);
+    // A disk that is full once the sheets are written: compressing fails on the first sheet,
+    // before the second one's turn.
+    SmallDisk disk(256);
     if (how == QLatin1String("full")) {
-        XlWorksheet *second = wb->addWorksheet(nullptr, first);
-        for (int r = 1; r <= 20000; ++r)
-            second->cells(r, 1).setValue(QStringLiteral("fila %1").arg(r));
+        if (!disk.mounted())
+            QSKIP("mounting a tmpfs needs root");
+        wb->addWorksheet(nullptr, first)->cells(1, 1).setValue(QStringLiteral("dos"));
+        xlSetBeforeCompress([&disk] { disk.fill(); });
     }
-    std::optional<FileSizeLimit> limit;
-    if (how == QLatin1String("full"))
-        xlSetBeforeCompress([&limit] { limit.emplace(4096); });
     if (how == QLatin1String("refused")) {
         // Excel's page headers hold 255 characters; libxlsxwriter refuses more.
         XlWorksheet *second = wb->addWorksheet(nullptr, first);
@@ -79,7 +79,8 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
         workpulse::install([] { throw workpulse::Stopped(); }, 0);
     closes = 0;
     const QStringList heldBefore = heldDeletedFiles();
-    const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
+    const QString folder = how == QLatin1String("full") ? disk.path() : dir.path();
+    const QString path = QDir(folder).filePath(QStringLiteral("libro.xlsx"));
     bool stopped = false, failed = false;
     try {
         xlWriteWorkbook(*wb, path);
@@ -88,7 +89,6 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
     } catch (const XlException &) {
         failed = true;
     }
-    limit.reset();
     xlSetBeforeCompress({});
     QCOMPARE(heldDeletedFiles(), heldBefore);
     QCOMPARE(stopped, how == QLatin1String("abort"));
@@ -99,7 +99,9 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
         return;
     }
     QCOMPARE(closes, how == QLatin1String("full") ? 1 : 0);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("relleno.bin"));
+    QCOMPARE(left, QStringList());
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestXlSaveStop)
