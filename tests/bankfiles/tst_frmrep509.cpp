@@ -207,6 +207,7 @@ private Q_SLOTS:
     void fullDiskTellsWhyAndWhatStayed();
     void fileSwappedWhileTheWorkbookSavesIsNotTaken_data();
     void fileSwappedWhileTheWorkbookSavesIsNotTaken();
+    void workbookSwappedForALinkIsRefused();
     void damagedDefaultsAreRefused_data();
     void damagedDefaultsAreRefused();
     void failureEndsInTheLogAndTheWindowRunsAgain();
@@ -651,6 +652,49 @@ void TestFrmRep509::fileSwappedWhileTheWorkbookSavesIsNotTaken()
         QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
     }
     QCOMPARE(filesIn(f.out.path()), QStringList{QStringLiteral("NI0012301.ALT")});
+}
+
+// Another program swaps the review workbook's temporary file in Reportes for a link to a file
+// of its own as soon as it is made: nothing lands in that file, the workbook is not said to be
+// saved, and the bank file is not written either; the one that was there stays.
+void TestFrmRep509::workbookSwappedForALinkIsRefused()
+{
+    Fixture f;
+    QTemporaryDir theirs;
+    const QString target = QDir(theirs.path()).filePath(QStringLiteral("suyo.xlsx"));
+    const QByteArray targetBytes("PK el libro de otro");
+    {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        QCOMPARE(t.write(targetBytes), targetBytes.size());
+    }
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
+    QVERIFY(files::writeLines(path, {QStringLiteral("registro anterior bueno")}));
+    const QString reports = QDir(f.out.path()).filePath(QStringLiteral("Reportes"));
+    QVERIFY(QDir().mkpath(reports));
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    bool swapped = false;
+    {
+        LinkPlanter other(reports, target, IN_CREATE);
+        QVERIFY(other.watching());
+        QVERIFY(h.click("cmdDoReport"));
+        swapped = other.planted();
+    }
+    QVERIFY(swapped);
+    QCOMPARE(readBytes(target), targetBytes);
+    QVERIFY(f.handedOver.isEmpty());
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString text = logText(hooks);
+    QVERIFY2(text.contains(QStringLiteral("otro programa puso otro archivo en lugar del que se escribía")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Tampoco se escribió el archivo NI0012301.ALT")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("sí se guardó")), qPrintable(text));
+    QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
+    QCOMPARE(filesIn(f.out.path()), QStringList{QStringLiteral("NI0012301.ALT")});
+    QCOMPARE(QDir(reports).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A damaged options file is refused by name and the window opens with its usual
