@@ -14,6 +14,7 @@
 #include "WriteFailures.h"
 #include "XlHandOver.h"
 #include "XlModel.h"
+#include "LinkPlanter.h"
 #include "frmRep_509.h"
 #include "frmTree.h"
 
@@ -183,63 +184,6 @@ bool runActingWhileSaving(WindowHarness &h, frmRep_509 &w, const std::function<v
     return clicked;
 }
 
-// Another program in a folder: as soon as a temporary file of ours there shows the event
-// watched for (made, or written and closed), it removes it and puts a link to its own target
-// under that name. Once.
-class LinkPlanter
-{
-public:
-    LinkPlanter(const QString &folder, const QString &target, quint32 event)
-        : m_folder(QFile::encodeName(folder)), m_target(QFile::encodeName(target))
-    {
-        m_fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        m_watching = m_fd >= 0 && inotify_add_watch(m_fd, m_folder.constData(), event) >= 0 && pipe(m_stop) == 0;
-        if (m_watching)
-            m_thread = std::thread([this] { watch(); });
-    }
-    ~LinkPlanter()
-    {
-        if (m_thread.joinable()) {
-            [[maybe_unused]] const auto n = ::write(m_stop[1], "x", 1);
-            m_thread.join();
-        }
-        for (int fd : {m_fd, m_stop[0], m_stop[1]})
-            if (fd >= 0)
-                ::close(fd);
-    }
-    bool watching() const { return m_watching; }
-    bool planted() const { return m_planted; }
-
-private:
-    void watch()
-    {
-        alignas(inotify_event) char buffer[4096];
-        while (!m_planted) {
-            pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
-            if (poll(fds, 2, 5000) <= 0 || (fds[1].revents & POLLIN))
-                return;
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n && !m_planted;) {
-                const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
-                const QByteArray name = e->len ? QByteArray(e->name) : QByteArray();
-                if (name.startsWith(".~vireldo") && name.endsWith(".tmp")) {
-                    const QByteArray path = m_folder + '/' + name;
-                    if (::unlink(path.constData()) == 0 && ::symlink(m_target.constData(), path.constData()) == 0)
-                        m_planted = true;
-                }
-                at += ssize_t(sizeof(inotify_event) + e->len);
-            }
-        }
-    }
-
-    QByteArray m_folder, m_target;
-    int m_fd = -1;
-    int m_stop[2] = {-1, -1};
-    bool m_watching = false;
-    std::atomic<bool> m_planted{false};
-    std::thread m_thread;
-};
-
 } // namespace
 
 class TestFrmRep509 : public QObject
@@ -263,6 +207,7 @@ private Q_SLOTS:
     void fullDiskTellsWhyAndWhatStayed();
     void fileSwappedWhileTheWorkbookSavesIsNotTaken_data();
     void fileSwappedWhileTheWorkbookSavesIsNotTaken();
+    void workbookSwappedForALinkIsRefused();
     void damagedDefaultsAreRefused_data();
     void damagedDefaultsAreRefused();
     void openingWritesNothing_data();
@@ -704,6 +649,49 @@ void TestFrmRep509::fileSwappedWhileTheWorkbookSavesIsNotTaken()
         QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
     }
     QCOMPARE(filesIn(f.out.path()), QStringList{QStringLiteral("NI0012301.ALT")});
+}
+
+// Another program swaps the review workbook's temporary file in Reportes for a link to a file
+// of its own as soon as it is made: nothing lands in that file, the workbook is not said to be
+// saved, and the bank file is not written either; the one that was there stays.
+void TestFrmRep509::workbookSwappedForALinkIsRefused()
+{
+    Fixture f;
+    QTemporaryDir theirs;
+    const QString target = QDir(theirs.path()).filePath(QStringLiteral("suyo.xlsx"));
+    const QByteArray targetBytes("PK el libro de otro");
+    {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        QCOMPARE(t.write(targetBytes), targetBytes.size());
+    }
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
+    QVERIFY(files::writeLines(path, {QStringLiteral("registro anterior bueno")}));
+    const QString reports = QDir(f.out.path()).filePath(QStringLiteral("Reportes"));
+    QVERIFY(QDir().mkpath(reports));
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    bool swapped = false;
+    {
+        LinkPlanter other(reports, target, IN_CREATE);
+        QVERIFY(other.watching());
+        QVERIFY(h.click("cmdDoReport"));
+        swapped = other.planted();
+    }
+    QVERIFY(swapped);
+    QCOMPARE(readBytes(target), targetBytes);
+    QVERIFY(f.handedOver.isEmpty());
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString text = logText(hooks);
+    QVERIFY2(text.contains(QStringLiteral("otro programa puso otro archivo en lugar del que se escribía")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Tampoco se escribió el archivo NI0012301.ALT")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("sí se guardó")), qPrintable(text));
+    QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
+    QCOMPARE(filesIn(f.out.path()), QStringList{QStringLiteral("NI0012301.ALT")});
+    QCOMPARE(QDir(reports).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A damaged options file is refused by name and the window opens with its usual

@@ -7,10 +7,14 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,13 +98,119 @@ void setCorner(pugi::xml_node n, const Corner &col, const Corner &row)
     setText(n, "xdr:rowOff", row.offset);
 }
 
+// The package read from one open file and written whole into another, by their handles: no
+// name is opened, so nothing another program puts under either name is read or written.
+class FilePair
+{
+public:
+    FilePair(int from, int into) : m_from(from), m_into(into) { zip_error_init(&m_error); }
+    ~FilePair() { zip_error_fini(&m_error); }
+
+    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<FilePair *>(state)->answer(data, length, command);
+    }
+
+private:
+    zip_int64_t failed(int zipError)
+    {
+        zip_error_set(&m_error, zipError, errno);
+        return -1;
+    }
+
+    zip_int64_t answer(void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN: {
+            struct stat st{};
+            if (::fstat(m_from, &st) != 0) return failed(ZIP_ER_OPEN);
+            m_size = zip_uint64_t(st.st_size);
+            m_readAt = 0;
+            return 0;
+        }
+        case ZIP_SOURCE_READ: {
+            const ssize_t n = ::pread(m_from, data, size_t(std::min<zip_uint64_t>(length, m_size - std::min(m_readAt, m_size))), off_t(m_readAt));
+            if (n < 0) return failed(ZIP_ER_READ);
+            m_readAt += zip_uint64_t(n);
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            struct stat st{};
+            if (::fstat(m_from, &st) != 0) return failed(ZIP_ER_READ);
+            zip_stat_t *out = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+            if (!out) return -1;
+            zip_stat_init(out);
+            out->size = zip_uint64_t(st.st_size);
+            out->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE: return 0;
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t at = zip_source_seek_compute_offset(m_readAt, m_size, data, length, &m_error);
+            if (at < 0) return -1;
+            m_readAt = zip_uint64_t(at);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL: return zip_int64_t(m_readAt);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            if (::ftruncate(m_into, 0) != 0) return failed(ZIP_ER_WRITE);
+            m_writeAt = m_written = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            const auto *bytes = static_cast<const char *>(data);
+            zip_uint64_t done = 0;
+            while (done < length) {
+                const ssize_t n = ::pwrite(m_into, bytes + done, size_t(length - done), off_t(m_writeAt + done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return failed(ZIP_ER_WRITE);
+                done += zip_uint64_t(n);
+            }
+            m_writeAt += done;
+            m_written = std::max(m_written, m_writeAt);
+            return zip_int64_t(done);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t at = zip_source_seek_compute_offset(m_writeAt, m_written, data, length, &m_error);
+            if (at < 0) return -1;
+            m_writeAt = zip_uint64_t(at);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE: return zip_int64_t(m_writeAt);
+        case ZIP_SOURCE_COMMIT_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE: return 0;   // the caller commits or drops the file
+        case ZIP_SOURCE_REMOVE:
+            if (::ftruncate(m_into, 0) != 0) return failed(ZIP_ER_WRITE);
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+                                                  ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_BEGIN_WRITE,
+                                                  ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                                  ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_REMOVE, -1);
+        default: return failed(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    int m_from, m_into;
+    zip_error_t m_error;
+    zip_uint64_t m_size = 0, m_readAt = 0;
+    zip_uint64_t m_writeAt = 0, m_written = 0;
+};
+
 class Package
 {
 public:
-    explicit Package(const QString &path) : m_path(path)
+    Package(int from, int into, const QString &path) : m_path(path), m_files(from, into)
     {
-        int err = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), 0, &err);
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t *src = zip_source_function_create(&FilePair::callback, &m_files, &error);
+        if (src) {
+            m_zip = zip_open_from_source(src, 0, &error);
+            if (!m_zip) zip_source_free(src);
+        }
+        zip_error_fini(&error);
         if (!m_zip) throw packageError(path, QStringLiteral("no se pudo abrir el archivo escrito"));
     }
     ~Package()
@@ -144,6 +254,7 @@ public:
 
 private:
     QString m_path;
+    FilePair m_files;   // read by the archive's source until the archive is closed or discarded
     zip_t *m_zip = nullptr;
     std::vector<std::unique_ptr<std::string>> m_kept;   // what the sources read at close time
 };
@@ -182,10 +293,10 @@ uint32_t xlColumnPixels(double width)
     return uint32_t(width * 7 + 0.5) + 5;
 }
 
-void xlPlacePictures(const QString &path, const std::vector<XlSheetPictureLayout> &sheets, const std::atomic<bool> *cancel)
+void xlPlacePictures(int from, int into, const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
+                     const std::atomic<bool> *cancel)
 {
-    if (sheets.empty()) return;
-    Package pkg(path);
+    Package pkg(from, into, path);
     for (const XlSheetPictureLayout &sheet : sheets) {
         if (sheet.spots.empty()) continue;
         const std::string part = drawingPart(pkg, sheet.sheetNumber);

@@ -31,8 +31,9 @@ struct XlSheetPictureLayout
 uint32_t xlRowPixels(double points);
 uint32_t xlColumnPixels(double width);
 
-// Rewrites the anchors of the pictures in the drawing parts of the package at `path`.
-// Throws XlException when the package is not as libxlsxwriter writes it, or when `cancel`
-// became true while the package was rewritten (the package is then as it was).
-void xlPlacePictures(const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
+// Writes the package read from the open file `from` into the open file `into`, with the anchors
+// of the pictures in its drawing parts rewritten; `path` names the workbook in messages. Throws
+// XlException when the package is not as libxlsxwriter writes it, or when `cancel` became true
+// while the package was written (`into` is then unfinished).
+void xlPlacePictures(int from, int into, const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
                      const std::atomic<bool> *cancel = nullptr);

@@ -16,7 +16,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
+#include <cstdio>
+#include <unistd.h>
 #include <xlsxwriter.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -100,11 +104,103 @@ std::function<void()> &beforeSyncHook()
     return hook;
 }
 
+std::function<void()> &afterSheetRowsHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// libxlsxwriter streams each sheet's rows into a temporary file of its own (already gone from
+// its folder) and closes it only as it compresses that sheet: a workbook dropped unfinished, one
+// whose compressing failed half-way and a sheet without rows would keep their files, and the
+// disk under them, until the program ends. Each file goes to the library through a stream of
+// ours that notes its closing; what the library left open is closed here, once.
+class SheetFiles
+{
+public:
+    SheetFiles() = default;
+    SheetFiles(const SheetFiles &) = delete;
+    SheetFiles &operator=(const SheetFiles &) = delete;
+    ~SheetFiles() { closeLeft(); }
+
+    // False when the sheet's file could not be taken over (it is closed with the others).
+    bool adopt(lxw_worksheet *ws)
+    {
+        if (!ws->optimize_tmpfile) return true;
+        m_files.push_back(std::make_unique<File>());
+        File &f = *m_files.back();
+        f.library = ws->optimize_tmpfile;   // nothing written to it yet: its buffer is empty
+        f.handle = fileno(f.library);
+        const cookie_io_functions_t io{&File::read, &File::write, &File::seek, &File::close};
+        f.stream = fopencookie(&f, "w+", io);
+        if (!f.stream) return false;
+        ws->optimize_tmpfile = f.stream;
+        ws->file = f.stream;
+        return true;
+    }
+
+    // After the workbook is closed or freed: what the library did not close.
+    void closeLeft()
+    {
+        for (auto &f : m_files) {
+            if (f->closed) continue;
+            if (f->stream) fclose(f->stream);   // closes the library's through File::close
+            else File::close(f.get());
+        }
+        m_files.clear();
+    }
+
+private:
+    struct File
+    {
+        FILE *library = nullptr;   // the library's own, closed with the stream
+        FILE *stream = nullptr;    // what the library was given instead
+        int handle = -1;
+        bool closed = false;
+
+        static ssize_t read(void *c, char *buf, size_t size)
+        {
+            for (;;) {
+                const ssize_t n = ::read(static_cast<File *>(c)->handle, buf, size);
+                if (n >= 0 || errno != EINTR) return n;
+            }
+        }
+        static ssize_t write(void *c, const char *buf, size_t size)
+        {
+            size_t done = 0;
+            while (done < size) {
+                const ssize_t n = ::write(static_cast<File *>(c)->handle, buf + done, size - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += size_t(n);
+            }
+            return ssize_t(done);
+        }
+        static int seek(void *c, off64_t *at, int whence)
+        {
+            const off64_t to = ::lseek64(static_cast<File *>(c)->handle, *at, whence);
+            if (to < 0) return -1;
+            *at = to;
+            return 0;
+        }
+        static int close(void *c)
+        {
+            File *f = static_cast<File *>(c);
+            f->closed = true;
+            return fclose(f->library);
+        }
+    };
+    std::vector<std::unique_ptr<File>> m_files;
+};
+
 // The workbook's last step, compressing its parts into the file, with everything that step
-// reads: it may go on alone on its thread after the run has ended.
+// reads: it may go on alone on its thread after the run has ended. Dropped unclosed (a sheet
+// failed or was stopped, or the step was never reached), it frees the workbook as it is.
 struct Closing
 {
     lxw_workbook *wb = nullptr;
+    SheetFiles sheetFiles;
+    std::shared_ptr<const files::HeldFile> target;   // the file the library writes, by its handle
     std::vector<std::unique_ptr<std::vector<lxw_row_t>>> pageBreaks;
     std::vector<QByteArray> pictures;
     std::function<void()> beforeCompress;
@@ -122,10 +218,12 @@ struct Closing
         errno = 0;
         err = workbook_close(std::exchange(wb, nullptr));   // frees the workbook, whatever the outcome
         closeErrno = errno;
+        sheetFiles.closeLeft();
     }
     ~Closing()
     {
         if (wb) lxw_workbook_free(wb);
+        sheetFiles.closeLeft();
     }
 };
 
@@ -145,27 +243,27 @@ public:
         // written when their row comes (writeMerge).
         opts.constant_memory = LXW_TRUE;
         opts.use_zip64 = LXW_TRUE;
-        // The workbook is written under a temporary name and takes its own name only
-        // whole: a full disk leaves no broken file, and a link under the name is
-        // replaced, never followed.
+        // The workbook is written under a temporary name and takes its own name only whole: a
+        // full disk leaves no broken file. The library opens its output by name, so it is
+        // given one that opens the file made here whatever another program puts under the
+        // temporary name; the commit takes the final name only while the temporary one still
+        // names this file.
         files::WholeFile out(fi.absoluteFilePath());
-        if (!out.create() || !out.close()) throw notSaved(out.error());
-        const QByteArray p = QFile::encodeName(out.tempPath());
-        m_wb = workbook_new_opt(p.constData(), &opts);
-        if (!m_wb) throw XlException(QStringLiteral("No se pudo crear el archivo \"%1\"").arg(m_path));
-        try {
-            for (int i = 1; i <= m_book.worksheetsCount(); ++i) writeSheet(m_book.worksheet(i));
-        } catch (...) {
-            // A failed or stopped workbook is dropped as it is: nothing of it is compressed.
-            lxw_workbook_free(m_wb);
-            m_wb = nullptr;
-            throw;
-        }
+        if (!out.create()) throw notSaved(out.error());
+        auto closing = std::make_shared<Closing>();
+        closing->target = out.hold();
+        if (!closing->target) throw notSaved(out.error());
+        closing->wb = workbook_new_opt(closing->target->name().constData(), &opts);
+        if (!closing->wb) throw XlException(QStringLiteral("No se pudo crear el archivo \"%1\"").arg(m_path));
+        m_wb = closing->wb;
+        m_sheetFiles = &closing->sheetFiles;
+        // A failed or stopped workbook goes with `closing`, as it is: nothing of it is compressed.
+        for (int i = 1; i <= m_book.worksheetsCount(); ++i) writeSheet(m_book.worksheet(i));
+        m_wb = nullptr;
+        m_sheetFiles = nullptr;
         // Compressing a big sheet takes seconds in one call of libxlsxwriter, which cannot be cut
         // short: the run's window keeps answering, and an abort answered meanwhile leaves the call
         // to end on its own thread, which then removes the file. It owns everything it reads.
-        auto closing = std::make_shared<Closing>();
-        closing->wb = std::exchange(m_wb, nullptr);
         closing->pageBreaks = std::move(m_breakStore);
         closing->pictures = std::move(m_pictureBytes);
         closing->beforeCompress = beforeCompressHook();
@@ -176,22 +274,31 @@ public:
             throw;
         }
         if (closing->err != LXW_NO_ERROR) throw notSaved(files::writeFailureReason(fi.absolutePath(), closing->closeErrno));
-        std::atomic<bool> cancelled{false};
-        try {
-            workpulse::runBeating([&] { xlPlacePictures(out.tempPath(), m_pictureLayouts, &cancelled); }, [&] { cancelled = true; });
-        } catch (const XlException &e) {
-            throw XlException(QString(e.message()).replace(out.tempPath(), m_path));
+        std::shared_ptr<const files::HeldFile> saved = closing->target;
+        closing.reset();
+        // The pictures are anchored in a copy of the package, written into a file made as the
+        // first one was; the first goes when the save ends.
+        std::optional<files::WholeFile> placed;
+        if (!m_pictureLayouts.empty()) {
+            placed.emplace(fi.absoluteFilePath());
+            const std::shared_ptr<const files::HeldFile> into = placed->create() ? placed->hold() : nullptr;
+            if (!into) throw notSaved(placed->error());
+            std::atomic<bool> cancelled{false};
+            workpulse::runBeating([&] { xlPlacePictures(saved->handle(), into->handle(), m_path, m_pictureLayouts, &cancelled); },
+                                  [&] { cancelled = true; });
+            saved = into;
         }
+        files::WholeFile &result = placed ? *placed : out;
         // The bytes reach the disk before the name points at them: on a slow or busy disk that
         // takes seconds, waited for beside the beats. An abort answered meanwhile leaves the wait
         // to end by itself, and the file, never named, is removed as the save is given up.
         workpulse::runBeatingOrLeave(
-            [path = out.tempPath(), before = beforeSyncHook()] {
+            [saved, before = beforeSyncHook()] {
                 if (before) before();
-                files::syncToDisk(path);
+                saved->sync();
             },
             [] {});
-        if (!out.commit()) throw notSaved(out.error());
+        if (!result.commit()) throw notSaved(result.error());
     }
 
 private:
@@ -203,6 +310,7 @@ private:
     XlWorkbook &m_book;
     QString m_path;
     lxw_workbook *m_wb = nullptr;
+    SheetFiles *m_sheetFiles = nullptr;   // of the workbook being written
     // Formatted blanks of merged areas, by row, written when their row is written.
     std::map<int, std::vector<std::pair<int, lxw_format *>>> m_mergeBlanks;
     int m_sheetNumber = 0;   // of the sheet being written, as the package numbers its parts
@@ -543,7 +651,7 @@ private:
     {
         lxw_worksheet *ws = workbook_add_worksheet(m_wb, Utf8(sheet->name()));
         ++m_sheetNumber;
-        if (!ws) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
+        if (!ws || !m_sheetFiles->adopt(ws)) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
         if (m_book.activeSheet() == sheet) worksheet_activate(ws);
         const double defaultHeight = sheet->defaultRowHeight() >= 0 ? sheet->defaultRowHeight() : LXW_DEF_ROW_HEIGHT;
         if (sheet->defaultRowHeight() >= 0) worksheet_set_default_row(ws, defaultHeight, LXW_FALSE);
@@ -579,10 +687,17 @@ private:
         for (; nextMerge < merges.size(); ++nextMerge)
             writeMerge(ws, sheet, merges[nextMerge]);
         writeMergeBlanks(ws, std::numeric_limits<int>::max());
+        if (const auto &hook = afterSheetRowsHook()) hook();
         // Columns go in after the rows: a styled column makes libxlsxwriter's last column
         // the sheet's last, and the streaming writer then visits every column of every row.
         // The column list is written when the file closes; each cell carries its own format.
+        // The sheet still declares the cells it has as its size, as Excel does: the library
+        // would count a style given up to the last column, and readers that trust the size
+        // would make 16,384 cells of every row.
+        const lxw_col_t firstUsed = ws->dim_colmin, lastUsed = ws->dim_colmax;
         writeColumns(ws, sheet);
+        ws->dim_colmin = firstUsed;
+        ws->dim_colmax = lastUsed;
         if (sheet->freezeRow() > 0 || sheet->freezeCol() > 0)
             worksheet_freeze_panes(ws, lxw_row_t(std::max(0, sheet->freezeRow() - 1)), lxw_col_t(std::max(0, sheet->freezeCol() - 1)));
         const XlPageSetup &ps = sheet->pageSetup();
@@ -675,6 +790,7 @@ private:
 
 void xlSetBeforeCompress(std::function<void()> hook) { beforeCompressHook() = std::move(hook); }
 void xlSetBeforeSync(std::function<void()> hook) { beforeSyncHook() = std::move(hook); }
+void xlSetAfterSheetRows(std::function<void()> hook) { afterSheetRowsHook() = std::move(hook); }
 
 void xlWriteWorkbook(XlWorkbook &book, const QString &path)
 {

@@ -15,3 +15,5 @@ void xlWriteWorkbook(XlWorkbook &book, const QString &path);
 void xlSetBeforeCompress(std::function<void()> hook);
 // For tests: runs on the thread that puts the compressed workbook on the disk, before it does.
 void xlSetBeforeSync(std::function<void()> hook);
+// For tests: runs on the writing thread once a sheet's rows are written (a big sheet, say).
+void xlSetAfterSheetRows(std::function<void()> hook);

@@ -17,6 +17,7 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -173,6 +174,13 @@ void WholeFile::giveUp()
     m_temp.clear();
 }
 
+bool WholeFile::replacedByAnother()
+{
+    fail(0);
+    m_error = QStringLiteral("otro programa puso otro archivo en lugar del que se escribía");
+    return false;
+}
+
 bool WholeFile::fail(int errorNumber)
 {
     m_error = writeFailureReason(QFileInfo(m_final).absolutePath(), errorNumber);
@@ -198,13 +206,14 @@ bool WholeFile::create(bool ownerOnly)
     // What a killed save left here would take the room this one needs.
     removeStaleTemporariesNowAndThen(folder.path());
     // NewOnly creates the file exclusively: a planted link under the name is never followed.
+    // Open for reading too: a writer holding it may read back what it wrote.
     for (int attempt = 0; attempt < 20; ++attempt) {
         m_temp = folder.filePath(QLatin1String(kTempPrefix)
                                  + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
                                  + QLatin1String(kTempSuffix));
         m_file.setFileName(m_temp);
         errno = 0;
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         const int why = errno;
         m_temp.clear();
@@ -251,16 +260,50 @@ bool WholeFile::close()
     return true;
 }
 
+std::shared_ptr<const HeldFile> WholeFile::hold()
+{
+    if (!m_file.isOpen()) {
+        m_error = writeFailureReason(QFileInfo(m_final).absolutePath(), EBADF);
+        return nullptr;
+    }
+#ifdef Q_OS_WIN
+    return std::make_shared<HeldFile>(-1, m_temp);
+#else
+    const int handle = ::fcntl(m_file.handle(), F_DUPFD_CLOEXEC, 0);
+    if (handle < 0) {
+        fail(errno);
+        return nullptr;
+    }
+    return std::make_shared<HeldFile>(handle, m_temp);
+#endif
+}
+
 bool WholeFile::commit()
 {
     if (m_temp.isEmpty())
         return false;
-    // Still open from create(): the name is never opened again, and what it names at the
-    // rename must be the file written.
-    const bool kept = m_file.isOpen();
+    // Closed since create() (a writer that opened it by name): the name is opened again only
+    // if it still names the file written, never through a link.
+    if (!m_file.isOpen()) {
+#ifdef Q_OS_WIN
+        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            return fail(lastErrorNumber(m_file, errno));
+#else
+        const int handle = ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (handle < 0)
+            return errno == ELOOP || errno == ENOENT ? replacedByAnother() : fail(errno);
+        struct stat opened{};
+        if (::fstat(handle, &opened) != 0 || quint64(opened.st_dev) != m_device || quint64(opened.st_ino) != m_inode) {
+            ::close(handle);
+            return replacedByAnother();
+        }
+        if (!m_file.open(handle, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(handle);
+            return fail(EBADF);
+        }
+#endif
+    }
     // The bytes must be on the disk before the name points at them.
-    if (!kept && !m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(lastErrorNumber(m_file, errno));
     errno = 0;
     if (!m_file.flush())
         return fail(lastErrorNumber(m_file, errno));
@@ -272,13 +315,11 @@ bool WholeFile::commit()
 #else
     if (::fsync(m_file.handle()) != 0 && errno != EINVAL)
         return fail(errno);
+    // What the name names at the rename must be the file written.
     struct stat named{};
-    if (kept && (::lstat(QFile::encodeName(m_temp).constData(), &named) != 0 || quint64(named.st_dev) != m_device
-                 || quint64(named.st_ino) != m_inode)) {
-        fail(0);
-        m_error = QStringLiteral("otro programa puso otro archivo en lugar del que se escribía");
-        return false;
-    }
+    if (::lstat(QFile::encodeName(m_temp).constData(), &named) != 0 || quint64(named.st_dev) != m_device
+        || quint64(named.st_ino) != m_inode)
+        return replacedByAnother();
 #endif
     std::error_code ec;
     std::filesystem::rename(nativePath(m_temp), nativePath(m_final), ec);
@@ -289,15 +330,35 @@ bool WholeFile::commit()
     return true;
 }
 
-void syncToDisk(const QString &path)
+HeldFile::HeldFile(int handle, const QString &temporaryPath) : m_handle(handle), m_temp(temporaryPath) {}
+
+HeldFile::~HeldFile()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return;
+#ifndef Q_OS_WIN
+    if (m_handle >= 0)
+        ::close(m_handle);
+#endif
+}
+
+QByteArray HeldFile::name() const
+{
+#ifdef Q_OS_LINUX
+    // Opens the file behind the handle, not what the folder names now.
+    if (m_handle >= 0)
+        return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(m_handle);
+#endif
+    return QFile::encodeName(m_temp);
+}
+
+void HeldFile::sync() const
+{
 #ifdef Q_OS_WIN
-    _commit(file.handle());
+    QFile file(m_temp);
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        _commit(file.handle());
 #else
-    ::fsync(file.handle());
+    if (m_handle >= 0)
+        ::fsync(m_handle);
 #endif
 }
 

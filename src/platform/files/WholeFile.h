@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // Files the program writes are replaced only whole: the bytes go to a new file
 // of a temporary name in the same folder, every write and the flush are
@@ -13,6 +14,31 @@
 // cut file under the final name. The rename replaces a symbolic link itself:
 // nothing is ever written through a link to another folder.
 namespace files {
+
+// The file WholeFile::create() made, held by a handle of its own. A writer that opens its
+// output by name (a library) is given name(), which opens this very file whatever another
+// program puts under the temporary name meanwhile; work that may go on after the WholeFile
+// is gone (a save left to end on a thread of its own) keeps the file while it writes.
+class HeldFile
+{
+public:
+    explicit HeldFile(int handle, const QString &temporaryPath);
+    ~HeldFile();
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+    int handle() const { return m_handle; }
+    // For fopen and its kind, in the system's encoding.
+    QByteArray name() const;
+    // Puts on the disk what was written: the long part of a commit, for a caller to wait for
+    // beside its beats; commit() then finds little left. What fails here, commit() meets
+    // again and tells.
+    void sync() const;
+
+private:
+    int m_handle = -1;
+    QString m_temp;
+};
 
 class WholeFile
 {
@@ -28,11 +54,15 @@ public:
     QString tempPath() const { return m_temp; }
     // Appends to the open temporary file.
     bool write(const QByteArray &bytes);
+    // The open temporary file, held for a writer of its own (see HeldFile); null with
+    // error() set when it cannot be held.
+    std::shared_ptr<const HeldFile> hold();
     // Closes the temporary file (for a writer that opens the file by name).
     bool close();
     // Flushes and syncs what was written, then renames the file to the final
-    // name. False with error() set, the temporary file removed. A file kept
-    // open since create() is renamed only while its name still names it.
+    // name. False with error() set, the temporary file removed. The file is
+    // renamed only while its name still names the file create() made: a file
+    // closed since is opened again only so, never through a link.
     bool commit();
     // Why, in Spanish: the reason and the folder.
     QString error() const { return m_error; }
@@ -44,6 +74,7 @@ public:
 
 private:
     bool fail(int errorNumber);
+    bool replacedByAnother();
 
     QString m_final;
     QString m_temp;
@@ -57,11 +88,6 @@ private:
 // `error` (in Spanish) when it could not be written; the file at `path` is then
 // as it was.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
-
-// Puts on the disk what was written to the existing file at `path` (never making one): the
-// long part of a commit, for a caller to wait for beside its beats; commit() then finds little
-// left. What fails here, commit() meets again and tells.
-void syncToDisk(const QString &path);
 
 // How long a temporary file of ours stands untouched before it counts as left behind.
 constexpr qint64 kStaleTemporarySeconds = 24 * 60 * 60;

@@ -174,6 +174,10 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
         m_stopped = true;
         m_save = nullptr;
     }
+    // What the body ended with: an abort answered from here on belongs to the save, the
+    // dropping of the tables included (a "Sí" then saves nothing).
+    const bool abortedBefore = gAbort;
+    const unsigned answersBefore = abortAnswers;
     // Dropping the tables beats without stopping anything.
     workpulse::install([this] { beat(); }, kBeatEveryMs);
     guarded([&] { m_tables.dropAll(); });
@@ -183,8 +187,6 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
         // saves; a "Sí" answered again meanwhile stops that save too.
         if (m_controls.progress)
             showBusyBar();
-        const bool abortedBefore = gAbort;
-        const unsigned answersBefore = abortAnswers;
         QLabel *doing = abortedBefore && window() ? window()->findChild<QLabel *>(QStringLiteral("lblDoingReport")) : nullptr;
         const QString doingText = doing ? doing->text() : QString();
         if (doing)

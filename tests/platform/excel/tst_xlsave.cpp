@@ -1,5 +1,6 @@
 #include "XlHandOver.h"
 #include "XlModel.h"
+#include "XlWriter.h"
 #include "WriteFailures.h"
 
 #include <QBuffer>
@@ -655,6 +656,135 @@ print(json.dumps(out))
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(2) == "PK");
+    }
+
+    // Another program swaps the workbook's temporary file for a link to a file of its own
+    // while the workbook is saved: before its parts are compressed into it, or once it is
+    // whole (pictures anchored) and about to reach the disk. Nothing is written through the
+    // link and the link is not handed over as the workbook: the save fails saying why, and the
+    // workbook that was under the name stays. (With a picture, the parts swapped away before
+    // they were compressed are still read from the file they went to, and anchored into a
+    // second file: that one is saved, whole.)
+    void temporarySwappedForALinkIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("beforeCompress");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("before the parts are compressed") << true << false;
+        QTest::newRow("before the parts are compressed, a picture") << true << true;
+        QTest::newRow("before it reaches the disk") << false << false;
+        QTest::newRow("before it reaches the disk, a picture") << false << true;
+    }
+    void temporarySwappedForALinkIsNotSaved()
+    {
+        QFETCH(bool, beforeCompress);
+        QFETCH(bool, picture);
+        const bool refused = !(beforeCompress && picture);
+        QTemporaryDir here;
+        QVERIFY(QDir().mkpath(here.filePath("Reportes")) && QDir().mkpath(here.filePath("fuera")));
+        const QString target = here.filePath("fuera/suyo.xlsx");
+        const QByteArray theirs("PK el libro de otro");
+        const QByteArray before("PK un libro anterior");
+        const QString path = here.filePath("Reportes/Libro.xlsx");
+        for (const auto &[name, bytes] : {std::pair{target, theirs}, std::pair{path, before}}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        for (int r = 1; r <= 200; ++r)
+            ws->cells(r, 1).setValue(QStringLiteral("Empleado %1").arg(r));
+        if (picture) {
+            QImage img(20, 10, QImage::Format_RGB32);
+            img.fill(Qt::blue);
+            QByteArray png;
+            QBuffer b(&png);
+            QVERIFY(b.open(QIODevice::WriteOnly) && img.save(&b, "PNG"));
+            ws->addPicture(png, QStringLiteral("azul"), 3, 2);
+        }
+        int swapped = 0;
+        const auto swap = [&] {
+            const QDir reportes(here.filePath("Reportes"));
+            for (const QString &name : reportes.entryList({QStringLiteral(".~vireldo*.tmp")}, QDir::Files | QDir::Hidden | QDir::System))
+                if (QFile::remove(reportes.filePath(name)) && QFile::link(target, reportes.filePath(name)))
+                    ++swapped;
+        };
+        (beforeCompress ? xlSetBeforeCompress : xlSetBeforeSync)(swap);
+        QString message;
+        try {
+            xlWriteWorkbook(*wb, path);
+        } catch (const XlException &e) {
+            message = e.message();
+        }
+        xlSetBeforeCompress({});
+        xlSetBeforeSync({});
+        QVERIFY(swapped > 0);
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), theirs);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(QDir(here.filePath("Reportes")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Libro.xlsx")});
+        if (refused) {
+            QVERIFY2(message.contains(QStringLiteral("otro programa puso otro archivo en lugar del que se escribía")) && message.contains(path),
+                     qPrintable(message));
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), before);
+        } else {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            XlApplication reader;
+            XlWorksheet *saved = reader.openWorkbook(path)->worksheet(1);
+            QCOMPARE(saved->computedValue(200, 1).toString(), QStringLiteral("Empleado 200"));
+        }
+    }
+
+    // A style given to the whole sheet reaches every column, yet the sheet declares as its size
+    // the cells it has, as Excel does: readers that trust the size (openpyxl read-only, which
+    // pandas uses) would otherwise make 16,384 cells of every row.
+    void sheetDeclaresTheCellsItHas()
+    {
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        XlWorksheet *ws = wb->worksheet(1);
+        ws->cells().font().setSize(8);
+        ws->columns("E:E").setColumnWidth(20);
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 3; ++c)
+                ws->cells(r, c).setValue(r * 10 + c);
+        const QString path = wb->saveAs(dir.filePath(QStringLiteral("dimension.xlsx")));
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"PY(
+import json, sys, openpyxl
+ro = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]
+rows = [len(r) for r in ro.iter_rows()]
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+cols = sorted((d.min, d.max, d.font.sz, d.width if d.customWidth else None) for d in ws.column_dimensions.values())
+print(json.dumps({"dimension": ro.calculate_dimension(), "maxColumn": ro.max_column, "maxRow": ro.max_row,
+                  "rowLengths": rows, "cols": cols, "a1": ws["A1"].font.sz}))
+)PY"), path});
+        QVERIFY(py.waitForFinished(60000));
+        QCOMPARE(py.exitCode(), 0);
+        const QJsonObject seen = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+        QCOMPARE(seen["dimension"].toString(), QStringLiteral("A1:C4"));
+        QCOMPARE(seen["maxColumn"].toInt(), 3);
+        QCOMPARE(seen["maxRow"].toInt(), 4);
+        QCOMPARE(seen["rowLengths"].toArray(), (QJsonArray{3, 3, 3, 3}));
+        // The look: every column has the sheet's font, E its width, up to the last column.
+        const QJsonArray cols = seen["cols"].toArray();
+        QVERIFY(!cols.isEmpty());
+        int next = 1;
+        for (const QJsonValue &v : cols) {
+            const QJsonArray col = v.toArray();
+            QCOMPARE(col[0].toInt(), next);
+            QCOMPARE(col[2].toDouble(), 8.0);
+            if (col[0].toInt() <= 5 && col[1].toInt() >= 5)
+                QVERIFY2(col[3].toDouble() >= 20, qPrintable(QString::number(col[3].toDouble())));
+            next = col[1].toInt() + 1;
+        }
+        QCOMPARE(next, 16385);
+        QCOMPARE(seen["a1"].toDouble(), 8.0);
     }
 
     // Cells.RowHeight gives every row its height, those written later too; a row

@@ -1,9 +1,13 @@
 // A workbook whose sheets fail or are stopped while they are written is dropped as it is: its
-// parts are never compressed into a file, and no file is left. Whether libxlsxwriter was asked
-// to compress is seen here: this program's own workbook_close stands in front of the library's
-// and passes the call on.
+// parts are never compressed into a file, and no file is left, in the folder or held open by
+// the process (libxlsxwriter streams each sheet into a file of its own, gone from its folder
+// but taking its disk until it is closed). Whether libxlsxwriter was asked to compress is seen
+// here: this program's own workbook_close stands in front of the library's and passes the call
+// on.
 
+#include "HeldFiles.h"
 #include "WorkPulse.h"
+#include "WriteFailures.h"
 #include "XlModel.h"
 #include "XlWriter.h"
 
@@ -39,8 +43,10 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("saved whole") << QStringLiteral("whole");
+    QTest::newRow("saved whole, a sheet without rows") << QStringLiteral("empty sheet");
     QTest::newRow("an abort while the rows are written") << QStringLiteral("abort");
     QTest::newRow("a sheet the library refuses") << QStringLiteral("refused");
+    QTest::newRow("the disk fills while the sheets are compressed") << QStringLiteral("full");
 }
 
 void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
@@ -52,6 +58,17 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
     XlWorksheet *first = wb->worksheet(1);
     for (int r = 1; r <= 20000; ++r)
         first->cells(r, 1).setValue(r);
+    if (how == QLatin1String("empty sheet"))
+        wb->addWorksheet(nullptr, first);
+    // A disk that is full once the sheets are written: compressing fails on the first sheet,
+    // before the second one's turn.
+    SmallDisk disk(256);
+    if (how == QLatin1String("full")) {
+        if (!disk.mounted())
+            QSKIP("mounting a tmpfs needs root");
+        wb->addWorksheet(nullptr, first)->cells(1, 1).setValue(QStringLiteral("dos"));
+        xlSetBeforeCompress([&disk] { disk.fill(); });
+    }
     if (how == QLatin1String("refused")) {
         // Excel's page headers hold 255 characters; libxlsxwriter refuses more.
         XlWorksheet *second = wb->addWorksheet(nullptr, first);
@@ -61,7 +78,9 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
     if (how == QLatin1String("abort"))
         workpulse::install([] { throw workpulse::Stopped(); }, 0);
     closes = 0;
-    const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
+    const QStringList heldBefore = heldDeletedFiles();
+    const QString folder = how == QLatin1String("full") ? disk.path() : dir.path();
+    const QString path = QDir(folder).filePath(QStringLiteral("libro.xlsx"));
     bool stopped = false, failed = false;
     try {
         xlWriteWorkbook(*wb, path);
@@ -70,15 +89,19 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
     } catch (const XlException &) {
         failed = true;
     }
+    xlSetBeforeCompress({});
+    QCOMPARE(heldDeletedFiles(), heldBefore);
     QCOMPARE(stopped, how == QLatin1String("abort"));
-    QCOMPARE(failed, how == QLatin1String("refused"));
-    if (how == QLatin1String("whole")) {
+    QCOMPARE(failed, how == QLatin1String("refused") || how == QLatin1String("full"));
+    if (how == QLatin1String("whole") || how == QLatin1String("empty sheet")) {
         QCOMPARE(closes, 1);   // what the count sees
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("libro.xlsx")});
         return;
     }
-    QCOMPARE(closes, 0);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(closes, how == QLatin1String("full") ? 1 : 0);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("relleno.bin"));
+    QCOMPARE(left, QStringList());
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestXlSaveStop)

@@ -111,6 +111,76 @@ private Q_SLOTS:
             QCOMPARE(contents(target), QByteArray("ajeno\r\n"));
     }
 
+    // Another program swaps the temporary file for a link to a file of its own, or for a file,
+    // while it is written, whether the file is still open or was closed for a writer that
+    // opens it by name. Whatever is written through the held name lands in the file made,
+    // never in the other program's; the commit refuses, saying so, and the final name keeps
+    // the file that was there.
+    void swappedTemporaryIsNotCommitted_data()
+    {
+        QTest::addColumn<bool>("closedFirst");
+        QTest::addColumn<bool>("byLink");
+        QTest::newRow("kept open, a link") << false << true;
+        QTest::newRow("kept open, a file") << false << false;
+        QTest::newRow("closed, a link") << true << true;
+        QTest::newRow("closed, a file") << true << false;
+    }
+    void swappedTemporaryIsNotCommitted()
+    {
+        QFETCH(bool, closedFirst);
+        QFETCH(bool, byLink);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("elsewhere")) && QDir().mkpath(dir.filePath("Reportes")));
+        const QString theirs = dir.filePath("elsewhere/suyo.xlsx");
+        put(theirs, "ajeno");
+        const QString path = dir.filePath("Reportes/Libro.xlsx");
+        put(path, "anterior");
+        WholeFile file(path);
+        QVERIFY(file.create());
+        const std::shared_ptr<const HeldFile> held = file.hold();
+        QVERIFY(held);
+        QVERIFY(QFile::remove(file.tempPath()));
+        if (byLink)
+            QVERIFY(QFile::link(theirs, file.tempPath()));
+        else
+            put(file.tempPath(), "puesto por otro");
+        {
+            QFile writer(QFile::decodeName(held->name()));
+            QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(writer.write("PK nuevo"), qint64(8));
+        }
+        if (closedFirst)
+            QVERIFY(file.close());
+        QVERIFY(!file.commit());
+        QCOMPARE(file.error(), QStringLiteral("otro programa puso otro archivo en lugar del que se escribía"));
+        QCOMPARE(contents(theirs), QByteArray("ajeno"));
+        QCOMPARE(contents(path), QByteArray("anterior"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")}), QStringList());
+    }
+
+    // Written through the held name, closed and committed untouched: the file written takes the
+    // final name.
+    void heldFileIsCommitted()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Libro.xlsx");
+        WholeFile file(path);
+        QVERIFY(file.create());
+        const std::shared_ptr<const HeldFile> held = file.hold();
+        QVERIFY(held);
+        {
+            QFile writer(QFile::decodeName(held->name()));
+            QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(writer.write("PK nuevo"), qint64(8));
+        }
+        held->sync();
+        QVERIFY(file.close());
+        QVERIFY2(file.commit(), qPrintable(file.error()));
+        QCOMPARE(contents(path), QByteArray("PK nuevo"));
+        QCOMPARE(othersIn(dir.path(), {QStringLiteral("Libro.xlsx")}), QStringList());
+    }
+
     // A save killed half-way leaves its temporary file behind. The next save in that folder
     // removes such files once nobody has touched them for a day; a younger one may belong to
     // another instance saving into a shared folder right now, and a file that only looks alike

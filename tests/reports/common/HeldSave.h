@@ -1,9 +1,11 @@
 #pragma once
 
 // A save held just before one of its long steps, as a slow disk holds it (its workbook
-// compressed, or the file put on the disk): the run reaches that step and stays in it until the
-// test lets it go (or, so that a run waiting for the step cannot hang the test, until the hold
-// gives up by itself after holdLimit).
+// compressed, or the file put on the disk), or once a sheet's rows are written, as a big sheet
+// holds it: the run reaches that step and stays in it until the test lets it go (or, so that a
+// run waiting for the step cannot hang the test, until the hold gives up by itself after
+// holdLimit). The sheets are written on the run's own thread, which beats meanwhile as the
+// writing does: an abort answered then stops the save there.
 
 #include "WorkPulse.h"
 #include "XlWriter.h"
@@ -12,16 +14,21 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 class HeldSave
 {
 public:
-    enum class Step { Compress, Sync };
+    enum class Step { Compress, Sync, SheetRows };
 
     explicit HeldSave(Step step = Step::Compress, std::chrono::seconds holdLimit = std::chrono::seconds(20))
-        : m_set(step == Step::Compress ? &xlSetBeforeCompress : &xlSetBeforeSync), m_limit(holdLimit)
+        : m_set(step == Step::Compress ? &xlSetBeforeCompress : step == Step::Sync ? &xlSetBeforeSync : &xlSetAfterSheetRows),
+          m_limit(holdLimit)
     {
-        m_set([this] { hold(); });
+        if (step == Step::SheetRows)
+            m_set([this] { holdBeating(); });
+        else
+            m_set([this] { hold(); });
     }
     ~HeldSave()
     {
@@ -47,6 +54,28 @@ public:
     void holdNoMore() { m_set({}); }
 
 private:
+    void holdBeating()
+    {
+        m_reached = true;
+        struct Left
+        {
+            std::atomic<bool> &left;
+            ~Left() { left = true; }
+        } left{m_left};
+        const auto until = std::chrono::steady_clock::now() + m_limit;
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> locked(m_lock);
+                if (m_released)
+                    return;
+            }
+            if (std::chrono::steady_clock::now() >= until)
+                return;
+            workpulse::beatNow();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
     void hold()
     {
         m_reached = true;

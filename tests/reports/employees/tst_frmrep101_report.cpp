@@ -9,6 +9,7 @@
 #include "CoreFixture.h"
 #include "EmployeePicker.h"
 #include "EmployeeReports.h"
+#include "LinkPlanter.h"
 #include "ReportRegistry.h"
 #include "frmReportes.h"
 #include "Controls.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void abortBeforeTheFirstRow();
     void abortAfterRowsKeepsThemAndRunsAgain();
     void failureIsShownAndTheNextRunWorks();
+    void workbookSwappedWhileSavedIsNotHandedOver_data();
+    void workbookSwappedWhileSavedIsNotHandedOver();
     void lockedDatabaseIsToldInSpanish();
     void abortWhileTheDatabaseIsLocked();
     void runFromThePickerAsSoonAsItIsShown();
@@ -504,6 +507,67 @@ void TestFrmRep101Report::failureIsShownAndTheNextRunWorks()
     QVERIFY(probe.run(h));
     QVERIFY(probe.sheet);
     QCOMPARE(hooks.windows().size(), 1);
+}
+
+// Another program swaps the catalogue's temporary file in Reportes for a link to a file of its
+// own while the workbook is saved, as soon as the file is made or once it is written and
+// closed: nothing lands in the other program's file, no link is handed over as the report,
+// the clerk is told why, and the next run saves its catalogue.
+void TestFrmRep101Report::workbookSwappedWhileSavedIsNotHandedOver_data()
+{
+    QTest::addColumn<quint32>("when");
+    QTest::newRow("as soon as it is made") << quint32(IN_CREATE);
+    QTest::newRow("once it is written and closed") << quint32(IN_CLOSE_WRITE);
+}
+
+void TestFrmRep101Report::workbookSwappedWhileSavedIsNotHandedOver()
+{
+    QFETCH(quint32, when);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportProbe probe;
+    const QString reportes = probe.out.filePath(QStringLiteral("Reportes"));
+    QVERIFY(QDir().mkpath(reportes));
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("suyo.xlsx"));
+    const QByteArray theirs("PK el libro de otro programa");
+    {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        QCOMPARE(t.write(theirs), theirs.size());
+    }
+    bool planted = false;
+    {
+        LinkPlanter other(reportes, target, when);
+        QVERIFY(other.watching());
+        QVERIFY(probe.run(h));
+        planted = other.planted();
+    }
+    QVERIFY(planted);
+    {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), theirs);
+    }
+    QVERIFY(probe.handedOver.isEmpty());
+    QCOMPARE(hooks.windows().size(), 1);
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString shown = hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"));
+    QVERIFY2(shown.contains(QStringLiteral("otro programa puso otro archivo en lugar del que se escribía")), qPrintable(shown));
+    const auto everything = [&reportes] {
+        return QDir(reportes).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(everything(), QStringList());
+    QVERIFY(w.cmdDoReport->isVisible());
+
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QVERIFY(probe.sheet);
+    QCOMPARE(everything(), QStringList{QFileInfo(probe.handedOver[0]).fileName()});
 }
 
 // Another program holds the company's database locked when the clerk presses Generar:

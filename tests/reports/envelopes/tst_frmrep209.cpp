@@ -10,6 +10,7 @@
 #include "frmRep_209.h"
 #include "MsgBox.h"
 #include "AbortInTheWork.h"
+#include "HeldFiles.h"
 #include "HeldSave.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QDeadlineTimer>
+#include <QThread>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -609,6 +611,127 @@ private Q_SLOTS:
             QVERIFY(held.holding());
         }   // let go, and waited for
         QCOMPARE(everyFile(), QStringList{second});
+    }
+
+    // "Sí" answered while the workbook's sheets are written (held once a sheet's rows are
+    // written, as a big set holds the run there for seconds) ends the run there; and the
+    // process holds no file it did not hold before: each sheet streamed its rows into a
+    // temporary file of its own, gone from its folder but taking its disk while it is open.
+    void abortWhileTheSheetsAreWrittenHoldsNoFile()
+    {
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 1, 2);
+        WorkbookProbe probe;
+        const QDir reportes(probe.out.filePath(QStringLiteral("Reportes")));
+        // A whole run first: the files the connection keeps for its temporary tables are open
+        // from then on.
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+        QVERIFY(QFile::remove(probe.handedOver[0]));
+        w.txtNumCscIni->setText(QStringLiteral("0001"));
+        UiHookScope hooks;
+        const QStringList heldBefore = heldDeletedFiles();
+        {
+            HeldSave held(HeldSave::Step::SheetRows);
+            bool asked = false;
+            QTimer poll;
+            poll.setInterval(0);
+            connect(&poll, &QTimer::timeout, &w, [&] {
+                if (asked || !held.reached() || !workpulse::inBeat())
+                    return;
+                asked = true;
+                hooks.answerNextBox(vbYes);
+                QVERIFY(h.click("cmdAbortar"));
+            });
+            poll.start();
+            QVERIFY(probe.run(h));
+            poll.stop();
+            QVERIFY(asked);
+        }
+        QVERIFY(probe.handedOver.isEmpty());
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+        QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("Proceso:   A B O R T A D O")));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
+        QCOMPARE(reportes.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        QCOMPARE(heldDeletedFiles(), heldBefore);
+    }
+
+    // "Sí" answered once the envelopes are done, while the run's tables are dropped (held there,
+    // as a slow server holds it): an abort of the save. Nothing is saved or handed over, the
+    // number stays, and the run says it was aborted.
+    void abortWhileTheTablesAreDroppedSavesNothing()
+    {
+        bool armed = false, dropping = false, asked = false;
+        struct LogOff
+        {
+            ~LogOff() { sql::SqliteDriver::setStatementLog({}); }
+        } logOff;
+        // The run's last table goes once its envelopes are done; the drop is held until the
+        // clerk has answered.
+        sql::SqliteDriver::setStatementLog([&](const QString &text, qint64) {
+            const QString done = text.simplified();
+            if (!armed || asked || !done.startsWith(QLatin1String("DROP TABLE ")) || !done.endsWith(QLatin1String("\"#Temp_Emps\"")))
+                return;
+            dropping = true;
+            QDeadlineTimer until(20000);
+            while (!asked && !until.hasExpired()) {
+                workpulse::beatNow();
+                QThread::msleep(5);
+            }
+        });
+        EnvelopeFixture f;
+        f.open();
+        gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
+        gHasDocDb = false;
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        choosePeriods(w, h, 1, 2);
+        const QString idleCaption = w.lblDoingReport->text();
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        const QDir reportes(probe.out.filePath(QStringLiteral("Reportes")));
+        QStringList captions;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, &w, [&] {
+            if (!captions.contains(w.lblDoingReport->text()))
+                captions << w.lblDoingReport->text();
+            if (asked || !dropping || !workpulse::inBeat())
+                return;
+            asked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        });
+        poll.start();
+        armed = true;
+        const bool clicked = probe.run(h);
+        armed = false;
+        poll.stop();
+        QVERIFY(clicked);
+        QVERIFY(asked);
+        QVERIFY(probe.handedOver.isEmpty());
+        QVERIFY2(!captions.contains(QStringLiteral("Guardando Reporte Parcial")), qPrintable(captions.join(QLatin1Char('|'))));
+        QCOMPARE(hooks.boxes().size(), 1);   // the question; no partial set told
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+        QVERIFY(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco")).contains(QLatin1String("Proceso:   A B O R T A D O")));
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0001"));
+        QCOMPARE(reportes.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
+        QCOMPARE(w.lblDoingReport->text(), idleCaption);
+
+        // The next run saves its whole set and moves the number.
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+        QCOMPARE(w.txtNumCscIni->text(), QStringLiteral("0005"));
     }
 
     // Aborted after the first receipt: while the partial set is saved the busy caption says so;
