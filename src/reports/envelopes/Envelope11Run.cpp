@@ -46,7 +46,9 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
         regime = company.Fields(QStringLiteral("DscRegFisCia")).text().trimmed();
     }
 
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + EnvelopeOrderKey(o.selection.order));
+    // One row per employee and period: an employee's periods come in their order.
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + EnvelopeOrderKey(o.selection.order)
+                                           + QStringLiteral(",NumPer"));
     const int count = rs.RecordCount();
     result.count = count;
     if (count <= 0)
