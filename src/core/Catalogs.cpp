@@ -233,6 +233,7 @@ void FillRegPatCombo(QComboBox *combo, TextGrid &registrations)
 
 bool LoadUMATable(UMATable &table)
 {
+    // Of several tables so named, the lowest number, as every look-up of a table by name.
     sql::Recordset rs =
         gCnn.OpenRecordset(QStringLiteral("SELECT TOP 1 numerotabla FROM dbo.nom10027 WHERE (descripcion='UMA') ORDER BY numerotabla"));
     const qint64 number = rs.Eof() ? 0 : rs.Fields(0).toInt();

@@ -72,6 +72,7 @@ bool LoadMinimumWages(int year, MinWageByZone &wages)
     for (auto &zone : wages)
         zone.fill(Currency());
     qint64 table = 0;
+    // Of several tables so named, the lowest number; of a year's rows, the first date's.
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT TOP 1 numerotabla FROM dbo.nom10027 WHERE (UPPER(descripcion)='SALARIOSMINIMOS') ORDER BY numerotabla"));
     if (!rs.Eof())

@@ -401,7 +401,7 @@ void frmRep_515::runReport(ReportRun &run)
     for (int i = 0; i < lstCtas->count(); ++i)
         entries << lstCtas->item(i)->text();
     if (const QString clash = DuplicatedAccountsText(entries); !clash.isEmpty()) {
-        run.nothingProduced(clash);
+        run.nothingProduced(clash, QStringLiteral("Póliza NO Generada"));
         return;
     }
     const qint64 count = BuildTempTables(run, st);
