@@ -310,9 +310,15 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNumber = int(i + 1);
         if (!parseAnswerLine(lines[i], parsed[i])) {
+            // A line the reader refused (a NUL, a line too long) comes back empty; its reason says more.
+            const QString mark = QStringLiteral("renglón %1 ").arg(lineNumber);
+            const auto refused = std::find_if(read.refused.cbegin(), read.refused.cend(),
+                                              [&mark](const QString &why) { return why.contains(mark); });
             result.badLine = lineNumber;
             result.error = notCorresponding(
-                path, QStringLiteral("Línea %1: no empieza con el número de línea y el RFC separados por \"|\"").arg(lineNumber));
+                path, refused != read.refused.cend()
+                          ? QStringLiteral("Línea %1: ").arg(lineNumber) + *refused
+                          : QStringLiteral("Línea %1: no empieza con el número de línea y el RFC separados por \"|\"").arg(lineNumber));
             return result;
         }
         const AnswerLine &a = parsed[i];

@@ -46,9 +46,7 @@ Envelope11RunResult WriteEnvelope11Workbook(XlWorkbook &book, const Envelope11Ru
         regime = company.Fields(QStringLiteral("DscRegFisCia")).text().trimmed();
     }
 
-    // One row per employee and period: an employee's periods come in their order.
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + EnvelopeOrderKey(o.selection.order)
-                                           + QStringLiteral(",NumPer"));
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + EnvelopeOrderKey(o.selection.order));
     const int count = rs.RecordCount();
     result.count = count;
     if (count <= 0)

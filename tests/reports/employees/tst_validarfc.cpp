@@ -386,9 +386,9 @@ void TestValidaRfc::importRefused_data()
         << false << 0 << 2 << "BETO ARIAS";
     // RFCs are compared exactly: ANA's line in other letters answers nobody.
     QTest::newRow("other case") << answerByName().replace("ZANA", "Zana") << false << 0 << 1 << "ZANA900517AB1";
-    // A NUL in a comment would cut the staging INSERT short on the stand-in.
+    // A NUL in a comment would cut the staging INSERT short on the stand-in; the reader refuses its line.
     QTest::newRow("NUL in a comment")
-        << answerByName().replace("susceptible", QByteArray("suscep\0tible", 12)) << false << 2 << 2 << "Línea 2";
+        << answerByName().replace("susceptible", QByteArray("suscep\0tible", 12)) << false << 2 << 0 << "Línea 2: el renglón 2 tiene un carácter nulo";
     QTest::newRow("escape character in a comment") << answerByName().replace("nombre", "nom\x1b" "bre") << false << 3 << 3
                                                    << "Línea 3";
 }
