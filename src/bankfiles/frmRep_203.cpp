@@ -514,7 +514,7 @@ void frmRep_203::optPDO_Click(int index)
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT numeroconcepto,descripcion,idconcepto FROM dbo.nom10004 WHERE (tipoconcepto='") + letter
         + QStringLiteral("')") + (index == 0 ? QStringLiteral(" OR (tipoconcepto='N')") : QString())
-        + QStringLiteral(" ORDER BY numeroconcepto"));
+        + QStringLiteral(" ORDER BY numeroconcepto,idconcepto"));
     for (; !rs.Eof(); rs.MoveNext())
         cboConcepto->addItem((QString::number(rs.Fields(0).toInt()) + QStringLiteral("   ")).left(3)
                                  + QLatin1Char(' ') + rs.Fields(1).text().trimmed(),

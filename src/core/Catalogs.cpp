@@ -159,7 +159,7 @@ void FillDeptoCombos(QComboBox *first, TextGrid &departments, QComboBox *second)
     SilentFill fillSecond(second);
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
         "SELECT iddepartamento AS IdDepto,ISNULL(numerodepartamento,0) AS NumDepto,ISNULL(descripcion,'') AS DscDepto"
-        " FROM dbo.nom10003 ORDER BY numerodepartamento"));
+        " FROM dbo.nom10003 ORDER BY numerodepartamento,iddepartamento"));
     departments.resize(3, 0);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         departments.resize(3, i);
@@ -199,7 +199,7 @@ void FillCatalogCombo(QComboBox *combo, TextGrid &catalog, int which)
         catalog(3, 1) = QStringLiteral("* TODOS");
         if (which >= 1 && which <= 3) {
             QString statement = QStringLiteral("SELECT idzzz AS Id,ISNULL(numerozzz,0) AS Num,ISNULL(descripcion,'') "
-                                               "AS Dsc FROM dbo.nom100yyy ORDER BY numerozzz");
+                                               "AS Dsc FROM dbo.nom100yyy ORDER BY numerozzz,idzzz");
             statement.replace(QStringLiteral("yyy"), QLatin1String(suffix[which]));
             statement.replace(QStringLiteral("zzz"), QLatin1String(stem[which]));
             sql::Recordset rs = gCnn.OpenRecordset(statement);
@@ -220,7 +220,7 @@ void FillRegPatCombo(QComboBox *combo, TextGrid &registrations)
 {
     SilentFill fill(combo);
     sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT cidregistropatronal,cregistroimss FROM dbo.nom10035 ORDER BY cregistroimss"));
+        QStringLiteral("SELECT cidregistropatronal,cregistroimss FROM dbo.nom10035 ORDER BY cregistroimss,cidregistropatronal"));
     if (rs.RecordCount() > 0)
         registrations.resize(2, rs.RecordCount());
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
@@ -233,8 +233,9 @@ void FillRegPatCombo(QComboBox *combo, TextGrid &registrations)
 
 bool LoadUMATable(UMATable &table)
 {
+    // Of several tables so named, the lowest number, as every look-up of a table by name.
     sql::Recordset rs =
-        gCnn.OpenRecordset(QStringLiteral("SELECT TOP 1 numerotabla FROM dbo.nom10027 WHERE (descripcion='UMA')"));
+        gCnn.OpenRecordset(QStringLiteral("SELECT TOP 1 numerotabla FROM dbo.nom10027 WHERE (descripcion='UMA') ORDER BY numerotabla"));
     const qint64 number = rs.Eof() ? 0 : rs.Fields(0).toInt();
     rs.Close();
     if (number < 1)

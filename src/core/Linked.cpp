@@ -110,7 +110,7 @@ void GetLinkedEmployees(qint32 employeeId, QVector<qint32> &ids)
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT IdEmp FROM #Temp_EmpsVincu WHERE (IdEmp<>") + id
         + QStringLiteral(") AND (FldCE IN (SELECT FldCE FROM #Temp_EmpsVincu WHERE IdEmp=") + id
-        + QStringLiteral(")) ORDER BY NumEdoEmp,FecAlta DESC"));
+        + QStringLiteral(")) ORDER BY NumEdoEmp,FecAlta DESC,IdEmp"));
     ids = QVector<qint32>(rs.RecordCount() + 1, 0);
     for (int i = 1; !rs.Eof() && !gAbort; rs.MoveNext(), ++i)
         ids[i] = static_cast<qint32>(rs.Fields(0).toInt());
@@ -131,7 +131,7 @@ QList<QPair<qint64, qint64>> LinkedPairsWithin(const QString &employeesTable, co
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT V.FldCE,V.IdEmp,") + rank
                                            + QStringLiteral(" AS RankEdo FROM #Temp_EmpsVincu AS V INNER JOIN ") + employeesTable
                                            + QStringLiteral(" AS E ON V.IdEmp=E.idempleado") + join
-                                           + QStringLiteral(" ORDER BY V.FldCE,RankEdo,V.FecAlta DESC"));
+                                           + QStringLiteral(" ORDER BY V.FldCE,RankEdo,V.FecAlta DESC,V.IdEmp"));
     QString value;
     qint64 keeper = 0;
     bool first = true;

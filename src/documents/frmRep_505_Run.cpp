@@ -82,7 +82,8 @@ void frmRep_505::runReport(ReportRun &run)
     const qint64 conceptId = cboConcepto->currentData().toLongLong();
     const QString conceptText = QStringLiteral("Por Concepto \"") + cboConcepto->currentText().mid(5) + QLatin1Char('"');
     static const QStringList orders = {QStringLiteral("codigoempleado"), QStringLiteral("idtipoperiodo,codigoempleado"),
-                                       QStringLiteral("nombrelargo"), QStringLiteral("idtipoperiodo,nombrelargo")};
+                                       QStringLiteral("nombrelargo,codigoempleado"),
+                                       QStringLiteral("idtipoperiodo,nombrelargo,codigoempleado")};
     QString order = orders[0];
     for (int i = 0; i < optOrden.count(); ++i)
         if (optOrden[i]->isChecked())

@@ -113,7 +113,7 @@ QString frmChooseCia::CompanyListQuery(const QString &userCompanies)
             return QString();
         query += QStringLiteral(" WHERE IDEmpresa IN (") + userCompanies + QStringLiteral(")");
     }
-    return query + QStringLiteral(" ORDER BY NombreEmpresa");
+    return query + QStringLiteral(" ORDER BY NombreEmpresa,RutaEmpresa");
 }
 
 void frmChooseCia::LoadCompanies()

@@ -238,7 +238,7 @@ void frmClsfCEN::ClasifCENCommand(int command, qint64 value, QString &descriptio
             lstClsfCEN->clear();
             sql::Recordset rs = gCnn.OpenRecordset(
                 QStringLiteral("SELECT ValCampExtN,DscCampExtN FROM qzt.ClasifCEN WHERE NumCampExtN=")
-                + QString::number(field) + QStringLiteral(" And ValCampExtN>0 ORDER BY ValCampExtN"));
+                + QString::number(field) + QStringLiteral(" And ValCampExtN>0 ORDER BY ValCampExtN,DscCampExtN"));
             for (; !rs.Eof(); rs.MoveNext()) {
                 const qint64 v = rs.Fields(0).toInt();
                 const QString d = rs.Fields(1).text();

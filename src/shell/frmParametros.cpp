@@ -257,7 +257,7 @@ void frmParametros::TestConnection()
     if (gConnected) {
         try {
             gCnn.SetDefaultDatabase(QStringLiteral("nomGenerales"));
-            gSql = QStringLiteral("SELECT RutaEmpresa,NombreEmpresa FROM dbo.NOM10000") + QStringLiteral(" ORDER BY NombreEmpresa");
+            gSql = QStringLiteral("SELECT RutaEmpresa,NombreEmpresa FROM dbo.NOM10000") + QStringLiteral(" ORDER BY NombreEmpresa,RutaEmpresa");
             gRsCompanies = gCnn.OpenRecordset(gSql);
             for (; !gRsCompanies.Eof(); gRsCompanies.MoveNext())
                 if (!gRsCompanies.Fields(QStringLiteral("RutaEmpresa")).text().trimmed().isEmpty())

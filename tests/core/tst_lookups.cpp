@@ -340,6 +340,19 @@ private Q_SLOTS:
         QCOMPARE(MissingUMAYear(QDate(2023, 1, 1), none), 2022);
     }
 
+    // Two tables named UMA: the lowest number's values, whatever order the server reads them in.
+    void umaTableOfTheLowestNumber()
+    {
+        CoreFixture f;
+        f.company.addNumericTable(9, "UMA", {{QDate(2023, 2, 1), 500.0}});
+        f.company.addNumericTable(3, "UMA", {{QDate(2023, 2, 1), 103.74}});
+        f.open();
+        UMATable uma;
+        QVERIFY(LoadUMATable(uma));
+        QCOMPARE(uma.lastEntry(), 1);
+        QCOMPARE(ValueForDate(QDate(2023, 3, 1), uma), Currency::parse(u"103.74").value());
+    }
+
     void linkedEmployees()
     {
         CoreFixture f;

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void windowAndRanges();
     void receipts();
     void orders();
+    void namesakesInCodeOrder();
     void codeRangeBoundsAreText();
     void nothingFound();
     void abortKeepsTheReceiptsTyped();
@@ -316,6 +317,26 @@ void TestFrmRep505::orders()
             const bool fortnightly = r[10].mid(18).startsWith(QStringLiteral("10 "));
             QCOMPARE(r[7].mid(18).trimmed().section(QLatin1Char(' '), 0, 2), fortnightly ? fortnight : kWeeklyRange);
         }
+    }
+}
+
+// Two JUAN PEREZ, 6 given the lower id: by name, and by period type and name, their receipts come
+// in code order (5, then 6), whatever order the server reads them in.
+void TestFrmRep505::namesakesInCodeOrder()
+{
+    Company f;
+    f.movement(f.employee("6", QStringLiteral("JUAN PEREZ")), 10);
+    f.movement(f.employee("5", QStringLiteral("JUAN PEREZ")), 20);
+    f.movement(f.employee("1", QStringLiteral("ALFA")), 30);
+    f.open();
+    frmRep_505 w;
+    WindowHarness h(&w);
+    openOn(w, h);
+    for (int option : {2, 3}) {
+        QVERIFY(h.click("optOrden", option));
+        DocxProbe probe;
+        QVERIFY2(probe.run(h), qPrintable(probe.error));
+        QCOMPARE(Codes(probe), (QStringList{"1", "5", "6"}));
     }
 }
 

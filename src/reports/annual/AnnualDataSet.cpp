@@ -249,7 +249,7 @@ AnnualDataSet BuildAnnualDataSet(ReportRun &run, const AnnualSelection &st, QCom
     {
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT ISNULL(T2.mnemonico,'') AS MnemoIncid,ISNULL(T2.descripcion,'') AS DscIncid FROM #Temp_IncidenciasD"
-                           " AS T1 LEFT OUTER JOIN dbo.nom10022 AS T2 ON T1.idtipoincidencia=T2.idtipoincidencia ORDER BY MnemoIncid"));
+                           " AS T1 LEFT OUTER JOIN dbo.nom10022 AS T2 ON T1.idtipoincidencia=T2.idtipoincidencia ORDER BY MnemoIncid,T1.idtipoincidencia"));
         QString text;
         for (; !rs.Eof(); rs.MoveNext())
             text += rs.Fields(0).text() + QLatin1Char(' ') + rs.Fields(1).text() + kCrLf;

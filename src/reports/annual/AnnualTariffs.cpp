@@ -12,7 +12,7 @@ void FillISRTables(QComboBox *combo, const QString &likePattern)
     SilentFill fill(combo);
     combo->clear();
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE descripcion like ")
-                                           + sql::quoteText(likePattern) + QStringLiteral(" ORDER BY descripcion"));
+                                           + sql::quoteText(likePattern) + QStringLiteral(" ORDER BY descripcion,numerotabla"));
     for (; !rs.Eof(); rs.MoveNext())
         combo->addItem(rs.Fields(1).text(), qint64(rs.Fields(0).toInt()));
     rs.Close();
@@ -35,7 +35,7 @@ void FillPreCalcTables(QComboBox *annual, QComboBox *dailyTax, QComboBox *dailyS
         c->clear();
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE (descripcion like '%ISRAnual%') Or"
-                       " (descripcion like '%ISRDia') Or (descripcion like '%SubEmpDia') ORDER BY descripcion"));
+                       " (descripcion like '%ISRDia') Or (descripcion like '%SubEmpDia') ORDER BY descripcion,numerotabla"));
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString text = rs.Fields(1).text();
         lists[PreCalcTableList(text)]->addItem(text, qint64(rs.Fields(0).toInt()));

@@ -135,7 +135,7 @@ void frmRep_306::FillIncidKinds()
         m_defaultsLine = read.lines.first();
     const QList<qint64> ticked = DefaultIds(m_defaultsLine);
     sql::Recordset rs =
-        gCnn.OpenRecordset(QStringLiteral("SELECT idtipoincidencia,mnemonico,descripcion FROM dbo.nom10022 ORDER BY mnemonico"));
+        gCnn.OpenRecordset(QStringLiteral("SELECT idtipoincidencia,mnemonico,descripcion FROM dbo.nom10022 ORDER BY mnemonico,idtipoincidencia"));
     m_filling = true;
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint64 id = rs.Fields(0).toInt();

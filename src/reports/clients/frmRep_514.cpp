@@ -103,7 +103,7 @@ void frmRep_514::optPDO_Click(int index)
         QStringLiteral("SELECT idconcepto,ISNULL(numeroconcepto,0) AS NumConcep,ISNULL(descripcion,'') AS DscConcep"
                        " FROM dbo.nom10004 WHERE tipoconcepto='")
         + type + QLatin1Char('\'') + (index == 0 ? QStringLiteral(" OR tipoconcepto='N'") : QString())
-        + QStringLiteral(" ORDER BY numeroconcepto"));
+        + QStringLiteral(" ORDER BY numeroconcepto,idconcepto"));
     for (; !rs.Eof(); rs.MoveNext())
         cboConcepto->addItem(ConceptComboText(rs.Fields(1).toInt(), rs.Fields(2).text()), rs.Fields(0).toInt());
     rs.Close();

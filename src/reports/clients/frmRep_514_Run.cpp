@@ -52,7 +52,7 @@ void frmRep_514::runReport(ReportRun &run)
     WriteSheetHeader(order);
     const QString commission = CellAddress(10, 14, true);
     const QString iva = CellAddress(10, 15, true);
-    static const char *const orders[3] = {"CodEmp", "ApePat,ApeMat,Nombre", "NSS"};
+    static const char *const orders[3] = {"CodEmp", "ApePat,ApeMat,Nombre,CodEmp", "NSS,CodEmp"};
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT CodEmp,ApePat,ApeMat,Nombre,CtaPagElect,CLABE,DscBanco,NSS,RFC,HomCve,FecNac,CURPi,CURPf,Importe"
                        " FROM #Temp_MovsConcep ORDER BY ")

@@ -282,11 +282,11 @@ void frmRep_516::runReport(ReportRun &run)
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN FROM #Temp_Emps ORDER BY ")
             + QLatin1String(m_order == 1   ? "CodEmp"
-                            : m_order == 2 ? "NomLargEmp"
+                            : m_order == 2 ? "NomLargEmp,CodEmp"
                             : m_order == 3 ? "NumDepto,CodEmp"
-                            : m_order == 4 ? "NumDepto,NomLargEmp"
+                            : m_order == 4 ? "NumDepto,NomLargEmp,CodEmp"
                             : m_order == 5 ? "ValCEN,CodEmp"
-                                           : "ValCEN,NomLargEmp"));
+                                           : "ValCEN,NomLargEmp,CodEmp"));
         run.setProgressMax(int(std::min<qint64>(count, INT_MAX)));
         for (; !rs.Eof(); rs.MoveNext()) {
             if (gAbort) {

@@ -227,7 +227,7 @@ void frmRep_405::FillISRTables()
 {
     cboTablaISPT->clear();
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
-        "SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE descripcion like '%ISRAnual%' ORDER BY descripcion"));
+        "SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE descripcion like '%ISRAnual%' ORDER BY descripcion,numerotabla"));
     for (; !rs.Eof(); rs.MoveNext())
         cboTablaISPT->addItem(rs.Fields(1).text(), int(rs.Fields(0).toInt()));
     rs.Close();

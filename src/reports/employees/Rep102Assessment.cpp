@@ -50,10 +50,10 @@ QList<QStringList> AssessmentCatalog(int sheet)
     QString query;
     if (sheet == 3)
         query = QStringLiteral("SELECT numerodepartamento AS Num,ISNULL(descripcion,'') AS Dsc FROM dbo.nom10003 "
-                               "WHERE (numerodepartamento IS NOT NULL) ORDER BY Num");
+                               "WHERE (numerodepartamento IS NOT NULL) ORDER BY Num,iddepartamento");
     else if (sheet == 4)
         query = QStringLiteral("SELECT numeropuesto AS Num,ISNULL(descripcion,'') AS Dsc FROM dbo.nom10006 "
-                               "WHERE (numeropuesto IS NOT NULL) ORDER BY Num");
+                               "WHERE (numeropuesto IS NOT NULL) ORDER BY Num,idpuesto");
     else if (sheet == 5)
         query = QStringLiteral("SELECT cidregistropatronal AS Num,ISNULL(cregistroimss,'') AS Dsc,"
                                "ISNULL(LocalidadRegPatronal,'') AS Dir FROM dbo.nom10035 "

@@ -72,8 +72,9 @@ bool LoadMinimumWages(int year, MinWageByZone &wages)
     for (auto &zone : wages)
         zone.fill(Currency());
     qint64 table = 0;
+    // Of several tables so named, the lowest number; of a year's rows, the first date's.
     sql::Recordset rs = gCnn.OpenRecordset(
-        QStringLiteral("SELECT TOP 1 numerotabla FROM dbo.nom10027 WHERE (UPPER(descripcion)='SALARIOSMINIMOS')"));
+        QStringLiteral("SELECT TOP 1 numerotabla FROM dbo.nom10027 WHERE (UPPER(descripcion)='SALARIOSMINIMOS') ORDER BY numerotabla"));
     if (!rs.Eof())
         table = rs.Fields(0).toInt();
     rs.Close();
@@ -84,7 +85,7 @@ bool LoadMinimumWages(int year, MinWageByZone &wages)
         QStringLiteral("SELECT T1.numerocolumna AS ZonaSal,ISNULL(T1.valor,0) AS SalDia FROM dbo.nom10029 AS T1 INNER JOIN "
                        "(SELECT TOP 1 numerorenglon FROM dbo.nom10029 WHERE (numerotabla=")
         + t + QStringLiteral(") AND (numerocolumna=0) AND (YEAR(fecha)>=") + sql::number(qint64(year))
-        + QStringLiteral(") ORDER BY fecha) AS T2 ON (T1.numerorenglon=T2.numerorenglon) WHERE (T1.numerotabla=") + t
+        + QStringLiteral(") ORDER BY fecha,numerorenglon) AS T2 ON (T1.numerorenglon=T2.numerorenglon) WHERE (T1.numerotabla=") + t
         + QStringLiteral(") AND (T1.numerocolumna IN (1,2,3))"));
     bool found = false;
     for (; !rs.Eof(); rs.MoveNext()) {

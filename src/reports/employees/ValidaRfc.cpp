@@ -1,5 +1,6 @@
 #include "ValidaRfc.h"
 
+#include "CodePage.h"
 #include "Globals.h"
 #include "SqlText.h"
 #include "TempTables.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -59,8 +61,10 @@ QStringList OrderCaptions()
 
 QStringList OrderExpressions()
 {
-    return QStringLiteral("T1.Nombre;T1.RFC;T1.NumDepto,T1.Nombre;T1.NumDepto,T1.RFC;T1.StatusFlag,T1.Nombre;"
-                          "T1.StatusFlag,T1.RFC;T1.StatusFlag,T1.NumDepto,T1.Nombre;T1.StatusFlag,T1.NumDepto,T1.RFC")
+    // Each ends with the employee's id: namesakes, and those without an RFC, keep one order.
+    return QStringLiteral("T1.Nombre,T1.IdEmp;T1.RFC,T1.IdEmp;T1.NumDepto,T1.Nombre,T1.IdEmp;T1.NumDepto,T1.RFC,T1.IdEmp;"
+                          "T1.StatusFlag,T1.Nombre,T1.IdEmp;T1.StatusFlag,T1.RFC,T1.IdEmp;"
+                          "T1.StatusFlag,T1.NumDepto,T1.Nombre,T1.IdEmp;T1.StatusFlag,T1.NumDepto,T1.RFC,T1.IdEmp")
         .split(QLatin1Char(';'));
 }
 
@@ -196,6 +200,45 @@ QString notCorresponding(const QString &path, const QString &why)
            + QStringLiteral("\r\n");
 }
 
+// An employee of the working table with the fields his request line carried.
+struct Requested {
+    qint64 idEmp = 0;
+    QString rfc, name, cp;
+    bool selected = false;
+    int answeredBy = -1; // index of the answer line that fits him
+};
+
+// "n|RFC|result", or with the request's name and postal code echoed: "n|RFC|name|CP|result".
+struct AnswerLine {
+    QString rfc;
+    bool echoes = false;
+    QString name, cp;
+    QString comment;
+};
+
+bool parseAnswerLine(const QString &line, AnswerLine &a)
+{
+    const QStringList f = line.split(QLatin1Char('|'));
+    if (f.size() < 3 || f[0].isEmpty()
+        || !std::all_of(f[0].cbegin(), f[0].cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return false;
+    a.rfc = f[1];
+    a.echoes = f.size() >= 5;
+    if (a.echoes) {
+        // A name may hold a "|" of its own: the postal code is the field before the result.
+        a.cp = f[f.size() - 2];
+        a.name = f.mid(2, f.size() - 4).join(QLatin1Char('|'));
+    }
+    a.comment = f.last().left(100);
+    return true;
+}
+
+// The page may echo the request's UTF-8 bytes, which the ANSI reading turns into other letters.
+bool echoFits(const QString &echoed, const QString &sent)
+{
+    return echoed == sent || files::toCp1252(echoed) == sent.toUtf8();
+}
+
 } // namespace
 
 ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportProgress &progress)
@@ -220,56 +263,124 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
         return result;
     }
 
-    // Every selected employee must be answered, line for line, before anything is stored.
-    QList<Answer> answers;
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT T1.IdEmp,T1.RFC,T1.Nombre FROM ") + table.name()
-                                           + QStringLiteral(" AS T1") + table.selectionFilter() + table.selectionOrder());
-    if (rs.Eof()) {
+    // A line answers the employee whose request it echoes: his RFC, and where several
+    // employees share that RFC with another name or postal code (those without an RFC all
+    // carry the placeholder), the name and postal code too. Neither the line's number nor
+    // the order of the rows pairs them, so the order chosen since the request was written,
+    // and namesakes, change nothing.
+    QList<Requested> employees;
+    QHash<qint64, qsizetype> byId;
+    QHash<QString, QList<qsizetype>> byRfc;
+    {
+        sql::Recordset all = gCnn.OpenRecordset(QStringLiteral("SELECT T1.IdEmp,T1.RFC,T1.Nombre,T1.CP FROM ") + table.name()
+                                                + QStringLiteral(" AS T1"));
+        for (; !all.Eof(); all.MoveNext()) {
+            Requested e;
+            e.idEmp = all.Fields(0).toInt();
+            e.rfc = orNoRfc(all.Fields(1).text());
+            const QString name = all.Fields(2).text(), cp = all.Fields(3).text();
+            e.name = name.isEmpty() ? QString::fromUtf16(kNoName) : name;
+            e.cp = cp.isEmpty() ? QString::fromUtf16(kNoPostalCode) : cp;
+            byId.insert(e.idEmp, employees.size());
+            byRfc[e.rfc].append(employees.size());
+            employees.append(e);
+        }
+    }
+    // The selection in its order, for the progress shown and the counts.
+    struct Selected {
+        qint64 idEmp;
+        QString name;
+    };
+    QList<Selected> selection;
+    {
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT T1.IdEmp,T1.Nombre FROM ") + table.name()
+                                               + QStringLiteral(" AS T1") + table.selectionFilter() + table.selectionOrder());
+        for (; !rs.Eof(); rs.MoveNext()) {
+            selection.append({rs.Fields(0).toInt(), rs.Fields(1).text()});
+            if (const auto it = byId.constFind(selection.last().idEmp); it != byId.cend())
+                employees[*it].selected = true;
+        }
+    }
+    if (selection.isEmpty()) {
         result.error = notCorresponding(path, QStringLiteral("No hay empleados seleccionados"));
         return result;
     }
-    int lineNumber = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++lineNumber;
+
+    QList<AnswerLine> parsed(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int lineNumber = int(i + 1);
+        if (!parseAnswerLine(lines[i], parsed[i])) {
+            // A line the reader refused (a NUL, a line too long) comes back empty; its reason says more.
+            const QString mark = QStringLiteral("renglón %1 ").arg(lineNumber);
+            const auto refused = std::find_if(read.refused.cbegin(), read.refused.cend(),
+                                              [&mark](const QString &why) { return why.contains(mark); });
+            result.badLine = lineNumber;
+            result.error = notCorresponding(
+                path, refused != read.refused.cend()
+                          ? QStringLiteral("Línea %1: ").arg(lineNumber) + *refused
+                          : QStringLiteral("Línea %1: no empieza con el número de línea y el RFC separados por \"|\"").arg(lineNumber));
+            return result;
+        }
+        const AnswerLine &a = parsed[i];
+        const QList<qsizetype> sharing = byRfc.value(a.rfc);
+        if (sharing.isEmpty())
+            continue; // no employee of the company's list: another company's or a former one's
+        const bool oneRequest = std::all_of(sharing.cbegin(), sharing.cend(), [&](qsizetype k) {
+            return employees[k].name == employees[sharing.first()].name && employees[k].cp == employees[sharing.first()].cp;
+        });
+        QList<qsizetype> fits;
+        if (oneRequest) {
+            fits = sharing; // the same request: the same answer, whatever the page echoes
+        } else if (a.echoes) {
+            for (qsizetype k : sharing)
+                if (echoFits(a.name, employees[k].name) && echoFits(a.cp, employees[k].cp))
+                    fits.append(k);
+        } else if (std::any_of(sharing.cbegin(), sharing.cend(), [&](qsizetype k) { return employees[k].selected; })) {
+            result.badLine = lineNumber;
+            result.error = notCorresponding(
+                path, QStringLiteral("Línea %1: el RFC \"%2\" es de %3 empleados de distinto nombre o código postal,"
+                                     " y la línea no trae el nombre y el código postal que los distinguen")
+                          .arg(lineNumber)
+                          .arg(a.rfc)
+                          .arg(sharing.size()));
+            return result;
+        }
+        for (qsizetype k : std::as_const(fits))
+            if (employees[k].answeredBy < 0)
+                employees[k].answeredBy = int(i);
+    }
+
+    // Every selected employee must be answered before anything is stored.
+    QList<Answer> answers;
+    int done = 0;
+    for (const Selected &s : std::as_const(selection)) {
+        ++done;
         if (progress.checking)
-            progress.checking(lineNumber, rs.Fields(2).text());
-        const QString rfc = orNoRfc(rs.Fields(1).text());
-        if (lineNumber > lines.size()) {
-            result.badLine = lineNumber;
-            result.error = notCorresponding(path, QStringLiteral("Falta la línea %1: el archivo tiene %2 líneas y hay %3 empleados seleccionados")
-                                                      .arg(lineNumber)
-                                                      .arg(lines.size())
-                                                      .arg(rs.RecordCount()));
+            progress.checking(done, s.name);
+        const Requested &e = employees[byId.value(s.idEmp)];
+        if (e.answeredBy < 0) {
+            result.error = notCorresponding(path, QStringLiteral("Ninguna línea responde a %1 (RFC \"%2\")").arg(e.name, e.rfc));
             return result;
         }
-        const QString &line = lines[lineNumber - 1];
-        const QString expected = QString::number(lineNumber) + QLatin1Char('|') + rfc + QLatin1Char('|');
-        if (!line.startsWith(expected)) {
-            result.badLine = lineNumber;
-            result.error = notCorresponding(path, QStringLiteral("Línea %1: se esperaba que empezara con \"%2\"")
-                                                      .arg(lineNumber)
-                                                      .arg(expected));
-            return result;
-        }
+        const QString &line = lines[e.answeredBy];
         // A control character (a NUL cuts a statement short) marks a damaged file.
         const auto control = std::find_if(line.cbegin(), line.cend(), [](QChar c) {
             return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F;
         });
         if (control != line.cend()) {
-            result.badLine = lineNumber;
+            result.badLine = e.answeredBy + 1;
             result.error = notCorresponding(path, QStringLiteral("Línea %1: tiene un carácter de control (código %2)")
-                                                      .arg(lineNumber)
+                                                      .arg(result.badLine)
                                                       .arg(int(control->unicode())));
             return result;
         }
         Answer a;
-        a.idEmp = rs.Fields(0).toInt();
+        a.idEmp = e.idEmp;
         a.status = line.toUpper().contains(kAnswerMark) ? 1 : 2;
-        a.comment = line.mid(line.lastIndexOf(QLatin1Char('|')) + 1).left(100);
+        a.comment = parsed[e.answeredBy].comment;
         (a.status == 1 ? result.correct : result.wrong) += 1;
         answers.append(a);
     }
-    rs.Close();
     if (progress.storing)
         progress.storing();
 

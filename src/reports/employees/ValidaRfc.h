@@ -87,12 +87,15 @@ struct ImportResult {
     bool ok = false;
     int correct = 0;
     int wrong = 0;
-    int badLine = 0;    // the first line that does not answer the selection (0: none)
+    int badLine = 0;    // the line that made the file refused (0: none, or a selected employee unanswered)
     QString error;      // what was wrong, for the log window
 };
 // Reads the tax authority's answer for the current selection and stores every
 // result in the working table and qzt.ValidaRFC, or nothing at all: a file that is
-// missing, empty, of another layout or for another selection changes nothing.
+// missing, empty, of another layout or that leaves a selected employee unanswered
+// changes nothing. A line answers the employee whose request fields it echoes (the
+// RFC; the name and postal code where several share the RFC), in any order; lines
+// for employees outside the selection are passed over.
 // `checking` follows the line-by-line check; `storing` runs once the file was
 // found to answer the selection, before anything is written.
 struct ImportProgress {

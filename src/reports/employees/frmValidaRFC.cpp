@@ -293,7 +293,7 @@ void frmValidaRFC::LoadDepartments()
     QStringList items = {QStringLiteral("* TODOS *"), QStringLiteral("* Sin Clasificar *")};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral(
         "SELECT iddepartamento AS IdDepto,numerodepartamento AS NumDepto,ISNULL(descripcion,'* Sin Nombre *') AS DscDepto"
-        " FROM dbo.nom10003 WHERE (iddepartamento>0) ORDER BY numerodepartamento"));
+        " FROM dbo.nom10003 WHERE (iddepartamento>0) ORDER BY numerodepartamento,iddepartamento"));
     for (; !rs.Eof(); rs.MoveNext()) {
         m_departmentIds << qint32(rs.Fields(0).toInt());
         items << QStringLiteral("%1").arg(rs.Fields(1).toInt(), 3, 10, QLatin1Char('0')) + QStringLiteral("  ")

@@ -73,9 +73,9 @@ EnvelopeTables BuildEnvelopeTempTables(const EnvelopeSelection &s, TempTableGuar
 QString EnvelopeOrderKey(int order)
 {
     switch (order) {
-    case 2: return QStringLiteral("ApePat,ApeMat,Nombre");
+    case 2: return QStringLiteral("ApePat,ApeMat,Nombre,CodEmp");
     case 3: return QStringLiteral("NumDepto,CodEmp");
-    case 4: return QStringLiteral("NumDepto,ApePat,ApeMat,Nombre");
+    case 4: return QStringLiteral("NumDepto,ApePat,ApeMat,Nombre,CodEmp");
     case 5: return QStringLiteral("ValCEN,CodEmp");
     default: return QStringLiteral("CodEmp");
     }

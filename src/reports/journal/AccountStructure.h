@@ -37,7 +37,8 @@ void CheckAccount(const AccountStructure &s, QString &account, const QString &su
 void CheckGlobalAccount(const AccountStructure &s, const QString &account, bool contra, QString &errors);
 
 // The description of an account in the run's #Temp_Ctas catalogue (code compared
-// without regard to case or accents), trimmed; empty when it has none.
+// without regard to case or accents), trimmed; empty when it has none. The run refuses
+// a catalogue that gives one code two descriptions, so any row of the code has the same.
 QString GetAccountDescription(const QString &account);
 
 } // namespace journal

@@ -130,8 +130,10 @@ int frmRep_513::CheckProrationTable()
     }
     int n = 0;
     {
+        // Of several tables so named, the lowest number.
         sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT numerotabla FROM dbo.nom10027 WHERE (UPPER(LTRIM(RTRIM(descripcion)))='PRORRATEOPOLIZA')"));
+            QStringLiteral("SELECT numerotabla FROM dbo.nom10027 WHERE (UPPER(LTRIM(RTRIM(descripcion)))='PRORRATEOPOLIZA')"
+                           " ORDER BY numerotabla"));
         if (!rs.Eof())
             n = int(rs.Fields(0).toInt());
     }

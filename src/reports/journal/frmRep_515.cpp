@@ -49,6 +49,46 @@ void SplitCatalogueLine(const QString &line, QString &code, QString &description
     description = blank < 0 ? QString() : line.mid(blank + 1);
 }
 
+namespace {
+
+// A code as the description's look-up compares it: without regard to case or accents.
+QString foldedCode(const QString &code)
+{
+    QString folded;
+    for (QChar c : code.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c.toUpper();
+    return folded;
+}
+
+} // namespace
+
+QString DuplicatedAccountsText(const QStringList &entries)
+{
+    // The sheet could show either description of a code listed twice: the clerk says which.
+    QHash<QString, QPair<QString, QString>> seen;
+    QStringList clashes;
+    for (const QString &entry : entries) {
+        QString code, description;
+        SplitCatalogueLine(entry, code, description);
+        if (code.isEmpty())
+            continue;
+        code = code.left(kCodeWidth);
+        description = description.trimmed().left(kDescriptionWidth);
+        const QString key = foldedCode(code);
+        const auto it = seen.constFind(key);
+        if (it == seen.cend())
+            seen.insert(key, {code, description});
+        else if (it->second != description)
+            clashes << QStringLiteral("     ") + it->first + QLatin1Char(' ') + it->second + QStringLiteral("\r\n     ") + code
+                           + QLatin1Char(' ') + description;
+    }
+    if (clashes.isEmpty())
+        return QString();
+    return QStringLiteral("Cuentas repetidas con otra descripción en 'Descripción de Cuentas':\r\n\r\n")
+           + clashes.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\n\r\nDeje una sola descripción por cuenta.");
+}
+
 struct frmRep_515::Run : EntryState
 {
     qint64 deptId = 0;      // 0: every department
@@ -357,6 +397,13 @@ void frmRep_515::runReport(ReportRun &run)
     periodDates(start, st.endDate);
     st.dateText = st.endDate.isValid() ? st.endDate.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("30/12/1899");
     const QString info = lblInfoPer->text();
+    QStringList entries;
+    for (int i = 0; i < lstCtas->count(); ++i)
+        entries << lstCtas->item(i)->text();
+    if (const QString clash = DuplicatedAccountsText(entries); !clash.isEmpty()) {
+        run.nothingProduced(clash, QStringLiteral("Póliza NO Generada"));
+        return;
+    }
     const qint64 count = BuildTempTables(run, st);
     if (!entryFound(run, count, st.balance))
         return;
@@ -373,7 +420,7 @@ void frmRep_515::runReport(ReportRun &run)
     const AccountStructure s = ReadAccountStructure();
     const QDate noDate(1899, 12, 30);
 
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPDO ORDER BY NumDep,CodEmp,TipConcep DESC,NumCon"));
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPDO ORDER BY NumDep,IDDepto,CodEmp,IDEmp,TipConcep DESC,NumCon"));
     sql::FieldReader f(rs);
     QString previousKey = QStringLiteral("**");
     qint64 done = 0;

@@ -53,3 +53,6 @@ private:
 // A catalogue line: the code before the first blank, the description after it.
 // A line without a blank is all code.
 void SplitCatalogueLine(const QString &line, QString &code, QString &description);
+// The message refusing a catalogue that lists one code (as the run looks it up: cut to its
+// width, without regard to case or accents) with two descriptions; empty when there is none.
+QString DuplicatedAccountsText(const QStringList &entries);

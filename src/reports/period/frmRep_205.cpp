@@ -285,7 +285,7 @@ void frmRep_205::FillConceptList()
         lstConcepto->clear();
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT idconcepto,ISNULL(numeroconcepto,0) AS numeroconcepto,ISNULL(descripcion,'') AS descripcion"
-                           " FROM dbo.nom10004 WHERE (tipoconcepto IN ('P','N')) ORDER BY numeroconcepto"));
+                           " FROM dbo.nom10004 WHERE (tipoconcepto IN ('P','N')) ORDER BY numeroconcepto,idconcepto"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const qint64 number = rs.Fields(1).toInt();
             auto *item = new QListWidgetItem(QString::number(number).leftJustified(4) + QLatin1Char(' ')

@@ -23,8 +23,8 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const char *const kOrders[4] = {"codigoempleado", "idtipoperiodo,codigoempleado", "nombrelargo",
-                                "idtipoperiodo,nombrelargo"};
+const char *const kOrders[4] = {"codigoempleado", "idtipoperiodo,codigoempleado", "nombrelargo,codigoempleado",
+                                "idtipoperiodo,nombrelargo,codigoempleado"};
 
 struct Range
 {

@@ -136,8 +136,8 @@ void frmRep_207::runReport(ReportRun &run)
         }
     }
 
-    static const char *const orderKeys[5] = {"CodEmp", "ApePat,ApeMat,Nombre", "NumDepto,CodEmp",
-                                             "NumDepto,ApePat,ApeMat,Nombre", "ValCEN,CodEmp"};
+    static const char *const orderKeys[5] = {"CodEmp", "ApePat,ApeMat,Nombre,CodEmp", "NumDepto,CodEmp",
+                                             "NumDepto,ApePat,ApeMat,Nombre,CodEmp", "ValCEN,CodEmp"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + QLatin1String(orderKeys[st.order - 1]));
     const bool grouped = st.order == 3 || st.order == 4;
     int row = 6, groupFirst = 7, groups = 0, written = 0;

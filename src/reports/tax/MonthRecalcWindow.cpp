@@ -187,7 +187,7 @@ void MonthRecalcWindow::FillTableLists(const QString &where, const std::function
     for (QComboBox *c : cboTablaCalc)
         c->clear();
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT numerotabla,descripcion FROM dbo.nom10027 WHERE ") + where
-                                           + QStringLiteral(" ORDER BY descripcion"));
+                                           + QStringLiteral(" ORDER BY descripcion,numerotabla"));
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString description = rs.Fields(1).text();
         cboTablaCalc[listOf(description.toUpper())]->addItem(description, QVariant::fromValue(qint64(rs.Fields(0).toInt())));

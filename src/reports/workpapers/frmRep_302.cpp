@@ -93,7 +93,8 @@ QString frmRep_302::GetDefaultPctgeImpEst() const
     Currency rate;
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT descripcion FROM dbo.nom10004 WHERE tipoconcepto='O' And numeroconcepto in (90,91,99)"
-                       " And descripcion like '%impuesto estatal%'"));
+                       " And descripcion like '%impuesto estatal%' ORDER BY numeroconcepto"));
+    // Of several such concepts, the lowest number with a rate gives it.
     for (; !rs.Eof() && rate == Currency(); rs.MoveNext())
         rate = statetax::RateFromDescription(rs.Fields(0).text());
     rs.Close();

@@ -256,7 +256,7 @@ void frmRep_511::FillConceptCombo(int kindIndex)
         cboConcepto->setCurrentIndex(0);
 }
 
-void frmRep_511::FillSATPairConcepts()
+QString frmRep_511::FillSATPairConcepts()
 {
     HourglassScope busy;
     m_satPair[0].clear();
@@ -265,12 +265,30 @@ void frmRep_511::FillSATPairConcepts()
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT ISNULL(idconcepto,0) as IdConcep,ISNULL(numeroconcepto,0) as NumConcep,ISNULL(descripcion,'')"
                        " as DscConcep,ClaveAgrupadoraSAT FROM dbo.nom10004 WHERE tipoconcepto='P' And ClaveAgrupadoraSAT IN"
-                       " ('042','041')"));
+                       " ('042','041') ORDER BY numeroconcepto,idconcepto"));
+    QStringList found[2];
     for (; !rs.Eof(); rs.MoveNext()) {
         const int slot = rs.Fields(3).text().trimmed() == QStringLiteral("042") ? 0 : 1;
-        m_satPair[slot] = conceptItem(rs.Fields(1).toInt(), rs.Fields(2).text());
+        found[slot] << conceptItem(rs.Fields(1).toInt(), rs.Fields(2).text());
         m_satPairId[slot] = qint32(rs.Fields(0).toInt());
     }
+    // The pair's movements are written to these concepts: of several with one key, none is
+    // taken, so that nothing lands on a concept the clerk did not mean.
+    QString refused;
+    for (int slot = 0; slot < 2; ++slot) {
+        if (found[slot].size() == 1) {
+            m_satPair[slot] = found[slot].first();
+        } else if (found[slot].size() > 1) {
+            m_satPairId[slot] = 0;
+            refused += QStringLiteral("Hay %1 Percepciones con Clave SAT '%2':\r\n     ")
+                           .arg(found[slot].size())
+                           .arg(slot == 0 ? QStringLiteral("042") : QStringLiteral("041"))
+                       + found[slot].join(QStringLiteral("\r\n     ")) + QStringLiteral("\r\n\r\n");
+        }
+    }
+    if (!refused.isEmpty())
+        refused += QStringLiteral("Deje cada clave en una sola Percepción para agregar 'Mixtos'.");
+    return refused;
 }
 
 void frmRep_511::chkMixtos_Click()
@@ -283,13 +301,17 @@ void frmRep_511::chkMixtos_Click()
                        static_cast<QWidget *>(txt041)})
         w->setVisible(m_mixtos);
     if (m_mixtos) {
-        FillSATPairConcepts();
+        const QString refused = FillSATPairConcepts();
         QLineEdit *boxes[2] = {txt042, txt041};
         for (int i = 0; i < 2; ++i) {
             boxes[i]->setText(m_satPair[i]);
             boxes[i]->setStyleSheet(m_satPair[i].isEmpty() ? QStringLiteral("QLineEdit { background: rgb(255,128,128); }")
                                                            : QString());
         }
+        EnableReviewButton();
+        if (!refused.isEmpty())
+            MsgBox(refused, vbOKOnly | vbExclamation, fraRep_511->title());
+        return;
     }
     EnableReviewButton();
 }

@@ -58,7 +58,8 @@ protected:
 
 private:
     void FillConceptCombo(int kindIndex);
-    void FillSATPairConcepts();
+    // The '042' and '041' perceptions; the message refusing a key that several carry, else empty.
+    QString FillSATPairConcepts();
     void LoadDefaults();
     void SaveDefaults();
     void showIdle();

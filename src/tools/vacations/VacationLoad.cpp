@@ -142,7 +142,7 @@ QList<Taken> takenVacations(const LoaderState &s, qint32 idEmp, QDate hire, Read
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT fechainicio,fechafin FROM dbo.nom10014") + lockedIf(how) + QStringLiteral(" WHERE idempleado=")
         + sql::number(qint64(idEmp)) + QStringLiteral(" And fechainicio>=") + sql::dateLiteral(hire)
-        + QStringLiteral(" And fechainicio<=") + sql::dateLiteral(s.historyStart.addDays(-1)) + QStringLiteral(" ORDER BY fechainicio"));
+        + QStringLiteral(" And fechainicio<=") + sql::dateLiteral(s.historyStart.addDays(-1)) + QStringLiteral(" ORDER BY fechainicio,idtcontrolvacaciones"));
     QList<Taken> taken;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate first = fieldDate(rs.Fields(0));
@@ -211,7 +211,7 @@ QList<HistoricPiece> historicPieces(const LoaderState &s, qint32 idEmp, Read how
         QStringLiteral("SELECT fechainicio,fechafin,ISNULL(diasvacaciones,0),ISNULL(diasprimavacacional,0) FROM dbo.nom10014")
         + lockedIf(how) + QStringLiteral(" WHERE idempleado=") + sql::number(qint64(idEmp)) + QStringLiteral(" And fechainicio<")
         + sql::dateLiteral(s.historyStart)
-        + QStringLiteral(" And fechapago=fechainicio And ISNULL(diasdescanso,'')='' ORDER BY fechainicio"));
+        + QStringLiteral(" And fechapago=fechainicio And ISNULL(diasdescanso,'')='' ORDER BY fechainicio,idtcontrolvacaciones"));
     QList<HistoricPiece> pieces;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate first = fieldDate(rs.Fields(0));
@@ -468,7 +468,7 @@ QStringList incidenceMessages(const LoaderState &s, const std::vector<DaysCheck>
             + lockedIf(how)
             + QStringLiteral(" LEFT OUTER JOIN dbo.nom10022 as TI ON I.idtipoincidencia=TI.idtipoincidencia WHERE I.idperiodo=")
             + sql::number(qint64(s.idPer)) + QStringLiteral(" And (") + terms.join(QStringLiteral(" Or "))
-            + QStringLiteral(") ORDER BY I.idempleado,I.fecha"));
+            + QStringLiteral(") ORDER BY I.idempleado,I.fecha,I.idtipoincidencia"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QDate date = rs.Fields(1).toDate();
             found[qint32(rs.Fields(0).toInt())].append({date, rs.Fields(2).text().trimmed() + u'_' + isoDate(date)});

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void transferSheet();
     void currentPeriodAndNothingFound();
     void abortedAfterTheFirstRow();
+    void namesakesInCodeOrder();
 };
 
 void TestFrmRep514::periodAndConcepts()
@@ -262,6 +263,35 @@ void TestFrmRep514::abortedAfterTheFirstRow()
     QCOMPARE(p.text(14, 2), QStringLiteral("....Reporte ABORTADO...."));
     QCOMPARE(p.formula(15, 13), QString());
     QVERIFY(w.cmdDoReport->isEnabled());
+}
+
+// Two JUAN PEREZ LOPEZ without a social security number, 006 given the lower id: by name, and by
+// number, they come in code order (005, then 006), whatever order the server reads them in.
+void TestFrmRep514::namesakesInCodeOrder()
+{
+    ClientFixture f;
+    for (const char *code : {"006", "005"}) {
+        const int e = f.co.addEmployee({.codigo = QString::fromLatin1(code), .nombre = QStringLiteral("JUAN"),
+                                        .apellidoPaterno = QStringLiteral("PEREZ"), .apellidoMaterno = QStringLiteral("LOPEZ"),
+                                        .idTipoPeriodo = 2, .extra = {{"numerosegurosocial", ""}}});
+        f.movement(e, 4, f.sueldo, 100);
+    }
+    f.open();
+    frmRep_514 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optPDO", 0));
+    QVERIFY(h.selectIndex("cboConcepto", 0));
+    for (int order : {1, 2}) { // by name, by social security number
+        QVERIFY(h.click("optOrden", order));
+        WorkbookProbe p;
+        QVERIFY(p.run(h));
+        QStringList codes;
+        for (int r = 12; r <= p.lastRow(); ++r)
+            if (const QString code = p.text(r, 2); code == QLatin1String("005") || code == QLatin1String("006"))
+                codes << code;
+        QCOMPARE(codes, (QStringList{QStringLiteral("005"), QStringLiteral("006")}));
+    }
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep514)

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void failureHalfWay();
     void abortedAfterAGroupWasSaved();
     void namesFromTheDatabaseStayInTheFolder();
+    void namesakesInCodeOrder();
 };
 
 void TestFrmRep516::periodGridAndOrders()
@@ -865,6 +866,34 @@ void TestFrmRep516::namesFromTheDatabaseStayInTheFolder()
     QCOMPARE(written.size(), 2);
     for (const QString &name : written)
         QVERIFY2(files::fileNameProblem(name).isEmpty(), qPrintable(name));
+}
+
+// Two JUAN PEREZ of department 10, 006 given the lower id: by name, and by department and name,
+// they come in code order (005, then 006), whatever order the server reads them in.
+void TestFrmRep516::namesakesInCodeOrder()
+{
+    ClientFixture f;
+    for (const char *code : {"006", "005"})
+        f.co.addEmployee({.codigo = QString::fromLatin1(code), .idTipoPeriodo = 2, .idDepartamento = 1, .idPuesto = 1,
+                          .extra = {{"nombrelargo", "JUAN PEREZ"}}});
+    f.open();
+    const QString model = writeModel(f.dir.path());
+    frmRep_516 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optWeek", 1));
+    w.txtModelSheet->setText(model);
+    for (int order : {1, 3}) {
+        QVERIFY(h.click("optOrden", order));
+        WorkbookProbe p;
+        QVERIFY(p.run(h));
+        QCOMPARE(p.handedOver.size(), 1);
+        QStringList codes;
+        for (int r = 9; r <= p.lastRow(); ++r)
+            if (p.text(r, 2) == QLatin1String("JUAN PEREZ"))
+                codes << p.text(r, 1);
+        QCOMPARE(codes, (QStringList{QStringLiteral("005"), QStringLiteral("006")}));
+    }
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep516)

@@ -26,13 +26,16 @@
 #include <QProgressBar>
 #include <QTableWidget>
 
+#include <functional>
+
 namespace {
 
 struct WindowFixture : CoreFixture
 {
     QTemporaryDir sat;
     int ana = 0, beto = 0;
-    explicit WindowFixture(bool withTable = true)
+    // `more` adds employees before the company is opened.
+    explicit WindowFixture(bool withTable = true, const std::function<void(demo::Company &)> &more = {})
     {
         company.addDepartment({.id = 5, .numero = 5, .descripcion = QStringLiteral("Ventas")});
         ana = company.addEmployee({.nombre = QStringLiteral("ANA"), .apellidoPaterno = QStringLiteral("ZAPATA"),
@@ -42,6 +45,8 @@ struct WindowFixture : CoreFixture
         beto = company.addEmployee({.nombre = QStringLiteral("BETO"), .apellidoPaterno = QStringLiteral("ARIAS"),
                                     .apellidoMaterno = QStringLiteral(""), .fechaNacimiento = QDate(1985, 12, 1),
                                     .extra = {{"rfc", "AABE"}, {"homoclave", "XY2"}, {"codigopostal", "44100"}}});
+        if (more)
+            more(company);
         open();
         if (!withTable)
             return;
@@ -87,6 +92,7 @@ private Q_SLOTS:
     void folderBoxSelectsAllOnEntry();
     void linkSatTellsWhereToGoWithoutABrowser();
     void gridShowsEveryColumnWhole();
+    void answersPairedWithTheirRequests();
 };
 
 void TestFrmValidaRfc::opensWithSelectionAndCounts()
@@ -414,6 +420,90 @@ void TestFrmValidaRfc::gridShowsEveryColumnWhole()
     QVERIFY(w.open());
     QVERIFY(window.dgEmployee->rowCount() > 0);
     QVERIFY_NOTHING_CLIPPED(&window);
+    QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
+}
+
+// Two JUAN PEREZ LOPEZ (RFCs of their own) and three employees without an RFC, two of them
+// MARIA ROJAS at one postal code. The request lists them by name, then by id; the SAT's answer
+// echoes each request line and adds its verdict, and the import gives each employee the verdict
+// on his own line, also after the clerk has chosen another order.
+void TestFrmValidaRfc::answersPairedWithTheirRequests()
+{
+    int juan1 = 0, juan2 = 0, luis = 0, maria1 = 0, maria2 = 0;
+    WindowFixture f(true, [&](demo::Company &c) {
+        const auto add = [&c](const char *name, const char *rfc, const char *homoclave, QDate birth, const char *cp) {
+            return c.addEmployee({.nombre = QString::fromLatin1(name).section(u' ', 0, 0),
+                                  .apellidoPaterno = QString::fromLatin1(name).section(u' ', 1, 1),
+                                  .apellidoMaterno = QString::fromLatin1(name).section(u' ', 2, 2), .fechaNacimiento = birth,
+                                  .extra = {{"rfc", rfc}, {"homoclave", homoclave}, {"codigopostal", cp}}});
+        };
+        maria2 = add("MARIA ROJAS", "", "", QDate(), "03000");
+        maria1 = add("MARIA ROJAS", "", "", QDate(), "03000");
+        luis = add("LUIS GOMEZ", "", "", QDate(), "02000");
+        juan2 = add("JUAN PEREZ LOPEZ", "PELJ", "BB2", QDate(1985, 2, 2), "01000");
+        juan1 = add("JUAN PEREZ LOPEZ", "PELJ", "AA1", QDate(1980, 1, 1), "01000");
+    });
+    UiHookScope hooks;
+    frmValidaRFC window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QCOMPARE(window.cboOrder->currentText(), QStringLiteral("Nombre"));
+    QVERIFY(w.click(QStringLiteral("cmdFileToSAT")));
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+    const QStringList written = QDir(f.sat.path()).entryList({QStringLiteral("RFC_Validar_*.txt")});
+    QCOMPARE(written.size(), 1);
+    QFile request(QDir(f.sat.path()).filePath(written.first()));
+    QVERIFY(request.open(QIODevice::ReadOnly));
+    const QByteArray sent = request.readAll();
+    // By name, then by id for namesakes.
+    QCOMPARE(sent, QByteArray("1|ZARA900517AB1|ANA ZAPATA RUIZ|01230\r\n"
+                              "2|AABE851201XY2|BETO ARIAS|44100\r\n"
+                              "3|PELJ850202BB2|JUAN PEREZ LOPEZ|01000\r\n"
+                              "4|PELJ800101AA1|JUAN PEREZ LOPEZ|01000\r\n"
+                              "5|XAXX010101000|LUIS GOMEZ|02000\r\n"
+                              "6|XAXX010101000|MARIA ROJAS|03000\r\n"
+                              "7|XAXX010101000|MARIA ROJAS|03000\r\n"));
+
+    // The page's verdict on each line's data.
+    const auto verdict = [](const QByteArray &line) -> QByteArray {
+        if (line.contains("AABE") || line.contains("AA1"))
+            return "RFC valido, y susceptible de recibir facturas";
+        if (line.contains("BB2"))
+            return "El nombre no coincide con el registrado en el RFC";
+        if (line.contains("LUIS"))
+            return "El codigo postal no coincide";
+        return "RFC no registrado en el padron de contribuyentes";
+    };
+    QByteArray answer;
+    for (const QByteArray &line : sent.split('\n'))
+        if (!line.isEmpty())
+            answer += line.chopped(1) + '|' + verdict(line) + "\r\n";
+    const QString path = QDir(f.sat.path()).filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(answer);
+    out.close();
+
+    // The clerk looks at the list by RFC before importing.
+    QVERIFY(w.selectIndex(QStringLiteral("cboOrder"), 1));
+    window.txtFileToLoad->setText(path);
+    QVERIFY(w.click(QStringLiteral("cmdImportFile")));
+    QCOMPARE(w.text(QStringLiteral("lblEncBitaco")), QStringLiteral("RESUMEN"));
+    QVERIFY(window.txtBitaco->toPlainText().contains(QStringLiteral("Correctos: 2")));
+    QVERIFY(window.txtBitaco->toPlainText().contains(QStringLiteral("Con Error: 5")));
+    QVERIFY(w.click(QStringLiteral("cmdBitacoOK")));
+    const QStringList stored = CoreFixture::rows(QStringLiteral("SELECT IdEmp,StatusFlag,Comment FROM qzt.ValidaRFC ORDER BY IdEmp"));
+    QMap<int, QString> got;
+    for (const QString &row : stored)
+        got[row.section(u'|', 0, 0).toInt()] = row.section(u'|', 1);
+    QCOMPARE(got.size(), 7);
+    QCOMPARE(got.value(f.ana), QStringLiteral("2|RFC no registrado en el padron de contribuyentes"));
+    QCOMPARE(got.value(f.beto), QStringLiteral("1|RFC valido, y susceptible de recibir facturas"));
+    QCOMPARE(got.value(juan1), QStringLiteral("1|RFC valido, y susceptible de recibir facturas"));
+    QCOMPARE(got.value(juan2), QStringLiteral("2|El nombre no coincide con el registrado en el RFC"));
+    QCOMPARE(got.value(luis), QStringLiteral("2|El codigo postal no coincide"));
+    QCOMPARE(got.value(maria1), QStringLiteral("2|RFC no registrado en el padron de contribuyentes"));
+    QCOMPARE(got.value(maria2), QStringLiteral("2|RFC no registrado en el padron de contribuyentes"));
     QVERIFY(w.click(QStringLiteral("cmdExitValidaRFC")));
 }
 

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void defaultTableColumns();
     void minimumWages_data();
     void minimumWages();
+    void minimumWagesOfTheLowestTableAndRow();
 };
 
 void TestSeniorityTables::benefitRulesSplitByValidity()
@@ -105,6 +106,21 @@ void TestSeniorityTables::minimumWages()
     QTEST(ShortText(w[1][1]), "zoneA");
     QTEST(ShortText(w[1][2]), "zoneAIntegrated");
     QCOMPARE(w[0][1], Currency());
+}
+
+// Two tables named SalariosMinimos, and in the lowest one (7) two rows of one date: the wages are
+// the lowest table's, from its first row of the year, whatever order the server reads them in.
+void TestSeniorityTables::minimumWagesOfTheLowestTableAndRow()
+{
+    CoreFixture f;
+    f.company.addNumericTable(12, QStringLiteral("SalariosMinimos"), {{QDate(2024, 1, 1), 999.0, 999.0, 999.0}});
+    f.company.addNumericTable(7, QStringLiteral("SalariosMinimos"),
+                              {{QDate(2024, 1, 1), 248.93, 248.93, 374.89}, {QDate(2024, 1, 1), 500.0, 500.0, 500.0}});
+    f.open();
+    MinWageByZone w;
+    QVERIFY(LoadMinimumWages(2024, w));
+    QCOMPARE(ShortText(w[1][1]), QStringLiteral("248.93"));
+    QCOMPARE(ShortText(w[3][1]), QStringLiteral("374.89"));
 }
 
 VIRELDO_TEST_MAIN(TestSeniorityTables)

@@ -69,6 +69,41 @@ QByteArray answerByName()
                                           "3|000102|El nombre no coincide\r\n"));
 }
 
+// Employees whose RFC does not tell them apart: three without one (two of them namesakes at one
+// postal code, so their requests are the same), beside ANA. Ids go against the order of names.
+struct SharedRfcFixture : CoreFixture
+{
+    int ana = 0, luis = 0, maria1 = 0, maria2 = 0;
+    SharedRfcFixture()
+    {
+        const auto noRfc = [this](const char *name, const char *surname, const char *cp) {
+            return company.addEmployee({.nombre = QString::fromUtf8(name), .apellidoPaterno = QString::fromUtf8(surname),
+                                        .apellidoMaterno = QString(), .fechaNacimiento = QDate(),
+                                        .extra = {{"rfc", ""}, {"homoclave", ""}, {"codigopostal", cp}}});
+        };
+        maria2 = noRfc("MARÍA", "ROJAS", "03000");
+        maria1 = noRfc("MARÍA", "ROJAS", "03000");
+        luis = noRfc("LUIS", "GÓMEZ", "02000");
+        const int dep = company.addDepartment({.id = 5, .numero = 5, .descripcion = QStringLiteral("Ventas")});
+        ana = company.addEmployee({.nombre = QStringLiteral("ANA"), .apellidoPaterno = QStringLiteral("ZAPATA"),
+                                   .apellidoMaterno = QStringLiteral("ÑUÑEZ"), .fechaNacimiento = QDate(1990, 5, 17),
+                                   .idDepartamento = dep,
+                                   .extra = {{"rfc", "ZANA"}, {"homoclave", "AB1"}, {"codigopostal", "01230"}}});
+        open();
+        createValidaRfcTable();
+    }
+};
+
+// What each employee got from an import: "status|comment" by id.
+QMap<int, QString> storedAnswers()
+{
+    QMap<int, QString> got;
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT IdEmp,StatusFlag,Comment FROM qzt.ValidaRFC"));
+    for (; !rs.Eof(); rs.MoveNext())
+        got[int(rs.Fields(0).toInt())] = rs.Fields(1).text() + u'|' + rs.Fields(2).text();
+    return got;
+}
+
 } // namespace
 
 class TestValidaRfc : public QObject
@@ -84,6 +119,8 @@ private Q_SLOTS:
     void importCommentsAsText();
     void importRefused_data();
     void importRefused();
+    void importInAnotherOrder();
+    void importPairsEmployeesWithoutRfc();
     void importRolledBack_data();
     void importRolledBack();
     void defaults();
@@ -244,27 +281,116 @@ void TestValidaRfc::importCommentsAsText()
     QCOMPARE(got.value(f.ana), qMakePair(2, QString()));
 }
 
+// The answer pairs by RFC, not by line number: a file written in the order of RFCs answers the
+// selection listed by name.
+void TestValidaRfc::importInAnotherOrder()
+{
+    RfcFixture f;
+    WorkTable table;
+    table.Build();
+    table.Select(-1, -1, 0); // Nombre: ANA, BETO, CARLA
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.txt"));
+    writeFile(path, "1|000102|c\r\n2|AABE851201XY2|b y susceptible de recibir facturas\r\n3|ZANA900517AB1|a\r\n");
+    const ImportResult r = ImportSATFile(table, path);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.correct, 1);
+    QCOMPARE(r.wrong, 2);
+    const QMap<int, QString> got = storedAnswers();
+    QCOMPARE(got.value(f.ana), QStringLiteral("2|a"));
+    QCOMPARE(got.value(f.beto), QStringLiteral("1|b y susceptible de recibir facturas"));
+    QCOMPARE(got.value(f.carla), QStringLiteral("2|c"));
+}
+
+// Employees without an RFC all carry "XAXX010101000": the name and postal code that the page
+// echoes from the request tell them apart, in any order, written as the request was (UTF-8,
+// which the import reads as ANSI text); a line of RFC and result alone cannot, and is refused
+// while one of them is selected.
+void TestValidaRfc::importPairsEmployeesWithoutRfc()
+{
+    SharedRfcFixture f;
+    WorkTable table;
+    table.Build();
+    table.Select(-1, -1, 0);
+    QTemporaryDir dir;
+    const WriteResult request = GenerateSATFile(table, dir.path(), false, QDateTime(QDate(2025, 3, 1), QTime(8, 0)));
+    QVERIFY(request.ok);
+    // By name, then id: ANA, LUIS, and the two MARÍAs in id order.
+    const QByteArray sent = readFile(dir.filePath(request.fileName));
+    QCOMPARE(sent, QByteArray("1|ZANA900517AB1|ANA ZAPATA ÑUÑEZ|01230\r\n2|XAXX010101000|LUIS GÓMEZ|02000\r\n"
+                              "3|XAXX010101000|MARÍA ROJAS|03000\r\n4|XAXX010101000|MARÍA ROJAS|03000\r\n"));
+    // The page's verdict for each request line, the lines in reverse.
+    const auto verdict = [](const QByteArray &line) -> QByteArray {
+        if (line.contains("ZANA"))
+            return "Valido y susceptible de recibir facturas";
+        return line.contains("LUIS") ? "El codigo postal no coincide" : "RFC no registrado";
+    };
+    QList<QByteArray> lines = sent.split('\n');
+    lines.removeLast();
+    QByteArray answer;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        answer += lines[i].chopped(1) + '|' + verdict(lines[i]) + "\r\n";
+    const QString path = dir.filePath(QStringLiteral("RESPUESTA_SAT_RFC.txt"));
+    writeFile(path, answer);
+    const ImportResult r = ImportSATFile(table, path);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.correct, 1);
+    QCOMPARE(r.wrong, 3);
+    const QMap<int, QString> got = storedAnswers();
+    QCOMPARE(got.value(f.ana), QStringLiteral("1|Valido y susceptible de recibir facturas"));
+    QCOMPARE(got.value(f.luis), QStringLiteral("2|El codigo postal no coincide"));
+    QCOMPARE(got.value(f.maria1), QStringLiteral("2|RFC no registrado"));
+    QCOMPARE(got.value(f.maria2), QStringLiteral("2|RFC no registrado"));
+
+    // Without the echo the generic RFC names nobody in particular.
+    writeFile(path, "1|ZANA900517AB1|a\r\n2|XAXX010101000|b\r\n3|XAXX010101000|c\r\n4|XAXX010101000|d\r\n");
+    gCnn.Execute(QStringLiteral("DELETE FROM qzt.ValidaRFC"));
+    ImportResult refused = ImportSATFile(table, path);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.badLine, 2);
+    QVERIFY2(refused.error.contains(QStringLiteral("XAXX010101000")), qPrintable(refused.error));
+    QVERIFY(storedAnswers().isEmpty());
+    // With only ANA selected (the department Ventas), those lines answer nobody selected.
+    table.Select(5, -1, 0);
+    const ImportResult narrowed = ImportSATFile(table, path);
+    QVERIFY2(narrowed.ok, qPrintable(narrowed.error));
+    QCOMPARE(storedAnswers(), (QMap<int, QString>{{f.ana, QStringLiteral("2|a")}}));
+
+    // An echo of a name that none of them has leaves them unanswered.
+    table.Select(-1, -1, 0);
+    writeFile(path, "1|ZANA900517AB1|ANA ZAPATA|01230|a\r\n2|XAXX010101000|OTRO NOMBRE|02000|b\r\n");
+    refused = ImportSATFile(table, path);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.badLine, 0);
+    QVERIFY2(refused.error.contains(QStringLiteral("LUIS GÓMEZ")), qPrintable(refused.error));
+}
+
 void TestValidaRfc::importRefused_data()
 {
     QTest::addColumn<QByteArray>("content");   // empty with `missing`: no file at all
     QTest::addColumn<bool>("missing");
-    QTest::addColumn<int>("badLine");
-    QTest::newRow("missing file") << QByteArray() << true << 0;
-    QTest::newRow("empty file") << QByteArray() << false << 0;
-    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n") << false << 0;
-    QTest::newRow("heading first") << QByteArray("No|RFC|Resultado\r\n") + answerByName() << false << 1;
-    QTest::newRow("procedure 320 layout") << QByteArray("AABE851201XY2\r\nZANA900517AB1\r\n000102\r\n") << false << 1;
-    QTest::newRow("fewer lines") << answerByName().left(answerByName().indexOf("3|")) << false << 3;
+    QTest::addColumn<int>("badLine");          // the line named, 0 where none is
+    QTest::addColumn<int>("reached");          // the selected employees the check went through
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing file") << QByteArray() << true << 0 << 0 << "NO existe";
+    QTest::newRow("empty file") << QByteArray() << false << 0 << 0 << "vacío";
+    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n") << false << 0 << 0 << "vacío";
+    QTest::newRow("heading first") << QByteArray("No|RFC|Resultado\r\n") + answerByName() << false << 1 << 0 << "Línea 1";
+    QTest::newRow("procedure 320 layout") << QByteArray("AABE851201XY2\r\nZANA900517AB1\r\n000102\r\n") << false << 1 << 0
+                                          << "Línea 1";
+    // Each selected employee must be answered: CARLA has no line.
+    QTest::newRow("fewer lines") << answerByName().left(answerByName().indexOf("3|")) << false << 0 << 3 << "CARLA MORA LUNA";
+    // DORA left the company: her line is passed over, and BETO's answer is missing.
     QTest::newRow("RFC not in selection")
         << QByteArray("1|ZANA900517AB1|ok y susceptible de recibir facturas\r\n2|DODO900517ZZ9|x\r\n3|000102|x\r\n")
-        << false << 2;
-    QTest::newRow("other case") << answerByName().replace("ZANA", "Zana") << false << 1;
-    QTest::newRow("other order")
-        << QByteArray("1|000102|x\r\n2|AABE851201XY2|x\r\n3|ZANA900517AB1|x\r\n") << false << 1;
-    // A NUL in a comment would cut the staging INSERT short on the stand-in.
+        << false << 0 << 2 << "BETO ARIAS";
+    // RFCs are compared exactly: ANA's line in other letters answers nobody.
+    QTest::newRow("other case") << answerByName().replace("ZANA", "Zana") << false << 0 << 1 << "ZANA900517AB1";
+    // A NUL in a comment would cut the staging INSERT short on the stand-in; the reader refuses its line.
     QTest::newRow("NUL in a comment")
-        << answerByName().replace("susceptible", QByteArray("suscep\0tible", 12)) << false << 2;
-    QTest::newRow("escape character in a comment") << answerByName().replace("nombre", "nom\x1b" "bre") << false << 3;
+        << answerByName().replace("susceptible", QByteArray("suscep\0tible", 12)) << false << 2 << 0 << "Línea 2: el renglón 2 tiene un carácter nulo";
+    QTest::newRow("escape character in a comment") << answerByName().replace("nombre", "nom\x1b" "bre") << false << 3 << 3
+                                                   << "Línea 3";
 }
 
 void TestValidaRfc::importRefused()
@@ -282,7 +408,7 @@ void TestValidaRfc::importRefused()
     if (!missing)
         writeFile(path, content);
 
-    // The check reports each line it compares, up to the first that does not answer.
+    // The check reports each selected employee it pairs, up to the one it cannot.
     QList<int> checked;
     bool storing = false;
     ImportProgress progress;
@@ -292,15 +418,14 @@ void TestValidaRfc::importRefused()
     QVERIFY(!r.ok);
     QVERIFY(!storing);
     QTEST(r.badLine, "badLine");
-    if (r.badLine > 0) {
-        QList<int> upTo;
-        for (int i = 1; i <= r.badLine; ++i)
-            upTo << i;
-        QCOMPARE(checked, upTo);
-    }
+    QFETCH(int, reached);
+    QList<int> upTo;
+    for (int i = 1; i <= reached; ++i)
+        upTo << i;
+    QCOMPARE(checked, upTo);
     QVERIFY(r.error.contains(path));
-    if (r.badLine > 0)
-        QVERIFY2(r.error.contains(QStringLiteral("%1").arg(r.badLine)), qPrintable(r.error));
+    QFETCH(QString, why);
+    QVERIFY2(r.error.contains(why), qPrintable(r.error));
 
     // Nothing was stored anywhere.
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT IdEmp,StatusFlag,Comment FROM qzt.ValidaRFC"));

@@ -40,11 +40,21 @@ const QString kUuid = QStringLiteral("6F1A2B3C-4D5E-4F60-8172-93A4B5C6D7E8");
 struct Fixture206 : EnvelopeFixture
 {
     // `extraPerceptions` more perception lines for "1" in period 1 (concepts 10, 11, ...);
-    // `employeesWithoutReceipts` more employees, which only make the tables slow to build.
-    explicit Fixture206(int extraPerceptions = 0, int employeesWithoutReceipts = 0)
+    // `employeesWithoutReceipts` more employees, which only make the tables slow to build;
+    // `namesakes`: "5" and then "4", of department 1, named as the others (JUAN PÉREZ LÓPEZ),
+    // with a salary in period 1 and no receipt.
+    explicit Fixture206(int extraPerceptions = 0, int employeesWithoutReceipts = 0, bool namesakes = false)
     {
         if (employeesWithoutReceipts > 0)
             addEmployeesWithoutReceipts(employeesWithoutReceipts);
+        const QStringList namesakeCodes = namesakes ? QStringList{QStringLiteral("5"), QStringLiteral("4")} : QStringList();
+        for (const QString &code : namesakeCodes) {
+            const int e = company.addEmployee({.codigo = code, .idTipoPeriodo = 2, .idDepartamento = 1});
+            company.insert(QStringLiteral("nom10034"), {{"idempleado", e}, {"idtipoperiodo", 2}, {"cidperiodo", p1},
+                                                        {"iddepartamento", 1}, {"sueldodiario", 300}});
+            company.addMovement({.idEmpleado = e, .idPeriodo = p1, .idConcepto = company.conceptId('P', 1), .importeTotal = 50,
+                                 .importe1 = 50, .where = demo::Where::Historic});
+        }
         addExtraPerceptions(extraPerceptions);
         company.insert(QStringLiteral("nom10043"), {{"IdEmpleado", e3}, {"IdPeriodo", p1}, {"TipoDocumento", 0}, {"Estado", 3},
                                                     {"UUID", kUuid}, {"GUIDDocumentoDSL", kKey},
@@ -220,6 +230,33 @@ print(json.dumps({'codes': codes}))
         const XlArea used = probe.sheet->usedArea();
         for (int r = used.r1; r <= used.r2; ++r)
             QVERIFY2(probe.text(r, 1) != QLatin1String("1"), qPrintable(QStringLiteral("fila %1").arg(r)));
+    }
+
+    // Every employee is a JUAN PÉREZ LÓPEZ; "4" and "5" were given ids against their codes. By
+    // name, and by department and name, the namesakes' envelopes come in code order.
+    void namesakesInCodeOrder()
+    {
+        Fixture206 f(0, 0, true);
+        frmRep_206 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+        QVERIFY(h.select("cboPer", QStringLiteral("1")));
+        // The envelopes printed from the payroll tables ("3" has its stamped receipt); "10" is of
+        // department 2.
+        const QList<QPair<int, QStringList>> cases = {{1, {"1", "10", "4", "5"}}, {3, {"1", "4", "5", "10"}}};
+        for (const auto &[order, expected] : cases) {
+            QVERIFY(h.click("optOrden", order));
+            UiHookScope hooks;
+            WorkbookProbe probe;
+            QVERIFY(probe.run(h));
+            QCOMPARE(probe.handedOver.size(), 1);
+            QStringList codes;
+            for (int r = 1; r + 3 <= probe.lastRow(); ++r)
+                if (probe.text(r, 9).startsWith(QStringLiteral("Recibo ")))
+                    codes << probe.text(r + 3, 1);
+            QCOMPARE(codes, expected);
+        }
     }
 
     void twoCopiesShareTheNumber()

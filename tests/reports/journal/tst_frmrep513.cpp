@@ -75,6 +75,7 @@ class TestFrmRep513 : public QObject
 private Q_SLOTS:
     void prorationTableCheck_data();
     void prorationTableCheck();
+    void prorationTableOfTheLowestNumber();
     void prorationShares_data();
     void prorationShares();
     void entrySheet();
@@ -123,6 +124,26 @@ void TestFrmRep513::prorationTableCheck()
     if (enabled)
         for (int k = 0; k <= 4; ++k)
             QVERIFY(w.imgTabProrraOK[k]->isVisibleTo(&w) && !w.imgTabProrraErr[k]->isVisibleTo(&w));
+}
+
+// Two tables named PRORRATEOPOLIZA: the lowest number (4, whose columns are right) is the one
+// checked and read, whatever order the server reads them in; 9's misnamed column is not looked at.
+void TestFrmRep513::prorationTableOfTheLowestNumber()
+{
+    DavrikCompany f(false);
+    const QList<QPair<int, QStringList>> tables = {{9, {"NumeroDepto", "Cta", "Segmento", "Porcentaje"}},
+                                                   {4, {"NumeroDepto", "Cuenta", "Segmento", "Porcentaje"}}};
+    for (const auto &[number, columns] : tables) {
+        f.co.insert(QStringLiteral("nom10027"), {{"numerotabla", number}, {"descripcion", "PRORRATEOPOLIZA"}});
+        for (int c = 0; c < columns.size(); ++c)
+            f.co.insert(QStringLiteral("nom10028"), {{"numerotabla", number}, {"numerocolumna", c}, {"descripcion", columns[c]}});
+    }
+    f.open();
+    frmRep_513 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(w.TabProrraNum(), 4);
+    QVERIFY(w.cmdDoReport->isEnabled());
 }
 
 // Each share is the amount times the percent over 100, rounded half to even to cents by itself.

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void departmentFilter();
     void catalogueEditor();
     void nothingToPost();
+    void accountListedTwiceIsRefused();
 };
 
 void TestFrmRep515::entrySheet()
@@ -276,6 +277,25 @@ void TestFrmRep515::nothingToPost()
     QString message;
     runWithoutEntry(w, QStringLiteral("4"), message);
     QVERIFY(message.contains(QStringLiteral("NO Hay Movimientos")));
+}
+
+// The catalogue gives account 51000010 two descriptions (the look-up compares codes without
+// regard to case, so "cta-a" is "CTA-A" too): the entry could show either, so none is made and
+// the clerk is told which lines clash. A code listed twice with one description is no clash.
+void TestFrmRep515::accountListedTwiceIsRefused()
+{
+    SapCompany f;
+    f.catalogue({QStringLiteral("51000010 SUELDOS VENTAS"), QStringLiteral("21050000 NOMINA"), QStringLiteral("21050000 NOMINA"),
+                 QStringLiteral("CTA-A uno"), QStringLiteral("51000010 SUELDOS TIENDA"), QStringLiteral("cta-a dos")});
+    f.open();
+    frmRep_515 w;
+    QString message;
+    runWithoutEntry(w, QStringLiteral("3"), message);
+    QVERIFY2(message.contains(QStringLiteral("Cuentas repetidas con otra descripción")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("51000010 SUELDOS VENTAS")) && message.contains(QStringLiteral("51000010 SUELDOS TIENDA")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("CTA-A uno")) && message.contains(QStringLiteral("cta-a dos")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("21050000")), qPrintable(message));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep515)

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void defaultsThatCannotBeSaved();
     void cardsAndAmountsThatDoNotFit();
     void nothingToLoadAndRefusedInput();
+    void namesakesInCodeOrder();
 };
 
 void TestFrmRep205::firstOpening()
@@ -393,6 +394,44 @@ void TestFrmRep205::nothingToLoadAndRefusedInput()
     QCOMPARE(probe.lastRow(), 4);
     QVERIFY(probe.text(3, 1).endsWith(QStringLiteral("0000350.12")));
     QVERIFY(probe.text(4, 1).endsWith(QStringLiteral("0000300.00")));
+}
+
+// Two JUAN PEREZ with vouchers in Qui 4, 006 given the lower id: by name, and by period type and
+// name, they come in code order (005, then 006), whatever order the server reads them in.
+void TestFrmRep205::namesakesInCodeOrder()
+{
+    VoucherFixture f;
+    f.card(f.e4, "NULL", "'77'");
+    for (const char *code : {"006", "005"}) {
+        const int e = f.co.addEmployee({.codigo = QString::fromLatin1(code), .idTipoPeriodo = 2, .idDepartamento = 1,
+                                        .extra = {{"nombrelargo", "JUAN PEREZ"}, {"campoextra3", "5470160099990000"}}});
+        f.voucher(e, 2, 4, 10);
+    }
+    f.open();
+    frmRep_205 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(addQuincenal(h, w, QStringLiteral("4"), QStringLiteral("4")));
+    QVERIFY(h.checkItem("lstConcepto", 3, true));
+    QVERIFY(h.click("optNumTarj", 1));
+    QVERIFY(h.click("chkEdenRed"));
+    typeInto(h, &w, w.txtNomCiaEdenRed, QStringLiteral("EMPRESA VALES SA"));
+    typeInto(h, &w, w.txtSucEdenRed, QStringLiteral("7"));
+    typeInto(h, &w, w.txtGruEdenRed, QStringLiteral("12"));
+    typeInto(h, &w, w.txtCliEdenRed, QStringLiteral("3"));
+    for (int order : {2, 3}) {
+        QVERIFY(h.click("optOrden", order));
+        UiHookScope hooks;
+        PeriodProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+        QStringList codes;
+        for (int r = 2; r <= probe.lastRow(); ++r)
+            if (const QString code = probe.text(r, 1); code == QLatin1String("005") || code == QLatin1String("006"))
+                codes << code;
+        QCOMPARE(codes, (QStringList{QStringLiteral("005"), QStringLiteral("006")}));
+    }
+    QVERIFY(h.click("cmdExitRep_205"));
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep205)

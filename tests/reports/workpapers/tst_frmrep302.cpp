@@ -59,6 +59,7 @@ private Q_SLOTS:
     void opensOnJanuary();
     void monthAndExercise();
     void rateField();
+    void rateOfTheLowestConcept();
     void byCode();
     void byRegistrationWithItsOwnRate();
     void nothingFound();
@@ -93,6 +94,20 @@ void TestFrmRep302::opensOnJanuary()
     WindowHarness h2(&w2);
     QVERIFY(h2.open());
     QCOMPARE(w2.txtPctgeImpEst->text(), QStringLiteral("2.00"));
+}
+
+// Two state-tax obligations with a rate, 91 (4 %) added before 90 (3 %): the rate proposed is the
+// lowest concept's, whatever order the server reads them in.
+void TestFrmRep302::rateOfTheLowestConcept()
+{
+    WorkPaperFixture f;
+    f.co.addConcept({.tipo = 'O', .numero = 91, .descripcion = QStringLiteral("4% Impuesto estatal adicional")});
+    f.addStateTax();
+    f.open();
+    frmRep_302 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(w.txtPctgeImpEst->text(), QStringLiteral("3.00"));
 }
 
 void TestFrmRep302::monthAndExercise()

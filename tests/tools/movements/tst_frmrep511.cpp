@@ -68,6 +68,7 @@ private Q_SLOTS:
     void deleteModeReviewAndDelete();
     void addModeReviewCancelAndAdd();
     void mixedPairChecks();
+    void mixedPairRefusesAKeyOnSeveral();
     void additionCheckReadsLocked_data();
     void additionCheckReadsLocked();
     void failedDeletionShowsErrorAndKeepsRows();
@@ -211,6 +212,32 @@ void TestFrmRep511::mixedPairChecks()
     WindowHarness w(&again);
     QVERIFY(w.open());
     QCOMPARE(again.txtPctgeMixtos->text(), QStringLiteral("12.53"));
+    QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+// A second perception with the SAT key '042' (a lower number than the first): the pair's
+// movements would land on whichever the server read last, so neither is taken. The clerk is told
+// which perceptions share the key, its box stays empty and nothing can be reviewed or added.
+void TestFrmRep511::mixedPairRefusesAKeyOnSeveral()
+{
+    MovementFixture f;
+    f.company.addConcept({.tipo = 'P', .numero = 40, .descripcion = QStringLiteral("Asimilado bis"), .claveSat = QStringLiteral("042")});
+    OpenForAdding(f);
+    UiHookScope hooks;
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.click(QStringLiteral("chkMixtos")));
+    QCOMPARE(hooks.boxes().size(), 1);
+    const QString shown = hooks.boxes().first().text;
+    QVERIFY2(shown.contains(QStringLiteral("Hay 2 Percepciones con Clave SAT '042':\r\n     40   Asimilado bis\r\n"
+                                           "     42   Ingreso asimilado")),
+             qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("'041'")), qPrintable(shown));
+    QCOMPARE(w.text(QStringLiteral("txt042")), QString());
+    QCOMPARE(w.text(QStringLiteral("txt041")), QStringLiteral("41   Ajuste asimilado"));
+    QVERIFY(w.type(QStringLiteral("txtPctgeMixtos"), QStringLiteral("10")));
+    QVERIFY(!window.cmdDoProcess[0]->isEnabled());
     QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
 }
 

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void duplicateConceptsAndConceptLimit();
     void nothingFoundAndTypedValues();
     void defaultsFile();
+    void namesakesInCodeOrder();
 };
 
 void TestFrmRep207::registerOfAClosedPeriod()
@@ -535,6 +536,35 @@ void TestFrmRep207::defaultsFile()
     QCOMPARE(exitHooks.boxes().size(), 1);
     QVERIFY2(exitHooks.boxes()[0].text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_207.Key\":\r\nes una carpeta, no un archivo")),
              qPrintable(exitHooks.boxes()[0].text));
+}
+
+// Two JUAN PÉREZ LÓPEZ of department 10, 006 given the lower id: by name, and by department and
+// name, the namesakes come in code order (005, then 006), whatever order the server reads them in.
+void TestFrmRep207::namesakesInCodeOrder()
+{
+    RegisterFixture f;
+    for (const char *code : {"006", "005"}) {
+        const int e = f.co.addEmployee({.codigo = QString::fromLatin1(code), .idTipoPeriodo = 2, .idDepartamento = 1,
+                                        .idPuesto = 1, .extra = {{"nombrelargo", "JUAN PEREZ"}}});
+        f.co.insert(QStringLiteral("nom10034"), {{"idempleado", e}, {"idtipoperiodo", 2}, {"cidperiodo", f.co.periodId(2, 2025, 4)},
+                                                 {"iddepartamento", 1}, {"sueldodiario", 100}, {"cdiastrabajados", 15}});
+        f.co.addMovement({.idEmpleado = e, .idPeriodo = f.co.periodId(2, 2025, 4), .idConcepto = f.sueldo, .importeTotal = 1500});
+    }
+    f.open();
+    frmRep_207 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    clickItem(w.lstRepsLR, 0);
+    for (int order : {1, 3}) { // "Alfabético", "Depto-Alfab"
+        QVERIFY(h.click("optOrden", order));
+        PeriodProbe probe;
+        QVERIFY(probe.run(h));
+        QStringList codes;
+        for (int r = 1; r <= probe.lastRow(); ++r)
+            if (const QString code = probe.text(r, 1); code == QLatin1String("005") || code == QLatin1String("006"))
+                codes << code;
+        QCOMPARE(codes, (QStringList{QStringLiteral("005"), QStringLiteral("006")}));
+    }
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep207)
