@@ -712,6 +712,7 @@ void Document::SpillTypedParagraphs()
         m_typedStyles = TypedStyles::of(m_paras, m_pageSetup);
     }
     QByteArray xml;
+    xml.reserve(qsizetype(count) * 200);   // about what a typed line takes
     appendParagraphsXml(xml, m_paras.data(), m_paras.data() + count, m_typedStyles);
     if (m_spill->write(xml) != xml.size())
         throw Error(QStringLiteral("No se pudo escribir el documento en %1: %2").arg(m_spill->fileName(), m_spill->errorString()));
