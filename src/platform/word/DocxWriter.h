@@ -31,8 +31,8 @@ struct TypedStyles
     // Paragraphs already written and their markup, by a hash of the paragraph: a typed
     // document repeats its labels and rules on every page. A paragraph's markup depends only
     // on it and on the styles above, which never change a style once named, so it is reused
-    // as it was written. Up to kWrittenBytes of markup; another paragraph of the same hash
-    // is written afresh.
+    // as it was written. Up to about kWrittenBytes, markup and texts; another paragraph of the
+    // same hash is written afresh.
     struct Written
     {
         Paragraph paragraph;
