@@ -59,18 +59,23 @@ int splitAt(Paragraph &p, int off)
     return int(p.runs.size());
 }
 
+// Drops empty runs and joins neighbours of one formatting, in place: a paragraph is
+// normalized after every edit, so a new list each time was most of typing a line.
 void normalize(Paragraph &p)
 {
-    QVector<Run> out;
-    for (const Run &r : p.runs) {
-        if (r.Text.isEmpty())
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < p.runs.size(); ++i) {
+        if (p.runs[i].Text.isEmpty())
             continue;
-        if (!out.isEmpty() && out.last().font == r.font)
-            out.last().Text += r.Text;
-        else
-            out.append(r);
+        if (kept > 0 && p.runs[kept - 1].font == p.runs[i].font) {
+            p.runs[kept - 1].Text += p.runs[i].Text;
+        } else {
+            if (kept != i)
+                p.runs[kept] = std::move(p.runs[i]);
+            ++kept;
+        }
     }
-    p.runs = out;
+    p.runs.resize(kept);
 }
 
 void insertAt(Paragraph &p, int off, const QString &text, const Font &font)
@@ -223,20 +228,19 @@ void Selection::TypeText(const QString &text)
 {
     m_doc->requireTypable();
     deleteSelection();
-    QString piece;
+    qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
-            piece += c;
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        }
-        insertPlain(piece);
-        piece.clear();
+        insertPlain(text.mid(from, i - from));
         splitParagraph();
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
+        from = i + 1;
     }
-    insertPlain(piece);
+    // A line without breaks goes in as it is, its text shared.
+    insertPlain(from == 0 ? text : text.mid(from));
 }
 
 void Selection::TypeParagraph()
@@ -312,17 +316,20 @@ int Selection::MoveRight(int unit, int count, int extend)
         ++moved;
     }
     Position p = m_active;
+    int length = p.para <= last ? paras[size_t(p.para)].length() : 0;   // of p's paragraph
     while (moved < count) {
         if (p.para > last)
             break;
-        if (p.off < paras[size_t(p.para)].length())
+        if (p.off < length) {
             ++p.off;
-        else if (p.para < last)
+        } else if (p.para < last) {
             p = Position{p.para + 1, 0};
-        else if (extend == wdExtend)
+            length = paras[size_t(p.para)].length();
+        } else if (extend == wdExtend) {
             p = pastEnd();
-        else
+        } else {
             break;
+        }
         ++moved;
     }
     if (extend == wdExtend) {
@@ -705,6 +712,7 @@ void Document::SpillTypedParagraphs()
         m_typedStyles = TypedStyles::of(m_paras, m_pageSetup);
     }
     QByteArray xml;
+    xml.reserve(qsizetype(count) * 200);   // about what a typed line takes
     appendParagraphsXml(xml, m_paras.data(), m_paras.data() + count, m_typedStyles);
     if (m_spill->write(xml) != xml.size())
         throw Error(QStringLiteral("No se pudo escribir el documento en %1: %2").arg(m_spill->fileName(), m_spill->errorString()));

@@ -243,7 +243,7 @@ void rPrInto(QByteArray &out, const Font &font, TypedStyles &styles)
 }
 
 // One run of text: w:t keeps its spaces at the ends only when told to.
-void textInto(QByteArray &out, const QString &text)
+void textInto(QByteArray &out, QStringView text)
 {
     const QByteArray utf8 = text.toUtf8();
     const bool keepSpaces = utf8.startsWith(' ') || utf8.endsWith(' ');
@@ -256,15 +256,16 @@ void runInto(QByteArray &out, const QString &text, const Font &font, TypedStyles
 {
     out += "<w:r>";
     rPrInto(out, font, styles);
-    QString pending;
-    for (QChar c : xmlSafe(text)) {
-        if (c != QLatin1Char('\t') && c != QLatin1Char('\v') && c != QLatin1Char('\f')) {
-            pending += c;
+    const QString safe = xmlSafe(text);
+    const qsizetype n = safe.size();
+    qsizetype from = 0;   // of the text not written yet
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = safe.at(i);
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\v') && c != QLatin1Char('\f'))
             continue;
-        }
-        if (!pending.isEmpty())
-            textInto(out, pending);
-        pending.clear();
+        if (i > from)
+            textInto(out, QStringView(safe).mid(from, i - from));
+        from = i + 1;
         if (c == QLatin1Char('\t'))
             out += "<w:tab/>";
         else if (c == QLatin1Char('\v'))
@@ -272,8 +273,8 @@ void runInto(QByteArray &out, const QString &text, const Font &font, TypedStyles
         else
             out += "<w:br w:type=\"page\"/>";
     }
-    if (!pending.isEmpty())
-        textInto(out, pending);
+    if (n > from)
+        textInto(out, QStringView(safe).mid(from));
     out += "</w:r>";
 }
 
@@ -458,6 +459,21 @@ void paragraphInto(QByteArray &out, const Paragraph &para, TypedStyles &styles)
     }
 }
 
+size_t fontHash(const Font &f, size_t seed)
+{
+    return qHashMulti(seed, f.Name, f.Size, int(f.Bold), int(f.Italic), f.Underline);
+}
+
+size_t paragraphHash(const Paragraph &p)
+{
+    const ParagraphFormat &f = p.format;
+    size_t h = qHashMulti(fontHash(p.markFont, 0), f.SpaceBefore, int(f.SpaceBeforeAuto), f.SpaceAfter,
+                          int(f.SpaceAfterAuto), f.LineUnitBefore, f.LineUnitAfter, f.LineSpacing, f.LineSpacingRule);
+    for (const Run &r : p.runs)
+        h = fontHash(r.font, qHash(r.Text, h));
+    return h;
+}
+
 struct AppendWriter : pugi::xml_writer
 {
     QByteArray &out;
@@ -567,8 +583,24 @@ QByteArray documentXmlHead()
 
 void appendParagraphsXml(QByteArray &out, const Paragraph *first, const Paragraph *end, TypedStyles &styles)
 {
-    for (const Paragraph *para = first; para != end; ++para)
+    for (const Paragraph *para = first; para != end; ++para) {
+        const size_t key = paragraphHash(*para);
+        const auto found = styles.written.constFind(key);
+        if (found != styles.written.constEnd()) {
+            if (found->paragraph == *para)
+                out += found->xml;
+            else
+                paragraphInto(out, *para, styles);
+            continue;
+        }
+        const qsizetype from = out.size();
         paragraphInto(out, *para, styles);
+        if (styles.writtenBytes < TypedStyles::kWrittenBytes) {
+            QByteArray xml = out.sliced(from);
+            styles.writtenBytes += 2 * xml.size();   // with the paragraph's own text
+            styles.written.insert(key, {*para, std::move(xml)});
+        }
+    }
 }
 
 TypedStyles TypedStyles::of(const std::vector<Paragraph> &paragraphs, const PageSetup &page)
@@ -627,6 +659,13 @@ int toTwips(double points)
 
 QString xmlSafe(const QString &text)
 {
+    // Most texts hold nothing to drop: they are kept as they are, shared.
+    const auto dropped = [](QChar c) {
+        const char16_t u = c.unicode();
+        return c.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != '\t' && u != '\v' && u != '\f');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), dropped))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -28,6 +28,19 @@ struct TypedStyles
     int columns = 0;         // characters a line of the page holds
     std::vector<QByteArray> columnStyles;   // the w:tabs of each paragraph style of columns
     QHash<QByteArray, int> columnStyleOf;
+    // Paragraphs already written and their markup, by a hash of the paragraph: a typed
+    // document repeats its labels and rules on every page. A paragraph's markup depends only
+    // on it and on the styles above, which never change a style once named, so it is reused
+    // as it was written. Up to about kWrittenBytes, markup and texts; another paragraph of the
+    // same hash is written afresh.
+    struct Written
+    {
+        Paragraph paragraph;
+        QByteArray xml;
+    };
+    QHash<size_t, Written> written;
+    qsizetype writtenBytes = 0;
+    static constexpr qsizetype kWrittenBytes = 1 << 20;
 
     // Taken from the document's first paragraph: its spacing and the font of its first text;
     // the line's width from the page.

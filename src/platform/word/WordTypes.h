@@ -54,6 +54,8 @@ struct Run
 {
     QString Text;
     Font font;
+
+    bool operator==(const Run &) const = default;
 };
 
 struct ParagraphFormat
@@ -79,6 +81,8 @@ struct Paragraph
 
     QString text() const;
     int length() const;
+
+    bool operator==(const Paragraph &) const = default;
 };
 
 // Lengths in points, as Word's PageSetup keeps them.

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void typedDocumentReadByPythonDocx();
     void typedDocumentReadBack();
     void spilledDocumentSavesTheSame();
+    void repeatedLinesKeepTheirOwnFormatting();
     void packageHasWhatWordRequires();
     void typedFormattingStatedOnce();
     void typedColumnsLaidOutByTabStops();
@@ -426,6 +427,71 @@ void TestWordDocx::spilledDocumentSavesTheSame()
     auto read = m_app->Documents().Open(path);
     QCOMPARE(read->Paragraphs().Count(), whole.Paragraphs().Count());
     QCOMPARE(read->Paragraphs().Item(read->Paragraphs().Count()).text(), QStringLiteral("Fin"));
+}
+
+// A document typed page after page repeats its lines; a line of the same text in other
+// formatting is another line, whichever came first.
+void TestWordDocx::repeatedLinesKeepTheirOwnFormatting()
+{
+    const QString label = QStringLiteral("Importe") + QString(40, QLatin1Char(' '));
+    const QString figure = QStringLiteral("1,234");
+    const auto font = [](const char *name, double size, bool emphasized = false, int underline = wdUnderlineNone) {
+        Font f;
+        f.Name = QString::fromLatin1(name);
+        f.Size = size;
+        f.Bold = f.Italic = emphasized;
+        f.Underline = underline;
+        return f;
+    };
+    const Font plain = font("Courier New", 8);
+    // Each line as its runs: the same text throughout.
+    const QList<QList<Run>> lines = {
+        {{label + figure, plain}},
+        {{label, plain}, {figure, font("Courier New", 8, true)}},
+        {{label + figure, font("Courier New", 8, false, wdUnderlineSingle)}},
+        {{label + figure, font("Courier New", 10)}},
+        {{label + figure, font("Arial", 8)}},
+        {{label, font("Arial", 8)}, {figure, font("Arial", 8, true)}},
+    };
+    auto doc = m_app->Documents().Add();
+    doc->Activate();
+    Selection &sel = m_app->Selection();
+    doc->Paragraphs().Format().setSpaceAfter(0);
+    QList<QList<Run>> typed;
+    for (int page = 0; page < 3; ++page) {
+        // Each page in another order, so that every line follows every other once.
+        for (int k = 0; k < lines.size(); ++k) {
+            const QList<Run> &line = lines[(k * (page + 1)) % lines.size()];
+            for (const Run &run : line) {
+                sel.Font().setName(run.font.Name);
+                sel.Font().setSize(run.font.Size);
+                sel.Font().setBold(run.font.Bold);
+                sel.Font().setItalic(run.font.Italic);
+                sel.Font().setUnderline(run.font.Underline);
+                sel.TypeText(run.Text);
+            }
+            sel.TypeParagraph();
+            typed << line;
+        }
+        doc->SpillTypedParagraphs();   // as a report writes out each finished page
+    }
+    const QString path = m_dir.filePath(QStringLiteral("repeated.docx"));
+    doc->SaveAs(path);
+    auto read = m_app->Documents().Open(path);
+    QCOMPARE(read->Paragraphs().Count(), int(typed.size()) + 1);
+    // Every character but the blanks with its formatting: a line of Courier New 8 may come
+    // back with a tab where its blanks were.
+    const auto shown = [](const QList<Run> &runs) {
+        QList<std::pair<QChar, Font>> out;
+        for (const Run &run : runs)
+            for (QChar c : run.Text)
+                if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+                    out.append({c, run.font});
+        return out;
+    };
+    for (int i = 0; i < typed.size(); ++i)
+        QVERIFY2(shown(read->Paragraphs().Item(i + 1).runs) == shown(typed[i]), qPrintable(QStringLiteral("line %1").arg(i + 1)));
+    QVERIFY(read->Paragraphs().Item(1).text().contains(QLatin1Char('\t')));
 }
 
 void TestWordDocx::packageHasWhatWordRequires()
