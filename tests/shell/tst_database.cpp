@@ -174,7 +174,8 @@ void TestShellDatabase::companyListQuery_data()
     QTest::addColumn<QString>("companies");
     QTest::addColumn<QString>("query");
     const QString base = QStringLiteral("SELECT RutaEmpresa,NombreEmpresa FROM dbo.NOM10000");
-    const QString order = QStringLiteral(" ORDER BY NombreEmpresa");
+    // Two companies may share a name: the database name (unique) settles their order.
+    const QString order = QStringLiteral(" ORDER BY NombreEmpresa,RutaEmpresa");
     QTest::newRow("no restriction") << QString() << base + order;
     QTest::newRow("two companies") << QStringLiteral("1,4") << base + QStringLiteral(" WHERE IDEmpresa IN (1,4)") + order;
     QTest::newRow("one company") << QStringLiteral("12") << base + QStringLiteral(" WHERE IDEmpresa IN (12)") + order;
