@@ -47,6 +47,27 @@ class TestFrmRep209 : public QObject
         WindowHarness::pump();
     }
 
+    // Runs the report, pressing Abortar (answered "Sí") once the held step is reached, and
+    // says whether the run ended and the press was taken.
+    static bool runAbortingAtTheHeldStep(frmRep_209 &w, WindowHarness &h, WorkbookProbe &probe, HeldSave &held,
+                                         UiHookScope &hooks)
+    {
+        bool asked = false, clicked = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+            if (asked || !held.reached() || !workpulse::inBeat())
+                return;
+            asked = true;
+            hooks.answerNextBox(vbYes);
+            clicked = h.click("cmdAbortar");
+        });
+        poll.start();
+        const bool ran = probe.run(h);
+        poll.stop();
+        return ran && asked && clicked;
+    }
+
 private Q_SLOTS:
     void envelopesOfTheRange()
     {
@@ -578,20 +599,7 @@ private Q_SLOTS:
         QString second;
         {
             HeldSave held(step);
-            bool asked = false;
-            QTimer poll;
-            poll.setInterval(0);
-            connect(&poll, &QTimer::timeout, &w, [&] {
-                if (asked || !held.reached() || !workpulse::inBeat())
-                    return;
-                asked = true;
-                hooks.answerNextBox(vbYes);
-                QVERIFY(h.click("cmdAbortar"));
-            });
-            poll.start();
-            QVERIFY(probe.run(h));
-            poll.stop();
-            QVERIFY(asked);
+            QVERIFY(runAbortingAtTheHeldStep(w, h, probe, held, hooks));
             QVERIFY2(held.holding(), "the run waited for the held step to end");
             QVERIFY(probe.handedOver.isEmpty());
             QCOMPARE(hooks.boxes().size(), 1);
@@ -639,20 +647,7 @@ private Q_SLOTS:
         const QStringList heldBefore = heldDeletedFiles();
         {
             HeldSave held(HeldSave::Step::SheetRows);
-            bool asked = false;
-            QTimer poll;
-            poll.setInterval(0);
-            connect(&poll, &QTimer::timeout, &w, [&] {
-                if (asked || !held.reached() || !workpulse::inBeat())
-                    return;
-                asked = true;
-                hooks.answerNextBox(vbYes);
-                QVERIFY(h.click("cmdAbortar"));
-            });
-            poll.start();
-            QVERIFY(probe.run(h));
-            poll.stop();
-            QVERIFY(asked);
+            QVERIFY(runAbortingAtTheHeldStep(w, h, probe, held, hooks));
         }
         QVERIFY(probe.handedOver.isEmpty());
         QCOMPARE(hooks.windows().size(), 1);
