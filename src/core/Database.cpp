@@ -87,6 +87,12 @@ QString ConnectionErrorText(const QString &description, const QString &instance,
            + QStringLiteral("Usuario: '") + user + QStringLiteral("'");
 }
 
+void ShowConnectionError(const QString &text)
+{
+    const QString title = QStringLiteral("Error de Conexión");
+    MsgBox(text + programlog::noteFailure(title, text), vbCritical | vbOKOnly, title);
+}
+
 void OpenConnection(const QString &instance, const QString &user, const QString &password, int provider)
 {
     if (gConnected)
@@ -106,8 +112,7 @@ void OpenConnection(const QString &instance, const QString &user, const QString 
         gConnected = true;
     } catch (const sql::Error &e) {
         gCnn.Close();
-        MsgBox(ConnectionErrorText(e.description(), useInstance, useUser), vbCritical | vbOKOnly,
-               QStringLiteral("Error de Conexión"));
+        ShowConnectionError(ConnectionErrorText(e.description(), useInstance, useUser));
     }
 }
 

@@ -149,8 +149,7 @@ void frmChooseCia::LoadCompanies()
             }
         } catch (const sql::Error &e) {
             gRsCompanies.Close();
-            MsgBox(ConnectionErrorText(DatabaseFailureDetail(e), gSqlInstance, gSqlUser),
-                   vbCritical | vbOKOnly, QStringLiteral("Error de Conexión"));
+            ShowConnectionError(ConnectionErrorText(DatabaseFailureDetail(e), gSqlInstance, gSqlUser));
         }
     }
     lblConectar->hide();

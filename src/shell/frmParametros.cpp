@@ -266,8 +266,7 @@ void frmParametros::TestConnection()
         } catch (const sql::Error &e) {
             // A server without the payroll's general database answers here.
             gRsCompanies.Close();
-            MsgBox(ConnectionErrorText(DatabaseFailureDetail(e), instance, login), vbCritical | vbOKOnly,
-                   QStringLiteral("Error de Conexión"));
+            ShowConnectionError(ConnectionErrorText(DatabaseFailureDetail(e), instance, login));
         }
         CloseConnection();
     }

@@ -2,8 +2,12 @@
 #include "Database.h"
 #include "Driver.h"
 #include "OdbcDriver.h"
+#include "ProgramLog.h"
 #include "MsgBox.h"
 #include "Settings.h"
+
+#include <QDir>
+#include <QFile>
 
 class TstDatabase : public QObject
 {
@@ -65,6 +69,28 @@ private Q_SLOTS:
         QVERIFY(box.text.contains("Usuario: 'sa'"));
         QVERIFY(!box.text.contains("Secreto99"));
         QVERIFY(!box.text.contains("Password"));
+    }
+
+    // A clerk who started the program from the desktop has the log file to send: the box says
+    // where it is, and the file holds what the box told, the password still masked.
+    void failureBoxNamesTheLogFile()
+    {
+        QTemporaryDir dir;
+        const programlog::Scope log(dir.path());
+        const QString logPath = QDir(dir.path()).filePath(QStringLiteral("Vireldo.log"));
+        const QString missing = "sqlite:" + dir.filePath("no-such-folder");
+        UiTestHooks::queueBoxAnswer(vbOK);
+        OpenConnection(missing, "sa", "Secreto99", 2);
+        QVERIFY(!gConnected);
+        QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
+        const QString text = UiTestHooks::shownBoxes().first().text;
+        QVERIFY2(text.endsWith("Usuario: 'sa'\r\n\r\nLos detalles quedan en el archivo: " + QDir::toNativeSeparators(logPath)),
+                 qPrintable(text));
+        QFile file(logPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(file.readAll());
+        QVERIFY2(logged.contains("Error de Conexión") && logged.contains("Instacia: '" + missing + "'"), qPrintable(logged));
+        QVERIFY(!logged.contains("Secreto99"));
     }
 
     void passwordReachesOdbcWhole_data()

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "ProgramLog.h"
 #include "ReportRun.h"
 #include "ShellPictures.h"
 #include "ShellDialogs.h"
@@ -240,7 +241,8 @@ void frmValidaRFC::RunStep(const std::function<void()> &step)
     ShowProgress(false, QString(), true, false);
     SetRunningState(false);
     UpdateButtons();
-    ShowBitaco(this, failure, QStringLiteral("E R R O R"));
+    const QString title = QStringLiteral("E R R O R");
+    ShowBitaco(this, failure + programlog::noteFailure(title, failure, QStringLiteral(" ")), title);
 }
 
 void frmValidaRFC::firstActivate()

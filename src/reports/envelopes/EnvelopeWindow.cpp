@@ -6,6 +6,7 @@
 #include "ExtraFieldsFrame.h"
 #include "FormBehaviour.h"
 #include "MsgBox.h"
+#include "ProgramLog.h"
 #include "PeriodWindowWiring.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
@@ -245,7 +246,8 @@ void EnvelopeWindow::deliverEnvelopes(ReportRun &run, const QString &title, cons
 
 bool AskRetryBlock(const QString &error)
 {
-    const QString text = QStringLiteral("Se produjo el siguiente Error:\r\n\r\n") + QString(10, QLatin1Char(' ')) + error +
+    const QString failure = QStringLiteral("Se produjo el siguiente Error:\r\n\r\n") + QString(10, QLatin1Char(' ')) + error;
+    const QString text = failure + programlog::noteFailure(QString(), failure, QString(10, QLatin1Char(' '))) +
                          QStringLiteral("\r\n\r\n") + QString(40, QLatin1Char(' ')) + QStringLiteral("¿Reintentar?");
     return MsgBox(text, vbYesNo | vbCritical) == vbYes;
 }

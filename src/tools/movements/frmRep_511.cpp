@@ -5,6 +5,7 @@
 #include "MsgBox.h"
 #include "Globals.h"
 #include "OutputWindow.h"
+#include "ProgramLog.h"
 #include "PeriodCascade.h"
 #include "RangeEditor.h"
 #include "ReportRun.h"
@@ -380,7 +381,7 @@ void frmRep_511::failed(const QString &text)
     } catch (...) {
     }
     showIdle();
-    ShowBitaco(this, text, RunFailedTitle());
+    ShowBitaco(this, text + programlog::noteFailure(RunFailedTitle(), text, QStringLiteral(" ")), RunFailedTitle());
 }
 
 void frmRep_511::cmdDoProcess_Click(int index)
