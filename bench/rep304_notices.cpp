@@ -68,7 +68,7 @@ double floorSeconds(const QString &folder, int &rows)
         "SELECT E.idempleado,E.codigoempleado,E.nombrelargo,E.numerosegurosocial,E.basecotizacionimss,T.sueldo,"
         "T.fecha,T.tiposueldo,E.apellidopaterno,E.apellidomaterno,E.nombre,ISNULL(E.tipocontrato,'') AS TipCont "
         "FROM dbo.nom10001 as E INNER JOIN #Temp_ModSal as T ON E.idempleado=T.idempleado WHERE "
-        "E.cidregistropatronal=1 And E.fechaalta<'20240101' ORDER BY E.codigoempleado,fecha"));
+        "E.cidregistropatronal=1 And E.fechaalta<'20240101' ORDER BY E.codigoempleado,E.idempleado,T.fecha,T.tiposueldo,T.sueldo"));
     const Currency uma = Currency::fromUnits(113);
     QStringList lines;
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -115,13 +115,16 @@ void frmRep_306::runReport(ReportRun &run)
         // Every incidence looks its employee up: without an index the join scans the employees for each.
         gCnn.Execute(QStringLiteral("CREATE INDEX Index_Tmp_IdEmp ON #Temp_Emps(idempleado)"));
         run.createTempTable(QStringLiteral("EmpsMovs"),
-                            QStringLiteral("SELECT E.*,M.mnemonico,M.tipoincidencia,M.fecha,M.valor1,M.valor2 INTO #Temp_EmpsMovs"
+                            QStringLiteral("SELECT E.*,M.idtipoincidencia,M.idperiodo,M.mnemonico,M.tipoincidencia,M.fecha,M.valor1,"
+                                           "M.valor2 INTO #Temp_EmpsMovs"
                                            " FROM #Temp_Emps as E INNER JOIN #Temp_MovsIncids as M ON E.idempleado=M.idempleado"));
     }
+    // A day's incidences are listed in one cell: two kinds sharing a mnemonic, or one kind in two
+    // periods, come by the kind's id and the period's.
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT * FROM #Temp_EmpsMovs ORDER BY ")
-        + (st.order == 1 ? QStringLiteral("codigoempleado,fecha,mnemonico")
-                         : QStringLiteral("numerodepartamento,iddepartamento,codigoempleado,fecha,mnemonico")));
+        + (st.order == 2 ? QStringLiteral("numerodepartamento,iddepartamento,") : QString())
+        + QStringLiteral("codigoempleado,fecha,mnemonico,idtipoincidencia,idperiodo"));
     const qint64 count = rs.RecordCount();
     if (count <= 0)
         return;

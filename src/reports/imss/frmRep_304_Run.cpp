@@ -194,7 +194,9 @@ void frmRep_304::runReport(ReportRun &run)
     select += QStringLiteral(" FROM dbo.nom10001 as E INNER JOIN #Temp_ModSal as T ON E.idempleado=T.idempleado"
                              " WHERE E.cidregistropatronal=")
               + sql::number(regId) + QStringLiteral(" And E.fechaalta<") + sql::dateLiteral(first)
-              + QStringLiteral(" ORDER BY E.codigoempleado,fecha");
+              // The salary history has no key of its own: two changes of one day and kind are
+              // told apart by their salary, so that the file is the same however the server reads them.
+              + QStringLiteral(" ORDER BY E.codigoempleado,E.idempleado,T.fecha,T.tiposueldo,T.sueldo");
     sql::Recordset rs = gCnn.OpenRecordset(select);
 
     int sheetRow = 4;

@@ -10,6 +10,7 @@
 #include "GroupTotals.h"
 #include "ReportRun.h"
 #include "RunOutcome.h"
+#include "Schema.h"
 #include "SqlText.h"
 #include "WorkbookFormats.h"
 #include "WorkbookRun.h"
@@ -103,9 +104,16 @@ void frmRep_303::LoadLookups(Run &st)
         }
     }
     {
+        // A payroll that dates its benefit rows keeps two sets of every table, the 1970 rule's
+        // and the 2023 rule's: the month reads the one in force at its end, as the anniversary
+        // report does. Without the dates every row is one set.
+        QString rule;
+        if (ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10051"), QStringLiteral("FechaInicioVigencia")))
+            rule = QStringLiteral(" AND YEAR(FechaInicioVigencia)=") + (st.lastDay.year() >= 2023 ? QStringLiteral("2023")
+                                                                                                   : QStringLiteral("1970"));
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT IDTablaPrestacion,Antiguedad,ISNULL(DiasAguinaldo,0) AS DiasAg FROM dbo.nom10051"
-                           " WHERE Antiguedad IS NOT NULL ORDER BY IDTablaPrestacion,Antiguedad"));
+                           " WHERE Antiguedad IS NOT NULL") + rule + QStringLiteral(" ORDER BY IDTablaPrestacion,Antiguedad"));
         for (; !rs.Eof(); rs.MoveNext())
             st.benefits[rs.Fields(0).toInt()].append({int(rs.Fields(1).toInt()), rs.Fields(2).toCurrency()});
     }

@@ -136,8 +136,9 @@ void frmRep_207::runReport(ReportRun &run)
         }
     }
 
-    static const char *const orderKeys[5] = {"CodEmp", "ApePat,ApeMat,Nombre,CodEmp", "NumDepto,CodEmp",
-                                             "NumDepto,ApePat,ApeMat,Nombre,CodEmp", "ValCEN,CodEmp"};
+    // The groups break on the department's id: departments sharing a number are sorted apart.
+    static const char *const orderKeys[5] = {"CodEmp", "ApePat,ApeMat,Nombre,CodEmp", "NumDepto,IdDepto,CodEmp",
+                                             "NumDepto,IdDepto,ApePat,ApeMat,Nombre,CodEmp", "ValCEN,CodEmp"};
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Emps ORDER BY ") + QLatin1String(orderKeys[st.order - 1]));
     const bool grouped = st.order == 3 || st.order == 4;
     int row = 6, groupFirst = 7, groups = 0, written = 0;
@@ -149,7 +150,8 @@ void frmRep_207::runReport(ReportRun &run)
               fName = rs.FieldIndex(QStringLiteral("NomLarg")), fRfc = rs.FieldIndex(QStringLiteral("rfc")),
               fHomo = rs.FieldIndex(QStringLiteral("homoclave")), fBirth = rs.FieldIndex(QStringLiteral("FecNac")),
               fNss = rs.FieldIndex(QStringLiteral("NumSegSoc")), fDscDepto = rs.FieldIndex(QStringLiteral("DscDepto")),
-              fNumDepto = rs.FieldIndex(QStringLiteral("NumDepto")), fTrab = rs.FieldIndex(QStringLiteral("DiasTrab")),
+              fNumDepto = rs.FieldIndex(QStringLiteral("NumDepto")), fIdDepto = rs.FieldIndex(QStringLiteral("IdDepto")),
+              fTrab = rs.FieldIndex(QStringLiteral("DiasTrab")),
               fSept = rs.FieldIndex(QStringLiteral("DiasSept")), fFaltas = rs.FieldIndex(QStringLiteral("Faltas")),
               fSueldo = rs.FieldIndex(QStringLiteral("SueldoDia"));
     for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
@@ -164,8 +166,9 @@ void frmRep_207::runReport(ReportRun &run)
         e.days = float(rs.Fields(fTrab).toDouble() + rs.Fields(fSept).toDouble());
         e.absences = float(rs.Fields(fFaltas).toDouble());
         e.salary = rs.Fields(fSueldo).toCurrency().rounded(2);
+        const qint64 deptId = rs.Fields(fIdDepto).toInt();
         const qint64 dept = rs.Fields(fNumDepto).toInt();
-        if (grouped && dept != currentDept) {
+        if (grouped && deptId != currentDept) {
             if (currentDept != -1)
                 WriteSheetTotals(st, row, groupLabel, groupFirst, row - 1, false, false);
             row += 1;
@@ -174,7 +177,7 @@ void frmRep_207::runReport(ReportRun &run)
             gXlSheet->cells(row, 2).setValue(XlValue(rs.Fields(fDscDepto).text()));
             SetFontBold(row, 1, row, 2);
             groupFirst = row + 1;
-            currentDept = dept;
+            currentDept = deptId;
             ++groups;
         }
         int r = row;

@@ -91,13 +91,13 @@ void frmRep_301::runReport(ReportRun &run)
         CreateRangePeriods(run, st.ranges, st.exercise);
         // Up to the first day of the next bimester: a change dated then is already the fixed salary.
         run.createTempTable(QStringLiteral("EmpsSDI"),
-                            QStringLiteral("SELECT idempleado,fechasueldointegrado,ISNULL(sueldointegrado,0) AS SueldInteg"
+                            QStringLiteral("SELECT idempleado,cidperiodo,fechasueldointegrado,ISNULL(sueldointegrado,0) AS SueldInteg"
                                            " INTO #Temp_EmpsSDI FROM dbo.nom10034 WHERE idtipoperiodo IN (")
                                 + types.join(QLatin1Char(',')) + QStringLiteral(") AND fechasueldointegrado>=")
                                 + sql::dateLiteral(st.bimester.first) + QStringLiteral(" AND fechasueldointegrado<=")
                                 + sql::dateLiteral(st.bimester.last.addDays(1)));
         run.createTempTable(QStringLiteral("EmpsPers"),
-                            QStringLiteral("SELECT E.idempleado,ISNULL(E.cdiascotizados,0) AS DiasCoti,ISNULL(E.cdiasincapacidades,0) AS DiasIncap,"
+                            QStringLiteral("SELECT E.idempleado,E.cidperiodo,ISNULL(E.cdiascotizados,0) AS DiasCoti,ISNULL(E.cdiasincapacidades,0) AS DiasIncap,"
                                            "E.cfechacorte,ISNULL(E.sueldointegrado,0) AS SueldInteg INTO #Temp_EmpsPers"
                                            " FROM dbo.nom10034 AS E INNER JOIN #Temp_Periodos AS P ON (E.cidperiodo=P.idperiodo)"));
         run.createTempTable(QStringLiteral("MovsPers"),
@@ -142,14 +142,16 @@ void frmRep_301::runReport(ReportRun &run)
             const qint64 incap = qRound64(rs.Fields(2).toDouble());
             st.days.insert(rs.Fields(0).toInt(), {coti + incap, incap});
         }
+        // The last row of an employee wins: of two periods with the same cut, or the same change
+        // date, the one recorded later.
         rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,cfechacorte,SueldInteg FROM #Temp_EmpsPers WHERE SueldInteg>0"
                                                " AND cfechacorte>=")
                                 + sql::dateLiteral(st.bimester.first) + QStringLiteral(" AND cfechacorte<=")
-                                + sql::dateLiteral(st.bimester.last) + QStringLiteral(" ORDER BY idempleado,cfechacorte"));
+                                + sql::dateLiteral(st.bimester.last) + QStringLiteral(" ORDER BY idempleado,cfechacorte,cidperiodo"));
         for (; !rs.Eof(); rs.MoveNext())
             st.cuts.insert(rs.Fields(0).toInt(), {rs.Fields(1).toDate(), rs.Fields(2).toCurrency().rounded(2)});
         rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,fechasueldointegrado,SueldInteg FROM #Temp_EmpsSDI"
-                                               " WHERE SueldInteg>0 ORDER BY idempleado,fechasueldointegrado"));
+                                               " WHERE SueldInteg>0 ORDER BY idempleado,fechasueldointegrado,cidperiodo"));
         for (; !rs.Eof(); rs.MoveNext())
             st.changes.insert(rs.Fields(0).toInt(), {rs.Fields(1).toDate(), rs.Fields(2).toCurrency().rounded(2)});
         rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,clavebajareingreso,fecha FROM dbo.nom10020 WHERE fecha<=")

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void rangeList();
     void calendarByCode();
     void calendarByDepartment();
+    void kindsSharingAMnemonic();
     void nothingFound();
     void abortedAfterTheFirstEmployee();
 };
@@ -238,6 +239,37 @@ void TestFrmRep306::calendarByDepartment()
     QCOMPARE(probe.text(12, 1), QStringLiteral("001"));
     QCOMPARE(probe.text(13, 11), QStringLiteral("0.5FAL"));
     QCOMPARE(probe.lastRow(), 13);
+}
+
+// Two kinds named FAL: choosing the mnemonic takes both, and a day with one of each lists
+// them in one cell by the kind's number (the first kind's half day, then the second's whole
+// day, though the second's was entered first).
+void TestFrmRep306::kindsSharingAMnemonic()
+{
+    AttendanceFixture f;
+    const int second = f.co.addIncidenceType({.mnemonico = QStringLiteral("FAL"), .tipo = 'D',
+                                              .descripcion = QStringLiteral("Falta injustificada")});
+    QVERIFY(second > f.co.incidenceTypeId(QStringLiteral("FAL")));
+    f.co.addIncidence({.idEmpleado = f.e1, .idPeriodo = f.period(3), .idTipoIncidencia = second,
+                       .fecha = QDate(2025, 2, 10), .valor = 1});
+    f.incidence(f.e1, 3, "FAL", 0.5, QDate(2025, 2, 10));
+    f.open();
+    frmRep_306 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    tick(h, {0});
+    QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
+    QVERIFY(h.click("cmdUpdatePer"));
+    for (int order : {0, 1}) {
+        QVERIFY(h.click("optOrden", order));
+        PeriodProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+        const int r = probe.lastRow();
+        QCOMPARE(probe.text(r - 1, 1), QStringLiteral("001"));
+        QCOMPARE(probe.text(r, 1) + QLatin1Char(' ') + probe.text(r, 11) + QLatin1Char(' ') + probe.text(r, 33),
+                 QStringLiteral("Feb 0.5FAL,1FAL 1"));
+    }
 }
 
 void TestFrmRep306::nothingFound()

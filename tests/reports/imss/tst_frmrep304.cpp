@@ -165,6 +165,7 @@ private Q_SLOTS:
     void typedUmaOtherThanThePublishedIsLogged_data();
     void typedUmaOtherThanThePublishedIsLogged();
     void idseFileOfARange();
+    void sameDayChangesInAFixedOrder();
     void typedRangeInEitherOrder_data();
     void typedRangeInEitherOrder();
     void workbookOfARange();
@@ -473,6 +474,30 @@ void TestFrmRep304::idseFileOfARange()
     QCOMPARE(lines[2].mid(22, 27), QByteArray("MUNOZ").leftJustified(27, ' '));
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_EmpsF")));
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_ModSalHisF")));
+}
+
+// The salary history keeps no key of its own: two changes of 002's variable salary dated
+// the same day, entered 420.00 first, come by salary (410.00, then 420.00), before the change
+// of a later date, however the server reads them.
+void TestFrmRep304::sameDayChangesInAFixedOrder()
+{
+    Fixture f;
+    for (const char *salary : {"420", "410"})
+        gCnn.Execute(QStringLiteral("INSERT INTO dbo.nom10019 (idempleado,fecha,sueldo,tiposueldo) SELECT idempleado,'20250215',")
+                     + QLatin1String(salary) + QStringLiteral(",'V' FROM dbo.nom10001 WHERE codigoempleado='002'"));
+    frmRep_304 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f, 1, 1));
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QByteArray lines;
+    for (const QByteArray &l : readBytes(f.outFile(QStringLiteral("MOVS.txt"))).split('\n'))
+        if (l.contains(f.nss[1].toLatin1()))
+            lines += l + '\n';
+    QCOMPARE(lines, suaLine(f.nss[1], QStringLiteral("15022025"), QStringLiteral("0041000"))
+                        + suaLine(f.nss[1], QStringLiteral("15022025"), QStringLiteral("0042000"))
+                        + suaLine(f.nss[1], QStringLiteral("01032025"), QStringLiteral("0034560")));
 }
 
 void TestFrmRep304::typedRangeInEitherOrder_data()

@@ -4,7 +4,8 @@
 // exercise is 2025. Period types 1 Semanal and 2 Quincenal tile 2025 (working
 // periods 20 and 10, the earlier ones closed). Departments 10 Administración
 // (id 1) and 20 Producción (id 2). Benefit tables: 1 "Ley" grants the law's 15
-// days from the first year on; 2 "Confianza" 30 days.
+// days from the first year on; 2 "Confianza" 30 days; their rows are the 2023 rule's
+// (FechaInicioVigencia 2023-01-01) where the payroll has that column.
 // Employees (code, type, dept, table, daily salary, history):
 //   001 ANA    Quincenal 10 Ley        500  hired 2020-01-06; FINJ 2 + CAST 1 in February
 //   002 BETO   Quincenal 20 Ley        400  hired 2025-03-10
@@ -26,11 +27,13 @@ struct BonusFixture
     demo::Company co;
     int ana = 0, beto = 0, carla = 0, dora = 0, eva = 0;
 
-    BonusFixture()
+    // omit: optional columns left out, as in an older payroll.
+    explicit BonusFixture(const demo::Omissions &omit = {})
     {
         gAppPath = dir.path();
         fixture.addSatCatalogues();
-        co = fixture.addCompany(QStringLiteral("ctAguinaldo"), {.nombre = QStringLiteral("Aguinaldos SA"), .ejercicio = 2025});
+        co = fixture.addCompany(QStringLiteral("ctAguinaldo"),
+                                {.nombre = QStringLiteral("Aguinaldos SA"), .ejercicio = 2025, .omit = omit});
         co.addPeriodType({.id = 1, .nombre = QStringLiteral("Periodo Semanal"), .dias = 7, .ejercicio = 2025,
                           .periodoTrabajo = 20, .exercises = {2025}});
         co.addPeriodType({.id = 2, .nombre = QStringLiteral("Periodo Quincenal"), .dias = 15, .ejercicio = 2025,

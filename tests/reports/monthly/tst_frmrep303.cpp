@@ -53,6 +53,8 @@ private Q_SLOTS:
     void byDepartment();
     void byPeriodTypeAndDepartment();
     void byCodeWithMixedSalary();
+    void benefitRuleInForce_data();
+    void benefitRuleInForce();
     void nobodyActive();
     void aborted();
 };
@@ -235,6 +237,45 @@ void TestFrmRep303::byCodeWithMixedSalary()
     QCOMPARE(probe.text(9, 2), QStringLiteral("Total Empresa"));
     QCOMPARE(probe.lastRow(), 9);
     QVERIFY(probe.shade(9, 1) != 15);
+}
+
+// A payroll that dates its benefit rows holds two sets of each table, the 1970 rule's and
+// the 2023 rule's, with one row per seniority in each. The month reads the set in force at
+// its end: 2023's from 2023 on, 1970's before. Here the 1970 set of "Ley" grants 12 days
+// against the 2023 set's 15, so ANA's days tell which set was read. A payroll without the
+// dates keeps one set.
+void TestFrmRep303::benefitRuleInForce_data()
+{
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<double>("days");
+    QTest::newRow("2023 rule, March 2025") << true << "2025" << 15.0;
+    QTest::newRow("1970 rule, March 2022") << true << "2022" << 12.0;
+    QTest::newRow("undated rows, March 2025") << false << "2025" << 15.0;
+}
+
+void TestFrmRep303::benefitRuleInForce()
+{
+    QFETCH(bool, dated);
+    QFETCH(QString, year);
+    QFETCH(double, days);
+    BonusFixture f(dated ? demo::Omissions{} : demo::Omissions{{QStringLiteral("nom10051.FechaInicioVigencia")}});
+    if (dated)
+        for (int y = 1; y <= 40; ++y)
+            f.co.insert(QStringLiteral("nom10051"), {{"IDTablaPrestacion", 1}, {"Antiguedad", y}, {"DiasVacaciones", 6},
+                                                     {"PorcentajePrima", 25}, {"DiasAguinaldo", 12},
+                                                     {"FechaInicioVigencia", QDate(1970, 1, 1)}});
+    f.open();
+    frmRep_303 w;
+    WindowHarness h{&w};
+    QVERIFY(h.open());
+    QVERIFY(h.select("cboYear", year));
+    PeriodProbe probe;
+    QVERIFY(runMarch(h, probe, 0));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.text(5, 1), QStringLiteral("001"));
+    QCOMPARE(probe.text(5, 9), QStringLiteral("Ley"));
+    QCOMPARE(number(probe, 5, 10), days);
 }
 
 // January 2019, before anybody was hired: no workbook, the log window says so,

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void workedDays();
     void mixedSdiCappedAt25Uma();
     void bimesterDaysByRegistration();
+    void fixedSdiOfTheLaterPeriod();
     void nothingFound();
     void everythingRoundsToZero();
     void failureMidRun();
@@ -391,6 +392,36 @@ void TestFrmRep301::bimesterDaysByRegistration()
     QCOMPARE(probe.formula(8, 14), QStringLiteral("=59-0"));   // no payroll data: still the calendar
     QCOMPARE(probe.text(8, 16), QStringLiteral("0"));          // and no fixed salary
     QCOMPARE(probe.formula(9, 13), QStringLiteral("=SUM(M6:M8)"));
+}
+
+// The fixed SDI is read from the payroll data of the periods: of two periods that carry the
+// same cut date, or the same change date, the one made later (the higher period number of
+// the payroll) gives it. 001's change of March 1st stands in fortnights 5 (600) and 6 (610,
+// entered first); 003's cut of January 15th in week 2 (605, the weekly periods were made
+// first) and fortnight 1 (610).
+void TestFrmRep301::fixedSdiOfTheLaterPeriod()
+{
+    WorkPaperFixture f;
+    addBimesterOne(f);
+    f.periodData(f.e1, 2, f.fortnight(6), 0, 0, QDate(2025, 3, 31), 610, QDate(2025, 3, 1));
+    f.periodData(f.e1, 2, f.fortnight(5), 0, 0, QDate(2025, 3, 15), 600, QDate(2025, 3, 1));
+    f.periodData(f.e3, 1, f.week(2), 0, 0, QDate(2025, 1, 15), 605);
+    QVERIFY(f.week(2) < f.fortnight(1));
+    f.open();
+    frmRep_301 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.select("cboTipPer", QStringLiteral("Semanal")));
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.click("optOrden", 0));
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.text(6, 1), QStringLiteral("001"));
+    QCOMPARE(probe.text(6, 16), QStringLiteral("610"));
+    QCOMPARE(probe.text(7, 1), QStringLiteral("003"));
+    QCOMPARE(probe.text(7, 16), QStringLiteral("610"));
 }
 
 void TestFrmRep301::nothingFound()

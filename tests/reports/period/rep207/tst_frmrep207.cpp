@@ -63,6 +63,7 @@ private Q_SLOTS:
     void nothingFoundAndTypedValues();
     void defaultsFile();
     void namesakesInCodeOrder();
+    void departmentsSharingANumber();
 };
 
 void TestFrmRep207::registerOfAClosedPeriod()
@@ -564,6 +565,40 @@ void TestFrmRep207::namesakesInCodeOrder()
             if (const QString code = probe.text(r, 1); code == QLatin1String("005") || code == QLatin1String("006"))
                 codes << code;
         QCOMPARE(codes, (QStringList{QStringLiteral("005"), QStringLiteral("006")}));
+    }
+}
+
+// Departments 10 Administración (id 1) and 10 Ventas (id 3) share a number: by department,
+// each has its own heading, employees and totals, Administración's first (the lower id),
+// though Ventas' employee has the lower code.
+void TestFrmRep207::departmentsSharingANumber()
+{
+    RegisterFixture f;
+    f.co.addDepartment({.id = 3, .numero = 10, .descripcion = QStringLiteral("Ventas")});
+    const int e = f.co.addEmployee({.codigo = QStringLiteral("000"), .nombre = QStringLiteral("EVA"), .idTipoPeriodo = 2,
+                                    .idDepartamento = 3, .idPuesto = 1, .extra = {{"nombrelargo", "EVA SOTO"}}});
+    f.co.insert(QStringLiteral("nom10034"), {{"idempleado", e}, {"idtipoperiodo", 2}, {"cidperiodo", f.co.periodId(2, 2025, 4)},
+                                             {"iddepartamento", 3}, {"sueldodiario", 100}, {"cdiastrabajados", 15}});
+    f.co.addMovement({.idEmpleado = e, .idPeriodo = f.co.periodId(2, 2025, 4), .idConcepto = f.sueldo, .importeTotal = 70});
+    f.open();
+    frmRep_207 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    clickItem(w.lstRepsLR, 0);
+    for (int order : {2, 3}) { // "Depto-Cod", "Depto-Alfab"
+        QVERIFY(h.click("optOrden", order));
+        PeriodProbe probe;
+        QVERIFY(probe.run(h));
+        QStringList rows;
+        for (int r = 7; r <= probe.lastRow(); ++r) {
+            if (!probe.text(r, 1).isEmpty())
+                rows << probe.row(r, 2);
+            else if (probe.text(r, 2).trimmed().startsWith(QStringLiteral("Total")))
+                rows << probe.text(r, 2).trimmed() + QLatin1Char('|') + probe.text(r, 6);
+        }
+        QCOMPARE(rows, (QStringList{"10|Administración", "001|ANA PEREZ", "Total 10_Administración|50",
+                                    "10|Ventas", "000|EVA SOTO", "Total 10_Ventas|70",
+                                    "20|Producción", "002|BETO RUIZ", "Total 20_Producción|200", "Total Global|320"}));
     }
 }
 
