@@ -480,11 +480,15 @@ TransactionWord transactionWord(QStringView s)
         while (i < s.size() && s[i].isSpace())
             ++i;
     };
+    // True, and past it, when the text goes on with the whole word w.
     const auto word = [&](QLatin1String w) {
         if (s.size() - i < w.size() || s.mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0)
             return false;
         const qsizetype end = i + w.size();
-        return end == s.size() || !(s[end].isLetterOrNumber() || s[end] == u'_');
+        if (end < s.size() && (s[end].isLetterOrNumber() || s[end] == u'_'))
+            return false;
+        i = end;
+        return true;
     };
     skipBlanks();
     if (word(QLatin1String("COMMIT")))
@@ -493,7 +497,6 @@ TransactionWord transactionWord(QStringView s)
         return TransactionWord::Rollback;
     if (!word(QLatin1String("BEGIN")))
         return TransactionWord::None;
-    i += 5;
     skipBlanks();
     const bool tran = word(QLatin1String("TRAN")) || word(QLatin1String("TRANSACTION"));
     return tran ? TransactionWord::Begin : TransactionWord::None;

@@ -286,6 +286,15 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
             employees.append(e);
         }
     }
+    // An RFC whose employees all share one name and postal code was one request: its answer
+    // fits them all, whatever the page echoes.
+    QHash<QString, bool> oneRequest;
+    for (auto it = byRfc.cbegin(); it != byRfc.cend(); ++it) {
+        const Requested &first = employees[it->first()];
+        oneRequest.insert(it.key(), std::all_of(it->cbegin(), it->cend(), [&](qsizetype k) {
+                              return employees[k].name == first.name && employees[k].cp == first.cp;
+                          }));
+    }
     // The selection in its order, for the progress shown and the counts.
     struct Selected {
         qint64 idEmp;
@@ -325,11 +334,8 @@ ImportResult ImportSATFile(WorkTable &table, const QString &path, const ImportPr
         const QList<qsizetype> sharing = byRfc.value(a.rfc);
         if (sharing.isEmpty())
             continue; // no employee of the company's list: another company's or a former one's
-        const bool oneRequest = std::all_of(sharing.cbegin(), sharing.cend(), [&](qsizetype k) {
-            return employees[k].name == employees[sharing.first()].name && employees[k].cp == employees[sharing.first()].cp;
-        });
         QList<qsizetype> fits;
-        if (oneRequest) {
+        if (oneRequest.value(a.rfc)) {
             fits = sharing; // the same request: the same answer, whatever the page echoes
         } else if (a.echoes) {
             for (qsizetype k : sharing)
