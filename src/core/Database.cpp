@@ -87,8 +87,9 @@ QString ConnectionErrorText(const QString &description, const QString &instance,
            + QStringLiteral("Usuario: '") + user + QStringLiteral("'");
 }
 
-void ShowConnectionError(const QString &text)
+void ShowConnectionError(const QString &description, const QString &instance, const QString &user)
 {
+    const QString text = ConnectionErrorText(description, instance, user);
     const QString title = QStringLiteral("Error de Conexión");
     MsgBox(text + programlog::noteFailure(title, text), vbCritical | vbOKOnly, title);
 }
@@ -112,7 +113,7 @@ void OpenConnection(const QString &instance, const QString &user, const QString 
         gConnected = true;
     } catch (const sql::Error &e) {
         gCnn.Close();
-        ShowConnectionError(ConnectionErrorText(e.description(), useInstance, useUser));
+        ShowConnectionError(e.description(), useInstance, useUser);
     }
 }
 

@@ -149,7 +149,7 @@ void frmChooseCia::LoadCompanies()
             }
         } catch (const sql::Error &e) {
             gRsCompanies.Close();
-            ShowConnectionError(ConnectionErrorText(DatabaseFailureDetail(e), gSqlInstance, gSqlUser));
+            ShowConnectionError(DatabaseFailureDetail(e), gSqlInstance, gSqlUser);
         }
     }
     lblConectar->hide();

@@ -266,7 +266,7 @@ void frmParametros::TestConnection()
         } catch (const sql::Error &e) {
             // A server without the payroll's general database answers here.
             gRsCompanies.Close();
-            ShowConnectionError(ConnectionErrorText(DatabaseFailureDetail(e), instance, login));
+            ShowConnectionError(DatabaseFailureDetail(e), instance, login);
         }
         CloseConnection();
     }
