@@ -4,7 +4,7 @@
 // the user is said in Spanish. Each window's own tests check its results; this
 // one catches what only shows when all of them live in one program.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AllWindows.h"
 #include "ClippedControls.h"

@@ -2,7 +2,7 @@
 // address split, the defaults line, the refusals, and the checking workbook
 // whose formulas must rebuild every record of the file.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CardRecord.h"
 #include "CardWorkbook.h"

@@ -3,7 +3,7 @@
 // Banorte and JP Morgan files are rebuilt by a Python reader from the company's
 // rows and the banks' layouts and compared byte by byte.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoGenerator.h"

@@ -3,7 +3,7 @@
 // file is checked byte by byte by a Python reader against the bank's layout and
 // the employees' rows, and the workbook's FINAL column read back with openpyxl.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CardHires.h"
 #include "ClippedControls.h"

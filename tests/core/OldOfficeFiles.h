@@ -9,7 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 #define SKIP_WITHOUT_LIBREOFFICE()                                                                                     \
     do {                                                                                                               \

@@ -4,7 +4,7 @@
 // (padded with zeros to 30 characters) and before the others; any other code
 // compares as text, without regard to case.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CoreFixture.h"
 #include "EmployeeCodes.h"

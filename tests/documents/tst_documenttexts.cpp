@@ -1,6 +1,6 @@
 // Texts of the printed documents: grouped amounts and "@" pictures.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DocumentTexts.h"
 

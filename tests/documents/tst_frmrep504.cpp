@@ -2,7 +2,7 @@
 // company: the cards read back from the saved .docx with python-docx, the
 // settlement letter from the saved workbook.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"

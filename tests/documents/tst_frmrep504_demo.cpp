@@ -3,7 +3,7 @@
 // did not write: python-docx for the cards and receipts, openpyxl for the
 // letter, the company database through Python's sqlite3 for what they should hold.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "DocxProbe.h"

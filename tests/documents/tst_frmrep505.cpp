@@ -1,7 +1,7 @@
 // The voucher receipt window driven by control name on a small company; the
 // receipts read back from the saved .docx with python-docx.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"

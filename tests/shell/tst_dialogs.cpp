@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "FormBehaviour.h"
 #include "MsgBox.h"

@@ -4,7 +4,7 @@
 // HOLDLOCK) inside the transaction that writes, or two clerks saving the same new value at
 // once both add it.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DriverConnection.h"
 #include "Fixture.h"

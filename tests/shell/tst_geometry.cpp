@@ -2,7 +2,7 @@
 // cut caption, no list that needs a horizontal scroll bar, with texts as long
 // as real ones (the demo companies' names, a stand-in folder as instance).
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "Globals.h"

@@ -2,7 +2,7 @@
 #include "ExcelSheetHelpers.h"
 #include "XlGlobals.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestExcelHelpers : public QObject
 {

@@ -2,7 +2,7 @@
 #include "XlModel.h"
 #include "XlNumberFormat.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Writes what the engine gave as "kind:value" so that table rows read naturally.
 static QString describe(const XlValue &v)

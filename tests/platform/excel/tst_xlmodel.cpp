@@ -1,7 +1,7 @@
 #include "XlModel.h"
 #include "XlPageModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestXlModel : public QObject
 {

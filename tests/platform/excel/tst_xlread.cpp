@@ -4,7 +4,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // A workbook made by hand the way Excel stores one: shared strings, a shared formula, inline and
 // formula strings, booleans, errors, a style table, a frozen pane, print titles and a comment.

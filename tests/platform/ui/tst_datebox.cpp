@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "Controls.h"
 #include "DateBox.h"

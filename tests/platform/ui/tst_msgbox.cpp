@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "FormBehaviour.h"
 #include "MsgBox.h"

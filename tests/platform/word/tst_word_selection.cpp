@@ -1,6 +1,6 @@
 #include "platform/word/Application.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace word;
 

@@ -1,7 +1,7 @@
 #include "platform/word/DocxReader.h"
 #include "platform/word/TextReplace.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace word;
 

@@ -3,7 +3,7 @@
 // the read of the numbers in use locked (UPDLOCK, HOLDLOCK) inside the transaction that writes
 // the new number, or two clerks adding at once both take the same number.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DriverConnection.h"
 #include "SentStatements.h"

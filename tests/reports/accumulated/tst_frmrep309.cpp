@@ -2,7 +2,7 @@
 // both modes, the defaults file, the sums of the run against the fixture's own
 // movements, the stamp columns, and the combination editor.
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // three modes, the range list, and the sheets of the ISR, IMSS and ISN bases
 // with linked employees, group totals and the exempt split.
 
-#include <QtTest>
+#include <QTest>
 
 #include <QFileInfo>
 

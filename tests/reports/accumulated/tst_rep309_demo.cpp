@@ -3,7 +3,7 @@
 // as quantities): the saved workbook read back with openpyxl and every
 // employee's amounts checked against the movement tables read with sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

@@ -3,7 +3,7 @@
 // third text field; the saved workbook read back with openpyxl and every
 // employee's perceptions checked against the movement tables read with sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

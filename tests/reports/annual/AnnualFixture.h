@@ -13,7 +13,7 @@
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 // tariff against the evaluated sheet, the flags that stop the calculation, the
 // difference sheet, department totals and linked employees.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AnnualFixture.h"
 #include "AnnualTariffs.h"

@@ -4,7 +4,7 @@
 // bonus, daily tax and subsidy against the published tariffs, computed here by
 // hand and compared with the sheet's evaluated cells.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AnnualFixture.h"
 #include "AnnualReports.h"

@@ -1,7 +1,7 @@
 // The pre-calculation's tables read from a company: the three tariff lists,
 // minimum wages with their dated rows, and bonus days by seniority.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AnnualDataSet.h"
 #include "AnnualFixture.h"

@@ -1,7 +1,7 @@
 // The year-end pre-calculation's tax arithmetic checked against the published
 // tariffs and minimum wages, and the payroll's tables of bonus days.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AnnualFormulas.h"
 #include "AnnualTariffs.h"

@@ -5,7 +5,7 @@
 // the 400,000 mark on the whole income, the difference sheet, and the taxed income of each row
 // (with its linked employees) against the movement tables read with sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

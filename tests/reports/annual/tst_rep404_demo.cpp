@@ -5,7 +5,7 @@
 // tariff and subsidy, each annual tax against the published annual tariff on
 // the evaluated taxable income, and the difference sheet against the rows.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

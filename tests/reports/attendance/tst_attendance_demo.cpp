@@ -2,7 +2,7 @@
 // with openpyxl (a reader we did not write) and checked against the payroll
 // tables read with Python's sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

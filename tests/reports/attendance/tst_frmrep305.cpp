@@ -1,7 +1,7 @@
 // The overtime window driven by control name on a small company, and the
 // sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AttendanceFixture.h"
 #include "CoreFixture.h"

@@ -2,7 +2,7 @@
 // the kinds and their defaults file, the period range list, and the calendar
 // sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AttendanceFixture.h"
 #include "CoreFixture.h"

@@ -1,7 +1,7 @@
 // The period range list under a period cascade, with the policies the windows
 // choose: mixing exercises refused, and a day count carried by each range.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AttendanceFixture.h"
 #include "PeriodCascade.h"

@@ -2,7 +2,7 @@
 // model's formatting splits a tag, the tag values of one employee, and the window
 // driven by control name on a small company, its contracts read back with python-docx.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClientFixture.h"
 #include "ClippedControls.h"

@@ -4,7 +4,7 @@
 // on the salary of the loan-fund periods), totals only by an extra field, an
 // empty result and an abort.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClientFixture.h"
 #include "ClippedControls.h"

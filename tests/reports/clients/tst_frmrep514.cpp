@@ -2,7 +2,7 @@
 // period and its texts, the concept lists, and the sheet with its bank data,
 // identifiers, rate-cell formulas, totals and summary; nothing found; an abort.
 
-#include <QtTest>
+#include <QTest>
 
 #include <QFileInfo>
 

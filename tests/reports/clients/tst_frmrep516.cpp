@@ -4,7 +4,7 @@
 // department or per extra-field value saved into a folder and read back with
 // openpyxl, and runs that are aborted or fail half-way.
 
-#include <QtTest>
+#include <QTest>
 
 #include "OldOfficeFiles.h"
 #include "ClientFixture.h"

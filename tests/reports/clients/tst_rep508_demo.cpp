@@ -3,7 +3,7 @@
 // then with the hires of a few days and an address typed; the contracts read
 // back with python-docx and checked against the employees read with sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

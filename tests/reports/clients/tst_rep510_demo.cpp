@@ -3,7 +3,7 @@
 // with openpyxl and checked against the closed movements read with Python's
 // sqlite3: each employee's sums of the chosen concepts in their columns.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "InstitutionPayroll.h"

@@ -3,7 +3,7 @@
 // read back with openpyxl and checked against the movements, the employees'
 // bank data and the tax authority's bank catalogue read with Python's sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "PeriodCascade.h"

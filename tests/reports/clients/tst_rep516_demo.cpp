@@ -3,7 +3,7 @@
 // and checked against the active employees of the period type read with
 // Python's sqlite3: codes stay the texts the payroll keeps ("00059", not 59).
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "Controls.h"

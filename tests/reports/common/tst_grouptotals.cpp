@@ -1,7 +1,7 @@
 // Nested groups closed from the innermost out: which subtotal rows each level
 // writes and what they add up, without a sheet.
 
-#include <QtTest>
+#include <QTest>
 
 #include "GroupTotals.h"
 

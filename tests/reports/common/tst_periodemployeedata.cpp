@@ -1,7 +1,7 @@
 // The employees' period data chosen by the period type: current data with zero
 // day counts for the type of id 1, the period's own rows of nom10034 otherwise.
 
-#include <QtTest>
+#include <QTest>
 
 #include "Connection.h"
 #include "Fixture.h"

@@ -2,7 +2,7 @@
 // look afterwards whatever happened, the run's temporary tables dropped, and
 // the end message: hand-over, nothing produced, or the failure with its text.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AnimationControl.h"
 #include "Controls.h"

@@ -2,7 +2,7 @@
 // the texts and numbers SQL Server, its ODBC drivers and SQLite really give,
 // and the log text with the technical detail kept under it.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CheckedAmount.h"
 #include "Connection.h"

@@ -3,7 +3,7 @@
 // records against a golden table written from the record's field map, the annual
 // ISR from the published annual tariff, the working sheet's marks and totals.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DimFixture.h"

@@ -3,7 +3,7 @@
 // wage-annex record checked against the movement tables read with sqlite3, the
 // record's field map and the published annual tariff.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

@@ -3,7 +3,7 @@
 // stand-in folder. The saved workbook must be the one the stand-in run saves, and every
 // batch of the run is there to look at.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AnniversaryFixture.h"
 #include "CatalogFixture.h"

@@ -1,7 +1,7 @@
 // The employee catalogue on the generated demo company, its saved workbook
 // read back with openpyxl, a reader we did not write.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoGenerator.h"
 #include "Globals.h"

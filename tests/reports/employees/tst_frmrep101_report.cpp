@@ -2,7 +2,7 @@
 // the groupings and counts of every order, the columns of the options, the
 // cells of the employee rows, abort, nothing found, failures, and a second run.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AbortInTheWork.h"
 #include "CatalogFixture.h"

@@ -1,7 +1,7 @@
 // The selection of the employee catalogue: the temporary tables with their
 // filters and descriptions, the per-employee filter and the lookups.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CatalogFixture.h"
 #include "CoreFixture.h"

@@ -2,7 +2,7 @@
 // ranges, the orders and the extra-field filter, abort, exit and the
 // classification hand-over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CatalogFixture.h"
 #include "EmployeePicker.h"

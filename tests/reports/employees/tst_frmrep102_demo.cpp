@@ -2,7 +2,7 @@
 // list on the generated demo company, its saved workbook read back with
 // openpyxl, a reader we did not write.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoGenerator.h"
 #include "Globals.h"

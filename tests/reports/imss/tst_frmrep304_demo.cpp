@@ -4,7 +4,7 @@
 // openpyxl, then the SUA and IDSE files compared byte by byte with lines that a
 // Python reader builds from the company database and the published layouts.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoGenerator.h"

@@ -5,7 +5,7 @@
 
 #include "SalaryNotices.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace salarymods;
 

@@ -10,7 +10,7 @@
 #include "WindowHarness.h"
 #include "WorkbookProbe.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // The account structure, the sub-account checks with their findings, the
 // account-description look-up and the account-digits tables.
 
-#include <QtTest>
+#include <QTest>
 
 #include "AccountDigits.h"
 #include "AccountStructure.h"

@@ -1,7 +1,7 @@
 // The DYNAMICS journal-entry window driven by control name on a small company,
 // and the workbooks its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "JournalFixture.h"
 #include "UiTestHooks.h"

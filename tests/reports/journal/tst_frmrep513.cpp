@@ -2,7 +2,7 @@
 // the proration-table check, the lines by kind and mode, the department
 // proration, the contra lines per kind and the orange log column.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "JournalFixture.h"

@@ -2,7 +2,7 @@
 // entry per employee with its contra lines netted, the account modes, the
 // receipt UUIDs, the department filter and the account-description catalogue.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "JournalFixture.h"

@@ -2,7 +2,7 @@
 // choice, read back with openpyxl and checked against the company's database
 // with sqlite3. The company is generated once for all the windows.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "JournalFixture.h"

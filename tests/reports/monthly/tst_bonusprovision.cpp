@@ -1,6 +1,6 @@
 // The Christmas-bonus rules of the provision report, case by case.
 
-#include <QtTest>
+#include <QTest>
 
 #include "BonusProvision.h"
 

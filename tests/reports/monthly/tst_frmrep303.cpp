@@ -1,7 +1,7 @@
 // The bonus-provision window driven by control name on a small company, and
 // the sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "BonusFixture.h"
 #include "CoreFixture.h"

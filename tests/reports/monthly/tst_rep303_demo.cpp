@@ -3,7 +3,7 @@
 // the saved workbook read back with openpyxl (a reader we did not write) and
 // checked against the payroll tables read with Python's sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

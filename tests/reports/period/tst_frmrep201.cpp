@@ -1,7 +1,7 @@
 // The concept movements window driven by control name on a small company, and
 // the sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "PeriodFixture.h"
 #include "CoreFixture.h"

@@ -1,7 +1,7 @@
 // The voucher-card window driven by control name on the small period company,
 // and the load sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CoreFixture.h"
 #include "PeriodCascade.h"

@@ -3,7 +3,7 @@
 // workbook read back with openpyxl (a reader we did not write) and checked
 // against the card layout and the movements read with Python's sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

@@ -1,7 +1,7 @@
 // Where an incidence is summed, hours written h.mm made decimal, and which
 // employees without incidences the "Todos" choice lists.
 
-#include <QtTest>
+#include <QTest>
 
 #include "Incidences.h"
 

@@ -2,7 +2,7 @@
 // options, the saved workbooks read back with openpyxl (a reader we did not
 // write) and checked against the payroll tables read with Python's sqlite3.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

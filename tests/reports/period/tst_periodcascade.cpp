@@ -1,7 +1,7 @@
 // The period choice of the period report windows: Histórico, Vigente and
 // Futuro lists, the exercise they use, and the check of a typed number.
 
-#include <QtTest>
+#include <QTest>
 
 #include "PeriodCascade.h"
 #include "PeriodFixture.h"

@@ -2,7 +2,7 @@
 // the texts composed for a row, the negative-parts note, the receipt states
 // and the defaults file.
 
-#include <QtTest>
+#include <QTest>
 
 #include "Rep201Layout.h"
 

@@ -1,7 +1,7 @@
 // The voucher-card load's records against the layout as the card service
 // defines it, field by field, and the window's defaults file.
 
-#include <QtTest>
+#include <QTest>
 
 #include "Rep205Load.h"
 

@@ -1,7 +1,7 @@
 // Days of employment in an exercise and the hire and leave dates shown, from
 // the leave and re-entry history.
 
-#include <QtTest>
+#include <QTest>
 
 #include "EmploymentDays.h"
 #include "TestMain.h"

@@ -6,7 +6,7 @@
 // limit: the greater of three months' salary and the average PTU of the last
 // three years).
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"

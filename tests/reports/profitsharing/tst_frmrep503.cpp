@@ -3,7 +3,7 @@
 // fr. XXX): payments that are exempt income for the worker are non-deductible
 // at 53 %, or at 47 % when the employer does not reduce those benefits.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"

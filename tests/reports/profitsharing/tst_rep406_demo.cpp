@@ -5,7 +5,7 @@
 // (art. 127 fr. II: the company's highest-paid unionised worker plus 20 %, or
 // lacking one its highest-paid permanent worker) and the limit of fr. VIII.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "TestMain.h"

@@ -4,7 +4,7 @@
 // read with Python's sqlite3: the first obligation and the deduction split by
 // the factor, the second whole (LISR art. 28 fr. XXX: 53 % or 47 %).
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "PensionPlan.h"

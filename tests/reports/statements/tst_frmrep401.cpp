@@ -1,7 +1,7 @@
 // The account statement window driven by control name on a small company: its
 // two modes, and the sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"

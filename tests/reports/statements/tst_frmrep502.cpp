@@ -1,7 +1,7 @@
 // The savings-fund window driven by control name on a small company: the month
 // presets and the range list, and the sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"

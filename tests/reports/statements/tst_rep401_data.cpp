@@ -1,7 +1,7 @@
 // The account statement's period matrix: which movement lands in which cell,
 // and the flags and notes that mark doubtful movements.
 
-#include <QtTest>
+#include <QTest>
 
 #include "Rep401Data.h"
 

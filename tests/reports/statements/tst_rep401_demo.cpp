@@ -2,7 +2,7 @@
 // back by an independent reader (openpyxl) and checked against the company's
 // closed-period movements read straight from its database (sqlite3).
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "PeriodProbe.h"

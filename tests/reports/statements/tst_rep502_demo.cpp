@@ -2,7 +2,7 @@
 // in the list as a clerk would, read back by an independent reader (openpyxl)
 // and checked against the fund's movements read straight from the database.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DemoCompany.h"
 #include "PeriodCascade.h"

@@ -1,7 +1,7 @@
 // What the statement runs share: the code-range filter and the sum of listed
 // subtotal rows that must fit the 8,192 characters a cell's formula takes.
 
-#include <QtTest>
+#include <QTest>
 
 #include "EmployeeCodes.h"
 

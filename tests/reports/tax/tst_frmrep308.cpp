@@ -1,7 +1,7 @@
 // The recalculation-from-2008 window driven by control name on a small
 // company, and the sheets its runs hand over, read through evaluated cells.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"

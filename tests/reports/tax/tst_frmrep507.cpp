@@ -1,7 +1,7 @@
 // The recalculation under the 2007 rules driven by control name on a small
 // company, and its sheet read through evaluated cells.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "CoreFixture.h"

@@ -1,7 +1,7 @@
 // The monthly tax arithmetic on a 30.4-day month, the table loading it relies
 // on, and which periods make up each month.
 
-#include <QtTest>
+#include <QTest>
 
 #include "MonthPeriods.h"
 #include "MonthlyTax.h"

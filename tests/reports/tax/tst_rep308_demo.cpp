@@ -4,7 +4,7 @@
 // again, and the tax and subsidy worked out again from the tables on a
 // 30.4-day month with decimal arithmetic.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

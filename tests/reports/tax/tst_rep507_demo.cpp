@@ -5,7 +5,7 @@
 // marginal tax), accreditable subsidy and salary credit worked out again from
 // the tables on a 30.4-day month with decimal arithmetic.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

@@ -1,7 +1,7 @@
 // The variable-perceptions window driven by control name on a small company, its
 // bimester periods and range list, and the sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CoreFixture.h"
 #include "PeriodProbe.h"

@@ -1,7 +1,7 @@
 // The state payroll tax window driven by control name on a small company, and the
 // sheets its runs hand over.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CoreFixture.h"
 #include "PeriodProbe.h"

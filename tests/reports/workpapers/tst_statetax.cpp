@@ -1,6 +1,6 @@
 // The state-tax rate read from a concept's description and from the rate field.
 
-#include <QtTest>
+#include <QTest>
 
 #include "StateTax.h"
 

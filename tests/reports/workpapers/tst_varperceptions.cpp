@@ -1,6 +1,6 @@
 // The rules of the variable-perceptions paper, each against its definition.
 
-#include <QtTest>
+#include <QTest>
 
 #include "VariablePerceptions.h"
 

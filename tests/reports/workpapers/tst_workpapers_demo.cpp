@@ -5,7 +5,7 @@
 // variable perceptions over its days, mixed SDI = fixed + variable; state tax =
 // base x rate.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ClippedControls.h"
 #include "DemoCompany.h"

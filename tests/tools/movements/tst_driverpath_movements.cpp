@@ -3,7 +3,7 @@
 // perception locked (UPDLOCK, HOLDLOCK) inside the transaction that adds it, or two clerks
 // adding at once both find it missing and add it twice.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DriverConnection.h"
 #include "MovementFixture.h"

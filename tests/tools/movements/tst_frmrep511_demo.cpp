@@ -11,7 +11,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

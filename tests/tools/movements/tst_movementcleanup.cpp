@@ -8,7 +8,7 @@
 #include "MovementCleanup.h"
 #include "TempTables.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace movclean;
 

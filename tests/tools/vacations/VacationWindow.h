@@ -7,7 +7,7 @@
 
 #include "WindowHarness.h"
 
-#include <QtTest>
+#include <QTest>
 
 // A workbook of rows saved where the user keeps it.
 inline QString SaveWorkbook(const QString &path, const QList<QList<XlValue>> &rows)

@@ -10,7 +10,7 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <tuple>
 

@@ -11,7 +11,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "XlModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace vacload;
 

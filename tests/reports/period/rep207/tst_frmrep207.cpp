@@ -1,7 +1,7 @@
 // The payroll register window driven by control name on a small company: its layout
 // editor, the register it hands over, and the refusals.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CoreFixture.h"
 #include "Globals.h"

@@ -1,7 +1,7 @@
 // The register's stored layouts: concept key lists, the duplicate-concept check,
 // sheet names, and the statements on qzt.ReportesLR.
 
-#include <QtTest>
+#include <QTest>
 
 #include "CoreFixture.h"
 #include "Globals.h"
