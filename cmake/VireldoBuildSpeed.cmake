@@ -8,7 +8,7 @@
 #   clang has not been tried with them). A build folder keeps what it was configured with.
 option(VIRELDO_PCH "Precompile the Qt and standard headers shared by most files" ON)
 option(VIRELDO_UNITY "Compile the libraries' files in unity batches" ON)
-set(VIRELDO_UNITY_BATCH 4 CACHE STRING "Files per unity batch of a library")
+set(VIRELDO_UNITY_BATCH 8 CACHE STRING "Files per unity batch of a library")
 
 # What the files of each level include most; a header few files use costs every file
 # that loads the precompiled one more than it saves.
@@ -61,9 +61,14 @@ endfunction()
 
 # The target that owns the precompiled headers of a level: an object library of one
 # empty file, with the flags of the targets that reuse it (the compiler refuses a
-# precompiled header made with other options or macros).
-function(_vireldo_pch_owner level out)
+# precompiled header made with other options or macros). Targets with options of their own
+# for it (VIRELDO_PCH_OPTIONS: the test programs' optimization) share an owner made with them.
+function(_vireldo_pch_owner level options out)
   set(owner vireldo_pch_${level})
+  if(options)
+    string(MAKE_C_IDENTIFIER "${options}" suffix)
+    set(owner ${owner}${suffix})
+  endif()
   if(NOT TARGET ${owner})
     set(stub ${PROJECT_BINARY_DIR}/vireldo_pch_stub.cpp)
     if(NOT EXISTS ${stub})
@@ -81,6 +86,7 @@ function(_vireldo_pch_owner level out)
       target_precompile_headers(${owner} PRIVATE ${VIRELDO_PCH_CORE})
     endif()
     set_target_properties(${owner} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    target_compile_options(${owner} PRIVATE ${options})
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       # No modification times in the precompiled header, so that ccache can hand out one
       # made in another checkout.
@@ -144,12 +150,16 @@ function(vireldo_speed_up_build)
       if(NOT own AND NOT reuse)
         _vireldo_links_qt(${target} Qt6::Widgets widgets)
         _vireldo_links_qt(${target} Qt6::Gui gui)
+        get_target_property(options ${target} VIRELDO_PCH_OPTIONS)
+        if(NOT options)
+          set(options "")
+        endif()
         if(widgets)
-          _vireldo_pch_owner(widgets owner)
+          _vireldo_pch_owner(widgets "${options}" owner)
         elseif(gui)
-          _vireldo_pch_owner(gui owner)
+          _vireldo_pch_owner(gui "${options}" owner)
         else()
-          _vireldo_pch_owner(core owner)
+          _vireldo_pch_owner(core "${options}" owner)
         endif()
         target_precompile_headers(${target} REUSE_FROM ${owner})
       endif()

@@ -4,6 +4,20 @@ target_include_directories(vireldo_test_main_objects PRIVATE ${PROJECT_SOURCE_DI
 # It reads the switch of the stand-in's row order (VIRELDO_TEST_REVERSED_ORDER, see scripts/test).
 target_link_libraries(vireldo_test_main_objects PRIVATE Qt6::Test vireldo_sql)
 
+# The test programs' own files are compiled with less optimization than the libraries they
+# test, which keep the build's: -O1, and -O0 in the sanitizer build, where instrumented code
+# at -O1 takes twice as long to compile and the checks are the same. Their precompiled headers
+# are made with the same level (VireldoBuildSpeed.cmake): the compiler refuses one made at another.
+if(VIRELDO_BUILD_TYPE STREQUAL "asan")
+  set(VIRELDO_TEST_OPTIMIZATION -O0)
+else()
+  set(VIRELDO_TEST_OPTIMIZATION -O1)
+endif()
+
+# Every program a test runs; scripts/test builds only these in the sanitizer build
+# (cmake --build build-asan --target test_programs).
+add_custom_target(test_programs)
+
 # vireldo_add_tests(NAME tst_core [PREFIX tst_core_] SOURCES tst_a.cpp tst_b.cpp Fixture.h LIBS ...)
 # One executable for the test files of a folder or a window, and one ctest test per
 # tst_*.cpp, which runs only that file's class, in its own process. The test is named
@@ -16,6 +30,9 @@ function(vireldo_add_tests)
   endif()
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:vireldo_test_main_objects>)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test vireldo_sql ${T_LIBS})
+  target_compile_options(${T_NAME} PRIVATE ${VIRELDO_TEST_OPTIMIZATION})
+  set_target_properties(${T_NAME} PROPERTIES VIRELDO_PCH_OPTIONS "${VIRELDO_TEST_OPTIMIZATION}")
+  add_dependencies(test_programs ${T_NAME})
   # Every test file sees TestMain.h (the VIRELDO_TEST_ macros) without including it:
   # vireldo_speed_up_build() (VireldoBuildSpeed.cmake) puts it in, after the precompiled headers.
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
