@@ -325,6 +325,19 @@ bool WholeFile::commit()
     std::filesystem::rename(nativePath(m_temp), nativePath(m_final), ec);
     if (ec)
         return fail(ec.value());
+#ifndef Q_OS_WIN
+    // The rename takes whatever the temporary name names at that moment: another program may
+    // have swapped it since the look above. What the final name names now must be the file
+    // written; another one put there through our name goes, as it would from the temporary name.
+    const QByteArray finalName = QFile::encodeName(m_final);
+    struct stat landed{};
+    const bool landedThere = ::lstat(finalName.constData(), &landed) == 0;
+    if (!landedThere || quint64(landed.st_dev) != m_device || quint64(landed.st_ino) != m_inode) {
+        if (landedThere)
+            ::unlink(finalName.constData());
+        return replacedByAnother();
+    }
+#endif
     m_file.close();
     m_committed = true;
     return true;

@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
+
 using namespace files;
 
 namespace {
@@ -157,6 +163,65 @@ private Q_SLOTS:
         QCOMPARE(contents(path), QByteArray("anterior"));
         QVERIFY(!QFileInfo(path).isSymLink());
         QCOMPARE(othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")}), QStringList());
+    }
+
+    // Another program flips the temporary name between the file written and a link of its own
+    // (renaming each into the other's place, again and again) while the file is committed,
+    // kept open or closed first: the commit may look at one and rename the other. The save is
+    // told as done only when the final name then holds the file written; otherwise it fails
+    // saying why, nothing of the other program's stays under the final name, and nothing is
+    // written through its link.
+    void flippedTemporaryIsNeverCommittedAsTheirs_data()
+    {
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("kept open") << false;
+        QTest::newRow("closed") << true;
+    }
+    void flippedTemporaryIsNeverCommittedAsTheirs()
+    {
+        QFETCH(bool, closedFirst);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("elsewhere")) && QDir().mkpath(dir.filePath("Reportes")));
+        const QString theirs = dir.filePath("elsewhere/suyo.xlsx");
+        put(theirs, "ajeno");
+        const QString side = dir.filePath("elsewhere/enlace");
+        const QString path = dir.filePath("Reportes/Libro.xlsx");
+        const QString refusal = QStringLiteral("otro programa puso otro archivo en lugar del que se escribía");
+        constexpr int kTries = 100;
+        int saved = 0, refused = 0;
+        for (int i = 0; i < kTries; ++i) {
+            QFile::remove(path);
+            put(path, "anterior");
+            QFile::remove(side);
+            QVERIFY(QFile::link(theirs, side));
+            WholeFile file(path);
+            QVERIFY(file.create());
+            QVERIFY(file.write("PK nuevo"));
+            if (closedFirst)
+                QVERIFY(file.close());
+            const QByteArray temp = QFile::encodeName(file.tempPath()), other = QFile::encodeName(side);
+            std::atomic<bool> stop{false};
+            std::thread flipper([&] {
+                while (!stop && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) == 0) {
+                }
+            });
+            const bool committed = file.commit();
+            stop = true;
+            flipper.join();
+            const QString at = QStringLiteral("try %1 of %2").arg(i + 1).arg(kTries);
+            QVERIFY2(!QFileInfo(path).isSymLink(), qPrintable(at + QStringLiteral(": their link under the final name")));
+            if (committed) {
+                ++saved;
+                QVERIFY2(contents(path) == "PK nuevo", qPrintable(at));
+            } else {
+                ++refused;
+                QVERIFY2(file.error() == refusal, qPrintable(at + QStringLiteral(": ") + file.error()));
+                QVERIFY2(!QFileInfo::exists(path) || contents(path) == "anterior", qPrintable(at));
+            }
+            QCOMPARE(contents(theirs), QByteArray("ajeno"));
+            QCOMPARE(othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")}), QStringList());
+        }
+        qInfo("%d of %d commits saved, %d refused", saved, kTries, refused);
     }
 
     // Written through the held name, closed and committed untouched: the file written takes the
