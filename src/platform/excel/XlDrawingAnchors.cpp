@@ -1,5 +1,6 @@
 #include "XlDrawingAnchors.h"
 
+#include "WholeFile.h"
 #include "XlTypes.h"
 #include "ZipArchive.h"
 
@@ -13,8 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -98,12 +97,13 @@ void setCorner(pugi::xml_node n, const Corner &col, const Corner &row)
     setText(n, "xdr:rowOff", row.offset);
 }
 
-// The package read from one open file and written whole into another, by their handles: no
-// name is opened, so nothing another program puts under either name is read or written.
+// The package read from one held file and written whole into another (HeldFile: by their
+// handles where the system allows it, so that nothing another program puts under either name
+// is read or written).
 class FilePair
 {
 public:
-    FilePair(int from, int into) : m_from(from), m_into(into) { zip_error_init(&m_error); }
+    FilePair(const files::HeldFile &from, const files::HeldFile &into) : m_from(from), m_into(into) { zip_error_init(&m_error); }
     ~FilePair() { zip_error_fini(&m_error); }
 
     static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
@@ -122,26 +122,27 @@ private:
     {
         switch (command) {
         case ZIP_SOURCE_OPEN: {
-            struct stat st{};
-            if (::fstat(m_from, &st) != 0) return failed(ZIP_ER_OPEN);
-            m_size = zip_uint64_t(st.st_size);
+            const qint64 size = m_from.size();
+            if (size < 0) return failed(ZIP_ER_OPEN);
+            m_size = zip_uint64_t(size);
             m_readAt = 0;
             return 0;
         }
         case ZIP_SOURCE_READ: {
-            const ssize_t n = ::pread(m_from, data, size_t(std::min<zip_uint64_t>(length, m_size - std::min(m_readAt, m_size))), off_t(m_readAt));
+            const qint64 n = m_from.readAt(m_readAt, static_cast<char *>(data),
+                                           qint64(std::min<zip_uint64_t>(length, m_size - std::min(m_readAt, m_size))));
             if (n < 0) return failed(ZIP_ER_READ);
             m_readAt += zip_uint64_t(n);
             return n;
         }
         case ZIP_SOURCE_CLOSE: return 0;
         case ZIP_SOURCE_STAT: {
-            struct stat st{};
-            if (::fstat(m_from, &st) != 0) return failed(ZIP_ER_READ);
+            const qint64 size = m_from.size();
+            if (size < 0) return failed(ZIP_ER_READ);
             zip_stat_t *out = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
             if (!out) return -1;
             zip_stat_init(out);
-            out->size = zip_uint64_t(st.st_size);
+            out->size = zip_uint64_t(size);
             out->valid |= ZIP_STAT_SIZE;
             return sizeof(zip_stat_t);
         }
@@ -155,22 +156,14 @@ private:
         }
         case ZIP_SOURCE_TELL: return zip_int64_t(m_readAt);
         case ZIP_SOURCE_BEGIN_WRITE:
-            if (::ftruncate(m_into, 0) != 0) return failed(ZIP_ER_WRITE);
+            if (!m_into.truncate()) return failed(ZIP_ER_WRITE);
             m_writeAt = m_written = 0;
             return 0;
-        case ZIP_SOURCE_WRITE: {
-            const auto *bytes = static_cast<const char *>(data);
-            zip_uint64_t done = 0;
-            while (done < length) {
-                const ssize_t n = ::pwrite(m_into, bytes + done, size_t(length - done), off_t(m_writeAt + done));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) return failed(ZIP_ER_WRITE);
-                done += zip_uint64_t(n);
-            }
-            m_writeAt += done;
+        case ZIP_SOURCE_WRITE:
+            if (!m_into.writeAt(m_writeAt, static_cast<const char *>(data), qint64(length))) return failed(ZIP_ER_WRITE);
+            m_writeAt += length;
             m_written = std::max(m_written, m_writeAt);
-            return zip_int64_t(done);
-        }
+            return zip_int64_t(length);
         case ZIP_SOURCE_SEEK_WRITE: {
             const zip_int64_t at = zip_source_seek_compute_offset(m_writeAt, m_written, data, length, &m_error);
             if (at < 0) return -1;
@@ -181,7 +174,7 @@ private:
         case ZIP_SOURCE_COMMIT_WRITE:
         case ZIP_SOURCE_ROLLBACK_WRITE: return 0;   // the caller commits or drops the file
         case ZIP_SOURCE_REMOVE:
-            if (::ftruncate(m_into, 0) != 0) return failed(ZIP_ER_WRITE);
+            if (!m_into.truncate()) return failed(ZIP_ER_WRITE);
             return 0;
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
@@ -192,7 +185,7 @@ private:
         }
     }
 
-    int m_from, m_into;
+    const files::HeldFile &m_from, &m_into;
     zip_error_t m_error;
     zip_uint64_t m_size = 0, m_readAt = 0;
     zip_uint64_t m_writeAt = 0, m_written = 0;
@@ -201,7 +194,7 @@ private:
 class Package
 {
 public:
-    Package(int from, int into, const QString &path) : m_path(path), m_files(from, into)
+    Package(const files::HeldFile &from, const files::HeldFile &into, const QString &path) : m_path(path), m_files(from, into)
     {
         zip_error_t error;
         zip_error_init(&error);
@@ -293,7 +286,7 @@ uint32_t xlColumnPixels(double width)
     return uint32_t(width * 7 + 0.5) + 5;
 }
 
-void xlPlacePictures(int from, int into, const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
+void xlPlacePictures(const files::HeldFile &from, const files::HeldFile &into, const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
                      const std::atomic<bool> *cancel)
 {
     Package pkg(from, into, path);

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace files {
+class HeldFile;
+}
+
 // Where the pictures of a saved sheet sit. libxlsxwriter finds a picture's cell by adding up the
 // heights of every row above it, for each picture, which takes minutes on a sheet of thousands
 // of pictures under hundreds of thousands of rows. The writer hands it the pictures at A1 and
@@ -31,9 +35,9 @@ struct XlSheetPictureLayout
 uint32_t xlRowPixels(double points);
 uint32_t xlColumnPixels(double width);
 
-// Writes the package read from the open file `from` into the open file `into`, with the anchors
+// Writes the package read from the held file `from` into the held file `into`, with the anchors
 // of the pictures in its drawing parts rewritten; `path` names the workbook in messages. Throws
 // XlException when the package is not as libxlsxwriter writes it, or when `cancel` became true
 // while the package was written (`into` is then unfinished).
-void xlPlacePictures(int from, int into, const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
+void xlPlacePictures(const files::HeldFile &from, const files::HeldFile &into, const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
                      const std::atomic<bool> *cancel = nullptr);

@@ -4,6 +4,7 @@
 #include "XlModel.h"
 #include "WorkPulse.h"
 
+#include "LibraryStreams.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -19,8 +20,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-#include <cstdio>
-#include <unistd.h>
 #include <xlsxwriter.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -110,96 +109,13 @@ std::function<void()> &afterSheetRowsHook()
     return hook;
 }
 
-// libxlsxwriter streams each sheet's rows into a temporary file of its own (already gone from
-// its folder) and closes it only as it compresses that sheet: a workbook dropped unfinished, one
-// whose compressing failed half-way and a sheet without rows would keep their files, and the
-// disk under them, until the program ends. Each file goes to the library through a stream of
-// ours that notes its closing; what the library left open is closed here, once.
-class SheetFiles
-{
-public:
-    SheetFiles() = default;
-    SheetFiles(const SheetFiles &) = delete;
-    SheetFiles &operator=(const SheetFiles &) = delete;
-    ~SheetFiles() { closeLeft(); }
-
-    // False when the sheet's file could not be taken over (it is closed with the others).
-    bool adopt(lxw_worksheet *ws)
-    {
-        if (!ws->optimize_tmpfile) return true;
-        m_files.push_back(std::make_unique<File>());
-        File &f = *m_files.back();
-        f.library = ws->optimize_tmpfile;   // nothing written to it yet: its buffer is empty
-        f.handle = fileno(f.library);
-        const cookie_io_functions_t io{&File::read, &File::write, &File::seek, &File::close};
-        f.stream = fopencookie(&f, "w+", io);
-        if (!f.stream) return false;
-        ws->optimize_tmpfile = f.stream;
-        ws->file = f.stream;
-        return true;
-    }
-
-    // After the workbook is closed or freed: what the library did not close.
-    void closeLeft()
-    {
-        for (auto &f : m_files) {
-            if (f->closed) continue;
-            if (f->stream) fclose(f->stream);   // closes the library's through File::close
-            else File::close(f.get());
-        }
-        m_files.clear();
-    }
-
-private:
-    struct File
-    {
-        FILE *library = nullptr;   // the library's own, closed with the stream
-        FILE *stream = nullptr;    // what the library was given instead
-        int handle = -1;
-        bool closed = false;
-
-        static ssize_t read(void *c, char *buf, size_t size)
-        {
-            for (;;) {
-                const ssize_t n = ::read(static_cast<File *>(c)->handle, buf, size);
-                if (n >= 0 || errno != EINTR) return n;
-            }
-        }
-        static ssize_t write(void *c, const char *buf, size_t size)
-        {
-            size_t done = 0;
-            while (done < size) {
-                const ssize_t n = ::write(static_cast<File *>(c)->handle, buf + done, size - done);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                done += size_t(n);
-            }
-            return ssize_t(done);
-        }
-        static int seek(void *c, off64_t *at, int whence)
-        {
-            const off64_t to = ::lseek64(static_cast<File *>(c)->handle, *at, whence);
-            if (to < 0) return -1;
-            *at = to;
-            return 0;
-        }
-        static int close(void *c)
-        {
-            File *f = static_cast<File *>(c);
-            f->closed = true;
-            return fclose(f->library);
-        }
-    };
-    std::vector<std::unique_ptr<File>> m_files;
-};
-
 // The workbook's last step, compressing its parts into the file, with everything that step
 // reads: it may go on alone on its thread after the run has ended. Dropped unclosed (a sheet
 // failed or was stopped, or the step was never reached), it frees the workbook as it is.
 struct Closing
 {
     lxw_workbook *wb = nullptr;
-    SheetFiles sheetFiles;
+    files::LibraryStreams sheetFiles;
     std::shared_ptr<const files::HeldFile> target;   // the file the library writes, by its handle
     std::vector<std::unique_ptr<std::vector<lxw_row_t>>> pageBreaks;
     std::vector<QByteArray> pictures;
@@ -284,7 +200,7 @@ public:
             const std::shared_ptr<const files::HeldFile> into = placed->create() ? placed->hold() : nullptr;
             if (!into) throw notSaved(placed->error());
             std::atomic<bool> cancelled{false};
-            workpulse::runBeating([&] { xlPlacePictures(saved->handle(), into->handle(), m_path, m_pictureLayouts, &cancelled); },
+            workpulse::runBeating([&] { xlPlacePictures(*saved, *into, m_path, m_pictureLayouts, &cancelled); },
                                   [&] { cancelled = true; });
             saved = into;
         }
@@ -310,7 +226,7 @@ private:
     XlWorkbook &m_book;
     QString m_path;
     lxw_workbook *m_wb = nullptr;
-    SheetFiles *m_sheetFiles = nullptr;   // of the workbook being written
+    files::LibraryStreams *m_sheetFiles = nullptr;   // of the workbook being written
     // Formatted blanks of merged areas, by row, written when their row is written.
     std::map<int, std::vector<std::pair<int, lxw_format *>>> m_mergeBlanks;
     int m_sheetNumber = 0;   // of the sheet being written, as the package numbers its parts
@@ -647,11 +563,23 @@ private:
         }
     }
 
+    // The library's temporary file for the sheet's rows, taken over (LibraryStreams).
+    void takeSheetFile(lxw_worksheet *ws, const XlWorksheet *sheet)
+    {
+        if (!ws->optimize_tmpfile) return;
+        files::LibraryStreams::Outcome outcome;
+        FILE *stream = m_sheetFiles->take(ws->optimize_tmpfile, &outcome);
+        if (!stream) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
+        ws->optimize_tmpfile = stream;
+        ws->file = stream;
+    }
+
     void writeSheet(XlWorksheet *sheet)
     {
         lxw_worksheet *ws = workbook_add_worksheet(m_wb, Utf8(sheet->name()));
         ++m_sheetNumber;
-        if (!ws || !m_sheetFiles->adopt(ws)) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
+        if (!ws) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
+        takeSheetFile(ws, sheet);
         if (m_book.activeSheet() == sheet) worksheet_activate(ws);
         const double defaultHeight = sheet->defaultRowHeight() >= 0 ? sheet->defaultRowHeight() : LXW_DEF_ROW_HEIGHT;
         if (sheet->defaultRowHeight() >= 0) worksheet_set_default_row(ws, defaultHeight, LXW_FALSE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilesByHandle.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -18,7 +20,9 @@ namespace files {
 // The file WholeFile::create() made, held by a handle of its own. A writer that opens its
 // output by name (a library) is given name(), which opens this very file whatever another
 // program puts under the temporary name meanwhile; work that may go on after the WholeFile
-// is gone (a save left to end on a thread of its own) keeps the file while it writes.
+// is gone (a save left to end on a thread of its own) keeps the file while it writes. Where
+// files are not reached by their handles (kFilesByHandle false) name() and the reads and
+// writes below go through the temporary name.
 class HeldFile
 {
 public:
@@ -27,7 +31,6 @@ public:
     HeldFile(const HeldFile &) = delete;
     HeldFile &operator=(const HeldFile &) = delete;
 
-    int handle() const { return m_handle; }
     // For fopen and its kind, in the system's encoding.
     QByteArray name() const;
     // Puts on the disk what was written: the long part of a commit, for a caller to wait for
@@ -35,9 +38,19 @@ public:
     // again and tells.
     void sync() const;
 
+    // The file's size and bytes, read and written at a place (a package copied from one held
+    // file into another), by one thread at a time. -1 or false when that fails.
+    qint64 size() const;
+    qint64 readAt(quint64 at, char *into, qint64 count) const;
+    bool writeAt(quint64 at, const char *bytes, qint64 count) const;
+    bool truncate() const;
+
 private:
+    QFile *byName() const;
+
     int m_handle = -1;
     QString m_temp;
+    mutable std::unique_ptr<QFile> m_byName;   // opened at the first read or write by name
 };
 
 class WholeFile

@@ -1,3 +1,4 @@
+#include "FilesByHandle.h"
 #include "XlHandOver.h"
 #include "XlModel.h"
 #include "XlWriter.h"
@@ -678,6 +679,8 @@ print(json.dumps(out))
     {
         QFETCH(bool, beforeCompress);
         QFETCH(bool, picture);
+        if (beforeCompress && !files::kFilesByHandle)
+            QSKIP("reached by name, the library's output is whatever the temporary name names (the path for systems that keep an open file's name)");
         const bool refused = !(beforeCompress && picture);
         QTemporaryDir here;
         QVERIFY(QDir().mkpath(here.filePath("Reportes")) && QDir().mkpath(here.filePath("fuera")));

@@ -5,6 +5,7 @@
 // here: this program's own workbook_close stands in front of the library's and passes the call
 // on.
 
+#include "FilesByHandle.h"
 #include "HeldFiles.h"
 #include "WorkPulse.h"
 #include "WriteFailures.h"
@@ -90,7 +91,9 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
         failed = true;
     }
     xlSetBeforeCompress({});
-    QCOMPARE(heldDeletedFiles(), heldBefore);
+    // Reached by name, the library keeps its own sheet files and closes what it closes.
+    if (files::kFilesByHandle)
+        QCOMPARE(heldDeletedFiles(), heldBefore);
     QCOMPARE(stopped, how == QLatin1String("abort"));
     QCOMPARE(failed, how == QLatin1String("refused") || how == QLatin1String("full"));
     if (how == QLatin1String("whole") || how == QLatin1String("empty sheet")) {

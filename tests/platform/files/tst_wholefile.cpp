@@ -135,6 +135,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, closedFirst);
         QFETCH(bool, byLink);
+        if (!kFilesByHandle)
+            QSKIP("reached by name, the held file is whatever its name names (the path for systems that keep an open file's name)");
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath("elsewhere")) && QDir().mkpath(dir.filePath("Reportes")));
         const QString theirs = dir.filePath("elsewhere/suyo.xlsx");
