@@ -25,6 +25,14 @@
 #include <emmintrin.h>
 #endif
 
+// Written for libxlsxwriter 1.1.4, whose worksheet this file reaches into: each sheet's rows go to
+// a temporary file the writer takes over (LibraryStreams), and the used range is set again after
+// the columns. From 1.1.5 on that temporary may be a stream in memory, and the members may move:
+// see to both before building with another version.
+static_assert(LXW_VERSION_ID == 114, "XlWriter.cpp was written for libxlsxwriter 1.1.4 and reaches into its worksheet: the sheet's "
+                                     "temporary must be a file (from 1.1.5 it may be in memory) and the used range is set by hand; "
+                                     "check both against the new version before changing the number here");
+
 namespace {
 
 lxw_color_t lxwColor(long bgr)
@@ -563,12 +571,17 @@ private:
         }
     }
 
-    // The library's temporary file for the sheet's rows, taken over (LibraryStreams).
+    // The library's temporary file for the sheet's rows, taken over (LibraryStreams): one that is
+    // not a file of the system (a library built to keep it in memory) would take no row, and the
+    // sheet would be saved empty.
     void takeSheetFile(lxw_worksheet *ws, const XlWorksheet *sheet)
     {
         if (!ws->optimize_tmpfile) return;
         files::LibraryStreams::Outcome outcome;
         FILE *stream = m_sheetFiles->take(ws->optimize_tmpfile, &outcome);
+        if (outcome == files::LibraryStreams::Outcome::NotAFile)
+            throw notSaved(QStringLiteral("la biblioteca de Excel instalada no da a la hoja \"%1\" un archivo temporal para sus filas")
+                               .arg(sheet->name()));
         if (!stream) throw XlException(QStringLiteral("No se pudo agregar la hoja \"%1\"").arg(sheet->name()));
         ws->optimize_tmpfile = stream;
         ws->file = stream;

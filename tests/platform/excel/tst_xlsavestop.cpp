@@ -3,7 +3,8 @@
 // the process (libxlsxwriter streams each sheet into a file of its own, gone from its folder
 // but taking its disk until it is closed). Whether libxlsxwriter was asked to compress is seen
 // here: this program's own workbook_close stands in front of the library's and passes the call
-// on.
+// on. So does its lxw_tmpfile, which can give the library's temporary files as streams in
+// memory, as a library built to keep them so does.
 
 #include "FilesByHandle.h"
 #include "HeldFiles.h"
@@ -19,8 +20,11 @@
 #include <dlfcn.h>
 #include <xlsxwriter.h>
 
+#include <cstdio>
+
 namespace {
 int closes = 0;
+int memoryFilesToGive = 0;
 }
 
 extern "C" lxw_error workbook_close(lxw_workbook *workbook)
@@ -31,6 +35,17 @@ extern "C" lxw_error workbook_close(lxw_workbook *workbook)
     return library(workbook);
 }
 
+extern "C" FILE *lxw_tmpfile(char *tmpdir)
+{
+    if (memoryFilesToGive > 0) {
+        --memoryFilesToGive;
+        return fmemopen(nullptr, 1 << 20, "w+");
+    }
+    using Make = FILE *(*)(char *);
+    static const Make library = reinterpret_cast<Make>(dlsym(RTLD_NEXT, "lxw_tmpfile"));
+    return library(tmpdir);
+}
+
 class TestXlSaveStop : public QObject
 {
     Q_OBJECT
@@ -38,6 +53,7 @@ private Q_SLOTS:
     void cleanup() { workpulse::uninstall(); }
     void unfinishedSheetsAreNotCompressed_data();
     void unfinishedSheetsAreNotCompressed();
+    void sheetTemporaryInMemory();
 };
 
 void TestXlSaveStop::unfinishedSheetsAreNotCompressed_data()
@@ -105,6 +121,43 @@ void TestXlSaveStop::unfinishedSheetsAreNotCompressed()
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(QStringLiteral("relleno.bin"));
     QCOMPARE(left, QStringList());
+}
+
+// A libxlsxwriter built to keep its sheets' temporaries in memory (1.1.5 on) gives them as
+// streams with no file of the system behind them: rows written through the sheet's file would go
+// nowhere and the sheet would be saved empty. Where the sheet's file is taken over by its handle
+// the save is refused, saying why, and nothing is saved or held; reached by name, the library
+// writes its own stream and every row is saved.
+void TestXlSaveStop::sheetTemporaryInMemory()
+{
+    QTemporaryDir dir;
+    XlApplication app;
+    XlWorksheet *sheet = app.addWorkbook()->worksheet(1);
+    for (int r = 1; r <= 300; ++r)
+        sheet->cells(r, 1).setValue(QStringLiteral("Empleado %1").arg(r));
+    const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
+    const QStringList heldBefore = heldDeletedFiles();
+    memoryFilesToGive = 1;   // the sheet's: the first the library asks for
+    QString message;
+    try {
+        xlWriteWorkbook(*app.activeWorkbook(), path);
+    } catch (const XlException &e) {
+        message = e.message();
+    }
+    memoryFilesToGive = 0;
+    if (files::kFilesByHandle) {
+        QVERIFY2(message.startsWith(QStringLiteral("No se pudo guardar \"%1\": ").arg(path)) && message.contains(QLatin1String("Hoja1"))
+                     && message.contains(QLatin1String("archivo temporal")),
+                 qPrintable(message));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        QCOMPARE(heldDeletedFiles(), heldBefore);
+        return;
+    }
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    XlApplication reader;
+    XlWorksheet *saved = reader.openWorkbook(path)->worksheet(1);
+    QCOMPARE(saved->computedValue(1, 1).toString(), QStringLiteral("Empleado 1"));
+    QCOMPARE(saved->computedValue(300, 1).toString(), QStringLiteral("Empleado 300"));
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestXlSaveStop)
