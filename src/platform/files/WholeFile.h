@@ -75,7 +75,9 @@ public:
     // Flushes and syncs what was written, then renames the file to the final
     // name. False with error() set, the temporary file removed. The file is
     // renamed only while its name still names the file create() made: a file
-    // closed since is opened again only so, never through a link.
+    // closed since is opened again only so, never through a link. Another file
+    // swapped in between that look and the rename is found under the final name
+    // right after it, removed from there and told as such, never as saved.
     bool commit();
     // Why, in Spanish: the reason and the folder.
     QString error() const { return m_error; }
