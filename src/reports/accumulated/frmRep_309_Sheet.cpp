@@ -12,6 +12,7 @@
 #include "PeriodRangeList.h"
 #include "RunOutcome.h"
 #include "SelectionFrames.h"
+#include "WorkbookFormats.h"
 #include "XlGlobals.h"
 
 #include <QComboBox>
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString kMoney309 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kDate = QStringLiteral("yyyy-mm-dd;@");
 // Excel refuses longer formulas; past it a total adds the marked group rows with SUMIF.
 constexpr int kMaxFormula = 8192;
@@ -148,7 +148,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
     for (int s = 17; s <= 22; ++s)
         leading[s] = {optionalText(s - 6).left(10), 6};
     for (int s = 23; s <= 26; ++s)
-        leading[s] = {optionalText(s - 6), 12, false, false, kMoney309};
+        leading[s] = {optionalText(s - 6), 12, false, false, sheetformat::SpacedMoneyBlankZero()};
     leading[27] = {optionalText(21), 5, true, true};
 
     QList<Slot> trailing(20);
@@ -163,7 +163,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
         trailing[i] = {QStringLiteral("Fecha de ") + dates[i - 6], 11, false, true, kDate};
     const QStringList trio = {QStringLiteral("Inicial "), QStringLiteral("Final   "), QStringLiteral("Promedio")};
     for (int i = 10; i <= 15; ++i)
-        trailing[i] = {trio[(i - 10) % 3], 8, false, false, kMoney309};
+        trailing[i] = {trio[(i - 10) % 3], 8, false, false, sheetformat::SpacedMoneyBlankZero()};
     trailing[16] = {QStringLiteral("Inicial"), 10, false, true, kDate};
     trailing[17] = {QStringLiteral("Final  "), 10, false, true, kDate};
     trailing[18] = {QStringLiteral("Días   "), 6, false, true, QStringLiteral("#")};
@@ -179,12 +179,12 @@ void frmRep_309::WriteSheetHeader(Run &st)
     const int blockFirst = c + 1;
     const int colour[4] = {0, 1, 5, 9};
     for (const Run::Column &col : st.columns) {
-        format(++c, {col.title, 12, false, false, kMoney309});
+        format(++c, {col.title, 12, false, false, sheetformat::SpacedMoneyBlankZero()});
         putText(4, c, col.type + QLatin1Char('_') + col.numbers);
         const int t = int(QStringLiteral("PDO").indexOf(col.type)) + 1;
         SetCellShading(4, c, colour[t]);
         if (col.quantity) {
-            format(++c, {QString(), 9, false, false, kMoney309});
+            format(++c, {QString(), 9, false, false, sheetformat::SpacedMoneyBlankZero()});
             SetCellShading(4, c, colour[t]);
             MergeCellsAligned(4, c - 1, c, 2);
             MergeCellsAligned(5, c - 1, c, 2);
@@ -194,13 +194,13 @@ void frmRep_309::WriteSheetHeader(Run &st)
     }
     const int blockLast = c;
     if (st.typeCols[1] > 0)
-        format(++c, {QStringLiteral("Total Percepciones"), 12, false, false, kMoney309});
+        format(++c, {QStringLiteral("Total Percepciones"), 12, false, false, sheetformat::SpacedMoneyBlankZero()});
     if (st.typeCols[2] > 0)
-        format(++c, {QStringLiteral("Total Deducciones"), 12, false, false, kMoney309});
+        format(++c, {QStringLiteral("Total Deducciones"), 12, false, false, sheetformat::SpacedMoneyBlankZero()});
     if (st.typeCols[1] > 0 && st.typeCols[2] > 0)
-        format(++c, {QStringLiteral("NETO"), 12, false, false, kMoney309});
+        format(++c, {QStringLiteral("NETO"), 12, false, false, sheetformat::SpacedMoneyBlankZero()});
     if (st.typeCols[3] > 0)
-        format(++c, {QStringLiteral("Total Obligaciones"), 12, false, false, kMoney309});
+        format(++c, {QStringLiteral("Total Obligaciones"), 12, false, false, sheetformat::SpacedMoneyBlankZero()});
     QList<QPair<int, QString>> across;
     for (int i = 1; i <= 19; ++i) {
         if (!st.info2[i])

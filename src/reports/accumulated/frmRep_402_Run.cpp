@@ -15,6 +15,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -33,7 +34,6 @@ namespace {
 
 const QString kNothingFound402 = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
-const QString kMoney402 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kCheck = QStringLiteral("#,##0_ ;[RED](#,##0);\\ ");
 const QString kWaitNote = QStringLiteral("....Calculando...");
 constexpr int kShadeMismatch = 37;
@@ -514,7 +514,7 @@ void frmRep_402::WriteSheetHeader(const Run &st)
         if (c.exGrOnly && !m_bExGr)
             continue;
         ++col;
-        FormatColumn(col, c.width, c.text, c.money ? kMoney402 : QString(), c.right, c.centred, 0, false,
+        FormatColumn(col, c.width, c.text, c.money ? sheetformat::SpacedMoneyBlankZero() : QString(), c.right, c.centred, 0, false,
                      QString::fromUtf8(c.caption), 4);
     }
     int row = 3;

@@ -20,6 +20,7 @@
 #include "RunOutcome.h"
 #include "Schema.h"
 #include "SqlText.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -36,7 +37,6 @@
 
 namespace {
 
-const QString kMoney = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kWaitNote = QStringLiteral("Revisando Info Emp_");
 constexpr int kHighestValue = 999999;
 
@@ -597,7 +597,7 @@ void frmRep_510::WriteSheetHeader(Run &st)
     }
     const int last = int(titles.size());
     for (int c = 1; c <= last; ++c) {
-        FormatColumn(c, widths[c - 1], textColumns[c - 1], textColumns[c - 1] ? QString() : kMoney, false, false, 0,
+        FormatColumn(c, widths[c - 1], textColumns[c - 1], textColumns[c - 1] ? QString() : sheetformat::SpacedMoneyBlankZero(), false, false, 0,
                      false, titles[c - 1], 5);
         if (!keys[c - 1].isEmpty())
             put510(4, c, keys[c - 1]);
