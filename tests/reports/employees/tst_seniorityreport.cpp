@@ -314,11 +314,7 @@ void TestSeniorityReport::benefitRowWithoutSeniority()
     f.company.insert(QStringLiteral("nom10051"), {{"IDTablaPrestacion", 1}, {"Antiguedad", QVariant()},
                                                   {"DiasVacaciones", 99}, {"PorcentajePrima", 25}, {"DiasAguinaldo", 15},
                                                   {"FechaInicioVigencia", QDate(1970, 1, 1)}});
-    AnniversaryRequest request;
-    request.cutOff = QDate(2024, 6, 20);
-    request.order = 1;
-    const AnniversaryResult r = f.run(request);
-    QCOMPARE(r.outcome, AnniversaryOutcome::Written);
+    QCOMPARE(f.run({.cutOff = QDate(2024, 6, 20), .order = 1}).outcome, AnniversaryOutcome::Written);
     QCOMPARE(text(5, 1), QStringLiteral("001"));
     QCOMPARE(formula(5, 23), QStringLiteral("=0+8+10+12+14+14+14"));
 }
