@@ -5,6 +5,7 @@
 #include "frmRep_504.h"
 
 #include "AmountInWords.h"
+#include "CellValues.h"
 #include "DateText.h"
 #include "DocumentTexts.h"
 #include "EmployeeCodes.h"
@@ -39,8 +40,6 @@ struct Item
     QString description;
     Currency amount;
 };
-
-void put(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
 
 QString Underscores(int n) { return QString(n, QLatin1Char('_')); }
 QString Money(Currency amount)
@@ -83,7 +82,7 @@ void PrepareFiniquitoSheet()
 
 void WriteCompanyHeader(const Company &c)
 {
-    put(1, 1, gCompanyName.toUpper());
+    PutCell(1, 1, gCompanyName.toUpper());
     MergeCellsAligned(1, 1, kLastColumn, 2);
     SetFontSize(1, 1, 10);
     SetFontBold(1, 1);
@@ -91,10 +90,10 @@ void WriteCompanyHeader(const Company &c)
         MergeCellsAligned(row, 1, 5, 1);
     SetFontSize(2, 1, 6, 5, 1);
     SetFontBold(2, 1, 5, 1);
-    put(2, 1, c.direccion);
-    put(3, 1, c.localidad + QStringLiteral(" CP ") + c.codigopostal);
-    put(4, 1, QStringLiteral("RP: ") + c.registroimss);
-    put(5, 1, QStringLiteral("RFC: ") + c.rfc + QLatin1Char('-') + Yymmdd(c.constitucion) + QLatin1Char('-') + c.homoclave);
+    PutCell(2, 1, c.direccion);
+    PutCell(3, 1, c.localidad + QStringLiteral(" CP ") + c.codigopostal);
+    PutCell(4, 1, QStringLiteral("RP: ") + c.registroimss);
+    PutCell(5, 1, QStringLiteral("RFC: ") + c.rfc + QLatin1Char('-') + Yymmdd(c.constitucion) + QLatin1Char('-') + c.homoclave);
 }
 
 void DrawGrid(int r1, int c1, int r2, int c2) { DrawSheetGrid(r1, c1, r2, c2, true, true, true, true, true, true, 1); }
@@ -167,9 +166,9 @@ void frmRep_504::runSeverance(ReportRun &run)
         SetRowHeight(r, 29.25f);
         SetCellShading(r, 1, 15, r + 2, kLastColumn);
         DrawGrid(r, 1, r + 2, kLastColumn);
-        put(r, 1, QStringLiteral("No. Emp. ") + empCode);
-        put(r, 2, name);
-        put(r, 5, QStringLiteral("Puesto vigente: ") + position);
+        PutCell(r, 1, QStringLiteral("No. Emp. ") + empCode);
+        PutCell(r, 2, name);
+        PutCell(r, 5, QStringLiteral("Puesto vigente: ") + position);
         SetFontSize(r, 1, 8, r, 5);
         SetFontSize(r, 2, 14);
         MergeCellsAligned(r, 2, 4, 1);
@@ -177,23 +176,23 @@ void frmRep_504::runSeverance(ReportRun &run)
         SetNumberFormat(r, 1, QStringLiteral("@"), 0, 0, true);
         MergeCellsAligned(r + 1, 1, 4, 1);
         MergeCellsAligned(r + 1, 5, 6, 1);
-        put(r + 1, 1, QStringLiteral("RFC: ") + rfc + QLatin1Char('-') + Yymmdd(birth) + QLatin1Char('-') + homoclave);
-        put(r + 1, 5, QStringLiteral("Afiliación IMSS: ") + FormatPlaceholders(nss, QStringLiteral("@@-@@-@@-@@@@-@")));
+        PutCell(r + 1, 1, QStringLiteral("RFC: ") + rfc + QLatin1Char('-') + Yymmdd(birth) + QLatin1Char('-') + homoclave);
+        PutCell(r + 1, 5, QStringLiteral("Afiliación IMSS: ") + FormatPlaceholders(nss, QStringLiteral("@@-@@-@@-@@@@-@")));
         MergeCellsAligned(r + 2, 2, 3, 1);
         MergeCellsAligned(r + 2, 5, 6, 1);
         for (int col : {4, 7}) {
             SetNumberFormat(r + 2, col, QStringLiteral("$ #,##0.00"));
             SetHorizontalAlign(r + 2, col, Xl::Right);
         }
-        put(r + 2, 2, QStringLiteral("Sueldo Diario Vigente:"));
+        PutCell(r + 2, 2, QStringLiteral("Sueldo Diario Vigente:"));
         gXlSheet->cells(r + 2, 4).setValue(XlValue(daily.toDouble()));
-        put(r + 2, 5, QStringLiteral("Salario Diario Integrado:"));
+        PutCell(r + 2, 5, QStringLiteral("Salario Diario Integrado:"));
         gXlSheet->cells(r + 2, 7).setValue(XlValue(integrated.toDouble()));
         DrawGrid(r, 5, r, kLastColumn);
         DrawGrid(r + 1, 1, r + 1, 4);
         DrawGrid(r + 1, 5, r + 1, kLastColumn);
-        put(r + 3, 1, QStringLiteral("Fecha de Ingreso: ") + hired.toString(u"dd-MM-yyyy") + QStringLiteral("   Fecha de Baja: ")
-                          + leave.toString(u"dd-MM-yyyy"));
+        PutCell(r + 3, 1, QStringLiteral("Fecha de Ingreso: ") + hired.toString(u"dd-MM-yyyy") + QStringLiteral("   Fecha de Baja: ")
+                              + leave.toString(u"dd-MM-yyyy"));
         MergeCellsAligned(r + 3, 1, 4, 1);
         SetFontSize(r + 3, 1, 9);
         SetFontBold(r + 3, 1);
@@ -221,9 +220,9 @@ void frmRep_504::runSeverance(ReportRun &run)
         SetFontSize(R, 1, 9);
         SetFontBold(R, 1);
         MergeWrapCells(R, 1, R + 3, kLastColumn, 1);
-        put(R, 1, QStringLiteral("RECIBI DE ") + companyUpper + QStringLiteral(" LA CANTIDAD DE ") + Money(net)
-                      + QStringLiteral(" (") + AmountInWords(net) + QStringLiteral(") IMPORTE DE")
-                      + QStringLiteral(" LOS SIGUIENTES CONCEPTOS POR EL FINIQUITO DE MI RELACION CON DICHA EMPRESA:"));
+        PutCell(R, 1, QStringLiteral("RECIBI DE ") + companyUpper + QStringLiteral(" LA CANTIDAD DE ") + Money(net)
+                          + QStringLiteral(" (") + AmountInWords(net) + QStringLiteral(") IMPORTE DE")
+                          + QStringLiteral(" LOS SIGUIENTES CONCEPTOS POR EL FINIQUITO DE MI RELACION CON DICHA EMPRESA:"));
 
         SetFontBold(T, 1, T, kLastColumn);
         SetHorizontalAlign(T, 1, Xl::Center, T, kLastColumn);
@@ -236,7 +235,7 @@ void frmRep_504::runSeverance(ReportRun &run)
         SetHorizontalAlign(T, 4, Xl::Left, T + n, 4);
         const QStringList titles = QStringLiteral("Número\\Percepción\\Importe\\Número\\Deducción\\Importe\\").split(u'\\');
         for (int col = 1; col <= 6; ++col)
-            put(T, col, titles[col - 1]);
+            PutCell(T, col, titles[col - 1]);
         for (int i = 1; i <= n; ++i) {
             // The row's lines once, whichever sides it shows: drawing them again changes nothing.
             bool lined = false;
@@ -245,8 +244,8 @@ void frmRep_504::runSeverance(ReportRun &run)
                     continue;
                 const Item &item = sides[side][i - 1];
                 const int col = 1 + 3 * side;
-                put(T + i, col, QLatin1Char(' ') + QString::number(item.number));
-                put(T + i, col + 1, item.description);
+                PutCell(T + i, col, QLatin1Char(' ') + QString::number(item.number));
+                PutCell(T + i, col + 1, item.description);
                 gXlSheet->cells(T + i, col + 2).setValue(XlValue(item.amount.toDouble()));
                 if (!lined) {
                     DrawGrid(T + i, 1, T + i, 6);
@@ -254,10 +253,10 @@ void frmRep_504::runSeverance(ReportRun &run)
                 }
             }
         }
-        put(S, 1, QStringLiteral("Total Percepciones"));
+        PutCell(S, 1, QStringLiteral("Total Percepciones"));
         gXlSheet->cells(S, 3).setFormula(QStringLiteral("=SUM(") + CellAddress(T + 1, 3) + QLatin1Char(':')
                                          + CellAddress(T + n, 3) + QLatin1Char(')'));
-        put(S, 4, QStringLiteral("Total Deducciones"));
+        PutCell(S, 4, QStringLiteral("Total Deducciones"));
         gXlSheet->cells(S, 6).setFormula(QStringLiteral("=SUM(") + CellAddress(T + 1, 6) + QLatin1Char(':')
                                          + CellAddress(T + n, 6) + QLatin1Char(')'));
         MergeCellsAligned(S, 1, 2, 2);
@@ -265,7 +264,7 @@ void frmRep_504::runSeverance(ReportRun &run)
         DrawGrid(S, 1, S, 6);
         MergeCellsAligned(N, 1, 2, 2);
         SetCellShading(N, 1, 15, N, 2);
-        put(N, 1, QStringLiteral("Neto a Pagar"));
+        PutCell(N, 1, QStringLiteral("Neto a Pagar"));
         gXlSheet->cells(N, 3).setFormula(QLatin1Char('=') + CellAddress(S, 3) + QLatin1Char('-') + CellAddress(S, 6));
 
         // The waiver, with the two dates and the salary in bold.
@@ -290,7 +289,7 @@ void frmRep_504::runSeverance(ReportRun &run)
         SetNumberFormat(P, 1, QStringLiteral("General"), P + 12, kLastColumn);
         SetFontSize(P, 1, 10);
         MergeWrapCells(P, 1, P + 12, kLastColumn, 1);
-        put(P, 1, text);
+        PutCell(P, 1, text);
         for (const auto &[start, length] : spans)
             gXlSheet->cells(P, 1).characters(start, length).setBold(true);
 
@@ -298,16 +297,16 @@ void frmRep_504::runSeverance(ReportRun &run)
         SetFontBold(G, 1, G + 4, kLastColumn);
         MergeCellsAligned(G, 1, 3, 1);
         MergeCellsAligned(G, 5, kLastColumn, 1);
-        put(G, 1, QStringLiteral("Nombre:") + Underscores(40));
-        put(G, 5, QStringLiteral("RFC:") + Underscores(30));
+        PutCell(G, 1, QStringLiteral("Nombre:") + Underscores(40));
+        PutCell(G, 5, QStringLiteral("RFC:") + Underscores(30));
         MergeCellsAligned(G + 2, 1, 3, 1);
         MergeCellsAligned(G + 2, 5, kLastColumn, 1);
-        put(G + 2, 1, QStringLiteral("Firma de Conformidad:") + Underscores(25));
-        put(G + 2, 5, QStringLiteral("Huella:") + Underscores(25));
+        PutCell(G + 2, 1, QStringLiteral("Firma de Conformidad:") + Underscores(25));
+        PutCell(G + 2, 5, QStringLiteral("Huella:") + Underscores(25));
         MergeCellsAligned(G + 4, 1, kLastColumn, 2);
-        put(G + 4, 1, QStringLiteral("Recibí dicha cantidad con Cheque No.") + Underscores(20));
+        PutCell(G + 4, 1, QStringLiteral("Recibí dicha cantidad con Cheque No.") + Underscores(20));
         SetFontSize(D, 1, 10);
-        put(D, 1, company.localidad + QStringLiteral(", a ") + FormatDateText(QDate::currentDate(), true, false, false));
+        PutCell(D, 1, company.localidad + QStringLiteral(", a ") + FormatDateText(QDate::currentDate(), true, false, false));
         current = D;
     }
     // The letter keeps what was written, with no mark.

@@ -4,6 +4,7 @@
 #include "frmRep_309_Run.h"
 
 #include "Catalogs.h"
+#include "CellValues.h"
 #include "Combinations.h"
 #include "Database.h"
 #include "ExcelCellHelpers.h"
@@ -37,7 +38,6 @@ namespace {
 const QString kNothingFound309 = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
 
-void put309(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
 
 QString ymd309Run(const QDate &d, const QString &format) { return d.isValid() && d != gRefDate ? d.toString(format) : QString(); }
 
@@ -544,8 +544,8 @@ void frmRep_309::runReport(ReportRun &run)
                     GetCENDescription(st.cenField, qint32(e.valCEN), st.groupName, st.hasClasif);
                 }
                 st.row += st.onlyTotals ? 1 : 2;
-                put309(st.row, 1, st.groupNumber);
-                put309(st.row, 2, st.groupName);
+                PutCell(st.row, 1, st.groupNumber);
+                PutCell(st.row, 2, st.groupName);
                 SetFontBold(st.row, 1, st.row, 2);
                 if (!st.onlyTotals)
                     st.firstDataRow = st.row + 1;
@@ -585,7 +585,7 @@ void frmRep_309::runReport(ReportRun &run)
         } else if (st.onlyTotals) {
             // One row: the count and the sums of every employee.
             st.row += 1;
-            put309(st.row, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total Global"));
+            PutCell(st.row, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total Global"));
             WriteAmounts309(st, st.row, true, st.infoCount);
             SetFontBold(st.row, 2, st.row, st.lastCol);
             SetCellShading(st.row, 2, 15, st.row, st.lastCol);

@@ -4,6 +4,7 @@
 
 #include "frmRep_309_Run.h"
 
+#include "CellValues.h"
 #include "Database.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -12,6 +13,7 @@
 #include "PeriodRangeList.h"
 #include "RunOutcome.h"
 #include "SelectionFrames.h"
+#include "WorkbookFormats.h"
 #include "XlGlobals.h"
 
 #include <QComboBox>
@@ -26,15 +28,12 @@
 
 namespace {
 
-const QString kMoney309 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kDate = QStringLiteral("yyyy-mm-dd;@");
 // Excel refuses longer formulas; past it a total adds the marked group rows with SUMIF.
 constexpr int kMaxFormula = 8192;
 const QString kGroupMark = QStringLiteral("S");
 
-void putText(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
 void putNumber(int row, int col, double value) { gXlSheet->cells(row, col).setValue(XlValue(value)); }
-void putFormula(int row, int col, const QString &f) { gXlSheet->cells(row, col).setFormula(f); }
 
 bool noDate(const QDate &d) { return !d.isValid() || d == gRefDate; }
 QString ymd309Sheet(const QDate &d) { return noDate(d) ? QString() : d.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -148,7 +147,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
     for (int s = 17; s <= 22; ++s)
         leading[s] = {optionalText(s - 6).left(10), 6};
     for (int s = 23; s <= 26; ++s)
-        leading[s] = {optionalText(s - 6), 12, false, false, kMoney309};
+        leading[s] = {optionalText(s - 6), 12, false, false, sheetformat::SpacedMoneyBlankZero()};
     leading[27] = {optionalText(21), 5, true, true};
 
     QList<Slot> trailing(20);
@@ -163,7 +162,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
         trailing[i] = {QStringLiteral("Fecha de ") + dates[i - 6], 11, false, true, kDate};
     const QStringList trio = {QStringLiteral("Inicial "), QStringLiteral("Final   "), QStringLiteral("Promedio")};
     for (int i = 10; i <= 15; ++i)
-        trailing[i] = {trio[(i - 10) % 3], 8, false, false, kMoney309};
+        trailing[i] = {trio[(i - 10) % 3], 8, false, false, sheetformat::SpacedMoneyBlankZero()};
     trailing[16] = {QStringLiteral("Inicial"), 10, false, true, kDate};
     trailing[17] = {QStringLiteral("Final  "), 10, false, true, kDate};
     trailing[18] = {QStringLiteral("Días   "), 6, false, true, QStringLiteral("#")};
@@ -179,28 +178,28 @@ void frmRep_309::WriteSheetHeader(Run &st)
     const int blockFirst = c + 1;
     const int colour[4] = {0, 1, 5, 9};
     for (const Run::Column &col : st.columns) {
-        format(++c, {col.title, 12, false, false, kMoney309});
-        putText(4, c, col.type + QLatin1Char('_') + col.numbers);
+        format(++c, {col.title, 12, false, false, sheetformat::SpacedMoneyBlankZero()});
+        PutCell(4, c, col.type + QLatin1Char('_') + col.numbers);
         const int t = int(QStringLiteral("PDO").indexOf(col.type)) + 1;
         SetCellShading(4, c, colour[t]);
         if (col.quantity) {
-            format(++c, {QString(), 9, false, false, kMoney309});
+            format(++c, {QString(), 9, false, false, sheetformat::SpacedMoneyBlankZero()});
             SetCellShading(4, c, colour[t]);
             MergeCellsAligned(4, c - 1, c, 2);
             MergeCellsAligned(5, c - 1, c, 2);
-            putText(6, c - 1, QStringLiteral("Importe"));
-            putText(6, c, col.legend);
+            PutCell(6, c - 1, QStringLiteral("Importe"));
+            PutCell(6, c, col.legend);
         }
     }
     const int blockLast = c;
     if (st.typeCols[1] > 0)
-        format(++c, {QStringLiteral("Total Percepciones"), 12, false, false, kMoney309});
+        format(++c, {QStringLiteral("Total Percepciones"), 12, false, false, sheetformat::SpacedMoneyBlankZero()});
     if (st.typeCols[2] > 0)
-        format(++c, {QStringLiteral("Total Deducciones"), 12, false, false, kMoney309});
+        format(++c, {QStringLiteral("Total Deducciones"), 12, false, false, sheetformat::SpacedMoneyBlankZero()});
     if (st.typeCols[1] > 0 && st.typeCols[2] > 0)
-        format(++c, {QStringLiteral("NETO"), 12, false, false, kMoney309});
+        format(++c, {QStringLiteral("NETO"), 12, false, false, sheetformat::SpacedMoneyBlankZero()});
     if (st.typeCols[3] > 0)
-        format(++c, {QStringLiteral("Total Obligaciones"), 12, false, false, kMoney309});
+        format(++c, {QStringLiteral("Total Obligaciones"), 12, false, false, sheetformat::SpacedMoneyBlankZero()});
     QList<QPair<int, QString>> across;
     for (int i = 1; i <= 19; ++i) {
         if (!st.info2[i])
@@ -235,7 +234,7 @@ void frmRep_309::WriteSheetHeader(Run &st)
         }
     }
     for (const auto &[first, text] : across) {
-        putText(4, first, text);
+        PutCell(4, first, text);
         CenterAcrossCells(4, first, first + (text == QLatin1String("TIMBRADO") ? 3 : 2));
     }
     // The group total rows carry a hidden mark for the totals that add them with SUMIF.
@@ -247,12 +246,12 @@ void frmRep_309::WriteSheetHeader(Run &st)
 void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
 {
     const int r = ++st.row;
-    putText(r, 1, e.codEmp);
-    putText(r, 2, e.nomLarg);
+    PutCell(r, 1, e.codEmp);
+    PutCell(r, 2, e.nomLarg);
     int c = 2;
     auto text = [&](int slot, const QString &value) {
         if (st.info[slot])
-            putText(r, ++c, value);
+            PutCell(r, ++c, value);
     };
     auto whole = [&](int slot, qint64 value) {
         if (!st.info[slot])
@@ -300,7 +299,7 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
 
     auto text2 = [&](int slot, const QString &value) {
         if (st.info2[slot])
-            putText(r, ++c, value);
+            PutCell(r, ++c, value);
     };
     text2(1, e.formPag);
     text2(2, e.ctaPagElect);
@@ -335,7 +334,7 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
             }
             putNumber(r, c + 1, YearsBetween309(base, S));
             putNumber(r, c + 2, YearsBetween309(base, E));
-            putFormula(r, c + 3, QStringLiteral("=(") + CellAddress(r, c + 1) + QLatin1Char('+') + CellAddress(r, c + 2)
+            PutFormula(r, c + 3, QStringLiteral("=(") + CellAddress(r, c + 1) + QLatin1Char('+') + CellAddress(r, c + 2)
                                      + QStringLiteral(")/2"));
         }
         c += 3;
@@ -355,9 +354,9 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
             if (leftAfterEntry && S <= e.fecB && e.fecB <= d2)
                 d2 = e.fecB;
             if (d1 <= d2) {
-                putText(r, c + 1, ymd309Sheet(d1));
-                putText(r, c + 2, ymd309Sheet(d2));
-                putFormula(r, c + 3, QStringLiteral("=1+(") + CellAddress(r, c + 2) + QLatin1Char('-') + CellAddress(r, c + 1)
+                PutCell(r, c + 1, ymd309Sheet(d1));
+                PutCell(r, c + 2, ymd309Sheet(d2));
+                PutFormula(r, c + 3, QStringLiteral("=1+(") + CellAddress(r, c + 2) + QLatin1Char('-') + CellAddress(r, c + 1)
                                          + QLatin1Char(')'));
             }
         }
@@ -378,13 +377,13 @@ void frmRep_309::WriteEmployeeRow(Run &st, const EmployeeRecord &e)
             uuid = found->uuid;
             issued = found->issued;
         }
-        putText(r, c + 1, QString::fromUtf8(kStatusText[status]));
+        PutCell(r, c + 1, QString::fromUtf8(kStatusText[status]));
         SetCellShading(r, c + 1, kStatusFill[status]);
         if (kStatusFill[status] != 6)
             SetFontColor(r, c + 1, 2);
-        putText(r, c + 2, QString::fromUtf8(kDocumentText[type]));
-        putText(r, c + 3, uuid);
-        putText(r, c + 4, issued);
+        PutCell(r, c + 2, QString::fromUtf8(kDocumentText[type]));
+        PutCell(r, c + 3, uuid);
+        PutCell(r, c + 4, issued);
     }
 }
 
@@ -431,7 +430,7 @@ int WriteAmounts309(frmRep_309::Run &st, int row, bool group, int after)
         QString f = QStringLiteral("=SUM(") + CellAddress(row, first) + QLatin1Char(':') + CellAddress(row, last) + QLatin1Char(')');
         if (!quantities[t].isEmpty())
             f += QStringLiteral("-(") + quantities[t].join(QLatin1Char('+')) + QLatin1Char(')');
-        putFormula(row, ++c, f);
+        PutFormula(row, ++c, f);
     };
     if (st.typeCols[1] > 0)
         total(base + 1, base + P, 1);
@@ -439,7 +438,7 @@ int WriteAmounts309(frmRep_309::Run &st, int row, bool group, int after)
         total(base + P + 1, base + P + D, 2);
     if (st.typeCols[1] > 0 && st.typeCols[2] > 0) {
         ++c;
-        putFormula(row, c, QLatin1Char('=') + CellAddress(row, c - 2) + QLatin1Char('-') + CellAddress(row, c - 1));
+        PutFormula(row, c, QLatin1Char('=') + CellAddress(row, c - 2) + QLatin1Char('-') + CellAddress(row, c - 1));
     }
     if (st.typeCols[3] > 0)
         total(base + P + D + 1, base + P + D + O, 3);
@@ -470,7 +469,7 @@ void WriteTotals309(frmRep_309::Run &st, const QString &caption, int firstRow, i
         SetFontBold(r, 3);
         SetTopBorder(r, 3, r, 3, false);
         if (block && st.order > 1)
-            putFormula(r, 3, QStringLiteral("=SUM(") + CellAddress(firstRow, 3) + QLatin1Char(':') + CellAddress(lastRow, 3) + QLatin1Char(')'));
+            PutFormula(r, 3, QStringLiteral("=SUM(") + CellAddress(firstRow, 3) + QLatin1Char(':') + CellAddress(lastRow, 3) + QLatin1Char(')'));
     } else {
         QString count;
         if (block)
@@ -480,16 +479,16 @@ void WriteTotals309(frmRep_309::Run &st, const QString &caption, int firstRow, i
         if (!count.isEmpty()) {
             SetFontBold(r, 1);
             SetNumberFormat(r, 1, QStringLiteral("General"));
-            putFormula(r, 1, count);
+            PutFormula(r, 1, count);
         }
     }
     for (int c = first; c <= last; ++c) {
         if (block)
-            putFormula(r, c, QStringLiteral("=SUM(") + CellAddress(firstRow, c) + QLatin1Char(':') + CellAddress(lastRow, c) + QLatin1Char(')'));
+            PutFormula(r, c, QStringLiteral("=SUM(") + CellAddress(firstRow, c) + QLatin1Char(':') + CellAddress(lastRow, c) + QLatin1Char(')'));
         else if (!st.groupRows.isEmpty())
-            putFormula(r, c, GroupRowsFormula309(st.groupRows, c, st.markerCol));
+            PutFormula(r, c, GroupRowsFormula309(st.groupRows, c, st.markerCol));
     }
-    putText(r, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total ") + caption);
+    PutCell(r, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total ") + caption);
     SetFontBold(r, 2, r, last);
     if (global)
         SetCellShading(r, 2, 15, r, last);
@@ -513,5 +512,5 @@ void CloseGroup309(frmRep_309::Run &st)
         WriteTotals309(st, label, st.firstDataRow, st.row, false);
     }
     st.groupRows << st.row;
-    putText(st.row, st.markerCol, kGroupMark);
+    PutCell(st.row, st.markerCol, kGroupMark);
 }

@@ -3,6 +3,7 @@
 
 #include "frmRep_402_Run.h"
 
+#include "CellValues.h"
 #include "Database.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -15,6 +16,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -33,15 +35,12 @@ namespace {
 
 const QString kNothingFound402 = QStringLiteral("\r\n NO Hay Información:\r\n\r\n") + QString(10, QLatin1Char(' '))
                               + QStringLiteral("En Criterio Seleccionado");
-const QString kMoney402 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kCheck = QStringLiteral("#,##0_ ;[RED](#,##0);\\ ");
 const QString kWaitNote = QStringLiteral("....Calculando...");
 constexpr int kShadeMismatch = 37;
 constexpr int kShadeLinked = 40;
 constexpr int kShadeWarning = 45;
 
-void put402(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
-void put402(int row, int col, Currency amount) { gXlSheet->cells(row, col).setValue(XlValue(amount.toDouble())); }
 
 QDate dateOrNone(const sql::Field &f)
 {
@@ -246,8 +245,8 @@ void frmRep_402::runReport(ReportRun &run)
                                                  : st.order == 3 ? e.positionName
                                                  : st.order == 4 ? e.registration
                                                                  : e.benefitName;
-                            put402(st.row, 2, number);
-                            put402(st.row, 3, name);
+                            PutCell(st.row, 2, number);
+                            PutCell(st.row, 3, name);
                             SetFontBold(st.row, 2, st.row, 3);
                         } else {
                             st.noteRow = st.row + 4;
@@ -294,7 +293,7 @@ void frmRep_402::runReport(ReportRun &run)
             if (st.totalsOnly && st.order == 1)
                 ShowCellWaitNote(7, 3, false, st.noteText, st.noteColour, QString());
             st.row += 2;
-            put402(st.row, 3, QStringLiteral("TOTAL GLOBAL"));
+            PutCell(st.row, 3, QStringLiteral("TOTAL GLOBAL"));
             SetFontBold(st.row, 3);
             if (!st.global.empty())
                 WriteEmployeeBlock(st, BuildTotalsTable(st.global), true, false, true);
@@ -316,7 +315,7 @@ void frmRep_402::CloseGroup(Run &st)
         st.noteRow = 0;
     }
     st.row += 1;
-    put402(st.row, 3, QStringLiteral("TOTAL  ") + st.groupCaption);
+    PutCell(st.row, 3, QStringLiteral("TOTAL  ") + st.groupCaption);
     SetFontBold(st.row, 3);
     if (!st.group.empty())
         WriteEmployeeBlock(st, BuildTotalsTable(st.group), true, false, false);
@@ -329,37 +328,37 @@ void frmRep_402::WriteEmployeeData(Run &st, const EmpRecord &e)
     const int r = ++st.row;
     SetNumberFormat(r, 1, QStringLiteral("@"), r, 14 + x);
     SetFontBold(r, 1, r, 14 + x);
-    put402(r, 2, e.code + QLatin1Char(' '));
-    put402(r, 3, e.name);
+    PutCell(r, 2, e.code + QLatin1Char(' '));
+    PutCell(r, 3, e.name);
     QDate start = e.hired;
     if (e.status == QLatin1String("R"))
         start = e.rehired;
     else if (e.status == QLatin1String("B") && e.rehired.isValid() && e.rehired > e.hired && e.rehired != e.left)
         start = e.rehired;
     // A missing date stays an empty cell, marked, rather than a date of 1899.
-    put402(r, 5, ymd402(start));
+    PutCell(r, 5, ymd402(start));
     if (!start.isValid())
         SetCellShading(r, 5, kShadeWarning);
     if (e.status == QLatin1String("B")) {
-        put402(r, 6, ymd402(e.left));
+        PutCell(r, 6, ymd402(e.left));
         if (!e.left.isValid())
             SetCellShading(r, 6, kShadeWarning);
     }
     const QString word = e.status == QLatin1String("B")   ? QStringLiteral("Baja")
                          : e.status == QLatin1String("R") ? QStringLiteral("Reingreso")
                                                           : QStringLiteral("Alta");
-    put402(r, 8 + x, word);
+    PutCell(r, 8 + x, word);
     AlignCells(r, 8 + x, r, 8 + x, 1);
     const QString born = e.born.isValid() ? e.born.toString(QStringLiteral("yyMMdd")) : QString();
     const QString rfc = (e.rfc + QLatin1Char('-') + born + QLatin1Char('-') + e.homoclave).trimmed();
-    put402(r, 9 + x, rfc);
+    PutCell(r, 9 + x, rfc);
     if (rfc.size() != 15 || born.isEmpty())
         SetCellShading(r, 9 + x, kShadeWarning);
     const QString curp = (e.curpFirst + QLatin1Char('-') + born + QLatin1Char('-') + e.curpLast).trimmed();
-    put402(r, 10 + x, curp);
+    PutCell(r, 10 + x, curp);
     if (curp.size() != 20 || born.isEmpty())
         SetCellShading(r, 10 + x, kShadeWarning);
-    put402(r, 13 + x, e.deptName);
+    PutCell(r, 13 + x, e.deptName);
 }
 
 void frmRep_402::WriteEmployeeBlock(Run &st, const Block &block, bool write, bool accumulate, bool counts)
@@ -378,11 +377,11 @@ void frmRep_402::WriteEmployeeBlock(Run &st, const Block &block, bool write, boo
             const int r = ++st.row;
             if (i < block.groups[0].size()) {
                 const Block::Line &l = block.groups[0][i];
-                put402(r, 1, l.sat);
-                put402(r, 2, codeText(l));
-                put402(r, 3, l.description);
+                PutCell(r, 1, l.sat);
+                PutCell(r, 2, codeText(l));
+                PutCell(r, 3, l.description);
                 for (int j = 0; j < 3; ++j) {
-                    put402(r, 4 + j, l.amounts[j]);
+                    PutCell(r, 4 + j, l.amounts[j]);
                     comment(r, 4 + j, l.employees[j]);
                 }
                 // ISR: the total must be its taxed plus exempt parts. ISN: a concept
@@ -394,17 +393,17 @@ void frmRep_402::WriteEmployeeBlock(Run &st, const Block &block, bool write, boo
             }
             if (i < block.groups[1].size()) {
                 const Block::Line &l = block.groups[1][i];
-                put402(r, 7 + x, l.sat);
-                put402(r, 8 + x, codeText(l));
-                put402(r, 9 + x, l.description);
-                put402(r, 10 + x, l.amounts[0]);
+                PutCell(r, 7 + x, l.sat);
+                PutCell(r, 8 + x, codeText(l));
+                PutCell(r, 9 + x, l.description);
+                PutCell(r, 10 + x, l.amounts[0]);
                 comment(r, 10 + x, l.employees[0]);
             }
             if (i < block.groups[2].size()) {
                 const Block::Line &l = block.groups[2][i];
-                put402(r, 12 + x, codeText(l));
-                put402(r, 13 + x, l.description);
-                put402(r, 14 + x, l.amounts[0]);
+                PutCell(r, 12 + x, codeText(l));
+                PutCell(r, 13 + x, l.description);
+                PutCell(r, 14 + x, l.amounts[0]);
                 comment(r, 14 + x, l.employees[0]);
             }
             if (split) {
@@ -457,9 +456,9 @@ void frmRep_402::WriteSheetTotals(Run &st, int firstRow, int lastRow)
     const QList<int> edges = x ? QList<int>{4, 5, 6, 7, 8, 12, 13, 16} : QList<int>{4, 5, 6, 10, 11, 14};
     for (int c : edges)
         SetTopBorder(r, c);
-    put402(r, 3, QStringLiteral("Total Percepciones"));
-    put402(r, 9 + x, QStringLiteral("Total Deducciones y Neto"));
-    put402(r, 13 + x, QStringLiteral("Total Obligaciones"));
+    PutCell(r, 3, QStringLiteral("Total Percepciones"));
+    PutCell(r, 9 + x, QStringLiteral("Total Deducciones y Neto"));
+    PutCell(r, 13 + x, QStringLiteral("Total Obligaciones"));
 }
 
 void frmRep_402::WriteSheetHeader(const Run &st)
@@ -514,7 +513,7 @@ void frmRep_402::WriteSheetHeader(const Run &st)
         if (c.exGrOnly && !m_bExGr)
             continue;
         ++col;
-        FormatColumn(col, c.width, c.text, c.money ? kMoney402 : QString(), c.right, c.centred, 0, false,
+        FormatColumn(col, c.width, c.text, c.money ? sheetformat::SpacedMoneyBlankZero() : QString(), c.right, c.centred, 0, false,
                      QString::fromUtf8(c.caption), 4);
     }
     int row = 3;
@@ -523,8 +522,8 @@ void frmRep_402::WriteSheetHeader(const Run &st)
         SetCellShading(5, 3, 43, 5, 4);
         AlignCells(5, 3, 5, 3, 3);
         SetNumberFormat(5, 4, QStringLiteral("#0.00"));
-        put402(5, 3, QStringLiteral("Factor NO Deduc Ingresos Exentos:"));
-        put402(5, 4, m_cFactorNoDeduc);
+        PutCell(5, 3, QStringLiteral("Factor NO Deduc Ingresos Exentos:"));
+        PutCell(5, 4, m_cFactorNoDeduc);
     }
     SelectCells(1, 1);
 }

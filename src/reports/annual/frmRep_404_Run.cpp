@@ -8,6 +8,7 @@
 #include "AnnualFormulas.h"
 #include "AnnualSheets.h"
 #include "Catalogs.h"
+#include "CellValues.h"
 #include "ExcelCellHelpers.h"
 #include "FixedWidth.h"
 #include "Globals.h"
@@ -37,16 +38,14 @@ struct Tables
     UMATable uma;
 };
 
-void formula(int row, int col, const QString &text) { gXlSheet->cells(row, col).setFormula(text); }
-void value(int row, int col, Currency amount) { gXlSheet->cells(row, col).setValue(XlValue(amount.toDouble())); }
 
 // An amount as a value, or with its projection appended when there is one.
 void amountPlus(int row, int col, Currency actual, Currency projected)
 {
     if (projected == Currency())
-        value(row, col, actual);
+        PutCell(row, col, actual);
     else
-        formula(row, col, ProjectedFormula(actual, {projected}));
+        PutFormula(row, col, ProjectedFormula(actual, {projected}));
 }
 
 } // namespace
@@ -130,19 +129,19 @@ void frmRep_404::runReport(ReportRun &run)
             in.uma = ValueForDate(d.end, tables.uma);
         }
         const Projection p = ProjectEmployee(in, tables.dailyTax, tables.dailySubsidy);
-        formula(r, 7, withBonus ? ProjectedFormula(WholeActual(e.total), {p.salary, p.bonus})
-                                : ProjectedFormula(WholeActual(e.total), {p.salary}));
-        formula(r, 8, withBonus ? ProjectedFormula(WholeActual(e.taxed), {p.salary, p.taxable})
-                                : ProjectedFormula(WholeActual(e.taxed), {p.salary}));
-        formula(r, 9, withBonus ? ProjectedFormula(WholeActual(e.exempt), {p.exempt})
-                                : ProjectedFormula(WholeActual(e.exempt), {}));
+        PutFormula(r, 7, withBonus ? ProjectedFormula(WholeActual(e.total), {p.salary, p.bonus})
+                                   : ProjectedFormula(WholeActual(e.total), {p.salary}));
+        PutFormula(r, 8, withBonus ? ProjectedFormula(WholeActual(e.taxed), {p.salary, p.taxable})
+                                   : ProjectedFormula(WholeActual(e.taxed), {p.salary}));
+        PutFormula(r, 9, withBonus ? ProjectedFormula(WholeActual(e.exempt), {p.exempt})
+                                   : ProjectedFormula(WholeActual(e.exempt), {}));
         amountPlus(r, 10, e.withheld, p.tax);
         amountPlus(r, 11, e.paid, p.subsidyPaid);
         if (p.subsidyCredited == Currency())
-            value(r, 19, e.credited);
+            PutCell(r, 19, e.credited);
         else
-            formula(r, 19, ProjectedFormula(WholeActual(e.credited), {p.subsidyCredited}));
-        value(r, 20, in.salary);
+            PutFormula(r, 19, ProjectedFormula(WholeActual(e.credited), {p.subsidyCredited}));
+        PutCell(r, 20, in.salary);
     };
     const AnnualSheetsEnd end = WriteAnnualSheets(run, spec, data, tables.annual);
     DeliverWorkbook(run, fraRep_404->title().trimmed(), end.aborted, end.lastRow);

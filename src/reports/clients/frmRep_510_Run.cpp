@@ -6,6 +6,7 @@
 #include "frmRep_510.h"
 
 #include "Catalogs.h"
+#include "CellValues.h"
 #include "CheckList.h"
 #include "Database.h"
 #include "ExcelCellHelpers.h"
@@ -20,6 +21,7 @@
 #include "RunOutcome.h"
 #include "Schema.h"
 #include "SqlText.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -36,7 +38,6 @@
 
 namespace {
 
-const QString kMoney = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kWaitNote = QStringLiteral("Revisando Info Emp_");
 constexpr int kHighestValue = 999999;
 
@@ -53,9 +54,6 @@ QString rowKey(const ConceptEntry &e) { return e.type + QLatin1Char('_') + e.num
 
 double leadingValue(const QString &text) { return text.trimmed().toDouble(); }
 
-void put510(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
-void put510(int row, int col, Currency amount) { gXlSheet->cells(row, col).setValue(XlValue(amount.toDouble())); }
-void formula510(int row, int col, const QString &f) { gXlSheet->cells(row, col).setFormula(f); }
 QString at510(int row, int col) { return CellAddress(row, col); }
 QString sumOf(int row, int first, int last) { return QStringLiteral("SUM(") + at510(row, first) + QLatin1Char(':') + at510(row, last) + QLatin1Char(')'); }
 
@@ -223,8 +221,8 @@ void frmRep_510::runReport(ReportRun &run)
                 }
                 groupCaption = number + QLatin1Char('_') + description;
                 row += st.soloTots ? 1 : 2;
-                put510(row, 1, number);
-                put510(row, 2, description);
+                PutCell(row, 1, number);
+                PutCell(row, 2, description);
                 SetFontBold(row, 1, row, 2);
                 if (!st.soloTots) {
                     lastRow = 0;
@@ -242,19 +240,19 @@ void frmRep_510::runReport(ReportRun &run)
         const int rows = LoadEmployeeConcepts(st, rs);
         if (!st.soloTots) {
             ++row;
-            put510(row, 1, e.code);
-            put510(row, 2, found != emps.constEnd() ? e.name
-                                                 : QStringLiteral("*** Empleado sin Datos (id %1) ***").arg(id));
+            PutCell(row, 1, e.code);
+            PutCell(row, 2, found != emps.constEnd() ? e.name
+                                                  : QStringLiteral("*** Empleado sin Datos (id %1) ***").arg(id));
             int col = 2;
             if (st.flags[3])
-                put510(row, ++col, QLatin1Char(' ') + e.deptName);
+                PutCell(row, ++col, QLatin1Char(' ') + e.deptName);
             if (st.flags[4])
-                put510(row, ++col, QLatin1Char(' ') + e.positionName);
+                PutCell(row, ++col, QLatin1Char(' ') + e.positionName);
             for (int k = 0; k < 5; ++k)
                 if (st.flags[5 + k])
-                    put510(row, ++col, QLatin1Char(' ') + (e.descriptions[k].isEmpty()
-                                                            ? (e.values[k] == 0 ? QString() : QString::number(e.values[k]))
-                                                            : e.descriptions[k]));
+                    PutCell(row, ++col, QLatin1Char(' ') + (e.descriptions[k].isEmpty()
+                                                             ? (e.values[k] == 0 ? QString() : QString::number(e.values[k]))
+                                                             : e.descriptions[k]));
             WriteEmployeeRow(st, row);
         }
         done += rows;
@@ -597,10 +595,10 @@ void frmRep_510::WriteSheetHeader(Run &st)
     }
     const int last = int(titles.size());
     for (int c = 1; c <= last; ++c) {
-        FormatColumn(c, widths[c - 1], textColumns[c - 1], textColumns[c - 1] ? QString() : kMoney, false, false, 0,
+        FormatColumn(c, widths[c - 1], textColumns[c - 1], textColumns[c - 1] ? QString() : sheetformat::SpacedMoneyBlankZero(), false, false, 0,
                      false, titles[c - 1], 5);
         if (!keys[c - 1].isEmpty())
-            put510(4, c, keys[c - 1]);
+            PutCell(4, c, keys[c - 1]);
     }
     int row = 3;
     WriteReportTitles(6, 7, 3, 12, title, 10, periods.join(QStringLiteral(" ; ")), 10, last, true, row, true, 1);
@@ -685,7 +683,7 @@ void frmRep_510::WriteEmployeeRow(Run &st, int row)
 {
     const int lv = st.soloTots ? 1 : 0;
     const int L = st.lead;
-    auto value = [&](int col, const ColumnAmounts &a, int k) { put510(row, col, a.level[lv].value(k)); };
+    auto value = [&](int col, const ColumnAmounts &a, int k) { PutCell(row, col, a.level[lv].value(k)); };
     if (st.kind == 1) {
         const int c3 = st.counts[3], c4 = st.counts[4], c5 = st.counts[5];
         const int T = L + 3 + c3, N = T + c4 + 1, D = N + c5 + 1;
@@ -693,13 +691,13 @@ void frmRep_510::WriteEmployeeRow(Run &st, int row)
         value(L + 2, st.aSalary, 0);
         for (int k = 0; k < c3; ++k)
             value(L + 3 + k, st.aDedSalary, k);
-        formula510(row, T, QLatin1Char('=') + at510(row, L + 2) + QLatin1Char('-') + sumOf(row, L + 3, T - 1));
+        PutFormula(row, T, QLatin1Char('=') + at510(row, L + 2) + QLatin1Char('-') + sumOf(row, L + 3, T - 1));
         for (int k = 0; k < c4; ++k)
             value(T + 1 + k, st.aNetPerc, k);
-        formula510(row, N, QLatin1Char('=') + sumOf(row, T, N - 1) + QLatin1Char('-') + at510(row, L + 1) + QLatin1Char('-') + at510(row, D));
+        PutFormula(row, N, QLatin1Char('=') + sumOf(row, T, N - 1) + QLatin1Char('-') + at510(row, L + 1) + QLatin1Char('-') + at510(row, D));
         for (int k = 0; k < c5; ++k)
             value(N + 1 + k, st.aNetDed, k);
-        formula510(row, D, QLatin1Char('=') + sumOf(row, N + 1, D - 1));
+        PutFormula(row, D, QLatin1Char('=') + sumOf(row, N + 1, D - 1));
     } else if (st.kind == 2) {
         value(L + 1, st.aSalary, 0);
         value(L + 2, st.aIsn, 0);
@@ -707,17 +705,17 @@ void frmRep_510::WriteEmployeeRow(Run &st, int row)
         value(L + 4, st.aIsn, 7);
         for (int k = 2; k < 7; ++k)
             value(L + 3 + k, st.aIsn, k);
-        formula510(row, L + 10, QLatin1Char('=') + at510(row, L + 1) + QLatin1Char('+') + at510(row, L + 2) + QLatin1Char('+')
+        PutFormula(row, L + 10, QLatin1Char('=') + at510(row, L + 1) + QLatin1Char('+') + at510(row, L + 2) + QLatin1Char('+')
                                  + at510(row, L + 4) + QLatin1Char('+') + sumOf(row, L + 6, L + 9));
-        formula510(row, L + 11, QLatin1Char('=') + at510(row, L + 10) + QLatin1Char('*') + at510(4, L + 11));
+        PutFormula(row, L + 11, QLatin1Char('=') + at510(row, L + 10) + QLatin1Char('*') + at510(4, L + 11));
     } else {
         value(L + 1, st.aSalary, 0);
         for (int k = 0; k < 3; ++k)
             value(L + 2 + k, st.aAports, k);
         for (int c : {5, 6, 7, 8, 11})
-            formula510(row, L + c, QLatin1Char('=') + at510(row, L + 2) + QLatin1Char('*') + at510(4, L + c));
-        formula510(row, L + 9, QLatin1Char('=') + at510(row, L + 3) + QLatin1Char('*') + at510(4, L + 9));
-        formula510(row, L + 10, QLatin1Char('=') + at510(row, L + 8) + QLatin1Char('+') + at510(row, L + 9));
+            PutFormula(row, L + c, QLatin1Char('=') + at510(row, L + 2) + QLatin1Char('*') + at510(4, L + c));
+        PutFormula(row, L + 9, QLatin1Char('=') + at510(row, L + 3) + QLatin1Char('*') + at510(4, L + 9));
+        PutFormula(row, L + 10, QLatin1Char('=') + at510(row, L + 8) + QLatin1Char('+') + at510(row, L + 9));
         value(L + 12, st.aAports, 3);
     }
 }
@@ -731,7 +729,7 @@ void frmRep_510::WriteSubtotalRow(Run &st, int &row, const QString &caption, int
     if ((firstRow != 0 && lastRow != 0) || !rowList.isEmpty())
         WriteTotalsFormulas(row, {.firstSumColumn = first, .lastSumColumn = st.lastColumn, .skipColumns = {}, .countFunction = QString()},
                             QString(), firstRow, lastRow, rowList);
-    put510(row, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total ") + caption);
+    PutCell(row, 2, QString(10, QLatin1Char(' ')) + QStringLiteral("Total ") + caption);
     SetFontBold(row, 2, row, st.lastColumn);
     if (grey)
         SetCellShading(row, 2, 15, row, st.lastColumn);
@@ -743,15 +741,15 @@ void frmRep_510::WriteConceptSummary(Run &st, int &row)
     row += 2;
     const int H = row;
     const int L = st.lead;
-    put510(H, 1, QStringLiteral("P*"));
+    PutCell(H, 1, QStringLiteral("P*"));
     SetFontBold(H, 1, H, 1);
     SetFontSize(H, 1, 10);
     CenterAcrossCells(H, 1, L + 1);
     SetBottomBorder(H, 1, H, L + 1);
     QStringList keys;
     for (int j = 0; j < st.salary.size(); ++j) {
-        put510(H + j + 1, 1, rowKey(st.salary[j]));
-        put510(H + j + 1, 2, st.salary[j].description);
+        PutCell(H + j + 1, 1, rowKey(st.salary[j]));
+        PutCell(H + j + 1, 2, st.salary[j].description);
         keys << entryKey(st.salary[j]);
     }
     sql::Recordset rs = gCnn.OpenRecordset(
@@ -759,11 +757,11 @@ void frmRep_510::WriteConceptSummary(Run &st, int &row)
     for (; !rs.Eof(); rs.MoveNext()) {
         const int p = int(keys.indexOf(key(rs.Fields(0).text().trimmed(), int(rs.Fields(1).toInt()))));
         if (p >= 0)
-            put510(H + p + 1, L + 1, rs.Fields(2).toCurrency().rounded(2));
+            PutCell(H + p + 1, L + 1, rs.Fields(2).toCurrency().rounded(2));
     }
     rs.Close();
     const int n = int(st.salary.size());
     SetTopBorder(H + n + 1, L + 1);
     SetFontBold(H + n + 1, L + 1);
-    formula510(H + n + 1, L + 1, QStringLiteral("=SUM(") + at510(H + 1, L + 1) + QLatin1Char(':') + at510(H + n, L + 1) + QLatin1Char(')'));
+    PutFormula(H + n + 1, L + 1, QStringLiteral("=SUM(") + at510(H + 1, L + 1) + QLatin1Char(':') + at510(H + n, L + 1) + QLatin1Char(')'));
 }

@@ -4,6 +4,7 @@
 
 #include "frmRep_514.h"
 
+#include "CellValues.h"
 #include "Database.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -31,8 +32,6 @@ constexpr int kLastColumn = 17;
 // The marking of an identifier that cannot be composed (no birth date).
 constexpr int kShadeMissing = 45;
 
-void put514(int row, int col, const QString &text) { gXlSheet->cells(row, col).setValue(XlValue(text)); }
-void formula514(int row, int col, const QString &f) { gXlSheet->cells(row, col).setFormula(f); }
 QString at514(int row, int col) { return CellAddress(row, col); }
 
 QString padded(const QString &text, int width) { return (text + QString(width, QLatin1Char(' '))).left(width); }
@@ -72,27 +71,27 @@ void frmRep_514::runReport(ReportRun &run)
         const QDate born = DateOrRef(rs.Fields(10));
         const QString curpFirst = rs.Fields(11).text().trimmed().toUpper();
         const QString curpLast = rs.Fields(12).text().trimmed().toUpper();
-        put514(row, 1, QString::number(row - kFirstRow + 1));
+        PutCell(row, 1, QString::number(row - kFirstRow + 1));
         for (int c = 0; c < 4; ++c)   // code, surnames, name
-            put514(row, c + 2, rs.Fields(c).text());
-        put514(row, 7, rs.Fields(4).text());
-        put514(row, 8, rs.Fields(5).text());
-        put514(row, 6, QStringLiteral("SCU"));
-        put514(row, 9, QLatin1Char(' ') + rs.Fields(6).text());
-        put514(row, 10, rs.Fields(7).text());
+            PutCell(row, c + 2, rs.Fields(c).text());
+        PutCell(row, 7, rs.Fields(4).text());
+        PutCell(row, 8, rs.Fields(5).text());
+        PutCell(row, 6, QStringLiteral("SCU"));
+        PutCell(row, 9, QLatin1Char(' ') + rs.Fields(6).text());
+        PutCell(row, 10, rs.Fields(7).text());
         if (born != gRefDate) {
             const QString date = born.toString(u"yyMMdd");
-            put514(row, 11, padded(rfc, 4) + date + homoclave);
-            put514(row, 12, padded(curpFirst, 4) + date + padded(curpLast, 8));
+            PutCell(row, 11, padded(rfc, 4) + date + homoclave);
+            PutCell(row, 12, padded(curpFirst, 4) + date + padded(curpLast, 8));
         } else {
             // No birth date: no identifier is made up; the cells are left empty and marked.
             SetCellShading(row, 11, kShadeMissing, row, 12);
         }
         gXlSheet->cells(row, 13).setValue(XlValue(rs.Fields(13).toCurrency().toDouble()));
-        formula514(row, 14, QLatin1Char('=') + at514(row, 13) + QLatin1Char('*') + commission);
-        formula514(row, 15, QLatin1Char('=') + at514(row, 13) + QLatin1Char('*') + iva);
-        formula514(row, 16, QStringLiteral("=+") + at514(row, 13) + QLatin1Char('+') + at514(row, 14) + QLatin1Char('+') + at514(row, 15));
-        formula514(row, 17, QStringLiteral("=+") + at514(row, 13));
+        PutFormula(row, 14, QLatin1Char('=') + at514(row, 13) + QLatin1Char('*') + commission);
+        PutFormula(row, 15, QLatin1Char('=') + at514(row, 13) + QLatin1Char('*') + iva);
+        PutFormula(row, 16, QStringLiteral("=+") + at514(row, 13) + QLatin1Char('+') + at514(row, 14) + QLatin1Char('+') + at514(row, 15));
+        PutFormula(row, 17, QStringLiteral("=+") + at514(row, 13));
         if (run.step(++done)) {
             aborted = true;
             break;
@@ -109,7 +108,7 @@ void frmRep_514::runReport(ReportRun &run)
         SetCellShading(T, 2, 15, T, kLastColumn);
         SetTopBorder(T, 13, T, kLastColumn);
 
-        put514(T + 2, 13, QStringLiteral("R E S U M E N"));
+        PutCell(T + 2, 13, QStringLiteral("R E S U M E N"));
         MergeCellsAligned(T + 2, 13, kLastColumn, 2);
         SetFontBold(T + 2, 13);
         SetFontColor(T + 2, 13, 2, T + 2, kLastColumn);
@@ -126,8 +125,8 @@ void frmRep_514::runReport(ReportRun &run)
             QStringLiteral("=+") + at514(T, 15),
             QStringLiteral("=+") + at514(T + 7, 17) + QLatin1Char('+') + at514(T + 8, 17)};
         for (int k = 0; k < 7; ++k) {
-            put514(T + 3 + k, 16, labels[k]);
-            formula514(T + 3 + k, 17, formulas[k]);
+            PutCell(T + 3 + k, 16, labels[k]);
+            PutFormula(T + 3 + k, 17, formulas[k]);
         }
         SetNumberFormat(T + 3, 17, kAmount, T + 9, 17);
         SetFontSize(T + 2, 13, 10, T + 9, kLastColumn);
@@ -219,8 +218,8 @@ void frmRep_514::WriteSheetHeader(int order)
                                 lblFechaDsc->text()};
     SetCellShading(4, 2, 15, 10, 6);
     for (int k = 0; k < 7; ++k) {
-        put514(4 + k, 3, labels[k]);
-        put514(4 + k, 4, values[k]);
+        PutCell(4 + k, 3, labels[k]);
+        PutCell(4 + k, 4, values[k]);
     }
     AlignCells(4, 3, 10, 3, 3);
     SetFontColor(4, 3, 11, 10, 3);

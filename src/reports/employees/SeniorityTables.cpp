@@ -11,9 +11,10 @@ void LoadBenefitTables(BenefitSet &set, bool use2023, bool hasVigencia)
     set = BenefitSet{};
     if (use2023 && !hasVigencia)
         return;
-    QString filter;
+    // A row without a seniority is the row of no year.
+    QString filter = QStringLiteral(" WHERE Antiguedad IS NOT NULL");
     if (hasVigencia)
-        filter = QStringLiteral(" WHERE YEAR(FechaInicioVigencia)=") + (use2023 ? QStringLiteral("2023") : QStringLiteral("1970"));
+        filter += QStringLiteral(" AND YEAR(FechaInicioVigencia)=") + (use2023 ? QStringLiteral("2023") : QStringLiteral("1970"));
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT IDTablaPrestacion,Antiguedad,DiasVacaciones,PorcentajePrima,DiasAguinaldo "
                        "FROM dbo.nom10051") + filter + QStringLiteral(" ORDER BY IDTablaPrestacion,Antiguedad"));

@@ -16,7 +16,8 @@ struct BenefitTables {
 // Zones 1..3 ("A", "B", "C"): [zone][1] daily minimum wage, [zone][2] integrated.
 using MinWageByZone = std::array<std::array<Currency, 3>, 4>;
 
-// The rows of one rule: those whose FechaInicioVigencia lies in 1970, or in 2023.
+// The rows of one rule: those whose FechaInicioVigencia lies in 1970, or in 2023 (without
+// the column, every row for 1970 and none for 2023). A row without a seniority is left out.
 void LoadBenefitTables(BenefitSet &set, bool use2023, bool hasVigencia);
 void LoadDefaultBenefitTable(DefaultBenefits &table);
 // Both rules and the default table. A payroll without FechaInicioVigencia keeps one

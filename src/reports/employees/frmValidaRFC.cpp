@@ -11,6 +11,7 @@
 #include "ShellServices.h"
 #include "Twips.h"
 #include "ValidaRfcList.h"
+#include "WindowBuilding.h"
 #include "WindowPlacement.h"
 #include "WriteFailure.h"
 #include "XlGlobals.h"
@@ -31,25 +32,12 @@
 #include <QTableWidget>
 
 using namespace validarfc;
+using windowbuilding::label;
+using windowbuilding::make;
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-template<typename T>
-T *rfcWidget(QWidget *parent, const QString &name)
-{
-    T *w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-QLabel *rfcLabel(QWidget *parent, const QString &text, int x, int y, int w, int h = 255)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(TwipsRectPx(x, y, w, h));
-    return l;
-}
 
 } // namespace
 
@@ -63,71 +51,53 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("frmValidaRFC"));
     setFixedSize(TwipsSize(12600, 8400));
 
-    fraValidaRFC = rfcWidget<QGroupBox>(this, QStringLiteral("fraValidaRFC"));
+    fraValidaRFC = make<QGroupBox>(this, QStringLiteral("fraValidaRFC"), TwipsRectPx(120, 60, 12360, 7620));
     fraValidaRFC->setTitle(QStringLiteral(" Valida RFC "));
-    fraValidaRFC->setGeometry(TwipsRectPx(120, 60, 12360, 7620));
     QWidget *f = fraValidaRFC;
 
-    lblCompany = rfcWidget<QLabel>(f, QStringLiteral("lblCompany"));
-    lblCompany->setGeometry(TwipsRectPx(120, 240, 12000, 255));
+    lblCompany = make<QLabel>(f, QStringLiteral("lblCompany"), TwipsRectPx(120, 240, 12000, 255));
     lblCompany->setText(gCompanyName);
 
-    lblPath01 = rfcWidget<QLabel>(f, QStringLiteral("lblPath01"));
+    lblPath01 = make<QLabel>(f, QStringLiteral("lblPath01"), TwipsRectPx(120, 560, 5000, 255));
     lblPath01->setText(QStringLiteral("Ruta Archivos SAT (Para Enviar y Recibir)"));
-    lblPath01->setGeometry(TwipsRectPx(120, 560, 5000, 255));
-    txtPath01 = rfcWidget<QLineEdit>(f, QStringLiteral("txtPath01"));
-    txtPath01->setGeometry(TwipsRectPx(120, 820, 5400, 315));
+    txtPath01 = make<QLineEdit>(f, QStringLiteral("txtPath01"), TwipsRectPx(120, 820, 5400, 315));
     txtPath01->setReadOnly(true);
     SelectAllOnEntry(txtPath01);
-    cmdTree01 = rfcWidget<QPushButton>(f, QStringLiteral("cmdTree01"));
+    cmdTree01 = make<QPushButton>(f, QStringLiteral("cmdTree01"), TwipsRectPx(5580, 820, 420, 315));
     cmdTree01->setText(QStringLiteral("..."));
-    cmdTree01->setGeometry(TwipsRectPx(5580, 820, 420, 315));
-    chkNOReadOnly01 = rfcWidget<QCheckBox>(f, QStringLiteral("chkNOReadOnly01"));
-    chkNOReadOnly01->setGeometry(TwipsRectPx(6060, 820, 300, 315));
+    chkNOReadOnly01 = make<QCheckBox>(f, QStringLiteral("chkNOReadOnly01"), TwipsRectPx(6060, 820, 300, 315));
 
-    rfcLabel(f, QStringLiteral("Departamento"), 120, 1220, 2400);
-    cboDepto = rfcWidget<QComboBox>(f, QStringLiteral("cboDepto"));
-    cboDepto->setGeometry(TwipsRectPx(120, 1480, 3500, 315));
+    label(f, QString(), QStringLiteral("Departamento"), TwipsRectPx(120, 1220, 2400, 255));
+    cboDepto = make<QComboBox>(f, QStringLiteral("cboDepto"), TwipsRectPx(120, 1480, 3500, 315));
     // Wide enough for the longest order, "Estatus -- Depto -- Nombre".
-    rfcLabel(f, QStringLiteral("Orden"), 3740, 1220, 2400);
-    cboOrder = rfcWidget<QComboBox>(f, QStringLiteral("cboOrder"));
-    cboOrder->setGeometry(TwipsRectPx(3740, 1480, 2900, 315));
-    rfcLabel(f, QStringLiteral("Estatus"), 6760, 1220, 1600);
-    cboStatus = rfcWidget<QComboBox>(f, QStringLiteral("cboStatus"));
-    cboStatus->setGeometry(TwipsRectPx(6760, 1480, 1800, 315));
+    label(f, QString(), QStringLiteral("Orden"), TwipsRectPx(3740, 1220, 2400, 255));
+    cboOrder = make<QComboBox>(f, QStringLiteral("cboOrder"), TwipsRectPx(3740, 1480, 2900, 315));
+    label(f, QString(), QStringLiteral("Estatus"), TwipsRectPx(6760, 1220, 1600, 255));
+    cboStatus = make<QComboBox>(f, QStringLiteral("cboStatus"), TwipsRectPx(6760, 1480, 1800, 315));
 
-    rfcLabel(f, QStringLiteral("Exportar Archivo para SAT"), 120, 1900, 2800);
-    cmdFileToSAT = rfcWidget<QPushButton>(f, QStringLiteral("cmdFileToSAT"));
+    label(f, QString(), QStringLiteral("Exportar Archivo para SAT"), TwipsRectPx(120, 1900, 2800, 255));
+    cmdFileToSAT = make<QPushButton>(f, QStringLiteral("cmdFileToSAT"), TwipsRectPx(120, 2160, 1200, 360));
     cmdFileToSAT->setText(QStringLiteral("Generar"));
-    cmdFileToSAT->setGeometry(TwipsRectPx(120, 2160, 1200, 360));
-    chkTram320 = rfcWidget<QCheckBox>(f, QStringLiteral("chkTram320"));
+    chkTram320 = make<QCheckBox>(f, QStringLiteral("chkTram320"), TwipsRectPx(1440, 2160, 2000, 360));
     chkTram320->setText(QStringLiteral("Para Trámite 320"));
     chkTram320->setToolTip(QStringLiteral("Para Solicitud de datos en el RFC de asalariados"));
-    chkTram320->setGeometry(TwipsRectPx(1440, 2160, 2000, 360));
-    lblLinkSAT = rfcWidget<QLabel>(f, QStringLiteral("lblLinkSAT"));
+    lblLinkSAT = make<QLabel>(f, QStringLiteral("lblLinkSAT"), TwipsRectPx(3560, 2160, 1200, 360));
     lblLinkSAT->setText(QStringLiteral("Link SAT"));
-    lblLinkSAT->setGeometry(TwipsRectPx(3560, 2160, 1200, 360));
     lblLinkSAT->setCursor(Qt::PointingHandCursor);
 
-    rfcLabel(f, QStringLiteral("Importar Archivo del SAT"), 5000, 1900, 2800);
-    lblFileToLoad = rfcWidget<QLabel>(f, QStringLiteral("lblFileToLoad"));
+    label(f, QString(), QStringLiteral("Importar Archivo del SAT"), TwipsRectPx(5000, 1900, 2800, 255));
+    lblFileToLoad = make<QLabel>(f, QStringLiteral("lblFileToLoad"), TwipsRectPx(5000, 2160, 4000, 255));
     lblFileToLoad->setText(QStringLiteral("Archivo del SAT  (RESPUESTA_SAT_RFC.txt)"));
-    lblFileToLoad->setGeometry(TwipsRectPx(5000, 2160, 4000, 255));
-    txtFileToLoad = rfcWidget<QLineEdit>(f, QStringLiteral("txtFileToLoad"));
+    txtFileToLoad = make<QLineEdit>(f, QStringLiteral("txtFileToLoad"), TwipsRectPx(5000, 2420, 5200, 315));
     txtFileToLoad->setReadOnly(true);
-    txtFileToLoad->setGeometry(TwipsRectPx(5000, 2420, 5200, 315));
-    cmdFindFileToLoad = rfcWidget<QPushButton>(f, QStringLiteral("cmdFindFileToLoad"));
+    cmdFindFileToLoad = make<QPushButton>(f, QStringLiteral("cmdFindFileToLoad"), TwipsRectPx(10260, 2420, 420, 315));
     cmdFindFileToLoad->setText(QStringLiteral("..."));
-    cmdFindFileToLoad->setGeometry(TwipsRectPx(10260, 2420, 420, 315));
-    cmdImportFile = rfcWidget<QPushButton>(f, QStringLiteral("cmdImportFile"));
+    cmdImportFile = make<QPushButton>(f, QStringLiteral("cmdImportFile"), TwipsRectPx(10740, 2420, 1200, 315));
     cmdImportFile->setText(QStringLiteral("Importar"));
-    cmdImportFile->setGeometry(TwipsRectPx(10740, 2420, 1200, 315));
-    cmdExcel = rfcWidget<QPushButton>(f, QStringLiteral("cmdExcel"));
+    cmdExcel = make<QPushButton>(f, QStringLiteral("cmdExcel"), TwipsRectPx(10740, 1480, 1200, 315));
     cmdExcel->setText(QStringLiteral("Excel"));
-    cmdExcel->setGeometry(TwipsRectPx(10740, 1480, 1200, 315));
 
-    dgEmployee = rfcWidget<QTableWidget>(f, QStringLiteral("dgEmployee"));
-    dgEmployee->setGeometry(TwipsRectPx(120, 2880, 12120, 3600));
+    dgEmployee = make<QTableWidget>(f, QStringLiteral("dgEmployee"), TwipsRectPx(120, 2880, 12120, 3600));
     dgEmployee->setColumnCount(7);
     dgEmployee->setHorizontalHeaderLabels({QStringLiteral("Estatus"), QStringLiteral("Fecha y Hora"), QStringLiteral("RFC"),
                                            QStringLiteral("Depto"), QStringLiteral("Nombre"), QStringLiteral("CP"),
@@ -147,55 +117,41 @@ frmValidaRFC::frmValidaRFC(QWidget *parent) : Form(parent)
                                      QStringLiteral("lblErrGlobalValue"), QStringLiteral("lblTotGlobalValue")};
     const QStringList selNames = {QStringLiteral("lblSinValSelValue"), QStringLiteral("lblOKSelValue"),
                                   QStringLiteral("lblErrSelValue"), QStringLiteral("lblTotSelValue")};
-    auto *fraGlobal = rfcWidget<QGroupBox>(f, QStringLiteral("fraGlobalTots"));
+    auto *fraGlobal = make<QGroupBox>(f, QStringLiteral("fraGlobalTots"), TwipsRectPx(120, 6540, 5400, 960));
     fraGlobal->setTitle(QStringLiteral("Global"));
-    fraGlobal->setGeometry(TwipsRectPx(120, 6540, 5400, 960));
-    auto *fraSel = rfcWidget<QGroupBox>(f, QStringLiteral("fraSelTots"));
+    auto *fraSel = make<QGroupBox>(f, QStringLiteral("fraSelTots"), TwipsRectPx(5640, 6540, 5400, 960));
     fraSel->setTitle(QStringLiteral("Seleccionados"));
-    fraSel->setGeometry(TwipsRectPx(5640, 6540, 5400, 960));
     for (int i = 0; i < 4; ++i) {
-        rfcLabel(fraGlobal, countTitles[i], 120 + i * 1320, 240, 1200);
-        rfcLabel(fraSel, countTitles[i], 120 + i * 1320, 240, 1200);
-        auto *g = rfcWidget<QLabel>(fraGlobal, globalNames[i]);
-        g->setGeometry(TwipsRectPx(120 + i * 1320, 540, 1200, 255));
+        label(fraGlobal, QString(), countTitles[i], TwipsRectPx(120 + i * 1320, 240, 1200, 255));
+        label(fraSel, QString(), countTitles[i], TwipsRectPx(120 + i * 1320, 240, 1200, 255));
+        auto *g = make<QLabel>(fraGlobal, globalNames[i], TwipsRectPx(120 + i * 1320, 540, 1200, 255));
         lblGlobalValue << g;
-        auto *s = rfcWidget<QLabel>(fraSel, selNames[i]);
-        s->setGeometry(TwipsRectPx(120 + i * 1320, 540, 1200, 255));
+        auto *s = make<QLabel>(fraSel, selNames[i], TwipsRectPx(120 + i * 1320, 540, 1200, 255));
         lblSelValue << s;
     }
 
-    fraProcess = rfcWidget<QFrame>(this, QStringLiteral("fraProcess"));
-    fraProcess->setGeometry(TwipsRectPx(2400, 2400, 7800, 2400));
+    fraProcess = make<QFrame>(this, QStringLiteral("fraProcess"), TwipsRectPx(2400, 2400, 7800, 2400));
     fraProcess->setFrameShape(QFrame::Box);
     fraProcess->hide();
-    lblProcess = rfcWidget<QLabel>(fraProcess, QStringLiteral("lblProcess"));
-    lblProcess->setGeometry(TwipsRectPx(240, 240, 7300, 300));
-    lblProgress = rfcWidget<QLabel>(fraProcess, QStringLiteral("lblProgress"));
-    lblProgress->setGeometry(TwipsRectPx(240, 700, 7300, 300));
-    prgProgress = rfcWidget<QProgressBar>(fraProcess, QStringLiteral("prgProgress"));
-    prgProgress->setGeometry(TwipsRectPx(240, 1140, 7300, 300));
-    cmdAbortar = rfcWidget<QPushButton>(fraProcess, QStringLiteral("cmdAbortar"));
+    lblProcess = make<QLabel>(fraProcess, QStringLiteral("lblProcess"), TwipsRectPx(240, 240, 7300, 300));
+    lblProgress = make<QLabel>(fraProcess, QStringLiteral("lblProgress"), TwipsRectPx(240, 700, 7300, 300));
+    prgProgress = make<QProgressBar>(fraProcess, QStringLiteral("prgProgress"), TwipsRectPx(240, 1140, 7300, 300));
+    cmdAbortar = make<QPushButton>(fraProcess, QStringLiteral("cmdAbortar"), TwipsRectPx(3300, 1700, 1200, 420));
     cmdAbortar->setText(QStringLiteral("Abortar"));
-    cmdAbortar->setGeometry(TwipsRectPx(3300, 1700, 1200, 420));
 
-    fraBitaco = rfcWidget<QFrame>(this, QStringLiteral("fraBitaco"));
-    fraBitaco->setGeometry(TwipsRectPx(1800, 900, 9000, 6000));
+    fraBitaco = make<QFrame>(this, QStringLiteral("fraBitaco"), TwipsRectPx(1800, 900, 9000, 6000));
     fraBitaco->setFrameShape(QFrame::Box);
     fraBitaco->setAutoFillBackground(true);
     fraBitaco->hide();
-    lblEncBitaco = rfcWidget<QLabel>(fraBitaco, QStringLiteral("lblEncBitaco"));
-    lblEncBitaco->setGeometry(TwipsRectPx(120, 120, 8700, 300));
-    txtBitaco = rfcWidget<QPlainTextEdit>(fraBitaco, QStringLiteral("txtBitaco"));
+    lblEncBitaco = make<QLabel>(fraBitaco, QStringLiteral("lblEncBitaco"), TwipsRectPx(120, 120, 8700, 300));
+    txtBitaco = make<QPlainTextEdit>(fraBitaco, QStringLiteral("txtBitaco"), TwipsRectPx(120, 480, 8700, 4800));
     txtBitaco->setReadOnly(true);
-    txtBitaco->setGeometry(TwipsRectPx(120, 480, 8700, 4800));
     txtBitaco->setStyleSheet(QStringLiteral("color: #004040;"));
-    cmdBitacoOK = rfcWidget<QPushButton>(fraBitaco, QStringLiteral("cmdBitacoOK"));
+    cmdBitacoOK = make<QPushButton>(fraBitaco, QStringLiteral("cmdBitacoOK"), TwipsRectPx(3900, 5400, 1200, 420));
     cmdBitacoOK->setText(QStringLiteral("OK"));
-    cmdBitacoOK->setGeometry(TwipsRectPx(3900, 5400, 1200, 420));
 
-    cmdExitValidaRFC = rfcWidget<QPushButton>(this, QStringLiteral("cmdExitValidaRFC"));
+    cmdExitValidaRFC = make<QPushButton>(this, QStringLiteral("cmdExitValidaRFC"), TwipsRectPx(11160, 7800, 1200, 420));
     cmdExitValidaRFC->setText(QStringLiteral("Salir"));
-    cmdExitValidaRFC->setGeometry(TwipsRectPx(11160, 7800, 1200, 420));
 
     connect(cboDepto, &QComboBox::currentIndexChanged, this, [this] { cboDepto_Click(); });
     connect(cboOrder, &QComboBox::currentIndexChanged, this, [this] { cboOrder_Click(); });

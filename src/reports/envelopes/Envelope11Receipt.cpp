@@ -9,16 +9,7 @@
 
 namespace {
 
-QDate OrRefDate(const QDate &d) { return d.isValid() ? d : gRefDate; }
-QString Slashed(const QDate &d) { return OrRefDate(d).toString(QStringLiteral("yyyy/MM/dd")); }
-QString Yymmdd11(const QDate &d) { return OrRefDate(d).toString(QStringLiteral("yyMMdd")); }
-
-QString WithDescription11(const QString &entry, const SATCatalogList *list)
-{
-    const QString code = entry.trimmed();
-    const std::optional<QString> d = list ? list->describe(code) : std::nullopt;
-    return d ? code + QLatin1Char(' ') + *d : entry;
-}
+QString Slashed(const QDate &d) { return ReceiptDateText(d, QStringLiteral("yyyy/MM/dd")); }
 
 // The value of `name="..."` inside one element's text; empty when missing.
 QString AttributeOf(const QString &element, const QString &name)
@@ -215,10 +206,10 @@ Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelop
         v[3] = cx.issuerRfc;
         v[4] = t("CodEmp");
         v[5] = t("NomLarg");
-        v[6] = t("rfc").trimmed() + Yymmdd11(born) + t("homoclave");
+        v[6] = t("rfc").trimmed() + ReceiptDateText(born, QStringLiteral("yyMMdd")) + t("homoclave");
         v[7] = t("NumSegSoc");
         v[8] = (t("RegEmp").trimmed() + QLatin1Char(' ') + t("DscRegEmp").trimmed()).trimmed();
-        v[9] = t("curpi").trimmed() + Yymmdd11(born) + t("curpf");
+        v[9] = t("curpi").trimmed() + ReceiptDateText(born, QStringLiteral("yyMMdd")) + t("curpf");
         v[10] = (t("FormPag").trimmed() + QLatin1Char(' ') + t("DscFormPag").trimmed()).trimmed();
         v[11] = t("DscDepto");
         v[12] = QString::number(cx.periodNumber);
@@ -236,8 +227,8 @@ Envelope11Receipt BuildEnvelope11Receipt(const sql::Recordset &rs, const Envelop
                                                               : QStringLiteral(" ? ? ?");
         v[29] = uuid;
     } else {
-        v[8] = WithDescription11(v[8], cx.regimes);
-        v[10] = WithDescription11(v[10], cx.paymentForms);
+        v[8] = KeyWithDescription(v[8], cx.regimes, true);
+        v[10] = KeyWithDescription(v[10], cx.paymentForms, true);
     }
 
     v[1] = QStringLiteral("Reg Pat: ") + FormatAtMask(v[1], QStringLiteral("@@@-@@@@@-@@-@"));

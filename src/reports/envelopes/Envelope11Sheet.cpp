@@ -5,6 +5,7 @@
 #include "EnvelopeTemplate.h"
 #include "ExcelCellHelpers.h"
 #include "ReceiptQr.h"
+#include "WorkbookFormats.h"
 #include "XlModel.h"
 
 
@@ -12,8 +13,6 @@ using namespace envelopecells;
 
 namespace {
 
-const QString kAmountBlankZero11 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
-const QString kAmount11 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);#,##0.00_ ");
 constexpr int kTitleRow = 8;
 
 QString Address11(int row, int col) { return CellAddress(row, col, false); }
@@ -75,17 +74,17 @@ void WriteEnvelope11Template(XlWorksheet &ws, const Envelope11TemplateInputs &in
     Area(ws, R, 4, R, 6).setHorizontalAlignment(Xl::Center);
     ws.cells(R, 10).setHorizontalAlignment(Xl::Center);
 
-    Formatted(Area(ws, R + 1, 4, R + n, 5), kAmountBlankZero11);
-    Formatted(Area(ws, R + 1, 6, R + n, 6), kAmount11);
-    Formatted(Area(ws, R + 1, 10, R + n, 10), kAmount11);
+    Formatted(Area(ws, R + 1, 4, R + n, 5), sheetformat::SpacedMoneyBlankZero());
+    Formatted(Area(ws, R + 1, 6, R + n, 6), sheetformat::SpacedMoney());
+    Formatted(Area(ws, R + 1, 10, R + n, 10), sheetformat::SpacedMoney());
 
     Merged(ws, T, 1, 3, Xl::Center, QStringLiteral("Total Percepciones"));
     Merged(ws, T, 7, 9, Xl::Center, QStringLiteral("Total Deducciones"));
-    Formatted(Area(ws, T, 4, T, 6), kAmount11);
-    Formatted(ws.cells(T, 10), kAmount11);
+    Formatted(Area(ws, T, 4, T, 6), sheetformat::SpacedMoney());
+    Formatted(ws.cells(T, 10), sheetformat::SpacedMoney());
     Merged(ws, N, 7, 9, Xl::Center, QStringLiteral("Neto a Pagar"));
     Grey(ws, N, 7, N, 9);
-    Formatted(ws.cells(N, 10), kAmount11, true);
+    Formatted(ws.cells(N, 10), sheetformat::SpacedMoney(), true);
 
     for (int r = R + 1; r <= N; ++r)
         ws.rows(r).setRowHeight(10);

@@ -7,17 +7,7 @@
 
 namespace {
 
-// The "no date" value prints as the date it stands for, as the payroll data gives it.
-QDate OrNoDate(const QDate &d) { return d.isValid() ? d : QDate(1899, 12, 30); }
-
-QString Ymd(const QDate &d) { return OrNoDate(d).toString(QStringLiteral("yyyy-MM-dd")); }
-QString ComposedYymmdd(const QDate &d) { return OrNoDate(d).toString(QStringLiteral("yyMMdd")); }
-
-QString ComposedWithDescription(const QString &key, const SATCatalogList *list)
-{
-    const std::optional<QString> d = list ? list->describe(key) : std::nullopt;
-    return d ? key + QLatin1Char(' ') + *d : key;
-}
+QString Ymd(const QDate &d) { return ReceiptDateText(d, QStringLiteral("yyyy-MM-dd")); }
 
 Currency SalaryOfType(const EnvelopeReceiptRow &row)
 {
@@ -77,10 +67,10 @@ void ComposeEnvelopeTexts(ReceiptXmlValues12 &v, bool xmlRead, const EnvelopeRec
     v[10] = (row.formPag + QLatin1Char(' ') + row.dscFormPag).trimmed();
 
     if (xmlRead) {
-        v[8] = ComposedWithDescription(v[8], cx.regimes);
+        v[8] = KeyWithDescription(v[8], cx.regimes, false);
         if (const auto d = cx.periodicities ? cx.periodicities->describe(v[13]) : std::nullopt)
             v[13] = *d;
-        v[23] = ComposedWithDescription(v[23], cx.workingDays);
+        v[23] = KeyWithDescription(v[23], cx.workingDays, false);
         if (v[45].trimmed().isEmpty())
             v[45] = row.cpEmp;
         v[46] = UseOfReceiptText(v[46]);
@@ -89,10 +79,10 @@ void ComposeEnvelopeTexts(ReceiptXmlValues12 &v, bool xmlRead, const EnvelopeRec
         v[3] = cx.issuerRfc;
         v[4] = row.codEmp;
         v[5] = row.nomLarg;
-        v[6] = row.rfc.trimmed() + ComposedYymmdd(row.fecNac) + row.homoclave;
+        v[6] = row.rfc.trimmed() + ReceiptDateText(row.fecNac, QStringLiteral("yyMMdd")) + row.homoclave;
         v[7] = row.numSegSoc;
         v[8] = (row.regEmp + QLatin1Char(' ') + row.dscRegEmp).trimmed();
-        v[9] = row.curpi.trimmed() + ComposedYymmdd(row.fecNac) + row.curpf;
+        v[9] = row.curpi.trimmed() + ReceiptDateText(row.fecNac, QStringLiteral("yyMMdd")) + row.curpf;
         v[11] = row.dscDepto;
         v[13] = cx.periodTypeName;
         v[14] = PlainNumber(row.diasPagPer + row.diasSeptPer);

@@ -28,6 +28,12 @@ std::optional<QString> SATCatalogList::describe(const QString &key) const
     return std::nullopt;
 }
 
+QString KeyWithDescription(const QString &key, const SATCatalogList *list, bool trimmedKey)
+{
+    const std::optional<QString> d = list ? list->describe(key) : std::nullopt;
+    return d ? (trimmedKey ? key.trimmed() : key) + QLatin1Char(' ') + *d : key;
+}
+
 SATCatalogList LoadSATCatalog(SATCatalog which)
 {
     struct Query { const char *table, *key; int width; };

@@ -26,6 +26,11 @@ private:
     QStringList m_elements{QString()};
 };
 
+// A key read from a receipt followed by a blank and its description; the key alone, as read,
+// when there is no list or the key is not in it. trimmedKey: the key is trimmed before the
+// description (the 1.1 envelope), else kept as read (the 1.2 one).
+QString KeyWithDescription(const QString &key, const SATCatalogList *list, bool trimmedKey);
+
 enum class SATCatalog { RegimeTypes, PaymentForms, PaymentPeriodicities, WorkingDayTypes };
 
 // Reads one catalogue from nomGenerales through gCnn.

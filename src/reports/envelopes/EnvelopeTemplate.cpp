@@ -1,15 +1,9 @@
 #include "EnvelopeTemplate.h"
 
+#include "WorkbookFormats.h"
 #include "XlModel.h"
 
 #include <QFileInfo>
-
-namespace {
-
-const QString kTemplateAmountBlankZero = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
-const QString kTemplateAmount = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);#,##0.00_ ");
-
-} // namespace
 
 namespace envelopecells {
 
@@ -199,23 +193,23 @@ void WriteEnvelopeTemplate(XlWorksheet &ws, const EnvelopeTemplateInputs &in)
     Area(ws, 8, 1, 8, 11).font().setBold(true);
     Area(ws, 8, 4, 8, 6).setHorizontalAlignment(Xl::Right);
     Area(ws, 8, 10, 8, 11).setHorizontalAlignment(Xl::Right);
-    Area(ws, 9, 4, 8 + n, 5).setNumberFormat(kTemplateAmountBlankZero);
+    Area(ws, 9, 4, 8 + n, 5).setNumberFormat(sheetformat::SpacedMoneyBlankZero());
     Area(ws, 9, 4, 8 + n, 6).setHorizontalAlignment(Xl::Right);
-    Area(ws, 9, 6, 8 + n, 6).setNumberFormat(kTemplateAmount);
-    Area(ws, 9, 10, 8 + n, 11).setNumberFormat(kTemplateAmount);
+    Area(ws, 9, 6, 8 + n, 6).setNumberFormat(sheetformat::SpacedMoney());
+    Area(ws, 9, 10, 8 + n, 11).setNumberFormat(sheetformat::SpacedMoney());
     Area(ws, 9, 10, 8 + n, 11).setHorizontalAlignment(Xl::Right);
 
     Merged(ws, T, 1, 3, Xl::Center, QStringLiteral("Total Percepciones"));
-    Area(ws, T, 4, T, 6).setNumberFormat(kTemplateAmount);
+    Area(ws, T, 4, T, 6).setNumberFormat(sheetformat::SpacedMoney());
     Area(ws, T, 4, T, 6).setHorizontalAlignment(Xl::Right);
     Merged(ws, T, 7, 10, Xl::Center, QStringLiteral("Total Deducciones"));
-    ws.cells(T, 11).setNumberFormat(kTemplateAmount);
+    ws.cells(T, 11).setNumberFormat(sheetformat::SpacedMoney());
     ws.cells(T, 11).setHorizontalAlignment(Xl::Right);
     Merged(ws, T + 1, 1, 3, Xl::Left, QStringLiteral("CP Emisor: ") + in.issuerPostalCode);
     Merged(ws, T + 1, 4, 6, Xl::Center);
     Merged(ws, T + 1, 7, 10, Xl::Center, QStringLiteral("Neto a Pagar"));
     Grey(ws, T + 1, 7, T + 1, 10);
-    ws.cells(T + 1, 11).setNumberFormat(kTemplateAmount);
+    ws.cells(T + 1, 11).setNumberFormat(sheetformat::SpacedMoney());
     ws.cells(T + 1, 11).setHorizontalAlignment(Xl::Right);
     ws.cells(T + 1, 11).font().setBold(true);
 

@@ -1,7 +1,13 @@
 #include "EnvelopeTexts.h"
 
+#include "Globals.h"
 #include "XlNumberFormat.h"
 #include "XlTypes.h"
+
+QString ReceiptDateText(const QDate &date, const QString &layout)
+{
+    return (date.isValid() ? date : gRefDate).toString(layout);
+}
 
 QString FormatAtMask(const QString &value, const QString &mask)
 {

@@ -5,11 +5,16 @@
 
 #include "Currency.h"
 
+#include <QDate>
 #include <QString>
 
 // VB's "@" mask: the value fills the placeholders from the right, so a short value leaves
 // blanks at the left; characters beyond the placeholders stay in front.
 QString FormatAtMask(const QString &value, const QString &mask);
+
+// A receipt's date in a layout of QDate::toString; a missing date is the no-date value
+// gRefDate and prints as the date it stands for.
+QString ReceiptDateText(const QDate &date, const QString &layout);
 
 // "#,##0.00".
 QString AmountText(double amount);

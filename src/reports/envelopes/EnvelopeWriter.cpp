@@ -6,6 +6,7 @@
 #include "EnvelopeTemplate.h"
 #include "ReceiptMovements.h"
 #include "ReceiptQr.h"
+#include "WorkbookFormats.h"
 #include "XlModel.h"
 
 #include <algorithm>
@@ -264,7 +265,7 @@ void EnvelopeWriter::writeBlock(const EnvelopeBlock &b)
     if (endBlock(B + T + 13) && b.twoCopies && b.oblig108) {
         const Currency x = ReadOblig108(b.employeeId, b.periodId);
         if (x > Currency()) {
-            cell(T + 16, 4).setNumberFormat(QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ "));
+            cell(T + 16, 4).setNumberFormat(sheetformat::SpacedMoneyBlankZero());
             cell(T + 16, 4).setValue(XlValue(WriterAmount(x)));
         }
     }

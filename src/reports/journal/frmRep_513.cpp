@@ -13,6 +13,7 @@
 #include "TempTables.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -27,7 +28,6 @@ using namespace windowbuilding;
 
 namespace {
 
-const QString kAmountFormat513 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const char *const kColumnTitles[4] = {"NUMERODEPTO", "CUENTA", "SEGMENTO", "PORCENTAJE"};
 
 // Half to even division of a signed 128-bit value.
@@ -260,7 +260,7 @@ void frmRep_513::WriteSheetHeader(const Run &st)
     FormatEntryColumns({{"Bitácora", 20}, {"Cuenta", 15, Kind::Text, true}, {"Cargo", 12, Kind::Amount}, {"Abono", 12, Kind::Amount},
                         {"Referencia", 14}, {"Concepto", 35}, {"Diario", 10, Kind::Text, true}, {"Segmento", 10, Kind::Text, true},
                         {"Info", 20}},
-                       kAmountFormat513, 5);
+                       sheetformat::SpacedMoneyBlankZero(), 5);
     int row = 3;
     WriteReportTitles(5, 6, 2, 12, QStringLiteral("Póliza DAVRIK"), 10, st.info, 10, 9, true, row, true, 1);
     SetFontSize(4, 1, 10, 4, 2);

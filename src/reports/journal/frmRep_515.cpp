@@ -16,6 +16,7 @@
 #include "TextFile.h"
 #include "Twips.h"
 #include "WindowBuilding.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -36,7 +37,6 @@ using namespace windowbuilding;
 
 namespace {
 
-const QString kAmountFormat515 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 // The catalogue's columns in the run's table.
 constexpr int kCodeWidth = 20, kDescriptionWidth = 40;
 
@@ -344,7 +344,7 @@ void frmRep_515::WriteSheetHeader(const QString &info)
                         {"Débito (MS)", 12, amount}, {"Crédito (MS)", 12, amount}, {"Comentarios", 26}, {"Referencia 1", 8},
                         {"Fe.venc.", 10}, {"Fecha contab.", 10}, {"Fecha documento", 10}, {"RFC", 22}, {"UUID", 34},
                         {"NEGOCIO", 10}, {"CANAL", 10}, {"ENTIDAD", 10}, {"ICP", 4}, {"COMPAÑIA", 10}},
-                       kAmountFormat515);
+                       sheetformat::SpacedMoneyBlankZero());
     gXlSheet->cells(1, 1).select();
 }
 

@@ -11,6 +11,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "SeniorityTables.h"
 #include "SqlText.h"
 #include "WorkbookFormats.h"
 #include "WorkbookRun.h"
@@ -107,15 +108,13 @@ void frmRep_303::LoadLookups(Run &st)
         // A payroll that dates its benefit rows keeps two sets of every table, the 1970 rule's
         // and the 2023 rule's: the month reads the one in force at its end, as the anniversary
         // report does. Without the dates every row is one set.
-        QString rule;
-        if (ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10051"), QStringLiteral("FechaInicioVigencia")))
-            rule = QStringLiteral(" AND YEAR(FechaInicioVigencia)=") + (st.lastDay.year() >= 2023 ? QStringLiteral("2023")
-                                                                                                   : QStringLiteral("1970"));
-        sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT IDTablaPrestacion,Antiguedad,ISNULL(DiasAguinaldo,0) AS DiasAg FROM dbo.nom10051"
-                           " WHERE Antiguedad IS NOT NULL") + rule + QStringLiteral(" ORDER BY IDTablaPrestacion,Antiguedad"));
-        for (; !rs.Eof(); rs.MoveNext())
-            st.benefits[rs.Fields(0).toInt()].append({int(rs.Fields(1).toInt()), rs.Fields(2).toCurrency()});
+        const bool dated = ColumnExists(QStringLiteral("dbo"), QStringLiteral("nom10051"), QStringLiteral("FechaInicioVigencia"));
+        seniority::BenefitSet set;
+        seniority::LoadBenefitTables(set, dated && st.lastDay.year() >= 2023, dated);
+        for (std::size_t i = 1; i < set.rows.size(); ++i) {
+            const seniority::BenefitRow &row = set.rows[i];
+            st.benefits[row.id].append({int(row.antiguedad.tenThousandths() / 10000), row.aguinaldo});
+        }
     }
     {
         sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,mnemonico,valor FROM #Temp_Movs_Incid"));

@@ -2,6 +2,7 @@
 
 #include "LeadingNumber.h"
 #include "TextFile.h"
+#include "WorkbookFormats.h"
 #include "XlNumberFormat.h"
 
 #include <QFile>
@@ -12,9 +13,9 @@ namespace {
 
 const ColumnKind kKinds[kColumnKinds + 1] = {
     {0, "", "", false},
-    {14, "Efectivo", "#,##0.00_ ;[RED](#,##0.00);\\ ", false},
-    {14, "Cheque", "#,##0.00_ ;[RED](#,##0.00);\\ ", false},
-    {14, "Transfer", "#,##0.00_ ;[RED](#,##0.00);\\ ", false},
+    {14, "Efectivo", sheetformat::SpacedMoneyBlankZero(), false},
+    {14, "Cheque", sheetformat::SpacedMoneyBlankZero(), false},
+    {14, "Transfer", sheetformat::SpacedMoneyBlankZero(), false},
     {16, "Cuenta Elect", "", false},
     {4, "Edo", "", true},
     {12, "Fec_Edo", "yyyy-mm-dd;@", true},

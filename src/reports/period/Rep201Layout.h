@@ -34,7 +34,7 @@ struct ColumnKind
 {
     double width;
     const char *title;     // empty for the extra fields, whose title is the list item's text
-    const char *format;    // empty: text "@"
+    QString format;        // empty: text "@"
     bool centre;
 };
 const ColumnKind &ColumnKindAt(int kind);   // 1-30

@@ -13,6 +13,7 @@
 #include "ReportRun.h"
 #include "RunOutcome.h"
 #include "Schema.h"
+#include "WorkbookFormats.h"
 #include "XlGlobals.h"
 #include "WorkbookRun.h"
 #include "XlNumberFormat.h"
@@ -31,7 +32,6 @@ using namespace rep201;
 
 namespace {
 
-const QString kAmountFormat201 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 
 void putText(int row, int col, const QString &text)
 {
@@ -637,9 +637,9 @@ void frmRep_201::WriteSheetHeader(Run &st, const QString &subtitle)
     FormatColumn(1, 8, true, QString(), false, false, 0, false, QStringLiteral("Cod"), 4);
     FormatColumn(2, 32, true, QString(), false, false, 0, false, QStringLiteral("Empleado"), 4);
     for (int i = 0; i < n; ++i)
-        FormatColumn(3 + i, 14, false, kAmountFormat201, false, false, 0, false, ConceptColumnTitle(st.items[i]), 4);
+        FormatColumn(3 + i, 14, false, sheetformat::SpacedMoneyBlankZero(), false, false, 0, false, ConceptColumnTitle(st.items[i]), 4);
     if (n > 1)
-        FormatColumn(3 + n, 14, false, kAmountFormat201, false, false, 0, false, QStringLiteral("Total"), 4);
+        FormatColumn(3 + n, 14, false, sheetformat::SpacedMoneyBlankZero(), false, false, 0, false, QStringLiteral("Total"), 4);
     int lastColumn = 2 + st.amountColumns;
     for (int kind = 1; kind <= kColumnKinds; ++kind) {
         if (!st.map[kind])
@@ -648,7 +648,7 @@ void frmRep_201::WriteSheetHeader(Run &st, const QString &subtitle)
         QString title = QString::fromUtf8(k.title);
         if (kind >= 9 && kind <= 16)
             title = lstOptFlds->item(kind - 9)->text();
-        const QString format = QString::fromUtf8(k.format);
+        const QString &format = k.format;
         // Fec_Edo is a text column first, then takes its date format.
         const bool isText = format.isEmpty() || kind == 6;
         FormatColumn(st.map[kind], k.width, isText, format, false, k.centre, 0, false, title, 4);

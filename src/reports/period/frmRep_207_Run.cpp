@@ -15,6 +15,7 @@
 #include "RunOutcome.h"
 #include "SelectionFrames.h"
 #include "SqlText.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 #include "XlPageModel.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-const QString kAmountFormat207 = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 
 struct Movement
 {
@@ -297,7 +297,7 @@ void frmRep_207::WriteSheetHeader(Run &st)
     for (int k = 1; k <= last; ++k) {
         const bool text = k <= 3 || k == last;
         const double width = k == 1 ? 6 : k == 2 ? 30 : k == 3 ? 1 : k == 4 ? 5 : k == last ? 24 : 10;
-        const QString format = text ? QString() : k == 4 ? QStringLiteral("General") : kAmountFormat207;
+        const QString format = text ? QString() : k == 4 ? QStringLiteral("General") : sheetformat::SpacedMoneyBlankZero();
         FormatColumn(k, width, text, format, false, false, 0, false, QString(), 5);
     }
     int row = 3;

@@ -11,6 +11,7 @@
 #include "SheetLimits.h"
 #include "RunOutcome.h"
 #include "StatementRun.h"
+#include "WorkbookFormats.h"
 #include "WorkbookRun.h"
 #include "XlGlobals.h"
 
@@ -29,7 +30,6 @@ using namespace rep401;
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("#,##0.00_ ;[RED](#,##0.00);\\ ");
 const QString kTotalPrefix = QString(10, QLatin1Char(' ')) + QStringLiteral("Total ");
 const char *const kDetailLabels[5] = {"imp1", "imp2", "imp3", "imp4", "valor"};
 
@@ -418,9 +418,9 @@ void frmRep_401::WriteSheetHeader(Run &st)
     if (st.conceptColumn)
         FormatColumn(5, 8, true, QString(), false, true, 0, false, m_multi ? QStringLiteral("Concep") : QStringLiteral("Campo"), 4);
     for (int p = 0; p < st.periods.size(); ++p)
-        FormatColumn(st.firstPeriodCol + p, 10, false, kAmountFormat, false, false, 0, false,
+        FormatColumn(st.firstPeriodCol + p, 10, false, sheetformat::SpacedMoneyBlankZero(), false, false, 0, false,
                      word + QLatin1Char(' ') + QString::number(st.periods[p]), 4);
-    FormatColumn(st.totalCol(), 12, false, kAmountFormat, false, false, 0, false, QStringLiteral("Total"), 4);
+    FormatColumn(st.totalCol(), 12, false, sheetformat::SpacedMoneyBlankZero(), false, false, 0, false, QStringLiteral("Total"), 4);
     int row = 3;
     WriteReportTitles(5, 6, st.firstPeriodCol, 12, title, 10, subtitle, 10, st.totalCol(), true, row, true, 0);
     SelectCells(1, 1);

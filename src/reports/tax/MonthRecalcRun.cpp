@@ -220,15 +220,15 @@ int MonthRecalcWindow::WriteEmployeeAmounts(const Run &st) const
 {
     WriteEmployeeIdentity(st);
     for (int c = 7; c <= 11; ++c)
-        PutAmount(st.row, c, st.amounts[c - 6]);
+        PutCell(st.row, c, st.amounts[c - 6]);
     return EmployeeDays(st);
 }
 
 void MonthRecalcWindow::WriteBalance(const Run &st, Currency balance)
 {
     const int r = st.row;
-    PutAmount(r, 12, balance > Currency() ? balance : Currency());
-    PutAmount(r, 13, balance < Currency() ? balance : Currency());
+    PutCell(r, 12, balance > Currency() ? balance : Currency());
+    PutCell(r, 13, balance < Currency() ? balance : Currency());
     gXlSheet->cells(r, 14).setFormula(DifferenceFormula(r, 12, 13, 10, true));
     gXlSheet->cells(r, 15).setFormula(DifferenceFormula(r, 12, 13, 11, false));
     gXlSheet->cells(r, 16).setFormula(SignFormula(r, 14, true));

@@ -2,6 +2,7 @@
 
 // Cell writing both monthly recalculation sheets share.
 
+#include "CellValues.h"
 #include "Currency.h"
 #include "ExcelCellHelpers.h"
 #include "XlGlobals.h"
@@ -15,8 +16,6 @@ inline void PutText(int row, int col, const QString &text)
     if (!text.isEmpty())
         gXlSheet->cells(row, col).setValue(XlValue(text));
 }
-
-inline void PutAmount(int row, int col, Currency value) { gXlSheet->cells(row, col).setValue(XlValue(value.toDouble())); }
 
 // =IF(OR(L<>0,M<>0),L-J,0): a difference only where something was recalculated.
 inline QString DifferenceFormula(int row, int calc, int other, int delivered, bool ofFirst)

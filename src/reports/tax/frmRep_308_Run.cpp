@@ -12,8 +12,8 @@ void frmRep_308::WriteEmployeeRow(Run &st)
     const int days = WriteEmployeeAmounts(st);
     const monthlytax::Tax2008 tax = monthlytax::CalcTaxWithSubsidy2008(st.amounts[2], st.tariffs[0], st.tariffs[1], days);
     WriteBalance(st, tax.isr - tax.subsidy);
-    PutAmount(st.row, 18, tax.isr);
-    PutAmount(st.row, 19, -tax.subsidy);
+    PutCell(st.row, 18, tax.isr);
+    PutCell(st.row, 19, -tax.subsidy);
     MarkWithoutDays(st, days, QStringLiteral("Impuesto y Subsidio"));
 }
 

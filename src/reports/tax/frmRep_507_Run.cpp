@@ -18,11 +18,11 @@ void frmRep_507::WriteEmployeeRow(Run &st)
     WriteBalance(st, tax.netTax - cas);
     gXlSheet->cells(r, 18).setFormula(SignFormula(r, 15, true));
     gXlSheet->cells(r, 19).setFormula(SignFormula(r, 15, false));
-    PutAmount(r, 20, tax.tariffTax);
-    PutAmount(r, 21, tax.subsidy);
-    PutAmount(r, 22, tax.accreditable);
-    PutAmount(r, 23, tax.netTax);
-    PutAmount(r, 24, cas);
+    PutCell(r, 20, tax.tariffTax);
+    PutCell(r, 21, tax.subsidy);
+    PutCell(r, 22, tax.accreditable);
+    PutCell(r, 23, tax.netTax);
+    PutCell(r, 24, cas);
     MarkWithoutDays(st, days, QStringLiteral("Impuesto, Subsidio y CAS"));
 }
 

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void abortAfterRows();
     void abortBeforeFirstEmployee();
     void withoutValidityColumn();
+    void benefitRowWithoutSeniority();
     void noUmaTableIsTold();
     void subtotalFormulas();
     void cutOffs();
@@ -301,6 +302,21 @@ void TestSeniorityReport::withoutValidityColumn()
     QCOMPARE(number(5, 19), 16.0);                    // tenth year of the one table
     QCOMPARE(number(5, 15), 1.0521);                  // (365 + 4 + 15) / 365
     QCOMPARE(number(5, 23) + number(5, 24), 6.0 + 8 + 10 + 12 + 14 + 14 + 14 + 14 + 14);
+}
+
+// A benefit row without a seniority is the row of no year. With the law table's first
+// year missing, the veteran's first completed year (to June 2016) finds no row and gives
+// no days, where reading the row as year 0 would give its 99.
+void TestSeniorityReport::benefitRowWithoutSeniority()
+{
+    ReportFixture f;
+    f.company.exec(QStringLiteral("DELETE FROM nom10051 WHERE IDTablaPrestacion=1 AND Antiguedad=1"));
+    f.company.insert(QStringLiteral("nom10051"), {{"IDTablaPrestacion", 1}, {"Antiguedad", QVariant()},
+                                                  {"DiasVacaciones", 99}, {"PorcentajePrima", 25}, {"DiasAguinaldo", 15},
+                                                  {"FechaInicioVigencia", QDate(1970, 1, 1)}});
+    QCOMPARE(f.run({.cutOff = QDate(2024, 6, 20), .order = 1}).outcome, AnniversaryOutcome::Written);
+    QCOMPARE(text(5, 1), QStringLiteral("001"));
+    QCOMPARE(formula(5, 23), QStringLiteral("=0+8+10+12+14+14+14"));
 }
 
 void TestSeniorityReport::noUmaTableIsTold()

@@ -17,6 +17,8 @@ class TestSeniorityTables : public QObject
 private Q_SLOTS:
     void benefitRulesSplitByValidity();
     void withoutValidityColumnEveryRuleUsesTheTable();
+    void rowWithoutSeniorityIsNoYearsRow_data();
+    void rowWithoutSeniorityIsNoYearsRow();
     void defaultTableColumns();
     void minimumWages_data();
     void minimumWages();
@@ -66,6 +68,41 @@ void TestSeniorityTables::withoutValidityColumnEveryRuleUsesTheTable()
     BuildPriorVacationTerms(2, QDate(2021, 3, 1), 3, terms, t.set1970, t.set2023);
     QCOMPARE(terms[3], QStringLiteral("+6"));
     QCOMPARE(terms[4], QStringLiteral("+8"));
+}
+
+void TestSeniorityTables::rowWithoutSeniorityIsNoYearsRow_data()
+{
+    QTest::addColumn<bool>("dated");
+    QTest::newRow("dated rows") << true;
+    QTest::newRow("undated rows") << false;
+}
+
+// A benefit row whose seniority is null answers no year's look-up: the server's
+// Antiguedad<=n is never true for it. Read as year 0 it would give its days to a
+// first year the table does not list.
+void TestSeniorityTables::rowWithoutSeniorityIsNoYearsRow()
+{
+    QFETCH(bool, dated);
+    demo::CompanyOptions options;
+    if (!dated)
+        options.omit.items << QStringLiteral("nom10051.FechaInicioVigencia");
+    CoreFixture f(options);
+    const QDate rule1970 = dated ? QDate(1970, 1, 1) : QDate();
+    f.company.addBenefitTable(1, QStringLiteral("Ley"), {{2, 8, 25, 15, rule1970}, {3, 10, 25, 15, rule1970}});
+    demo::Values nullRow{{"IDTablaPrestacion", 1}, {"Antiguedad", QVariant()}, {"DiasVacaciones", 99},
+                         {"PorcentajePrima", 99}, {"DiasAguinaldo", 99}};
+    if (dated)
+        nullRow.append({"FechaInicioVigencia", rule1970});
+    f.company.insert(QStringLiteral("nom10051"), nullRow);
+    f.open();
+    BenefitSet set;
+    LoadBenefitTables(set, false, dated);
+    QCOMPARE(int(set.rows.size()), 3);   // [0] and the two rows with a seniority
+    QCOMPARE(set.rows[1].antiguedad, units(2));
+    QCOMPARE(set.rows[2].antiguedad, units(3));
+    // Year 1 precedes the table's first row: no days.
+    QCOMPARE(LookupPriorVacationDays(1, 1, set), 0);
+    QCOMPARE(LookupPriorVacationDays(1, 2, set), 8);
 }
 
 void TestSeniorityTables::defaultTableColumns()

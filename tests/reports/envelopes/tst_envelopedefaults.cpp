@@ -131,6 +131,32 @@ private Q_SLOTS:
             QCOMPARE(found.value_or(QStringLiteral("<none>")), description);
     }
 
+    // Entry 8 of a receipt read from its XML: the 1.1 envelope prints the trimmed key, a blank
+    // and the description; the 1.2 one the key as the XML gives it. Either keeps a key the
+    // catalogue lacks as read.
+    void keyWithDescription_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("trimmedKey");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("found") << QStringLiteral("02") << true << QStringLiteral("02 Dos");
+        QTest::newRow("found, as read") << QStringLiteral("02") << false << QStringLiteral("02 Dos");
+        QTest::newRow("blanks around, trimmed") << QStringLiteral(" 2 ") << true << QStringLiteral("2 Dos");
+        QTest::newRow("blanks around, as read") << QStringLiteral(" 2 ") << false << QStringLiteral(" 2  Dos");
+        QTest::newRow("missing, trimmed") << QStringLiteral(" 05 ") << true << QStringLiteral(" 05 ");
+        QTest::newRow("missing, as read") << QStringLiteral(" 05 ") << false << QStringLiteral(" 05 ");
+    }
+    void keyWithDescription()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, trimmedKey);
+        QFETCH(QString, expected);
+        SATCatalogList list(3);
+        list.add(QStringLiteral("02"), QStringLiteral("Dos"));
+        QCOMPARE(KeyWithDescription(key, &list, trimmedKey), expected);
+        QCOMPARE(KeyWithDescription(key, nullptr, trimmedKey), key);
+    }
+
     void cataloguesFromTheDatabase()
     {
         CoreFixture f;

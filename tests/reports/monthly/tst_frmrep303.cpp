@@ -55,6 +55,7 @@ private Q_SLOTS:
     void byCodeWithMixedSalary();
     void benefitRuleInForce_data();
     void benefitRuleInForce();
+    void benefitRowWithoutSeniority();
     void nobodyActive();
     void aborted();
 };
@@ -276,6 +277,27 @@ void TestFrmRep303::benefitRuleInForce()
     QCOMPARE(probe.text(5, 1), QStringLiteral("001"));
     QCOMPARE(probe.text(5, 9), QStringLiteral("Ley"));
     QCOMPARE(number(probe, 5, 10), days);
+}
+
+// A benefit row without a seniority is no year's row: ANA, in her sixth started year, finds
+// no row of "Ley" up to it and gets no bonus days, not the days of that row.
+void TestFrmRep303::benefitRowWithoutSeniority()
+{
+    BonusFixture f;
+    f.co.exec(QStringLiteral("DELETE FROM nom10051 WHERE IDTablaPrestacion=1 AND Antiguedad<=6"));
+    f.co.insert(QStringLiteral("nom10051"), {{"IDTablaPrestacion", 1}, {"Antiguedad", QVariant()}, {"DiasVacaciones", 6},
+                                             {"PorcentajePrima", 25}, {"DiasAguinaldo", 99},
+                                             {"FechaInicioVigencia", QDate(2023, 1, 1)}});
+    f.open();
+    frmRep_303 w;
+    WindowHarness h{&w};
+    QVERIFY(h.open());
+    QVERIFY(h.select("cboYear", QStringLiteral("2025")));
+    PeriodProbe probe;
+    QVERIFY(runMarch(h, probe, 0));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.text(5, 1), QStringLiteral("001"));
+    QCOMPARE(number(probe, 5, 10), 0.0);
 }
 
 // January 2019, before anybody was hired: no workbook, the log window says so,

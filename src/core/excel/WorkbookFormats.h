@@ -1,6 +1,6 @@
 #pragma once
 
-// The number formats the monthly, tax and profit-sharing sheets share: thousands
+// The number formats the report sheets and the envelopes share: thousands
 // separators, negatives red in parentheses and the positives padded to line up
 // with them; the "BlankZero" ones show a zero as a blank. The "Spaced" ones pad
 // with a blank instead of a parenthesis' width, as the profit-sharing base does.
