@@ -183,7 +183,8 @@ void Rewriter::derivedTables(Seq &s)
 
 // The columns of a SELECT member just rewritten, read while its tables are in scope: their names
 // and types, for the columns of a derived table and a subquery's one column, which comparisons
-// convert a text beside (comparisonTypes). None when a * hides them.
+// convert a text beside (comparisonTypes). A * gives its tables' columns in no particular order;
+// none when a table's are not known.
 void Rewriter::noteSelectColumns(const Seq &s)
 {
     m_selectColumns.clear();
@@ -197,9 +198,25 @@ void Rewriter::noteSelectColumns(const Seq &s)
         return n.text.size() >= 2 && n.text.startsWith(u'"') ? n.text.mid(1, n.text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\"")) : QString();
     };
     for (const auto &[a, b] : commaItems(s, listFrom, listTo)) {
-        if (b == a || s[a].isOp("*") || (s[a].kind == Node::Raw && s[a].text.endsWith(QLatin1String(".*")))) {
+        if (b == a) {
             m_selectColumns.clear();
             return;
+        }
+        if (isStar(s[a])) {
+            // The columns of the tables it takes (t.*: t's), where each table's are known.
+            const QString qualifier = s[a].colParts.size() >= 2 ? s[a].colParts[s[a].colParts.size() - 2] : QString();
+            for (const ScopeTable &t : m_scopes.back().tables) {
+                if (!qualifier.isEmpty() && t.qualifier.compare(qualifier, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QHash<QString, QString> &columns = t.derivedAt ? t.derivedColumns : columnsOf(t);
+                if (columns.isEmpty()) {
+                    m_selectColumns.clear();
+                    return;
+                }
+                for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
+                    m_selectColumns.push_back({it.key(), it.value()});
+            }
+            continue;
         }
         const bool as = b >= a + 3 && (s[b - 2].isWord("AS") || (s[b - 2].kind == Node::Raw && sameAscii(s[b - 2].text, "AS")));
         const bool bare = b == a + 2 && (s[a + 1].kind == Node::Raw || s[a + 1].kind == Node::Str);

@@ -940,9 +940,14 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         Seq member(std::make_move_iterator(s.begin() + at), std::make_move_iterator(s.begin() + end));
         // In a UNION, INTO belongs to the first member only.
         selectMember(member, topLevel && first, last, orderAllowed, columnTarget);
-        if (first) {
+        // A * gives its columns in no particular order: a UNION of it has no types.
+        bool star = false;
+        const auto [listFrom, listTo] = selectList(member);
+        for (const auto &[a, b] : commaItems(member, listFrom, listTo))
+            star = star || (b > a && isStar(member[a]));
+        if (first && !star) {
             columns = std::move(m_selectColumns);
-        } else if (columns.size() != m_selectColumns.size()) {
+        } else if (star || columns.size() != m_selectColumns.size()) {
             columns.clear();
         } else {
             for (size_t c = 0; c < columns.size(); ++c) {

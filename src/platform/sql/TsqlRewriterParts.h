@@ -461,6 +461,12 @@ inline std::vector<View> splitCommaViews(View s)
     return out;
 }
 
+// A * or t.* of a select list.
+inline bool isStar(const Node &n)
+{
+    return n.isOp("*") || (n.kind == Node::Raw && n.text.endsWith(QLatin1String(".*")));
+}
+
 // A text that is no column: a literal, a function's or a CAST's result, a concatenation.
 inline bool computedText(const Node &n)
 {

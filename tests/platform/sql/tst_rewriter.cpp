@@ -776,6 +776,11 @@ void comparisonRules()
         << "SELECT COUNT(*) FROM (SELECT 7 AS n) t WHERE n = (SELECT '07')" << "1";
     QTest::newRow("a derived column of a varchar column IN ints")
         << "SELECT COUNT(*) FROM (SELECT codigoempleado AS c FROM nom10001) t WHERE c IN (1, 3)" << "2";
+    QTest::newRow("a derived table of * and its varchar column IN ints")
+        << "SELECT (SELECT COUNT(*) FROM (SELECT * FROM nom10001) t WHERE codigoempleado IN (1, 3)), "
+           "(SELECT COUNT(*) FROM (SELECT e.* FROM nom10001 e JOIN nom10003 d ON d.iddepartamento = e.iddepartamento) t "
+           "WHERE t.codigoempleado = 2)"
+        << "2|1";
     QTest::newRow("a derived varchar column holding no int = an int")
         << "SELECT COUNT(*) FROM (SELECT 'x' AS c UNION ALL SELECT '2') t WHERE c = 2"
         << "#245 Conversion failed when converting the varchar value 'x' to data type int.";
