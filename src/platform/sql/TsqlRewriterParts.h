@@ -522,7 +522,7 @@ private:
         QString schema, table;            // where to ask, while !loaded
         // A derived table: where it stands in the statement (0: no derived table), and its columns
         // (lower-case name -> type, "" unknown), which only comparisons read (valueType); none
-        // where its select list has a *.
+        // where they cannot be told.
         size_t derivedAt = 0;
         QHash<QString, QString> derivedColumns;
     };
@@ -705,8 +705,8 @@ private:
     void selectListCollation(Seq &s) const;
     void resultTexts(const Seq &s);
     int m_textMembers = 0;   // the members of the statement's own SELECT read by resultTexts
-    // The columns of the SELECT just rewritten, in order: name ("" none) and type ("" not known);
-    // none where a * leaves them unknown.
+    // The columns of the SELECT just rewritten, in order (those of a * in none): name ("" none) and
+    // type ("" not known); none where they cannot be told.
     struct SelectColumn
     {
         QString name, type;
