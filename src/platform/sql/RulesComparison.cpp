@@ -8,26 +8,39 @@
 namespace sql::tsql {
 
 // Rules of comparison that SQLite answers more leniently than the server:
-//   text = 5          -> vir_tonum(text, 1) = 5: a text (a column, a CAST, a function's result,
-//                        a subquery's one column) compared with a number (a literal, a number
-//                        column, a CAST, typed arithmetic, a subquery's one column of a number
-//                        type) is converted to the number's type, int or numeric (error 245 for
-//                        a text that is no number), where SQLite would compare them as they are
-//                        ('00001' = 1 and CAST(7 AS VARCHAR(3)) = 7 hold on the server); also for
-//                        <, >, ...;
+//   text = 5          -> vir_tonum(text, 'INT') = 5: a text (a column, a literal, a CAST, a
+//                        function's result, a CASE or COALESCE of texts, a subquery's one column)
+//                        compared with a number (a literal, a number column, a CAST, typed
+//                        arithmetic, a CASE or COALESCE of numbers, a subquery's one column of a
+//                        number type) is converted to the number's type (error 245 for a text that
+//                        is no int, 8114 no decimal or float, 235 no money), where SQLite would
+//                        compare them as they are ('00001' = 1 and CAST(7 AS VARCHAR(3)) = 7 hold
+//                        on the server); also for <, >, ...; a literal when the statement is read;
 //   x BETWEEN a AND b,
 //   x IN (a, b, ...)   -> the value tested and every bound or item are of one type on the server
 //                        (test_expression "must be the same data type" as the others): where one
-//                        of them is a number, the highest by data-type precedence is a number,
-//                        int when every number among them is an int, else numeric; each text
-//                        among them is converted to it (a text literal when the statement is
-//                        read, 245 / 8114 when it is no number; another text through vir_tonum).
-//                        SQLite would compare a text with a number as unequal, or a text column
-//                        with a number as texts ('001' BETWEEN 1 AND 2 would not hold).
+//                        of them is a number, the highest by data-type precedence is a number
+//                        (float above decimal, money, bigint, int, smallint, tinyint), and each
+//                        text among them is converted to it. SQLite would compare a text with a
+//                        number as unequal, or a text column with a number as texts ('001'
+//                        BETWEEN 1 AND 2 would not hold);
+//   x IN (SELECT c ...) -> c's type and x's meet as in x = c: a text x is converted to a number c's
+//                        type here, a text c to a number x's type in the subquery (expr).
 void Rewriter::comparisonTypes(Seq &s)
 {
     auto boundary = [&s](size_t k) {
         return k >= s.size() || s[k].kind == Node::Word || s[k].isOp(",");
+    };
+    // A text operand converted to a number type: a literal now, another text when it runs.
+    const auto convert = [this](Node &n, const SqlType &target) {
+        if (n.kind == Node::Str) {
+            Node num;
+            num.kind = Node::Num;
+            num.text = literalAsNumber(n.text, target, m_stmt);
+            n = std::move(num);
+        } else if (textOperand(n)) {
+            toNumber(n, target);
+        }
     };
     for (size_t k = 1; k + 1 < s.size(); ++k) {
         if (isComparison(s[k])) {
@@ -38,10 +51,10 @@ void Rewriter::comparisonTypes(Seq &s)
             const bool singleRight = boundary(r + 1);
             if (!singleLeft || !singleRight)
                 continue;
-            if (const SqlType number = numberOperand(s[r]); number.isNumber() && textOperand(s[k - 1]))
-                toNumber(s[k - 1], number.kind == SqlType::Int);
-            else if (const SqlType number = numberOperand(s[k - 1]); r == k + 1 && number.isNumber() && textOperand(s[r]))
-                toNumber(s[r], number.kind == SqlType::Int);
+            if (const SqlType number = numberOperand(s[r]); number.isNumber())
+                convert(s[k - 1], number);
+            else if (const SqlType number = numberOperand(s[k - 1]); r == k + 1 && number.isNumber())
+                convert(s[r], number);
             continue;
         }
         const bool between = s[k].isWord("BETWEEN");
@@ -52,6 +65,7 @@ void Rewriter::comparisonTypes(Seq &s)
         if (left >= k || s[left].kind == Node::Word || !(left == 0 || boundary(left - 1)))
             continue;
         std::vector<Node *> values{&s[left]};
+        const Node *subquery = nullptr;   // IN (SELECT ...): its column is converted inside it
         if (between) {
             // One node each (a sign before a number literal aside), AND between them.
             const auto operand = [&s](size_t j) -> size_t {
@@ -67,58 +81,69 @@ void Rewriter::comparisonTypes(Seq &s)
             values.push_back(&s[high]);
         } else {
             Seq &list = s[k + 1].kids;
+            if (list.size() == 1 && list[0].kind == Node::Raw && list[0].text.startsWith(QLatin1String("SELECT ")))
+                subquery = &list[0];
             for (const auto &[a, b] : commaItems(list, 0, list.size()))
                 if (b == a + 1 || (b == a + 2 && (list[a].isOp("-") || list[a].isOp("+")) && list[a + 1].kind == Node::Num))
                     values.push_back(&list[b - 1]);
         }
-        bool number = false, integer = true;
-        for (const Node *v : values)
-            if (const SqlType t = numberOperand(*v); t.isNumber()) {
-                number = true;
-                integer = integer && t.kind == SqlType::Int;
-            }
-        if (!number)
+        const SqlType target = highestNumber(values);
+        if (!target.isNumber())
             continue;
-        for (Node *v : values) {
-            if (v->kind == Node::Str) {
-                Node num;
-                num.kind = Node::Num;
-                num.text = literalAsNumber(v->text, integer, m_stmt);
-                *v = std::move(num);
-            } else if (textOperand(*v)) {
-                toNumber(*v, integer);
-            }
-        }
+        for (Node *v : values)
+            if (v != subquery)
+                convert(*v, target);
     }
 }
 
-// The type of a subquery's one column ((SELECT MAX(c) FROM t)), where it is known; empty otherwise.
-static const QString &subqueryType(const Node &n)
+SqlType Rewriter::highestNumber(const std::vector<Node *> &values) const
 {
-    static const QString none;
-    return n.isParen() && n.kids.size() == 1 && n.kids[0].kind == Node::Raw ? n.kids[0].subqueryType : none;
+    SqlType best;
+    for (const Node *v : values)
+        if (const SqlType t = numberOperand(*v); t.isNumber())
+            best = best.isNumber() ? higherType(best, t) : t;
+    return best;
 }
 
 SqlType Rewriter::numberOperand(const Node &n) const
 {
     if (n.kind == Node::Num)
         return numberLiteralType(n.text);
-    if (n.kind == Node::Group)
-        return sqlType(subqueryType(n));
-    return n.kind == Node::Raw ? sqlType(nodeType(n)) : SqlType();
+    if (n.kind == Node::Str)
+        return SqlType();
+    return sqlType(valueType(n));
 }
 
+// A text literal is no text operand: it is converted when the statement is read.
 bool Rewriter::textOperand(const Node &n) const
 {
-    if (n.kind == Node::Group)
-        return isTextType(subqueryType(n));
-    return n.kind == Node::Raw && (n.isText || isTextType(nodeType(n)));
+    if (n.kind == Node::Raw && n.isText)
+        return true;
+    return n.kind != Node::Str && n.kind != Node::Num && isTextType(valueType(n));
 }
 
-// A text operand as the number it is converted to (an int, or numeric), checked when it runs.
-void Rewriter::toNumber(Node &n, bool toInt)
+// A text operand as the number it is converted to, checked when it runs.
+void Rewriter::toNumber(Node &n, const SqlType &target)
 {
-    n = Node::raw(QStringLiteral("vir_tonum(%1, %2)").arg(renderNode(n)).arg(toInt ? 1 : 0));
+    const QString type = target.text();
+    n = Node::raw(QStringLiteral("vir_tonum(%1, %2)").arg(renderNode(n), quoteStr(type)));
+    n.valueType = type;
+}
+
+// Rule: the one column of the SELECT of x IN (SELECT c ...), a text where x is a number, is
+// converted to x's type as the server converts it (SQLite would compare the texts with the
+// number as unequal).
+void Rewriter::columnToNumber(Seq &s, const SqlType &target)
+{
+    const auto [listFrom, listTo] = selectList(s);
+    const auto items = commaItems(s, listFrom, listTo);
+    if (items.size() != 1)
+        return;
+    const auto [a, b] = items[0];
+    const bool alone = b == a + 1 || (b == a + 2 && s[a + 1].kind == Node::Raw)
+                       || (b == a + 3 && (s[a + 1].isWord("AS") || (s[a + 1].kind == Node::Raw && sameAscii(s[a + 1].text, "AS"))));
+    if (alone && (s[a].kind == Node::Str || textOperand(s[a])))
+        toNumber(s[a], target);
 }
 
 // Rule: the value of a simple CASE is compared with each WHEN value as = compares them (see
@@ -134,14 +159,11 @@ void Rewriter::caseValueType(Seq &kids) const
         if (kids[k].isWord("WHEN") && kids[k + 2].isWord("THEN"))
             whens.push_back(k + 1);
     if (textOperand(kids[0])) {
-        bool number = false, integer = true;
+        std::vector<Node *> values;
         for (const size_t w : whens)
-            if (const SqlType t = numberOperand(kids[w]); t.isNumber()) {
-                number = true;
-                integer = integer && t.kind == SqlType::Int;
-            }
-        if (number)
-            toNumber(kids[0], integer);
+            values.push_back(&kids[w]);
+        if (const SqlType target = highestNumber(values); target.isNumber())
+            toNumber(kids[0], target);
         return;
     }
     const SqlType value = numberOperand(kids[0]);
@@ -151,7 +173,7 @@ void Rewriter::caseValueType(Seq &kids) const
         if (kids[w].kind == Node::Str) {
             Node num;
             num.kind = Node::Num;
-            num.text = literalAsNumber(kids[w].text, value.kind == SqlType::Int, m_stmt);
+            num.text = literalAsNumber(kids[w].text, value, m_stmt);
             kids[w] = std::move(num);
         }
 }
@@ -172,21 +194,17 @@ void Rewriter::caseResults(Seq &kids) const
         results.emplace_back(k + 1, j);
         k = j - 1;
     }
-    bool number = false, integer = true;
-    for (const auto &[from, to] : results) {
-        const QString type = exprType(Seq(kids.begin() + from, kids.begin() + to));
-        if (isNumberType(type)) {
-            number = true;
-            integer = integer && isIntegerType(type);
-        }
-    }
-    if (!number)
+    SqlType target;
+    for (const auto &[from, to] : results)
+        if (const SqlType t = to == from + 1 ? numberOperand(kids[from]) : SqlType(); t.isNumber())
+            target = target.isNumber() ? higherType(target, t) : t;
+    if (!target.isNumber())
         return;
     for (const auto &[from, to] : results)
         if (to == from + 1 && kids[from].kind == Node::Str) {
             Node num;
             num.kind = Node::Num;
-            num.text = literalAsNumber(kids[from].text, integer, m_stmt);
+            num.text = literalAsNumber(kids[from].text, target, m_stmt);
             kids[from] = std::move(num);
         }
     if (!kids.empty() && kids[0].isWord("WHEN"))
@@ -310,17 +328,15 @@ void Rewriter::literalColumnsOfUnion(Seq &s) const
         }
     }
     for (const auto &column : columns) {
-        bool number = false, integer = true;
+        SqlType target;
         for (const Node *n : column)
-            if (n && n->kind == Node::Num) {
-                number = true;
-                integer = integer && isIntLiteral(n->text);
-            }
-        if (!number)
+            if (n && n->kind == Node::Num)
+                target = target.isNumber() ? higherType(target, numberLiteralType(n->text)) : numberLiteralType(n->text);
+        if (!target.isNumber())
             continue;
         for (Node *n : column)
             if (n && n->kind == Node::Str) {
-                n->text = literalAsNumber(n->text, integer, m_stmt);
+                n->text = literalAsNumber(n->text, target, m_stmt);
                 n->kind = Node::Num;
             }
     }
@@ -521,30 +537,24 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, likeMatch(pat, 0, str, 0, esc) ? 1 : 0);
 }
 
-// vir_tonum(x, isInt): a text value compared with a number is converted to the
-// number's type, as the server's type precedence does (int and numeric rank above
-// varchar); a text that is no number stops the statement.
+// vir_tonum(x, type): a text value compared with a number is converted to the number's type,
+// as the server's type precedence does (every number type ranks above varchar); a text that is
+// no such number stops the statement.
 void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     sqlite3_value *v = argv[0];
-    const int t = sqlite3_value_type(v);
-    if (t != SQLITE_TEXT)
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
         return sqlite3_result_value(ctx, v);
-    const QString text = argText(v);
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    if (sqlite3_value_int(argv[1]) != 0) {
-        // An empty text converts to the int 0 on the server.
-        const qint64 n = trimmed.isEmpty() ? 0 : trimmed.toLongLong(&ok);
-        ok = ok || trimmed.isEmpty();
-        if (!ok || !intRange(3).holds(n))
-            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
-        return sqlite3_result_int64(ctx, n);
-    }
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-    if (!number.match(trimmed).hasMatch())
-        return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
-    sqlite3_result_double(ctx, trimmed.toDouble());
+    SqlType parsed;
+    const SqlType &target = typeArgument(ctx, argv, 1, parsed);
+    int error = 0;
+    QString message;
+    const QString number = textAsNumber(argText(v), target, error, message);
+    if (error)
+        return resultServerError(ctx, error, message);
+    if (target.kind == SqlType::Int)
+        return sqlite3_result_int64(ctx, number.toLongLong());
+    sqlite3_result_double(ctx, number.toDouble());
 }
 
 } // namespace sql::sqlfn

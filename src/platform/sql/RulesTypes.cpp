@@ -116,19 +116,119 @@ void Rewriter::selectListTypes(const Seq &s)
         m_out.columnTypes = types;
 }
 
-// The type of a subquery's one column (SELECT MAX(c) FROM t), read while its tables are in scope,
-// for the comparisons that convert a text beside it (comparisonTypes); empty when it has more
-// columns or the type is not known.
-void Rewriter::noteSubqueryType(const Seq &s)
+QString Rewriter::valueType(const Node &n) const
 {
-    m_subqueryType.clear();
+    switch (n.kind) {
+    case Node::Str:
+        return QStringLiteral("VARCHAR(%1)").arg(std::max<qsizetype>(n.text.size(), 1));
+    case Node::Group:
+        if (n.caseGroup)
+            return caseType(n.kids);
+        return n.kids.size() == 1 ? valueType(n.kids[0]) : QString();
+    case Node::Raw: {
+        if (QString type = nodeType(n); !type.isEmpty())
+            return type;
+        if (QString type = n.sqlType.isEmpty() ? columnType(n, true) : QString(); !type.isEmpty())
+            return type;
+        if (!n.valueType.isEmpty())
+            return n.valueType;
+        // A text function's result or a concatenation, of a length not told here.
+        return n.isText ? QStringLiteral("VARCHAR(MAX)") : QString();
+    }
+    default:
+        return nodeType(n);
+    }
+}
+
+// The type of a CASE: the highest of its results' (THEN and ELSE values; NULL has none), where
+// each is one node of a known type.
+QString Rewriter::caseType(const Seq &kids) const
+{
+    SqlType type;
+    for (size_t k = 0; k < kids.size(); ++k) {
+        if (!kids[k].isWord("THEN") && !kids[k].isWord("ELSE"))
+            continue;
+        if (k + 2 < kids.size() && !kids[k + 2].isWord("WHEN") && !kids[k + 2].isWord("ELSE"))
+            return QString();
+        if (k + 1 >= kids.size() || kids[k + 1].isWord("NULL"))
+            continue;
+        const SqlType t = sqlType(valueType(kids[k + 1]));
+        if (t.kind == SqlType::Unknown)
+            return QString();
+        type = type.kind == SqlType::Unknown ? t : higherType(type, t);
+    }
+    return type.kind == SqlType::Unknown ? QString() : type.text();
+}
+
+// Rule: the columns of a derived table have the types of its select list (a literal '1' is a
+// varchar, 10 an int, a UNION's column the highest of its members'), which comparisons read
+// (valueType). The derived tables are rewritten before the rest of the SELECT, whose select list
+// comes before them.
+void Rewriter::derivedTables(Seq &s)
+{
+    const size_t scope = m_scopes.size() - 1;
+    for (size_t i = 0; i < m_scopes[scope].tables.size(); ++i) {
+        const size_t at = m_scopes[scope].tables[i].derivedAt;
+        if (at == 0 || !s[at].isParen() || s[at].kids.empty() || !s[at].kids[0].isWord("SELECT"))
+            continue;
+        expr(s[at].kids);
+        s[at] = Node::raw(renderNode(s[at]));   // done: the walk over the SELECT passes it by
+        ScopeTable &t = m_scopes[scope].tables[i];
+        if (!t.qualifier.isEmpty())
+            for (const SelectColumn &c : m_selectColumns)
+                if (!c.name.isEmpty())
+                    t.derivedColumns.insert(c.name.toLower(), c.type);
+    }
+}
+
+// The columns of a SELECT member just rewritten, read while its tables are in scope: their names
+// and types, for the columns of a derived table and a subquery's one column, which comparisons
+// convert a text beside (comparisonTypes). A * gives its tables' columns in no particular order;
+// none when a table's are not known.
+void Rewriter::noteSelectColumns(const Seq &s)
+{
+    m_selectColumns.clear();
     const auto [listFrom, listTo] = selectList(s);
-    const auto items = commaItems(s, listFrom, listTo);
-    if (items.size() != 1)
-        return;
-    const auto [a, b] = items[0];
-    if (b == a + 1 || b == a + 2 || (b == a + 3 && (s[a + 1].isWord("AS") || sameAscii(s[a + 1].text, "AS"))))
-        m_subqueryType = nodeType(s[a]);
+    const auto nameOf = [](const Node &n) {
+        if (n.kind == Node::Str)
+            return n.text;
+        if (!n.colParts.isEmpty())
+            return n.colParts.last();
+        // alias = expr, already written AS "alias"
+        return n.text.size() >= 2 && n.text.startsWith(u'"') ? n.text.mid(1, n.text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\"")) : QString();
+    };
+    for (const auto &[a, b] : commaItems(s, listFrom, listTo)) {
+        if (b == a) {
+            m_selectColumns.clear();
+            return;
+        }
+        if (isStar(s[a])) {
+            // The columns of the tables it takes (t.*: t's), where each table's are known.
+            const QString qualifier = s[a].colParts.size() >= 2 ? s[a].colParts[s[a].colParts.size() - 2] : QString();
+            for (const ScopeTable &t : m_scopes.back().tables) {
+                if (!qualifier.isEmpty() && t.qualifier.compare(qualifier, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QHash<QString, QString> &columns = t.derivedAt ? t.derivedColumns : columnsOf(t);
+                if (columns.isEmpty()) {
+                    m_selectColumns.clear();
+                    return;
+                }
+                for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
+                    m_selectColumns.push_back({it.key(), it.value()});
+            }
+            continue;
+        }
+        const bool as = b >= a + 3 && (s[b - 2].isWord("AS") || (s[b - 2].kind == Node::Raw && sameAscii(s[b - 2].text, "AS")));
+        const bool bare = b == a + 2 && (s[a + 1].kind == Node::Raw || s[a + 1].kind == Node::Str);
+        SelectColumn c;
+        if (as || bare)
+            c.name = nameOf(s[b - 1]);
+        else if (b == a + 1 && s[a].isColumn)
+            c.name = nameOf(s[a]);
+        if (b == a + 1 || bare || (as && b == a + 3))
+            c.type = valueType(s[a]);
+        m_selectColumns.push_back(std::move(c));
+    }
 }
 
 } // namespace sql::tsql

@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -249,6 +251,109 @@ SqlType roundType(const SqlType &t)
     case SqlType::Money: return fromEntry(*findName(QByteArrayView("MONEY")));
     case SqlType::Float: return fromEntry(*findName(QByteArrayView("FLOAT")));
     default: return t;
+    }
+}
+
+int typePrecedence(const SqlType &t)
+{
+    // From lowest (varbinary) to highest (datetime2); binary, time, datetimeoffset, xml and
+    // sql_variant are no types of the stand-in.
+    const QString &n = t.name;
+    switch (t.kind) {
+    case SqlType::Binary: return n == QLatin1String("IMAGE") ? 7 : 1;
+    case SqlType::FixedText: return n == QLatin1String("NCHAR") ? 4 : 2;
+    case SqlType::Text: return n == QLatin1String("NVARCHAR") ? 5 : 3;
+    case SqlType::Guid: return 6;
+    case SqlType::LongText: return n == QLatin1String("NTEXT") ? 9 : 8;
+    case SqlType::Bit: return 10;
+    case SqlType::Int: return 10 + std::clamp(t.rank, 1, 4);
+    case SqlType::Money: return t.rank == 1 ? 15 : 16;
+    case SqlType::Decimal: return 17;
+    case SqlType::Float: return n == QLatin1String("REAL") ? 18 : 19;
+    case SqlType::Date:
+        return n == QLatin1String("DATE") ? 20 : n == QLatin1String("SMALLDATETIME") ? 21 : n == QLatin1String("DATETIME") ? 22 : 23;
+    case SqlType::Unknown: break;
+    }
+    return 0;
+}
+
+SqlType higherType(const SqlType &a, const SqlType &b)
+{
+    const int pa = typePrecedence(a), pb = typePrecedence(b);
+    if (pa == 0 || pb == 0)
+        return SqlType();
+    if (pa != pb)
+        return pa > pb ? a : b;
+    if (a.kind == SqlType::Decimal) {
+        const int scale = std::max(a.scale, b.scale);
+        return SqlType::decimal(std::min(std::max(a.precision - a.scale, b.precision - b.scale) + scale, 38), scale);
+    }
+    if (a.isText() && !a.max && (b.max || b.length > a.length))
+        return b;
+    return a;
+}
+
+QString textAsNumber(const QString &text, const SqlType &target, int &error, QString &message)
+{
+    const QString t = text.trimmed();
+    const auto fail = [&](int number, const QString &m) {
+        error = number;
+        message = m;
+        return QString();
+    };
+    static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    switch (target.kind) {
+    case SqlType::Int: {
+        const IntRange &range = intRange(target.rank);
+        const QLatin1StringView name(range.name);
+        bool ok = t.isEmpty();
+        const qint64 v = ok ? 0 : t.toLongLong(&ok);
+        static const QRegularExpression digits(QStringLiteral(R"(^[+-]?\d+$)"));
+        if (!ok && !digits.match(t).hasMatch())
+            return fail(245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(text, name));
+        if (!ok || !range.holds(v)) {
+            if (target.rank <= 2)
+                return fail(244, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column. Use a larger integer column.")
+                                     .arg(text, target.rank == 1 ? QLatin1String("INT1") : QLatin1String("INT2")));
+            if (target.rank == 3)
+                return fail(248, QStringLiteral("The conversion of the varchar value '%1' overflowed an int column.").arg(text));
+            return fail(8114, QStringLiteral("Error converting data type varchar to bigint."));
+        }
+        return QString::number(v);
+    }
+    case SqlType::Decimal:
+        if (!plain.match(t).hasMatch())
+            return fail(8114, QStringLiteral("Error converting data type varchar to numeric."));
+        return t.startsWith(u'+') ? t.mid(1) : t;
+    case SqlType::Float: {
+        static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+        if (t.isEmpty())
+            return QStringLiteral("0");
+        if (!number.match(t).hasMatch() || !qIsFinite(t.toDouble()))
+            return fail(8114, QStringLiteral("Error converting data type varchar to float."));
+        return t.startsWith(u'+') ? t.mid(1) : t;
+    }
+    case SqlType::Money: {
+        // A sign, then a currency symbol of the server's list (or the sign after it), then digits
+        // in which commas are ignored.
+        static const QRegularExpression money(QStringLiteral(
+            "^([+-]?)\\s*([$\\x{A2}-\\x{A5}\\x{9F2}\\x{9F3}\\x{E3F}\\x{17DB}\\x{20A0}-\\x{20B1}\\x{FDFC}\\x{FE69}\\x{FF04}"
+            "\\x{FFE0}\\x{FFE1}\\x{FFE5}\\x{FFE6}]?)\\s*([+-]?)([\\d,]*\\.?\\d*)$"));
+        const QRegularExpressionMatch m = money.match(t);
+        QString digits = m.hasMatch() && (m.capturedLength(1) == 0 || m.capturedLength(3) == 0) ? m.captured(4) : QString();
+        digits.remove(u',');
+        if (!m.hasMatch() || (m.capturedLength(1) && m.capturedLength(3)) || (!digits.isEmpty() && !plain.match(digits).hasMatch()))
+            return fail(235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
+        const bool negative = m.captured(1) == QLatin1String("-") || m.captured(3) == QLatin1String("-");
+        // Money holds ten-thousandths: a longer fraction is rounded, half away from zero.
+        const double d = std::round(digits.toDouble() * 1e4) / 1e4;
+        if (d > (target.rank == 1 ? 214748.3647 : 922337203685477.5807))
+            return fail(8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                                  .arg(target.rank == 1 ? QLatin1String("smallmoney") : QLatin1String("money")));
+        return (negative && d != 0 ? QStringLiteral("-") : QString()) + QString::number(d, 'f', 4);
+    }
+    default:
+        return t;
     }
 }
 

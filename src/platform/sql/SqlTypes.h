@@ -77,6 +77,22 @@ SqlType arithmeticType(const SqlType &a, const SqlType &b, char op);
 // The type of ROUND(x, ...) for x of type t.
 SqlType roundType(const SqlType &t);
 
+// The place of a type in the server's "Data type precedence" list, higher for a type of higher
+// precedence (datetime2 highest of the stand-in's types, char lowest); 0 for a type it does not know.
+int typePrecedence(const SqlType &t);
+
+// The type of a value made of two values of types a and b (a CASE, a UNION's column, COALESCE):
+// the one of higher precedence; of two decimals one that holds both, of two texts the longer.
+// Unknown where either is.
+SqlType higherType(const SqlType &a, const SqlType &b);
+
+// A text converted to a number type as the server converts it (the conversion a comparison
+// makes of a text beside a number): an int type takes an integer within its range, a decimal
+// a plain number, a float an exponent too ('1e3'), money a currency sign before it and commas
+// ('$1,234.50'); an empty text is 0 but as a decimal. Returns the number as SQLite reads it
+// ("7", "2.5", "1e3"); empty, with the server's error number and message, when the server fails.
+QString textAsNumber(const QString &text, const SqlType &target, int &error, QString &message);
+
 bool isTextType(const QString &declaredType);
 bool isKnownSqlServerType(const QString &typeName);
 

@@ -401,6 +401,10 @@ bool inOwnOrder(const Seq &s)
 
 void Rewriter::expr(Seq &s, bool selectBody)
 {
+    // The number type that x IN (SELECT ...) asks of this subquery's column (see comparisonTypes).
+    SqlType inTarget;
+    if (m_inTarget.kind != SqlType::Unknown)
+        inTarget = std::exchange(m_inTarget, SqlType());
     bool inFrom = false;   // names are tables: after FROM, JOIN, or a comma of a FROM list
     // The nodes done go to out, in order; a node that a rule takes away (a function's
     // parentheses, a table hint) is left behind instead of erased from the middle of s, which
@@ -446,6 +450,8 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 // A subquery or derived table: its own SELECT rules. Moved, not copied: a chain of
                 // them would copy the rest of the statement once per level.
                 Seq rest(std::make_move_iterator(s.begin() + k), std::make_move_iterator(s.end()));
+                if (done == 0)
+                    m_columnTarget = std::move(inTarget);
                 selectStatement(rest, false);
                 // Rule (tests only): the rows of a subquery in parentheses that SQLite orders
                 // itself come by its first column descending; the reversed reading of tables
@@ -454,7 +460,8 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 if (m_ctx.disturbOwnOrder && done == 0 && inOwnOrder(rest))
                     rest.push_back(Node::raw(QStringLiteral("ORDER BY 1 DESC LIMIT -1")));
                 out.push_back(Node::raw(renderSeq(rest)));
-                out.back().subqueryType = std::move(m_subqueryType);
+                if (m_selectColumns.size() == 1)
+                    out.back().valueType = m_selectColumns[0].type;
                 drop = true;
                 skip = s.size() - k - 1;
                 continue;   // the rest is done; the passes below still see the part before it
@@ -548,6 +555,13 @@ void Rewriter::expr(Seq &s, bool selectBody)
             continue;
         }
         case Node::Group:
+            // x IN (SELECT ...): a number x converts a text column of the subquery.
+            if (done >= 2 && back(1).isWord("IN") && !n.kids.empty() && n.kids[0].isWord("SELECT")) {
+                const size_t left = back(2).isWord("NOT") ? done - 3 : done - 2;
+                if (left < done && (left == 0 || out[left - 1].kind == Node::Word || out[left - 1].isOp(",")))
+                    if (const SqlType number = numberOperand(out[left]); number.isNumber())
+                        m_inTarget = number;
+            }
             expr(n.kids);
             if (n.caseGroup) {
                 caseResults(n.kids);
@@ -570,18 +584,15 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 const bool after = done >= 2 && isComparison(back(1));
                 const bool before = k + 2 < s.size() && isComparison(s[k + 1]);
                 const Node *other = after ? &back(2) : (before ? &s[k + 2] : nullptr);
-                bool toInt = false, number = false;
-                if (other && other->kind == Node::Num) {
-                    number = true;
-                    toInt = isIntLiteral(other->text);
-                } else if (after && other->kind == Node::Raw && other->isColumn && isNumberType(columnType(*other))) {
-                    number = true;
-                    toInt = isIntegerType(columnType(*other));
-                }
-                if (number) {
+                SqlType number;
+                if (other && other->kind == Node::Num)
+                    number = numberLiteralType(other->text);
+                else if (after && other->kind == Node::Raw && other->isColumn)
+                    number = sqlType(columnType(*other, true));
+                if (number.isNumber()) {
                     Node num;
                     num.kind = Node::Num;
-                    num.text = literalAsNumber(n.text, toInt, m_stmt);
+                    num.text = literalAsNumber(n.text, number, m_stmt);
                     n = num;
                     continue;
                 }
@@ -684,6 +695,9 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
             n.typeOfColumn = first[0].isColumn ? first[0].text : first[0].typeOfColumn;
             n.colParts = first[0].colParts;
             n.colScope = first[0].colScope;
+            n.valueType = first[0].valueType;
+        } else if (first.size() == 1) {
+            n.valueType = valueType(first[0]);   // ISNULL('1', ...) is a varchar
         }
         return n;
     }
@@ -806,6 +820,22 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
     Node n = Node::raw(sqliteName + u'(' + joinArgs(0) + u')', isTextFunction(lname));
     if (lname == QLatin1String("count"))
         n.sqlType = QStringLiteral("INT");
+    // COALESCE has the highest type of its values (NULL aside), where each is known.
+    if (lname == QLatin1String("coalesce")) {
+        SqlType type;
+        bool known = true;
+        for (const Seq &a : args) {
+            if (a.size() == 1 && a[0].isWord("NULL"))
+                continue;
+            const SqlType t = a.size() == 1 ? sqlType(valueType(a[0])) : SqlType();
+            known = known && t.kind != SqlType::Unknown;
+            if (!known)
+                break;
+            type = type.kind == SqlType::Unknown ? t : higherType(type, t);
+        }
+        if (known && type.kind != SqlType::Unknown)
+            n.valueType = type.text();
+    }
     // SUM, MIN and MAX of a column have the column's type on the server.
     if ((lname == QLatin1String("sum") || lname == QLatin1String("min") || lname == QLatin1String("max")) && args.size() == 1) {
         const Seq &a = args[0];   // rewritten by joinArgs above
@@ -882,13 +912,16 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
 {
     if (++m_selectDepth > kMaxSelects)
         unsupported(QStringLiteral("more than %1 nested SELECTs").arg(kMaxSelects));
+    SqlType columnTarget;   // x IN (SELECT ...) of a number x: its column is a number of x's type
+    if (m_columnTarget.kind != SqlType::Unknown)
+        columnTarget = std::exchange(m_columnTarget, SqlType());
     // The members of a UNION (EXCEPT, INTERSECT) each get their own SELECT rules, taken in
     // one pass so that a long chain costs no more than its length.
     size_t end = 1;
     while (end < s.size() && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
         ++end;
     if (end == s.size()) {
-        selectMember(s, topLevel, true, orderAllowed);
+        selectMember(s, topLevel, true, orderAllowed, columnTarget);
         --m_selectDepth;
         return;
     }
@@ -897,6 +930,8 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         m_unionInto = true;
     Seq out;
     size_t at = 0;
+    // A column of a UNION has the highest type of its members' (SQLite would give each row its own).
+    std::vector<SelectColumn> columns;
     for (bool first = true;; first = false) {
         size_t end = at + 1;
         while (end < s.size() && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
@@ -904,7 +939,24 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         const bool last = end == s.size();
         Seq member(std::make_move_iterator(s.begin() + at), std::make_move_iterator(s.begin() + end));
         // In a UNION, INTO belongs to the first member only.
-        selectMember(member, topLevel && first, last, orderAllowed);
+        selectMember(member, topLevel && first, last, orderAllowed, columnTarget);
+        // A * gives its columns in no particular order: a UNION of it has no types.
+        bool star = false;
+        const auto [listFrom, listTo] = selectList(member);
+        for (const auto &[a, b] : commaItems(member, listFrom, listTo))
+            star = star || (b > a && isStar(member[a]));
+        if (first && !star) {
+            columns = std::move(m_selectColumns);
+        } else if (star || columns.size() != m_selectColumns.size()) {
+            columns.clear();
+        } else {
+            for (size_t c = 0; c < columns.size(); ++c) {
+                QString &type = columns[c].type;
+                const QString &other = m_selectColumns[c].type;
+                const SqlType higher = type.isEmpty() || other.isEmpty() ? SqlType() : higherType(sqlType(type), sqlType(other));
+                type = higher.kind == SqlType::Unknown ? QString() : higher.text();
+            }
+        }
         out.insert(out.end(), std::make_move_iterator(member.begin()), std::make_move_iterator(member.end()));
         if (last)
             break;
@@ -918,14 +970,14 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
     }
     s = std::move(out);
     --m_selectDepth;
-    m_subqueryType.clear();   // a UNION's column has the highest type of its members'
+    m_selectColumns = std::move(columns);
     if (topLevel && m_out.kind == Rewritten::Kind::SelectInto)
         widestUnionTypes();
     if (topLevel)
         m_unionInto = false;
 }
 
-void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
+void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed, const SqlType &columnTarget)
 {
     size_t k = 1;
     if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
@@ -1000,7 +1052,10 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
     ScopeGuard guard{m_scopes};
     selectListGrammar(s, k, listEnd);
     checkGrouping(s, k, listEnd);
+    derivedTables(s);
     expr(s, true);
+    if (columnTarget.isNumber())
+        columnToNumber(s, columnTarget);
     if (m_unionInto && m_selectDepth == 1) {
         // A literal text is a varchar of its own length.
         QStringList types;
@@ -1013,7 +1068,7 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed)
     if (m_selectDepth == 1)
         resultTexts(s);
     else
-        noteSubqueryType(s);
+        noteSelectColumns(s);
     selectListCollation(s);
     if (!last)
         return;

@@ -226,8 +226,9 @@ struct Node
     // rule asks for its declared type (Rewriter::columnType): most columns are never asked about.
     QStringList colParts;
     int colScope = -1;
-    // Raw: a subquery's text, the type of its one column where it is known (see comparisonTypes).
-    QString subqueryType;
+    // Raw: the type that only comparisons read (comparisonTypes), where nothing above tells one: of
+    // a subquery's text its one column's, of a COALESCE the highest of its values'.
+    QString valueType;
 
     static Node raw(const QString &t, bool text = false)
     {
@@ -380,23 +381,15 @@ inline bool isNumberType(const QString &declared)
 }
 
 // A text literal compared with a number is converted to the number's type when the
-// statement is read, as the server converts it (int and numeric rank above varchar).
-inline QString literalAsNumber(const QString &text, bool toInt, const QString &statement)
+// statement is read, as the server converts it (the number's type ranks above varchar).
+inline QString literalAsNumber(const QString &text, const SqlType &target, const QString &statement)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    if (toInt) {
-        // An empty text converts to the int 0 on the server.
-        const qint64 v = t.isEmpty() ? 0 : t.toLongLong(&ok);
-        ok = ok || t.isEmpty();
-        if (!ok || !intRange(3).holds(v))
-            serverError(245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text), statement);
-        return QString::number(v);
-    }
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-    if (!number.match(t).hasMatch())
-        serverError(8114, QStringLiteral("Error converting data type varchar to numeric."), statement);
-    return t.startsWith(u'+') ? t.mid(1) : t;
+    int error = 0;
+    QString message;
+    const QString number = textAsNumber(text, target, error, message);
+    if (error)
+        serverError(error, message, statement);
+    return number;
 }
 
 inline bool isIntLiteral(const QString &num)
@@ -468,6 +461,12 @@ inline std::vector<View> splitCommaViews(View s)
     return out;
 }
 
+// A * or t.* of a select list.
+inline bool isStar(const Node &n)
+{
+    return n.isOp("*") || (n.kind == Node::Raw && n.text.endsWith(QLatin1String(".*")));
+}
+
 // A text that is no column: a literal, a function's or a CAST's result, a concatenation.
 inline bool computedText(const Node &n)
 {
@@ -521,6 +520,11 @@ private:
         mutable QHash<QString, QString> columns;
         mutable bool loaded = true;
         QString schema, table;            // where to ask, while !loaded
+        // A derived table: where it stands in the statement (0: no derived table), and its columns
+        // (lower-case name -> type, "" unknown), which only comparisons read (valueType); none
+        // where they cannot be told.
+        size_t derivedAt = 0;
+        QHash<QString, QString> derivedColumns;
     };
     const QHash<QString, QString> &columnsOf(const ScopeTable &t) const
     {
@@ -591,8 +595,9 @@ private:
             if (n.kind == Node::Name) {
                 addScopeTable(scope, n, alias);
             } else {
-                ScopeTable derived;   // a derived table: its columns' types are not read
+                ScopeTable derived;   // a derived table: its columns' types are its select list's
                 derived.qualifier = alias;
+                derived.derivedAt = k;
                 scope.tables.push_back(std::move(derived));
             }
         }
@@ -600,33 +605,39 @@ private:
     }
 
     // The declared type of the column a name refers to in the innermost scope; empty
-    // when it cannot be told (outer reference, derived table, alias, unknown table).
-    QString columnType(const Node &n) const
+    // when it cannot be told (outer reference, alias, unknown table); of a derived table's
+    // column its expression's type where `derived` asks for it.
+    QString columnType(const Node &n, bool derived = false) const
     {
         if (n.colScope < 0)
             return QString();
-        return columnType(m_scopes[size_t(n.colScope)], n.colParts);
+        return columnType(m_scopes[size_t(n.colScope)], n.colParts, derived);
     }
-    QString columnType(const Scope &scope, const QStringList &parts) const
+    QString columnType(const Scope &scope, const QStringList &parts, bool derived = false) const
     {
         if (parts.isEmpty())
             return QString();
         const LowerWord lower(parts.last());
         const QString &col = lower.text();
+        const auto columns = [&](const ScopeTable &t) -> const QHash<QString, QString> & {
+            return derived && !t.derivedColumns.isEmpty() ? t.derivedColumns : columnsOf(t);
+        };
         if (parts.size() >= 2) {
             const QString &q = parts[parts.size() - 2];
             for (const ScopeTable &t : scope.tables)
                 if (t.qualifier.compare(q, Qt::CaseInsensitive) == 0)
-                    return columnsOf(t).value(col);
+                    return columns(t).value(col);
             return QString();
         }
         QString found;
         int hits = 0;
-        for (const ScopeTable &t : scope.tables)
-            if (const auto it = columnsOf(t).constFind(col); it != t.columns.constEnd()) {
+        for (const ScopeTable &t : scope.tables) {
+            const QHash<QString, QString> &cols = columns(t);
+            if (const auto it = cols.constFind(col); it != cols.constEnd()) {
                 found = it.value();
                 ++hits;
             }
+        }
         return hits == 1 ? found : QString();
     }
     // Whether a column reference belongs to this SELECT's own tables (not an outer query).
@@ -663,7 +674,17 @@ private:
     // What a comparison converts: a number operand's type (Unknown for none), a text operand.
     SqlType numberOperand(const Node &n) const;
     bool textOperand(const Node &n) const;
-    static void toNumber(Node &n, bool toInt);
+    static void toNumber(Node &n, const SqlType &target);
+    // The server's type of a value of one node where the statement tells it ("" otherwise): a
+    // literal ('1' is a varchar(1)), a column, a CAST, a CASE, a COALESCE, a subquery's column.
+    QString valueType(const Node &n) const;
+    QString caseType(const Seq &kids) const;
+    // The highest number type among values (Unknown when none is a number).
+    SqlType highestNumber(const std::vector<Node *> &values) const;
+    // A number type that an IN (SELECT ...) and the SELECT rewritten next convert a text column to.
+    SqlType m_inTarget, m_columnTarget;
+    void columnToNumber(Seq &s, const SqlType &target);
+    void derivedTables(Seq &s);
     void dateText(Node &n, const QString &type) const;
     // The value s[from, to) of a column (with its alias, in a select list), read as a date
     // when it is a text literal alone and the column is of a date type.
@@ -684,9 +705,14 @@ private:
     void selectListCollation(Seq &s) const;
     void resultTexts(const Seq &s);
     int m_textMembers = 0;   // the members of the statement's own SELECT read by resultTexts
-    // The type of the one column of the SELECT just rewritten, where it has one of a known type.
-    QString m_subqueryType;
-    void noteSubqueryType(const Seq &s);
+    // The columns of the SELECT just rewritten, in order (those of a * in none): name ("" none) and
+    // type ("" not known); none where they cannot be told.
+    struct SelectColumn
+    {
+        QString name, type;
+    };
+    std::vector<SelectColumn> m_selectColumns;
+    void noteSelectColumns(const Seq &s);
     void widestUnionTypes();
     void tableHints(const Seq &hints, bool withWord) const;
     void lockHintedTables(const Seq &s);
@@ -1128,7 +1154,7 @@ private:
     // orderAllowed: ORDER BY without TOP may end this SELECT (the statement's own, or
     // INSERT ... SELECT), not a derived table or subquery.
     void selectStatement(Seq &s, bool topLevel, bool orderAllowed = false);
-    void selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed);
+    void selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed, const SqlType &columnTarget);
     void orderByCollation(Seq &s, size_t from);
     void selectListTypes(const Seq &s);
 

@@ -746,6 +746,68 @@ void comparisonRules()
         << "SELECT nombre FROM nom10001 WHERE CAST(idempleado AS VARCHAR(10)) = (SELECT MAX(iddepartamento) FROM nom10003)" << "ana";
     QTest::newRow("a subquery's varchar = int")
         << "SELECT CASE WHEN (SELECT MAX(codigoempleado) FROM nom10001) = 3 THEN 1 ELSE 0 END" << "1";
+    // Every value has its type, not only a column of a table: a literal '1' is a varchar, 10 an
+    // int, a column of a UNION the highest of its members' by "Data type precedence", a CASE the
+    // highest of its results', COALESCE of its values', a column of a derived table that of its
+    // expression, a subquery's that of its one column. A varchar meeting a number in =, <>, <, >,
+    // BETWEEN, IN or IN (SELECT ...) is converted to the number ('10' is 10, '07' is 7), error
+    // 245 when it is no int.
+    QTest::newRow("a derived UNION's varchar column BETWEEN ints")
+        << "SELECT COUNT(*) FROM (SELECT '1' AS c UNION ALL SELECT '2' UNION ALL SELECT '10') t WHERE c BETWEEN 1 AND 2" << "2";
+    QTest::newRow("a derived UNION's varchar column NOT BETWEEN ints")
+        << "SELECT COUNT(*) FROM (SELECT '1' AS c UNION ALL SELECT '2' UNION ALL SELECT '10') t WHERE c NOT BETWEEN 1 AND 2" << "1";
+    QTest::newRow("a derived UNION's varchar column IN ints")
+        << "SELECT COUNT(*) FROM (SELECT '7' AS c UNION ALL SELECT '08' UNION ALL SELECT '9') t WHERE c IN (7, 8)" << "2";
+    QTest::newRow("a derived varchar column compared with an int")
+        << "SELECT (SELECT COUNT(*) FROM (SELECT '1' AS c UNION ALL SELECT '2' UNION ALL SELECT '10') t WHERE c = 10), "
+           "(SELECT COUNT(*) FROM (SELECT '1' AS c UNION ALL SELECT '2' UNION ALL SELECT '10') t WHERE c <> 10), "
+           "(SELECT COUNT(*) FROM (SELECT '1' AS c UNION ALL SELECT '2' UNION ALL SELECT '10') t WHERE c < 9), "
+           "(SELECT COUNT(*) FROM (SELECT '1' AS c UNION ALL SELECT '2' UNION ALL SELECT '10') t WHERE 2 <= c)"
+        << "1|2|2|2";
+    QTest::newRow("a derived int column IN texts")
+        << "SELECT COUNT(*) FROM (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3) t WHERE n IN ('1', '2')" << "2";
+    QTest::newRow("a derived varchar column > a subquery's int")
+        << "SELECT COUNT(*) FROM (SELECT '5' AS c UNION ALL SELECT '50') t WHERE c > (SELECT 40)" << "1";
+    QTest::newRow("a derived int column IN a subquery's varchar")
+        << "SELECT (SELECT COUNT(*) FROM (SELECT 7 AS n UNION ALL SELECT 8) t WHERE n IN (SELECT '07')), "
+           "(SELECT COUNT(*) FROM (SELECT 7 AS n UNION ALL SELECT 8) t WHERE n NOT IN (SELECT '07' UNION ALL SELECT '9'))"
+        << "1|1";
+    QTest::newRow("a derived int column = a subquery's varchar")
+        << "SELECT COUNT(*) FROM (SELECT 7 AS n) t WHERE n = (SELECT '07')" << "1";
+    QTest::newRow("a derived column of a varchar column IN ints")
+        << "SELECT COUNT(*) FROM (SELECT codigoempleado AS c FROM nom10001) t WHERE c IN (1, 3)" << "2";
+    QTest::newRow("a derived table of * and its varchar column IN ints")
+        << "SELECT (SELECT COUNT(*) FROM (SELECT * FROM nom10001) t WHERE codigoempleado IN (1, 3)), "
+           "(SELECT COUNT(*) FROM (SELECT e.* FROM nom10001 e JOIN nom10003 d ON d.iddepartamento = e.iddepartamento) t "
+           "WHERE t.codigoempleado = 2)"
+        << "2|1";
+    QTest::newRow("a derived varchar column holding no int = an int")
+        << "SELECT COUNT(*) FROM (SELECT 'x' AS c UNION ALL SELECT '2') t WHERE c = 2"
+        << "#245 Conversion failed when converting the varchar value 'x' to data type int.";
+    QTest::newRow("a UNION's column of a text and an int is an int")
+        << "SELECT COUNT(*) FROM (SELECT '1' AS c UNION ALL SELECT 2) t WHERE c = '01'" << "1";
+    QTest::newRow("a CASE of varchars = int, a CASE of ints IN texts")
+        << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE CASE WHEN idempleado = 1 THEN '01' ELSE '2' END = 1), "
+           "(SELECT COUNT(*) FROM nom10001 WHERE CASE WHEN idempleado = 1 THEN 7 ELSE 8 END IN ('7', '9'))"
+        << "1|1";
+    QTest::newRow("a COALESCE of a varchar column = int")
+        << "SELECT COUNT(*) FROM nom10001 WHERE COALESCE(NULL, codigoempleado) = 2" << "1";
+    // The text is converted to the HIGHEST type among the values ("Data type precedence": float
+    // above decimal above money above int): to a float it may have an exponent ('1e3' is 1000),
+    // to money a currency sign ('$400.25'); money that is no money is 235.
+    QTest::newRow("float column IN a text with an exponent and an int")
+        << "CREATE TABLE #F (f FLOAT); INSERT INTO #F VALUES (1000); INSERT INTO #F VALUES (3); "
+           "SELECT (SELECT COUNT(*) FROM #F WHERE f IN ('1e3', 2)), (SELECT COUNT(*) FROM #F WHERE f = '1e3')"
+        << "1|1";
+    QTest::newRow("a float BETWEEN a text with an exponent and a decimal")
+        << "SELECT CASE WHEN CAST(1000 AS FLOAT) BETWEEN '1e3' AND 2000.5 THEN 1 ELSE 0 END" << "1";
+    QTest::newRow("money column IN a text with a currency sign and an int")
+        << "SELECT (SELECT nombre FROM nom10001 WHERE sueldodiario IN ('$400.25', 5)), "
+           "(SELECT nombre FROM nom10001 WHERE sueldodiario = '$350.50')"
+        << "ana|José";
+    QTest::newRow("money column IN a text that is no money")
+        << "SELECT COUNT(*) FROM nom10001 WHERE sueldodiario IN ('abc', 5)"
+        << "#235 Cannot convert a char value to money. The char value has incorrect syntax.";
 }
 
 // Arithmetic (RulesArithmetic.cpp): divisors of zero, int ranges, the types and values of decimal
