@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <memory>
@@ -114,10 +115,26 @@ void openOnDesktop(const QString &target, bool isFile, std::function<void()> fai
             failed();
         return;
     }
+    // A missing opener is told without trying to start it: each start that fails leaves
+    // one of QProcess's pipes open for good (Qt 6.4), and a clerk with no desktop program
+    // may run a thousand reports in a sitting.
+    // Told later, as a start that failed would be.
+    const QString program = QStandardPaths::findExecutable(opener.program);
+    if (program.isEmpty()) {
+        ++runningOpeners();
+        QMetaObject::invokeMethod(
+            qApp,
+            [failed] {
+                --runningOpeners();
+                failed();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     // No parent and no delete while it runs: destroying a QProcess kills it, and
     // the program showing the file must outlive this one.
     auto *process = new QProcess;
-    process->setProgram(opener.program);
+    process->setProgram(program);
     process->setArguments(opener.arguments + QStringList{isFile ? QDir::toNativeSeparators(target) : target});
     process->setStandardInputFile(QProcess::nullDevice());
     // A viewer that writes much to a pipe nobody reads would stop.

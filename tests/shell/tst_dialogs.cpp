@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void savedFileOpensOrTellsWhereItIs();
     void openerFailureToldAfterTheLog();
     void handOversTellWhereTheFileWent();
+    void failedHandOversLeaveNothingOpen_data();
+    void failedHandOversLeaveNothingOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -655,6 +658,50 @@ void TestShellDialogs::handOversTellWhereTheFileWent()
         QVERIFY2(told.filter(QDir::toNativeSeparators(path)).size() == 1, qPrintable(told.join(QLatin1Char('|'))));
     }
     XlHandOver::setProgramFolder(QString());
+}
+
+
+namespace {
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+} // namespace
+
+// A clerk without a desktop program for the file may run a thousand reports in a sitting:
+// each hand-over told "no program" leaves no pipe or other handle open behind it.
+void TestShellDialogs::failedHandOversLeaveNothingOpen_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("opener finds no program") << true;
+    QTest::newRow("no opener installed") << false;
+}
+
+void TestShellDialogs::failedHandOversLeaveNothingOpen()
+{
+    QFETCH(bool, installed);
+    if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
+        QSKIP("no /proc to count open files");
+    UiHookScope hooks;
+    if (installed)
+        SetDesktopOpener(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
+    else
+        SetDesktopOpener(QDir(m_dir.path()).filePath(QStringLiteral("no-such-opener")));
+    const auto restore = qScopeGuard([] { SetDesktopOpener(QString()); });
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Reportes/Nómina.xlsx"));
+    const auto handOver = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            OpenSavedFile(path);
+        QTRY_COMPARE(RunningDesktopOpeners(), 0);
+        WindowHarness::pump();
+    };
+    // What the first one sets up once is not counted.
+    handOver(1);
+    const int before = openDescriptors();
+    constexpr int times = 50;
+    handOver(times);
+    QCOMPARE(hooks.boxes().size(), 1 + times);
+    QTRY_COMPARE(openDescriptors(), before);
 }
 
 #include "tst_dialogs.moc"

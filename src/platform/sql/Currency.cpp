@@ -22,10 +22,37 @@ Currency Currency::fromWholeTenThousandths(double v)
     return fromTenThousandths(static_cast<std::int64_t>(v));
 }
 
+Currency Currency::fromMagnitude(unsigned __int128 v, bool negative)
+{
+    const unsigned __int128 limit = negative ? (unsigned __int128)1 << 63 : ((unsigned __int128)1 << 63) - 1;
+    if (v > limit)
+        overflow();
+    // -2^63 itself: negated as an unsigned number, then taken as the signed one it is.
+    const auto magnitude = static_cast<std::uint64_t>(v);
+    return fromTenThousandths(static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude));
+}
+
 Currency Currency::fromDouble(double d)
 {
-    // Half away from zero, as llround.
-    return fromWholeTenThousandths(std::round(d * 10000.0));
+    // The double's own value times 10000, worked out exactly and rounded once: d * 10000 in
+    // a double rounds first, which near money's edges moves the amount by hundreds of
+    // ten-thousandths or past the range (money's maximum as a double is ...477.625, past it).
+    if (!std::isfinite(d))
+        overflow();
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(d), &exponent);   // |d| = fraction * 2^exponent
+    // |d| = mantissa * 2^(exponent - 53), the mantissa a whole number below 2^53.
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    // From 2^52 up every double is past money's range.
+    if (shift <= 0)
+        overflow();
+    const unsigned __int128 scaled = (unsigned __int128)mantissa * 10000;   // below 2^67
+    unsigned __int128 v = 0;
+    // Past 100 bits the value is far below half a ten-thousandth.
+    if (shift <= 100)
+        v = (scaled + ((unsigned __int128)1 << (shift - 1))) >> shift;   // half away from zero
+    return fromMagnitude(v, std::signbit(d));
 }
 
 std::optional<Currency> Currency::parse(QStringView text)
@@ -72,12 +99,7 @@ std::optional<Currency> Currency::parse(QStringView text)
     // Digits past the fourth are rounded half to even, as the money helpers round.
     if (fifth > 5 || (fifth == 5 && !exactHalf) || (fifth == 5 && exactHalf && v % 2 != 0))
         ++v;
-    const unsigned __int128 limit = negative ? (unsigned __int128)1 << 63 : ((unsigned __int128)1 << 63) - 1;
-    if (v > limit)
-        overflow();
-    // -2^63 itself: negated as an unsigned number, then taken as the signed one it is.
-    const auto magnitude = static_cast<std::uint64_t>(v);
-    return fromTenThousandths(static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude));
+    return fromMagnitude(v, negative);
 }
 
 Currency Currency::rounded(int decimals) const

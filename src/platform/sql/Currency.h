@@ -39,7 +39,9 @@ public:
         return fromTenThousandths(static_cast<std::int64_t>(v));
     }
     static Currency fromWholeTenThousandths(double v);
-    // Nearest ten-thousandth (half away from zero, as a server converts float to money).
+    // The ten-thousandth nearest the double's exact value (half away from zero, as a server
+    // converts float to money): -2.00005 is -2.0000499999... as a double, so -2.0000. A double
+    // whose exact value lies past money's range raises MoneyOverflow, at either end alike.
     static Currency fromDouble(double d);
     // Invariant text: optional sign, digits, optional '.' and up to 4 decimals
     // (more decimals are rounded). Empty or malformed text gives nullopt; a well-formed
@@ -63,6 +65,8 @@ public:
 
 private:
     [[noreturn]] static void overflow();
+    // A count of ten-thousandths given as its magnitude and sign.
+    static Currency fromMagnitude(unsigned __int128 v, bool negative);
     static constexpr std::int64_t add(std::int64_t a, std::int64_t b)
     {
         std::int64_t r = 0;

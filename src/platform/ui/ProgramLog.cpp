@@ -3,11 +3,23 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <atomic>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#else
+#include <QLockFile>
+#include <optional>
+#endif
 
 namespace programlog {
 
@@ -18,10 +30,8 @@ Q_LOGGING_CATEGORY(lcShown, "vireldo.error")
 struct Log
 {
     QMutex mutex;
-    QFile file;
     QString folder;
     qint64 bound = kDefaultBound;
-    qint64 size = 0;
     bool writing = false;
     // Read without the lock: a message raised while the lock is held still reaches it.
     std::atomic<QtMessageHandler> previous{nullptr};
@@ -39,27 +49,75 @@ thread_local bool inHandler = false;
 
 QString currentPath(const Log &log) { return QDir(log.folder).filePath(fileName()); }
 
-bool openCurrent(Log &log, QIODevice::OpenMode mode)
-{
-    log.file.setFileName(currentPath(log));
-    if (!log.file.open(mode | QIODevice::WriteOnly)) {
-        log.size = 0;
-        return false;
-    }
-    log.size = log.file.size();
-    return true;
-}
-
 // The current file becomes the previous one, the one before is dropped, and a new one starts.
-bool rotate(Log &log)
+bool rotate(const Log &log, QFile &file)
 {
-    log.file.close();
+    file.close();
     const QString previous = QDir(log.folder).filePath(previousFileName());
     QFile::remove(previous);
     if (QFile::rename(currentPath(log), previous))
-        return openCurrent(log, QIODevice::Append);
+        return file.open(QIODevice::Append);
     // What cannot be kept aside is started over, so the file stays within its bound.
-    return openCurrent(log, QIODevice::Truncate);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+// Held while a line is written; every copy of the program logging into the folder takes it.
+// One that cannot be had in two seconds (a copy stopped while holding it, a folder that
+// cannot be locked) is gone without: the line is still written, as by a copy alone.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &folder)
+    {
+#ifdef Q_OS_UNIX
+        // The folder itself, so that no lock file is left beside the log.
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        QDeadlineTimer deadline(2000);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) && !deadline.hasExpired())
+            QThread::usleep(500);
+#else
+        m_lock.emplace(QDir(folder).filePath(fileName() + QStringLiteral(".lock")));
+        (void)m_lock->tryLock(2000);
+#endif
+    }
+    ~FolderLock()
+    {
+#ifdef Q_OS_UNIX
+        // Closing lets the lock go.
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    int m_fd = -1;
+#else
+    std::optional<QLockFile> m_lock;
+#endif
+};
+
+// Another copy of the program may log into the same folder. So every write opens the file
+// that has the name now, and the file rolls over on its real size, under a lock every copy
+// takes: no copy writes on into a file another has set aside, nor drops one another has just
+// rolled over with lines in it. Empty bytes only roll over a file already at its bound.
+// False when there is no file to write to.
+bool append(const Log &log, const QByteArray &bytes)
+{
+    const FolderLock lock(log.folder);
+    QFile file(currentPath(log));
+    if (!file.open(QIODevice::Append))
+        return false;
+    const qint64 size = file.size();
+    const bool full = bytes.isEmpty() ? size >= log.bound : size > 0 && size + bytes.size() > log.bound;
+    if (full && !rotate(log, file))
+        return false;
+    file.write(bytes);
+    return true;
 }
 
 QString levelWord(QtMsgType type)
@@ -90,13 +148,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
             text += QStringLiteral(": ") + masked;
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            const QByteArray bytes = text.toUtf8() + "\r\n";
-            if (log.size > 0 && log.size + bytes.size() > log.bound)
-                log.writing = rotate(log);
-            if (log.writing && log.file.write(bytes) == bytes.size()) {
-                log.size += bytes.size();
-                log.file.flush();
-            }
+            log.writing = append(log, text.toUtf8() + "\r\n");
         }
         inHandler = false;
     }
@@ -117,10 +169,8 @@ Scope::Scope(const QString &folder, qint64 bound)
         QMutexLocker lock(&log.mutex);
         log.folder = folder;
         log.bound = qMax<qint64>(bound, 1);
-        log.writing = openCurrent(log, QIODevice::Append);
         // A file already past its bound from an earlier run is set aside at the start.
-        if (log.writing && log.size >= log.bound)
-            log.writing = rotate(log);
+        log.writing = append(log, QByteArray());
     }
     const QtMessageHandler before = qInstallMessageHandler(handler);
     if (before != handler)
@@ -134,7 +184,6 @@ Scope::~Scope()
     log.previous.store(nullptr);
     QMutexLocker lock(&log.mutex);
     log.writing = false;
-    log.file.close();
 }
 
 bool Scope::writing() const

@@ -5,6 +5,7 @@
 // in the program folder as well as to the terminal, so that a clerk who starts the
 // program from the desktop has a file to send. When the file would pass its bound it
 // becomes "Vireldo anterior.log" (the one before is dropped) and a new one starts.
+// Copies of the program started from one folder share the two files and lose no line.
 // Passwords of connection texts are masked before anything is written.
 
 #include <QString>

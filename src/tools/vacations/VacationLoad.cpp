@@ -2,6 +2,7 @@
 
 #include "CheckedAmount.h"
 #include "Connection.h"
+#include "Currency.h"
 #include "FixedWidth.h"
 #include "Globals.h"
 #include "SqlText.h"
@@ -170,7 +171,8 @@ QString historicDaysMessage(qint64 days, double premium)
     QString message;
     if (days < 1 || days > 300)
         addMessage(message, QStringLiteral("Col_B_DiasVaca, INVALIDO (Debe ser entre 1 y 300)"));
-    if (premium < 0 || premium > 300)
+    // Written so that a text read as no number ("nan") is refused too.
+    if (!(premium >= 0 && premium <= 300))
         addMessage(message, QStringLiteral("Col_C_DiasPrima, INVALIDO (Debe ser entre 0 y 300)"));
     return message;
 }
@@ -202,6 +204,17 @@ struct HistoricPiece
     qint64 premium4 = 0;   // ten-thousandths of a day
 };
 
+// Premium days in ten-thousandths; a value past what they can count stops the row as any
+// amount too large does, never a wrapped count.
+qint64 premiumTenThousandths(double premium)
+{
+    try {
+        return Currency::fromDouble(premium).tenThousandths();
+    } catch (const MoneyOverflow &) {
+        throw AmountOverflow();
+    }
+}
+
 // Per employee, the first days of the pieces that rows of this pass have matched or written.
 using ClaimedPieces = QHash<qint32, QSet<QDate>>;
 
@@ -219,7 +232,7 @@ QList<HistoricPiece> historicPieces(const LoaderState &s, qint32 idEmp, Read how
             continue;
         const QDate last = fieldDate(rs.Fields(1));
         pieces.push_back({first, last.isValid() ? last : first, rs.Fields(2).toInt(),
-                          qint64(std::llround(rs.Fields(3).toDouble() * 10000))});
+                          premiumTenThousandths(rs.Fields(3).toDouble())});
     }
     return pieces;
 }
@@ -229,7 +242,7 @@ QList<HistoricPiece> historicPieces(const LoaderState &s, qint32 idEmp, Read how
 QString alreadyRegistered(const LoaderState &s, qint32 idEmp, qint64 days, double premium, ClaimedPieces &claimed,
                           Read how = Read::Plain)
 {
-    const qint64 premium4 = std::llround(premium * 10000);
+    const qint64 premium4 = premiumTenThousandths(premium);
     const QList<HistoricPiece> pieces = historicPieces(s, idEmp, how);
     QSet<QDate> &taken = claimed[idEmp];
     for (qsizetype i = 0; i < pieces.size(); ++i) {

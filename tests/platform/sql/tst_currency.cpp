@@ -30,7 +30,9 @@ private Q_SLOTS:
     void parse();
     void rounded_data();
     void rounded();
+    void fromDouble_data();
     void fromDouble();
+    void arithmetic();
     void range_data();
     void range();
     void overflowIsReportedAsARefusal();
@@ -92,10 +94,38 @@ void TestCurrency::rounded()
     QCOMPARE(Currency::fromTenThousandths(value).rounded(decimals).toString(decimals), text);
 }
 
+// The ten-thousandth nearest the double's exact binary value, halves away from zero. Each
+// row gives the exact value of its double (a double is m * 2^e, written out in full).
+void TestCurrency::fromDouble_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qlonglong>("tenThousandths");
+    QTest::newRow("0.1 + 0.2 = 0.3000000000000000444...") << 0.1 + 0.2 << 3000LL;
+    QTest::newRow("400.25, exact") << 400.25 << 4002500LL;
+    // 0.03125 = 2^-5 is 312.5 ten-thousandths exactly.
+    QTest::newRow("exact half away from zero") << 0.03125 << 313LL;
+    QTest::newRow("exact half away from zero, negative") << -0.03125 << -313LL;
+    // The double written -2.00005 is -2.0000499999999998834..., below the half.
+    QTest::newRow("-2.00005 is just short of a half") << -2.00005 << -20000LL;
+    QTest::newRow("1.00005 is 1.0000500000000001055..., past the half") << 1.00005 << 10001LL;
+    // Near money's edges a double steps by 1/8: d * 10000 rounded as a double would be off
+    // by hundreds of ten-thousandths.
+    QTest::newRow("562949953421311.9 is ...311.875") << 562949953421311.9 << 5629499534213118750LL;
+    QTest::newRow("922337203685477.5, the largest double in range") << 922337203685477.5 << 9223372036854775000LL;
+    QTest::newRow("-922337203685477.5, the smallest double in range") << -922337203685477.5 << -9223372036854775000LL;
+    QTest::newRow("negative zero") << -0.0 << 0LL;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << 0LL;
+}
+
 void TestCurrency::fromDouble()
 {
-    QCOMPARE(Currency::fromDouble(0.1 + 0.2).tenThousandths(), 3000);
-    QCOMPARE(Currency::fromDouble(-2.00005).tenThousandths(), -20001);
+    QFETCH(double, value);
+    QFETCH(qlonglong, tenThousandths);
+    QCOMPARE(static_cast<qlonglong>(Currency::fromDouble(value).tenThousandths()), tenThousandths);
+}
+
+void TestCurrency::arithmetic()
+{
     QCOMPARE(Currency::fromDouble(400.25).toString(2), QStringLiteral("400.25"));
     QCOMPARE((Currency::fromUnits(3) * 2 - Currency::fromTenThousandths(5)).toString(), QStringLiteral("5.9995"));
 }
@@ -129,7 +159,13 @@ void TestCurrency::range_data()
     row("fromDouble -inf", [] { return Currency::fromDouble(-std::numeric_limits<double>::infinity()); }, true);
     row("fromDouble 2^53+1", [] { return Currency::fromDouble(double(kBeyondDouble)); }, true);
     row("fromDouble 1e15", [] { return Currency::fromDouble(1e15); }, true);
-    row("fromDouble just past max", [] { return Currency::fromDouble(922337203685477.6); }, true);
+    // Money's maximum and minimum read through a double are 922337203685477.625 and its
+    // negative, the nearest doubles: both lie past the range, so both are refused alike (the
+    // server's CONVERT of that float to money fails too). Money's edges read exactly only as
+    // text or whole ten-thousandths.
+    row("fromDouble max through a double, ...477.625", [] { return Currency::fromDouble(922337203685477.5807); }, true);
+    row("fromDouble min through a double, -...477.625", [] { return Currency::fromDouble(-922337203685477.5808); }, true);
+    row("fromDouble 2^52", [] { return Currency::fromDouble(4503599627370496.0); }, true);
     // 2^49 units: large, and exact in a double times 10000.
     row("fromDouble 2^49", [] { return Currency::fromDouble(562949953421312.0); }, false, 5629499534213120000LL);
     row("fromDouble -2^49", [] { return Currency::fromDouble(-562949953421312.0); }, false, -5629499534213120000LL);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QMutex>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -21,6 +22,9 @@
 
 #include <stdexcept>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -183,6 +187,81 @@ private Q_SLOTS:
         // What the bound dropped is the oldest; every message the two files hold is whole.
         QVERIFY(complete > 0);
         QCOMPARE(gBefore.size(), threads * each);
+    }
+
+    // Two copies of the program on one program folder: the first has nearly filled the file
+    // when the second starts, then both write on past the bound. Each line lands whole in the
+    // current or the previous file: a roll-over keeps what either copy wrote before it. (Each
+    // copy going by its own count, both would roll over, the second dropping the first's file.)
+    void twoProgramsOnOneFolderLoseNoLine()
+    {
+        QTemporaryDir dir;
+        constexpr qint64 bound = 10000;
+        constexpr int alone = 85, together = 20;
+        // About 100 bytes a line: the first copy's lines alone nearly fill the file, and all
+        // the lines fit in two files.
+        const auto line = [](char who, int i) {
+            qCWarning(lcTest, "copia %c línea %03d %s fin", who, i, QByteArray(40, who).constData());
+        };
+        int firstReady[2], secondReady[2];
+        QVERIFY(::pipe(firstReady) == 0 && ::pipe(secondReady) == 0);
+        const auto copy = [&](char who) -> pid_t {
+            const pid_t pid = ::fork();
+            if (pid != 0)
+                return pid;
+            // The child: a program of its own from here, which never returns into the test.
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            char byte = 0;
+            if (who == 'b' && ::read(firstReady[0], &byte, 1) != 1)
+                ::_exit(2);
+            {
+                const programlog::Scope log(dir.path(), bound);
+                if (who == 'a') {
+                    for (int i = 0; i < alone; ++i)
+                        line(who, i);
+                    if (::write(firstReady[1], "a", 1) != 1 || ::read(secondReady[0], &byte, 1) != 1)
+                        ::_exit(2);
+                } else if (::write(secondReady[1], "b", 1) != 1) {
+                    ::_exit(2);
+                }
+                for (int i = 0; i < together; ++i)
+                    line(who, (who == 'a' ? alone : 0) + i);
+            }
+            ::_exit(0);
+        };
+        const pid_t a = copy('a'), b = copy('b');
+        QVERIFY(a > 0 && b > 0);
+        for (const pid_t pid : {a, b}) {
+            int status = -1;
+            QCOMPARE(::waitpid(pid, &status, 0), pid);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        for (int fd : {firstReady[0], firstReady[1], secondReady[0], secondReady[1]})
+            ::close(fd);
+
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Vireldo.log"));
+        const QString previous = QDir(dir.path()).filePath(QStringLiteral("Vireldo anterior.log"));
+        static const QRegularExpression whole(
+            QStringLiteral(R"(^\S+ \S+ aviso vireldo\.prueba: copia ([ab]) línea (\d{3}) \1{40} fin\r\n$)"));
+        QMap<QString, int> seen;
+        for (const QString &entry : entries(previous) + entries(path)) {
+            const QRegularExpressionMatch m = whole.match(entry);
+            QVERIFY2(m.hasMatch(), qPrintable(entry));
+            ++seen[m.captured(1) + m.captured(2)];
+        }
+        QStringList missing;
+        for (int i = 0; i < alone + together; ++i)
+            for (const char who : {'a', 'b'})
+                if (who == 'a' || i < together)
+                    if (const QString key = QLatin1Char(who) + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+                        seen.value(key) != 1)
+                        missing << key;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("perdidas o repetidas: ") + missing.join(u' ')));
+        QCOMPARE(seen.size(), alone + 2 * together);
+        QVERIFY(QFileInfo(path).size() <= bound);
+        QVERIFY(QFileInfo(previous).size() <= bound);
+        // The lock is not left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
 
     // A connection text's password never reaches the file (nor the terminal).

@@ -98,6 +98,11 @@ void TestVacationLoad::reviewMessages_data()
                                              << "Col_C_DiasPrima, INVALIDO (Debe ser entre 0 y 300)";
     QTest::newRow("historic: premium that is no number") << true << QList<XlValue>{"010", 5, "mucho"}
                                                          << "Col_C_DiasPrima, INVALIDO (Debe ser entre 0 y 300)";
+    // Read as a number, "nan" is no number: no comparison holds for it.
+    QTest::newRow("historic: premium nan") << true << QList<XlValue>{"010", 5, "nan"}
+                                           << "Col_C_DiasPrima, INVALIDO (Debe ser entre 0 y 300)";
+    QTest::newRow("historic: premium inf") << true << QList<XlValue>{"010", 5, "inf"}
+                                           << "Col_C_DiasPrima, INVALIDO (Debe ser entre 0 y 300)";
     QTest::newRow("historic: a fraction of a day") << true << QList<XlValue>{"010", 5.5, 1}
                                                    << "Col_B_DiasVaca, 5.5 con Fracción (Indique Días Enteros)";
     QTest::newRow("historic: premium 300 accepted") << true << QList<XlValue>{"010", 5, 300} << "";
