@@ -66,6 +66,13 @@ void GetCENDescription(int field, qint32 value, QString &description, bool class
     rs.Close();
 }
 
+QString HistoryOrder(bool newestFirst)
+{
+    return newestFirst ? QStringLiteral("fecha DESC,CASE clavebajareingreso WHEN 'A' THEN 0 WHEN 'R' THEN 2 ELSE 1 END DESC,"
+                                        "idbajareingreso DESC")
+                       : QStringLiteral("fecha,CASE clavebajareingreso WHEN 'A' THEN 0 WHEN 'R' THEN 2 ELSE 1 END,idbajareingreso");
+}
+
 void GetPeriodDates(qint32 periodType, qint32 firstPeriod, qint32 lastPeriod, QDate &start, QDate &end, int exercise)
 {
     sql::Recordset rs = gCnn.OpenRecordset(
