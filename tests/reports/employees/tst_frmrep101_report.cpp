@@ -273,10 +273,15 @@ void TestFrmRep101Report::employeeRowsWithEveryColumn()
 void TestFrmRep101Report::historyWithoutDateAndOnOneDay()
 {
     CatalogFixture f;
-    // 002 was hired on 2021-07-01 (event A); an undated leave and a re-entry on the hire day.
+    // 002 was hired on 2021-07-01 (event A); an undated leave and a re-entry on the hire day; a
+    // leave and a re-entry on 2021-08-17, the re-entry stored first. Of one day, the hire comes
+    // first and the leave before the re-entry: 002 is active, as its status says.
+    const QDate sameDay(2021, 8, 17);
     f.company.insert(QStringLiteral("nom10020"), {{"idempleado", 2}, {"clavebajareingreso", "B"}, {"fecha", QVariant()}});
     f.company.insert(QStringLiteral("nom10020"),
                      {{"idempleado", 2}, {"clavebajareingreso", "R"}, {"fecha", QDate(2021, 7, 1)}});
+    f.company.insert(QStringLiteral("nom10020"), {{"idempleado", 2}, {"clavebajareingreso", "R"}, {"fecha", sameDay}});
+    f.company.insert(QStringLiteral("nom10020"), {{"idempleado", 2}, {"clavebajareingreso", "B"}, {"fecha", sameDay}});
     f.open();
     frmRep_101 w;
     WindowHarness h(&w);
@@ -288,13 +293,15 @@ void TestFrmRep101Report::historyWithoutDateAndOnOneDay()
     QVERIFY(probe.run(h));
     QVERIFY(probe.sheet);
     QCOMPARE(probe.text(7, 1), QStringLiteral("002"));
-    QCOMPARE(probe.text(7, 6), QStringLiteral("  ???\?/?\?/??_B_%1").arg(gRefDate.daysTo(QDate(2021, 7, 1))));
-    const QStringList sameDay{probe.text(8, 6), probe.text(9, 6)};
-    QVERIFY2(sameDay.contains(QStringLiteral("  2021/07/01_A")) && sameDay.contains(QStringLiteral("  2021/07/01_R")),
-             qPrintable(sameDay.join(QLatin1Char(';'))));
-    QCOMPARE(probe.text(10, 1), QStringLiteral("004"));
-    QCOMPARE(probe.formula(14, 1), QStringLiteral("=COUNTA(A6:A13)"));
-    QCOMPARE(probe.text(14, 1), QStringLiteral("4"));
+    const QStringList history{probe.text(7, 6), probe.text(8, 6), probe.text(9, 6), probe.text(10, 6), probe.text(11, 6)};
+    // Each row but the last of its date carries the days to the next date.
+    QCOMPARE(history, (QStringList{QStringLiteral("  ???\?/?\?/??_B_%1").arg(gRefDate.daysTo(QDate(2021, 7, 1))),
+                                   QStringLiteral("  2021/07/01_A"),
+                                   QStringLiteral("  2021/07/01_R_%1").arg(QDate(2021, 7, 1).daysTo(sameDay)),
+                                   QStringLiteral("  2021/08/17_B"), QStringLiteral("  2021/08/17_R")}));
+    QCOMPARE(probe.text(12, 1), QStringLiteral("004"));
+    QCOMPARE(probe.formula(16, 1), QStringLiteral("=COUNTA(A6:A15)"));
+    QCOMPARE(probe.text(16, 1), QStringLiteral("4"));
 }
 
 void TestFrmRep101Report::titleTellsTheStatusesAndRanges_data()

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void workedDays();
     void mixedSdiCappedAt25Uma();
     void bimesterDaysByRegistration();
+    void sameDayLeaveAndReentry_data();
+    void sameDayLeaveAndReentry();
     void fixedSdiOfTheLaterPeriod();
     void nothingFound();
     void everythingRoundsToZero();
@@ -392,6 +394,42 @@ void TestFrmRep301::bimesterDaysByRegistration()
     QCOMPARE(probe.formula(8, 14), QStringLiteral("=59-0"));   // no payroll data: still the calendar
     QCOMPARE(probe.text(8, 16), QStringLiteral("0"));          // and no fixed salary
     QCOMPARE(probe.formula(9, 13), QStringLiteral("=SUM(M6:M8)"));
+}
+
+// 001 left and was rehired on January 20th: on the "Bimestre" basis every day of the
+// bimester counts and the status is the re-entry's, whichever of the day's two rows the
+// payroll stored first.
+void TestFrmRep301::sameDayLeaveAndReentry_data()
+{
+    QTest::addColumn<QString>("stored");   // the day's keys in the order stored
+    QTest::newRow("re-entry stored first") << "RB";
+    QTest::newRow("leave stored first") << "BR";
+}
+
+void TestFrmRep301::sameDayLeaveAndReentry()
+{
+    QFETCH(QString, stored);
+    WorkPaperFixture f;
+    addBimesterOne(f);
+    const QDate day(2025, 1, 20);
+    f.co.exec(QStringLiteral("UPDATE nom10001 SET estadoempleado='R' WHERE idempleado=%1").arg(f.e1));
+    for (const QChar key : stored)
+        f.co.insert(QStringLiteral("nom10020"), {{"idempleado", f.e1}, {"clavebajareingreso", QString(key)}, {"fecha", day}});
+    f.open();
+    frmRep_301 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.click("optDiaTraBim", 1));
+    QVERIFY(h.click("optOrden", 0));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.text(6, 1), QStringLiteral("001"));
+    // January and February, 59 days, less the one of incapacity.
+    QCOMPARE(probe.formula(6, 14), QStringLiteral("=59-1"));
+    QCOMPARE(probe.text(6, 18), QStringLiteral("R"));
 }
 
 // The fixed SDI is read from the payroll data of the periods: of two periods that carry the
