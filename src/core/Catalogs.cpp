@@ -240,7 +240,8 @@ void FillRegPatCombo(QComboBox *combo, TextGrid &registrations)
 
 bool LoadUMATable(UMATable &table)
 {
-    // Of several tables so named, the lowest number, as every look-up of a table by name.
+    // Of several tables so named, the lowest number, as every look-up of a table by name; of
+    // two rows of one date, the lower row number, as the minimum wages take theirs.
     sql::Recordset rs =
         gCnn.OpenRecordset(QStringLiteral("SELECT TOP 1 numerotabla FROM dbo.nom10027 WHERE (descripcion='UMA') ORDER BY numerotabla"));
     const qint64 number = rs.Eof() ? 0 : rs.Fields(0).toInt();
@@ -253,7 +254,7 @@ bool LoadUMATable(UMATable &table)
         + num(number)
         + QStringLiteral(") AND (numerocolumna=0) AND (fecha IS NOT NULL)) AS T2 ON (T1.numerorenglon=T2.numerorenglon)"
                          " WHERE (T1.numerotabla=")
-        + num(number) + QStringLiteral(") AND (T1.numerocolumna=1) ORDER BY T2.fecha DESC"));
+        + num(number) + QStringLiteral(") AND (T1.numerocolumna=1) ORDER BY T2.fecha DESC,T2.numerorenglon"));
     table = UMATable();
     for (; !rs.Eof(); rs.MoveNext()) {
         table.values.append(rs.Fields(0).toCurrency().rounded(2));
