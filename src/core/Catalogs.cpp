@@ -59,8 +59,11 @@ void GetCENDescription(int field, qint32 value, QString &description, bool class
     if (value <= 0 || !classificationTableExists)
         return;
     HourglassScope busy;
+    // Of a value classified twice, the first description in the field names' order, the one
+    // the reports that list descriptions beside the values show.
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT DscCampExtN FROM qzt.ClasifCEN WHERE NumCampExtN=")
-                                           + num(field) + QStringLiteral(" And ValCampExtN=") + num(value));
+                                           + num(field) + QStringLiteral(" And ValCampExtN=") + num(value)
+                                           + QStringLiteral(" ORDER BY DscCampExtN"));
     if (!rs.Eof() && !rs.Fields(0).isNull())
         description = rs.Fields(0).text();
     rs.Close();

@@ -34,6 +34,8 @@ class TestFrmRep101Report : public QObject
 private Q_SLOTS:
     void groupsAndCounts_data();
     void groupsAndCounts();
+    void valueClassifiedTwice_data();
+    void valueClassifiedTwice();
     void columnsOfTheOptions_data();
     void columnsOfTheOptions();
     void employeeRowsWithEveryColumn();
@@ -121,6 +123,41 @@ void TestFrmRep101Report::groupsAndCounts()
     QVERIFY(w.cmdDoReport->isVisible());
     QVERIFY(w.cmdAbortar->isHidden());
     QCOMPARE(w.prgDoingReport->value(), 0);
+}
+
+// Value 3 of the extra field classified twice (a row left by another program): its heading
+// and its employees' column take the first description in alphabetical order, as the
+// reports that list descriptions beside the values do, whichever was stored first, and each
+// employee is listed once.
+void TestFrmRep101Report::valueClassifiedTwice_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("south stored first") << QStringList{"RUTA SUR", "RUTA NORTE"};
+    QTest::newRow("north stored first") << QStringList{"RUTA NORTE", "RUTA SUR"};
+}
+
+void TestFrmRep101Report::valueClassifiedTwice()
+{
+    QFETCH(QStringList, stored);
+    CatalogFixture f;
+    f.open();
+    gCnn.Execute(QStringLiteral("DELETE FROM qzt.ClasifCEN WHERE ValCampExtN=3"));
+    for (const QString &description : stored)
+        gCnn.Execute(QStringLiteral("INSERT INTO qzt.ClasifCEN (NumCampExtN,ValCampExtN,DscCampExtN) VALUES (1,3,'%1')").arg(description));
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkABR", 1));
+    QVERIFY(h.click("optOrden", 9));
+    UiHookScope hooks;
+    ReportProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    const QStringList layout = probe.layout();
+    QCOMPARE(layout.mid(4, 4), (QStringList{"12|3|RUTA NORTE", "13|001", "14|002", "15|=COUNTA(A13:A14)>2|RUTA NORTE"}));
+    // Column O, the field's description.
+    QCOMPARE(probe.text(13, 15), QStringLiteral("RUTA NORTE"));
+    QCOMPARE(probe.text(14, 15), QStringLiteral("RUTA NORTE"));
 }
 
 void TestFrmRep101Report::columnsOfTheOptions_data()
