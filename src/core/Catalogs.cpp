@@ -59,11 +59,21 @@ void GetCENDescription(int field, qint32 value, QString &description, bool class
     if (value <= 0 || !classificationTableExists)
         return;
     HourglassScope busy;
+    // Of a value classified twice, the first description in the field names' order, the one
+    // the reports that list descriptions beside the values show.
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT DscCampExtN FROM qzt.ClasifCEN WHERE NumCampExtN=")
-                                           + num(field) + QStringLiteral(" And ValCampExtN=") + num(value));
+                                           + num(field) + QStringLiteral(" And ValCampExtN=") + num(value)
+                                           + QStringLiteral(" ORDER BY DscCampExtN"));
     if (!rs.Eof() && !rs.Fields(0).isNull())
         description = rs.Fields(0).text();
     rs.Close();
+}
+
+QString HistoryOrder(bool newestFirst)
+{
+    return newestFirst ? QStringLiteral("fecha DESC,CASE clavebajareingreso WHEN 'A' THEN 0 WHEN 'R' THEN 2 ELSE 1 END DESC,"
+                                        "idbajareingreso DESC")
+                       : QStringLiteral("fecha,CASE clavebajareingreso WHEN 'A' THEN 0 WHEN 'R' THEN 2 ELSE 1 END,idbajareingreso");
 }
 
 void GetPeriodDates(qint32 periodType, qint32 firstPeriod, qint32 lastPeriod, QDate &start, QDate &end, int exercise)
@@ -233,7 +243,8 @@ void FillRegPatCombo(QComboBox *combo, TextGrid &registrations)
 
 bool LoadUMATable(UMATable &table)
 {
-    // Of several tables so named, the lowest number, as every look-up of a table by name.
+    // Of several tables so named, the lowest number, as every look-up of a table by name; of
+    // two rows of one date, the lower row number, as the minimum wages take theirs.
     sql::Recordset rs =
         gCnn.OpenRecordset(QStringLiteral("SELECT TOP 1 numerotabla FROM dbo.nom10027 WHERE (descripcion='UMA') ORDER BY numerotabla"));
     const qint64 number = rs.Eof() ? 0 : rs.Fields(0).toInt();
@@ -246,7 +257,7 @@ bool LoadUMATable(UMATable &table)
         + num(number)
         + QStringLiteral(") AND (numerocolumna=0) AND (fecha IS NOT NULL)) AS T2 ON (T1.numerorenglon=T2.numerorenglon)"
                          " WHERE (T1.numerotabla=")
-        + num(number) + QStringLiteral(") AND (T1.numerocolumna=1) ORDER BY T2.fecha DESC"));
+        + num(number) + QStringLiteral(") AND (T1.numerocolumna=1) ORDER BY T2.fecha DESC,T2.numerorenglon"));
     table = UMATable();
     for (; !rs.Eof(); rs.MoveNext()) {
         table.values.append(rs.Fields(0).toCurrency().rounded(2));

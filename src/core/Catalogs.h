@@ -53,6 +53,12 @@ void GetPeriodDates(qint32 periodType, qint32 firstPeriod, qint32 lastPeriod, QD
                     int exercise);
 int GetCurrentEjercicio();
 
+// The ORDER BY of the leave and re-entry history (dbo.nom10020, unaliased), oldest first or
+// newest first, without the employee. Of one date, a hire comes first, then a leave, then a
+// re-entry: a same-day leave and re-entry leaves the employee active, as his record says,
+// whichever of the two was stored first; events of one kind on one date go by record.
+QString HistoryOrder(bool newestFirst);
+
 // List fillers
 void FillTipPerCombo(QComboBox *combo, TextGrid &periodTypes, int &lastIndex, bool withoutExtraordinary,
                      bool onlyExtraordinary);

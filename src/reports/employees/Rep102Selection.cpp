@@ -126,7 +126,8 @@ qint64 BuildTempTables(TempTableGuard &tables, const Options &o)
     for (int i = 1; i <= 5; ++i) {
         if (o.classification) {
             columns += QStringLiteral("ISNULL(C%1.DscCampExtN,'') AS DscCEN%1,").arg(i);
-            joins += QStringLiteral(" LEFT OUTER JOIN (SELECT * FROM qzt.ClasifCEN WHERE (NumCampExtN=%1) AND (ValCampExtN<>0)) AS C%1"
+            joins += QStringLiteral(" LEFT OUTER JOIN (SELECT ValCampExtN,MIN(DscCampExtN) AS DscCampExtN FROM qzt.ClasifCEN"
+                                    " WHERE (NumCampExtN=%1) AND (ValCampExtN<>0) GROUP BY ValCampExtN) AS C%1"
                                     " ON (T1.CEN%1=C%1.ValCampExtN)")
                          .arg(i);
         } else {

@@ -2,6 +2,7 @@
 
 #include "frmRep_101.h"
 
+#include "Catalogs.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
 #include "FieldDate.h"
@@ -106,7 +107,7 @@ void frmRep_101::runReport(ReportRun &run)
         // One statement for every listed employee rather than one per employee.
         sql::Recordset h = gCnn.OpenRecordset(QStringLiteral(
             "SELECT idempleado AS IdEmp,ISNULL(clavebajareingreso,'*') as CveABR,fecha as FecABR FROM dbo.nom10020"
-            " WHERE idempleado IN (SELECT IdEmp FROM #Temp_Emps) ORDER BY idempleado,fecha"));
+            " WHERE idempleado IN (SELECT IdEmp FROM #Temp_Emps) ORDER BY idempleado,") + HistoryOrder(false));
         for (; !h.Eof(); h.MoveNext())
             st.historyByEmployee[qint32(h.Fields(0).toInt())].append({h.Fields(1).text(), DateOrRef(h.Fields(2))});
     }

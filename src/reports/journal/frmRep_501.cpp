@@ -69,7 +69,7 @@ qint64 BuildTempTables(ReportRun &run, Entry501 &st)
 {
     const QString movs = st.choice.movements();
     run.createTempTable(QStringLiteral("EmpsDepto"),
-                        QStringLiteral("SELECT E.idempleado,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw INTO #Temp_EmpsDepto"
+                        QStringLiteral("SELECT E.idempleado,D.iddepartamento as IdDepto,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw INTO #Temp_EmpsDepto"
                                        " FROM dbo.nom10001 as E INNER JOIN dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento"));
     if (run.step(0))
         return 0;
@@ -112,10 +112,10 @@ qint64 BuildTempTables(ReportRun &run, Entry501 &st)
                        QStringLiteral("tipoconcepto IN ('P','O','D') And contabcuentacw='D'"));
     createPeriodMovements(run, movs, QStringLiteral("POD"), QStringLiteral("ConcepsPOD"), QStringLiteral("idcPOD"), true, true);
     run.createTempTable(QStringLiteral("MovsPODuno"),
-                        QStringLiteral("SELECT M.*,D.NumDepto,D.DscDepto,D.cuentacw into #Temp_MovsPODuno FROM #Temp_MovsPerPOD as M INNER JOIN"
+                        QStringLiteral("SELECT M.*,D.IdDepto,D.NumDepto,D.DscDepto,D.cuentacw into #Temp_MovsPODuno FROM #Temp_MovsPerPOD as M INNER JOIN"
                                        " #Temp_EmpsDepto as D ON M.idempleado=D.idempleado"));
     CreateMovementSums(run, QStringLiteral("POD"), QStringLiteral("MovsPODuno"),
-                       QStringLiteral("NumDepto,DscDepto,cuentacw,tipoconcepto,NumConcep,DscConcep,CCtaConcep"));
+                       QStringLiteral("IdDepto,NumDepto,DscDepto,cuentacw,tipoconcepto,idcPOD,NumConcep,DscConcep,CCtaConcep"));
     // Lines of every kind count: a period with only global or per-employee deductions
     // is a journal entry too. Movements that reach no line are counted for the message;
     // the period by its id, so that the movement table is read through its index.
@@ -219,7 +219,8 @@ void frmRep_501::runReport(ReportRun &run)
     // 1: perceptions and obligations by department, debits.
     {
         sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('P','O') ORDER BY NumDepto,tipoconcepto DESC,NumConcep"));
+            QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('P','O')"
+                           " ORDER BY NumDepto,IdDepto,tipoconcepto DESC,NumConcep,idcPOD"));
         run.setProgressMax(100);
         const int total = rs.RecordCount();
         int done = 0;
@@ -280,7 +281,7 @@ void frmRep_501::runReport(ReportRun &run)
     ++st.missingRow;
 
     // 4: deductions by department, credits.
-    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('D') ORDER BY NumDepto,NumConcep"),
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsPOD WHERE tipoconcepto IN ('D') ORDER BY NumDepto,IdDepto,NumConcep,idcPOD"),
                  [&](sql::FieldReader &f) {
                      QString account = f("cuentacw").text();
                      const bool found = LookupAccountDigits(qint32(f("NumConcep").toInt()), account, tableD);

@@ -69,7 +69,7 @@ qint64 BuildTempTables(ReportRun &run, Entry506 &st)
 {
     const QString movs = st.choice.movements();
     run.createTempTable(QStringLiteral("EmpsDepto"),
-                        QStringLiteral("SELECT E.idempleado,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw as ctacwDepto,"
+                        QStringLiteral("SELECT E.idempleado,D.iddepartamento as IdDepto,D.numerodepartamento as NumDepto,D.descripcion as DscDepto,D.cuentacw as ctacwDepto,"
                                        "D.csegmentonegocio as SegmencontDepto INTO #Temp_EmpsDepto FROM dbo.nom10001 as E"
                                        " INNER JOIN dbo.nom10003 as D ON E.iddepartamento=D.iddepartamento"));
     if (run.step(0))
@@ -103,10 +103,10 @@ qint64 BuildTempTables(ReportRun &run, Entry506 &st)
                        QStringLiteral("tipoconcepto IN ('P','O') And contabcuentacw='D' And cuentacw<>''"));
     createPeriodMovements(run, movs, period, QStringLiteral("PO"), QStringLiteral("idcPO"), true);
     run.createTempTable(QStringLiteral("MovsPOuno"),
-                        QStringLiteral("SELECT M.*,D.NumDepto,D.DscDepto,D.ctacwDepto,D.SegmencontDepto into #Temp_MovsPOuno FROM #Temp_MovsPerPO"
+                        QStringLiteral("SELECT M.*,D.IdDepto,D.NumDepto,D.DscDepto,D.ctacwDepto,D.SegmencontDepto into #Temp_MovsPOuno FROM #Temp_MovsPerPO"
                                        " as M INNER JOIN #Temp_EmpsDepto as D ON M.idempleado=D.idempleado"));
     CreateMovementSums(run, QStringLiteral("PO"), QStringLiteral("MovsPOuno"),
-                       QStringLiteral("NumDepto,DscDepto,ctacwDepto,tipmovcwConcep,SegmencontDepto,tipoconcepto,NumConcep,DscConcep,ctacwConcep"));
+                       QStringLiteral("IdDepto,NumDepto,DscDepto,ctacwDepto,tipmovcwConcep,SegmencontDepto,tipoconcepto,idcPO,NumConcep,DscConcep,ctacwConcep"));
     if (run.step(0))
         return 0;
     // The net concept and perception 1 in a fixed order: the last of each kind serves,
@@ -248,7 +248,7 @@ void frmRep_506::runReport(ReportRun &run)
 
     // Department lines.
     {
-        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPO ORDER BY NumDepto,tipoconcepto DESC,NumConcep"));
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPO ORDER BY NumDepto,IdDepto,tipoconcepto DESC,NumConcep,idcPO"));
         sql::FieldReader f(rs);
         for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
             Line l{f("tipoconcepto").text(), f("NumConcep").toInt(), f("DscConcep").text().trimmed(), f("DscDepto").text().trimmed(),

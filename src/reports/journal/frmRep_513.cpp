@@ -225,7 +225,7 @@ qint64 frmRep_513::BuildTempTables(ReportRun &run, Run &st)
                                        " FROM #Temp_MovsDepPDO02 AS T1 LEFT OUTER JOIN dbo.nom10003 AS T2 ON (T1.IDDepto=T2.iddepartamento)"));
     run.createTempTable(QStringLiteral("MovsDepPDO04"),
                         QStringLiteral("SELECT T1.*,ISNULL(T2.CtaDeptoProrra,0) AS CtaDeptoProrra,ISNULL(T2.SegmentoProrra,0) AS SegmentoProrra,"
-                                       "ISNULL(T2.PctgeProrra,0) AS PctgeProrra INTO #Temp_MovsDepPDO04 FROM #Temp_MovsDepPDO03 AS T1"
+                                       "ISNULL(T2.PctgeProrra,0) AS PctgeProrra,ISNULL(T2.NumReg,0) AS NumReg INTO #Temp_MovsDepPDO04 FROM #Temp_MovsDepPDO03 AS T1"
                                        " LEFT OUTER JOIN #Temp_DeptosProrra01 AS T2 ON (T1.NumDepto=T2.NumDepto)"));
     run.createTempTable(QStringLiteral("MovsDepPDO05"),
                         QStringLiteral("SELECT T1.*,ISNULL(T2.TotPctgeProrra,0) AS TotPctgeProrra INTO #Temp_MovsDepPDO05 FROM #Temp_MovsDepPDO04 AS T1"
@@ -325,9 +325,11 @@ void frmRep_513::runReport(ReportRun &run)
     run.setProgressMax(100);
     qint64 read = 0;
 
+    // Lines come in an order of their own: two concepts of one number, two departments of one
+    // number and two proration lines of one segment apart by their ids and the table's row.
     static const struct { const char *name, *fields, *order; } modes[3] = {
         {"Emp", ",CtaEmp,CodEmp,NomEmp", ",CodEmp"},
-        {"Dep", ",NumDepto,DscDepto,CtaDeptoProrra,SegmentoProrra,PctgeProrra,TotPctgeProrra", ",NumDepto,SegmentoProrra"},
+        {"Dep", ",NumDepto,DscDepto,CtaDeptoProrra,SegmentoProrra,PctgeProrra,TotPctgeProrra", ",NumDepto,IDDepto,SegmentoProrra,NumReg"},
         {"Glo", "", ""}};
     for (const char *kindName : {"P", "D", "O"}) {
         if (gAbort)
@@ -341,7 +343,7 @@ void frmRep_513::runReport(ReportRun &run)
             sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT Importe,CtaConcep,CgoAboConcep,NumConcep,DscConcep,ContraCta")
                                                    + QLatin1String(mode.fields) + QStringLiteral(" FROM #Temp_Movs") + m
                                                    + QStringLiteral("PDO WHERE (TipConcep='") + kind
-                                                   + QStringLiteral("') ORDER BY NumConcep") + QLatin1String(mode.order));
+                                                   + QStringLiteral("') ORDER BY NumConcep,IDConcep") + QLatin1String(mode.order));
             sql::FieldReader f(rs);
             for (; !rs.Eof() && !gAbort; rs.MoveNext()) {
                 const Currency importe = f("Importe").toCurrency();

@@ -23,7 +23,7 @@ struct HistoryRow
 // True for the entry keys: "A", "R" and an empty key.
 bool IsEntryKey(const QString &key);
 
-// history: latest first, and of one date the later record first. An entry on
+// history: latest first, as HistoryOrder(true) reads it. An entry on
 // or before the month's last day makes the employee belong to the month, unless
 // a leave before its first day comes first, or the employee has left (status
 // "B") on the very date of that entry.

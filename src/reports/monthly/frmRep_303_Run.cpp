@@ -2,6 +2,7 @@
 
 #include "frmRep_303.h"
 
+#include "Catalogs.h"
 #include "DateText.h"
 #include "ExcelCellHelpers.h"
 #include "ExcelSheetHelpers.h"
@@ -97,7 +98,7 @@ void frmRep_303::LoadLookups(Run &st)
         // makes an employee active in the month nor restarts the seniority.
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT idempleado,clavebajareingreso,fecha FROM dbo.nom10020 WHERE fecha<=")
-            + sql::dateLiteral(st.lastDay) + QStringLiteral(" ORDER BY idempleado,fecha DESC,idbajareingreso DESC"));
+            + sql::dateLiteral(st.lastDay) + QStringLiteral(" ORDER BY idempleado,") + HistoryOrder(true));
         for (; !rs.Eof(); rs.MoveNext()) {
             const sql::Field key = rs.Fields(1);
             st.history[rs.Fields(0).toInt()].append(

@@ -30,7 +30,7 @@ Currency ColumnValue(int column, Currency value);
 // The titles of sheet columns 1-23.
 QString ColumnTitle(int column);
 
-// One row of the leave and re-entry history (nom10020), newest first.
+// One row of the leave and re-entry history (nom10020), newest first as HistoryOrder(true) reads it.
 struct HistoryMove
 {
     QString key;   // clavebajareingreso: "A", "R" or a leave

@@ -204,7 +204,7 @@ void frmRep_201::optPDO_Click(int index)
                                     "FROM dbo.nom10004 WHERE (tipoconcepto='")
                          + QLatin1Char("PDO"[index]) + QStringLiteral("')")
                          + (index == 0 ? QStringLiteral(" OR (tipoconcepto='N')") : QString())
-                         + QStringLiteral(" ORDER BY NumCon"));
+                         + QStringLiteral(" ORDER BY NumCon,IdCon"));
 }
 
 void frmRep_201::cmdUpdateConcep_Click()

@@ -2,6 +2,7 @@
 
 #include "frmRep_202.h"
 
+#include "Catalogs.h"
 #include "EmployeeCodes.h"
 #include "ExcelCellHelpers.h"
 #include "FieldDate.h"
@@ -137,7 +138,7 @@ void frmRep_202::runReport(ReportRun &run)
     if (st.all) {
         sql::Recordset rs = gCnn.OpenRecordset(
             QStringLiteral("SELECT idempleado,clavebajareingreso,fecha FROM dbo.nom10020 WHERE fecha<=")
-            + sql::dateLiteral(st.rangeEnd) + QStringLiteral(" ORDER BY idempleado,fecha DESC"));
+            + sql::dateLiteral(st.rangeEnd) + QStringLiteral(" ORDER BY idempleado,") + HistoryOrder(true));
         for (; !rs.Eof(); rs.MoveNext())
             st.history[rs.Fields(0).toInt()].append({rs.Fields(1).text(), DateOrRef(rs.Fields(2))});
     }

@@ -143,7 +143,7 @@ void frmRep_401::optPDO_Click(int index)
                                     " FROM dbo.nom10004 WHERE tipoconcepto='")
                          + QLatin1Char("PDO"[index]) + QLatin1Char('\'')
                          + (index == 0 ? QStringLiteral(" Or tipoconcepto='N'") : QString())
-                         + QStringLiteral(" ORDER BY numeroconcepto"));
+                         + QStringLiteral(" ORDER BY numeroconcepto,idconcepto"));
 }
 
 void frmRep_401::cmdUpdateConcep_Click()

@@ -37,7 +37,7 @@ struct StatusDays
     QString status = QStringLiteral("?");
     int days = 0;
 };
-// rows: the employee's history up to the bimester's last day, by date. The status
+// rows: the employee's history up to the bimester's last day, as HistoryOrder(false) reads it. The status
 // is the last row's key; on the "Bimestre" basis the days are those from each
 // non-leave row (or the bimester's first day) to the next row, the days after a
 // leave not counted. Without rows: "?" and every day of the bimester.

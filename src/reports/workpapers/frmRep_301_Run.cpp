@@ -2,6 +2,7 @@
 
 #include "frmRep_301.h"
 
+#include "Catalogs.h"
 #include "ExcelCellHelpers.h"
 #include "FieldDate.h"
 #include "Globals.h"
@@ -155,7 +156,7 @@ void frmRep_301::runReport(ReportRun &run)
         for (; !rs.Eof(); rs.MoveNext())
             st.changes.insert(rs.Fields(0).toInt(), {rs.Fields(1).toDate(), rs.Fields(2).toCurrency().rounded(2)});
         rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,clavebajareingreso,fecha FROM dbo.nom10020 WHERE fecha<=")
-                                + sql::dateLiteral(st.bimester.last) + QStringLiteral(" ORDER BY idempleado,fecha,idbajareingreso"));
+                                + sql::dateLiteral(st.bimester.last) + QStringLiteral(" ORDER BY idempleado,") + HistoryOrder(false));
         for (; !rs.Eof(); rs.MoveNext())
             st.history[rs.Fields(0).toInt()].append({rs.Fields(1).text(), rs.Fields(2).toDate()});
     }

@@ -34,6 +34,8 @@ class TestFrmRep101Report : public QObject
 private Q_SLOTS:
     void groupsAndCounts_data();
     void groupsAndCounts();
+    void valueClassifiedTwice_data();
+    void valueClassifiedTwice();
     void columnsOfTheOptions_data();
     void columnsOfTheOptions();
     void employeeRowsWithEveryColumn();
@@ -121,6 +123,41 @@ void TestFrmRep101Report::groupsAndCounts()
     QVERIFY(w.cmdDoReport->isVisible());
     QVERIFY(w.cmdAbortar->isHidden());
     QCOMPARE(w.prgDoingReport->value(), 0);
+}
+
+// Value 3 of the extra field classified twice (a row left by another program): its heading
+// and its employees' column take the first description in alphabetical order, as the
+// reports that list descriptions beside the values do, whichever was stored first, and each
+// employee is listed once.
+void TestFrmRep101Report::valueClassifiedTwice_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("south stored first") << QStringList{"RUTA SUR", "RUTA NORTE"};
+    QTest::newRow("north stored first") << QStringList{"RUTA NORTE", "RUTA SUR"};
+}
+
+void TestFrmRep101Report::valueClassifiedTwice()
+{
+    QFETCH(QStringList, stored);
+    CatalogFixture f;
+    f.open();
+    gCnn.Execute(QStringLiteral("DELETE FROM qzt.ClasifCEN WHERE ValCampExtN=3"));
+    for (const QString &description : stored)
+        gCnn.Execute(QStringLiteral("INSERT INTO qzt.ClasifCEN (NumCampExtN,ValCampExtN,DscCampExtN) VALUES (1,3,'%1')").arg(description));
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("chkABR", 1));
+    QVERIFY(h.click("optOrden", 9));
+    UiHookScope hooks;
+    ReportProbe probe;
+    QVERIFY(probe.run(h));
+    QVERIFY(probe.sheet);
+    const QStringList layout = probe.layout();
+    QCOMPARE(layout.mid(4, 4), (QStringList{"12|3|RUTA NORTE", "13|001", "14|002", "15|=COUNTA(A13:A14)>2|RUTA NORTE"}));
+    // Column O, the field's description.
+    QCOMPARE(probe.text(13, 15), QStringLiteral("RUTA NORTE"));
+    QCOMPARE(probe.text(14, 15), QStringLiteral("RUTA NORTE"));
 }
 
 void TestFrmRep101Report::columnsOfTheOptions_data()
@@ -273,10 +310,15 @@ void TestFrmRep101Report::employeeRowsWithEveryColumn()
 void TestFrmRep101Report::historyWithoutDateAndOnOneDay()
 {
     CatalogFixture f;
-    // 002 was hired on 2021-07-01 (event A); an undated leave and a re-entry on the hire day.
+    // 002 was hired on 2021-07-01 (event A); an undated leave and a re-entry on the hire day; a
+    // leave and a re-entry on 2021-08-17, the re-entry stored first. Of one day, the hire comes
+    // first and the leave before the re-entry: 002 is active, as its status says.
+    const QDate sameDay(2021, 8, 17);
     f.company.insert(QStringLiteral("nom10020"), {{"idempleado", 2}, {"clavebajareingreso", "B"}, {"fecha", QVariant()}});
     f.company.insert(QStringLiteral("nom10020"),
                      {{"idempleado", 2}, {"clavebajareingreso", "R"}, {"fecha", QDate(2021, 7, 1)}});
+    f.company.insert(QStringLiteral("nom10020"), {{"idempleado", 2}, {"clavebajareingreso", "R"}, {"fecha", sameDay}});
+    f.company.insert(QStringLiteral("nom10020"), {{"idempleado", 2}, {"clavebajareingreso", "B"}, {"fecha", sameDay}});
     f.open();
     frmRep_101 w;
     WindowHarness h(&w);
@@ -288,13 +330,15 @@ void TestFrmRep101Report::historyWithoutDateAndOnOneDay()
     QVERIFY(probe.run(h));
     QVERIFY(probe.sheet);
     QCOMPARE(probe.text(7, 1), QStringLiteral("002"));
-    QCOMPARE(probe.text(7, 6), QStringLiteral("  ???\?/?\?/??_B_%1").arg(gRefDate.daysTo(QDate(2021, 7, 1))));
-    const QStringList sameDay{probe.text(8, 6), probe.text(9, 6)};
-    QVERIFY2(sameDay.contains(QStringLiteral("  2021/07/01_A")) && sameDay.contains(QStringLiteral("  2021/07/01_R")),
-             qPrintable(sameDay.join(QLatin1Char(';'))));
-    QCOMPARE(probe.text(10, 1), QStringLiteral("004"));
-    QCOMPARE(probe.formula(14, 1), QStringLiteral("=COUNTA(A6:A13)"));
-    QCOMPARE(probe.text(14, 1), QStringLiteral("4"));
+    const QStringList history{probe.text(7, 6), probe.text(8, 6), probe.text(9, 6), probe.text(10, 6), probe.text(11, 6)};
+    // Each row but the last of its date carries the days to the next date.
+    QCOMPARE(history, (QStringList{QStringLiteral("  ???\?/?\?/??_B_%1").arg(gRefDate.daysTo(QDate(2021, 7, 1))),
+                                   QStringLiteral("  2021/07/01_A"),
+                                   QStringLiteral("  2021/07/01_R_%1").arg(QDate(2021, 7, 1).daysTo(sameDay)),
+                                   QStringLiteral("  2021/08/17_B"), QStringLiteral("  2021/08/17_R")}));
+    QCOMPARE(probe.text(12, 1), QStringLiteral("004"));
+    QCOMPARE(probe.formula(16, 1), QStringLiteral("=COUNTA(A6:A15)"));
+    QCOMPARE(probe.text(16, 1), QStringLiteral("4"));
 }
 
 void TestFrmRep101Report::titleTellsTheStatusesAndRanges_data()

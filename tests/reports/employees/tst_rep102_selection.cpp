@@ -102,7 +102,10 @@ private Q_SLOTS:
         f.open();
         if (classification) {
             CoreFixture::createClasifCEN();
+            // Value 3 classified twice: one row per employee all the same, with the first
+            // description in alphabetical order.
             CoreFixture::classify(2, 3, QStringLiteral("Sindicato"));
+            CoreFixture::classify(2, 3, QStringLiteral("Sección"));
             CoreFixture::classify(4, 0, QStringLiteral("never for 0"));
         }
         TempTableGuard tables;
@@ -124,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(tempField(QStringLiteral("001"), QStringLiteral("CLABE")).toString(), QStringLiteral("002320701234567891"));
         QCOMPARE(tempField(QStringLiteral("001"), QStringLiteral("Email")).toString(), QStringLiteral("juan@ejemplo.mx"));
         QCOMPARE(tempField(QStringLiteral("001"), QStringLiteral("DscCEN2")).toString(),
-                 classification ? QStringLiteral("Sindicato") : QString());
+                 classification ? QStringLiteral("Sección") : QString());
         QCOMPARE(tempField(QStringLiteral("001"), QStringLiteral("DscCEN4")).toString(), QString());
         QCOMPARE(tempField(QStringLiteral("001"), QStringLiteral("ValCEN")).toInt(), 0);
         QCOMPARE(tempField(QStringLiteral("002"), QStringLiteral("DscEstado")).toString(), QStringLiteral("Estado de México"));

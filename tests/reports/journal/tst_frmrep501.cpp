@@ -91,6 +91,7 @@ private Q_SLOTS:
     void modeSwitchBringsBackTheFirstType();
     void journalAndMissingAccountSheets();
     void perception38ByDepartmentAndNetOwnAccount();
+    void departmentsSharingANumber();
     void missingDigitsTable();
     void nothingInThePeriod();
     void abortedWhileWriting();
@@ -305,6 +306,60 @@ void TestFrmRep501::perception38ByDepartmentAndNetOwnAccount()
     // Nothing apart, nothing to report.
     QCOMPARE(probe.app->activeWorkbook()->worksheet(2)->usedArea().r2, 1);
     QVERIFY(hooks.windows().isEmpty());
+}
+
+// Two departments numbered 10: each keeps its lines together, the one of the lower id first,
+// whatever their names.
+void TestFrmRep501::departmentsSharingANumber()
+{
+    JournalFixture f;
+    f.co.addDepartment({.id = 1, .numero = 10, .descripcion = QStringLiteral("Ventas"), .extra = {{"cuentacw", "61000001"}}});
+    f.co.addDepartment({.id = 3, .numero = 10, .descripcion = QStringLiteral("Mostrador"), .extra = {{"cuentacw", "63000003"}}});
+    auto addConcept = [&f](char kind, int number, const char *name, const char *mode, const char *contra) {
+        return f.co.addConcept({.tipo = kind, .numero = number, .descripcion = QString::fromUtf8(name),
+                                .extra = {{"contracuentacw", QString::fromUtf8(contra)}, {"contabcuentacw", QString::fromUtf8(mode)}}});
+    };
+    const int p1 = addConcept('P', 1, "Sueldo", "D", "");
+    const int o1 = addConcept('O', 1, "IMSS patronal", "D", "21070001");
+    const int d4 = addConcept('D', 4, "Fonacot", "D", "");
+    const int n0 = addConcept('N', 0, "Neto", "G", "21050000");
+    const int mostrador = f.co.addEmployee({.codigo = QStringLiteral("001"), .idDepartamento = 3});
+    const int ventas = f.co.addEmployee({.codigo = QStringLiteral("002"), .idDepartamento = 1});
+    const int period = f.co.periodId(1, 2025, 3);
+    auto mov = [&](int emp, int conceptId, double amount) {
+        f.co.addMovement({.idEmpleado = emp, .idPeriodo = period, .idConcepto = conceptId, .importeTotal = amount});
+    };
+    mov(mostrador, p1, 1000), mov(mostrador, o1, 100), mov(mostrador, d4, 40), mov(mostrador, n0, 960);
+    mov(ventas, p1, 2000), mov(ventas, o1, 200), mov(ventas, d4, 30), mov(ventas, n0, 1970);
+    const QStringList cols{"CONCEPTO", "Cta SEMANAL"};
+    f.co.addNumericTable(41, QStringLiteral("P"), {{1, 11}}, cols);
+    f.co.addNumericTable(42, QStringLiteral("O"), {{1, 21}}, cols);
+    f.co.addNumericTable(43, QStringLiteral("N"), {{0, 99}}, cols);
+    f.co.addNumericTable(44, QStringLiteral("D"), {{4, 5}}, cols);
+    f.open();
+    frmRep_501 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    // Account, department, debit, credit and text of each line.
+    QStringList lines;
+    for (int r = 2; probe.text(r, 1) == QLatin1String("LEVEL1"); ++r)
+        lines << QStringList{probe.text(r, 2), probe.text(r, 3), probe.text(r, 6), probe.text(r, 7), probe.text(r, 8)}.join(QLatin1Char('|'));
+    const QString ventasText = QStringLiteral("Sem 3 2025 Ventas"), mostradorText = QStringLiteral("Sem 3 2025 Mostrador");
+    const QStringList expected = {
+        // debits by department, perceptions before obligations
+        "61000011|10|2000||" + ventasText, "61000021|10|200||" + ventasText,
+        "63000011|10|1000||" + mostradorText, "63000021|10|100||" + mostradorText,
+        // deductions by department
+        "61000005|10||30|" + ventasText, "63000005|10||40|" + mostradorText,
+        // the obligation's contra account and the net pay
+        "21070001|||300|Semanal 3 2025", "21050099|||2930|Semanal 3 2025"};
+    QCOMPARE(lines, expected);
+    QCOMPARE(hooks.windows().size(), 0);
 }
 
 void TestFrmRep501::missingDigitsTable()

@@ -27,7 +27,9 @@ namespace {
 //           002 (Planta) P1 500 O1 30 D1 50 N 450.
 struct DynamicsCompany : JournalFixture
 {
-    explicit DynamicsCompany(bool twoNetConcepts = false)
+    // sharedNumber: a third department, 10 Mostrador (id 3, account 61000043, segment MOS),
+    // with 003: P1 300 O1 20 N 280.
+    explicit DynamicsCompany(bool twoNetConcepts = false, bool sharedNumber = false)
     {
         co.addDepartment({.id = 1, .numero = 10, .descripcion = QStringLiteral("Ventas"),
                           .extra = {{"cuentacw", "61000042"}, {"csegmentonegocio", "ADM"}}});
@@ -52,6 +54,12 @@ struct DynamicsCompany : JournalFixture
         mov(e1, p1, 1000), mov(e1, p2, 100), mov(e1, p3, 40), mov(e1, o1, 70), mov(e1, o2, 20), mov(e1, d1, 150),
             mov(e1, d2, 10), mov(e1, n0, 900);
         mov(e2, p1, 500), mov(e2, o1, 30), mov(e2, d1, 50), mov(e2, n0, 450);
+        if (sharedNumber) {
+            co.addDepartment({.id = 3, .numero = 10, .descripcion = QStringLiteral("Mostrador"),
+                              .extra = {{"cuentacw", "61000043"}, {"csegmentonegocio", "MOS"}}});
+            const int e3 = co.addEmployee({.codigo = QStringLiteral("003"), .idDepartamento = 3});
+            mov(e3, p1, 300), mov(e3, o1, 20), mov(e3, n0, 280);
+        }
     }
 };
 
@@ -71,6 +79,7 @@ class TestFrmRep506 : public QObject
 private Q_SLOTS:
     void importSheet();
     void inKindPerceptionsBalance();
+    void departmentsSharingANumber();
     void severalNetConcepts();
     void onlyNetPay();
 };
@@ -154,6 +163,27 @@ void TestFrmRep506::importSheet()
     for (qint64 c : oneSided)
         sum += c;
     QCOMPARE(sum, qint64(117000 - 165000));
+}
+
+// Two departments numbered 10: each keeps its lines together, the one of the lower id first,
+// whatever their names.
+void TestFrmRep506::departmentsSharingANumber()
+{
+    DynamicsCompany f(false, true);
+    f.open();
+    frmRep_506 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    // Account, debit and segment of the department lines.
+    QStringList lines;
+    for (int r = 2; r <= 5; ++r)
+        lines << probe.text(r, 7) + QLatin1Char('|') + probe.text(r, 8) + QLatin1Char('|') + probe.text(r, 13);
+    QCOMPARE(lines, (QStringList{"51000042|1000|ADM", "61500042|70|ADM", "51000043|300|MOS", "61500043|20|MOS"}));
 }
 
 // In-kind perceptions are not in the net pay: the entry credits their counterpart, and

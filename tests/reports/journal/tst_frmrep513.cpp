@@ -79,6 +79,8 @@ private Q_SLOTS:
     void prorationShares_data();
     void prorationShares();
     void entrySheet();
+    void departmentLinesInTheirOwnOrder_data();
+    void departmentLinesInTheirOwnOrder();
 };
 
 void TestFrmRep513::prorationTableCheck_data()
@@ -250,6 +252,54 @@ void TestFrmRep513::entrySheet()
     QVERIFY2(message.contains(QStringLiteral("Sin Contrapartida (Cargos - Abonos):\n       D 1 ISR:  -15.00")),
              qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("P 1 ")) && !message.contains(QStringLiteral("P 2 ")), qPrintable(message));
+}
+
+// Department lines that share the concept, the department number and the segment come
+// by the department's id, then by the proration table's row.
+void TestFrmRep513::departmentLinesInTheirOwnOrder_data()
+{
+    QTest::addColumn<bool>("sharedNumber");   // else: two proration lines of department 10 in segment 1
+    QTest::addColumn<QStringList>("expected"); // account|debit|concept text
+    QTest::newRow("two proration lines in one segment")
+        << false << QStringList{"51000011|30|P 1 Sueldo  (Ventas)", "51000012|70|P 1 Sueldo  (Ventas)"};
+    QTest::newRow("two departments numbered 10")
+        << true << QStringList{"51000011|100|P 1 Sueldo  (Ventas)", "51000011|200|P 1 Sueldo  (Mostrador)"};
+}
+
+void TestFrmRep513::departmentLinesInTheirOwnOrder()
+{
+    QFETCH(bool, sharedNumber);
+    QFETCH(QStringList, expected);
+    JournalFixture f;
+    f.co.addDepartment({.id = 1, .numero = 10, .descripcion = QStringLiteral("Ventas")});
+    const QStringList columns{"NumeroDepto", "Cuenta", "Segmento", "Porcentaje"};
+    const int p1 = f.addAccountConcept('P', 1, "Sueldo", "D", "51000000", "21050000", "C");
+    const int period = f.co.periodId(1, 2025, 3);
+    auto mov = [&](int emp, double amount) {
+        f.co.addMovement({.idEmpleado = emp, .idPeriodo = period, .idConcepto = p1, .importeTotal = amount});
+    };
+    if (sharedNumber) {
+        f.co.addDepartment({.id = 4, .numero = 10, .descripcion = QStringLiteral("Mostrador")});
+        f.co.addNumericTable(7, QStringLiteral("prorrateoPoliza"), {{10, 11, 1, 100.0}}, columns);
+        mov(f.co.addEmployee({.codigo = QStringLiteral("001"), .idDepartamento = 1}), 100);
+        mov(f.co.addEmployee({.codigo = QStringLiteral("002"), .idDepartamento = 4}), 200);
+    } else {
+        f.co.addNumericTable(7, QStringLiteral("prorrateoPoliza"), {{10, 11, 1, 30.0}, {10, 12, 1, 70.0}}, columns);
+        mov(f.co.addEmployee({.codigo = QStringLiteral("001"), .idDepartamento = 1}), 100);
+    }
+    f.open();
+    frmRep_513 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.select(QStringLiteral("cboPer"), QStringLiteral("3")));
+    UiHookScope hooks;
+    WorkbookProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QStringList lines;
+    for (int r = 6; r < 6 + expected.size(); ++r)
+        lines << probe.text(r, 2) + QLatin1Char('|') + probe.text(r, 3) + QLatin1Char('|') + probe.text(r, 6);
+    QCOMPARE(lines, expected);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep513)

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void benefitRuleInForce_data();
     void benefitRuleInForce();
     void benefitRowWithoutSeniority();
+    void sameDayLeaveAndReentry_data();
+    void sameDayLeaveAndReentry();
     void nobodyActive();
     void aborted();
 };
@@ -298,6 +300,39 @@ void TestFrmRep303::benefitRowWithoutSeniority()
     QCOMPARE(probe.handedOver.size(), 1);
     QCOMPARE(probe.text(5, 1), QStringLiteral("001"));
     QCOMPARE(number(probe, 5, 10), 0.0);
+}
+
+// FELIPE left and was rehired on 10 February: active in March, his seniority from the
+// re-entry, whichever of the day's two rows the payroll stored first.
+void TestFrmRep303::sameDayLeaveAndReentry_data()
+{
+    QTest::addColumn<QString>("stored");   // the day's keys in the order stored
+    QTest::newRow("re-entry stored first") << "RB";
+    QTest::newRow("leave stored first") << "BR";
+}
+
+void TestFrmRep303::sameDayLeaveAndReentry()
+{
+    QFETCH(QString, stored);
+    BonusFixture f;
+    const QDate day(2025, 2, 10);
+    const int id = f.co.addEmployee({.codigo = QStringLiteral("006"), .status = 'R', .fechaAlta = QDate(2019, 1, 1),
+                                     .fechaBaja = day, .fechaReingreso = day, .nombre = QStringLiteral("FELIPE"),
+                                     .idTipoPeriodo = 2, .idDepartamento = 1, .tipoPrestacion = 1, .history = false,
+                                     .extra = {{"nombrelargo", "FELIPE"}}});
+    f.co.insert(QStringLiteral("nom10020"), {{"idempleado", id}, {"clavebajareingreso", "A"}, {"fecha", QDate(2019, 1, 1)}});
+    for (const QChar key : stored)
+        f.co.insert(QStringLiteral("nom10020"), {{"idempleado", id}, {"clavebajareingreso", QString(key)}, {"fecha", day}});
+    f.open();
+    frmRep_303 w;
+    WindowHarness h{&w};
+    QVERIFY(h.open());
+    PeriodProbe probe;
+    QVERIFY(runMarch(h, probe, 0));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.row(9, 4), QStringLiteral("006|FELIPE|R|2025-02-10"));
+    // The days of the year that count run from the re-entry to 31 December.
+    QCOMPARE(number(probe, 9, 13), double(day.daysTo(QDate(2025, 12, 31)) + 1));
 }
 
 // January 2019, before anybody was hired: no workbook, the log window says so,

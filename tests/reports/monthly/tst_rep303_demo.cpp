@@ -17,7 +17,8 @@
 namespace {
 
 // Who belongs to the month (the latest history row on or before its end that
-// is an entry, unless a leave before its start comes first), their absences
+// is an entry, unless a leave before its start comes first; of one date a
+// re-entry is later than a leave), their absences
 // (FINJ and CAST; INC and ENFG) in the closed periods of the exercise up to the
 // month, and the Christmas bonus: at least the law's 15 days, prorated by the
 // days worked.
@@ -30,7 +31,9 @@ first = datetime.date(year, month, 1)
 last = (datetime.date(year + month // 12, month % 12 + 1, 1) - datetime.timedelta(days=1))
 con = sqlite3.connect(db)
 hist = {}
-for e, k, d in con.execute("SELECT idempleado, clavebajareingreso, fecha FROM nom10020 ORDER BY idempleado, fecha DESC, idbajareingreso DESC"):
+# Of one date, a re-entry is newer than a leave, a leave newer than a hire.
+for e, k, d in con.execute("""SELECT idempleado, clavebajareingreso, fecha FROM nom10020 ORDER BY idempleado, fecha DESC,
+        CASE upper(clavebajareingreso) WHEN 'A' THEN 0 WHEN 'R' THEN 2 ELSE 1 END DESC, idbajareingreso DESC"""):
     hist.setdefault(e, []).append(((k or "*").strip().upper(), datetime.date.fromisoformat(d[:10])))
 active = set()
 for e, code, status, fecb in con.execute("SELECT idempleado, codigoempleado, estadoempleado, fechabaja FROM nom10001"):

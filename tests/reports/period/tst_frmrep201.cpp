@@ -60,6 +60,7 @@ class TestFrmRep201 : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void conceptList();
+    void conceptsOfOneNumber();
     void orderCouplings();
     void optionalFieldsRemembered();
     void movementsByDepartment();
@@ -112,6 +113,26 @@ void TestFrmRep201::conceptList()
     QCOMPARE(w.cboConcepto->count(), 0);
     QVERIFY(h.click("cmdUpdateConcep"));
     QCOMPARE(w.lstConceps->count(), 2);
+}
+
+// A perception numbered 0 beside the net concept 0: of one number, the concept made first
+// comes first and is the one preselected and added.
+void TestFrmRep201::conceptsOfOneNumber()
+{
+    PeriodFixture f;
+    f.co.addConcept({.tipo = 'P', .numero = 0, .descripcion = QStringLiteral("Ajuste")});
+    f.open();
+    frmRep_201 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optPDO", 0));
+    QStringList items;
+    for (int i = 0; i < w.cboConcepto->count(); ++i)
+        items << w.cboConcepto->itemText(i);
+    QCOMPARE(items, (QStringList{"0    Neto", "0    Ajuste", "1    Sueldo", "2    Horas extra"}));
+    QCOMPARE(w.cboConcepto->currentIndex(), 0);
+    QVERIFY(h.click("cmdUpdateConcep"));
+    QCOMPARE(listed(w.lstConceps), QStringList{QStringLiteral(" + P 0    Neto")});
 }
 
 void TestFrmRep201::orderCouplings()

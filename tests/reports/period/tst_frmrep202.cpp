@@ -42,6 +42,20 @@ void addIncidences(PeriodFixture &f)
     inc(f.e2, 5, "VAC", 1);      // the working period: the current table
 }
 
+// Runs period 4 (16-28 February 2025) by code with every employee included; the codes listed.
+bool runAllOfPeriod4(WindowHarness &h, frmRep_202 &w, PeriodProbe &probe, QStringList &codes)
+{
+    if (!h.open() || !h.click("optVigHis", 1))
+        return false;
+    typeInto(h, &w, w.cboPer[0], QStringLiteral("4"));
+    if (w.cboPer[1]->currentText() != QLatin1String("4") || !h.click("optOrden", 0) || !h.click("optEmpsIncluir", 1)
+        || !probe.run(h) || probe.handedOver.size() != 1)
+        return false;
+    for (int r = 5; r <= probe.lastRow(); ++r)
+        if (!probe.text(r, 1).isEmpty() && probe.formula(r, 1).isEmpty())
+            codes << probe.text(r, 1);
+    return true;
+}
 
 } // namespace
 
@@ -52,6 +66,8 @@ private Q_SLOTS:
     void closedPeriodsByDepartment();
     void currentPeriodOfTheTypesExercise();
     void allEmployeesFromTheHistory();
+    void sameDayLeaveAndReentry_data();
+    void sameDayLeaveAndReentry();
     void codeAndDepartmentRanges();
     void nothingFound();
 };
@@ -143,21 +159,11 @@ void TestFrmRep202::allEmployeesFromTheHistory()
     f.open();
     frmRep_202 w;
     WindowHarness h(&w);
-    QVERIFY(h.open());
-    QVERIFY(h.click("optVigHis", 1));
-    typeInto(h, &w, w.cboPer[0], QStringLiteral("4"));
-    QCOMPARE(w.cboPer[1]->currentText(), QStringLiteral("4"));
-    QVERIFY(h.click("optOrden", 0));
-    QVERIFY(h.click("optEmpsIncluir", 1));
     UiHookScope hooks;
     PeriodProbe probe;
-    QVERIFY(probe.run(h));
-    QCOMPARE(probe.handedOver.size(), 1);
-    QVERIFY(probe.text(2, 1).endsWith(QStringLiteral("Orden: Código (Todos)")));
     QStringList codes;
-    for (int r = 5; r <= probe.lastRow(); ++r)
-        if (!probe.text(r, 1).isEmpty() && probe.formula(r, 1).isEmpty())
-            codes << probe.text(r, 1);
+    QVERIFY(runAllOfPeriod4(h, w, probe, codes));
+    QVERIFY(probe.text(2, 1).endsWith(QStringLiteral("Orden: Código (Todos)")));
     // 003 left on 10 February, before the range; 005 is weekly; 008 came later.
     QCOMPARE(codes, (QStringList{"001", "002", "004", "006", "007"}));
     // Without incidences: zeros (blank through the format), a day total of 0.
@@ -169,6 +175,43 @@ void TestFrmRep202::allEmployeesFromTheHistory()
     // A leave shows the hire date and the leave date.
     QCOMPARE(probe.row(9, 23).section(QLatin1Char('|'), 20), QStringLiteral("2018-01-01|2025-02-20|B"));
     QCOMPARE(probe.formula(10, 1), QStringLiteral("=COUNTA(C5:C9)"));
+}
+
+// An employee who left and was rehired on one day before the range is active in it, whichever
+// of the two rows the payroll stored first; one who was rehired and left again that day is not.
+void TestFrmRep202::sameDayLeaveAndReentry_data()
+{
+    QTest::addColumn<char>("status");
+    QTest::addColumn<QString>("stored");   // the day's keys in the order stored
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("re-entered, leave stored first") << 'R' << "BR" << true;
+    QTest::newRow("re-entered, re-entry stored first") << 'R' << "RB" << true;
+    QTest::newRow("left again, leave stored first") << 'B' << "BR" << false;
+    QTest::newRow("left again, re-entry stored first") << 'B' << "RB" << false;
+}
+
+void TestFrmRep202::sameDayLeaveAndReentry()
+{
+    QFETCH(char, status);
+    QFETCH(QString, stored);
+    QFETCH(bool, listed);
+    PeriodFixture f;
+    addIncidences(f);
+    const QDate day(2025, 2, 10);
+    const int id = f.co.addEmployee({.codigo = QStringLiteral("009"), .status = status, .fechaAlta = QDate(2018, 1, 1),
+                                     .fechaBaja = day, .fechaReingreso = day, .idTipoPeriodo = 2, .idDepartamento = 1,
+                                     .history = false});
+    f.co.insert(QStringLiteral("nom10020"), {{"idempleado", id}, {"clavebajareingreso", "A"}, {"fecha", QDate(2018, 1, 1)}});
+    for (const QChar key : stored)
+        f.co.insert(QStringLiteral("nom10020"), {{"idempleado", id}, {"clavebajareingreso", QString(key)}, {"fecha", day}});
+    f.open();
+    frmRep_202 w;
+    WindowHarness h(&w);
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QStringList codes;
+    QVERIFY(runAllOfPeriod4(h, w, probe, codes));
+    QCOMPARE(codes.contains(QStringLiteral("009")), listed);
 }
 
 void TestFrmRep202::codeAndDepartmentRanges()

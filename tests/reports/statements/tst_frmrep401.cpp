@@ -60,6 +60,7 @@ class TestFrmRep401 : public QObject
 private Q_SLOTS:
     void cleanup() { gRepMode.clear(); }
     void oneConceptWindow();
+    void conceptsOfOneNumber();
     void escapeCloses_data();
     void escapeCloses();
     void severalConceptsWindow();
@@ -71,6 +72,22 @@ private Q_SLOTS:
     void nothingFound();
     void abortedAfterTheFirstEmployee();
 };
+
+// A perception numbered 0 beside the net concept 0: of one number, the concept made first
+// comes first and is the one preselected.
+void TestFrmRep401::conceptsOfOneNumber()
+{
+    StatementFixture f;
+    f.co.addConcept({.tipo = 'P', .numero = 0, .descripcion = QStringLiteral("Ajuste")});
+    f.open();
+    gRepMode = QStringLiteral("0");
+    frmRep_401 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("optPDO", 0));
+    QCOMPARE(comboItems(w.cboConcepto), (QStringList{"0    Neto", "0    Ajuste", "1    Sueldo", "2    Aguinaldo"}));
+    QCOMPARE(w.cboConcepto->currentText(), QStringLiteral("0    Neto"));
+}
 
 void TestFrmRep401::oneConceptWindow()
 {

@@ -77,7 +77,11 @@ private Q_SLOTS:
     void benefitTypeMovesTheOrder();
     void workedDays();
     void mixedSdiCappedAt25Uma();
+    void umaOfTwoRowsOnOneDate_data();
+    void umaOfTwoRowsOnOneDate();
     void bimesterDaysByRegistration();
+    void sameDayLeaveAndReentry_data();
+    void sameDayLeaveAndReentry();
     void fixedSdiOfTheLaterPeriod();
     void nothingFound();
     void everythingRoundsToZero();
@@ -360,6 +364,42 @@ void TestFrmRep301::mixedSdiCappedAt25Uma()
              QStringLiteral("Falta la UMA de 2025 en la tabla 'UMA' de la empresa:  el Sdi Mixto se topa a 25 UMA"));
 }
 
+// Two rows of the UMA table on one date: the lower row number gives the UMA, as the minimum
+// wages are taken, whichever value it holds.
+void TestFrmRep301::umaOfTwoRowsOnOneDate_data()
+{
+    QTest::addColumn<QString>("lowerRow");   // UMA of 2025-02-01 in the table's row 1
+    QTest::addColumn<QString>("higherRow");  // and in its row 2
+    QTest::newRow("the lower row holds the smaller") << "113.14" << "120.00";
+    QTest::newRow("the lower row holds the larger") << "120.00" << "113.14";
+}
+
+void TestFrmRep301::umaOfTwoRowsOnOneDate()
+{
+    QFETCH(QString, lowerRow);
+    QFETCH(QString, higherRow);
+    WorkPaperFixture f;
+    addBimesterOne(f);
+    f.co.exec(QStringLiteral("UPDATE nom10029 SET valor=%1 WHERE numerotabla=3 AND numerorenglon=1 AND numerocolumna=1").arg(lowerRow));
+    f.co.insert(QStringLiteral("nom10029"), {{"numerotabla", 3}, {"numerorenglon", 2}, {"numerocolumna", 0}, {"fecha", QDate(2025, 2, 1)}});
+    f.co.insert(QStringLiteral("nom10029"), {{"numerotabla", 3}, {"numerorenglon", 2}, {"numerocolumna", 1}, {"valor", higherRow.toDouble()}});
+    f.open();
+    frmRep_301 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.click("optOrden", 0));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    const QString cap = (*Currency::parse(lowerRow) * 25).toString(2);
+    QCOMPARE(probe.formula(6, 17), QStringLiteral("=MIN(O6+P6,%1)").arg(cap));
+    const auto comment = probe.sheet->cells(4, 17).comment();
+    QVERIFY(comment.has_value());
+    QCOMPARE(comment->text(), QStringLiteral("Tope: 25 UMA (LSS art. 28) = 25 x %1 = %2").arg(lowerRow, cap));
+}
+
 // The "Bimestre" basis counts the calendar days of the bimester in which the history
 // shows the employee active; two period types in one run.
 void TestFrmRep301::bimesterDaysByRegistration()
@@ -392,6 +432,42 @@ void TestFrmRep301::bimesterDaysByRegistration()
     QCOMPARE(probe.formula(8, 14), QStringLiteral("=59-0"));   // no payroll data: still the calendar
     QCOMPARE(probe.text(8, 16), QStringLiteral("0"));          // and no fixed salary
     QCOMPARE(probe.formula(9, 13), QStringLiteral("=SUM(M6:M8)"));
+}
+
+// 001 left and was rehired on January 20th: on the "Bimestre" basis every day of the
+// bimester counts and the status is the re-entry's, whichever of the day's two rows the
+// payroll stored first.
+void TestFrmRep301::sameDayLeaveAndReentry_data()
+{
+    QTest::addColumn<QString>("stored");   // the day's keys in the order stored
+    QTest::newRow("re-entry stored first") << "RB";
+    QTest::newRow("leave stored first") << "BR";
+}
+
+void TestFrmRep301::sameDayLeaveAndReentry()
+{
+    QFETCH(QString, stored);
+    WorkPaperFixture f;
+    addBimesterOne(f);
+    const QDate day(2025, 1, 20);
+    f.co.exec(QStringLiteral("UPDATE nom10001 SET estadoempleado='R' WHERE idempleado=%1").arg(f.e1));
+    for (const QChar key : stored)
+        f.co.insert(QStringLiteral("nom10020"), {{"idempleado", f.e1}, {"clavebajareingreso", QString(key)}, {"fecha", day}});
+    f.open();
+    frmRep_301 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(h.click("cmdUpdatePer"));
+    QVERIFY(h.click("optDiaTraBim", 1));
+    QVERIFY(h.click("optOrden", 0));
+    UiHookScope hooks;
+    PeriodProbe probe;
+    QVERIFY(probe.run(h));
+    QCOMPARE(probe.handedOver.size(), 1);
+    QCOMPARE(probe.text(6, 1), QStringLiteral("001"));
+    // January and February, 59 days, less the one of incapacity.
+    QCOMPARE(probe.formula(6, 14), QStringLiteral("=59-1"));
+    QCOMPARE(probe.text(6, 18), QStringLiteral("R"));
 }
 
 // The fixed SDI is read from the payroll data of the periods: of two periods that carry the

@@ -32,10 +32,11 @@ applies = sys.argv[7]
 v = openpyxl.load_workbook(book, data_only=True).worksheets[0]
 f = openpyxl.load_workbook(book).worksheets[0]
 con = sqlite3.connect(db)
-# The mixed SDI is capped at 25 UMA (LSS art. 28), the UMA in force when the salary applies.
+# The mixed SDI is capped at 25 UMA (LSS art. 28), the UMA in force when the salary applies;
+# of two rows of one date, the lower row number.
 uma = con.execute("""SELECT v.valor FROM nom10027 t JOIN nom10029 d ON d.numerotabla = t.numerotabla AND d.numerocolumna = 0
         JOIN nom10029 v ON v.numerotabla = t.numerotabla AND v.numerorenglon = d.numerorenglon AND v.numerocolumna = 1
-        WHERE t.descripcion = 'UMA' AND substr(d.fecha, 1, 10) <= ? ORDER BY d.fecha DESC LIMIT 1""", (applies,)).fetchone()[0]
+        WHERE t.descripcion = 'UMA' AND substr(d.fecha, 1, 10) <= ? ORDER BY d.fecha DESC, d.numerorenglon LIMIT 1""", (applies,)).fetchone()[0]
 cap = round(25 * uma, 2)
 expected = {}
 for code, amount in con.execute("""SELECT e.codigoempleado, m.importe3 FROM nom10007 m
