@@ -417,6 +417,9 @@ private:
     void catalogues()
     {
         addStandardCatalogues(m_co, {kPreviousExercise, kCurrentExercise});
+        // A department made later under a number already taken (the payroll allows it): reports
+        // that order departments by number tie there.
+        m_co.exec(QStringLiteral("UPDATE nom10003 SET numerodepartamento=90 WHERE iddepartamento=10"));
         for (int c = 0; c < cCount; ++c)
             m_conceptId[c] = m_co.conceptId(kConceptKeys[c].first, kConceptKeys[c].second);
         for (int i = 0; i < iCount; ++i)
@@ -491,6 +494,9 @@ private:
         m_co.addClasifCEN(11, 0, voucherCardFieldName());
         m_co.addClasifCEN(12, 0, QStringLiteral("Centro de costos"));
         m_co.addClasifCEN(13, 0, QStringLiteral("Vínculo"));
+        // A value entered twice under two names (left by a table made before the program kept one
+        // name per value).
+        m_co.addClasifCEN(2, 4, QStringLiteral("Extra grande (XG)"));
 
         // A stored payroll-register layout and a combination of accumulated columns.
         auto layout = [this](const char *table, const char *columnName, int number, int column, const char *kind,
@@ -650,6 +656,8 @@ private:
                                       .replace(QChar(0x00F1), QLatin1Char('n'))
                                       .replace(QChar(0x00FC), QLatin1Char('u'))
                                   + QStringLiteral("%1@correo.mx").arg(e.id);
+            // (The small demo's main company has one of each.)
+            const bool leaveFirst = e.status == 'R' && k % 50 == 14, sameDay = leaveFirst || (e.status == 'R' && k % 50 == 0);
             const QString bancoKey = (k == 11) ? QStringLiteral("999") : e.banco; // a key missing from the catalogue
             m_co.addEmployee(
                 {.id = e.id,
@@ -676,6 +684,7 @@ private:
                  .baseCotizacion = e.base,
                  .numeroAfore = m_rng.chance(0.02) ? QStringLiteral("1") : m_rng.chance(0.03) ? QStringLiteral("2") : QStringLiteral("0"),
                  .estado = stateKey,
+                 .history = !leaveFirst,
                  .extra = {{"rfc", e.rfc.left(4)},
                            {"homoclave", e.rfc.right(3)},
                            {"curpi", e.curp.left(4)},
@@ -717,9 +726,13 @@ private:
                            {"ccampoextranumerico3", m_rng.range(0, 4)},
                            {"ccampoextranumerico4", m_rng.range(1, 3)},
                            {"ccampoextranumerico5", m_rng.range(0, 2)}}});
-            // Same-day leave and re-entry exercise the id tie-break of the history.
-            if (e.status == 'R' && k % 50 == 0)
+            // Same-day leave and re-entry exercise the id tie-break of the history, stored in
+            // either order: as the clerk entered them (the leave first), or the leave added after.
+            if (sameDay && !leaveFirst)
                 m_co.insert("nom10020", {{"idempleado", e.id}, {"clavebajareingreso", QStringLiteral("B")}, {"fecha", e.reingreso}});
+            if (leaveFirst)
+                for (const auto &[kind, day] : {std::pair{"A", e.alta}, {"B", e.baja}, {"B", e.reingreso}, {"R", e.reingreso}})
+                    m_co.insert("nom10020", {{"idempleado", e.id}, {"clavebajareingreso", QString::fromLatin1(kind)}, {"fecha", day}});
             const char kind = e.base == 'F' ? 'I' : e.base;
             for (const SalaryStep &s : e.salary) {
                 salaryHist.bindInt(1, e.id);

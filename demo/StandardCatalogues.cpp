@@ -147,7 +147,7 @@ void addNumericTables(Company &co, const QList<int> &tariffExercises)
             rows << QList<QVariant>{r.lower, r.fee, r.rate};
         co.addNumericTable(n++, t.description, rows, {"LIMITE INFERIOR", "CUOTA FIJA", "PORCENTAJE"});
     }
-    co.addNumericTable(40, QStringLiteral("PRORRATEOPOLIZA"), {{10, 1, 100, 60.0}, {10, 2, 200, 40.0}, {20, 1, 100, 100.0}},
+    co.addNumericTable(40, QStringLiteral("PRORRATEOPOLIZA"), {{10, 1, 100, 60.0}, {10, 2, 200, 40.0}, {20, 1, 100, 70.0}, {20, 3, 100, 30.0}},
                        {"NUMERODEPTO", "CUENTA", "SEGMENTO", "PORCENTAJE"});
     // Account digits: concept number, then one column per period type (the extraordinary
     // ones too, for the bonus and profit-sharing periods), named so that it ends with the

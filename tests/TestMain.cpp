@@ -83,6 +83,9 @@ int main(int argc, char **argv)
     // another order than SQLite's own: a result whose order matters then needs its ORDER BY.
     if (qEnvironmentVariableIntValue("VIRELDO_TEST_REVERSED_ORDER") != 0)
         sql::SqliteDriver::setReversedOrder(true);
+    // Both passes: the stand-in refuses a statement whose rows tie on its ORDER BY and differ in
+    // what it selects, whatever order they were stored in. Only the tests switch it on.
+    sql::SqliteDriver::setTieCheck(true);
     const auto &entries = registry();
     if (entries.empty()) {
         std::fprintf(stderr, "No test class is registered in this program\n");

@@ -284,3 +284,9 @@ int MissingUMAYear(const QDate &date, const UMATable &table)
             return table.dates[i].year() >= needed ? 0 : needed;
     return needed;
 }
+
+QString ClassificationValues(int field)
+{
+    return QStringLiteral("(SELECT ValCampExtN,MIN(DscCampExtN) AS DscCampExtN FROM qzt.ClasifCEN WHERE NumCampExtN=") + num(field)
+           + QStringLiteral(" AND ValCampExtN<>0 GROUP BY ValCampExtN)");
+}

@@ -82,3 +82,8 @@ Currency ValueForDate(const QDate &date, const UMATable &table);
 // The year whose UMA a date needs when the table has no value of that year (the newest
 // value would be an older year's), else 0.
 int MissingUMAYear(const QDate &date, const UMATable &table);
+
+// A derived table of the names of one numeric extra field's values (ValCampExtN, DscCampExtN),
+// one row per value: of a value listed twice (rows left by another program) the first name in
+// text order, so that a join to it never doubles the row joined.
+QString ClassificationValues(int field);

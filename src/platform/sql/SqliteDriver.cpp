@@ -344,6 +344,12 @@ std::atomic<bool> &reversedOrderSwitch()
     return on;
 }
 
+std::atomic<bool> &tieCheckSwitch()
+{
+    static std::atomic<bool> on{false};
+    return on;
+}
+
 // The rows of a result, last first.
 void reverseRows(ResultData &data)
 {
@@ -360,6 +366,10 @@ void reverseRows(ResultData &data)
 void SqliteDriver::setReversedOrder(bool on) { reversedOrderSwitch() = on; }
 
 bool SqliteDriver::reversedOrder() { return reversedOrderSwitch(); }
+
+void SqliteDriver::setTieCheck(bool on) { tieCheckSwitch() = on; }
+
+bool SqliteDriver::tieCheck() { return tieCheckSwitch(); }
 
 // The run's beat from inside a SQLite call: nothing may leave through SQLite's frames, and a
 // statement sent from inside the beat is refused (prepare). A beat that stops the work is noted,
@@ -1226,9 +1236,11 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     }
     sqlite3_stmt *st = prepare(r.sql);
     if (r.returnsRows || (wantRows && sqlite3_column_count(st) > 0)) {
-        // Tests only: ties of the ORDER BY come in another order than SQLite's (TieOrder.h).
+        // Tests only: ties of the ORDER BY are refused, or come in another order than SQLite's
+        // (TieOrder.h). With both switches off the statement runs as it is.
         TiePlan ties;
-        if (reversedOrder()) {
+        const bool checkTies = tieCheck();
+        if (reversedOrder() || checkTies) {
             ties = planTieOrder(m_db, st, r.sql);
             if (ties.statement) {
                 sqlite3_finalize(st);
@@ -1237,7 +1249,15 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
         }
         o.rows = readRows(st, r.textColumns);
         sqlite3_finalize(st);
-        orderTies(*o.rows, ties);
+        if (checkTies) {
+            if (const int at = firstTie(*o.rows, ties); at >= 0) {
+                const Error refused(tieText(*o.rows, ties, at), kUserRaised, statement.simplified());
+                // Said here too: a run may catch the failure and show only part of it.
+                qWarning("%s", refused.what());
+                throw refused;
+            }
+        }
+        orderTies(*o.rows, ties, reversedOrder());
         // The pragma reverses the reading of tables; rows that SQLite orders itself (by their
         // group or their values) come out the same whatever the reading, so they are reversed here.
         if (r.ownOrder && reversedOrder())

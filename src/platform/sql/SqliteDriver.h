@@ -44,6 +44,12 @@ public:
     static void setReversedOrder(bool on);
     static bool reversedOrder();
 
+    // For the tests only (the program never sets it): a statement whose rows tie on its
+    // top-level ORDER BY and differ in what it selects is refused, naming the statement, in
+    // whatever order the rows were stored (TieOrder.h).
+    static void setTieCheck(bool on);
+    static bool tieCheck();
+
     // Waits for a file another program held, begun by the connections of this program so far
     // (the tests tell one wait from two by it).
     static qint64 lockWaits();

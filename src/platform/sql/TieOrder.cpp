@@ -1,5 +1,7 @@
 #include "TieOrder.h"
 
+#include "SqliteFunctionParts.h"
+
 #include <QDateTime>
 
 #include <sqlite3.h>
@@ -259,8 +261,15 @@ TiePlan planTieOrder(sqlite3 *db, sqlite3_stmt *original, const QString &sqlText
         while (term.second > term.first && (isWord(t[term.second - 1], "ASC") || isWord(t[term.second - 1], "DESC")))
             --term.second;
         // A collation orders the values; the value is the one without it.
-        if (term.second - term.first > 2 && isWord(t[term.second - 2], "COLLATE"))
+        TiePlan::Texts texts = TiePlan::Texts::CaseInsensitive;
+        if (term.second - term.first > 2 && isWord(t[term.second - 2], "COLLATE")) {
+            const QString &name = t[term.second - 1].norm;
+            if (name == QLatin1String("BINARY"))
+                texts = TiePlan::Texts::Exact;
+            else if (name == QLatin1String("CI_AI"))
+                texts = TiePlan::Texts::AccentInsensitive;
             term.second -= 2;
+        }
         if (term.second == term.first)
             return none;
         const Tok &first = t[term.first];
@@ -290,6 +299,7 @@ TiePlan planTieOrder(sqlite3 *db, sqlite3_stmt *original, const QString &sqlText
             added += QStringLiteral(", %1 AS \"vir_tie%2\"").arg(sqlText.mid(t[term.first].from, t[term.second - 1].from + t[term.second - 1].length - t[term.first].from)).arg(++hidden);
         }
         plan.keys << column;
+        plan.texts << texts;
     }
 
     QString sql = sqlText;
@@ -367,7 +377,7 @@ int compareValues(const QVariant &a, const QVariant &b)
 // owes nothing to the order SQLite read them in, which is the one they come in otherwise (for
 // most, the order the rows were stored in, ascending). A reading of the tables reversed before
 // the statement (a # table filled last row first) cannot turn this order back into that one.
-void orderTies(ResultData &rows, const TiePlan &plan)
+void orderTies(ResultData &rows, const TiePlan &plan, bool reorder)
 {
     if (plan.keys.isEmpty())
         return;
@@ -390,7 +400,7 @@ void orderTies(ResultData &rows, const TiePlan &plan)
                 return d > 0;
         return false;
     };
-    for (int a = 0; a < count;) {
+    for (int a = 0; reorder && a < count;) {
         int b = a + 1;
         while (b < count && sameKeys(a, b))
             ++b;
@@ -417,6 +427,74 @@ void orderTies(ResultData &rows, const TiePlan &plan)
     rows.blocks = std::move(out.blocks);
     rows.rows = out.rows;
     rows.rowsPerBlock = out.rowsPerBlock;
+}
+
+namespace {
+// Two values of one ORDER BY term as the server compares them: numbers by value, dates by
+// value, texts under the term's collation (the stand-in's own, which models the server's).
+bool sameKey(const QVariant &a, const QVariant &b, TiePlan::Texts texts)
+{
+    if (texts == TiePlan::Texts::Exact || a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
+        return compareValues(a, b) == 0;
+    const QString x = a.toString(), y = b.toString();
+    if (x == y)
+        return true;
+    const QByteArray u = x.toUtf8(), v = y.toUtf8();
+    const auto collation = texts == TiePlan::Texts::AccentInsensitive ? sqlfn::ciAiCollation : sqlfn::nocaseCollation;
+    return collation(nullptr, int(u.size()), u.constData(), int(v.size()), v.constData()) == 0;
+}
+
+bool tiedRows(const ResultData &rows, const TiePlan &plan, int a, int b)
+{
+    for (qsizetype k = 0; k < plan.keys.size(); ++k)
+        if (!sameKey(rows.at(a, plan.keys[k]), rows.at(b, plan.keys[k]), plan.texts[k]))
+            return false;
+    return true;
+}
+} // namespace
+
+// Rule (tests only, SqliteDriver::setTieCheck): rows that tie on the ORDER BY lie side by side in
+// SQLite's order, which compares as the server does (texts under the collation of their column or
+// of the term), so a tie is two neighbours equal on every term. Rows identical in every column of
+// the caller's come out the same in any order and pass. With a LIMIT (TOP) every run of ties that
+// begins among the rows kept counts, also the part of it past the cut (a server may keep any of
+// its rows); runs wholly past the cut do not.
+int firstTie(const ResultData &rows, const TiePlan &plan)
+{
+    if (plan.keys.isEmpty())
+        return -1;
+    const int count = rows.rowCount();
+    const int kept = plan.limit >= 0 && plan.limit < count ? int(plan.limit) : count;
+    int runStart = 0;
+    for (int r = 0; r + 1 < count; ++r) {
+        if (!tiedRows(rows, plan, r, r + 1)) {
+            if (r + 1 >= kept)
+                break;
+            runStart = r + 1;
+            continue;
+        }
+        if (runStart >= kept)
+            break;
+        for (int c = 0; c < plan.visible; ++c)
+            if (compareValues(rows.at(r, c), rows.at(r + 1, c)) != 0)
+                return r;
+    }
+    return -1;
+}
+
+QString tieText(const ResultData &rows, const TiePlan &plan, int first)
+{
+    const auto rowText = [&rows, &plan](int r) {
+        QStringList cells;
+        for (int c = 0; c < plan.visible; ++c)
+            cells << (rows.at(r, c).isNull() ? QStringLiteral("NULL") : rows.at(r, c).toString());
+        return cells.join(QLatin1String(" | "));
+    };
+    return QStringLiteral("Rows %1 and %2 of the result tie on every ORDER BY term and differ in what is selected, so a "
+                          "server may return them in either order: end the ORDER BY at a unique key. (%3) and (%4)")
+        .arg(first + 1)
+        .arg(first + 2)
+        .arg(rowText(first), rowText(first + 1));
 }
 
 } // namespace sql

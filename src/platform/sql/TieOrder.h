@@ -1,8 +1,9 @@
 #pragma once
 
-// For the tests only (SqliteDriver::setReversedOrder): the rows that tie on a top-level
-// ORDER BY come back in another order than SQLite's own, as a server may return them in any
-// order. The rule is in TieOrder.cpp and STANDIN.md, next to the reversed order itself.
+// For the tests only (SqliteDriver::setReversedOrder, setTieCheck): the rows that tie on a
+// top-level ORDER BY come back in another order than SQLite's own, as a server may return them
+// in any order, and a result whose ties would show is refused. The rules are in TieOrder.cpp
+// and STANDIN.md, next to the reversed order itself.
 
 #include "Driver.h"
 
@@ -19,6 +20,10 @@ struct TiePlan
     // Per ORDER BY term, the result column that holds its value; empty: the statement has no
     // ORDER BY the rule reads, and its rows are left as they come.
     QList<int> keys;
+    // Per ORDER BY term, how the server compares its texts: the database's case-insensitive,
+    // accent-sensitive collation unless the term names another.
+    enum class Texts { CaseInsensitive, AccentInsensitive, Exact };
+    QList<Texts> texts;
     // The statement to run instead (prepared, the caller's to finalize), or null: the original.
     sqlite3_stmt *statement = nullptr;
     QString sql;             // the text run
@@ -30,8 +35,14 @@ struct TiePlan
 // the result's columns) and prepares the one whose rows orderTies puts in order.
 TiePlan planTieOrder(sqlite3 *db, sqlite3_stmt *original, const QString &sqlText);
 
-// Puts every run of rows whose ORDER BY values are exactly equal in descending order of their
-// columns, makes the cut of the LIMIT, and drops the columns the plan added.
-void orderTies(ResultData &rows, const TiePlan &plan);
+// With reorder, puts every run of rows whose ORDER BY values are exactly equal in descending
+// order of their columns; then makes the cut of the LIMIT and drops the columns the plan added.
+void orderTies(ResultData &rows, const TiePlan &plan, bool reorder);
+
+// The rows as read for the plan (before orderTies): the first of two rows that tie on every
+// ORDER BY term as the server compares them and differ in a column of the caller's, among the
+// rows the LIMIT keeps or in a run of ties it cuts; -1 when there are none. tieText says so.
+int firstTie(const ResultData &rows, const TiePlan &plan);
+QString tieText(const ResultData &rows, const TiePlan &plan, int first);
 
 } // namespace sql

@@ -419,7 +419,7 @@ void frmRep_309::LoadDefaults()
         }
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT ISNULL(idconcepto,0) AS IdConcep,ISNULL(numeroconcepto,'') AS NumConcep,ISNULL(RTRIM(tipoconcepto),'') AS TipConep,"
-                       "ISNULL(descripcion,'') AS DscConcep,ISNULL(leyendavalor,'') AS LeyValor FROM dbo.nom10004 WHERE tipoconcepto IN ('P','D','O') ORDER BY numeroconcepto"));
+                       "ISNULL(descripcion,'') AS DscConcep,ISNULL(leyendavalor,'') AS LeyValor FROM dbo.nom10004 WHERE tipoconcepto IN ('P','D','O') ORDER BY numeroconcepto,idconcepto"));
     m_bFillingLists = true;
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint64 id = rs.Fields(0).toInt();

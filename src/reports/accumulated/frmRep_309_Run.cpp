@@ -231,9 +231,9 @@ qint64 frmRep_309::BuildTempTables(ReportRun &run, Run &st)
     for (int k = 1; k <= 5; ++k) {
         const QString n = QString::number(k);
         if (st.hasClasif) {
-            cenColumns += QStringLiteral(",ISNULL(K") + n + QStringLiteral(".Dsc,'') AS DscCEN") + n;
-            cenJoins += QStringLiteral(" LEFT OUTER JOIN (SELECT ValCampExtN,MIN(DscCampExtN) AS Dsc FROM qzt.ClasifCEN WHERE NumCampExtN=") + n
-                        + QStringLiteral(" AND ValCampExtN<>0 GROUP BY ValCampExtN) AS K") + n + QStringLiteral(" ON ISNULL(T2.ccampoextranumerico") + n
+            cenColumns += QStringLiteral(",ISNULL(K") + n + QStringLiteral(".DscCampExtN,'') AS DscCEN") + n;
+            cenJoins += QStringLiteral(" LEFT OUTER JOIN ") + ClassificationValues(k) + QStringLiteral(" AS K") + n
+                        + QStringLiteral(" ON ISNULL(T2.ccampoextranumerico") + n
                         + QStringLiteral(",0)=K") + n + QStringLiteral(".ValCampExtN");
         } else {
             cenColumns += QStringLiteral(",'' AS DscCEN") + n;

@@ -440,10 +440,10 @@ qint64 frmRep_510::BuildTempTables(ReportRun &run, Run &st)
         for (int k = 1; k <= 5; ++k)
             run.createTempTable(QStringLiteral("EmpsBck%1").arg(k),
                                 QStringLiteral("SELECT E.*,C.DscCampExtN AS DscCEN%1 INTO #Temp_EmpsBck%1 FROM #Temp_EmpsBck%2 AS E"
-                                               " LEFT OUTER JOIN (SELECT ValCampExtN,MIN(DscCampExtN) AS DscCampExtN FROM qzt.ClasifCEN"
-                                               " WHERE NumCampExtN=%1 AND ValCampExtN<>0 GROUP BY ValCampExtN) AS C ON E.CEN%1=C.ValCampExtN")
+                                               " LEFT OUTER JOIN %3 AS C ON E.CEN%1=C.ValCampExtN")
                                     .arg(k)
-                                    .arg(k - 1));
+                                    .arg(k - 1)
+                                    .arg(ClassificationValues(k)));
         run.createTempTable(QStringLiteral("Emps0"), QStringLiteral("SELECT * INTO #Temp_Emps0 FROM #Temp_EmpsBck5"));
     } else {
         run.createTempTable(QStringLiteral("Emps0"),

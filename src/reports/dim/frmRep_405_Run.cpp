@@ -381,7 +381,7 @@ void frmRep_405::runReport(ReportRun &run)
         gXlSheet = st.workSheet;
     }
 
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsConP ORDER BY codigoempleado,idempleado"));
+    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsConP ORDER BY codigoempleado,idempleado,numeroconcepto"));
     QString noteText;
     short noteColour = 0;
     if (st.totalsOnly && !m_bConstancias)

@@ -1,5 +1,6 @@
 #include "Rep102Data.h"
 
+#include "Catalogs.h"
 #include "Globals.h"
 #include "Schema.h"
 #include "SqlText.h"
@@ -126,10 +127,7 @@ qint64 BuildTempTables(TempTableGuard &tables, const Options &o)
     for (int i = 1; i <= 5; ++i) {
         if (o.classification) {
             columns += QStringLiteral("ISNULL(C%1.DscCampExtN,'') AS DscCEN%1,").arg(i);
-            joins += QStringLiteral(" LEFT OUTER JOIN (SELECT ValCampExtN,MIN(DscCampExtN) AS DscCampExtN FROM qzt.ClasifCEN"
-                                    " WHERE (NumCampExtN=%1) AND (ValCampExtN<>0) GROUP BY ValCampExtN) AS C%1"
-                                    " ON (T1.CEN%1=C%1.ValCampExtN)")
-                         .arg(i);
+            joins += QStringLiteral(" LEFT OUTER JOIN %1 AS C%2 ON (T1.CEN%2=C%2.ValCampExtN)").arg(ClassificationValues(i)).arg(i);
         } else {
             columns += QStringLiteral("'' AS DscCEN%1,").arg(i);
         }

@@ -1,5 +1,6 @@
 #include "frmRep_101.h"
 
+#include "Catalogs.h"
 #include "EmployeeWindowParts.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -218,9 +219,7 @@ void frmRep_101::BuildTempTables(qint32 &count, ReportRun &run, qint16 order, bo
                 QStringLiteral("SELECT T1.*,ISNULL(T2.DscCampExtN,'') AS DscCEN") + n
                     + QStringLiteral(" INTO #Temp_EmpsBck") + n + QStringLiteral(" FROM #Temp_EmpsBck")
                     + QString::number(i - 1)
-                    + QStringLiteral(" AS T1 LEFT OUTER JOIN (SELECT ValCampExtN,MIN(DscCampExtN) AS DscCampExtN FROM qzt.ClasifCEN"
-                                     " WHERE (NumCampExtN=") + n
-                    + QStringLiteral(") AND (ValCampExtN<>0) GROUP BY ValCampExtN) AS T2 ON (T1.CEN") + n
+                    + QStringLiteral(" AS T1 LEFT OUTER JOIN ") + ClassificationValues(i) + QStringLiteral(" AS T2 ON (T1.CEN") + n
                     + QStringLiteral("=T2.ValCampExtN)"));
         }
         last = QStringLiteral("SELECT * INTO #Temp_Emps FROM #Temp_EmpsBck5");

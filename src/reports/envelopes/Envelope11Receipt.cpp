@@ -2,6 +2,7 @@
 
 #include "EnvelopeTexts.h"
 #include "Globals.h"
+#include "ReceiptMovements.h"
 #include "ReceiptXmlSources.h"
 #include "SqlText.h"
 
@@ -46,7 +47,7 @@ const QString kMovementColumns11 = QStringLiteral("tipoconcepto,numeroconcepto,D
 void LoadMovements(qint32 employeeId, ReceiptConceptArrays &c, Currency &net)
 {
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT ") + kMovementColumns11 + QStringLiteral(" FROM #Temp_Movs WHERE idempleado=") +
-                                           sql::number(qint64(employeeId)) + QStringLiteral(" ORDER BY numeroconcepto"));
+                                           sql::number(qint64(employeeId)) + QStringLiteral(" ORDER BY ") + kReceiptLineOrder);
     for (; !rs.Eof(); rs.MoveNext())
         AddMovement11(rs, 0, c, net);
 }
@@ -82,7 +83,7 @@ void Envelope11Movements::load(qint32 employeeId, ReceiptConceptArrays &concepts
         // By employee, then by concept number as each receipt's own read orders them.
         sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,") + kMovementColumns11 +
                                                QStringLiteral(" FROM #Temp_Movs WHERE idempleado IN (") + list +
-                                               QStringLiteral(") ORDER BY idempleado,numeroconcepto"));
+                                               QStringLiteral(") ORDER BY idempleado,") + kReceiptLineOrder);
         Lines *lines = nullptr;
         qint64 current = -1;
         for (; !rs.Eof(); rs.MoveNext()) {

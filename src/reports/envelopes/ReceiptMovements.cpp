@@ -45,6 +45,8 @@ QString MarkerOf(const sql::Recordset &rs)
 
 } // namespace
 
+const QString kReceiptLineOrder = QStringLiteral("numeroconcepto,tipoconcepto,idcm,IdMovPerm");
+
 QString InstallmentMarker(qint64 applied, qint64 agreed, Currency balance)
 {
     return QStringLiteral("|%1/%2|").arg(applied).arg(agreed) + PlainAmount(balance);
@@ -232,7 +234,7 @@ void ReceiptMovementReads::movements(qint32 employeeId, qint32 periodId, Receipt
     if (at != m_position.end() && !m_receipts[at->second].tableRoad)
         m_xmlLeft = true;
     const ReceiptMovementLines &lines =
-        read(m_movements, employeeId, periodId, true, kReceiptMovementColumns, QString(), QStringLiteral("numeroconcepto"),
+        read(m_movements, employeeId, periodId, true, kReceiptMovementColumns, QString(), kReceiptLineOrder,
              [](const sql::Recordset &rs, ReceiptMovementLines &l) { AddReceiptMovement(rs, l.concepts, l.net); });
     concepts.perceptions.insert(concepts.perceptions.end(), lines.concepts.perceptions.begin(), lines.concepts.perceptions.end());
     concepts.deductions.insert(concepts.deductions.end(), lines.concepts.deductions.begin(), lines.concepts.deductions.end());
@@ -241,7 +243,7 @@ void ReceiptMovementReads::movements(qint32 employeeId, qint32 periodId, Receipt
 
 void ReceiptMovementReads::inKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
 {
-    read(m_inKind, employeeId, periodId, false, kInKindColumns, kInKindFilter, QStringLiteral("numeroconcepto"),
+    read(m_inKind, employeeId, periodId, false, kInKindColumns, kInKindFilter, kReceiptLineOrder,
          [](const sql::Recordset &rs, ReceiptInKind &l) { l.add(rs, 2); })
         .apply(concepts);
 }

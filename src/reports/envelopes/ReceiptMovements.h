@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+// A receipt's movements in concept-number order, each in a place of its own: a perception and a
+// deduction may share a number, and so may two concepts of one kind or two loans of one concept.
+extern const QString kReceiptLineOrder;
+
 // "|applied/agreed|balance", the balance as a plain number ("1400.5").
 QString InstallmentMarker(qint64 applied, qint64 agreed, Currency balance);
 

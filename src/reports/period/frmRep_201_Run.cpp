@@ -2,6 +2,7 @@
 
 #include "frmRep_201.h"
 
+#include "Catalogs.h"
 #include "ExcelCellHelpers.h"
 #include "FieldDate.h"
 #include "ExcelSheetHelpers.h"
@@ -314,8 +315,8 @@ void frmRep_201::runReport(ReportRun &run)
             run.createTempTable(QStringLiteral("EmpsBck") + k,
                                 QStringLiteral("SELECT T1.*,ISNULL(T2.DscCampExtN,'') AS DscCEN") + k + QStringLiteral(" INTO #Temp_EmpsBck")
                                     + k + QStringLiteral(" FROM #Temp_EmpsBck") + QString::number(i - 1)
-                                    + QStringLiteral(" AS T1 LEFT OUTER JOIN (SELECT * FROM qzt.ClasifCEN WHERE (NumCampExtN=") + k
-                                    + QStringLiteral(") AND (ValCampExtN<>0)) AS T2 ON (T1.CEN") + k + QStringLiteral("=T2.ValCampExtN)"));
+                                    + QStringLiteral(" AS T1 LEFT OUTER JOIN ") + ClassificationValues(i) + QStringLiteral(" AS T2 ON (T1.CEN") + k
+                                    + QStringLiteral("=T2.ValCampExtN)"));
         }
         run.createTempTable(QStringLiteral("Emps00"), QStringLiteral("SELECT * INTO #Temp_Emps00 FROM #Temp_EmpsBck5"));
     } else {

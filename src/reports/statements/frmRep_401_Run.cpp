@@ -223,7 +223,7 @@ void frmRep_401::runReport(ReportRun &run)
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT idempleado,tipoconcepto,numeroconcepto,numeroperiodo,importetotal,importe1,importe2,importe3,"
                        "importe4,valor,importetotalreportado FROM #Temp_MovsConce ORDER BY ")
-        + key + QStringLiteral(",idempleado,tipoconcepto,numeroconcepto"));
+        + key + QStringLiteral(",idempleado,tipoconcepto,numeroconcepto,numeroperiodo,idperiodo"));
     const MatrixKeys keys(st.concepts, st.periods);
     st.employee = Matrix(st.conceptCount(), int(st.periods.size()));
     st.group = st.employee;

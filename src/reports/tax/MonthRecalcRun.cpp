@@ -71,7 +71,9 @@ void MonthRecalcWindow::runReport(ReportRun &run)
 
     sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_EmpsMovs ORDER BY ")
                                            + (st.order == 1 ? QStringLiteral("codigoempleado")
-                                                            : QStringLiteral("numerodepartamento,iddepartamento,codigoempleado")));
+                                                            : QStringLiteral("numerodepartamento,iddepartamento,codigoempleado"))
+                                           // An employee's rows (one per column of amounts) together and in one order.
+                                           + QStringLiteral(",idempleado,numcol"));
     const int total = int(rs.RecordCount());
     for (int i = 0; i < cboTablaCalc.count(); ++i)
         st.tariffs[i] = LoadTariffTable(st.tables[i], monthlytax::TableOptions());

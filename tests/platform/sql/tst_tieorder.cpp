@@ -1,7 +1,9 @@
 // The stand-in's reversed order for the tests: rows that tie on a top-level ORDER BY come in
 // descending order of their columns, where SQLite gives them in the order it read them (the
 // order they were stored in, here ascending), as a server may return them in any order; rows
-// that do not tie, and the normal mode, stay as they are.
+// that do not tie, and the normal mode, stay as they are. And its tie check: a statement whose
+// rows tie on its ORDER BY as the server compares them, and differ in what it selects, is
+// refused in whatever order they were stored.
 
 #include "Connection.h"
 #include "SqliteDriver.h"
@@ -29,21 +31,32 @@ void buildTies(const QString &folder)
         QStringLiteral("CREATE INDEX \"empx.nombre\" ON empx (nombre)"),
         QStringLiteral("CREATE TABLE depto (id INT, descripcion VARCHAR(20) COLLATE NOCASE)"),
         QStringLiteral("INSERT INTO depto VALUES (1,'Ventas'),(2,'Planta')"),
+        // The same employees stored last first, and names equal but for case or accents.
+        QStringLiteral("CREATE TABLE empd (id INT, codigo VARCHAR(5) COLLATE NOCASE, nombre VARCHAR(20) COLLATE NOCASE, depto INT)"),
+        QStringLiteral("INSERT INTO empd SELECT id, codigo, nombre, depto FROM emp ORDER BY id DESC"),
+        QStringLiteral("CREATE TABLE letras (codigo VARCHAR(5) COLLATE NOCASE, nombre VARCHAR(20) COLLATE NOCASE)"),
+        QStringLiteral("INSERT INTO letras VALUES ('001','ana'),('002','ANA '),('003','N\u00fa\u00f1ez'),('004','Nunez')"),
     });
 }
 
-// The switch as given while f runs (a connection takes it when it opens, and each statement
-// when it runs); then as it was, whichever pass of the suite this is.
+// The switches as given while f runs (a connection takes the order when it opens, and each
+// statement both when it runs); then as they were, whichever pass of the suite this is. The
+// statements that show the reversed order tie on purpose: the check is off for them.
 template<class F>
-auto withSwitch(bool reversed, F f)
+auto withSwitch(bool reversed, F f, bool checkTies = false)
 {
-    const bool was = sql::SqliteDriver::reversedOrder();
+    const bool wasReversed = sql::SqliteDriver::reversedOrder(), wasChecking = sql::SqliteDriver::tieCheck();
     sql::SqliteDriver::setReversedOrder(reversed);
+    sql::SqliteDriver::setTieCheck(checkTies);
     struct Restore
     {
-        bool was;
-        ~Restore() { sql::SqliteDriver::setReversedOrder(was); }
-    } restore{was};
+        bool reversed, checking;
+        ~Restore()
+        {
+            sql::SqliteDriver::setReversedOrder(reversed);
+            sql::SqliteDriver::setTieCheck(checking);
+        }
+    } restore{wasReversed, wasChecking};
     return f();
 }
 
@@ -75,6 +88,9 @@ private Q_SLOTS:
     void topCutsAfterTheReversal_data();
     void topCutsAfterTheReversal();
     void normalModeSendsTheStatementAsItIs();
+    void checkRefusesTies_data();
+    void checkRefusesTies();
+    void checkLeavesStatementsInsideOthers();
 
 private:
     QTemporaryDir m_dir;
@@ -200,6 +216,75 @@ void TestTieOrder::normalModeSendsTheStatementAsItIs()
     QVERIFY2(normalLog[0].contains(QLatin1String("LIMIT 2")) && !normalLog[0].contains(QLatin1String("vir_tie")),
              qPrintable(normalLog[0]));
     QVERIFY2(a != b, qPrintable(a.join(u' ')));
+}
+
+void TestTieOrder::checkRefusesTies_data()
+{
+    // refused: the rows tie on every ORDER BY term (texts case-insensitive and accent-sensitive,
+    // trailing blanks ignored, as the server compares them) and differ in what is selected.
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("namesakes stored in ascending order") << "SELECT codigo FROM emp ORDER BY nombre" << true;
+    QTest::newRow("namesakes stored in descending order") << "SELECT codigo FROM empd ORDER BY nombre" << true;
+    QTest::newRow("a tie only without regard to case") << "SELECT codigo FROM letras WHERE codigo < '003' ORDER BY nombre" << true;
+    QTest::newRow("accents are no tie") << "SELECT codigo FROM letras WHERE codigo > '002' ORDER BY nombre" << false;
+    QTest::newRow("a unique last key") << "SELECT codigo FROM empd ORDER BY nombre, codigo" << false;
+    QTest::newRow("tied rows identical in what is selected") << "SELECT nombre FROM empd ORDER BY nombre" << false;
+    QTest::newRow("identical but for case") << "SELECT nombre FROM letras WHERE codigo < '003' ORDER BY nombre" << true;
+    QTest::newRow("a key not selected, the rows differ") << "SELECT nombre FROM empd ORDER BY depto" << true;
+    QTest::newRow("an ordinal") << "SELECT nombre, depto, codigo FROM empd ORDER BY 2" << true;
+    QTest::newRow("an ordinal and a unique key") << "SELECT nombre, depto, codigo FROM empd ORDER BY 2, 3" << false;
+    QTest::newRow("an expression") << "SELECT codigo FROM empd ORDER BY LEFT(nombre, 1) + 'x'" << true;
+    QTest::newRow("numbers by value") << "SELECT depto AS k, codigo FROM empd WHERE id = 1 UNION ALL "
+                                         "SELECT depto * 1.0, codigo FROM empd WHERE id = 4 ORDER BY k" << true;
+    QTest::newRow("DISTINCT") << "SELECT DISTINCT nombre, depto FROM empd ORDER BY depto" << true;
+    QTest::newRow("DISTINCT ending at a unique key") << "SELECT DISTINCT nombre, depto FROM empd ORDER BY depto, nombre" << false;
+    QTest::newRow("UNION") << "SELECT nombre, depto FROM empd WHERE depto = 1 UNION SELECT nombre, depto FROM empd WHERE depto = 2 ORDER BY depto"
+                           << true;
+    QTest::newRow("TOP, a tie across the cut") << "SELECT TOP 1 codigo FROM empd ORDER BY nombre" << true;
+    QTest::newRow("TOP, ties only past the cut") << "SELECT TOP 1 codigo FROM empd ORDER BY nombre DESC" << false;
+    QTest::newRow("TOP, a tie among the rows cut off") << "SELECT TOP 2 codigo FROM empd ORDER BY depto DESC, nombre" << false;
+    QTest::newRow("no ORDER BY") << "SELECT codigo FROM empd" << false;
+}
+
+// In both orders of the suite: a tied statement is refused, named in the failure; the others
+// give every row.
+void TestTieOrder::checkRefusesTies()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, refused);
+    for (const bool reversed : {false, true}) {
+        sql::Connection &cn = reversed ? m_reversed : m_normal;
+        QString failure, named;
+        withSwitch(reversed, [&] {
+            try {
+                sql::Recordset rs = cn.OpenRecordset(statement);
+                standin::rowsText(rs);
+            } catch (const sql::Error &e) {
+                failure = e.message();
+                named = e.statement();
+            }
+        }, true);
+        QVERIFY2(failure.isEmpty() != refused, qPrintable(failure));
+        if (refused) {
+            QVERIFY2(failure.contains(QLatin1String("tie on every ORDER BY term")), qPrintable(failure));
+            QCOMPARE(named, statement);
+        }
+    }
+}
+
+// What a statement inside another receives is no result of its own: the check leaves it.
+void TestTieOrder::checkLeavesStatementsInsideOthers()
+{
+    withSwitch(true, [&] {
+        m_reversed.Execute(QStringLiteral("CREATE TABLE #cods (codigo VARCHAR(5))"));
+        QCOMPARE(m_reversed.Execute(QStringLiteral("INSERT INTO #cods SELECT codigo FROM empd ORDER BY nombre")), 5);
+        QCOMPARE(m_reversed.Execute(QStringLiteral("SELECT codigo INTO #cods2 FROM empd ORDER BY nombre")), 5);
+        sql::Recordset rs = m_reversed.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM #cods2 WHERE codigo IN (SELECT TOP 1 codigo FROM empd ORDER BY nombre)"));
+        QCOMPARE(standin::rowsText(rs), QStringLiteral("1"));
+        m_reversed.Execute(QStringLiteral("DROP TABLE #cods; DROP TABLE #cods2"));
+    }, true);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestTieOrder)

@@ -4,9 +4,20 @@
 #include "ReceiptMovements.h"
 #include "SqliteDriver.h"
 
+#include <QHash>
 #include <QTest>
 
 namespace {
+
+// The id of a concept: one per kind, number and name (two concepts may share a kind and number).
+int ConceptId(const char *type, int number, const char *description)
+{
+    static QHash<QString, int> ids;
+    const QString key = QStringLiteral("%1|%2|%3").arg(QLatin1String(type)).arg(number).arg(QLatin1String(description));
+    if (!ids.contains(key))
+        ids.insert(key, int(ids.size()) + 1);
+    return ids.value(key);
+}
 
 // One movement row of #Temp_Movs.
 QString Mov(int emp, int per, const char *type, int number, const char *description, bool inKind, const char *satKey,
@@ -15,10 +26,12 @@ QString Mov(int emp, int per, const char *type, int number, const char *descript
 {
     return QStringLiteral("SELECT %1 AS idempleado,%2 AS idperiodo,'%3' AS tipoconcepto,%4 AS numeroconcepto,'%5' AS DscConcepto,"
                           "%6 AS especie,'%7' AS CveAgrSAT,%8 AS ImpteT,%9 AS Impte1,%10 AS Impte2,'%11' AS TipoMP,"
-                          "%12 AS TotNumPagsMP,%13 AS NumPagoMP,%14 AS ImpteTotMP,%15 AS ImpteAcuMP,'%16' AS DscMP,%17 AS IdMovPerm")
+                          "%12 AS TotNumPagsMP,%13 AS NumPagoMP,%14 AS ImpteTotMP,%15 AS ImpteAcuMP,'%16' AS DscMP,%17 AS IdMovPerm,"
+                          "%18 AS idcm")
         .arg(emp).arg(per).arg(QLatin1String(type)).arg(number).arg(QLatin1String(description)).arg(inKind ? 1 : 0)
         .arg(QLatin1String(satKey), QLatin1String(total), QLatin1String(i1), QLatin1String(i2), QLatin1String(kindMP))
-        .arg(agreed).arg(applied).arg(QLatin1String(agreedAmount), QLatin1String(accumulated), QLatin1String(dscMP)).arg(idMP);
+        .arg(agreed).arg(applied).arg(QLatin1String(agreedAmount), QLatin1String(accumulated), QLatin1String(dscMP)).arg(idMP)
+        .arg(ConceptId(type, number, description));
 }
 
 QStringList Lines(const ReceiptConceptArrays &c, const Currency &net = Currency())
