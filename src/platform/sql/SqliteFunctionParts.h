@@ -75,6 +75,18 @@ enum class Cut { Round, Truncate };   // half away from zero; toward zero
 double atPlaces(double d, int places, Cut how, int scale = -1);
 double roundHalfAway(double d, int places);
 
+// Money (RulesArithmetic.cpp): a value as ten-thousandths, exactly (an integer is whole units, a
+// double read at 4 decimals, a text digit by digit); false for a text that is no number.
+bool moneyValue(sqlite3_value *v, __int128 &units);
+// Whether ten-thousandths lie in money's range (rank 2) or smallmoney's (rank 1).
+bool moneyInRange(__int128 units, int rank);
+// Error 8115, "Arithmetic overflow error converting <source> to data type money".
+void moneyOverflow(sqlite3_context *ctx, int rank, const char *source);
+// The result of a money value: 8115 past its range (false then). A double where it holds the
+// amount, else a whole amount as an integer and another as its exact text; `stored`: a value
+// for a column, where a text would be read back as a double, is refused instead.
+bool resultMoney(sqlite3_context *ctx, __int128 units, int rank, const char *source, bool stored);
+
 // The type named by argument i, read once per statement rather than once per row (kept
 // with the statement; `parsed` holds it the first time).
 inline const SqlType &typeArgument(sqlite3_context *ctx, sqlite3_value **argv, int i, SqlType &parsed)
@@ -109,6 +121,7 @@ void fnXor(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnDivisor(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnExactNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv);
+void fnMoney(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnExactQuotient(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnIntResult(sqlite3_context *ctx, int argc, sqlite3_value **argv);

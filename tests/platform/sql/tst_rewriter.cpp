@@ -905,6 +905,39 @@ void arithmeticRules()
         << "SELECT CAST(5.5 AS FLOAT) % 2" << "#402 The data types float and int are incompatible in the modulo operator.";
     QTest::newRow("int % real") << "SELECT 7 % CAST(2 AS REAL)" << "#402 The data types int and real are incompatible in the modulo operator.";
     QTest::newRow("float column % int") << "CREATE TABLE #R (f FLOAT); INSERT INTO #R VALUES (5.5); SELECT f % 2 FROM #R" << "#402";
+    // Money ranges from -922,337,203,685,477.5808 to 922,337,203,685,477.5807 to the ten-thousandth
+    // ("money and smallmoney"). One past either end is error 8115 in every operator and in SUM
+    // (whose total is money); the only quotient past it is the least amount over -1, and the least
+    // amount is the only one whose negation is. Within the range, amounts are exact to the last
+    // ten-thousandth, where a double is 0.125 off (style 2 writes money's four decimals).
+    QTest::newRow("money + one past the greatest")
+        << "SELECT CAST(922337203685477.5807 AS MONEY) + CAST(0.0001 AS MONEY)" << "#8115";
+    QTest::newRow("money - one past the least") << "SELECT CAST(-922337203685477.5808 AS MONEY) - CAST(0.0001 AS MONEY)" << "#8115";
+    QTest::newRow("minus the least money") << "SELECT -CAST(-922337203685477.5808 AS MONEY)" << "#8115";
+    QTest::newRow("minus the least money, then - 1") << "SELECT -CAST(-922337203685477.5808 AS MONEY) - 1" << "#8115";
+    QTest::newRow("the least money / -1") << "SELECT CAST(-922337203685477.5808 AS MONEY) / -1" << "#8115";
+    QTest::newRow("SUM of money past the range")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (900000000000000); INSERT INTO #M VALUES (22337203685478); "
+           "SELECT SUM(m) FROM #M"
+        << "#8115";
+    QTest::newRow("money exact at the ends of its range")
+        << "SELECT CONVERT(VARCHAR(30), CAST(922337203685477.5807 AS MONEY) - 1, 2), "
+           "CONVERT(VARCHAR(30), CAST(-922337203685477.5808 AS MONEY) + CAST(0.0001 AS MONEY), 2), "
+           "CONVERT(VARCHAR(30), CAST(922337203685477.5807 AS MONEY) / 10, 2)"
+        << "922337203685476.5807|-922337203685477.5807|92233720368547.7580";
+    QTest::newRow("SUM of money exact past a double's digits")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (900000000000000); INSERT INTO #M VALUES (0.0001); "
+           "SELECT CONVERT(VARCHAR(30), SUM(m), 2), CONVERT(VARCHAR(30), SUM(m), 0) FROM #M"
+        << "900000000000000.0001|900000000000000.00";
+    // A whole amount that large is stored; one with decimals would be a double that cannot hold it.
+    QTest::newRow("whole money past a double's digits stored exactly")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (922337203685477); SELECT CONVERT(VARCHAR(30), m + CAST(0.5807 AS MONEY), 2) FROM #M"
+        << "922337203685477.5807";
+    QTest::newRow("money with decimals past a double's digits refused")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (900000000000000.5)"
+        << "#50000 The stand-in database cannot store the money amount 900000000000000.5000 exactly";
+    QTest::newRow("money past the range stored")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (922337203685478)" << "#8115";
 }
 
 // Dates (RulesDates.cpp): texts that meet a date, and dates written as text.
