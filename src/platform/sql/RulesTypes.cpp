@@ -391,6 +391,13 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         QDateTime d = vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
+        if (vt == SQLITE_TEXT && !isStoredDate(v)) {
+            SqlType withLength = target;
+            withLength.length = lenText.isEmpty() ? -1 : lenText.toInt();
+            const QString text = argText(v);
+            if (!wholeSecond(d, fractionDigits(text), withLength))
+                return refuseFraction(ctx, text, withLength.text());
+        }
         if (type == QLatin1String("DATE"))
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));
@@ -522,6 +529,8 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
         QDateTime d = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        if (vt == SQLITE_TEXT && !wholeSecond(d, fractionDigits(argText(v)), k))
+            return refuseFraction(ctx, argText(v), k.text());
         if (k.name == QLatin1String("DATE"))
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));

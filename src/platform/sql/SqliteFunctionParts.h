@@ -61,6 +61,13 @@ bool isStoredDate(sqlite3_value *v);
 // A text the login's language would read (see dateTextDependsOnLanguage): refused.
 void refuseDate(sqlite3_context *ctx, const QString &text, const QString &type);
 QDateTime valueDate(sqlite3_value *v);
+// A fraction of a second (its digits) as a value of date type t keeps it: d moved to the whole
+// second it rounds to; false where the server keeps a fraction, which the stand-in refuses.
+bool wholeSecond(QDateTime &d, QStringView fraction, const SqlType &t);
+QStringView fractionDigits(QStringView text);
+// What the refusal of such a fraction says, after "does not support"; the refusal when it runs.
+QString fractionOfSecond(const QString &text, const QString &type);
+void refuseFraction(sqlite3_context *ctx, const QString &text, const QString &type);
 QString dateTimeText(const QDateTime &d, bool seconds = false);
 QString dateStyleText(QDateTime d, int style, const SqlType &type);
 bool isDocumentedDateStyle(int style);

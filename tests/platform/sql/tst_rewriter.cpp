@@ -1000,6 +1000,33 @@ void dateRules()
                                        << refusedDate.arg("2025-01-01", "datetime");
     QTest::newRow("YEAR of a text") << "SELECT YEAR('11/05/2025')" << refusedDate.arg("11/05/2025", "datetime");
     QTest::newRow("a text that is no date") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = 'mañana'" << "#241";
+    // A fraction of a second ("datetime", "datetime2"): datetime rounds it to three-hundredths
+    // (.001 is .000, .002 .003, .999 the next second), datetime2(n) to n digits. The stand-in keeps
+    // dates to the second: a fraction that rounds to a whole second is taken, one the server would
+    // keep is refused, when the statement is read or, for a text it does not show, when it runs.
+    const QString fraction = QStringLiteral(
+        " The stand-in database does not support the fraction of a second of the date text '%1' where it meets a %2: SQL "
+        "Server keeps it, and the stand-in keeps dates to the second; write the time to the second");
+    QTest::newRow(".999 as datetime is the next second")
+        << "SELECT CAST('2025-01-05T23:59:59.999' AS DATETIME), CONVERT(DATETIME, '20250105 10:20:30.999')"
+        << "{ts'2025-01-06 00:00:00'}|{ts'2025-01-05 10:20:31'}";
+    QTest::newRow("a fraction rounded to datetime2(n)'s digits")
+        << "SELECT CAST('2025-01-05T10:20:30.5' AS DATETIME2(0)), CAST('2025-01-05T10:20:30.9996' AS DATETIME2(3))"
+        << "{ts'2025-01-05 10:20:31'}|{ts'2025-01-05 10:20:31'}";
+    QTest::newRow(".999 compared with a datetime column")
+        << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta > '20200114 23:59:59.999'" << "1";
+    QTest::newRow(".123 as datetime2(3)")
+        << "SELECT CAST(CAST('2025-01-05T10:20:30.123' AS DATETIME2(3)) AS VARCHAR(30))"
+        << QString(QStringLiteral("#-1") + fraction).arg("2025-01-05T10:20:30.123", "datetime2(3)");
+    QTest::newRow(".002 compared with a datetime column")
+        << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta < '20200115 00:00:00.002'"
+        << QString(QStringLiteral("#-1") + fraction).arg("20200115 00:00:00.002", "datetime");
+    QTest::newRow(".123 into a datetime2(3) column")
+        << "CREATE TABLE #D (d DATETIME2(3)); INSERT INTO #D VALUES ('2025-01-05T10:20:30.123')"
+        << QString(QStringLiteral("#-1") + fraction).arg("2025-01-05T10:20:30.123", "datetime2(3)");
+    QTest::newRow(".123 of a varchar column as datetime2(3)")
+        << "CREATE TABLE #D (t VARCHAR(30)); INSERT INTO #D VALUES ('2025-01-05 10:20:30.123'); SELECT CAST(t AS DATETIME2(3)) FROM #D"
+        << QString(QStringLiteral("#50000") + fraction).arg("2025-01-05 10:20:30.123", "datetime2(3)");
     // CONVERT of a datetime to a text with a style ("Date and time styles", us_english) is that
     // text, a varchar, whatever it reads like: 22:20:30 on 2025-11-15.
     const QString stamped = QStringLiteral("CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('20251115 22:20:30'); ");
