@@ -884,7 +884,8 @@ void resultExact(sqlite3_context *ctx, double r, const SqlType &t)
 
 // Money as the server holds it: a 64-bit count of ten-thousandths, which is exactly its range
 // (smallmoney's is 32 bits). The stand-in computes it so, never on doubles: a double holds the
-// ten-thousandths of an amount only below 2^51 of them, and money reaches 2^63.
+// ten-thousandths of an amount only below 2^50 of them (read back at 4 decimals with
+// atPlaces' margin), and money reaches 2^63.
 namespace {
 
 constexpr __int128 kPastMoney = (__int128)1 << 70;   // any value read past every range
@@ -893,7 +894,7 @@ constexpr __int128 kPastMoney = (__int128)1 << 70;   // any value read past ever
 // gives them again.
 bool doubleHoldsMoney(__int128 units)
 {
-    return units > -((__int128)1 << 51) && units < ((__int128)1 << 51);
+    return units > -((__int128)1 << 50) && units < ((__int128)1 << 50);
 }
 
 // An exact decimal text ('-922337203685477.5808', blanks around it) in ten-thousandths, rounded
@@ -997,7 +998,7 @@ bool resultMoney(sqlite3_context *ctx, __int128 units, int rank, const char *sou
     else if (stored)
         resultError(ctx, QStringLiteral("The stand-in database cannot store the money amount %1 exactly: a stored amount with "
                                         "decimals is kept as a double, which holds its ten-thousandths up to "
-                                        "225,179,981,368.5248")
+                                        "112,589,990,684.2624")
                              .arg(Currency::fromTenThousandths(qint64(units)).toString(4)));
     else
         resultText(ctx, Currency::fromTenThousandths(qint64(units)).toString(4));
