@@ -1181,7 +1181,7 @@ struct SumState
     qint64 count;
     qint64 intSum;
     qint64 tenThousandths;
-    __int128 units;
+    unsigned char units[sizeof(__int128)];   // money's total; in bytes, as the context is aligned for 8 only
     double kahan, comp;
     bool real, overflow, inexact, money;
     int rank;
@@ -1196,7 +1196,10 @@ void sumAdd(sqlite3_context *ctx, sqlite3_value *v, int sign)
         __int128 units = 0;
         if (moneyValue(v, units)) {   // NULL is no value
             s->count += sign;
-            s->units += sign * units;
+            __int128 total;
+            std::memcpy(&total, s->units, sizeof total);
+            total += sign * units;
+            std::memcpy(s->units, &total, sizeof total);
             s->real = s->real || sqlite3_value_type(v) != SQLITE_INTEGER;
         }
         return;
@@ -1244,9 +1247,11 @@ void sumValue(sqlite3_context *ctx)
         return sqlite3_result_null(ctx);
     if (s->money) {
         // Whole amounts stored as integers sum to an integer, as SQLite's sum gave them.
-        if (!s->real && moneyInRange(s->units, 2))
-            return sqlite3_result_int64(ctx, qint64(s->units / 10000));
-        resultMoney(ctx, s->units, 2, "expression", false);
+        __int128 total;
+        std::memcpy(&total, s->units, sizeof total);
+        if (!s->real && moneyInRange(total, 2))
+            return sqlite3_result_int64(ctx, qint64(total / 10000));
+        resultMoney(ctx, total, 2, "expression", false);
         return;
     }
     if (!s->real) {
