@@ -3,6 +3,7 @@
 
 #include "TsqlRewriterParts.h"
 #include "SqliteFunctionParts.h"
+#include "Currency.h"
 
 namespace sql::tsql {
 
@@ -166,12 +167,14 @@ Node Rewriter::oneValue(Seq s)
 // the server's type (arithmeticType) and the value the server gives it:
 //   int types, + - *        -> vir_int: outside the result type's range is error 8115, where
 //                              SQLite would go on in 64 bits; of two literals, when read;
-//   money, decimal, + - *   -> vir_num: rounded to the result's scale, where binary floating
+//   money, any operator     -> vir_money: on the amounts' ten-thousandths, past money's range
+//                              error 8115 (unary minus too), a quotient cut at 4 decimals;
+//   decimal, + - *          -> vir_num: rounded to the result's scale, where binary floating
 //                              point leaves 0.1 * 3 a hair off 0.3 and a product of two
 //                              decimal(38,10) keeps 20 decimals instead of the server's 6;
-//   money, decimal, / %     -> vir_quot, told the operands' types: a decimal quotient cut at
+//   decimal, / %            -> vir_quot, told the operands' types: a decimal quotient cut at
 //                              its scale (1.0 / 3 is 0.333333, 80000000.00 / 9 is
-//                              8888888.888888), money's at 4 decimals, a remainder exact
+//                              8888888.888888), a remainder exact
 //                              (0.3 % 0.1 is 0, where the doubles' remainder is a hair under
 //                              0.1); worked on the operands' digits, not on doubles (a whole
 //                              amount is stored as an integer, which SQLite's '/' would divide
@@ -200,6 +203,17 @@ void Rewriter::typedArithmetic(Seq &s)
             continue;
         }
         const size_t end = Run::end(s, k);
+        // Rule: minus alone before money is checked against money's range too.
+        if (unaryStart && end == k + 2 && s[k].isOp("-") && s[k + 1].kind != Node::Num && (out.empty() || !bitwise(out.back()))
+            && (end == s.size() || !bitwise(s[end]))) {
+            if (const SqlType t = sqlType(nodeType(s[k + 1])); t.kind == SqlType::Money) {
+                Node n = Node::raw(QStringLiteral("vir_money(%1, 0, 'u', %2)").arg(renderNode(s[k + 1])).arg(t.rank));
+                n.sqlType = t.text();
+                out.push_back(std::move(n));
+                k = end;
+                continue;
+            }
+        }
         if (end <= k || !Run::binary(s, k, end) || (!out.empty() && bitwise(out.back())) || (end < s.size() && bitwise(s[end]))) {
             const size_t stop = std::max(end, k + 1);
             for (; k < stop; ++k)
@@ -324,7 +338,11 @@ void Rewriter::ArithmeticRun::type(const Rewriter &rw)
             x.known = a.known;
             x.value = x.op == 'u' ? -a.value : a.value;
             x.nonZeroLiteral = a.nonZeroLiteral;
-            if (x.op == 'u') {
+            if (x.op == 'u' && x.type.kind == SqlType::Money) {
+                // -(-922,337,203,685,477.5808) is past money's range.
+                x.pre = QStringLiteral("vir_money(");
+                x.post = QStringLiteral(", 0, 'u', %1)").arg(x.type.rank);
+            } else if (x.op == 'u') {
                 x.pre = QStringLiteral("-(");
                 x.post = QStringLiteral(")");
             }
@@ -386,6 +404,11 @@ void Rewriter::ArithmeticRun::typeOperator(Term &x, const QString &statement)
         }
         break;
     case SqlType::Money:
+        // Money's range is checked in every operator, on the amounts' ten-thousandths.
+        x.pre = QStringLiteral("vir_money(");
+        x.mid = QStringLiteral(", ");
+        x.post = QStringLiteral(", '%1', %2)").arg(op).arg(x.type.rank);
+        break;
     case SqlType::Decimal:
         if (x.op == '/' || x.op == '%') {
             x.pre = QStringLiteral("vir_quot(");
@@ -442,7 +465,8 @@ void Rewriter::ArithmeticRun::emitPart(Seq &out, int index)
     int at = index;
     for (;;) {
         const Term &x = m_terms[size_t(at)];
-        const bool signOfOperand = (x.op == 'u' || x.op == 'p') && m_terms[size_t(x.a)].op == 0;
+        const bool signOfOperand = (x.op == 'u' || x.op == 'p') && m_terms[size_t(x.a)].op == 0
+                                   && !(x.op == 'u' && x.type.kind == SqlType::Money);
         if (x.op == 0 || (!signOfOperand && x.type.kind != SqlType::Unknown))
             break;
         spine.push_back(at);
@@ -856,6 +880,175 @@ void resultExact(sqlite3_context *ctx, double r, const SqlType &t)
     sqlite3_result_double(ctx, r);
 }
 
+// ------------------------------------------------------------------ money
+
+// Money as the server holds it: a 64-bit count of ten-thousandths, which is exactly its range
+// (smallmoney's is 32 bits). The stand-in computes it so, never on doubles: a double holds the
+// ten-thousandths of an amount only below 2^50 of them (read back at 4 decimals with
+// atPlaces' margin), and money reaches 2^63.
+namespace {
+
+constexpr __int128 kPastMoney = (__int128)1 << 70;   // any value read past every range
+
+// Whether the double d holds an amount of `units` ten-thousandths so that reading it back
+// gives them again.
+bool doubleHoldsMoney(__int128 units)
+{
+    return units > -((__int128)1 << 50) && units < ((__int128)1 << 50);
+}
+
+// An exact decimal text ('-922337203685477.5808', blanks around it) in ten-thousandths, rounded
+// half away from zero past the fourth decimal; false for any other text.
+bool moneyFromText(QByteArrayView t, __int128 &units)
+{
+    while (!t.isEmpty() && t.front() == ' ')
+        t = t.sliced(1);
+    while (!t.isEmpty() && t.back() == ' ')
+        t.chop(1);
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == '-' || t.front() == '+')) {
+        negative = t.front() == '-';
+        t = t.sliced(1);
+    }
+    __int128 v = 0;
+    int digits = 0, decimals = -1;
+    bool up = false;
+    for (const char c : t) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return false;
+        ++digits;
+        if (decimals >= 4) {
+            up = up || (decimals == 4 && c >= '5');
+            ++decimals;
+            continue;
+        }
+        if (decimals >= 0)
+            ++decimals;
+        v = std::min(kPastMoney, v * 10 + (c - '0'));
+    }
+    if (digits == 0)
+        return false;
+    for (int d = std::max(decimals, 0); d < 4; ++d)
+        v = std::min(kPastMoney, v * 10);
+    v += up ? 1 : 0;
+    units = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+bool moneyValue(sqlite3_value *v, __int128 &units)
+{
+    // A double as an exact number of 4 decimals, read with atPlaces' margin for its error.
+    const auto fromDouble = [&units](double d) {
+        const double x = atPlaces(d, 4, Cut::Round) * 10000.0;
+        units = std::fabs(x) < 0x1p63 ? (__int128)std::llround(x) : (x < 0 ? -kPastMoney : kPastMoney);
+    };
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        units = (__int128)sqlite3_value_int64(v) * 10000;
+        return true;
+    case SQLITE_FLOAT:
+        fromDouble(sqlite3_value_double(v));
+        return true;
+    case SQLITE_TEXT: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        if (moneyFromText(QByteArrayView(p, sqlite3_value_bytes(v)), units))
+            return true;
+        // An exponent ('1e3'): as the double it reads.
+        bool ok = false;
+        const double d = argText(v).trimmed().toDouble(&ok);
+        if (ok)
+            fromDouble(d);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+bool moneyInRange(__int128 units, int rank)
+{
+    return rank == 1 ? units >= INT32_MIN && units <= INT32_MAX : units >= INT64_MIN && units <= INT64_MAX;
+}
+
+void moneyOverflow(sqlite3_context *ctx, int rank, const char *source)
+{
+    resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting %1 to data type %2.")
+                                     .arg(QLatin1String(source), rank == 1 ? QLatin1String("smallmoney") : QLatin1String("money")));
+}
+
+bool resultMoney(sqlite3_context *ctx, __int128 units, int rank, const char *source, bool stored)
+{
+    if (!moneyInRange(units, rank)) {
+        moneyOverflow(ctx, rank, source);
+        return false;
+    }
+    // A double where it holds the amount (what every reader has always had); past that a whole
+    // amount as an integer and any other as its exact text, which the functions here and the
+    // program's Field::toCurrency read exactly.
+    if (doubleHoldsMoney(units))
+        sqlite3_result_double(ctx, double(qint64(units)) / 10000.0);
+    else if (units % 10000 == 0)
+        sqlite3_result_int64(ctx, qint64(units / 10000));
+    else if (stored)
+        resultError(ctx, QStringLiteral("The stand-in database cannot store the money amount %1 exactly: a stored amount with "
+                                        "decimals is kept as a double, which holds its ten-thousandths up to "
+                                        "112,589,990,684.2624")
+                             .arg(Currency::fromTenThousandths(qint64(units)).toString(4)));
+    else
+        resultText(ctx, Currency::fromTenThousandths(qint64(units)).toString(4));
+    return true;
+}
+
+// vir_money(a, b, op, rank): a op b (+ - * / %) of money (rank 2) or smallmoney (rank 1), of
+// money and an int (whose stored integers are whole amounts as money's are), and -a for op 'u'
+// (an integer stays one, as SQLite's minus left it): worked on ten-thousandths, outside the type's range error 8115 (money's range
+// ends at 922,337,203,685,477.5807, where a double is 0.125 off). A product is rounded to 4
+// decimals, a quotient cut at 4 (1 / 18.4172 is 0.0542), a remainder exact with the dividend's
+// sign; a divisor of 0 is error 8134.
+void fnMoney(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const int rank = sqlite3_value_int(argv[3]);
+    __int128 a = 0, b = 0;
+    if (!moneyValue(argv[0], a) || !moneyValue(argv[1], b))
+        return resultServerError(ctx, 235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
+    // An operand past money's range (an int type's value past it) stops as its conversion would.
+    if (!moneyInRange(a, 2) || !moneyInRange(b, 2))
+        return moneyOverflow(ctx, rank, "expression");
+    const char op = char(sqlite3_value_text(argv[2])[0]);
+    __int128 r = 0;
+    switch (op) {
+    case 'u':
+        r = -a;
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && moneyInRange(r, rank))
+            return sqlite3_result_int64(ctx, qint64(r / 10000));
+        break;
+    case '+': r = a + b; break;
+    case '-': r = a - b; break;
+    case '*': {
+        const __int128 p = a * b;   // both below 2^63: the product fits
+        r = p / 10000;
+        const __int128 rest = p % 10000;
+        if (2 * (rest < 0 ? -rest : rest) >= 10000)
+            r += p < 0 ? -1 : 1;
+        break;
+    }
+    default:
+        if (b == 0)
+            return resultServerError(ctx, 8134, QStringLiteral("Divide by zero error encountered."));
+        r = op == '%' ? a % b : a * 10000 / b;   // C++ cuts toward zero and keeps the dividend's sign
+        break;
+    }
+    resultMoney(ctx, r, rank, "expression", false);
+}
+
 // vir_num(x, type): the sum, difference or product x of exact numbers as a value of its type
 // (decimal(p, s), money or smallmoney): rounded to its scale, where SQLite would keep every
 // digit of the double.
@@ -980,14 +1173,17 @@ void fnIntResult(sqlite3_context *ctx, int, sqlite3_value **argv)
 // a compensated double sum. Integers alone sum as integers. Also usable with OVER.
 // sum(x, rank): x is of an int type (the rank as vir_int's): the total is an int (a bigint
 // for rank 4) and past its range error 8115, as on the server.
+// sum(x, 'MONEY'): x is money or smallmoney: the total is money, summed exactly as
+// ten-thousandths whatever their size (moneyValue), past money's range error 8115.
 struct SumState
 {
     // The aggregate context starts zeroed, so every flag reads false at first.
     qint64 count;
     qint64 intSum;
     qint64 tenThousandths;
+    unsigned char units[sizeof(__int128)];   // money's total; in bytes, as the context is aligned for 8 only
     double kahan, comp;
-    bool real, overflow, inexact;
+    bool real, overflow, inexact, money;
     int rank;
 };
 
@@ -996,6 +1192,18 @@ void sumAdd(sqlite3_context *ctx, sqlite3_value *v, int sign)
     auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
     if (!s)
         return;
+    if (s->money) {
+        __int128 units = 0;
+        if (moneyValue(v, units)) {   // NULL is no value
+            s->count += sign;
+            __int128 total;
+            std::memcpy(&total, s->units, sizeof total);
+            total += sign * units;
+            std::memcpy(s->units, &total, sizeof total);
+            s->real = s->real || sqlite3_value_type(v) != SQLITE_INTEGER;
+        }
+        return;
+    }
     const int t = sqlite3_value_numeric_type(v);
     if (t == SQLITE_NULL)
         return;
@@ -1023,10 +1231,12 @@ void sumAdd(sqlite3_context *ctx, sqlite3_value *v, int sign)
 
 void sumStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    sumAdd(ctx, argv[0], 1);
     if (argc == 2)
-        if (auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState))))
+        if (auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)))) {
+            s->money = sqlite3_value_type(argv[1]) == SQLITE_TEXT;
             s->rank = sqlite3_value_int(argv[1]);
+        }
+    sumAdd(ctx, argv[0], 1);
 }
 void sumInverse(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], -1); }
 
@@ -1035,6 +1245,15 @@ void sumValue(sqlite3_context *ctx)
     auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0)
         return sqlite3_result_null(ctx);
+    if (s->money) {
+        // Whole amounts stored as integers sum to an integer, as SQLite's sum gave them.
+        __int128 total;
+        std::memcpy(&total, s->units, sizeof total);
+        if (!s->real && moneyInRange(total, 2))
+            return sqlite3_result_int64(ctx, qint64(total / 10000));
+        resultMoney(ctx, total, 2, "expression", false);
+        return;
+    }
     if (!s->real) {
         const bool intTotal = s->rank >= 1 && s->rank <= 3;
         if (s->overflow || (intTotal && !intRange(3).holds(s->intSum)))

@@ -10,13 +10,16 @@ namespace sql::tsql {
 
 namespace {
 
-// A time of day as SQL Server writes it after a date: hh:mm[:ss[.fff]]; invalid otherwise.
-QTime timeOfDay(const QString &t)
+// A time of day as SQL Server writes it after a date: hh:mm[:ss[.fff]]; invalid otherwise. The
+// digits of its fraction of a second go to `fraction` (up to 7).
+QTime timeOfDay(const QString &t, QString *fraction = nullptr)
 {
     static const QRegularExpression re(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,7}))?)?$)"));
     const auto m = re.match(t);
     if (!m.hasMatch())
         return QTime();
+    if (fraction)
+        *fraction = m.captured(4);
     const int ms = m.capturedLength(4) ? m.captured(4).left(3).leftJustified(3, u'0').toInt() : 0;
     return QTime(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedLength(3) ? m.capturedView(3).toInt() : 0, ms);
 }
@@ -35,7 +38,8 @@ enum class DateForm { Neutral, LanguageDependent, NoDate };
 struct DateReading
 {
     DateForm form = DateForm::NoDate;
-    QDateTime value;   // Neutral: the date and time it stands for
+    QDateTime value;   // Neutral: the date and time it stands for, to the second
+    QString fraction;  // Neutral: the digits of its fraction of a second
 };
 
 DateReading readDateText(const QString &text, bool isoDashesNeutral)
@@ -58,9 +62,9 @@ DateReading readDateText(const QString &text, bool isoDashesNeutral)
         return QDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
     };
     if (const auto m = unseparated.match(t); m.hasMatch())
-        return neutral(dateOf(m), m.capturedLength(4) ? timeOfDay(m.captured(4)) : QTime(0, 0));
+        return neutral(dateOf(m), m.capturedLength(4) ? timeOfDay(m.captured(4), &r.fraction) : QTime(0, 0));
     if (const auto m = iso.match(t); m.hasMatch()) {
-        const QTime time = m.capturedLength(5) ? timeOfDay(m.captured(5)) : QTime(0, 0);
+        const QTime time = m.capturedLength(5) ? timeOfDay(m.captured(5), &r.fraction) : QTime(0, 0);
         if (m.captured(4) == QLatin1String("T") || isoDashesNeutral)
             return neutral(dateOf(m), time);
         if (time.isValid() && (dateOf(m).isValid()
@@ -92,11 +96,12 @@ DateReading readDateText(const QString &text, bool isoDashesNeutral)
 } // namespace
 
 // A text in a neutral form with a time of day ('yyyymmdd hh:mm[:ss]', 'yyyy-mm-ddThh:mm[:ss]')
-// made the stored date text; false (and v as it was) for any other text.
+// made the stored date text; false (and v as it was) for any other text. A fraction of a second
+// other than zeros is left to the date type it meets (dateText), which decides what is kept of it.
 bool toStoredDate(QString &v)
 {
     static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?$)"));
-    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.0+)?$)"));
     if (v.size() < 14 || v.size() > 30 || !v.at(0).isDigit())
         return false;
     // Neither form can match without its separator: a space after eight digits, or the 'T'.
@@ -133,7 +138,10 @@ void Rewriter::dateText(Node &n, const QString &type) const
             unsupported(languageDependentDate(n.text, name));
         if (r.form == DateForm::NoDate)
             serverError(241, QStringLiteral("Conversion failed when converting date and/or time from character string."), m_stmt);
-        n.text = r.value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime value = r.value;
+        if (!sqlfn::wholeSecond(value, r.fraction, sqlType(type)))
+            unsupported(sqlfn::fractionOfSecond(n.text, type));
+        n.text = value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         n.storedDate = true;
     }
     if (dateOnly)
@@ -227,6 +235,59 @@ QDateTime parseDate(const QString &raw, int style)
     if (d.isValid() && (s.size() == 10))
         return QDateTime(d, QTime(0, 0));
     return QDateTime();
+}
+
+// What the server keeps of a fraction of a second (its digits) in a value of date type t:
+// datetime rounds to three-hundredths (.000, .003, .007: .001 is .000, .999 the next second),
+// datetime2(n) to n digits (7 when n is not written), half up; a date and a smalldatetime keep
+// none. d goes to the whole second the fraction rounds to; false where the server keeps a
+// fraction, which a stored date, held to the second, cannot.
+bool wholeSecond(QDateTime &d, QStringView fraction, const SqlType &t)
+{
+    if (fraction.isEmpty())
+        return true;
+    int kept = 0, whole = 1;   // the fraction at the type's precision, and one second in its units
+    if (t.name == QLatin1String("DATETIME")) {
+        const int ms = fraction.left(3).toString().leftJustified(3, u'0').toInt();
+        kept = (ms * 3 + 5) / 10;   // three-hundredths, half up
+        whole = 300;
+    } else if (t.name == QLatin1String("DATETIME2")) {
+        const int digits = t.length < 0 ? 7 : std::clamp(t.length, 0, 7);
+        for (int i = 0; i < digits; ++i) {
+            kept = kept * 10 + (i < fraction.size() ? fraction[i].digitValue() : 0);
+            whole *= 10;
+        }
+        kept += digits < fraction.size() && fraction[digits].digitValue() >= 5 ? 1 : 0;
+    }
+    if (kept == whole)
+        d = d.addSecs(1);
+    return kept == 0 || kept == whole;
+}
+
+// The digits of the fraction of a second of a date text ('2025-01-05 10:20:30.123'), or none.
+QStringView fractionDigits(QStringView text)
+{
+    text = text.trimmed();
+    const qsizetype dot = text.lastIndexOf(u'.');
+    if (dot < 0 || text.lastIndexOf(u':') > dot || text.lastIndexOf(u':') < 0)
+        return {};
+    const QStringView digits = text.sliced(dot + 1);
+    for (const QChar c : digits)
+        if (!c.isDigit())
+            return {};
+    return digits;
+}
+
+QString fractionOfSecond(const QString &text, const QString &type)
+{
+    return QStringLiteral("the fraction of a second of the date text '%1' where it meets a %2: SQL Server keeps it, and the "
+                          "stand-in keeps dates to the second; write the time to the second")
+        .arg(text, type.toLower());
+}
+
+void refuseFraction(sqlite3_context *ctx, const QString &text, const QString &type)
+{
+    resultError(ctx, QStringLiteral("The stand-in database does not support %1").arg(fractionOfSecond(text, type)));
 }
 
 // Whether a text value has the stored form of a date, 'yyyy-mm-dd hh:mm:ss'.
@@ -451,8 +512,8 @@ QString dateStyleText(QDateTime d, int style, const SqlType &type)
     if (date && (style == 21 || style == 25 || style == 121))
         return yyyy + u'-' + mm + u'-' + dd;
     if (datetime2 && (style == 21 || style == 25 || style == 121)) {
-        // datetime2(n): n digits of fraction (7 when n is not written); the stored fraction is
-        // its milliseconds at most.
+        // datetime2(n): n digits of fraction (7 when n is not written), zeros: a stored date
+        // holds whole seconds (wholeSecond refuses a fraction the server would keep).
         const int digits = type.length < 0 ? 7 : std::min(type.length, 7);
         return yyyy + u'-' + mm + u'-' + dd + u' ' + hms + (digits ? u'.' + (ms + QStringLiteral("0000")).left(digits) : QString());
     }

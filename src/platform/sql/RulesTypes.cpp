@@ -267,14 +267,23 @@ QString floatText(double d)
     return s;
 }
 
-// The server's text of a money value in CONVERT style 0 (2 decimals), 1 (2 decimals and a
-// comma every three digits) or 2 and 126 (4 decimals); empty for any other style.
-QString moneyText(double d, int style)
+// The server's text of a money value (ten-thousandths) in CONVERT style 0 (2 decimals, rounded
+// half away from zero), 1 (2 decimals and a comma every three digits) or 2 and 126 (4
+// decimals); empty for any other style.
+QString moneyText(__int128 units, int style)
 {
     if (style != 0 && style != 1 && style != 2 && style != 126)
         return QString();
     const int places = style == 0 || style == 1 ? 2 : 4;
-    QString s = QString::number(roundHalfAway(d, places), 'f', places);
+    if (places == 2) {
+        const __int128 rest = units % 100;
+        units += (2 * (rest < 0 ? -rest : rest) >= 100 ? (units < 0 ? -100 : 100) : 0) - rest;
+    }
+    const unsigned __int128 a = units < 0 ? -units : units;
+    QString s = QString::number(quint64(a / 10000)) + u'.'
+                + QString::number(quint64(a % 10000)).rightJustified(4, u'0').left(places);
+    if (units < 0)
+        s.prepend(u'-');
     if (style == 1) {
         const qsizetype first = s.startsWith(u'-') ? 1 : 0;
         for (qsizetype at = s.indexOf(u'.') - 3; at > first; at -= 3)
@@ -306,7 +315,12 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
 
     if (target.kind == SqlType::Text || target.kind == SqlType::FixedText || target.kind == SqlType::LongText) {
         QString s;
-        if (vt == SQLITE_TEXT) {
+        __int128 units = 0;
+        if (from.kind == SqlType::Money && moneyValue(v, units)) {
+            s = moneyText(units, style);
+            if (s.isEmpty())
+                return resultServerError(ctx, 281, QStringLiteral("%1 is not a valid style number when converting from money to a character string.").arg(style));
+        } else if (vt == SQLITE_TEXT) {
             s = argText(v);
             if (style != 0) {
                 const QDateTime d = parseDate(s);
@@ -329,10 +343,6 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
                     s = from.name == QLatin1String("DATETIME2") || from.name == QLatin1String("DATE") ? dateStyleText(d, 121, from)
                                                                                                       : dateTimeText(d);
             }
-        } else if (from.kind == SqlType::Money) {
-            s = moneyText(sqlite3_value_double(v), style);
-            if (s.isEmpty())
-                return resultServerError(ctx, 281, QStringLiteral("%1 is not a valid style number when converting from money to a character string.").arg(style));
         } else if (from.kind == SqlType::Decimal) {
             // A decimal shows its own scale (a style is for money and float).
             s = QString::number(roundHalfAway(sqlite3_value_double(v), from.scale), 'f', from.scale);
@@ -348,7 +358,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             const int len = lenText.isEmpty() ? 30 : lenText.toInt();
             // A number too long for the text: an int is '*' in char and varchar (an error in
             // nchar and nvarchar); money, a decimal and a float are errors. A text is cut.
-            if (vt != SQLITE_TEXT && s.size() > len) {
+            if ((vt != SQLITE_TEXT || from.kind == SqlType::Money) && s.size() > len) {
                 const QString target = type.toLower();
                 if (from.kind == SqlType::Money)
                     return resultServerError(ctx, 234, QStringLiteral("There is insufficient result space to convert a money value to %1.").arg(target));
@@ -452,6 +462,17 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             sqlite3_result_double(ctx, d);
         return;
     }
+    if (target.kind == SqlType::Money) {
+        // Exactly, on ten-thousandths: past money's range (smallmoney's) error 8115.
+        __int128 units = 0;
+        if (vt == SQLITE_TEXT && argText(v).trimmed().isEmpty())
+            return sqlite3_result_double(ctx, 0.0);
+        if (!moneyValue(v, units))
+            return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(argText(v)));
+        resultMoney(ctx, units, target.rank,
+                    from.kind == SqlType::Decimal ? "numeric" : from.kind == SqlType::Float ? "float" : "expression", false);
+        return;
+    }
     if (hasScale(target)) {
         double d = 0;
         if (!number(d))
@@ -470,6 +491,13 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         QDateTime d = vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
+        if (vt == SQLITE_TEXT && !isStoredDate(v)) {
+            SqlType withLength = target;
+            withLength.length = lenText.isEmpty() ? -1 : lenText.toInt();
+            const QString text = argText(v);
+            if (!wholeSecond(d, fractionDigits(text), withLength))
+                return refuseFraction(ctx, text, withLength.text());
+        }
         if (type == QLatin1String("DATE"))
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));
@@ -487,8 +515,10 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
 //                         (245; '' is 0); out of the type's range: 220 (tinyint, smallint),
 //                         8115 (int, bigint), 248 for a text;
 //   bit:                  any number other than 0 is 1; 'true' / 'false';
-//   money, decimal(p,s):  rounded to 4 (s) decimals; more whole digits than p - s: 8115;
-//                         a text that is no number: 235 (money), 8114 (decimal);
+//   money:                rounded to 4 decimals, exactly; past money's range: 8115; a text
+//                         that is no number: 235;
+//   decimal(p,s):         rounded to s decimals; more whole digits than p - s: 8115; a text
+//                         that is no number: 8114;
 //   datetime:             a text the server reads as a date is stored as one, else 241.
 void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -548,20 +578,26 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     case SqlType::Bit:
         return resultBit(ctx, v);
-    case SqlType::Money:
+    case SqlType::Money: {
+        // Exactly, on ten-thousandths (moneyValue), within money's range to the last one; an
+        // amount a stored double cannot hold is refused (resultMoney).
+        __int128 units = 0;
+        if (vt == SQLITE_TEXT && argText(v).trimmed().isEmpty())
+            return sqlite3_result_double(ctx, 0.0);
+        if (!moneyValue(v, units))
+            return resultServerError(ctx, 235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
+        resultMoney(ctx, units, k.rank, vt == SQLITE_FLOAT ? "float" : "expression", true);
+        return;
+    }
     case SqlType::Decimal: {
-        const bool money = k.kind == SqlType::Money;
         if (vt == SQLITE_INTEGER && k.scale == 0 && k.precision >= 19)
             return sqlite3_result_value(ctx, v);
         double d = 0;
         if (vt == SQLITE_TEXT) {
-            const QString t = argText(v).trimmed();
-            bool ok = money && t.isEmpty();
+            bool ok = false;
+            d = argText(v).trimmed().toDouble(&ok);
             if (!ok)
-                d = t.toDouble(&ok);
-            if (!ok)
-                return money ? resultServerError(ctx, 235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."))
-                             : resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
+                return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
         } else {
             d = sqlite3_value_double(v);
         }
@@ -593,6 +629,8 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
         QDateTime d = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        if (vt == SQLITE_TEXT && !wholeSecond(d, fractionDigits(argText(v)), k))
+            return refuseFraction(ctx, argText(v), k.text());
         if (k.name == QLatin1String("DATE"))
             d.setTime(QTime(0, 0));
         return resultText(ctx, d.toString(kStoredFormat));

@@ -61,6 +61,13 @@ bool isStoredDate(sqlite3_value *v);
 // A text the login's language would read (see dateTextDependsOnLanguage): refused.
 void refuseDate(sqlite3_context *ctx, const QString &text, const QString &type);
 QDateTime valueDate(sqlite3_value *v);
+// A fraction of a second (its digits) as a value of date type t keeps it: d moved to the whole
+// second it rounds to; false where the server keeps a fraction, which the stand-in refuses.
+bool wholeSecond(QDateTime &d, QStringView fraction, const SqlType &t);
+QStringView fractionDigits(QStringView text);
+// What the refusal of such a fraction says, after "does not support"; the refusal when it runs.
+QString fractionOfSecond(const QString &text, const QString &type);
+void refuseFraction(sqlite3_context *ctx, const QString &text, const QString &type);
 QString dateTimeText(const QDateTime &d, bool seconds = false);
 QString dateStyleText(QDateTime d, int style, const SqlType &type);
 bool isDocumentedDateStyle(int style);
@@ -74,6 +81,18 @@ inline constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e
 enum class Cut { Round, Truncate };   // half away from zero; toward zero
 double atPlaces(double d, int places, Cut how, int scale = -1);
 double roundHalfAway(double d, int places);
+
+// Money (RulesArithmetic.cpp): a value as ten-thousandths, exactly (an integer is whole units, a
+// double read at 4 decimals, a text digit by digit); false for a text that is no number.
+bool moneyValue(sqlite3_value *v, __int128 &units);
+// Whether ten-thousandths lie in money's range (rank 2) or smallmoney's (rank 1).
+bool moneyInRange(__int128 units, int rank);
+// Error 8115, "Arithmetic overflow error converting <source> to data type money".
+void moneyOverflow(sqlite3_context *ctx, int rank, const char *source);
+// The result of a money value: 8115 past its range (false then). A double where it holds the
+// amount, else a whole amount as an integer and another as its exact text; `stored`: a value
+// for a column, where a text would be read back as a double, is refused instead.
+bool resultMoney(sqlite3_context *ctx, __int128 units, int rank, const char *source, bool stored);
 
 // The type named by argument i, read once per statement rather than once per row (kept
 // with the statement; `parsed` holds it the first time).
@@ -109,6 +128,7 @@ void fnXor(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnDivisor(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnExactNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv);
+void fnMoney(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnExactQuotient(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnIntResult(sqlite3_context *ctx, int argc, sqlite3_value **argv);

@@ -11,7 +11,8 @@
 
 // SQL Server's functions and collations for the stand-in, registered on every
 // stand-in connection. Each keeps SQL Server's meaning for the values the stand-in
-// stores (dates as 'yyyy-MM-dd HH:mm:ss' text, money as REAL of 4 decimals).
+// stores (dates as 'yyyy-MM-dd HH:mm:ss' text, money as REAL of 4 decimals or,
+// a whole amount past what a double holds, an integer).
 
 // The text functions are here; the others lie by family in the Rules*.cpp files.
 
@@ -219,7 +220,7 @@ void registerStandInFunctions(sqlite3 *db)
         {"vir_tonum", 2, fnToNumber},  {"vir_assign", 2, fnAssign},   {"round", 1, fnRound},
         {"vir_num", 2, fnExactNumber}, {"vir_quot", 6, fnExactQuotient}, {"vir_int", 2, fnIntResult},
         {"round", 2, fnRound},         {"round", 3, fnRound},         {"round", 4, fnRound},
-        {"vir_xor", 2, fnXor},
+        {"vir_xor", 2, fnXor},         {"vir_money", 4, fnMoney},
     };
     for (const Fn &f : fns)
         sqlite3_create_function(db, f.name, f.args, det, nullptr, f.fn, nullptr, nullptr);

@@ -853,6 +853,10 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
                     n.text = QStringLiteral("sum(%1, %2)").arg(renderNode(a[0])).arg(t.rank);
                 } else if (t.kind == SqlType::Decimal) {
                     n.sqlType = SqlType::decimal(38, t.scale).text();
+                } else if (t.kind == SqlType::Money) {
+                    // Of money and smallmoney money, exact and past its range 8115 (sum(x, 'MONEY')).
+                    n.sqlType = QStringLiteral("MONEY");
+                    n.text = QStringLiteral("sum(%1, 'MONEY')").arg(renderNode(a[0]));
                 }
             }
         }

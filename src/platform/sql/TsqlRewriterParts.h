@@ -832,7 +832,8 @@ private:
     // The value as the column of that declared type stores it.
     static QString assigned(const QString &value, const QString &declared)
     {
-        return declared.isEmpty() ? value : QStringLiteral("vir_assign(") + value + QStringLiteral(", ") + quoteStr(declared) + u')';
+        return declared.isEmpty() ? value
+                                  : QStringLiteral("vir_assign(") + moneyLiteral(declared, value) + QStringLiteral(", ") + quoteStr(declared) + u')';
     }
 
     // Whether the node after a table reference is its alias.
@@ -1131,8 +1132,21 @@ private:
     {
         return QStringLiteral("vir_convert(%1, %2, %3, %4, %5, %6)")
             .arg(quoteStr(t.name), t.len.isEmpty() ? QStringLiteral("NULL") : quoteStr(t.len),
-                 t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, value, style,
+                 t.scale.isEmpty() ? QStringLiteral("NULL") : t.scale, moneyLiteral(t.name, value), style,
                  from.isEmpty() ? QStringLiteral("NULL") : quoteStr(from));
+    }
+    // A number literal converted to money goes as its text, which vir_convert reads digit by
+    // digit: SQLite would read 922337203685477.5807 as a double, 0.125 off.
+    static QString moneyLiteral(QStringView type, const QString &value)
+    {
+        type = type.trimmed();
+        if (type.compare(QLatin1String("MONEY"), Qt::CaseInsensitive) != 0 && type.compare(QLatin1String("SMALLMONEY"), Qt::CaseInsensitive) != 0)
+            return value;
+        const QString digits = QString(value).remove(u' ');
+        for (qsizetype i = 0; i < digits.size(); ++i)
+            if (!digits[i].isDigit() && digits[i] != u'.' && !(i == 0 && digits[i] == u'-'))
+                return value;
+        return digits.isEmpty() ? value : quoteStr(digits);
     }
     static QString convertCall(const SqlType &t, const QString &value, const QString &style, const QString &from)
     {

@@ -967,6 +967,39 @@ void arithmeticRules()
         << "SELECT CAST(5.5 AS FLOAT) % 2" << "#402 The data types float and int are incompatible in the modulo operator.";
     QTest::newRow("int % real") << "SELECT 7 % CAST(2 AS REAL)" << "#402 The data types int and real are incompatible in the modulo operator.";
     QTest::newRow("float column % int") << "CREATE TABLE #R (f FLOAT); INSERT INTO #R VALUES (5.5); SELECT f % 2 FROM #R" << "#402";
+    // Money ranges from -922,337,203,685,477.5808 to 922,337,203,685,477.5807 to the ten-thousandth
+    // ("money and smallmoney"). One past either end is error 8115 in every operator and in SUM
+    // (whose total is money); the only quotient past it is the least amount over -1, and the least
+    // amount is the only one whose negation is. Within the range, amounts are exact to the last
+    // ten-thousandth, where a double is 0.125 off (style 2 writes money's four decimals).
+    QTest::newRow("money + one past the greatest")
+        << "SELECT CAST(922337203685477.5807 AS MONEY) + CAST(0.0001 AS MONEY)" << "#8115";
+    QTest::newRow("money - one past the least") << "SELECT CAST(-922337203685477.5808 AS MONEY) - CAST(0.0001 AS MONEY)" << "#8115";
+    QTest::newRow("minus the least money") << "SELECT -CAST(-922337203685477.5808 AS MONEY)" << "#8115";
+    QTest::newRow("minus the least money, then - 1") << "SELECT -CAST(-922337203685477.5808 AS MONEY) - 1" << "#8115";
+    QTest::newRow("the least money / -1") << "SELECT CAST(-922337203685477.5808 AS MONEY) / -1" << "#8115";
+    QTest::newRow("SUM of money past the range")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (900000000000000); INSERT INTO #M VALUES (22337203685478); "
+           "SELECT SUM(m) FROM #M"
+        << "#8115";
+    QTest::newRow("money exact at the ends of its range")
+        << "SELECT CONVERT(VARCHAR(30), CAST(922337203685477.5807 AS MONEY) - 1, 2), "
+           "CONVERT(VARCHAR(30), CAST(-922337203685477.5808 AS MONEY) + CAST(0.0001 AS MONEY), 2), "
+           "CONVERT(VARCHAR(30), CAST(922337203685477.5807 AS MONEY) / 10, 2)"
+        << "922337203685476.5807|-922337203685477.5807|92233720368547.7580";
+    QTest::newRow("SUM of money exact past a double's digits")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (900000000000000); INSERT INTO #M VALUES (0.0001); "
+           "SELECT CONVERT(VARCHAR(30), SUM(m), 2), CONVERT(VARCHAR(30), SUM(m), 0) FROM #M"
+        << "900000000000000.0001|900000000000000.00";
+    // A whole amount that large is stored; one with decimals would be a double that cannot hold it.
+    QTest::newRow("whole money past a double's digits stored exactly")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (922337203685477); SELECT CONVERT(VARCHAR(30), m + CAST(0.5807 AS MONEY), 2) FROM #M"
+        << "922337203685477.5807";
+    QTest::newRow("money with decimals past a double's digits refused")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (900000000000000.5)"
+        << "#50000 The stand-in database cannot store the money amount 900000000000000.5000 exactly";
+    QTest::newRow("money past the range stored")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (922337203685478)" << "#8115";
 }
 
 // Dates (RulesDates.cpp): texts that meet a date, and dates written as text.
@@ -1029,6 +1062,33 @@ void dateRules()
                                        << refusedDate.arg("2025-01-01", "datetime");
     QTest::newRow("YEAR of a text") << "SELECT YEAR('11/05/2025')" << refusedDate.arg("11/05/2025", "datetime");
     QTest::newRow("a text that is no date") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = 'mañana'" << "#241";
+    // A fraction of a second ("datetime", "datetime2"): datetime rounds it to three-hundredths
+    // (.001 is .000, .002 .003, .999 the next second), datetime2(n) to n digits. The stand-in keeps
+    // dates to the second: a fraction that rounds to a whole second is taken, one the server would
+    // keep is refused, when the statement is read or, for a text it does not show, when it runs.
+    const QString fraction = QStringLiteral(
+        " The stand-in database does not support the fraction of a second of the date text '%1' where it meets a %2: SQL "
+        "Server keeps it, and the stand-in keeps dates to the second; write the time to the second");
+    QTest::newRow(".999 as datetime is the next second")
+        << "SELECT CAST('2025-01-05T23:59:59.999' AS DATETIME), CONVERT(DATETIME, '20250105 10:20:30.999')"
+        << "{ts'2025-01-06 00:00:00'}|{ts'2025-01-05 10:20:31'}";
+    QTest::newRow("a fraction rounded to datetime2(n)'s digits")
+        << "SELECT CAST('2025-01-05T10:20:30.5' AS DATETIME2(0)), CAST('2025-01-05T10:20:30.9996' AS DATETIME2(3))"
+        << "{ts'2025-01-05 10:20:31'}|{ts'2025-01-05 10:20:31'}";
+    QTest::newRow(".999 compared with a datetime column")
+        << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta > '20200114 23:59:59.999'" << "1";
+    QTest::newRow(".123 as datetime2(3)")
+        << "SELECT CAST(CAST('2025-01-05T10:20:30.123' AS DATETIME2(3)) AS VARCHAR(30))"
+        << QString(QStringLiteral("#-1") + fraction).arg("2025-01-05T10:20:30.123", "datetime2(3)");
+    QTest::newRow(".002 compared with a datetime column")
+        << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta < '20200115 00:00:00.002'"
+        << QString(QStringLiteral("#-1") + fraction).arg("20200115 00:00:00.002", "datetime");
+    QTest::newRow(".123 into a datetime2(3) column")
+        << "CREATE TABLE #D (d DATETIME2(3)); INSERT INTO #D VALUES ('2025-01-05T10:20:30.123')"
+        << QString(QStringLiteral("#-1") + fraction).arg("2025-01-05T10:20:30.123", "datetime2(3)");
+    QTest::newRow(".123 of a varchar column as datetime2(3)")
+        << "CREATE TABLE #D (t VARCHAR(30)); INSERT INTO #D VALUES ('2025-01-05 10:20:30.123'); SELECT CAST(t AS DATETIME2(3)) FROM #D"
+        << QString(QStringLiteral("#50000") + fraction).arg("2025-01-05 10:20:30.123", "datetime2(3)");
     // CONVERT of a datetime to a text with a style ("Date and time styles", us_english) is that
     // text, a varchar, whatever it reads like: 22:20:30 on 2025-11-15.
     const QString stamped = QStringLiteral("CREATE TABLE #F (d DATETIME); INSERT INTO #F VALUES ('20251115 22:20:30'); ");
