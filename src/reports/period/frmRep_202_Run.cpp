@@ -124,10 +124,10 @@ void frmRep_202::runReport(ReportRun &run)
     if (count == 0)
         return;
 
-    // Every employee's incidences, summed by column, read once.
+    // Every employee's incidences, summed by column, read once: the sums take the rows in any
+    // order (no key of the table tells two days' incidences of one kind apart).
     {
-        sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT idempleado,mnemonico,tipoincidencia,valor FROM #Temp_MovsDyH ORDER BY idempleado"));
+        sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT idempleado,mnemonico,tipoincidencia,valor FROM #Temp_MovsDyH"));
         for (; !rs.Eof(); rs.MoveNext()) {
             EmployeeIncidences &e = st.incidences[rs.Fields(0).toInt()];
             const int column = IncidenceColumn(rs.Fields(1).text(), rs.Fields(2).text());
