@@ -1,7 +1,7 @@
 // The server's arithmetic: result types and values of + - * / %, the bitwise operators, '+' of texts
 // and dates, divisors of zero, ROUND and SUM of exact numbers (STANDIN.md, "Arithmetic").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 #include "SqliteFunctionParts.h"
 
 namespace sql::tsql {

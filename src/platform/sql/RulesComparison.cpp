@@ -2,7 +2,7 @@
 // column, the case-insensitive collation of texts that are no column, LIKE (STANDIN.md,
 // "Comparison and precedence").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 #include "SqliteFunctionParts.h"
 
 namespace sql::tsql {

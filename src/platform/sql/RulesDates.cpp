@@ -1,7 +1,7 @@
 // Dates: the texts that meet a date type, read as the server reads them, and the date functions and
 // styles of the server (STANDIN.md, "Dates").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 #include "SqliteFunctionParts.h"
 
 #include <QRegularExpression>

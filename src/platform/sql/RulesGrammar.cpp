@@ -1,7 +1,7 @@
 // The server's grammar where SQLite takes more: SQLite's own spellings, conditions that do not
 // compare, the select list, grouping (STANDIN.md, "Grammar").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 
 namespace sql::tsql {
 

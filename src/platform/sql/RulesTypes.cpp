@@ -1,7 +1,7 @@
 // Reading types: what a statement tells of its values' types (SELECT ... INTO, UNION columns,
 // texts of the result), CAST and CONVERT, and what INSERT and UPDATE store (STANDIN.md, "Types").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 #include "SqliteFunctionParts.h"
 
 namespace sql::tsql {

@@ -1,6 +1,6 @@
 #include "TsqlRewriter.h"
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 
 #include <QHash>
 #include <QRegularExpression>
