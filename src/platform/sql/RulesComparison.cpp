@@ -96,6 +96,18 @@ void Rewriter::comparisonTypes(Seq &s)
     }
 }
 
+// Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
+void Rewriter::inListCollation(Seq &s)
+{
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (s[k].isWord("IN") && s[k + 1].isParen()) {
+            for (Node &item : s[k + 1].kids)
+                if (item.kind == Node::Str)
+                    item = Node::raw(enclosed(item.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
+        }
+    }
+}
+
 SqlType Rewriter::highestNumber(const std::vector<Node *> &values) const
 {
     SqlType best;

@@ -188,6 +188,32 @@ void Rewriter::dateComparisons(Seq &s, const std::vector<size_t> &compared) cons
     }
 }
 
+// Rule: the date part of DATEADD / DATEDIFF / DATEPART / DATENAME is a keyword in
+// T-SQL; it is passed to the registered function as text.
+Node Rewriter::datePartCall(const QString &lname, std::vector<Seq> &args)
+{
+    auto joinArgs = [&](size_t from) {
+        QString l;
+        for (size_t a = from; a < args.size(); ++a) {
+            if (a > from)
+                l += QLatin1String(", ");
+            expr(args[a]);
+            renderSeqInto(l, args[a]);
+        }
+        return l;
+    };
+    if (args.empty() || args[0].size() != 1 || args[0][0].kind != Node::Name)
+        unsupported(QStringLiteral("%1 without a date part").arg(lname.toUpper()));
+    // The dates (DATEADD's third argument, the others' second and third) are datetimes.
+    for (size_t a = lname == QLatin1String("dateadd") ? 2 : 1; a < args.size(); ++a)
+        if (args[a].size() == 1 && args[a][0].kind == Node::Str)
+            dateText(args[a][0], QStringLiteral("DATETIME"));
+    return Node::raw(QStringLiteral("%1(%2%3%4)")
+                         .arg(lname, quoteStr(args[0][0].lastPart().toLower()),
+                              args.size() > 1 ? QStringLiteral(", ") : QString(), joinArgs(1)),
+                     false);
+}
+
 } // namespace sql::tsql
 
 // ---------------------------------------------------------------------- when the statement runs

@@ -199,6 +199,7 @@ private:
     void checkGrouping(const Seq &s, size_t listStart, size_t listEnd);
     void arithmeticRules(Seq &s);
     void comparisonTypes(Seq &s);
+    static void inListCollation(Seq &s);
     void bitwiseOperators(Seq &s);
     Node oneValue(Seq s);
     class ArithmeticRun;
@@ -692,6 +693,16 @@ private:
     void orderByCollation(Seq &s, size_t from);
     void selectListTypes(const Seq &s);
 
+    Seq nodesOf(const QString &text) const;
+    // The server's rules of some functions and clauses, by family (Rules*.cpp).
+    Node castFunction(const Seq &a);
+    Node convertFunction(std::vector<Seq> &args);
+    Node datePartCall(const QString &lname, std::vector<Seq> &args);
+    Node colLengthCall(std::vector<Seq> &args);
+    Node objectIdCall(const std::vector<Seq> &args);
+    void roundCall(Node &n, const std::vector<Seq> &args) const;
+    void sumAvgOperand(const QString &lname, Node &n, const std::vector<Seq> &args) const;
+    void orderInSubquery(const Seq &s, size_t listEnd) const;
     void createTable(Seq &s);
     void createIndex(Seq &s, size_t k);
     void insertStatement(Seq &s);
