@@ -192,16 +192,6 @@ void Rewriter::dateComparisons(Seq &s, const std::vector<size_t> &compared) cons
 // T-SQL; it is passed to the registered function as text.
 Node Rewriter::datePartCall(const QString &lname, std::vector<Seq> &args)
 {
-    auto joinArgs = [&](size_t from) {
-        QString l;
-        for (size_t a = from; a < args.size(); ++a) {
-            if (a > from)
-                l += QLatin1String(", ");
-            expr(args[a]);
-            renderSeqInto(l, args[a]);
-        }
-        return l;
-    };
     if (args.empty() || args[0].size() != 1 || args[0][0].kind != Node::Name)
         unsupported(QStringLiteral("%1 without a date part").arg(lname.toUpper()));
     // The dates (DATEADD's third argument, the others' second and third) are datetimes.
@@ -210,7 +200,7 @@ Node Rewriter::datePartCall(const QString &lname, std::vector<Seq> &args)
             dateText(args[a][0], QStringLiteral("DATETIME"));
     return Node::raw(QStringLiteral("%1(%2%3%4)")
                          .arg(lname, quoteStr(args[0][0].lastPart().toLower()),
-                              args.size() > 1 ? QStringLiteral(", ") : QString(), joinArgs(1)),
+                              args.size() > 1 ? QStringLiteral(", ") : QString(), rewrittenArgs(args, 1)),
                      false);
 }
 

@@ -645,6 +645,19 @@ void Rewriter::expr(Seq &s, bool selectBody)
 
 // ---------------------------------------------------------------------- functions
 
+// The arguments from `from` on, each rewritten in place, as the call writes them ("a, b").
+QString Rewriter::rewrittenArgs(std::vector<Seq> &args, size_t from)
+{
+    QString l;
+    for (size_t a = from; a < args.size(); ++a) {
+        if (a > from)
+            l += QLatin1String(", ");
+        expr(args[a]);
+        renderSeqInto(l, args[a]);
+    }
+    return l;
+}
+
 Node Rewriter::function(const QString &lname, Node &argsNode)
 {
     // CAST reads its parenthesis whole below; every other call's arguments are taken over.
@@ -654,16 +667,7 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         expr(args[a]);
         return renderSeq(args[a]);
     };
-    auto joinArgs = [&](size_t from) {
-        QString l;
-        for (size_t a = from; a < args.size(); ++a) {
-            if (a > from)
-                l += QLatin1String(", ");
-            expr(args[a]);
-            renderSeqInto(l, args[a]);
-        }
-        return l;
-    };
+    auto joinArgs = [&](size_t from) { return rewrittenArgs(args, from); };
 
     if (const auto it = sqliteOnlyFunctions().constFind(lname); it != sqliteOnlyFunctions().constEnd())
         unsupported(QStringLiteral("the SQLite-only function %1()%2")

@@ -694,6 +694,7 @@ private:
     void selectListTypes(const Seq &s);
 
     Seq nodesOf(const QString &text) const;
+    QString rewrittenArgs(std::vector<Seq> &args, size_t from);
     // The server's rules of some functions and clauses, by family (Rules*.cpp).
     Node castFunction(const Seq &a);
     Node convertFunction(std::vector<Seq> &args);
