@@ -1,7 +1,7 @@
 // The server's arithmetic: result types and values of + - * / %, the bitwise operators, '+' of texts
 // and dates, divisors of zero, ROUND and SUM of exact numbers (STANDIN.md, "Arithmetic").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 #include "SqliteFunctionParts.h"
 #include "Currency.h"
 
@@ -639,6 +639,21 @@ void Rewriter::foldPlus(Seq &s)
         out.push_back(Node::raw(acc, accText || allText));
     }
     s = std::move(out);
+}
+
+// Rule: ROUND has the server's type for it (roundType: of a tinyint or smallint an int, of a
+// decimal(p, s) that decimal). Of a known number type, round(x, places, function, 'type')
+// rounds or cuts x's own digits and stops past the type's range (ROUND(748.58, -3) is error
+// 8115: 748.58 is a decimal(5,2)); SQLite's round would answer 1000 and keep the tinyint.
+void Rewriter::roundCall(Node &n, const std::vector<Seq> &args) const
+{
+    const SqlType t = sqlType(nodeType(args[0][0]));
+    if (t.isNumber()) {
+        n.sqlType = roundType(t).text();
+        n.text = QStringLiteral("round(%1, %2, %3, %4)")
+                     .arg(renderSeq(args[0]), renderSeq(args[1]), args.size() == 3 ? renderSeq(args[2]) : QStringLiteral("0"),
+                          quoteStr(t.text()));
+    }
 }
 
 } // namespace sql::tsql

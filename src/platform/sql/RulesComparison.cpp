@@ -2,7 +2,7 @@
 // column, the case-insensitive collation of texts that are no column, LIKE (STANDIN.md,
 // "Comparison and precedence").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 #include "SqliteFunctionParts.h"
 
 namespace sql::tsql {
@@ -93,6 +93,18 @@ void Rewriter::comparisonTypes(Seq &s)
         for (Node *v : values)
             if (v != subquery)
                 convert(*v, target);
+    }
+}
+
+// Rule: IN (list) compares with the left side's collation; a literal list gets NOCASE.
+void Rewriter::inListCollation(Seq &s)
+{
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (s[k].isWord("IN") && s[k + 1].isParen()) {
+            for (Node &item : s[k + 1].kids)
+                if (item.kind == Node::Str)
+                    item = Node::raw(enclosed(item.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
+        }
     }
 }
 

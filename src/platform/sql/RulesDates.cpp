@@ -1,7 +1,7 @@
 // Dates: the texts that meet a date type, read as the server reads them, and the date functions and
 // styles of the server (STANDIN.md, "Dates").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 #include "SqliteFunctionParts.h"
 
 #include <QRegularExpression>
@@ -194,6 +194,22 @@ void Rewriter::dateComparisons(Seq &s, const std::vector<size_t> &compared) cons
                 if (o->kind == Node::Str)
                     dateText(*o, type);
     }
+}
+
+// Rule: the date part of DATEADD / DATEDIFF / DATEPART / DATENAME is a keyword in
+// T-SQL; it is passed to the registered function as text.
+Node Rewriter::datePartCall(const QString &lname, std::vector<Seq> &args)
+{
+    if (args.empty() || args[0].size() != 1 || args[0][0].kind != Node::Name)
+        unsupported(QStringLiteral("%1 without a date part").arg(lname.toUpper()));
+    // The dates (DATEADD's third argument, the others' second and third) are datetimes.
+    for (size_t a = lname == QLatin1String("dateadd") ? 2 : 1; a < args.size(); ++a)
+        if (args[a].size() == 1 && args[a][0].kind == Node::Str)
+            dateText(args[a][0], QStringLiteral("DATETIME"));
+    return Node::raw(QStringLiteral("%1(%2%3%4)")
+                         .arg(lname, quoteStr(args[0][0].lastPart().toLower()),
+                              args.size() > 1 ? QStringLiteral(", ") : QString(), rewrittenArgs(args, 1)),
+                     false);
 }
 
 } // namespace sql::tsql

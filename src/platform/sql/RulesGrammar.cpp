@@ -1,7 +1,7 @@
 // The server's grammar where SQLite takes more: SQLite's own spellings, conditions that do not
 // compare, the select list, grouping (STANDIN.md, "Grammar").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 
 namespace sql::tsql {
 
@@ -390,6 +390,17 @@ void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
             continue;
         check(item, 2);
     }
+}
+
+// Rule: ORDER BY in a derived table or subquery without TOP is error 1033, as on
+// the server (SQLite would sort and go on).
+void Rewriter::orderInSubquery(const Seq &s, size_t listEnd) const
+{
+    for (size_t j = listEnd; j + 1 < s.size(); ++j)
+        if (s[j].isWord("ORDER") && s[j + 1].isWord("BY"))
+            serverError(1033, QStringLiteral("The ORDER BY clause is invalid in views, inline functions, derived tables, "
+                                             "subqueries, and common table expressions, unless TOP, OFFSET or FOR XML is also specified."),
+                        m_stmt);
 }
 
 } // namespace sql::tsql

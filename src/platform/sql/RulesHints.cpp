@@ -1,6 +1,6 @@
 // Table hints and the locks they take (STANDIN.md, "Hints and locks").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 
 namespace sql::tsql {
 

@@ -1,7 +1,7 @@
 // Reading types: what a statement tells of its values' types (SELECT ... INTO, UNION columns,
 // texts of the result), CAST and CONVERT, and what INSERT and UPDATE store (STANDIN.md, "Types").
 
-#include "TsqlRewriterParts.h"
+#include "TsqlRewriterClass.h"
 #include "SqliteFunctionParts.h"
 
 namespace sql::tsql {
@@ -228,6 +228,73 @@ void Rewriter::noteSelectColumns(const Seq &s)
         if (b == a + 1 || bare || (as && b == a + 3))
             c.type = valueType(s[a]);
         m_selectColumns.push_back(std::move(c));
+    }
+}
+
+// Rule: CAST(x AS type) and CONVERT(type, x [, style]) go through vir_convert,
+// which applies SQL Server's conversions: VARCHAR(n)/CHAR(n) truncate (30 when no
+// length is given), INT truncates toward zero, DATETIME reads 'yyyymmdd' and
+// 'yyyy-mm-dd[ hh:mm:ss]' (style 112 and the default), MONEY and DECIMAL round.
+Node Rewriter::castFunction(const Seq &a)
+{
+    size_t as = a.size();
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k].isWord("AS"))
+            as = k;
+    if (as == a.size() || as == 0)
+        unsupported(QStringLiteral("CAST without AS"));
+    size_t k = as + 1;
+    const TypeSpec t = readType(a, k);
+    if (k != a.size())
+        unsupported(QStringLiteral("the CAST type %1").arg(renderSeq(Seq(a.begin() + as + 1, a.end()))));
+    Seq value(a.begin(), a.begin() + as);
+    if (value.size() == 1 && value[0].kind == Node::Str && isDateTypeName(t.name))
+        dateText(value[0], typeText(t));
+    expr(value);
+    Node n = Node::raw(convertCall(t, renderSeq(value), QStringLiteral("NULL"), exprType(value)), isTextType(t.name));
+    n.sqlType = castType(t);
+    return n;
+}
+
+// CONVERT(type, x [, style]): see castFunction.
+Node Rewriter::convertFunction(std::vector<Seq> &args)
+{
+    auto argText = [&](size_t a) {
+        expr(args[a]);
+        return renderSeq(args[a]);
+    };
+    if (args.size() < 2 || args.size() > 3)
+        unsupported(QStringLiteral("CONVERT with %1 arguments").arg(args.size()));
+    size_t k = 0;
+    const TypeSpec t = readType(args[0], k);
+    if (k != args[0].size())
+        unsupported(QStringLiteral("the CONVERT type %1").arg(renderSeq(args[0])));
+    // A style says how the text is written; without one the login's language does.
+    if (args.size() == 2 && args[1].size() == 1 && args[1][0].kind == Node::Str && isDateTypeName(t.name))
+        dateText(args[1][0], typeText(t));
+    const QString v = argText(1);
+    const QString style = args.size() == 3 ? argText(2) : QStringLiteral("NULL");
+    Node n = Node::raw(convertCall(t, v, style, exprType(args[1])), isTextType(t.name));
+    n.sqlType = castType(t);
+    return n;
+}
+
+// Rule: SUM and AVG of a text or bit column are error 8117, as on the server
+// (SQLite would add the texts as numbers). AVG of an integer column is an integer
+// on the server (the average truncated toward zero); SQLite's is a float.
+void Rewriter::sumAvgOperand(const QString &lname, Node &n, const std::vector<Seq> &args) const
+{
+    // Rewritten by function(); a leading DISTINCT or ALL is a word that the rules pass by.
+    const Seq &all = args[0];
+    const size_t at = !all.empty() && (all[0].isWord("DISTINCT") || all[0].isWord("ALL")) ? 1 : 0;
+    if (all.size() == at + 1 && all[at].kind == Node::Raw && !columnType(all[at]).isEmpty()) {
+        const QString type = columnType(all[at]);
+        if (isTextType(type) || eqi(type.section(u'(', 0, 0).trimmed(), "BIT"))
+            serverError(8117, QStringLiteral("Operand data type %1 is invalid for %2 operator.").arg(sqlServerTypeName(type), lname), m_stmt);
+        if (lname == QLatin1String("avg") && isIntegerType(type)) {
+            n.text = QStringLiteral("CAST(%1 AS INTEGER)").arg(n.text);
+            n.sqlType = QStringLiteral("INT");
+        }
     }
 }
 
