@@ -11,10 +11,15 @@ bool isSet(const QDate &d) { return d.isValid() && d.year() > 1900; }
 QList<HistoryRow> OrderedHistory(QList<HistoryRow> rows)
 {
     rows.removeIf([](const HistoryRow &r) { return !r.date.isValid() || r.key.isNull(); });
-    std::stable_sort(rows.begin(), rows.end(), [](const HistoryRow &a, const HistoryRow &b) {
+    // On one date a hire comes first, then a leave, then a re-entry: latest first, the reverse.
+    const auto rank = [](QChar key) {
+        key = key.toUpper();
+        return key == u'A' ? 0 : key == u'R' ? 2 : 1;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&rank](const HistoryRow &a, const HistoryRow &b) {
         if (a.date != b.date)
             return a.date > b.date;
-        return a.key.toUpper() < b.key.toUpper();
+        return rank(a.key) > rank(b.key);
     });
     return rows;
 }
@@ -28,15 +33,22 @@ int CountEmployedDays(const QString &status, const QDate &hire, const QDate &lea
     if (status != QLatin1String("A") && !history.isEmpty()) {
         days = 0;
         QDate prev = end;
+        QDate counted;   // the first day of the stretch counted last
         for (const HistoryRow &row : history) {
             QDate f = row.date;
             const bool last = f <= start;
             if (last)
                 f = start;
             const QChar key = row.key.toUpper();
-            if (key == u'A' || key == u'R')
+            if (key == u'A' || key == u'R') {
                 days += f.daysTo(prev) + (prev > f ? 1 : 0);
-            prev = f;
+                counted = f;
+                prev = f;
+            } else {
+                // A leave on the day of a later re-entry ends its stretch the day before: that
+                // day is counted once.
+                prev = counted.isValid() && f >= counted ? counted.addDays(-1) : f;
+            }
             if (last)
                 break;
         }

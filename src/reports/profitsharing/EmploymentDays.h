@@ -16,7 +16,8 @@ struct HistoryRow
 };
 
 // The rows of one employee up to the end of the exercise, latest first and,
-// on one date, in key order (a leave before a re-entry). Rows without a date
+// on one date, a re-entry before a leave before a hire (the day's events in
+// reverse: a leave before a re-entry), whatever order they were stored in. Rows without a date
 // or a key are left out: they say nothing about a stretch of employment.
 QList<HistoryRow> OrderedHistory(QList<HistoryRow> rows);
 

@@ -50,6 +50,14 @@ void TestEmploymentDays::countDays_data()
     QTest::newRow("left and came back")
         << "R" << QDate(2016, 1, 4) << QDate(2024, 3, 31)
         << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 3, 31), 'B'}, {QDate(2024, 6, 1), 'R'}}) << 91 + 214;
+    // Left and came back on June 1: employed every day of the year, that day once, whichever
+    // of the day's two rows was stored first.
+    QTest::newRow("left and came back the same day, leave stored first")
+        << "R" << QDate(2016, 1, 4) << QDate(2024, 6, 1)
+        << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 6, 1), 'B'}, {QDate(2024, 6, 1), 'R'}}) << 366;
+    QTest::newRow("left and came back the same day, re-entry stored first")
+        << "R" << QDate(2016, 1, 4) << QDate(2024, 6, 1)
+        << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 6, 1), 'R'}, {QDate(2024, 6, 1), 'B'}}) << 366;
     QTest::newRow("left without history") << "B" << QDate(2024, 11, 1) << QDate(2024, 12, 15) << QList<HistoryRow>{} << 45;
     // Rows without a date say nothing about a stretch.
     QTest::newRow("a row without date")

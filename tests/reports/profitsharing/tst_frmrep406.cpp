@@ -78,6 +78,8 @@ private Q_SLOTS:
     void unreadableCompanyIsNamed();
     void nothingFound();
     void paymentPeriodsInTheirOrder();
+    void sameDayLeaveAndReentry_data();
+    void sameDayLeaveAndReentry();
 };
 
 void TestFrmRep406::openingAndCompanyLists()
@@ -442,6 +444,50 @@ void TestFrmRep406::paymentPeriodsInTheirOrder()
     QVERIFY(p.sheet);
     QVERIFY(p.sheet->cells(3, 18).comment().has_value());
     QCOMPARE(p.sheet->cells(3, 18).comment()->text(), QStringLiteral("01 Ext 2024-05-31\n02 Ext 2024-06-30\n"));
+}
+
+// GINA left and came back on June 1, 2024: she worked every day of the leap year (366), that
+// day once, and shows June 1 as her hire date and no leave, whichever of the day's two rows
+// the payroll stored first.
+void TestFrmRep406::sameDayLeaveAndReentry_data()
+{
+    QTest::addColumn<QString>("stored");   // the day's keys in the order stored
+    QTest::newRow("leave stored first") << "BR";
+    QTest::newRow("re-entry stored first") << "RB";
+}
+
+void TestFrmRep406::sameDayLeaveAndReentry()
+{
+    QFETCH(QString, stored);
+    PtuFixture f;
+    const QDate day(2024, 6, 1);
+    const int gina = f.co.addEmployee({.id = 7, .codigo = QStringLiteral("007"), .status = 'R', .fechaAlta = QDate(2016, 1, 4),
+                                       .fechaBaja = day, .fechaReingreso = day, .nombre = QStringLiteral("GINA"),
+                                       .sueldoDiario = 400, .tipoEmpleado = 'S', .history = false,
+                                       .extra = {{"nombrelargo", QStringLiteral("GINA")}, {"calculoptu", 1},
+                                                 {"tipocontrato", QStringLiteral("01")}}});
+    f.co.insert(QStringLiteral("nom10020"), {{"idempleado", gina}, {"clavebajareingreso", "A"}, {"fecha", QDate(2016, 1, 4)}});
+    for (const QChar key : stored)
+        f.co.insert(QStringLiteral("nom10020"), {{"idempleado", gina}, {"clavebajareingreso", QString(key)}, {"fecha", day}});
+    demo::Values base{{"idempleado", gina}, {"idtipoacumulado", 12}, {"ejercicio", 2024}};
+    for (int m = 1; m <= 12; ++m)
+        base.append({QStringLiteral("importe%1").arg(m), 1000});
+    f.co.insert(QStringLiteral("nom10011"), base);
+    f.open();
+    frmRep_406 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QVERIFY(prepare(h, {}, QStringLiteral("1000"), 1));
+    UiHookScope hooks;
+    WorkbookProbe p;
+    QVERIFY(p.run(h));
+    QCOMPARE(p.handedOver.size(), 1);
+    const auto rows = rowsByCode(p, 6, 14);
+    QVERIFY(rows.count(QStringLiteral("007")));
+    const int r = rows.at(QStringLiteral("007"));
+    QCOMPARE(num(p, r, 9), 366.0);
+    QCOMPARE(p.text(r, 4), QStringLiteral("2024-06-01"));
+    QVERIFY(p.text(r, 5).isEmpty());
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep406)
