@@ -25,13 +25,12 @@
 #include <emmintrin.h>
 #endif
 
-// Written for libxlsxwriter 1.1.4, whose worksheet this file reaches into: each sheet's rows go to
-// a temporary file the writer takes over (LibraryStreams), and the used range is set again after
-// the columns. From 1.1.5 on that temporary may be a stream in memory, and the members may move:
-// see to both before building with another version.
-static_assert(LXW_VERSION_ID == 114, "XlWriter.cpp was written for libxlsxwriter 1.1.4 and reaches into its worksheet: the sheet's "
-                                     "temporary must be a file (from 1.1.5 it may be in memory) and the used range is set by hand; "
-                                     "check both against the new version before changing the number here");
+// This file reaches into libxlsxwriter's worksheet (its rows' temporary file, taken over by
+// LibraryStreams, and its used range, set again after the columns): members 1.1.4 and later have.
+// Where they lie in the struct is fixed when this file is built, so the library loaded at run time
+// must be the one built against (libraryMismatch); a temporary kept in memory is refused as the
+// sheet's file is taken over.
+static_assert(LXW_VERSION_ID >= 114, "XlWriter.cpp needs libxlsxwriter 1.1.4 or later");
 
 namespace {
 
@@ -99,6 +98,16 @@ QString xmlSafe(const QString &t)
     return out;
 }
 
+// Another release under the same soname may lay out the worksheet otherwise: writing through
+// members it moved would corrupt the sheet, or the program.
+std::optional<QString> libraryMismatch()
+{
+    if (lxw_version_id() == LXW_VERSION_ID) return std::nullopt;
+    return QStringLiteral("la biblioteca de Excel instalada (libxlsxwriter %1) no es la versión con la que se compiló el "
+                          "programa (%2)")
+        .arg(QString::fromLatin1(lxw_version()), QStringLiteral(LXW_VERSION));
+}
+
 std::function<void()> &beforeCompressHook()
 {
     static std::function<void()> hook;
@@ -158,6 +167,7 @@ public:
 
     void run()
     {
+        if (const auto mismatch = libraryMismatch()) throw notSaved(*mismatch);
         const QFileInfo fi(m_path);
         if (!QDir().mkpath(fi.absolutePath()))
             throw XlException(QStringLiteral("No se pudo crear la carpeta \"%1\"").arg(fi.absolutePath()));

@@ -29,31 +29,46 @@ int CountEmployedDays(const QString &status, const QDate &hire, const QDate &lea
 {
     const QDate start = isSet(hire) && hire > from ? hire : from;
     const QDate end = status == QLatin1String("B") && isSet(leave) && start <= leave && leave <= to ? leave : to;
-    qint64 days = start.daysTo(end) + 1;
-    if (status != QLatin1String("A") && !history.isEmpty()) {
-        days = 0;
-        QDate prev = end;
-        QDate counted;   // the first day of the stretch counted last
-        for (const HistoryRow &row : history) {
-            QDate f = row.date;
-            const bool last = f <= start;
-            if (last)
-                f = start;
-            const QChar key = row.key.toUpper();
-            if (key == u'A' || key == u'R') {
-                days += f.daysTo(prev) + (prev > f ? 1 : 0);
-                counted = f;
-                prev = f;
-            } else {
-                // A leave on the day of a later re-entry ends its stretch the day before: that
-                // day is counted once.
-                prev = counted.isValid() && f >= counted ? counted.addDays(-1) : f;
+    if (status == QLatin1String("A") || history.isEmpty())
+        return int(std::max<qint64>(0, start.daysTo(end) + 1));
+
+    // Oldest first: a hire or re-entry opens a stretch, a leave ends it on its own day. Stretches
+    // are met in order, so a day already counted is never counted again.
+    qint64 days = 0;
+    QDate countedTo;
+    const auto count = [&](QDate a, QDate b) {
+        a = std::max(a, start);
+        if (countedTo.isValid())
+            a = std::max(a, countedTo.addDays(1));
+        b = std::min(b, end);
+        if (a <= b) {
+            days += a.daysTo(b) + 1;
+            countedTo = b;
+        }
+    };
+    QDate open;        // the first day of the stretch open now
+    QDate looseLeave;  // a leave met with no stretch open
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        const QChar key = it->key.toUpper();
+        if (key == u'A' || key == u'R') {
+            if (!open.isValid()) {
+                open = it->date;
+            } else if (open == looseLeave) {
+                // A leave on this stretch's first day came before its re-entry in the walk; a
+                // later hire or re-entry shows the leave ended the stretch that day.
+                count(open, open);
+                open = it->date;
             }
-            if (last)
-                break;
+        } else if (open.isValid()) {
+            count(open, it->date);
+            open = QDate();
+        } else {
+            looseLeave = it->date;
         }
     }
-    return days < 0 ? 0 : int(days);
+    if (open.isValid())
+        count(open, end);
+    return int(days);
 }
 
 QDate FindRehireDate(const QString &status, const QDate &hire, const QList<HistoryRow> &history)

@@ -23,7 +23,8 @@ QList<HistoryRow> OrderedHistory(QList<HistoryRow> rows);
 
 // Days employed between from and to. Status "A" counts from the hire date (or
 // from) to to; any other status walks the history: each stretch from a hire or
-// re-entry to the following leave, or to the end, within the period. 0 at least.
+// re-entry through the following leave, its day included, or to the end, within
+// the period. A day in two stretches counts once. 0 at least.
 int CountEmployedDays(const QString &status, const QDate &hire, const QDate &leave, const QDate &from,
                       const QDate &to, const QList<HistoryRow> &history);
 

@@ -4,7 +4,8 @@
 // but taking its disk until it is closed). Whether libxlsxwriter was asked to compress is seen
 // here: this program's own workbook_close stands in front of the library's and passes the call
 // on. So does its lxw_tmpfile, which can give the library's temporary files as streams in
-// memory, as a library built to keep them so does.
+// memory, as a library built to keep them so does, and its lxw_version_id and lxw_version, which
+// can report a library of another release.
 
 #include "FilesByHandle.h"
 #include "HeldFiles.h"
@@ -46,6 +47,28 @@ extern "C" FILE *lxw_tmpfile(char *tmpdir)
     return library(tmpdir);
 }
 
+namespace {
+// The release the library reports, as its id (major, minor and patch digits) and text; 0: its own.
+uint16_t reportedId = 0;
+const char *reportedText = nullptr;
+} // namespace
+
+extern "C" uint16_t lxw_version_id(void)
+{
+    if (reportedId) return reportedId;
+    using Id = uint16_t (*)();
+    static const Id library = reinterpret_cast<Id>(dlsym(RTLD_NEXT, "lxw_version_id"));
+    return library();
+}
+
+extern "C" const char *lxw_version(void)
+{
+    if (reportedText) return reportedText;
+    using Text = const char *(*)();
+    static const Text library = reinterpret_cast<Text>(dlsym(RTLD_NEXT, "lxw_version"));
+    return library();
+}
+
 class TestXlSaveStop : public QObject
 {
     Q_OBJECT
@@ -54,6 +77,8 @@ private Q_SLOTS:
     void unfinishedSheetsAreNotCompressed_data();
     void unfinishedSheetsAreNotCompressed();
     void sheetTemporaryInMemory();
+    void libraryOfAnotherRelease_data();
+    void libraryOfAnotherRelease();
 };
 
 void TestXlSaveStop::unfinishedSheetsAreNotCompressed_data()
@@ -158,6 +183,55 @@ void TestXlSaveStop::sheetTemporaryInMemory()
     XlWorksheet *saved = reader.openWorkbook(path)->worksheet(1);
     QCOMPARE(saved->computedValue(1, 1).toString(), QStringLiteral("Empleado 1"));
     QCOMPARE(saved->computedValue(300, 1).toString(), QStringLiteral("Empleado 300"));
+}
+
+// The worksheet's members this program writes through lie where the headers it was built with
+// put them; another release of the library (same soname, so loaded all the same) may have moved
+// them. A library other than the one built against is refused before anything is written,
+// naming both releases; the one built against saves.
+void TestXlSaveStop::libraryOfAnotherRelease_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a later release") << 115 << QStringLiteral("1.1.5");
+    QTest::newRow("a much later release") << 120 << QStringLiteral("1.2.0");
+    QTest::newRow("an earlier release") << 113 << QStringLiteral("1.1.3");
+    QTest::newRow("the release built against") << int(LXW_VERSION_ID) << QStringLiteral(LXW_VERSION);
+}
+
+void TestXlSaveStop::libraryOfAnotherRelease()
+{
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    XlApplication app;
+    app.addWorkbook()->worksheet(1)->cells(1, 1).setValue(QStringLiteral("Empleado"));
+    const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
+    const QStringList heldBefore = heldDeletedFiles();
+    const QByteArray textBytes = text.toLatin1();
+    reportedId = uint16_t(id);
+    reportedText = textBytes.constData();
+    closes = 0;
+    QString message;
+    try {
+        xlWriteWorkbook(*app.activeWorkbook(), path);
+    } catch (const XlException &e) {
+        message = e.message();
+    }
+    reportedId = 0;
+    reportedText = nullptr;
+    if (id == LXW_VERSION_ID) {
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        XlApplication reader;
+        QCOMPARE(reader.openWorkbook(path)->worksheet(1)->computedValue(1, 1).toString(), QStringLiteral("Empleado"));
+        return;
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("No se pudo guardar \"%1\": la biblioteca de Excel instalada").arg(path))
+                 && message.contains(QStringLiteral("libxlsxwriter ") + text) && message.contains(QLatin1String(LXW_VERSION)),
+             qPrintable(message));
+    QCOMPARE(closes, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QCOMPARE(heldDeletedFiles(), heldBefore);
 }
 
 VIRELDO_TEST_GUILESS_MAIN(TestXlSaveStop)

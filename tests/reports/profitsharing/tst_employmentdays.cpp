@@ -58,6 +58,46 @@ void TestEmploymentDays::countDays_data()
     QTest::newRow("left and came back the same day, re-entry stored first")
         << "R" << QDate(2016, 1, 4) << QDate(2024, 6, 1)
         << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 6, 1), 'R'}, {QDate(2024, 6, 1), 'B'}}) << 366;
+    // Every day from a hire or re-entry through its leave counts, and counts once.
+    QTest::newRow("left on the year's first day")
+        << "B" << QDate(2016, 9, 25) << QDate(2024, 1, 1)
+        << rows({{QDate(2016, 9, 25), 'A'}, {QDate(2024, 1, 1), 'B'}}) << 1;
+    QTest::newRow("left January 4")
+        << "B" << QDate(2016, 9, 25) << QDate(2024, 1, 4)
+        << rows({{QDate(2016, 9, 25), 'A'}, {QDate(2024, 1, 4), 'B'}}) << 4;
+    // January 1 to March 31, and December 31.
+    QTest::newRow("came back on the year's last day")
+        << "R" << QDate(2016, 1, 4) << QDate(2024, 3, 31)
+        << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 3, 31), 'B'}, {QDate(2024, 12, 31), 'R'}}) << 91 + 1;
+    QTest::newRow("hired and left the same day")
+        << "B" << QDate(2024, 5, 10) << QDate(2024, 5, 10)
+        << rows({{QDate(2024, 5, 10), 'A'}, {QDate(2024, 5, 10), 'B'}}) << 1;
+    // January 1 to March 31, and June 1: back and gone again that day.
+    QTest::newRow("came back and left the same day, re-entry stored first")
+        << "B" << QDate(2016, 1, 4) << QDate(2024, 6, 1)
+        << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 3, 31), 'B'}, {QDate(2024, 6, 1), 'R'}, {QDate(2024, 6, 1), 'B'}})
+        << 91 + 1;
+    QTest::newRow("came back and left the same day, leave stored first")
+        << "B" << QDate(2016, 1, 4) << QDate(2024, 6, 1)
+        << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 3, 31), 'B'}, {QDate(2024, 6, 1), 'B'}, {QDate(2024, 6, 1), 'R'}})
+        << 91 + 1;
+    // January 1 to March 31, June 1, and September 1 to December 31.
+    QTest::newRow("a one-day stretch, then back for good")
+        << "R" << QDate(2016, 1, 4) << QDate(2024, 6, 1)
+        << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 3, 31), 'B'}, {QDate(2024, 6, 1), 'R'}, {QDate(2024, 6, 1), 'B'},
+                 {QDate(2024, 9, 1), 'R'}})
+        << 91 + 1 + 122;
+    // A leave and a re-entry on June 1 with no stretch open and a leave on August 31 after them:
+    // back from June 1 through August 31.
+    QTest::newRow("back on a leave's day, left later")
+        << "B" << QDate(2016, 1, 4) << QDate(2024, 8, 31)
+        << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 3, 31), 'B'}, {QDate(2024, 6, 1), 'B'}, {QDate(2024, 6, 1), 'R'},
+                 {QDate(2024, 8, 31), 'B'}})
+        << 91 + 92;
+    // A re-entry on March 1 while still employed: January 1 to May 31, March 1 once.
+    QTest::newRow("a re-entry inside a stretch")
+        << "B" << QDate(2016, 1, 4) << QDate(2024, 5, 31)
+        << rows({{QDate(2016, 1, 4), 'A'}, {QDate(2024, 3, 1), 'R'}, {QDate(2024, 5, 31), 'B'}}) << 152;
     QTest::newRow("left without history") << "B" << QDate(2024, 11, 1) << QDate(2024, 12, 15) << QList<HistoryRow>{} << 45;
     // Rows without a date say nothing about a stretch.
     QTest::newRow("a row without date")

@@ -78,8 +78,8 @@ private Q_SLOTS:
     void unreadableCompanyIsNamed();
     void nothingFound();
     void paymentPeriodsInTheirOrder();
-    void sameDayLeaveAndReentry_data();
-    void sameDayLeaveAndReentry();
+    void employedDays_data();
+    void employedDays();
 };
 
 void TestFrmRep406::openingAndCompanyLists()
@@ -446,29 +446,62 @@ void TestFrmRep406::paymentPeriodsInTheirOrder()
     QCOMPARE(p.sheet->cells(3, 18).comment()->text(), QStringLiteral("01 Ext 2024-05-31\n02 Ext 2024-06-30\n"));
 }
 
-// GINA left and came back on June 1, 2024: she worked every day of the leap year (366), that
-// day once, and shows June 1 as her hire date and no leave, whichever of the day's two rows
-// the payroll stored first.
-void TestFrmRep406::sameDayLeaveAndReentry_data()
+// GINA's days employed in 2024 (a leap year), her hire date shown (the latest re-entry) and her
+// leave date shown (her latest leave of 2024; none when she came back that day): every day from
+// a hire or re-entry through its leave counts, and counts once, whichever of a day's rows the
+// payroll stored first.
+void TestFrmRep406::employedDays_data()
 {
-    QTest::addColumn<QString>("stored");   // the day's keys in the order stored
-    QTest::newRow("leave stored first") << "BR";
-    QTest::newRow("re-entry stored first") << "RB";
+    QTest::addColumn<QChar>("status");
+    QTest::addColumn<QDate>("hired");
+    QTest::addColumn<QDate>("left");
+    QTest::addColumn<QDate>("back");
+    QTest::addColumn<QString>("stored");   // her history rows in the order stored: key and date
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("hireShown");
+    QTest::addColumn<QString>("leaveShown");
+    QTest::newRow("left on the year's first day")
+        << QChar(u'B') << QDate(2016, 9, 25) << QDate(2024, 1, 1) << QDate() << "A2016-09-25 B2024-01-01" << 1
+        << "2016-09-25" << "2024-01-01";
+    QTest::newRow("hired and left the same day")
+        << QChar(u'B') << QDate(2024, 5, 10) << QDate(2024, 5, 10) << QDate() << "A2024-05-10 B2024-05-10" << 1
+        << "2024-05-10" << "2024-05-10";
+    // January 1 to March 31, and December 31.
+    QTest::newRow("came back on the year's last day")
+        << QChar(u'R') << QDate(2016, 1, 4) << QDate(2024, 3, 31) << QDate(2024, 12, 31)
+        << "A2016-01-04 B2024-03-31 R2024-12-31" << 91 + 1 << "2024-12-31" << "2024-03-31";
+    // January 1 to March 31, and June 1: back and gone again that day.
+    QTest::newRow("came back and left the same day")
+        << QChar(u'B') << QDate(2016, 1, 4) << QDate(2024, 6, 1) << QDate(2024, 6, 1)
+        << "A2016-01-04 B2024-03-31 R2024-06-01 B2024-06-01" << 91 + 1 << "2024-06-01" << "2024-06-01";
+    // Left and came back on June 1: every day of the year, that day once.
+    QTest::newRow("left and came back the same day, leave stored first")
+        << QChar(u'R') << QDate(2016, 1, 4) << QDate(2024, 6, 1) << QDate(2024, 6, 1)
+        << "A2016-01-04 B2024-06-01 R2024-06-01" << 366 << "2024-06-01" << "";
+    QTest::newRow("left and came back the same day, re-entry stored first")
+        << QChar(u'R') << QDate(2016, 1, 4) << QDate(2024, 6, 1) << QDate(2024, 6, 1)
+        << "A2016-01-04 R2024-06-01 B2024-06-01" << 366 << "2024-06-01" << "";
 }
 
-void TestFrmRep406::sameDayLeaveAndReentry()
+void TestFrmRep406::employedDays()
 {
+    QFETCH(QChar, status);
+    QFETCH(QDate, hired);
+    QFETCH(QDate, left);
+    QFETCH(QDate, back);
     QFETCH(QString, stored);
+    QFETCH(int, days);
+    QFETCH(QString, hireShown);
+    QFETCH(QString, leaveShown);
     PtuFixture f;
-    const QDate day(2024, 6, 1);
-    const int gina = f.co.addEmployee({.id = 7, .codigo = QStringLiteral("007"), .status = 'R', .fechaAlta = QDate(2016, 1, 4),
-                                       .fechaBaja = day, .fechaReingreso = day, .nombre = QStringLiteral("GINA"),
+    const int gina = f.co.addEmployee({.id = 7, .codigo = QStringLiteral("007"), .status = status.toLatin1(), .fechaAlta = hired,
+                                       .fechaBaja = left, .fechaReingreso = back, .nombre = QStringLiteral("GINA"),
                                        .sueldoDiario = 400, .tipoEmpleado = 'S', .history = false,
                                        .extra = {{"nombrelargo", QStringLiteral("GINA")}, {"calculoptu", 1},
                                                  {"tipocontrato", QStringLiteral("01")}}});
-    f.co.insert(QStringLiteral("nom10020"), {{"idempleado", gina}, {"clavebajareingreso", "A"}, {"fecha", QDate(2016, 1, 4)}});
-    for (const QChar key : stored)
-        f.co.insert(QStringLiteral("nom10020"), {{"idempleado", gina}, {"clavebajareingreso", QString(key)}, {"fecha", day}});
+    for (const QString &row : stored.split(u' '))
+        f.co.insert(QStringLiteral("nom10020"), {{"idempleado", gina}, {"clavebajareingreso", row.left(1)},
+                                                 {"fecha", QDate::fromString(row.mid(1), Qt::ISODate)}});
     demo::Values base{{"idempleado", gina}, {"idtipoacumulado", 12}, {"ejercicio", 2024}};
     for (int m = 1; m <= 12; ++m)
         base.append({QStringLiteral("importe%1").arg(m), 1000});
@@ -485,9 +518,10 @@ void TestFrmRep406::sameDayLeaveAndReentry()
     const auto rows = rowsByCode(p, 6, 14);
     QVERIFY(rows.count(QStringLiteral("007")));
     const int r = rows.at(QStringLiteral("007"));
-    QCOMPARE(num(p, r, 9), 366.0);
-    QCOMPARE(p.text(r, 4), QStringLiteral("2024-06-01"));
-    QVERIFY(p.text(r, 5).isEmpty());
+    QCOMPARE(num(p, r, 7), double(days));
+    QCOMPARE(num(p, r, 9), double(days));   // no absences
+    QCOMPARE(p.text(r, 4), hireShown);
+    QCOMPARE(p.text(r, 5), leaveShown);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep406)
