@@ -14,6 +14,10 @@ struct LibraryStreams::Stream
     FILE *ours = nullptr;      // what the library was given instead
     int handle = -1;
     bool closed = false;
+    // A sheet's rows are hundreds of megabytes at most a few dozen bytes a write: stdio's
+    // default buffer made a system call of every few kilobytes, written and read back.
+    static constexpr size_t kBufferBytes = 1 << 20;
+    std::unique_ptr<char[]> buffer;
 
     int closeOriginal()
     {
@@ -75,6 +79,10 @@ FILE *LibraryStreams::take(FILE *stream, Outcome *outcome)
     }
     const cookie_io_functions_t io{&Stream::read, &Stream::write, &Stream::seek, &Stream::close};
     s.ours = fopencookie(&s, "w+", io);
+    if (s.ours) {
+        s.buffer = std::make_unique<char[]>(Stream::kBufferBytes);
+        std::setvbuf(s.ours, s.buffer.get(), _IOFBF, Stream::kBufferBytes);
+    }
     *outcome = s.ours ? Outcome::Taken : Outcome::Failed;
     return s.ours;
 #else

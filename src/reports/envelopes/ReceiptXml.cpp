@@ -273,6 +273,7 @@ QString XmlAsWritten(const QString &xml)
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
     QString out;
+    out.reserve(xml.size() + xml.size() / 8);
     QXmlStreamWriter writer(&out);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -282,10 +283,14 @@ QString XmlAsWritten(const QString &xml)
                                           : reader.documentVersion().toString());
             break;
         case QXmlStreamReader::StartElement:
+        {
             writer.writeStartElement(reader.qualifiedName().toString());
-            for (const QXmlStreamAttribute &a : reader.attributes())
+            // const: walking a copy the reader still shares would copy every attribute
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &a : attributes)
                 writer.writeAttribute(a.qualifiedName().toString(), a.value().toString());
             break;
+        }
         case QXmlStreamReader::EndElement: writer.writeEndElement(); break;
         case QXmlStreamReader::Characters: writer.writeCharacters(reader.text().toString()); break;
         case QXmlStreamReader::Comment: writer.writeComment(reader.text().toString()); break;

@@ -62,21 +62,23 @@ QString FolderListing::find(const QString &folder, const QString &name)
     if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return QString();
     const QDir dir(folder);
-    if (QFileInfo::exists(dir.filePath(name)))
-        return dir.filePath(name);
     auto it = m_entries.constFind(folder);
     if (it == m_entries.cend()) {
-        QHash<QString, QString> entries;
+        Entries entries;
         // In name order, the first of names equal but for case wins.
         for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            entries.exact.insert(entry);
             const QString folded = entry.toCaseFolded();
-            if (!entries.contains(folded))
-                entries.insert(folded, entry);
+            if (!entries.folded.contains(folded))
+                entries.folded.insert(folded, entry);
         }
         it = m_entries.insert(folder, entries);
     }
-    const auto found = it->constFind(name.toCaseFolded());
-    return found == it->cend() ? QString() : dir.filePath(*found);
+    // A folder that lists nothing may still be one whose entries can be opened but not listed.
+    if (it->exact.contains(name) || (it->exact.isEmpty() && QFileInfo::exists(dir.filePath(name))))
+        return dir.filePath(name);
+    const auto found = it->folded.constFind(name.toCaseFolded());
+    return found == it->folded.cend() ? QString() : dir.filePath(*found);
 }
 
 bool CompanyXmlFolderExists(const QString &root, const QString &companyGuid)

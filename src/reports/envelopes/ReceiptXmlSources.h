@@ -6,6 +6,7 @@
 #include "Currency.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,8 @@ bool FetchStoredXml(const QString &companyGuid, const QString &key, QString &xml
 bool FetchStoredXmls(const QString &companyGuid, const QStringList &keys, QHash<QString, QString> &contents);
 
 // The entries of folders, each folder listed once: a run looks its thousands of receipts up in
-// the same few folders, and a name that is not there as written is sought among the entries.
+// the same few folders, and asking the system for each name at each level cost more than the
+// reading of the receipts.
 class FolderListing
 {
 public:
@@ -40,7 +42,12 @@ public:
     QString find(const QString &folder, const QString &name);
 
 private:
-    QHash<QString, QHash<QString, QString>> m_entries;   // folder -> case-folded name -> entry
+    struct Entries
+    {
+        QSet<QString> exact;
+        QHash<QString, QString> folded;   // case-folded name -> entry
+    };
+    QHash<QString, Entries> m_entries;   // by folder
 };
 
 // The first <root>/<GUID>/docs/<letter>/<key>.xml in letter order, every level found without
