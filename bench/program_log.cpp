@@ -28,7 +28,10 @@ void timeLines(const char *what, const QString &folder, int lines)
 {
     std::vector<double> us;
     {
+        QElapsedTimer start;
+        start.start();
         const programlog::Scope log(folder);
+        std::printf("%-28s start %9.1f us\n", what, double(start.nsecsElapsed()) / 1000.0);
         for (int i = 0; i < lines; ++i) {
             QElapsedTimer t;
             t.start();
