@@ -14,6 +14,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -71,13 +72,6 @@ QByteArray formatLine(const QString &level, const char *category, const QString 
     return text.toUtf8() + "\r\n";
 }
 
-QString lockRefusedText(const QString &reason)
-{
-    return QStringLiteral("No se puede bloquear el archivo %1 en esta carpeta (%2): si otra copia del programa escribe "
-                          "en ella al mismo tiempo, al pasar el archivo a \"%3\" pueden perderse líneas.")
-        .arg(fileName(), reason, previousFileName());
-}
-
 #ifdef Q_OS_UNIX
 
 // Every copy of the program logging into the folder locks the log file itself while it writes a
@@ -86,13 +80,26 @@ QString lockRefusedText(const QString &reason)
 // to the server; a lock on the folder, opened for reading, they refuse.
 enum class Lock { Held, Busy, Refused };
 
+QString lockRefusedText(const QString &reason)
+{
+    return QStringLiteral("No se puede bloquear el archivo %1 en esta carpeta (%2): si otra copia del programa escribe "
+                          "en ella al mismo tiempo, al pasar el archivo a \"%3\" pueden perderse líneas.")
+        .arg(fileName(), reason, previousFileName());
+}
+
 Lock tryLock(int fd, int &error)
 {
+#ifdef F_OFD_SETLK
     struct flock whole = {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
         return Lock::Held;
+#else
+    // Systems without them (macOS): flock on a file open for writing is the nearest.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Lock::Held;
+#endif
     if (errno == EAGAIN || errno == EACCES || errno == EINTR)
         return Lock::Busy;
     error = errno;
@@ -207,7 +214,7 @@ bool append(Log &log, const QByteArray &bytes)
 
 #else
 
-// Where there is no lock on a file description, a lock file beside the log stands in.
+// Elsewhere (Windows) a lock file beside the log stands in.
 bool append(Log &log, const QByteArray &bytes)
 {
     QLockFile lock(QDir(log.folder).filePath(fileName() + QStringLiteral(".lock")));
