@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <memory>
@@ -197,4 +198,28 @@ void InstallReportOpeners()
 {
     XlHandOver::setOpener([](const QString &path, XlWorkbook &) { OpenSavedFile(path); });
     word::setDocumentOpener([](const QString &path) { OpenSavedFile(path); });
+}
+
+namespace {
+
+// Why no file can be written in the folder, in the system's words; empty when one can.
+QString folderWriteProblem(const QString &folder)
+{
+    // A file made and removed again: only that says whether the folder takes one (permissions,
+    // a read-only disk or share, the system administrator's rules).
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vireldo-XXXXXX.tmp")));
+    return probe.open() ? QString() : probe.errorString();
+}
+
+} // namespace
+
+void SayProgramFolderReadOnly(const QString &folder)
+{
+    const QString problem = folderWriteProblem(folder);
+    if (problem.isEmpty())
+        return;
+    MsgBox(QStringLiteral("No se puede escribir en la carpeta del programa:\r\n\r\n%1\r\n\r\n%2\r\n\r\n"
+                          "No se podrán guardar los parámetros, los reportes ni el registro de errores.")
+               .arg(QDir::toNativeSeparators(folder), problem),
+           vbExclamation | vbOKOnly);
 }

@@ -11,6 +11,9 @@ class QWidget;
 // window exists; it writes them itself when it first shows).
 void ShowCompanyCaption();
 
+// Tells the clerk, once at start, that the program folder takes no files (a read-only share
+// or installation folder): the settings, the reports and the log would fail later without it.
+void SayProgramFolderReadOnly(const QString &folder);
 // Shows a message in the log window in one call and returns once the user
 // closed it. An empty title gives "E R R O R" unless the message is
 // informational (gBitacoInfo). The log window opens centred over the caller.

@@ -187,6 +187,7 @@ void frmMenu::firstActivate()
     ReadSettingsFile();
     showCompanyCaption();
     EnableToolbar(true);
+    SayProgramFolderReadOnly(gAppPath);
     // The settings window is loaded unseen for its field labels.
     {
         frmParametros settings;

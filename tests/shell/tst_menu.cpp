@@ -26,6 +26,10 @@
 
 #include <optional>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QString settingsPath()
@@ -80,6 +84,8 @@ private Q_SLOTS:
     void connectFrameFollowsTheFields();
     void providerOptionIsSaved_data();
     void providerOptionIsSaved();
+    void readOnlyProgramFolderIsSaidAtStart_data();
+    void readOnlyProgramFolderIsSaidAtStart();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -589,6 +595,51 @@ void TestShellMenu::providerOptionIsSaved()
     QCOMPARE(int(gSqlProvider), provider);
     frmParametros again;
     QVERIFY(again.optSQLServer[option]->isChecked());
+}
+
+
+// A program folder that takes no files (a read-only share) is told once, as the main window
+// first shows, with the system's reason: later the settings, reports and log would fail
+// without one. A folder that takes files is told nothing.
+void TestShellMenu::readOnlyProgramFolderIsSaidAtStart_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("writable") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void TestShellMenu::readOnlyProgramFolderIsSaidAtStart()
+{
+    QFETCH(bool, readOnly);
+    std::optional<ReadOnlyFolder> locked;
+    QString reason;
+    if (readOnly) {
+        locked.emplace(gAppPath);
+        if (!locked->readOnly())
+            QSKIP("this machine lets no folder be made read-only");
+        // What the system says to anyone who tries to make a file there.
+        const QByteArray probe = QFile::encodeName(QDir(gAppPath).filePath(QStringLiteral("prueba.txt")));
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd < 0);
+        reason = qt_error_string(errno);
+    }
+    UiHookScope hooks;
+    frmMenu menu;
+    WindowHarness w(&menu);
+    QVERIFY(w.open());
+    if (!readOnly) {
+        QVERIFY(hooks.boxes().isEmpty());
+        // Trying the folder leaves nothing in it.
+        QCOMPARE(QDir(gAppPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+        return;
+    }
+    QCOMPARE(hooks.boxes().size(), 1);
+    const QString said = hooks.boxes().first().text;
+    for (const QString &part : {QStringLiteral("No se puede escribir en la carpeta del programa"),
+                                QDir::toNativeSeparators(gAppPath), reason})
+        QVERIFY2(said.contains(part), qPrintable(said));
+    // The window is usable after it: the toolbar is on.
+    QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));
 }
 
 VIRELDO_TEST_MAIN(TestShellMenu)

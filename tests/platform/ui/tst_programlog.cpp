@@ -8,21 +8,28 @@
 #include "ProgramLog.h"
 #include "SafeApplication.h"
 #include "UiTestHooks.h"
+#include "WriteFailures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMap>
 #include <QMutex>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,11 +75,50 @@ struct BeforeScope
     ~BeforeScope() { qInstallMessageHandler(old); }
 };
 
+// Inode numbers of the files and folders some process holds a lock on now, whatever kind
+// of lock (/proc/locks: "1: FLOCK ADVISORY WRITE 123 08:01:4567 0 EOF"; waiters have "->").
+QSet<quint64> lockedInodes()
+{
+    QFile f(QStringLiteral("/proc/locks"));
+    QSet<quint64> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    static const QRegularExpression where(QStringLiteral(R"(^[0-9a-f]+:[0-9a-f]+:(\d+)$)"));
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.contains("->"))
+            continue;
+        for (const QByteArray &field : line.simplified().split(' '))
+            if (const QRegularExpressionMatch m = where.match(QString::fromLatin1(field)); m.hasMatch())
+                out.insert(m.captured(1).toULongLong());
+    }
+    return out;
+}
+
+quint64 inodeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// A forked child that is ended, stopped or not, whichever way the test leaves.
+struct ChildGuard
+{
+    pid_t pid = -1;
+    ~ChildGuard()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 } // namespace
 
 class TstProgramLog : public QObject
 {
     Q_OBJECT
+    enum Trouble { FolderAway, FullDisk, WritesRefused, ReadOnly };
 private Q_SLOTS:
     void init() { UiTestHooks::enable(); }
     void cleanup() { UiTestHooks::disable(); }
@@ -300,20 +346,186 @@ private Q_SLOTS:
         }
     }
 
-    // A program folder where the file cannot be written: the messages go on to the terminal
-    // and no box names a file that is not there.
-    void noFileWhereTheFolderIsNotWritable()
+    // While the file cannot be written (the folder out of reach, a full disk, a file that refuses
+    // writes, a read-only folder) the messages go on to the terminal and no box names a file that
+    // does not hold what it told; once the trouble is over, the next line reaches the file again.
+    void boxesNameTheFileOnlyWhenTheFailureReachedIt_data()
+    {
+        QTest::addColumn<int>("trouble");
+        QTest::newRow("folder out of reach") << int(FolderAway);
+        QTest::newRow("full disk") << int(FullDisk);
+        QTest::newRow("writes refused") << int(WritesRefused);
+        QTest::newRow("read-only folder") << int(ReadOnly);
+    }
+
+    void boxesNameTheFileOnlyWhenTheFailureReachedIt()
+    {
+        QFETCH(int, trouble);
+        QTemporaryDir dir;
+        std::optional<SmallDisk> disk;
+        std::optional<ReadOnlyFolder> readOnly;
+        QString folder = dir.path();
+        const auto away = QDir(dir.path()).filePath(QStringLiteral("fuera"));
+        switch (trouble) {
+        case FolderAway:
+            folder = QDir(dir.path()).filePath(QStringLiteral("programa"));
+            QVERIFY(QDir().mkpath(away));
+            break;
+        case FullDisk:
+            disk.emplace(64);
+            if (!disk->mounted())
+                QSKIP("mounting a small disk needs root");
+            folder = disk->path();
+            disk->fill();
+            break;
+        case WritesRefused:
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath(QStringLiteral("Vireldo.log"))));
+            break;
+        case ReadOnly:
+            readOnly.emplace(folder);
+            if (!readOnly->readOnly())
+                QSKIP("this machine lets no folder be made read-only");
+            break;
+        }
+        const QString path = QDir(folder).filePath(QStringLiteral("Vireldo.log"));
+        const QString said = QStringLiteral("Los detalles quedan en el archivo: ") + QDir::toNativeSeparators(path);
+        BeforeScope before;
+        const programlog::Scope log(folder);
+        qWarning("sin archivo");
+        QVERIFY(!log.writing());
+        QVERIFY(programlog::path().isEmpty());
+        QVERIFY(gBefore.contains(QStringLiteral("sin archivo")));
+        QVERIFY(!RunOpeningWork(QStringLiteral("Reportes"), OpeningFailedText(), [] { throw std::runtime_error("primera falla"); }));
+        QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
+        QCOMPARE(UiTestHooks::shownBoxes()[0].text, OpeningFailedText() + QStringLiteral("\r\n\r\nprimera falla"));
+
+        switch (trouble) {
+        case FolderAway: QVERIFY(QDir().rename(away, folder)); break;
+        case FullDisk: QVERIFY(QFile::remove(disk->filePath(QStringLiteral("relleno.bin")))); break;
+        case WritesRefused: QVERIFY(QFile::remove(path)); break;
+        case ReadOnly: readOnly.reset(); break;
+        }
+        QVERIFY(!RunOpeningWork(QStringLiteral("Reportes"), OpeningFailedText(), [] { throw std::runtime_error("segunda falla"); }));
+        QCOMPARE(UiTestHooks::shownBoxes().size(), 2);
+        QCOMPARE(UiTestHooks::shownBoxes()[1].text,
+                 OpeningFailedText() + QStringLiteral("\r\n\r\nsegunda falla\r\n\r\n") + said);
+        QVERIFY(log.writing());
+        QCOMPARE(programlog::path(), path);
+        const QString text = fileText(path);
+        QVERIFY2(text.contains(QStringLiteral("segunda falla")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("primera falla")), qPrintable(text));
+        // What is on the file is whole lines.
+        for (const QString &entry : entries(path))
+            QVERIFY2(entry.endsWith(QStringLiteral("\r\n")), qPrintable(entry));
+    }
+
+    // Another copy of the program stopped (in a debugger, suspended) while it holds the lock:
+    // the lines this one logs from the window's thread return at once and still reach the file,
+    // whole, beside the stopped copy's; no line of either is lost once the copy goes on.
+    void aStoppedCopyDoesNotHoldTheWindow()
     {
         QTemporaryDir dir;
+        int ready[2], stop[2], count[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(stop) == 0 && ::pipe(count) == 0);
+        ChildGuard other;
+        other.pid = ::fork();
+        if (other.pid == 0) {
+            // The child: a program of its own from here, which never returns into the test.
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            int written = 0;
+            {
+                const programlog::Scope log(dir.path());
+                if (::write(ready[1], "r", 1) != 1)
+                    ::_exit(2);
+                pollfd stopped = {stop[0], POLLIN, 0};
+                for (; written < 20000; ++written) {
+                    if (written % 32 == 0 && ::poll(&stopped, 1, 0) > 0)
+                        break;
+                    qCWarning(lcTest, "copia línea %05d %s fin", written, QByteArray(40, 'c').constData());
+                }
+            }
+            char byte = 0;
+            if (::read(stop[0], &byte, 1) != 1 || ::write(count[1], &written, sizeof written) != sizeof written)
+                ::_exit(2);
+            ::_exit(0);
+        }
+        QVERIFY(other.pid > 0);
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Vireldo.log"));
+        const QSet<quint64> ours = {inodeOf(dir.path()), inodeOf(path)};
+
+        // Stopped at moments until it is stopped holding a lock on the folder or the log.
+        bool holding = false;
+        for (int tries = 0; tries < 5000 && !holding; ++tries) {
+            QCOMPARE(::kill(other.pid, SIGSTOP), 0);
+            int status = 0;
+            QCOMPARE(::waitpid(other.pid, &status, WUNTRACED), other.pid);
+            QVERIFY(WIFSTOPPED(status));
+            holding = lockedInodes().intersects(ours);
+            if (!holding) {
+                ::kill(other.pid, SIGCONT);
+                QThread::usleep(100 + 37 * (tries % 7));
+            }
+        }
+        QVERIFY2(holding, "the other copy was never caught holding the lock");
+
         BeforeScope before;
-        const programlog::Scope log(QDir(dir.path()).filePath(QStringLiteral("no/existe")));
-        QVERIFY(!log.writing());
-        qWarning("sin archivo");
-        QCOMPARE(gBefore, QStringList{QStringLiteral("sin archivo")});
-        QVERIFY(programlog::path().isEmpty());
-        QVERIFY(!RunOpeningWork(QStringLiteral("Reportes"), OpeningFailedText(), [] { throw std::runtime_error("falla"); }));
-        QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
-        QCOMPARE(UiTestHooks::shownBoxes()[0].text, OpeningFailedText() + QStringLiteral("\r\n\r\nfalla"));
+        QElapsedTimer all;
+        all.start();
+        {
+            QElapsedTimer one;
+            one.start();
+            const programlog::Scope log(dir.path());
+            QVERIFY2(one.elapsed() < 250, qPrintable(QStringLiteral("start: %1 ms").arg(one.elapsed())));
+            for (int i = 0; i < 5; ++i) {
+                one.restart();
+                qCWarning(lcTest, "ventana línea %d", i);
+                QVERIFY2(one.elapsed() < 250, qPrintable(QStringLiteral("line %1: %2 ms").arg(i).arg(one.elapsed())));
+            }
+            one.restart();
+            UiTestHooks::queueBoxAnswer(vbOK);
+            QVERIFY(!RunOpeningWork(QStringLiteral("Reportes"), OpeningFailedText(),
+                                    [] { throw std::runtime_error("Conexión rechazada"); }));
+            QVERIFY2(one.elapsed() < 250, qPrintable(QStringLiteral("box: %1 ms").arg(one.elapsed())));
+            // The line reached the file without the lock, so the box names it.
+            QCOMPARE(UiTestHooks::shownBoxes().size(), 1);
+            QVERIFY2(UiTestHooks::shownBoxes()[0].text.endsWith(QDir::toNativeSeparators(path)),
+                     qPrintable(UiTestHooks::shownBoxes()[0].text));
+            QVERIFY2(all.elapsed() < 500, qPrintable(QStringLiteral("all: %1 ms").arg(all.elapsed())));
+
+            QCOMPARE(::kill(other.pid, SIGCONT), 0);
+            QCOMPARE(::write(stop[1], "s", 1), ssize_t(1));
+            int written = -1;
+            QCOMPARE(::read(count[0], &written, sizeof written), ssize_t(sizeof written));
+            int status = -1;
+            QCOMPARE(::waitpid(other.pid, &status, 0), other.pid);
+            other.pid = -1;
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            // With the lock free again, lines take it as before.
+            qCWarning(lcTest, "ventana línea 5");
+
+            static const QRegularExpression whole(QStringLiteral(
+                R"(^\S+ \S+ aviso (?:vireldo\.prueba: (?:copia línea (\d{5}) c{40} fin|ventana línea (\d))|vireldo\.error: Error mostrado \(Reportes\): .*Conexión rechazada)\r\n$)"),
+                QRegularExpression::DotMatchesEverythingOption);
+            QMap<QString, int> seen;
+            for (const QString &entry : entries(path)) {
+                const QRegularExpressionMatch m = whole.match(entry);
+                QVERIFY2(m.hasMatch(), qPrintable(entry));
+                ++seen[m.captured(1).isEmpty() ? QStringLiteral("v") + m.captured(2) : m.captured(1)];
+            }
+            QStringList missing;
+            for (int i = 0; i < written; ++i)
+                if (const QString key = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); seen.value(key) != 1)
+                    missing << key;
+            for (int i = 0; i < 6; ++i)
+                if (seen.value(QStringLiteral("v%1").arg(i)) != 1)
+                    missing << QStringLiteral("ventana %1").arg(i);
+            QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("perdidas o repetidas: ") + missing.join(u' ')));
+            QCOMPARE(seen.size(), written + 6 + 1);
+        }
+        for (int fd : {ready[0], ready[1], stop[0], stop[1], count[0], count[1]})
+            ::close(fd);
     }
 
     // The box of a window that could not open and the one of a failure in a handler end with
