@@ -666,28 +666,63 @@ int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }
+
+// This process's children that ended and were never waited for.
+int zombieChildren()
+{
+    const QString parent = QString::number(QCoreApplication::applicationPid());
+    int zombies = 0;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest[0] == "Z" && rest[1] == parent.toLatin1())
+            ++zombies;
+    }
+    return zombies;
+}
 } // namespace
 
 // A clerk without a desktop program for the file may run a thousand reports in a sitting:
 // each hand-over told "no program" leaves no pipe or other handle open behind it.
 void TestShellDialogs::failedHandOversLeaveNothingOpen_data()
 {
-    QTest::addColumn<bool>("installed");
-    QTest::newRow("opener finds no program") << true;
-    QTest::newRow("no opener installed") << false;
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("opener finds no program") << "finds nothing";
+    QTest::newRow("no opener installed") << "missing";
+    // Found on the path, but its exec fails: the interpreter it names is gone.
+    QTest::newRow("opener cannot start") << "cannot start";
 }
 
 void TestShellDialogs::failedHandOversLeaveNothingOpen()
 {
-    QFETCH(bool, installed);
+    QFETCH(QString, opener);
     if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
         QSKIP("no /proc to count open files");
     UiHookScope hooks;
-    if (installed)
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([oldPath] {
+        SetDesktopOpener(QString());
+        qputenv("PATH", oldPath);
+    });
+    if (opener == QLatin1String("finds nothing")) {
         SetDesktopOpener(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
-    else
+    } else if (opener == QLatin1String("missing")) {
         SetDesktopOpener(QDir(m_dir.path()).filePath(QStringLiteral("no-such-opener")));
-    const auto restore = qScopeGuard([] { SetDesktopOpener(QString()); });
+    } else {
+        QFile script(QDir(bin.path()).filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/nonexistent/interpreter\nexit 0\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        SetDesktopOpener(QStringLiteral("xdg-open"));
+    }
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Reportes/Nómina.xlsx"));
     const auto handOver = [&](int times) {
         for (int i = 0; i < times; ++i)
@@ -701,7 +736,12 @@ void TestShellDialogs::failedHandOversLeaveNothingOpen()
     constexpr int times = 50;
     handOver(times);
     QCOMPARE(hooks.boxes().size(), 1 + times);
+    for (const auto &box : hooks.boxes()) {
+        QVERIFY2(box.text.startsWith(QStringLiteral("No se encontró un programa para abrir el archivo.")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("Se guardó en:\r\n") + QDir::toNativeSeparators(path)), qPrintable(box.text));
+    }
     QTRY_COMPARE(openDescriptors(), before);
+    QCOMPARE(zombieChildren(), 0);
 }
 
 #include "tst_dialogs.moc"
