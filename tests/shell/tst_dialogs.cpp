@@ -1,7 +1,9 @@
 #include <QTest>
 
 #include "FormBehaviour.h"
+#include "HeldFiles.h"
 #include "MsgBox.h"
+#include "OpenerThatCannotStart.h"
 #include "Globals.h"
 #include "ShellServices.h"
 #include "Twips.h"
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -661,31 +665,6 @@ void TestShellDialogs::handOversTellWhereTheFileWent()
 }
 
 
-namespace {
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
-}
-
-// This process's children that ended and were never waited for.
-int zombieChildren()
-{
-    const QString parent = QString::number(QCoreApplication::applicationPid());
-    int zombies = 0;
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1 && rest[0] == "Z" && rest[1] == parent.toLatin1())
-            ++zombies;
-    }
-    return zombies;
-}
-} // namespace
-
 // A clerk without a desktop program for the file may run a thousand reports in a sitting:
 // each hand-over told "no program" leaves no pipe or other handle open behind it.
 void TestShellDialogs::failedHandOversLeaveNothingOpen_data()
@@ -703,26 +682,16 @@ void TestShellDialogs::failedHandOversLeaveNothingOpen()
     if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
         QSKIP("no /proc to count open files");
     UiHookScope hooks;
-    QTemporaryDir bin;
-    QVERIFY(bin.isValid());
-    const QByteArray oldPath = qgetenv("PATH");
-    const auto restore = qScopeGuard([oldPath] {
-        SetDesktopOpener(QString());
-        qputenv("PATH", oldPath);
-    });
-    if (opener == QLatin1String("finds nothing")) {
-        SetDesktopOpener(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
+    std::optional<OpenerThatCannotStart> cannotStart;
+    if (opener == QLatin1String("cannot start")) {
+        cannotStart.emplace();
+        QVERIFY(cannotStart->ready());
     } else if (opener == QLatin1String("missing")) {
         SetDesktopOpener(QDir(m_dir.path()).filePath(QStringLiteral("no-such-opener")));
     } else {
-        QFile script(QDir(bin.path()).filePath(QStringLiteral("xdg-open")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/nonexistent/interpreter\nexit 0\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        qputenv("PATH", QFile::encodeName(bin.path()));
-        SetDesktopOpener(QStringLiteral("xdg-open"));
+        SetDesktopOpener(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
     }
+    const auto restore = qScopeGuard([] { SetDesktopOpener(QString()); });
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Reportes/Nómina.xlsx"));
     const auto handOver = [&](int times) {
         for (int i = 0; i < times; ++i)
