@@ -3,6 +3,7 @@
 // The files this process holds open that are gone from their folders: a temporary file left
 // open keeps its disk until the process ends.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -18,4 +19,27 @@ inline QStringList heldDeletedFiles()
     }
     held.sort();
     return held;
+}
+
+inline int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// This process's children that ended and were never waited for.
+inline int zombieChildren()
+{
+    const QByteArray parent = QByteArray::number(QCoreApplication::applicationPid());
+    int zombies = 0;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest[0] == "Z" && rest[1] == parent)
+            ++zombies;
+    }
+    return zombies;
 }

@@ -18,9 +18,21 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+#endif
 
 void ShowCompanyCaption()
 {
@@ -103,6 +115,63 @@ int &runningOpeners()
     return running;
 }
 
+// `failed` runs on the next pass of the event loop, as it would for an opener that ran.
+void tellLater(std::function<void()> failed)
+{
+    ++runningOpeners();
+    QMetaObject::invokeMethod(
+        qApp,
+        [failed = std::move(failed)] {
+            --runningOpeners();
+            failed();
+        },
+        Qt::QueuedConnection);
+}
+
+#if defined(Q_OS_UNIX)
+// QProcess leaves one pipe open for every start that fails (Qt 6.4), as with an opener
+// whose interpreter is missing; posix_spawn leaves nothing behind and says why it failed.
+// Returns the child, or -1 when it could not start.
+pid_t spawnOpener(const QString &program, const QStringList &arguments)
+{
+    std::vector<QByteArray> encoded{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        encoded.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : encoded)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return -1;
+    pid_t child = -1;
+    if (posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0
+        || posix_spawn(&child, encoded.front().constData(), &actions, nullptr, argv.data(), environ) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// Looks for the opener's end now and then rather than waiting for it: the opener may
+// stay as long as the viewer it started. A quick "no program" is still told at once.
+void watchOpener(pid_t child, int interval, std::function<void()> failed)
+{
+    QTimer::singleShot(interval, qApp, [child, interval, failed = std::move(failed)]() mutable {
+        int status = 0;
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) {
+            watchOpener(child, std::min(interval * 2, 500), std::move(failed));
+            return;
+        }
+        // -1: someone else waited for it and its status is lost; nothing is known to tell.
+        --runningOpeners();
+        // Where posix_spawn cannot see a failed exec, the child ends with 127 and is told here.
+        if (ended == child && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            failed();
+    });
+}
+#endif
+
 // Starts the opener on `target` and returns at once; `failed` runs when it
 // cannot start or ends with a failure status. QDesktopServices is not enough
 // here: it reports success as soon as xdg-open starts, even when xdg-open then
@@ -116,27 +185,29 @@ void openOnDesktop(const QString &target, bool isFile, std::function<void()> fai
             failed();
         return;
     }
-    // A missing opener is told without trying to start it: each start that fails leaves
-    // one of QProcess's pipes open for good (Qt 6.4), and a clerk with no desktop program
-    // may run a thousand reports in a sitting.
-    // Told later, as a start that failed would be.
+    // Looked up first: the spawn below takes a path, and a QProcess start that fails
+    // leaves a pipe open for good (Qt 6.4).
     const QString program = QStandardPaths::findExecutable(opener.program);
     if (program.isEmpty()) {
-        ++runningOpeners();
-        QMetaObject::invokeMethod(
-            qApp,
-            [failed] {
-                --runningOpeners();
-                failed();
-            },
-            Qt::QueuedConnection);
+        tellLater(std::move(failed));
         return;
     }
+    const QStringList arguments = opener.arguments + QStringList{isFile ? QDir::toNativeSeparators(target) : target};
+#if defined(Q_OS_UNIX)
+    // Not waited for here: the program showing the file must outlive this one.
+    const pid_t child = spawnOpener(program, arguments);
+    if (child < 0) {
+        tellLater(std::move(failed));
+        return;
+    }
+    ++runningOpeners();
+    watchOpener(child, 20, std::move(failed));
+#else
     // No parent and no delete while it runs: destroying a QProcess kills it, and
     // the program showing the file must outlive this one.
     auto *process = new QProcess;
     process->setProgram(program);
-    process->setArguments(opener.arguments + QStringList{isFile ? QDir::toNativeSeparators(target) : target});
+    process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
     // A viewer that writes much to a pipe nobody reads would stop.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -160,6 +231,7 @@ void openOnDesktop(const QString &target, bool isFile, std::function<void()> fai
     });
     ++runningOpeners();
     process->start();
+#endif
 }
 } // namespace
 

@@ -1,7 +1,9 @@
 #include <QTest>
 
 #include "FormBehaviour.h"
+#include "HeldFiles.h"
 #include "MsgBox.h"
+#include "OpenerThatCannotStart.h"
 #include "Globals.h"
 #include "ShellServices.h"
 #include "Twips.h"
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -661,32 +665,32 @@ void TestShellDialogs::handOversTellWhereTheFileWent()
 }
 
 
-namespace {
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
-}
-} // namespace
-
 // A clerk without a desktop program for the file may run a thousand reports in a sitting:
 // each hand-over told "no program" leaves no pipe or other handle open behind it.
 void TestShellDialogs::failedHandOversLeaveNothingOpen_data()
 {
-    QTest::addColumn<bool>("installed");
-    QTest::newRow("opener finds no program") << true;
-    QTest::newRow("no opener installed") << false;
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("opener finds no program") << "finds nothing";
+    QTest::newRow("no opener installed") << "missing";
+    // Found on the path, but its exec fails: the interpreter it names is gone.
+    QTest::newRow("opener cannot start") << "cannot start";
 }
 
 void TestShellDialogs::failedHandOversLeaveNothingOpen()
 {
-    QFETCH(bool, installed);
+    QFETCH(QString, opener);
     if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
         QSKIP("no /proc to count open files");
     UiHookScope hooks;
-    if (installed)
-        SetDesktopOpener(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
-    else
+    std::optional<OpenerThatCannotStart> cannotStart;
+    if (opener == QLatin1String("cannot start")) {
+        cannotStart.emplace();
+        QVERIFY(cannotStart->ready());
+    } else if (opener == QLatin1String("missing")) {
         SetDesktopOpener(QDir(m_dir.path()).filePath(QStringLiteral("no-such-opener")));
+    } else {
+        SetDesktopOpener(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
+    }
     const auto restore = qScopeGuard([] { SetDesktopOpener(QString()); });
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Reportes/Nómina.xlsx"));
     const auto handOver = [&](int times) {
@@ -701,7 +705,12 @@ void TestShellDialogs::failedHandOversLeaveNothingOpen()
     constexpr int times = 50;
     handOver(times);
     QCOMPARE(hooks.boxes().size(), 1 + times);
+    for (const auto &box : hooks.boxes()) {
+        QVERIFY2(box.text.startsWith(QStringLiteral("No se encontró un programa para abrir el archivo.")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("Se guardó en:\r\n") + QDir::toNativeSeparators(path)), qPrintable(box.text));
+    }
     QTRY_COMPARE(openDescriptors(), before);
+    QCOMPARE(zombieChildren(), 0);
 }
 
 #include "tst_dialogs.moc"

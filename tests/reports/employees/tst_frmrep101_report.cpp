@@ -9,11 +9,13 @@
 #include "CoreFixture.h"
 #include "EmployeePicker.h"
 #include "EmployeeReports.h"
+#include "HeldFiles.h"
 #include "LinkPlanter.h"
 #include "ReportRegistry.h"
 #include "frmReportes.h"
 #include "Controls.h"
 #include "MsgBox.h"
+#include "OpenerThatCannotStart.h"
 #include "ReportProbe.h"
 #include "SqliteDriver.h"
 #include "SqliteFile.h"
@@ -26,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 class TestFrmRep101Report : public QObject
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void abortBeforeTheFirstRow();
     void abortAfterRowsKeepsThemAndRunsAgain();
     void failureIsShownAndTheNextRunWorks();
+    void runsHandedToAnOpenerThatCannotStart();
     void workbookSwappedWhileSavedIsNotHandedOver_data();
     void workbookSwappedWhileSavedIsNotHandedOver();
     void lockedDatabaseIsToldInSpanish();
@@ -551,6 +555,50 @@ void TestFrmRep101Report::failureIsShownAndTheNextRunWorks()
     QVERIFY(probe.run(h));
     QVERIFY(probe.sheet);
     QCOMPARE(hooks.windows().size(), 1);
+}
+
+// A clerk whose desktop opener cannot start runs the catalogue again and again: each run
+// says where its workbook was saved, and none leaves a pipe or an unwaited child behind.
+void TestFrmRep101Report::runsHandedToAnOpenerThatCannotStart()
+{
+    if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
+        QSKIP("no /proc to count open files");
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
+    const OpenerThatCannotStart desktop;
+    QVERIFY(desktop.ready());
+    InstallReportOpeners();
+    XlHandOver::setProgramFolder(program.path());
+    const auto restore = qScopeGuard([] {
+        XlHandOver::setOpener({});
+        XlHandOver::setProgramFolder(QString());
+    });
+    UiHookScope hooks;
+    const QString saved = QStringLiteral("Se guardó en:\r\n");
+    int before = -1;
+    constexpr int runs = 10;
+    // The first run's one-time set-up is not counted.
+    for (int run = 0; run <= runs; ++run) {
+        if (run == 1)
+            before = openDescriptors();
+        QVERIFY(h.click("cmdDoReport"));
+        QTRY_COMPARE(RunningDesktopOpeners(), 0);
+        WindowHarness::pump();
+        QCOMPARE(hooks.boxes().size(), run + 1);
+        const QString text = hooks.boxes().last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("No se encontró un programa para abrir el archivo.")), qPrintable(text));
+        const QString path = text.mid(text.indexOf(saved) + saved.size());
+        QVERIFY2(text.contains(saved) && QFileInfo(path).isFile(), qPrintable(text));
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(program.path()).filePath(QStringLiteral("Reportes")));
+    }
+    QCOMPARE(hooks.windows().size(), 0);
+    QTRY_COMPARE(openDescriptors(), before);
+    QCOMPARE(zombieChildren(), 0);
 }
 
 // Another program swaps the catalogue's temporary file in Reportes for a link to a file of its
