@@ -535,7 +535,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         if (vt == SQLITE_TEXT && argText(v).trimmed().isEmpty())
             return sqlite3_result_double(ctx, 0.0);
         if (!moneyValue(v, units))
-            return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(argText(v)));
+            return resultServerError(ctx, 235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
         resultMoney(ctx, units, target.rank,
                     from.kind == SqlType::Decimal ? "numeric" : from.kind == SqlType::Float ? "float" : "expression", false);
         return;

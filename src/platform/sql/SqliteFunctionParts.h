@@ -83,7 +83,8 @@ double atPlaces(double d, int places, Cut how, int scale = -1);
 double roundHalfAway(double d, int places);
 
 // Money (RulesArithmetic.cpp): a value as ten-thousandths, exactly (an integer is whole units, a
-// double read at 4 decimals, a text digit by digit); false for a text that is no number.
+// double read at 4 decimals, a text digit by digit as the server reads it, readMoneyText); false
+// for a text that is no money.
 bool moneyValue(sqlite3_value *v, __int128 &units);
 // Whether ten-thousandths lie in money's range (rank 2) or smallmoney's (rank 1).
 bool moneyInRange(__int128 units, int rank);
@@ -140,6 +141,7 @@ void fnCollen(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnNumprec(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnNumscale(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void sumValue(sqlite3_context *ctx);
+void avgValue(sqlite3_context *ctx);
 int nocaseCollation(void *, int n1, const void *p1, int n2, const void *p2);
 int ciAiCollation(void *, int n1, const void *p1, int n2, const void *p2);
 

@@ -798,13 +798,21 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         n.text = lname + u'(' + renderNode(args[0][0]) + u')';
         n.isText = true;
     }
-    // ABS has its argument's type.
-    if (lname == QLatin1String("abs") && !args.empty() && args[0].size() == 1)
+    // ABS has its argument's type. Rule: ABS of money is worked on its ten-thousandths, so that
+    // the least amount, whose opposite money does not hold, is error 8115 (vir_money, op 'a').
+    if (lname == QLatin1String("abs") && !args.empty() && args[0].size() == 1) {
         n.sqlType = nodeType(args[0][0]);
+        if (const SqlType t = sqlType(n.sqlType); t.kind == SqlType::Money)
+            n.text = QStringLiteral("vir_money(%1, 0, 'a', %2)").arg(renderNode(args[0][0])).arg(t.rank);
+    }
     if (lname == QLatin1String("round") && (args.size() == 2 || args.size() == 3) && args[0].size() == 1)
         roundCall(n, args);
     if ((lname == QLatin1String("sum") || lname == QLatin1String("avg")) && args.size() == 1)
         sumAvgOperand(lname, n, args);
+    // Rule: AVG of money totals it as SUM does, past money's range error 8115 (avg(x, 'MONEY')).
+    if (lname == QLatin1String("avg") && args.size() == 1 && args[0].size() == 1
+        && sqlType(nodeType(args[0][0])).kind == SqlType::Money)
+        n.text = QStringLiteral("avg(%1, 'MONEY')").arg(renderNode(args[0][0]));
     return n;
 }
 
