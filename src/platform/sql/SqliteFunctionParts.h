@@ -65,6 +65,8 @@ QDateTime valueDate(sqlite3_value *v);
 // second it rounds to; false where the server keeps a fraction, which the stand-in refuses.
 bool wholeSecond(QDateTime &d, QStringView fraction, const SqlType &t);
 QStringView fractionDigits(QStringView text);
+// False where type t reads no such fraction of a second (more than three digits in a datetime).
+bool fractionReadable(QStringView fraction, const SqlType &t);
 // What the refusal of such a fraction says, after "does not support"; the refusal when it runs.
 QString fractionOfSecond(const QString &text, const QString &type);
 void refuseFraction(sqlite3_context *ctx, const QString &text, const QString &type);

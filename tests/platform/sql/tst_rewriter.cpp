@@ -1060,6 +1060,15 @@ void dateRules()
         "language and date order (a Spanish login reads 'yyyy-mm-dd' as year-day-month); write 'yyyymmdd', 'yyyymmdd hh:mm:ss' "
         "or 'yyyy-mm-ddThh:mm:ss'");
     const QString refusedDate = QStringLiteral("#-1") + refusal, refusedWhenRun = QStringLiteral("#50000") + refusal;
+    // A datetime's text takes at most three digits of a second ('hh:mm:ss[.mmm]'): more is no
+    // datetime, 241, where the statement is read and where it runs.
+    QTest::newRow("CAST of four digits of a second to datetime") << "SELECT CAST('20240101 00:00:00.0015' AS DATETIME)" << "#241";
+    QTest::newRow("datetime column = four digits of a second")
+        << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '2020-01-15T00:00:00.0000'" << "#241";
+    QTest::newRow("CAST of a derived table's four digits of a second to datetime")
+        << "SELECT CAST(t AS DATETIME) FROM (SELECT '2024-01-01T00:00:00.0015' AS t) AS d" << "#241";
+    QTest::newRow("INSERT of a derived table's four digits of a second into datetime")
+        << "CREATE TABLE #D (d DATETIME); INSERT INTO #D SELECT t FROM (SELECT '2024-01-01T00:00:00.0015' AS t) AS x" << "#241";
     QTest::newRow("'yyyymmdd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '20200115'" << "1";
     QTest::newRow("'yyyymmdd' >= datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta >= '20200115'" << "2";
     QTest::newRow("'yyyymmdd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '20200115' <= fechaalta" << "2";
