@@ -93,6 +93,8 @@ inline bool isOperatorChar(char16_t c)
     }
 }
 
+} // namespace
+
 // Token texts are the statement's own characters, not copies (QString::fromRawData): they
 // and the nodes made of them live no longer than the statement's rewriting. What leaves the
 // rewriter (its result, the context's callbacks, a cache) is made an owned copy first: owned().
@@ -180,6 +182,8 @@ std::vector<Token> tokenize(const QString &s)
     return out;
 }
 
+namespace {
+
 // Parentheses and CASE nest at most this deep, SELECTs inside each other at most as deep as
 // SQL Server takes them (32): the rewriter recurses per level.
 constexpr int kMaxNesting = 128;
@@ -246,6 +250,7 @@ struct Builder
     void next(Node &n)
     {
         const Token &tk = t[i];
+        n.pos = tk.pos;
         if (isOpChar(tk, u'(')) {
             ++i;
             n.kind = Node::Group;
@@ -403,6 +408,13 @@ Seq Rewriter::nodesOf(const QString &text) const
 {
     const std::vector<Token> tt = tokenize(text);
     Builder b{tt, m_stmt};
+    return b.build(nullptr);
+}
+
+Seq readNodes(const QString &text)
+{
+    const std::vector<Token> tt = tokenize(text);
+    Builder b{tt, text};
     return b.build(nullptr);
 }
 
