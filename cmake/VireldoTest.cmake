@@ -1,8 +1,9 @@
 # The shared test main (tests/TestMain.cpp), linked into every test executable.
 add_library(vireldo_test_main_objects OBJECT ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
 target_include_directories(vireldo_test_main_objects PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-# It reads the switch of the stand-in's row order (VIRELDO_TEST_REVERSED_ORDER, see scripts/test).
-target_link_libraries(vireldo_test_main_objects PRIVATE Qt6::Test vireldo_sql)
+# It reads the switch of the stand-in's row order (VIRELDO_TEST_REVERSED_ORDER, see scripts/test)
+# and sets the order through the stand-in's seam (tests/platform/sql/TieOrder.h).
+target_link_libraries(vireldo_test_main_objects PRIVATE Qt6::Test vireldo_sql vireldo_sql_roworder)
 
 # The test programs' own files are compiled with less optimization than the libraries they
 # test, which keep the build's: -O1, and -O0 in the sanitizer build, where instrumented code
@@ -29,7 +30,7 @@ function(vireldo_add_tests)
     set(T_PREFIX tst_)
   endif()
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:vireldo_test_main_objects>)
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test vireldo_sql ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test vireldo_sql vireldo_sql_roworder ${T_LIBS})
   target_compile_options(${T_NAME} PRIVATE ${VIRELDO_TEST_OPTIMIZATION})
   set_target_properties(${T_NAME} PROPERTIES VIRELDO_PCH_OPTIONS "${VIRELDO_TEST_OPTIMIZATION}")
   add_dependencies(test_programs ${T_NAME})

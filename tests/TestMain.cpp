@@ -5,7 +5,7 @@
 //   tst_core [QTest options]                runs every class, each in its own process
 #include "TestMain.h"
 
-#include "SqliteDriver.h"
+#include "TieOrder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -82,10 +82,10 @@ int main(int argc, char **argv)
     // scripts/test runs the suite a second time with the stand-in giving unordered rows in
     // another order than SQLite's own: a result whose order matters then needs its ORDER BY.
     if (qEnvironmentVariableIntValue("VIRELDO_TEST_REVERSED_ORDER") != 0)
-        sql::SqliteDriver::setReversedOrder(true);
+        sql::TestRowOrder::setReversedOrder(true);
     // Both passes: the stand-in refuses a statement whose rows tie on its ORDER BY and differ in
     // what it selects, whatever order they were stored in. Only the tests switch it on.
-    sql::SqliteDriver::setTieCheck(true);
+    sql::TestRowOrder::setTieCheck(true);
     const auto &entries = registry();
     if (entries.empty()) {
         std::fprintf(stderr, "No test class is registered in this program\n");

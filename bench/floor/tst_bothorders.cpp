@@ -1,6 +1,6 @@
 // Every report of the floor list, run on the small demo twice: with the stand-in giving rows as
 // SQLite gives them, and with unordered rows and the ties of every ORDER BY in another order
-// (SqliteDriver::setReversedOrder), as a server may give them. The server promises no order
+// (TestRowOrder::setReversedOrder), as a server may give them. The server promises no order
 // the statement does not ask for, so a report must write the same in both: every cell's value,
 // formula result and the format that carries meaning; other files byte for byte; Word
 // documents their text; what the run told the clerk.
@@ -11,6 +11,7 @@
 #include "FloorReports.h"
 #include "RawWorkbook.h"
 #include "StatementReplay.h"
+#include "TieOrder.h"
 
 #include "DemoGenerator.h"
 #include "Globals.h"
@@ -225,7 +226,7 @@ private:
 void TestBothOrders::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_switch = sql::SqliteDriver::reversedOrder();
+    m_switch = sql::TestRowOrder::reversedOrder();
     m_demo = m_dir.filePath(QStringLiteral("demo"));
     QDir().mkpath(m_demo);
     // The small demo, made as the floor list expects it whatever the day (card holders hired on
@@ -234,7 +235,7 @@ void TestBothOrders::initTestCase()
     UiTestHooks::enable();
 }
 
-void TestBothOrders::cleanupTestCase() { sql::SqliteDriver::setReversedOrder(m_switch); }
+void TestBothOrders::cleanupTestCase() { sql::TestRowOrder::setReversedOrder(m_switch); }
 
 void TestBothOrders::sameOutputs_data()
 {
@@ -252,11 +253,11 @@ Output TestBothOrders::runIn(const FloorReport &report, bool reversed)
     const QString work = QDir(root).filePath(QStringLiteral("work"));
     QDir().mkpath(work);
     copyStandIn(m_demo, folder);
-    sql::SqliteDriver::setReversedOrder(reversed);
+    sql::TestRowOrder::setReversedOrder(reversed);
     UiTestHooks::reset();
     gBitacoText.clear();
     const ReportOutcome out = runReport(report, folder, work, [](bool) {});
-    sql::SqliteDriver::setReversedOrder(m_switch);
+    sql::TestRowOrder::setReversedOrder(m_switch);
     Output o{out.workbook, out.file, {}};
     for (const UiTestHooks::ShownBox &box : UiTestHooks::shownBoxes())
         o.told << withoutClock(box.text);

@@ -974,12 +974,8 @@ bool moneyValue(sqlite3_value *v, __int128 &units)
         const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         if (moneyFromText(QByteArrayView(p, sqlite3_value_bytes(v)), units))
             return true;
-        // An exponent ('1e3'): as the double it reads.
-        bool ok = false;
-        const double d = argText(v).trimmed().toDouble(&ok);
-        if (ok)
-            fromDouble(d);
-        return ok;
+        // A currency symbol, commas: the server's whole syntax (an exponent is none of it).
+        return readMoneyText(argText(v), units);
     }
     default:
         return false;
@@ -1021,8 +1017,8 @@ bool resultMoney(sqlite3_context *ctx, __int128 units, int rank, const char *sou
 }
 
 // vir_money(a, b, op, rank): a op b (+ - * / %) of money (rank 2) or smallmoney (rank 1), of
-// money and an int (whose stored integers are whole amounts as money's are), and -a for op 'u'
-// (an integer stays one, as SQLite's minus left it): worked on ten-thousandths, outside the type's range error 8115 (money's range
+// money and an int (whose stored integers are whole amounts as money's are), -a for op 'u' and
+// ABS(a) for op 'a' (an integer stays one, as SQLite's minus and abs left it): worked on ten-thousandths, outside the type's range error 8115 (money's range
 // ends at 922,337,203,685,477.5807, where a double is 0.125 off). A product is rounded to 4
 // decimals, a quotient cut at 4 (1 / 18.4172 is 0.0542), a remainder exact with the dividend's
 // sign; a divisor of 0 is error 8134.
@@ -1041,7 +1037,8 @@ void fnMoney(sqlite3_context *ctx, int, sqlite3_value **argv)
     __int128 r = 0;
     switch (op) {
     case 'u':
-        r = -a;
+    case 'a':
+        r = op == 'u' || a < 0 ? -a : a;
         if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && moneyInRange(r, rank))
             return sqlite3_result_int64(ctx, qint64(r / 10000));
         break;
@@ -1279,6 +1276,21 @@ void sumValue(sqlite3_context *ctx)
     if (!s->inexact)
         return sqlite3_result_double(ctx, static_cast<double>(s->tenThousandths) / 10000.0);
     sqlite3_result_double(ctx, s->kahan);
+}
+
+// avg(x, 'MONEY'): AVG of money or smallmoney adds its values into a money total as SUM does,
+// exactly, and past money's range that total is error 8115; the average is the total over the
+// count, as SQLite's avg gave it.
+void avgValue(sqlite3_context *ctx)
+{
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0)
+        return sqlite3_result_null(ctx);
+    __int128 total;
+    std::memcpy(&total, s->units, sizeof total);
+    if (!moneyInRange(total, 2))
+        return moneyOverflow(ctx, 2, "expression");
+    sqlite3_result_double(ctx, double(total) / 10000.0 / double(s->count));
 }
 
 } // namespace sql::sqlfn

@@ -97,11 +97,12 @@ DateReading readDateText(const QString &text, bool isoDashesNeutral)
 
 // A text in a neutral form with a time of day ('yyyymmdd hh:mm[:ss]', 'yyyy-mm-ddThh:mm[:ss]')
 // made the stored date text; false (and v as it was) for any other text. A fraction of a second
-// other than zeros is left to the date type it meets (dateText), which decides what is kept of it.
+// other than zeros, or longer than the three digits a datetime reads, is left to the date type it
+// meets (dateText), which decides what is kept of it.
 bool toStoredDate(QString &v)
 {
     static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?$)"));
-    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.0+)?$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.0{1,3})?$)"));
     if (v.size() < 14 || v.size() > 30 || !v.at(0).isDigit())
         return false;
     // Neither form can match without its separator: a space after eight digits, or the 'T'.
@@ -139,6 +140,8 @@ void Rewriter::dateText(Node &n, const QString &type) const
         if (r.form == DateForm::NoDate)
             serverError(241, QStringLiteral("Conversion failed when converting date and/or time from character string."), m_stmt);
         QDateTime value = r.value;
+        if (!sqlfn::fractionReadable(r.fraction, sqlType(type)))
+            serverError(241, QStringLiteral("Conversion failed when converting date and/or time from character string."), m_stmt);
         if (!sqlfn::wholeSecond(value, r.fraction, sqlType(type)))
             unsupported(sqlfn::fractionOfSecond(n.text, type));
         n.text = value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -278,6 +281,14 @@ bool wholeSecond(QDateTime &d, QStringView fraction, const SqlType &t)
     if (kept == whole)
         d = d.addSecs(1);
     return kept == 0 || kept == whole;
+}
+
+// Rule: a datetime reads at most three digits of a fraction of a second (its string formats
+// write 'hh:mm:ss[.mmm]'); a text with more is no datetime to the server, error 241. (datetime2
+// reads seven, which timeOfDay takes at most.)
+bool fractionReadable(QStringView fraction, const SqlType &t)
+{
+    return fraction.size() <= 3 || t.name != QLatin1String("DATETIME");
 }
 
 // The digits of the fraction of a second of a date text ('2025-01-05 10:20:30.123'), or none.

@@ -535,7 +535,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         if (vt == SQLITE_TEXT && argText(v).trimmed().isEmpty())
             return sqlite3_result_double(ctx, 0.0);
         if (!moneyValue(v, units))
-            return resultServerError(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(argText(v)));
+            return resultServerError(ctx, 235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
         resultMoney(ctx, units, target.rank,
                     from.kind == SqlType::Decimal ? "numeric" : from.kind == SqlType::Float ? "float" : "expression", false);
         return;
@@ -562,6 +562,8 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             SqlType withLength = target;
             withLength.length = lenText.isEmpty() ? -1 : lenText.toInt();
             const QString text = argText(v);
+            if (!fractionReadable(fractionDigits(text), withLength))
+                return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
             if (!wholeSecond(d, fractionDigits(text), withLength))
                 return refuseFraction(ctx, text, withLength.text());
         }
@@ -695,6 +697,8 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
         // An empty text is the server's day zero, 1900-01-01.
         QDateTime d = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : valueDate(v);
         if (!d.isValid())
+            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        if (vt == SQLITE_TEXT && !fractionReadable(fractionDigits(argText(v)), k))
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
         if (vt == SQLITE_TEXT && !wholeSecond(d, fractionDigits(argText(v)), k))
             return refuseFraction(ctx, argText(v), k.text());

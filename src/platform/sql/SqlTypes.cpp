@@ -334,27 +334,87 @@ QString textAsNumber(const QString &text, const SqlType &target, int &error, QSt
         return t.startsWith(u'+') ? t.mid(1) : t;
     }
     case SqlType::Money: {
-        // A sign, then a currency symbol of the server's list (or the sign after it), then digits
-        // in which commas are ignored.
-        static const QRegularExpression money(QStringLiteral(
-            "^([+-]?)\\s*([$\\x{A2}-\\x{A5}\\x{9F2}\\x{9F3}\\x{E3F}\\x{17DB}\\x{20A0}-\\x{20B1}\\x{FDFC}\\x{FE69}\\x{FF04}"
-            "\\x{FFE0}\\x{FFE1}\\x{FFE5}\\x{FFE6}]?)\\s*([+-]?)([\\d,]*\\.?\\d*)$"));
-        const QRegularExpressionMatch m = money.match(t);
-        QString digits = m.hasMatch() && (m.capturedLength(1) == 0 || m.capturedLength(3) == 0) ? m.captured(4) : QString();
-        digits.remove(u',');
-        if (!m.hasMatch() || (m.capturedLength(1) && m.capturedLength(3)) || (!digits.isEmpty() && !plain.match(digits).hasMatch()))
+        __int128 units = 0;
+        if (!readMoneyText(t, units))
             return fail(235, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
-        const bool negative = m.captured(1) == QLatin1String("-") || m.captured(3) == QLatin1String("-");
-        // Money holds ten-thousandths: a longer fraction is rounded, half away from zero.
-        const double d = std::round(digits.toDouble() * 1e4) / 1e4;
-        if (d > (target.rank == 1 ? 214748.3647 : 922337203685477.5807))
+        const bool small = target.rank == 1;
+        if (units < (small ? INT32_MIN : INT64_MIN) || units > (small ? INT32_MAX : INT64_MAX))
             return fail(8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
-                                  .arg(target.rank == 1 ? QLatin1String("smallmoney") : QLatin1String("money")));
-        return (negative && d != 0 ? QStringLiteral("-") : QString()) + QString::number(d, 'f', 4);
+                                  .arg(small ? QLatin1String("smallmoney") : QLatin1String("money")));
+        // Its exact digits: SQLite reads them as a number.
+        const quint64 a = quint64(units < 0 ? -units : units);
+        return (units < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 10000) + u'.'
+               + QString::number(a % 10000).rightJustified(4, u'0');
     }
     default:
         return t;
     }
+}
+
+namespace {
+// The currency symbols the server takes before an amount.
+bool isCurrencySymbol(char16_t c)
+{
+    return c == u'$' || (c >= 0xA2 && c <= 0xA5) || c == 0x9F2 || c == 0x9F3 || c == 0xE3F || c == 0x17DB
+           || (c >= 0x20A0 && c <= 0x20B1) || c == 0xFDFC || c == 0xFE69 || c == 0xFF04 || c == 0xFFE0 || c == 0xFFE1
+           || c == 0xFFE5 || c == 0xFFE6;
+}
+} // namespace
+
+bool readMoneyText(QStringView t, __int128 &units)
+{
+    constexpr __int128 kPast = (__int128)1 << 70;   // any amount past every range reads as this
+    t = t.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const auto blanks = [&] {
+        while (i < n && t[i].isSpace())
+            ++i;
+    };
+    const auto isSign = [&] { return i < n && (t[i] == u'+' || t[i] == u'-'); };
+    // One sign, before the currency symbol or after it.
+    bool negative = false, signWritten = false;
+    if (isSign()) {
+        negative = t[i++] == u'-';
+        signWritten = true;
+    }
+    blanks();
+    if (i < n && isCurrencySymbol(t[i].unicode())) {
+        ++i;
+        blanks();
+    }
+    if (!signWritten && isSign())
+        negative = t[i++] == u'-';
+    __int128 v = 0;
+    int decimals = -1;   // digits after the point; -1 before it
+    bool digits = false, up = false;
+    for (; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c == u',' && decimals < 0)
+            continue;
+        if (c < u'0' || c > u'9')
+            return false;
+        digits = true;
+        if (decimals >= 4) {
+            up = up || (decimals == 4 && c >= u'5');
+            ++decimals;
+            continue;
+        }
+        if (decimals >= 0)
+            ++decimals;
+        v = std::min(kPast, v * 10 + (c - u'0'));
+    }
+    if (!digits && decimals >= 0)
+        return false;   // a point alone
+    for (int d = std::max(decimals, 0); d < 4; ++d)
+        v = std::min(kPast, v * 10);
+    v += up ? 1 : 0;
+    units = negative ? -v : v;
+    return true;
 }
 
 bool isTextType(const QString &declaredType)

@@ -93,6 +93,13 @@ SqlType higherType(const SqlType &a, const SqlType &b);
 // ("7", "2.5", "1e3"); empty, with the server's error number and message, when the server fails.
 QString textAsNumber(const QString &text, const SqlType &target, int &error, QString &message);
 
+// A text as the server reads it into money, wherever it does (CAST, CONVERT, INSERT and UPDATE of a
+// money column, a comparison beside money): blanks around it, a sign, a currency symbol of the
+// server's list (the sign before or after it), then digits among which commas are passed over, a
+// point and decimals, rounded half away from zero at the fourth. No digits at all ('$', '') is 0.
+// units in ten-thousandths, exact well past money's range; false for any other text (error 235).
+bool readMoneyText(QStringView text, __int128 &units);
+
 bool isTextType(const QString &declaredType);
 bool isKnownSqlServerType(const QString &typeName);
 

@@ -1,7 +1,6 @@
 #include "SqliteDriver.h"
 
 #include "SqliteFunctions.h"
-#include "TieOrder.h"
 #include "WorkPulse.h"
 
 #include <QDir>
@@ -338,38 +337,16 @@ private:
 void SqliteDriver::setStatementLog(StatementLog log) { statementLog() = std::move(log); }
 
 namespace {
-std::atomic<bool> &reversedOrderSwitch()
+std::atomic<SqliteDriver::ResultOrder *> &resultOrderSeam()
 {
-    static std::atomic<bool> on{false};
-    return on;
-}
-
-std::atomic<bool> &tieCheckSwitch()
-{
-    static std::atomic<bool> on{false};
-    return on;
-}
-
-// The rows of a result, last first.
-void reverseRows(ResultData &data)
-{
-    const size_t columns = size_t(data.names.size());
-    const auto cell = [&data, columns](int row, size_t column) -> QVariant & {
-        return data.blocks[size_t(row / data.rowsPerBlock)][size_t(row % data.rowsPerBlock) * columns + column];
-    };
-    for (int a = 0, b = data.rows - 1; a < b; ++a, --b)
-        for (size_t c = 0; c < columns; ++c)
-            std::swap(cell(a, c), cell(b, c));
+    static std::atomic<SqliteDriver::ResultOrder *> order{nullptr};
+    return order;
 }
 } // namespace
 
-void SqliteDriver::setReversedOrder(bool on) { reversedOrderSwitch() = on; }
+void SqliteDriver::setResultOrder(ResultOrder *order) { resultOrderSeam() = order; }
 
-bool SqliteDriver::reversedOrder() { return reversedOrderSwitch(); }
-
-void SqliteDriver::setTieCheck(bool on) { tieCheckSwitch() = on; }
-
-bool SqliteDriver::tieCheck() { return tieCheckSwitch(); }
+SqliteDriver::ResultOrder *SqliteDriver::resultOrder() { return resultOrderSeam(); }
 
 // The run's beat from inside a SQLite call: nothing may leave through SQLite's frames, and a
 // statement sent from inside the beat is refused (prepare). A beat that stops the work is noted,
@@ -502,7 +479,7 @@ SqliteDriver::SqliteDriver(const QString &folder, const QString &initialDatabase
     // with the default 4 KB pages and a fifth of it with 64 KB ones. Set while temp is empty.
     exec(QStringLiteral("PRAGMA temp.page_size=65536"));
     // One setting of the connection: it covers the temp schema and every file attached later.
-    if (reversedOrder())
+    if (const ResultOrder *order = resultOrder(); order && order->reversed())
         exec(QStringLiteral("PRAGMA reverse_unordered_selects=ON"));
     exec(QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(QString::fromLatin1(kMasterSchema)));
     exec(QStringLiteral("CREATE TABLE %1.\"sys.databases\" (name TEXT COLLATE NOCASE, database_id INT)").arg(QString::fromLatin1(kMasterSchema)));
@@ -1106,7 +1083,8 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     ctx.lockForUpdate = [this, &statement](const QString &schema, const QString &table) {
         lockForUpdate(schema, table, statement);
     };
-    ctx.disturbOwnOrder = reversedOrder();
+    ResultOrder *const order = resultOrder();
+    ctx.disturbOwnOrder = order && order->reversed();
     // Declared column types, read once per table and statement, for the rules that
     // depend on them (a text column compared with a number, SUM of a text).
     QHash<QString, ColumnTypes> typeCache;
@@ -1236,32 +1214,13 @@ SqliteDriver::Outcome SqliteDriver::runOne(const QString &statement, bool wantRo
     }
     sqlite3_stmt *st = prepare(r.sql);
     if (r.returnsRows || (wantRows && sqlite3_column_count(st) > 0)) {
-        // Tests only: ties of the ORDER BY are refused, or come in another order than SQLite's
-        // (TieOrder.h). With both switches off the statement runs as it is.
-        TiePlan ties;
-        const bool checkTies = tieCheck();
-        if (reversedOrder() || checkTies) {
-            ties = planTieOrder(m_db, st, r.sql);
-            if (ties.statement) {
-                sqlite3_finalize(st);
-                st = ties.statement;
-            }
+        // Tests only (setResultOrder): the rows as the seam orders or refuses them.
+        if (order) {
+            o.rows = order->rows(m_db, st, r, statement, [this, &r](sqlite3_stmt *s) { return readRows(s, r.textColumns); });
+        } else {
+            o.rows = readRows(st, r.textColumns);
+            sqlite3_finalize(st);
         }
-        o.rows = readRows(st, r.textColumns);
-        sqlite3_finalize(st);
-        if (checkTies) {
-            if (const int at = firstTie(*o.rows, ties); at >= 0) {
-                const Error refused(tieText(*o.rows, ties, at), kUserRaised, statement.simplified());
-                // Said here too: a run may catch the failure and show only part of it.
-                qWarning("%s", refused.what());
-                throw refused;
-            }
-        }
-        orderTies(*o.rows, ties, reversedOrder());
-        // The pragma reverses the reading of tables; rows that SQLite orders itself (by their
-        // group or their values) come out the same whatever the reading, so they are reversed here.
-        if (r.ownOrder && reversedOrder())
-            reverseRows(*o.rows);
         return o;
     }
     int rc;

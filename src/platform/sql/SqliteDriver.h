@@ -38,17 +38,24 @@ public:
     using StatementLog = std::function<void(const QString &sqlText, qint64 nanoseconds)>;
     static void setStatementLog(StatementLog log);
 
-    // For the tests only (the program never sets it): connections opened afterwards give the
-    // rows of a SELECT without ORDER BY in another order than SQLite's own (see STANDIN.md),
-    // so that a statement whose result order matters and is not promised shows.
-    static void setReversedOrder(bool on);
-    static bool reversedOrder();
-
-    // For the tests only (the program never sets it): a statement whose rows tie on its
-    // top-level ORDER BY and differ in what it selects is refused, naming the statement, in
-    // whatever order the rows were stored (TieOrder.h).
-    static void setTieCheck(bool on);
-    static bool tieCheck();
+    // A seam for the tests (tests/platform/sql/TieOrder.h), which the program never sets: what
+    // decides the order of a result's rows besides SQLite. With none set nothing of it runs: SQLite
+    // gets each rewritten statement as it is, and its rows come as SQLite gives them.
+    class ResultOrder
+    {
+    public:
+        virtual ~ResultOrder() = default;
+        // Whether connections opened now read unordered rows in another order than SQLite's own.
+        virtual bool reversed() const = 0;
+        // The rows of st, prepared from r.sql: read(st) reads a statement's rows (and finalizes it
+        // only where it fails); the rest is this function's to finalize. It may refuse the result
+        // with an Error that names statement, the one the program sent.
+        using Read = std::function<std::shared_ptr<ResultData>(sqlite3_stmt *)>;
+        virtual std::shared_ptr<ResultData> rows(sqlite3 *db, sqlite3_stmt *st, const Rewritten &r, const QString &statement,
+                                                 const Read &read) = 0;
+    };
+    static void setResultOrder(ResultOrder *order);
+    static ResultOrder *resultOrder();
 
     // Waits for a file another program held, begun by the connections of this program so far
     // (the tests tell one wait from two by it).

@@ -65,6 +65,8 @@ QDateTime valueDate(sqlite3_value *v);
 // second it rounds to; false where the server keeps a fraction, which the stand-in refuses.
 bool wholeSecond(QDateTime &d, QStringView fraction, const SqlType &t);
 QStringView fractionDigits(QStringView text);
+// False where type t reads no such fraction of a second (more than three digits in a datetime).
+bool fractionReadable(QStringView fraction, const SqlType &t);
 // What the refusal of such a fraction says, after "does not support"; the refusal when it runs.
 QString fractionOfSecond(const QString &text, const QString &type);
 void refuseFraction(sqlite3_context *ctx, const QString &text, const QString &type);
@@ -83,7 +85,8 @@ double atPlaces(double d, int places, Cut how, int scale = -1);
 double roundHalfAway(double d, int places);
 
 // Money (RulesArithmetic.cpp): a value as ten-thousandths, exactly (an integer is whole units, a
-// double read at 4 decimals, a text digit by digit); false for a text that is no number.
+// double read at 4 decimals, a text digit by digit as the server reads it, readMoneyText); false
+// for a text that is no money.
 bool moneyValue(sqlite3_value *v, __int128 &units);
 // Whether ten-thousandths lie in money's range (rank 2) or smallmoney's (rank 1).
 bool moneyInRange(__int128 units, int rank);
@@ -140,6 +143,7 @@ void fnCollen(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnNumprec(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void fnNumscale(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void sumValue(sqlite3_context *ctx);
+void avgValue(sqlite3_context *ctx);
 int nocaseCollation(void *, int n1, const void *p1, int n2, const void *p2);
 int ciAiCollation(void *, int n1, const void *p1, int n2, const void *p2);
 

@@ -228,6 +228,7 @@ void registerStandInFunctions(sqlite3 *db)
     sqlite3_create_function(db, "newid", 0, SQLITE_UTF8, nullptr, fnNewid, nullptr, nullptr);
     sqlite3_create_window_function(db, "sum", 1, det, nullptr, sumStep, sumValue, sumValue, sumInverse, nullptr);
     sqlite3_create_window_function(db, "sum", 2, det, nullptr, sumStep, sumValue, sumValue, sumInverse, nullptr);
+    sqlite3_create_window_function(db, "avg", 2, det, nullptr, sumStep, avgValue, avgValue, sumInverse, nullptr);
 }
 
 } // namespace sql

@@ -93,6 +93,8 @@ inline bool isOperatorChar(char16_t c)
     }
 }
 
+} // namespace
+
 // Token texts are the statement's own characters, not copies (QString::fromRawData): they
 // and the nodes made of them live no longer than the statement's rewriting. What leaves the
 // rewriter (its result, the context's callbacks, a cache) is made an owned copy first: owned().
@@ -180,6 +182,8 @@ std::vector<Token> tokenize(const QString &s)
     return out;
 }
 
+namespace {
+
 // Parentheses and CASE nest at most this deep, SELECTs inside each other at most as deep as
 // SQL Server takes them (32): the rewriter recurses per level.
 constexpr int kMaxNesting = 128;
@@ -246,6 +250,7 @@ struct Builder
     void next(Node &n)
     {
         const Token &tk = t[i];
+        n.pos = tk.pos;
         if (isOpChar(tk, u'(')) {
             ++i;
             n.kind = Node::Group;
@@ -403,6 +408,13 @@ Seq Rewriter::nodesOf(const QString &text) const
 {
     const std::vector<Token> tt = tokenize(text);
     Builder b{tt, m_stmt};
+    return b.build(nullptr);
+}
+
+Seq readNodes(const QString &text)
+{
+    const std::vector<Token> tt = tokenize(text);
+    Builder b{tt, text};
     return b.build(nullptr);
 }
 
@@ -798,13 +810,21 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         n.text = lname + u'(' + renderNode(args[0][0]) + u')';
         n.isText = true;
     }
-    // ABS has its argument's type.
-    if (lname == QLatin1String("abs") && !args.empty() && args[0].size() == 1)
+    // ABS has its argument's type. Rule: ABS of money is worked on its ten-thousandths, so that
+    // the least amount, whose opposite money does not hold, is error 8115 (vir_money, op 'a').
+    if (lname == QLatin1String("abs") && !args.empty() && args[0].size() == 1) {
         n.sqlType = nodeType(args[0][0]);
+        if (const SqlType t = sqlType(n.sqlType); t.kind == SqlType::Money)
+            n.text = QStringLiteral("vir_money(%1, 0, 'a', %2)").arg(renderNode(args[0][0])).arg(t.rank);
+    }
     if (lname == QLatin1String("round") && (args.size() == 2 || args.size() == 3) && args[0].size() == 1)
         roundCall(n, args);
     if ((lname == QLatin1String("sum") || lname == QLatin1String("avg")) && args.size() == 1)
         sumAvgOperand(lname, n, args);
+    // Rule: AVG of money totals it as SUM does, past money's range error 8115 (avg(x, 'MONEY')).
+    if (lname == QLatin1String("avg") && args.size() == 1 && args[0].size() == 1
+        && sqlType(nodeType(args[0][0])).kind == SqlType::Money)
+        n.text = QStringLiteral("avg(%1, 'MONEY')").arg(renderNode(args[0][0]));
     return n;
 }
 

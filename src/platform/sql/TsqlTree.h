@@ -207,6 +207,7 @@ struct Node
 {
     enum Kind { Word, Name, Str, Num, Op, Group, Raw };
     Kind kind = Raw;
+    int pos = -1;            // where a node read from a text starts in it; -1 for one the rewriter made
     QString text;            // Word upper case; Str value; Num/Op/Raw text
     QStringList parts;       // Name parts ("" for an omitted part as in a..b)
     bool caseGroup = false;  // Group: CASE ... END, else ( ... )
@@ -244,5 +245,16 @@ struct Node
 using Seq = std::vector<Node>;
 // A stretch of a node sequence, read where it lies instead of copied.
 using View = std::span<const Node>;
+
+// ======================================================================= reading (TsqlRewriter.cpp)
+
+// The tokens of a text: the T-SQL the program sends, or the SQLite text the rewriter wrote from
+// it (its names in double quotes; LIMIT and SQLite's function names read as names). Throws an
+// Error where the text is none it reads.
+std::vector<Token> tokenize(const QString &s);
+
+// The nodes of a text's tokens: parentheses and CASE ... END as groups, T-SQL's keywords as
+// words, a dotted name as one node. Token texts lie in the text: it must outlive the nodes.
+Seq readNodes(const QString &text);
 
 } // namespace sql::tsql

@@ -528,6 +528,30 @@ namespace {
 // ISNULL, CAST and CONVERT to numbers and to texts.
 void typeRules()
 {
+    // Money texts ("money and smallmoney", "CAST and CONVERT"): CAST, CONVERT and an INSERT or
+    // UPDATE of a money column read a text as money is written, a currency symbol before the
+    // amount and commas among its digits; a text that is no amount (an exponent too) is 235,
+    // one past the type's range 8115. Style 2 writes money's four decimals.
+    QTest::newRow("CAST of a text with commas to money")
+        << "SELECT CONVERT(VARCHAR(30), CAST('1,234.56' AS MONEY), 2)" << "1234.5600";
+    QTest::newRow("CAST of a text with a currency symbol to money and smallmoney")
+        << "SELECT CONVERT(VARCHAR(30), CAST('$1,234.56' AS MONEY), 2), CONVERT(VARCHAR(30), CAST('-$1,234.56' AS SMALLMONEY), 2)"
+        << "1234.5600|-1234.5600";
+    QTest::newRow("CONVERT of a text with a currency symbol to money")
+        << "SELECT CONVERT(VARCHAR(30), CONVERT(MONEY, '$9,999.99'), 2)" << "9999.9900";
+    QTest::newRow("INSERT of texts with a currency symbol and commas into money and smallmoney")
+        << "CREATE TABLE #M (m MONEY, s SMALLMONEY); INSERT INTO #M VALUES ('$1,234.56', '-1,000.5'); "
+           "SELECT CONVERT(VARCHAR(30), m, 2), CONVERT(VARCHAR(30), s, 2) FROM #M"
+        << "1234.5600|-1000.5000";
+    QTest::newRow("UPDATE SET of a text with a currency symbol to money")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (0); UPDATE #M SET m = '$1,500.25'; "
+           "SELECT CONVERT(VARCHAR(30), m, 2) FROM #M"
+        << "1500.2500";
+    QTest::newRow("CAST of a text that is no amount to money")
+        << "SELECT CAST('abc' AS MONEY)" << "#235 Cannot convert a char value to money. The char value has incorrect syntax.";
+    QTest::newRow("CONVERT of a text with an exponent to smallmoney") << "SELECT CONVERT(SMALLMONEY, '1e3')" << "#235";
+    QTest::newRow("CAST of a text past money's range") << "SELECT CAST('$922,337,203,685,477.5808' AS MONEY)" << "#8115";
+    QTest::newRow("CAST of a text past smallmoney's range") << "SELECT CAST('-214,748.3649' AS SMALLMONEY)" << "#8115";
     // SUM and AVG take numbers only: 8117.
     QTest::newRow("SUM of varchar") << "SELECT SUM(codigoempleado) FROM nom10001" << "#8117";
     QTest::newRow("AVG of bit") << "SELECT AVG(activo) FROM nom10001" << "#8117";
@@ -654,6 +678,10 @@ void typeRules()
 // and UNION values, the case-insensitive collation, LIKE.
 void comparisonRules()
 {
+    // A text compared with money is read as money, to the ends of its range: one past the least
+    // amount is 8115.
+    QTest::newRow("money column = a text past the least money")
+        << "SELECT COUNT(*) FROM nom10001 WHERE sueldodiario = '-922337203685477.5809'" << "#8115";
     // A varchar next to an int is converted to int (int ranks above varchar).
     QTest::newRow("'abc' + 1") << "SELECT 'abc' + 1" << "#245";
     QTest::newRow("'1' + 1") << "SELECT '1' + 1" << "2";
@@ -814,6 +842,17 @@ void comparisonRules()
 // and money results, remainders, ROUND, the bitwise operators.
 void arithmeticRules()
 {
+    // ABS and AVG of money ("ABS", "AVG"): ABS has its argument's type, so the least amount,
+    // whose opposite the type does not hold, is 8115; AVG of money totals it as money, and a
+    // total past money's range is 8115.
+    QTest::newRow("ABS of the least money") << "SELECT ABS(CAST(-922337203685477.5808 AS MONEY))" << "#8115";
+    QTest::newRow("ABS of the least smallmoney") << "SELECT ABS(CAST(-214748.3648 AS SMALLMONEY))" << "#8115";
+    QTest::newRow("ABS of money exact at the end of its range")
+        << "SELECT CONVERT(VARCHAR(30), ABS(CAST(-922337203685477.5807 AS MONEY)), 2)" << "922337203685477.5807";
+    QTest::newRow("AVG of money whose total passes the range")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (900000000000000); INSERT INTO #M VALUES (22337203685478); "
+           "SELECT AVG(m) FROM #M"
+        << "#8115";
     // Divide by zero is error 8134 whenever ANSI_WARNINGS and ARITHABORT are on.
     QTest::newRow("int / 0") << "SELECT 1/0" << "#8134";
     QTest::newRow("decimal / 0") << "SELECT 5.0/0" << "#8134";
@@ -1021,6 +1060,15 @@ void dateRules()
         "language and date order (a Spanish login reads 'yyyy-mm-dd' as year-day-month); write 'yyyymmdd', 'yyyymmdd hh:mm:ss' "
         "or 'yyyy-mm-ddThh:mm:ss'");
     const QString refusedDate = QStringLiteral("#-1") + refusal, refusedWhenRun = QStringLiteral("#50000") + refusal;
+    // A datetime's text takes at most three digits of a second ('hh:mm:ss[.mmm]'): more is no
+    // datetime, 241, where the statement is read and where it runs.
+    QTest::newRow("CAST of four digits of a second to datetime") << "SELECT CAST('20240101 00:00:00.0015' AS DATETIME)" << "#241";
+    QTest::newRow("datetime column = four digits of a second")
+        << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '2020-01-15T00:00:00.0000'" << "#241";
+    QTest::newRow("CAST of a derived table's four digits of a second to datetime")
+        << "SELECT CAST(t AS DATETIME) FROM (SELECT '2024-01-01T00:00:00.0015' AS t) AS d" << "#241";
+    QTest::newRow("INSERT of a derived table's four digits of a second into datetime")
+        << "CREATE TABLE #D (d DATETIME); INSERT INTO #D SELECT t FROM (SELECT '2024-01-01T00:00:00.0015' AS t) AS x" << "#241";
     QTest::newRow("'yyyymmdd' = datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta = '20200115'" << "1";
     QTest::newRow("'yyyymmdd' >= datetime column") << "SELECT COUNT(*) FROM nom10001 WHERE fechaalta >= '20200115'" << "2";
     QTest::newRow("'yyyymmdd' on the left") << "SELECT COUNT(*) FROM nom10001 WHERE '20200115' <= fechaalta" << "2";

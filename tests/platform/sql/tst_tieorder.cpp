@@ -8,6 +8,7 @@
 #include "Connection.h"
 #include "SqliteDriver.h"
 #include "StandInFixture.h"
+#include "TieOrder.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,16 +46,16 @@ void buildTies(const QString &folder)
 template<class F>
 auto withSwitch(bool reversed, F f, bool checkTies = false)
 {
-    const bool wasReversed = sql::SqliteDriver::reversedOrder(), wasChecking = sql::SqliteDriver::tieCheck();
-    sql::SqliteDriver::setReversedOrder(reversed);
-    sql::SqliteDriver::setTieCheck(checkTies);
+    const bool wasReversed = sql::TestRowOrder::reversedOrder(), wasChecking = sql::TestRowOrder::tieCheck();
+    sql::TestRowOrder::setReversedOrder(reversed);
+    sql::TestRowOrder::setTieCheck(checkTies);
     struct Restore
     {
         bool reversed, checking;
         ~Restore()
         {
-            sql::SqliteDriver::setReversedOrder(reversed);
-            sql::SqliteDriver::setTieCheck(checking);
+            sql::TestRowOrder::setReversedOrder(reversed);
+            sql::TestRowOrder::setTieCheck(checking);
         }
     } restore{wasReversed, wasChecking};
     return f();

@@ -1,182 +1,76 @@
 #include "TieOrder.h"
 
+#include "SqliteDriver.h"
 #include "SqliteFunctionParts.h"
+#include "TsqlHelpers.h"
 
 #include <QDateTime>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace sql {
 
 namespace {
 
-// A token of the SQLite text the rewriter made: enough to find the parts of the top-level
-// SELECT (its select list, FROM, ORDER BY and LIMIT) and to compare two expressions.
-struct Tok
-{
-    enum Kind { Word, Name, Str, Num, Punct };
-    Kind kind = Punct;
-    qsizetype from = 0, length = 0;
-    int depth = 0;     // parentheses around it
-    QString norm;      // words and names in upper case and unquoted, the rest as written
-};
+using tsql::Node;
+using tsql::View;
+using Range = std::pair<size_t, size_t>;   // nodes [first, second)
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c.unicode() >= 0x80; }
-bool isWordChar(QChar c) { return isWordStart(c) || c.isDigit() || c == u'$'; }
-
-// False when the text is not one the rule reads (an unterminated quote, a parenthesis too many).
-bool tokenize(const QString &s, std::vector<Tok> &out)
+// A word the rewriter wrote bare, which T-SQL does not reserve (LIMIT, WINDOW): a name written
+// without quotes, where every name of the statement's is quoted.
+bool bareWord(const Node &n, const QString &text, const char *w)
 {
-    int depth = 0;
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n')
-                ++i;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            if (end < 0)
-                return false;
-            i = end + 2;
-            continue;
-        }
-        Tok t;
-        t.from = i;
-        t.depth = depth;
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            QString inner;
-            qsizetype j = i + 1;
-            for (;; ++j) {
-                if (j >= n)
-                    return false;
-                if (s[j] == close) {
-                    if (close != u']' && j + 1 < n && s[j + 1] == close) {
-                        inner += close;
-                        ++j;
-                        continue;
-                    }
-                    break;
-                }
-                inner += s[j];
-            }
-            t.kind = c == u'\'' ? Tok::Str : Tok::Name;
-            t.length = j + 1 - i;
-            t.norm = t.kind == Tok::Str ? s.mid(i, t.length) : inner.toUpper();
-            i = j + 1;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-            qsizetype j = i;
-            while (j < n && (s[j].isDigit() || s[j] == u'.'))
-                ++j;
-            if (j < n && (s[j] == u'e' || s[j] == u'E')) {
-                qsizetype k = j + 1;
-                if (k < n && (s[k] == u'+' || s[k] == u'-'))
-                    ++k;
-                if (k < n && s[k].isDigit()) {
-                    while (k < n && s[k].isDigit())
-                        ++k;
-                    j = k;
-                }
-            }
-            t.kind = Tok::Num;
-            t.length = j - i;
-            t.norm = s.mid(i, t.length);
-            i = j;
-        } else if (isWordStart(c)) {
-            qsizetype j = i;
-            while (j < n && isWordChar(s[j]))
-                ++j;
-            t.kind = Tok::Word;
-            t.length = j - i;
-            t.norm = s.mid(i, t.length).toUpper();
-            i = j;
-        } else {
-            if (c == u')' && --depth < 0)
-                return false;
-            t.kind = Tok::Punct;
-            t.length = 1;
-            t.norm = QString(c);
-            t.depth = depth;
-            if (c == u'(')
-                ++depth;
-            ++i;
-        }
-        out.push_back(std::move(t));
-    }
-    return depth == 0;
+    return n.isSimpleName() && n.pos >= 0 && text[n.pos] != u'"' && tsql::eqi(n.parts[0], w);
 }
 
-bool isWord(const Tok &t, const char *w) { return t.kind == Tok::Word && t.norm == QLatin1String(w); }
-
-// Words that end an expression or start a clause: never an alias, never a column.
-bool isKeyword(const Tok &t)
+// A select-list item without its alias (expr AS name, or expr name after a closing parenthesis,
+// a literal or a name).
+Range withoutAlias(View s, Range r)
 {
-    static const QStringList words = {
-        QStringLiteral("AS"),     QStringLiteral("ASC"),       QStringLiteral("DESC"),  QStringLiteral("COLLATE"),
-        QStringLiteral("END"),    QStringLiteral("NULL"),      QStringLiteral("FROM"),  QStringLiteral("WHERE"),
-        QStringLiteral("GROUP"),  QStringLiteral("HAVING"),    QStringLiteral("ORDER"), QStringLiteral("LIMIT"),
-        QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),    QStringLiteral("INTERSECT"), QStringLiteral("SELECT"),
-        QStringLiteral("DISTINCT"), QStringLiteral("ALL"),     QStringLiteral("AND"),   QStringLiteral("OR"),
-        QStringLiteral("NOT"),    QStringLiteral("IS"),        QStringLiteral("IN"),    QStringLiteral("LIKE"),
-        QStringLiteral("BETWEEN"), QStringLiteral("THEN"),     QStringLiteral("ELSE"),  QStringLiteral("WHEN"),
-        QStringLiteral("CASE"),   QStringLiteral("NOCASE"),    QStringLiteral("BINARY")};
-    return t.kind == Tok::Word && words.contains(t.norm);
-}
-
-using Range = std::pair<size_t, size_t>;   // tokens [first, second)
-
-// The parts of [from, to) between commas at the depth of the first token.
-std::vector<Range> commaItems(const std::vector<Tok> &t, size_t from, size_t to, int depth)
-{
-    std::vector<Range> items;
-    size_t start = from;
-    for (size_t i = from; i < to; ++i)
-        if (t[i].kind == Tok::Punct && t[i].depth == depth && t[i].norm == QLatin1String(",")) {
-            items.push_back({start, i});
-            start = i + 1;
-        }
-    items.push_back({start, to});
-    return items;
-}
-
-QString normText(const std::vector<Tok> &t, Range r)
-{
-    QString s;
-    for (size_t i = r.first; i < r.second; ++i) {
-        if (i > r.first)
-            s += u' ';
-        s += t[i].norm;
-    }
-    return s;
-}
-
-// A select-list item without its alias (expr AS name, or expr name after a closing
-// parenthesis, a literal or a name).
-Range withoutAlias(const std::vector<Tok> &t, Range r)
-{
-    if (r.second - r.first < 2)
+    if (r.second - r.first < 2 || s[r.second - 1].kind != Node::Name)
         return r;
-    const Tok &last = t[r.second - 1];
-    if (!(last.kind == Tok::Name || (last.kind == Tok::Word && !isKeyword(last))))
-        return r;
-    const Tok &before = t[r.second - 2];
-    if (isWord(before, "AS"))
+    const Node &before = s[r.second - 2];
+    if (before.isWord("AS"))
         return {r.first, r.second - 2};
-    if ((before.kind == Tok::Punct && before.norm == QLatin1String(")")) || before.kind == Tok::Str
-        || before.kind == Tok::Num || before.kind == Tok::Name || (before.kind == Tok::Word && !isKeyword(before)))
+    if (before.isParen() || before.kind == Node::Str || before.kind == Node::Num || before.kind == Node::Name)
         return {r.first, r.second - 1};
     return r;
+}
+
+// An expression's nodes as one text to compare with another's: names in upper case, as SQLite
+// compares them.
+void appendText(QString &out, View s)
+{
+    for (const Node &n : s) {
+        out += u' ';
+        switch (n.kind) {
+        case Node::Name:
+            out += n.parts.join(u'.').toUpper();
+            break;
+        case Node::Str:
+            out += tsql::quoteStr(n.text);
+            break;
+        case Node::Group:
+            out += n.openText();
+            appendText(out, n.kids);
+            out += u' ';
+            out += n.closeText();
+            break;
+        default:
+            out += n.text;
+        }
+    }
+}
+
+QString itemText(View s, Range r)
+{
+    QString out;
+    appendText(out, s.subspan(r.first, r.second - r.first));
+    return out;
 }
 
 } // namespace
@@ -188,55 +82,47 @@ Range withoutAlias(const std::vector<Tok> &t, Range r)
 // the result column it names (an ordinal, a column's name or alias, or the same expression as a
 // column's of a DISTINCT or UNION), else a column added to the select list for it and dropped
 // before the caller sees the rows. A LIMIT (TOP) is made after the ties are ordered, so that ties
-// at the cut decide which rows come back. Not read, and left as SQLite gives them: a DISTINCT or
-// UNION ordered by an expression that is no column of its result, a select list without FROM, a
-// statement that is not a plain SELECT (SELECT ... INTO, INSERT ... SELECT).
+// at the cut decide which rows come back. The SQLite text is read by the rewriter's own reader
+// (tsql::readNodes, selectList, unionMembers, commaItems). Not read, and left as SQLite gives
+// them: a DISTINCT or UNION ordered by an expression that is no column of its result, a select
+// list without FROM, a LIMIT with an OFFSET, a statement that is not a plain SELECT (SELECT ...
+// INTO, INSERT ... SELECT).
 TiePlan planTieOrder(sqlite3 *db, sqlite3_stmt *original, const QString &sqlText)
 {
     TiePlan none;
-    std::vector<Tok> t;
-    if (!tokenize(sqlText, t) || t.empty() || !isWord(t[0], "SELECT"))
+    tsql::Seq s;
+    try {
+        s = tsql::readNodes(sqlText);
+    } catch (const Error &) {
         return none;
-    // The top-level clauses.
-    qsizetype orderAt = -1, limitAt = -1, fromAt = -1, listEnd = -1;
-    bool compound = false;
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].depth != 0 || t[i].kind != Tok::Word)
-            continue;
-        const QString &w = t[i].norm;
-        if (w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT")) {
-            compound = true;
-            orderAt = limitAt = -1;
-        } else if (w == QLatin1String("ORDER") && i + 1 < t.size() && isWord(t[i + 1], "BY")) {
-            orderAt = qsizetype(i);
-        } else if (w == QLatin1String("LIMIT")) {
-            limitAt = qsizetype(i);
-        } else if (!compound && listEnd < 0
-                   && (w == QLatin1String("FROM") || w == QLatin1String("WHERE") || w == QLatin1String("GROUP")
-                       || w == QLatin1String("HAVING") || w == QLatin1String("WINDOW"))) {
-            listEnd = qsizetype(i);
-            if (w == QLatin1String("FROM"))
-                fromAt = qsizetype(i);
-        }
     }
-    if (orderAt < 0)
+    if (s.empty() || !s[0].isWord("SELECT"))
         return none;
-    const size_t orderEnd = limitAt > orderAt ? size_t(limitAt) : t.size();
+    // The ORDER BY and LIMIT of the last member, which order the whole.
+    const auto members = tsql::unionMembers(s);
+    const bool compound = members.size() > 1;
+    size_t orderAt = 0, limitAt = 0;
+    for (size_t i = members.back().first; i < s.size(); ++i) {
+        if (s[i].isWord("ORDER") && i + 1 < s.size() && s[i + 1].isWord("BY"))
+            orderAt = i;
+        else if (bareWord(s[i], sqlText, "LIMIT"))
+            limitAt = i;
+    }
+    if (orderAt == 0 || (limitAt != 0 && limitAt < orderAt))
+        return none;
+    const size_t orderEnd = limitAt != 0 ? limitAt : s.size();
     qint64 limit = -1;
-    if (limitAt > orderAt) {
+    if (limitAt != 0) {
         // LIMIT n, the rewriter's TOP n; anything else (OFFSET) is not read.
         bool ok = false;
-        if (size_t(limitAt) + 2 == t.size() && t[size_t(limitAt) + 1].kind == Tok::Num)
-            limit = t[size_t(limitAt) + 1].norm.toLongLong(&ok);
+        if (limitAt + 2 == s.size() && s[limitAt + 1].kind == Node::Num)
+            limit = s[limitAt + 1].text.toLongLong(&ok);
         if (!ok || limit < 0)
             return none;
-    } else if (limitAt >= 0) {
-        return none;
     }
-    size_t listFrom = 1;
-    const bool distinct = t.size() > 1 && isWord(t[1], "DISTINCT");
-    if (t.size() > 1 && (distinct || isWord(t[1], "ALL")))
-        listFrom = 2;
+    const bool distinct = s.size() > 1 && s[1].isWord("DISTINCT");
+    const auto [listFrom, listTo] = tsql::selectList(s);
+    const size_t fromAt = !compound && listTo < s.size() && s[listTo].isWord("FROM") ? listTo : 0;
 
     const int columns = sqlite3_column_count(original);
     QStringList names;
@@ -245,9 +131,8 @@ TiePlan planTieOrder(sqlite3 *db, sqlite3_stmt *original, const QString &sqlText
     // The select list's expressions, where a DISTINCT or UNION term must be one of them.
     QStringList itemTexts;
     if (!compound) {
-        const size_t end = listEnd >= 0 ? size_t(listEnd) : size_t(orderAt);
-        for (const Range &item : commaItems(t, listFrom, end, 0))
-            itemTexts << normText(t, withoutAlias(t, item));
+        for (const Range &item : tsql::commaItems(s, listFrom, listTo))
+            itemTexts << itemText(s, withoutAlias(s, item));
         if (itemTexts.size() != columns)
             itemTexts.clear();   // a '*' among them: only names and ordinals are read
     }
@@ -257,57 +142,62 @@ TiePlan planTieOrder(sqlite3 *db, sqlite3_stmt *original, const QString &sqlText
     plan.limit = limit;
     QString added;
     int hidden = 0;
-    for (Range term : commaItems(t, size_t(orderAt) + 2, orderEnd, 0)) {
-        while (term.second > term.first && (isWord(t[term.second - 1], "ASC") || isWord(t[term.second - 1], "DESC")))
+    for (Range term : tsql::commaItems(s, orderAt + 2, orderEnd)) {
+        // Where the term's text ends: at what follows it (ASC, DESC, COLLATE, a comma, LIMIT).
+        const auto endOf = [&](size_t k) { return k < s.size() ? qsizetype(s[k].pos) : sqlText.size(); };
+        while (term.second > term.first && (s[term.second - 1].isWord("ASC") || s[term.second - 1].isWord("DESC")))
             --term.second;
         // A collation orders the values; the value is the one without it.
         TiePlan::Texts texts = TiePlan::Texts::CaseInsensitive;
-        if (term.second - term.first > 2 && isWord(t[term.second - 2], "COLLATE")) {
-            const QString &name = t[term.second - 1].norm;
-            if (name == QLatin1String("BINARY"))
+        if (term.second - term.first > 2 && s[term.second - 2].isWord("COLLATE")) {
+            const Node &name = s[term.second - 1];
+            if (bareWord(name, sqlText, "BINARY"))
                 texts = TiePlan::Texts::Exact;
-            else if (name == QLatin1String("CI_AI"))
+            else if (bareWord(name, sqlText, "CI_AI"))
                 texts = TiePlan::Texts::AccentInsensitive;
             term.second -= 2;
         }
         if (term.second == term.first)
             return none;
-        const Tok &first = t[term.first];
+        const Node &first = s[term.first];
+        const bool single = term.second - term.first == 1;
         int column = -1;
-        if (term.second - term.first == 1 && first.kind == Tok::Num) {
+        if (single && first.kind == Node::Num) {
             bool ok = false;
-            const int ordinal = first.norm.toInt(&ok);
+            const int ordinal = first.text.toInt(&ok);
             if (!ok || ordinal < 1 || ordinal > columns)
                 return none;
             column = ordinal - 1;
-        } else if (term.second - term.first == 1 && (first.kind == Tok::Name || (first.kind == Tok::Word && !isKeyword(first)))) {
+        } else if (single && first.isSimpleName()) {
             // A name or alias of the result, when it names one column only.
-            if (names.count(first.norm) == 1)
-                column = int(names.indexOf(first.norm));
+            const QString name = first.parts[0].toUpper();
+            if (names.count(name) == 1)
+                column = int(names.indexOf(name));
         }
         if (column < 0 && (distinct || compound)) {
             // Another column would change which rows are distinct: the term must be one of the list's.
-            const QString text = normText(t, term);
+            const QString text = itemText(s, term);
             if (itemTexts.count(text) != 1)
                 return none;
             column = int(itemTexts.indexOf(text));
         }
         if (column < 0) {
-            if (fromAt < 0)
+            if (fromAt == 0)
                 return none;
             column = columns + hidden;
-            added += QStringLiteral(", %1 AS \"vir_tie%2\"").arg(sqlText.mid(t[term.first].from, t[term.second - 1].from + t[term.second - 1].length - t[term.first].from)).arg(++hidden);
+            const QString value = sqlText.mid(first.pos, endOf(term.second) - first.pos).trimmed();
+            added += QStringLiteral(", %1 AS \"vir_tie%2\"").arg(value).arg(++hidden);
         }
         plan.keys << column;
         plan.texts << texts;
     }
 
     QString sql = sqlText;
-    if (limitAt >= 0)
-        sql.truncate(t[size_t(limitAt)].from);
+    if (limitAt != 0)
+        sql.truncate(s[limitAt].pos);
     if (hidden > 0)
-        sql.insert(t[size_t(fromAt)].from, added + u' ');
-    if (hidden == 0 && limitAt < 0) {
+        sql.insert(s[fromAt].pos, added + u' ');
+    if (hidden == 0 && limitAt == 0) {
         plan.sql = sqlText;   // the statement as it is: its rows are only put in order
         return plan;
     }
@@ -496,5 +386,85 @@ QString tieText(const ResultData &rows, const TiePlan &plan, int first)
         .arg(first + 2)
         .arg(rowText(first), rowText(first + 1));
 }
+
+namespace {
+
+constexpr int kUserRaised = 50000;   // the server's number of an error a user raised
+
+// The rows of a result, last first.
+void reverseRows(ResultData &data)
+{
+    const size_t columns = size_t(data.names.size());
+    const auto cell = [&data, columns](int row, size_t column) -> QVariant & {
+        return data.blocks[size_t(row / data.rowsPerBlock)][size_t(row % data.rowsPerBlock) * columns + column];
+    };
+    for (int a = 0, b = data.rows - 1; a < b; ++a, --b)
+        for (size_t c = 0; c < columns; ++c)
+            std::swap(cell(a, c), cell(b, c));
+}
+
+class Seam final : public SqliteDriver::ResultOrder
+{
+public:
+    std::atomic<bool> reverse{false}, check{false};
+
+    bool reversed() const override { return reverse; }
+
+    std::shared_ptr<ResultData> rows(sqlite3 *db, sqlite3_stmt *st, const Rewritten &r, const QString &statement,
+                                     const Read &read) override
+    {
+        const bool reorder = reverse, checkTies = check;
+        const TiePlan ties = planTieOrder(db, st, r.sql);
+        if (ties.statement) {
+            sqlite3_finalize(st);
+            st = ties.statement;
+        }
+        std::shared_ptr<ResultData> rows = read(st);
+        sqlite3_finalize(st);
+        if (checkTies) {
+            if (const int at = firstTie(*rows, ties); at >= 0) {
+                const Error refused(tieText(*rows, ties, at), kUserRaised, statement.simplified());
+                // Said here too: a run may catch the failure and show only part of it.
+                qWarning("%s", refused.what());
+                throw refused;
+            }
+        }
+        orderTies(*rows, ties, reorder);
+        // The pragma reverses the reading of tables; rows that SQLite orders itself (by their
+        // group or their values) come out the same whatever the reading, so they are reversed here.
+        if (r.ownOrder && reorder)
+            reverseRows(*rows);
+        return rows;
+    }
+};
+
+Seam &seam()
+{
+    static Seam s;
+    return s;
+}
+
+void install()
+{
+    SqliteDriver::setResultOrder(seam().reverse || seam().check ? &seam() : nullptr);
+}
+
+} // namespace
+
+void TestRowOrder::setReversedOrder(bool on)
+{
+    seam().reverse = on;
+    install();
+}
+
+bool TestRowOrder::reversedOrder() { return seam().reverse; }
+
+void TestRowOrder::setTieCheck(bool on)
+{
+    seam().check = on;
+    install();
+}
+
+bool TestRowOrder::tieCheck() { return seam().check; }
 
 } // namespace sql

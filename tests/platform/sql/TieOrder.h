@@ -1,9 +1,10 @@
 #pragma once
 
-// For the tests only (SqliteDriver::setReversedOrder, setTieCheck): the rows that tie on a
-// top-level ORDER BY come back in another order than SQLite's own, as a server may return them
-// in any order, and a result whose ties would show is refused. The rules are in TieOrder.cpp
-// and STANDIN.md, next to the reversed order itself.
+// The order of a result's rows for the tests, set in the stand-in through its seam
+// (SqliteDriver::setResultOrder) and linked into the test programs only: unordered rows come in
+// another order than SQLite's own, the rows that tie on a top-level ORDER BY too, as a server may
+// return them in any order, and a result whose ties would show is refused. The rules are in
+// TieOrder.cpp and STANDIN.md.
 
 #include "Driver.h"
 
@@ -14,6 +15,19 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace sql {
+
+// The switches (tests/TestMain.cpp sets them): the seam is set while either is on.
+struct TestRowOrder
+{
+    // Connections opened afterwards give the rows of a SELECT without ORDER BY, and the ties of
+    // one with it, in another order than SQLite's own (STANDIN.md).
+    static void setReversedOrder(bool on);
+    static bool reversedOrder();
+    // A statement whose rows tie on its top-level ORDER BY and differ in what it selects is
+    // refused, naming the statement, in whatever order the rows were stored.
+    static void setTieCheck(bool on);
+    static bool tieCheck();
+};
 
 struct TiePlan
 {
