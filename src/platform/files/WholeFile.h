@@ -133,7 +133,7 @@ private:
 
 // The whole of `bytes` as the file at `path` (see WholeFile). False with
 // `error` (in Spanish) when it could not be written; the file at `path` is then
-// as it was.
+// as it was, unless another program changed it meanwhile (keptFileNote tells).
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
 
 // How long a temporary file of ours stands untouched before it counts as left behind.
