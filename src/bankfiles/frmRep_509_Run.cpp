@@ -153,9 +153,10 @@ void frmRep_509::runReport(ReportRun &run)
     gXlSheet = summary;
     summary->select();
 
+    const files::NameMark defaultsBefore = files::NameMark::of(AppFile(cardreg::DefaultsFileName()));
     if (QString why; !cardreg::SaveDefaults(d, &why))
         throw std::runtime_error((QStringLiteral("No se pudo escribir ") + cardreg::DefaultsFileName() + QStringLiteral(": ")
-                                  + why + files::keptFileNote(AppFile(cardreg::DefaultsFileName())))
+                                  + why + files::keptFileNote(AppFile(cardreg::DefaultsFileName()), defaultsBefore))
                                      .toStdString());
 
     const QString consecutive = txtDatos[2]->text();
@@ -193,11 +194,12 @@ void frmRep_509::runReport(ReportRun &run)
         [aborted, lastSummaryRow, path, fileName, lines = std::move(lines)] {
             // The file stays open up to the commit: its name is never opened again, so nothing
             // put under it meanwhile is taken for it.
+            // What became of the file that was there is worded once the save is over, from the
+            // folder: another program may have changed it meanwhile.
             files::WholeFile bankFile(path);
-            const QString untouched = files::keptFileNote(path);
             if (!aborted && !(bankFile.create() && bankFile.write(files::lineBytes(lines))))
                 throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ")
-                                          + bankFile.error() + untouched)
+                                          + bankFile.error() + bankFile.earlierFileNote())
                                              .toStdString());
             gXlSheet = gXlBook->worksheet(1);
             gXlSheet->select();
@@ -210,12 +212,12 @@ void frmRep_509::runReport(ReportRun &run)
                 if (aborted)
                     throw;
                 throw std::runtime_error((e.message() + kLineBreak + kLineBreak + QStringLiteral(" Tampoco se escribió el archivo ")
-                                          + fileName + untouched)
+                                          + fileName + bankFile.earlierFileNote())
                                              .toStdString());
             }
             if (!aborted && !bankFile.commit())
                 throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ")
-                                          + bankFile.error() + untouched + kLineBreak + kLineBreak
+                                          + bankFile.error() + bankFile.earlierFileNote() + kLineBreak + kLineBreak
                                           + QStringLiteral(" El libro de revisión sí se guardó:") + kLineBreak
                                           + QString(5, QLatin1Char(' ')) + book)
                                              .toStdString());

@@ -14,6 +14,7 @@
 #include "WriteFailures.h"
 #include "XlHandOver.h"
 #include "XlModel.h"
+#include "XlWriter.h"
 #include "LinkPlanter.h"
 #include "frmRep_509.h"
 #include "frmTree.h"
@@ -216,6 +217,8 @@ private Q_SLOTS:
     void abortKeepsTheSheetAndWritesNoFile();
     void abortWhileSavingLeavesNothing();
     void workbookNotSavedKeepsTheOldFile();
+    void earlierFileToldAsTheFolderHoldsIt_data();
+    void earlierFileToldAsTheFolderHoldsIt();
     void leftTemporariesOfAKilledSaveGo();
 };
 
@@ -648,12 +651,17 @@ void TestFrmRep509::fileSwappedWhileTheWorkbookSavesIsNotTaken()
                  qPrintable(logText(hooks)));
         QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
     }
-    QCOMPARE(filesIn(f.out.path()), QStringList{QStringLiteral("NI0012301.ALT")});
+    // The link the other program put under the temporary name is its own: left there.
+    QStringList left = filesIn(f.out.path());
+    QVERIFY(left.removeOne(QStringLiteral("NI0012301.ALT")));
+    QCOMPARE(left.size(), swapped ? 1 : 0);
+    if (swapped)
+        QCOMPARE(QFileInfo(QDir(f.out.path()).filePath(left.first())).symLinkTarget(), target);
 }
 
 // Another program swaps the review workbook's temporary file in Reportes for a link to a file
 // of its own as soon as it is made: nothing lands in that file, the workbook is not said to be
-// saved, and the bank file is not written either; the one that was there stays.
+// saved, and the bank file is not written either; the one that was there stays, and so does their link.
 void TestFrmRep509::workbookSwappedForALinkIsRefused()
 {
     Fixture f;
@@ -691,7 +699,10 @@ void TestFrmRep509::workbookSwappedForALinkIsRefused()
     QVERIFY2(!text.contains(QStringLiteral("sí se guardó")), qPrintable(text));
     QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
     QCOMPARE(filesIn(f.out.path()), QStringList{QStringLiteral("NI0012301.ALT")});
-    QCOMPARE(QDir(reports).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    // The other program's link stays its own, under the name it took.
+    const QStringList left = QDir(reports).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(QFileInfo(QDir(reports).filePath(left.first())).symLinkTarget(), target);
 }
 
 // A damaged options file is refused by name and the window opens with its usual
@@ -960,6 +971,60 @@ void TestFrmRep509::workbookNotSavedKeepsTheOldFile()
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
     QCOMPARE(readBytes(path).size(), 4 * 349);
     QCOMPARE(f.handedOver.size(), 1);
+}
+
+// The workbook cannot be saved (writes past 2 KB fail once the run saves) while another
+// program does something to the registration file that was in the folder: the message says
+// what the folder holds after the run, not what it held before.
+void TestFrmRep509::earlierFileToldAsTheFolderHoldsIt_data()
+{
+    QTest::addColumn<QString>("meanwhile");   // "", "removed" or "replaced"
+    QTest::addColumn<QString>("note");
+    QTest::newRow("left alone") << "" << "; el que ya estaba en la carpeta quedó como estaba.";
+    QTest::newRow("removed by another program") << "removed" << "; el que ya estaba en la carpeta ya no está.";
+    QTest::newRow("replaced by another program")
+        << "replaced" << "; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía.";
+}
+
+void TestFrmRep509::earlierFileToldAsTheFolderHoldsIt()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, note);
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    const QString path = QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"));
+    const QByteArray good("HNE00000042 registro anterior bueno\r\n"), theirs("HNE00000099 de otro programa\r\n");
+    QVERIFY(files::writeLines(path, {QString::fromLatin1(good.chopped(2))}));
+    UiHookScope hooks;
+    hooks.answerNextBox(vbYes);
+    // Once the registration file is written and the workbook is compressed.
+    std::optional<FileSizeLimit> limit;
+    bool acted = false, actedWell = true;
+    xlSetBeforeCompress([&] {
+        acted = true;
+        limit.emplace(2048);
+        if (meanwhile == QLatin1String("removed"))
+            actedWell = QFile::remove(path);
+        else if (meanwhile == QLatin1String("replaced"))
+            actedWell = files::writeLines(path, {QString::fromLatin1(theirs.chopped(2))});
+    });
+    const bool clicked = h.click("cmdDoReport");
+    xlSetBeforeCompress({});
+    limit.reset();
+    QVERIFY(clicked);
+    QVERIFY(acted && actedWell);
+    QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
+    const QString text = logText(hooks);
+    QVERIFY2(text.contains(QStringLiteral("Tampoco se escribió el archivo NI0012301.ALT") + note), qPrintable(text));
+    if (meanwhile.isEmpty())
+        QCOMPARE(readBytes(path), good);
+    else if (meanwhile == QLatin1String("removed"))
+        QVERIFY(!QFileInfo::exists(path));
+    else
+        QCOMPARE(readBytes(path), theirs);
+    QCOMPARE(filesIn(f.out.path()), meanwhile == QLatin1String("removed") ? QStringList() : QStringList{QStringLiteral("NI0012301.ALT")});
 }
 
 // A save killed half-way leaves a hidden temporary file in the bank folder or in

@@ -89,9 +89,10 @@ bool writeLines(const QString &path, const QStringList &lines, Encoding encoding
 void writeLinesOrThrow(const QString &path, const QStringList &lines, Encoding encoding)
 {
     QString error;
+    const NameMark before = NameMark::of(path);
     if (!writeLines(path, lines, encoding, false, &error))
         throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + error
-                                  + keptFileNote(path))
+                                  + keptFileNote(path, before))
                                      .toStdString());
 }
 

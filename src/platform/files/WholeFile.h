@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Files the program writes are replaced only whole: the bytes go to a new file
 // of a temporary name in the same folder, every write and the flush are
@@ -46,11 +47,28 @@ public:
     bool truncate() const;
 
 private:
+    friend class WholeFile;
     QFile *byName() const;
+    // At the commit: a system that renames no open file (Windows) would refuse the rename while
+    // the name is held open, and after it the temporary name no longer names this file.
+    void letGoOfName() const;
 
     int m_handle = -1;
     QString m_temp;
     mutable std::unique_ptr<QFile> m_byName;   // opened at the first read or write by name
+    mutable bool m_nameLetGo = false;
+};
+
+// What a name names at a moment (nothing, a folder, a file or a link and which), to tell
+// afterwards whether it still names that.
+struct NameMark
+{
+    bool taken = false;
+    bool folder = false;
+    quint64 device = 0, inode = 0;   // where the system tells them
+
+    static NameMark of(const QString &path);
+    bool operator==(const NameMark &) const = default;
 };
 
 class WholeFile
@@ -72,13 +90,20 @@ public:
     std::shared_ptr<const HeldFile> hold();
     // Closes the temporary file (for a writer that opens the file by name).
     bool close();
-    // Flushes and syncs what was written, then renames the file to the final
-    // name. False with error() set, the temporary file removed. The file is
-    // renamed only while its name still names the file create() made: a file
-    // closed since is opened again only so, never through a link. Another file
-    // swapped in between that look and the rename is found under the final name
-    // right after it, removed from there and told as such, never as saved.
+    // Flushes and syncs what was written, then puts the file under the final
+    // name. False with error() set, the temporary file removed if it is still the
+    // one made. The file is committed only while its name still names the file
+    // create() made: a file closed since is opened again only so, never through a
+    // link. Where the system exchanges two names at once, the earlier file goes
+    // only once the final name is seen to hold the file written; a file another
+    // program swapped in meanwhile is exchanged back and told as such, never as
+    // saved, and nothing it did not write is removed. True means the file written
+    // took the final name; another save may replace it right after, as it would a
+    // moment later.
     bool commit();
+    // What follows "No se pudo escribir NAME: why" after a failure: what the final name holds
+    // now against what it held when this object was made (see keptFileNote).
+    QString earlierFileNote() const;
     // Why, in Spanish: the reason and the folder.
     QString error() const { return m_error; }
     // For a writer that may go on without this object (a save left to end on a thread of its
@@ -90,8 +115,15 @@ public:
 private:
     bool fail(int errorNumber);
     bool replacedByAnother();
+    bool ours(const NameMark &mark) const;
+    void removeTemporary();
+    bool putInPlace();
+    bool settle(const NameMark &before);
+    bool saved();
 
     QString m_final;
+    NameMark m_before;   // of the final name, when this object was made
+    std::vector<std::weak_ptr<const HeldFile>> m_held;
     QString m_temp;
     QFile m_file;
     QString m_error;
@@ -101,7 +133,7 @@ private:
 
 // The whole of `bytes` as the file at `path` (see WholeFile). False with
 // `error` (in Spanish) when it could not be written; the file at `path` is then
-// as it was.
+// as it was, unless another program changed it meanwhile (keptFileNote tells).
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
 
 // How long a temporary file of ours stands untouched before it counts as left behind.
@@ -121,9 +153,10 @@ QString writeFailureReason(const QString &folder, int errorNumber);
 // even one whose target is missing.
 bool nameTaken(const QString &path);
 
-// What follows "No se pudo escribir NAME: why" once a whole write to path failed: "; el que
-// ya estaba en la carpeta quedó como estaba." when a file is there (a failed write leaves
-// the name as it was), else ".".
-QString keptFileNote(const QString &path);
+// What follows "No se pudo escribir NAME: why" once a whole write to path failed, from what
+// the name holds now against `before` (taken when the write began): "; el que ya estaba en
+// la carpeta quedó como estaba." only when it still holds that very file, else what there
+// is instead; "." when there was no file and none came.
+QString keptFileNote(const QString &path, const NameMark &before);
 
 } // namespace files

@@ -662,8 +662,8 @@ print(json.dumps(out))
     // Another program swaps the workbook's temporary file for a link to a file of its own
     // while the workbook is saved: before its parts are compressed into it, or once it is
     // whole (pictures anchored) and about to reach the disk. Nothing is written through the
-    // link and the link is not handed over as the workbook: the save fails saying why, and the
-    // workbook that was under the name stays. (With a picture, the parts swapped away before
+    // link and the link is not handed over as the workbook, nor removed: the save fails saying
+    // why, and the workbook that was under the name stays. (With a picture, the parts swapped away before
     // they were compressed are still read from the file they went to, and anchored into a
     // second file: that one is saved, whole.)
     void temporarySwappedForALinkIsNotSaved_data()
@@ -727,8 +727,12 @@ print(json.dumps(out))
         QVERIFY(t.open(QIODevice::ReadOnly));
         QCOMPARE(t.readAll(), theirs);
         QVERIFY(!QFileInfo(path).isSymLink());
-        QCOMPARE(QDir(here.filePath("Reportes")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Libro.xlsx")});
+        // The links the other program put under the temporary names stay its own.
+        QStringList left = QDir(here.filePath("Reportes")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY(left.removeOne(QStringLiteral("Libro.xlsx")));
+        QCOMPARE(left.size(), swapped);
+        for (const QString &name : left)
+            QCOMPARE(QFileInfo(here.filePath("Reportes/" + name)).symLinkTarget(), target);
         if (refused) {
             QVERIFY2(message.contains(QStringLiteral("otro programa puso otro archivo en lugar del que se escribía")) && message.contains(path),
                      qPrintable(message));

@@ -120,8 +120,8 @@ private Q_SLOTS:
     // Another program swaps the temporary file for a link to a file of its own, or for a file,
     // while it is written, whether the file is still open or was closed for a writer that
     // opens it by name. Whatever is written through the held name lands in the file made,
-    // never in the other program's; the commit refuses, saying so, and the final name keeps
-    // the file that was there.
+    // never in the other program's; the commit refuses, saying so, the final name keeps the
+    // file that was there, and what the other program put under the temporary name stays.
     void swappedTemporaryIsNotCommitted_data()
     {
         QTest::addColumn<bool>("closedFirst");
@@ -164,15 +164,22 @@ private Q_SLOTS:
         QCOMPARE(contents(theirs), QByteArray("ajeno"));
         QCOMPARE(contents(path), QByteArray("anterior"));
         QVERIFY(!QFileInfo(path).isSymLink());
-        QCOMPARE(othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")}), QStringList());
+        QCOMPARE(file.earlierFileNote(), QStringLiteral("; el que ya estaba en la carpeta quedó como estaba."));
+        // What the other program put there is its own: left as it put it.
+        const QStringList left = othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")});
+        QCOMPARE(left.size(), 1);
+        const QString there = dir.filePath("Reportes/" + left.first());
+        QCOMPARE(QFileInfo(there).isSymLink(), byLink);
+        QCOMPARE(contents(there), byLink ? QByteArray("ajeno") : QByteArray("puesto por otro"));
     }
 
     // Another program flips the temporary name between the file written and a link of its own
-    // (renaming each into the other's place, again and again) while the file is committed,
-    // kept open or closed first: the commit may look at one and rename the other. The save is
-    // told as done only when the final name then holds the file written; otherwise it fails
-    // saying why, nothing of the other program's stays under the final name, and nothing is
-    // written through its link.
+    // (exchanging the two names again and again) while the file is committed, kept open or
+    // closed first: the commit may look at one and move the other. The save is told as done
+    // only when the final name then holds the file written; otherwise it fails saying why and
+    // the final name holds the earlier file, as the note says. Never a link of the other
+    // program's under the final name, never the name left empty, never their link removed or
+    // written through.
     void flippedTemporaryIsNeverCommittedAsTheirs_data()
     {
         QTest::addColumn<bool>("closedFirst");
@@ -192,7 +199,9 @@ private Q_SLOTS:
         constexpr int kTries = 100;
         int saved = 0, refused = 0;
         for (int i = 0; i < kTries; ++i) {
-            QFile::remove(path);
+            const QStringList before = othersIn(dir.filePath("Reportes"), {});
+            for (const QString &name : before)
+                QVERIFY(QFile::remove(dir.filePath("Reportes/" + name)));
             put(path, "anterior");
             QFile::remove(side);
             QVERIFY(QFile::link(theirs, side));
@@ -201,29 +210,146 @@ private Q_SLOTS:
             QVERIFY(file.write("PK nuevo"));
             if (closedFirst)
                 QVERIFY(file.close());
-            const QByteArray temp = QFile::encodeName(file.tempPath()), other = QFile::encodeName(side);
+            const QString tempPath = file.tempPath();
+            const QByteArray temp = QFile::encodeName(tempPath), other = QFile::encodeName(side);
             std::atomic<bool> stop{false};
             std::thread flipper([&] {
                 while (!stop && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) == 0) {
                 }
             });
             const bool committed = file.commit();
+            const QByteArray now = contents(path);
+            const bool link = QFileInfo(path).isSymLink();
+            const QString note = file.earlierFileNote();
             stop = true;
             flipper.join();
             const QString at = QStringLiteral("try %1 of %2").arg(i + 1).arg(kTries);
-            QVERIFY2(!QFileInfo(path).isSymLink(), qPrintable(at + QStringLiteral(": their link under the final name")));
+            QVERIFY2(!link, qPrintable(at + QStringLiteral(": their link under the final name")));
             if (committed) {
                 ++saved;
-                QVERIFY2(contents(path) == "PK nuevo", qPrintable(at));
+                QVERIFY2(now == "PK nuevo", qPrintable(at + QStringLiteral(": ") + QString::fromLatin1(now)));
             } else {
                 ++refused;
                 QVERIFY2(file.error() == refusal, qPrintable(at + QStringLiteral(": ") + file.error()));
-                QVERIFY2(!QFileInfo::exists(path) || contents(path) == "anterior", qPrintable(at));
+                QVERIFY2(now == "anterior", qPrintable(at + QStringLiteral(": ") + QString::fromLatin1(now)));
+                QCOMPARE(note, QStringLiteral("; el que ya estaba en la carpeta quedó como estaba."));
             }
             QCOMPARE(contents(theirs), QByteArray("ajeno"));
-            QCOMPARE(othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")}), QStringList());
+            // Their link is where the flipping left it: under their name or our temporary one.
+            QVERIFY2(QFileInfo(side).isSymLink() || QFileInfo(tempPath).isSymLink(), qPrintable(at + QStringLiteral(": their link removed")));
+            for (const QString &name : {side, tempPath})
+                if (QFileInfo(name).isSymLink())
+                    QCOMPARE(QFileInfo(name).symLinkTarget(), theirs);
+            const QStringList left = othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")});
+            QVERIFY2(left.isEmpty() || left == QStringList{QFileInfo(tempPath).fileName()}, qPrintable(left.join(u' ')));
         }
         qInfo("%d of %d commits saved, %d refused", saved, kTries, refused);
+    }
+
+    // Two saves of one name at once, as two copies of the program saving the settings file
+    // do, thousands of times over an earlier version: each is told as saved (one replaces the
+    // other, as one a moment later would), and the name always holds one whole file, never
+    // nothing, nor a temporary file left beside it.
+    void concurrentSavesOfOneNameLeaveOneWholeFile()
+    {
+        // In memory where there is such a folder: the disk's syncs would make rounds slow and few.
+        QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/saves-XXXXXX")
+                                                                               : QDir::tempPath() + QStringLiteral("/saves-XXXXXX"));
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("Defs.Key");
+        const QByteArray earlier("anterior\r\n");
+        const QByteArray mine[2] = {QByteArray(300, 'a') + "\r\n", QByteArray(700, 'b') + "\r\n"};
+        put(path, earlier);
+        constexpr int kSaves = 3000;
+        std::atomic<bool> go{false}, emptySeen{false};
+        std::atomic<int> refused{0}, foreign{0};
+        auto saver = [&](int who) {
+            while (!go) {
+            }
+            for (int i = 0; i < kSaves; ++i) {
+                QString error;
+                if (!writeWhole(path, mine[who], &error))
+                    ++refused;
+                const QByteArray now = contents(path);
+                if (now.isEmpty() && !QFileInfo::exists(path))
+                    emptySeen = true;
+                else if (now != mine[0] && now != mine[1])
+                    ++foreign;
+            }
+        };
+        std::thread one(saver, 0), two(saver, 1);
+        go = true;
+        one.join();
+        two.join();
+        QCOMPARE(refused.load(), 0);
+        QVERIFY2(!emptySeen, "the name was left empty after a save");
+        QCOMPARE(foreign.load(), 0);
+        const QByteArray last = contents(path);
+        QVERIFY(last == mine[0] || last == mine[1]);
+        QCOMPARE(othersIn(dir.path(), {QStringLiteral("Defs.Key")}), QStringList());
+    }
+
+    // A held file written by its name lets go of that name at the commit: a system that renames
+    // no open file (Windows) would refuse the rename, and the name no longer names it after.
+    // Only the held handle itself still has the file open.
+    void heldFileLetsGoOfItsNameAtTheCommit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Libro.xlsx");
+        WholeFile file(path);
+        QVERIFY(file.create());
+        const std::shared_ptr<const HeldFile> held = file.hold();
+        QVERIFY(held);
+        QVERIFY(held->writeAt(0, "PK nuevo", 8));
+        QVERIFY(file.close());
+        QVERIFY2(file.commit(), qPrintable(file.error()));
+        QCOMPARE(contents(path), QByteArray("PK nuevo"));
+        int open = 0;
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == canonical)
+                ++open;
+        QCOMPARE(open, 1);
+    }
+
+    // What a failed save says of the file that was under its name is read from the folder
+    // afterwards: that very file kept, gone, or another in its place.
+    void earlierFileNoteTellsWhatIsThere_data()
+    {
+        QTest::addColumn<QString>("before");   // "", "file" or "folder"
+        QTest::addColumn<QString>("after");    // "", "same", "other"
+        QTest::addColumn<QString>("note");
+        const QString kept = QStringLiteral("; el que ya estaba en la carpeta quedó como estaba.");
+        QTest::newRow("none, none") << "" << "" << ".";
+        QTest::newRow("a file kept") << "file" << "same" << kept;
+        QTest::newRow("a file gone") << "file" << "" << "; el que ya estaba en la carpeta ya no está.";
+        QTest::newRow("a file replaced by another")
+            << "file" << "other" << "; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía.";
+        QTest::newRow("none, another came")
+            << "" << "other" << "; en la carpeta quedó otro archivo con ese nombre, no el que se escribía.";
+        QTest::newRow("a folder") << "folder" << "same" << ".";
+    }
+    void earlierFileNoteTellsWhatIsThere()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, note);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("NI0000001.ALT");
+        if (before == QLatin1String("file"))
+            put(path, "anterior\r\n");
+        else if (before == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        const NameMark mark = NameMark::of(path);
+        if (after.isEmpty() && before == QLatin1String("file"))
+            QVERIFY(QFile::remove(path));
+        if (after == QLatin1String("other")) {
+            // The same bytes in another file: the note is about which file, not what it says.
+            const QString next = dir.filePath("otro");
+            put(next, "anterior\r\n");
+            QVERIFY(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) == 0);
+        }
+        QCOMPARE(keptFileNote(path, mark), note);
     }
 
     // Written through the held name, closed and committed untouched: the file written takes the

@@ -604,7 +604,8 @@ void TestFrmRep101Report::runsHandedToAnOpenerThatCannotStart()
 // Another program swaps the catalogue's temporary file in Reportes for a link to a file of its
 // own while the workbook is saved, as soon as the file is made or once it is written and
 // closed: nothing lands in the other program's file, no link is handed over as the report,
-// the clerk is told why, and the next run saves its catalogue.
+// the clerk is told why, the link stays the other program's, and the next run saves its
+// catalogue.
 void TestFrmRep101Report::workbookSwappedWhileSavedIsNotHandedOver_data()
 {
     QTest::addColumn<quint32>("when");
@@ -653,13 +654,17 @@ void TestFrmRep101Report::workbookSwappedWhileSavedIsNotHandedOver()
     const auto everything = [&reportes] {
         return QDir(reportes).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
-    QCOMPARE(everything(), QStringList());
+    const QStringList left = everything();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(QFileInfo(QDir(reportes).filePath(left.first())).symLinkTarget(), target);
     QVERIFY(w.cmdDoReport->isVisible());
 
     QVERIFY(probe.run(h));
     QCOMPARE(probe.handedOver.size(), 1);
     QVERIFY(probe.sheet);
-    QCOMPARE(everything(), QStringList{QFileInfo(probe.handedOver[0]).fileName()});
+    QStringList saved = everything();
+    QVERIFY(saved.removeOne(left.first()));
+    QCOMPARE(saved, QStringList{QFileInfo(probe.handedOver[0]).fileName()});
 }
 
 // Another program holds the company's database locked when the clerk presses Generar:
