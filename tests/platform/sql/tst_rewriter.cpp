@@ -845,12 +845,12 @@ void comparisonRules()
     // A CASE of texts compares under the database's case-insensitive collation, trailing blanks
     // aside, as its columns do: sorted by its place in the select list, and made DISTINCT.
     QTest::newRow("a CASE of texts by an ordinal")
-        << "CREATE TABLE #L (n VARCHAR(10)); INSERT INTO #L VALUES ('ana'); INSERT INTO #L VALUES ('Beto'); "
-           "INSERT INTO #L VALUES ('Carl'); SELECT CASE WHEN n > '' THEN n END FROM #L ORDER BY 1"
+        << "CREATE TABLE #L (k INT, n VARCHAR(10)); INSERT INTO #L VALUES (1, 'ana'); INSERT INTO #L VALUES (2, 'Beto'); "
+           "INSERT INTO #L VALUES (3, 'Carl'); SELECT CASE WHEN k > 0 THEN n END FROM #L ORDER BY 1"
         << "ana;Beto;Carl";
     QTest::newRow("DISTINCT of a CASE of texts")
-        << "CREATE TABLE #L (n VARCHAR(10)); INSERT INTO #L VALUES ('ANA'); INSERT INTO #L VALUES ('ana '); "
-           "INSERT INTO #L VALUES ('Beto'); SELECT COUNT(*) FROM (SELECT DISTINCT CASE WHEN n > '' THEN n END AS c FROM #L) x"
+        << "CREATE TABLE #L (k INT, n VARCHAR(10)); INSERT INTO #L VALUES (1, 'ANA'); INSERT INTO #L VALUES (2, 'ana '); "
+           "INSERT INTO #L VALUES (3, 'Beto'); SELECT COUNT(*) FROM (SELECT DISTINCT CASE WHEN k > 0 THEN n END AS c FROM #L) x"
         << "2";
 }
 

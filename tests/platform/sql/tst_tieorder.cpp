@@ -252,7 +252,7 @@ void TestTieOrder::checkRefusesTies_data()
     QTest::newRow("a CASE of an int and a varchar column")
         << "SELECT codigo FROM empd ORDER BY CASE WHEN depto = 1 THEN id + 1 ELSE codigo END" << true;
     QTest::newRow("a CASE of texts by an ordinal")
-        << "SELECT CASE WHEN codigo > '' THEN nombre END, codigo FROM letras ORDER BY 1" << true;
+        << "SELECT CASE WHEN LEN(codigo) > 0 THEN nombre END, codigo FROM letras ORDER BY 1" << true;
 }
 
 // In both orders of the suite: a tied statement is refused, named in the failure; the others
