@@ -192,7 +192,9 @@ void Rewriter::caseValueType(Seq &kids) const
 
 // Rule: the results of a CASE take the highest type among them: a text literal beside a
 // number (a literal or a number column) is converted to it when the statement is read,
-// error 245 (8114 for a decimal) when it is no number; SQLite would answer the text.
+// error 245 (8114 for a decimal) when it is no number; another text (a varchar column, a
+// function's result) when it runs, where every result's type is known: CASE WHEN d = 1 THEN
+// id ELSE codigo END is an int, and sorts and compares as one. SQLite would answer the text.
 // A searched CASE's WHEN is a condition (see bareConditions).
 void Rewriter::caseResults(Seq &kids) const
 {
@@ -219,6 +221,10 @@ void Rewriter::caseResults(Seq &kids) const
             num.text = literalAsNumber(kids[from].text, target, m_stmt);
             kids[from] = std::move(num);
         }
+    if (const SqlType type = sqlType(caseType(kids)); type.isNumber())
+        for (const auto &[from, to] : results)
+            if (to == from + 1 && textOperand(kids[from]))
+                toNumber(kids[from], type);
     if (!kids.empty() && kids[0].isWord("WHEN"))
         bareConditions(kids, true);
 }
@@ -354,7 +360,45 @@ void Rewriter::literalColumnsOfUnion(Seq &s) const
     }
 }
 
-// Rule: a text that is no column (a literal, a function's or a CAST's result) compares,
+// Rule: a column of a UNION has the highest type of its members' (a column, a CAST, a literal, ...,
+// where every member's is known): where that is a number, a text member (a varchar column, a
+// function's result) is converted to it as its rows are read, 245 when it is no number. SQLite
+// would keep each row's own value, so that 1 and '1' would be two rows of a UNION and would sort
+// apart. A column converted keeps its name (the first member's names the UNION's columns).
+void Rewriter::unionTextsToNumbers(Seq &s, const std::vector<UnionMember> &members, const std::vector<SelectColumn> &columns) const
+{
+    if (columns.empty())
+        return;
+    std::vector<SqlType> types;
+    bool any = false;
+    for (const SelectColumn &c : columns) {
+        types.push_back(sqlType(c.type));
+        any = any || types.back().isNumber();
+    }
+    if (!any)
+        return;
+    // The members' tables are out of scope by now: their columns' types were noted with them.
+    for (const UnionMember &m : members) {
+        const size_t from = m.from;
+        const View member = View(s).subspan(from, m.to - from);
+        const auto [listFrom, listTo] = selectList(member);
+        const auto items = commaItems(member, listFrom, listTo);
+        for (size_t c = 0; c < items.size() && c < types.size(); ++c) {
+            const auto [a, b] = items[c];
+            Node &n = s[from + a];
+            const bool alone = b == a + 1 || (b == a + 2 && member[a + 1].kind == Node::Raw)
+                               || (b == a + 3 && (member[a + 1].isWord("AS") || (member[a + 1].kind == Node::Raw && sameAscii(member[a + 1].text, "AS"))));
+            if (!types[c].isNumber() || !alone || c >= size_t(m.types.size()) || !isTextType(m.types[qsizetype(c)]))
+                continue;
+            const QString name = b == a + 1 && !n.colParts.isEmpty() ? n.colParts.last() : QString();
+            toNumber(n, types[c]);
+            if (!name.isEmpty())
+                n.text += QLatin1String(" AS ") + quoteId(name);
+        }
+    }
+}
+
+// Rule: a text that is no column (a literal, a function's or a CAST's result, a CASE of texts) compares,
 // groups, and is made DISTINCT or UNIONed under the database's case-insensitive
 // collation, as columns are; SQLite would compare such values as binary.
 void Rewriter::selectListCollation(Seq &s) const
@@ -371,6 +415,13 @@ void Rewriter::selectListCollation(Seq &s) const
             n = Node::raw(enclosed(n.text, u'\'', u'\'', QLatin1StringView(" COLLATE NOCASE")), true);
         else if (n.kind == Node::Raw && n.isText && !n.isColumn && !n.text.endsWith(QLatin1String(" COLLATE NOCASE")))
             n.text = u'(' + n.text + QLatin1String(") COLLATE NOCASE");
+        else if (n.caseGroup && isTextType(caseType(n.kids))) {
+            // A CASE of texts carries no collation in SQLite, whatever its results' (an ordinal
+            // ORDER BY and DISTINCT of it would tell 'ANA' from 'ana ').
+            Node text = Node::raw(u'(' + renderNode(n) + QLatin1String(") COLLATE NOCASE"), true);
+            text.valueType = caseType(n.kids);
+            n = std::move(text);
+        }
     }
 }
 

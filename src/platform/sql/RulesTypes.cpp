@@ -128,10 +128,6 @@ QString Rewriter::valueType(const Node &n) const
     case Node::Raw: {
         if (QString type = nodeType(n); !type.isEmpty())
             return type;
-        if (QString type = n.sqlType.isEmpty() ? columnType(n, true) : QString(); !type.isEmpty())
-            return type;
-        if (!n.valueType.isEmpty())
-            return n.valueType;
         // A text function's result or a concatenation, of a length not told here.
         return n.isText ? QStringLiteral("VARCHAR(MAX)") : QString();
     }
@@ -161,8 +157,8 @@ QString Rewriter::caseType(const Seq &kids) const
 }
 
 // Rule: the columns of a derived table have the types of its select list (a literal '1' is a
-// varchar, 10 an int, a UNION's column the highest of its members'), which comparisons read
-// (valueType). The derived tables are rewritten before the rest of the SELECT, whose select list
+// varchar, 10 an int, a UNION's column the highest of its members'), which every rule reads as
+// it reads a table's declared types (nodeType): x.a / 3 of a money column is money. The derived tables are rewritten before the rest of the SELECT, whose select list
 // comes before them.
 void Rewriter::derivedTables(Seq &s)
 {
@@ -287,8 +283,8 @@ void Rewriter::sumAvgOperand(const QString &lname, Node &n, const std::vector<Se
     // Rewritten by function(); a leading DISTINCT or ALL is a word that the rules pass by.
     const Seq &all = args[0];
     const size_t at = !all.empty() && (all[0].isWord("DISTINCT") || all[0].isWord("ALL")) ? 1 : 0;
-    if (all.size() == at + 1 && all[at].kind == Node::Raw && !columnType(all[at]).isEmpty()) {
-        const QString type = columnType(all[at]);
+    // Any value whose type the statement tells: a column, of a derived table too, a CASE, a subquery.
+    if (const QString type = all.size() == at + 1 ? nodeType(all[at]) : QString(); !type.isEmpty()) {
         if (isTextType(type) || eqi(type.section(u'(', 0, 0).trimmed(), "BIT"))
             serverError(8117, QStringLiteral("Operand data type %1 is invalid for %2 operator.").arg(sqlServerTypeName(type), lname), m_stmt);
         if (lname == QLatin1String("avg") && isIntegerType(type)) {

@@ -609,7 +609,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 if (other && other->kind == Node::Num)
                     number = numberLiteralType(other->text);
                 else if (after && other->kind == Node::Raw && other->isColumn)
-                    number = sqlType(columnType(*other, true));
+                    number = sqlType(columnType(*other));
                 if (number.isNumber()) {
                     Node num;
                     num.kind = Node::Num;
@@ -762,7 +762,10 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
     Node n = Node::raw(sqliteName + u'(' + joinArgs(0) + u')', isTextFunction(lname));
     if (lname == QLatin1String("count"))
         n.sqlType = QStringLiteral("INT");
-    // COALESCE has the highest type of its values (NULL aside), where each is known.
+    // Rule: COALESCE has the highest type of its values (NULL aside), where each is known; a text
+    // among numbers is converted to it, a literal when the statement is read (COALESCE(n, '') of
+    // an int n is 0 where n is NULL, as on the server; 245 for a text that is no number), another
+    // text when it runs. SQLite would answer the text.
     if (lname == QLatin1String("coalesce")) {
         SqlType type;
         bool known = true;
@@ -777,15 +780,40 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         }
         if (known && type.kind != SqlType::Unknown)
             n.valueType = type.text();
+        if (known && type.isNumber()) {
+            bool converted = false;
+            for (Seq &a : args) {
+                if (a.size() == 1 && a[0].kind == Node::Str) {
+                    Node num;
+                    num.kind = Node::Num;
+                    num.text = literalAsNumber(a[0].text, type, m_stmt);
+                    a[0] = std::move(num);
+                    converted = true;
+                } else if (a.size() == 1 && textOperand(a[0])) {
+                    toNumber(a[0], type);
+                    converted = true;
+                }
+            }
+            if (converted) {
+                QString text = QStringLiteral("coalesce(");
+                for (size_t a = 0; a < args.size(); ++a) {
+                    if (a)
+                        text += QLatin1String(", ");
+                    renderSeqInto(text, args[a]);
+                }
+                n.text = text + u')';
+            }
+        }
     }
     // SUM, MIN and MAX of a column have the column's type on the server.
     if ((lname == QLatin1String("sum") || lname == QLatin1String("min") || lname == QLatin1String("max")) && args.size() == 1) {
         const Seq &a = args[0];   // rewritten by joinArgs above
-        if (a.size() == 1 && a[0].kind == Node::Raw) {
+        if (a.size() == 1 && (a[0].kind == Node::Raw || a[0].caseGroup)) {
             n.typeOfColumn = a[0].isColumn ? a[0].text : a[0].typeOfColumn;
             n.sqlType = a[0].sqlType;
             n.colParts = a[0].colParts;
             n.colScope = a[0].colScope;
+            n.valueType = a[0].caseGroup ? nodeType(a[0]) : a[0].valueType;   // of a CASE, a subquery
             // SUM of tinyint and smallint is an int, of decimal(p, s) a decimal(38, s). Rule: a
             // SUM of an int type past its range is error 8115 (sum(x, rank), RulesArithmetic.cpp).
             if (lname == QLatin1String("sum")) {
@@ -849,7 +877,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
     while (end < s.size() && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
         ++end;
     if (end == s.size()) {
-        selectMember(s, topLevel, true, orderAllowed, columnTarget);
+        selectMember(s, topLevel, true, orderAllowed, columnTarget, false);
         --m_selectDepth;
         return;
     }
@@ -860,6 +888,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
     size_t at = 0;
     // A column of a UNION has the highest type of its members' (SQLite would give each row its own).
     std::vector<SelectColumn> columns;
+    std::vector<UnionMember> placed;   // each member's nodes in out, and its columns' types
     for (bool first = true;; first = false) {
         size_t end = at + 1;
         while (end < s.size() && !s[end].isWord("UNION") && !s[end].isWord("EXCEPT") && !s[end].isWord("INTERSECT"))
@@ -867,12 +896,15 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         const bool last = end == s.size();
         Seq member(std::make_move_iterator(s.begin() + at), std::make_move_iterator(s.begin() + end));
         // In a UNION, INTO belongs to the first member only.
-        selectMember(member, topLevel && first, last, orderAllowed, columnTarget);
+        selectMember(member, topLevel && first, last, orderAllowed, columnTarget, true);
         // A * gives its columns in no particular order: a UNION of it has no types.
         bool star = false;
         const auto [listFrom, listTo] = selectList(member);
         for (const auto &[a, b] : commaItems(member, listFrom, listTo))
             star = star || (b > a && isStar(member[a]));
+        UnionMember placedMember{out.size(), out.size() + member.size(), {}};
+        for (const SelectColumn &c : m_selectColumns)
+            placedMember.types << c.type;
         if (first && !star) {
             columns = std::move(m_selectColumns);
         } else if (star || columns.size() != m_selectColumns.size()) {
@@ -885,6 +917,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
                 type = higher.kind == SqlType::Unknown ? QString() : higher.text();
             }
         }
+        placed.push_back(std::move(placedMember));
         out.insert(out.end(), std::make_move_iterator(member.begin()), std::make_move_iterator(member.end()));
         if (last)
             break;
@@ -896,6 +929,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         out.insert(out.end(), std::make_move_iterator(s.begin() + end), std::make_move_iterator(s.begin() + j));
         at = j;
     }
+    unionTextsToNumbers(out, placed, columns);
     s = std::move(out);
     --m_selectDepth;
     m_selectColumns = std::move(columns);
@@ -905,7 +939,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         m_unionInto = false;
 }
 
-void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed, const SqlType &columnTarget)
+void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed, const SqlType &columnTarget, bool unionMember)
 {
     size_t k = 1;
     if (k < s.size() && (s[k].isWord("DISTINCT") || s[k].isWord("ALL")))
@@ -989,7 +1023,8 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed,
     }
     if (m_selectDepth == 1)
         resultTexts(s);
-    else
+    // The columns of a UNION's members make its columns' types (unionTextsToNumbers).
+    if (m_selectDepth != 1 || unionMember)
         noteSelectColumns(s);
     selectListCollation(s);
     if (!last)

@@ -55,8 +55,8 @@ private:
         mutable bool loaded = true;
         QString schema, table;            // where to ask, while !loaded
         // A derived table: where it stands in the statement (0: no derived table), and its columns
-        // (lower-case name -> type, "" unknown), which only comparisons read (valueType); none
-        // where they cannot be told.
+        // (lower-case name -> type, "" unknown), read as a table's declared types are; none where
+        // they cannot be told.
         size_t derivedAt = 0;
         QHash<QString, QString> derivedColumns;
     };
@@ -140,21 +140,21 @@ private:
 
     // The declared type of the column a name refers to in the innermost scope; empty
     // when it cannot be told (outer reference, alias, unknown table); of a derived table's
-    // column its expression's type where `derived` asks for it.
-    QString columnType(const Node &n, bool derived = false) const
+    // column its expression's type.
+    QString columnType(const Node &n) const
     {
         if (n.colScope < 0)
             return QString();
-        return columnType(m_scopes[size_t(n.colScope)], n.colParts, derived);
+        return columnType(m_scopes[size_t(n.colScope)], n.colParts);
     }
-    QString columnType(const Scope &scope, const QStringList &parts, bool derived = false) const
+    QString columnType(const Scope &scope, const QStringList &parts) const
     {
         if (parts.isEmpty())
             return QString();
         const LowerWord lower(parts.last());
         const QString &col = lower.text();
         const auto columns = [&](const ScopeTable &t) -> const QHash<QString, QString> & {
-            return derived && !t.derivedColumns.isEmpty() ? t.derivedColumns : columnsOf(t);
+            return t.derivedAt ? t.derivedColumns : columnsOf(t);
         };
         if (parts.size() >= 2) {
             const QString &q = parts[parts.size() - 2];
@@ -248,6 +248,13 @@ private:
     };
     std::vector<SelectColumn> m_selectColumns;
     void noteSelectColumns(const Seq &s);
+    // A member of a UNION as its SELECT left it: where its nodes lie, its columns' types.
+    struct UnionMember
+    {
+        size_t from, to;
+        QStringList types;
+    };
+    void unionTextsToNumbers(Seq &s, const std::vector<UnionMember> &members, const std::vector<SelectColumn> &columns) const;
     void widestUnionTypes();
     void tableHints(const Seq &hints, bool withWord) const;
     void lockHintedTables(const Seq &s);
@@ -640,9 +647,11 @@ private:
     }
 
     Node function(const QString &lname, Node &args);
-    // The SQL Server type of a rewritten expression where it is plain: a column, a CAST, an
-    // aggregate or ISNULL of a column, a number literal, GETDATE(), arithmetic of typed
-    // operands (typedArithmetic), any of these in parentheses; empty otherwise.
+    // The SQL Server type of a rewritten expression where it is plain: a column (of a table or a
+    // derived table), a CAST, an aggregate or ISNULL of a column, a number literal, GETDATE(),
+    // arithmetic of typed operands (typedArithmetic), a CASE, a COALESCE, a subquery's one
+    // column, any of these in parentheses; empty otherwise. Every operator, aggregate and
+    // function reads it, so that such a value is worked as its type wherever it stands.
     QString exprType(const Seq &e) const { return e.size() == 1 ? nodeType(e[0]) : QString(); }
     QString nodeType(const Node &n) const
     {
@@ -651,15 +660,18 @@ private:
         // (x) has the type of x.
         if (n.isParen() && n.kids.size() == 1)
             return nodeType(n.kids[0]);
+        if (n.kind == Node::Group && n.caseGroup)
+            return caseType(n.kids);
         if (n.kind != Node::Raw)
             return QString();
         if (!n.sqlType.isEmpty())
             return n.sqlType;
         if (n.colScope >= 0)
-            return columnType(n);
+            if (QString type = columnType(n); !type.isEmpty())
+                return type;
         if (sameAscii(n.text, "getdate()"))
             return QStringLiteral("DATETIME");
-        return QString();
+        return n.valueType;
     }
     // A CAST / CONVERT to type t of a value whose own type is `from` ("" unknown), through
     // vir_convert (RulesTypes.cpp), which converts as the server does.
@@ -703,7 +715,7 @@ private:
     // orderAllowed: ORDER BY without TOP may end this SELECT (the statement's own, or
     // INSERT ... SELECT), not a derived table or subquery.
     void selectStatement(Seq &s, bool topLevel, bool orderAllowed = false);
-    void selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed, const SqlType &columnTarget);
+    void selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed, const SqlType &columnTarget, bool unionMember);
     void orderByCollation(Seq &s, size_t from);
     void selectListTypes(const Seq &s);
 

@@ -222,8 +222,8 @@ struct Node
     // rule asks for its declared type (Rewriter::columnType): most columns are never asked about.
     QStringList colParts;
     int colScope = -1;
-    // Raw: the type that only comparisons read (comparisonTypes), where nothing above tells one: of
-    // a subquery's text its one column's, of a COALESCE the highest of its values'.
+    // Raw: the type where nothing above tells one (nodeType): of a subquery's text its one
+    // column's, of a COALESCE the highest of its values'.
     QString valueType;
 
     static Node raw(const QString &t, bool text = false)

@@ -672,6 +672,14 @@ void typeRules()
     QTest::newRow("money style 1 too long") << "SELECT CONVERT(VARCHAR(7), CAST(3510.92 AS MONEY), 1)" << "#234";
     QTest::newRow("money style 3") << "SELECT CONVERT(VARCHAR(20), sueldodiario, 3) FROM nom10001 WHERE idempleado = 1"
                                    << "#281 3 is not a valid style number when converting from money to a character string.";
+    // ---- a derived table's column has its expression's type in every function and aggregate
+    // A money column read through a derived table is money to CAST (2 decimals); SUM and AVG take
+    // numbers only (8117), and AVG of an int is an int, whatever the table the column comes from.
+    QTest::newRow("a derived table's money column to varchar")
+        << "SELECT CAST(x.s AS VARCHAR(20)) FROM (SELECT sueldodiario AS s FROM nom10001 WHERE idempleado = 1) x" << "350.50";
+    QTest::newRow("SUM of a derived table's varchar column")
+        << "SELECT SUM(x.c) FROM (SELECT codigoempleado AS c FROM nom10001) x" << "#8117";
+    QTest::newRow("AVG of a derived table's int column") << "SELECT AVG(x.d) FROM (SELECT iddepartamento AS d FROM nom10001) x" << "1";
 }
 
 // Comparison and precedence (RulesComparison.cpp): a text meeting a number, BETWEEN and IN, CASE
@@ -836,6 +844,42 @@ void comparisonRules()
     QTest::newRow("money column IN a text that is no money")
         << "SELECT COUNT(*) FROM nom10001 WHERE sueldodiario IN ('abc', 5)"
         << "#235 Cannot convert a char value to money. The char value has incorrect syntax.";
+    // ---- columns of two types made one: UNION, CASE, COALESCE
+    // A UNION's column, a CASE and COALESCE have the highest type of their members, results or
+    // values ("Data type precedence"): an int column beside a varchar column makes the varchar an
+    // int, so that '1' and 1 are one row of a UNION and '10' sorts after 2; a text that is no int
+    // is 245.
+    const QString twoTypes = QStringLiteral("CREATE TABLE #U (i INT, v VARCHAR(10)); INSERT INTO #U VALUES (1, '1'); "
+                                            "INSERT INTO #U VALUES (2, '10'); ");
+    QTest::newRow("a UNION of an int column and a varchar column")
+        << twoTypes + "SELECT i FROM #U UNION SELECT v FROM #U ORDER BY 1" << "1;2;10";
+    QTest::newRow("the rows of a UNION of an int column and a varchar column")
+        << twoTypes + "SELECT COUNT(*) FROM (SELECT i FROM #U UNION SELECT v FROM #U) x" << "3";
+    QTest::newRow("a UNION of a varchar column and an int column, by its name")
+        << twoTypes + "SELECT v FROM #U UNION SELECT i FROM #U ORDER BY v" << "1;2;10";
+    QTest::newRow("a UNION of an int column and a text that is no number")
+        << twoTypes + "SELECT i FROM #U UNION ALL SELECT 'abc'" << "#245";
+    QTest::newRow("a CASE of an int column and a varchar column sorts as an int")
+        << "CREATE TABLE #C (id INT, codigo VARCHAR(5), depto INT); INSERT INTO #C VALUES (1, '009', 1); "
+           "INSERT INTO #C VALUES (2, '10', 2); INSERT INTO #C VALUES (3, '3', 2); "
+           "SELECT id FROM #C ORDER BY CASE WHEN depto = 1 THEN id ELSE codigo END"
+        << "1;3;2";
+    QTest::newRow("COALESCE of a NULL int column and ''")
+        << "CREATE TABLE #N (n INT, k VARCHAR(5)); INSERT INTO #N VALUES (NULL, 'a'); INSERT INTO #N VALUES (5, 'b'); "
+           "SELECT COALESCE(n, ''), k FROM #N ORDER BY COALESCE(n, '')"
+        << "0|a;5|b";
+    QTest::newRow("COALESCE of an int column and a text that is no number")
+        << "CREATE TABLE #N (n INT); INSERT INTO #N VALUES (NULL); SELECT COALESCE(n, 'x') FROM #N" << "#245";
+    // A CASE of texts compares under the database's case-insensitive collation, trailing blanks
+    // aside, as its columns do: sorted by its place in the select list, and made DISTINCT.
+    QTest::newRow("a CASE of texts by an ordinal")
+        << "CREATE TABLE #L (k INT, n VARCHAR(10)); INSERT INTO #L VALUES (1, 'ana'); INSERT INTO #L VALUES (2, 'Beto'); "
+           "INSERT INTO #L VALUES (3, 'Carl'); SELECT CASE WHEN k > 0 THEN n END FROM #L ORDER BY 1"
+        << "ana;Beto;Carl";
+    QTest::newRow("DISTINCT of a CASE of texts")
+        << "CREATE TABLE #L (k INT, n VARCHAR(10)); INSERT INTO #L VALUES (1, 'ANA'); INSERT INTO #L VALUES (2, 'ana '); "
+           "INSERT INTO #L VALUES (3, 'Beto'); SELECT COUNT(*) FROM (SELECT DISTINCT CASE WHEN k > 0 THEN n END AS c FROM #L) x"
+        << "2";
 }
 
 // Arithmetic (RulesArithmetic.cpp): divisors of zero, int ranges, the types and values of decimal
@@ -1039,6 +1083,29 @@ void arithmeticRules()
         << "#50000 The stand-in database cannot store the money amount 900000000000000.5000 exactly";
     QTest::newRow("money past the range stored")
         << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (922337203685478)" << "#8115";
+    // ---- the types of a derived table's columns, a UNION's, a CASE's and a subquery's
+    // Such a value is worked as its type in every operator and aggregate, as a table's column is:
+    // money / int is money cut at 4 decimals, money * int money rounded to 4 (never a double's
+    // 0.30000000000000004), a SUM of money past its range 8115, int * int past the int range 8115.
+    QTest::newRow("a derived table's money column / and * an int")
+        << "CREATE TABLE #M (a MONEY); INSERT INTO #M VALUES (0.2); INSERT INTO #M VALUES (0.1); "
+           "SELECT CONVERT(VARCHAR(20), x.a / 3, 2), CONVERT(VARCHAR(20), x.a * 3, 2) FROM (SELECT a FROM #M) x ORDER BY x.a"
+        << "0.0333|0.3000;0.0666|0.6000";
+    QTest::newRow("SUM of a derived table's money column past the range")
+        << "CREATE TABLE #M (a MONEY); INSERT INTO #M VALUES (922337203685477); INSERT INTO #M VALUES (1); "
+           "SELECT SUM(x.a) FROM (SELECT a FROM #M) x"
+        << "#8115";
+    QTest::newRow("SUM of a CASE of money past the range")
+        << "CREATE TABLE #M (a MONEY); INSERT INTO #M VALUES (922337203685477); INSERT INTO #M VALUES (1); "
+           "SELECT SUM(CASE WHEN a > 0 THEN a ELSE 0 END) FROM #M"
+        << "#8115";
+    QTest::newRow("a subquery's, a CASE's and a derived UNION's money times an int")
+        << "CREATE TABLE #M (a MONEY); INSERT INTO #M VALUES (0.1); "
+           "SELECT CONVERT(VARCHAR(20), (SELECT a FROM #M) * 3, 2), CONVERT(VARCHAR(20), CASE WHEN a > 0 THEN a END * 3, 2), "
+           "(SELECT CONVERT(VARCHAR(20), u.a * 3, 2) FROM (SELECT a FROM #M UNION SELECT a FROM #M) u) FROM #M"
+        << "0.3000|0.3000|0.3000";
+    QTest::newRow("a derived table's int column times an int past the range")
+        << "SELECT x.i * 2147483647 FROM (SELECT idempleado AS i FROM nom10001 WHERE idempleado = 2) x" << "#8115";
 }
 
 // Dates (RulesDates.cpp): texts that meet a date, and dates written as text.
@@ -1193,6 +1260,10 @@ void dateRules()
                    "CONVERT(VARCHAR(30), s, 121), CONVERT(VARCHAR(30), t, 120) FROM #D"
         << "2025-01-05 09:05:07.000|2025-01-05 09:05:07|2025-01-05 09:05:07.0000000|2025-01-05 09:05:07.000|"
            "2025-01-05 09:05:07.0000000|2025-01-05 09:05:07";
+    // ---- a derived table's date column
+    // A neutral date text meets a derived table's datetime column as it meets the table's own.
+    QTest::newRow("a derived table's datetime column >= 'yyyymmdd'")
+        << "SELECT COUNT(*) FROM (SELECT fechaalta AS f FROM nom10001) x WHERE x.f >= '20200101'" << "2";
 }
 
 // Hints and locks (RulesHints.cpp).

@@ -247,6 +247,13 @@ void TestTieOrder::checkRefusesTies_data()
     QTest::newRow("TOP, ties only past the cut") << "SELECT TOP 1 codigo FROM empd ORDER BY nombre DESC" << false;
     QTest::newRow("TOP, a tie among the rows cut off") << "SELECT TOP 2 codigo FROM empd ORDER BY depto DESC, nombre" << false;
     QTest::newRow("no ORDER BY") << "SELECT codigo FROM empd" << false;
+    // ---- values of two types, made one as the server makes them
+    QTest::newRow("a UNION of an int and a varchar column, by an ordinal")
+        << "SELECT id, nombre FROM empd WHERE id < 3 UNION SELECT codigo, 'x' FROM empd WHERE id = 1 ORDER BY 1" << true;
+    QTest::newRow("a CASE of an int and a varchar column")
+        << "SELECT codigo FROM empd ORDER BY CASE WHEN depto = 1 THEN id + 1 ELSE codigo END" << true;
+    QTest::newRow("a CASE of texts by an ordinal")
+        << "SELECT CASE WHEN LEN(codigo) > 0 THEN nombre END, codigo FROM letras ORDER BY 1" << true;
 }
 
 // In both orders of the suite: a tied statement is refused, named in the failure; the others
