@@ -215,6 +215,15 @@ struct SalaryStep
     qint64 sd; // cents
 };
 
+// A permanent movement that pays a loan back by installments.
+struct Loan
+{
+    int id = 0;   // idmovtopermanente
+    qint64 installment = 0, total = 0, paid = 0;
+    int count = 0, applied = 0;
+    QDate start;
+};
+
 struct Emp
 {
     int id = 0;
@@ -229,10 +238,7 @@ struct Emp
     bool ptu = true, sales = false, operations = false;
     std::vector<SalaryStep> salary;
     qint64 infonavitDaily = 0;
-    int loanId = 0;
-    qint64 loanInstallment = 0, loanTotal = 0, loanPaid = 0;
-    int loanCount = 0, loanApplied = 0;
-    QDate loanStart;
+    std::vector<Loan> loans;
     std::map<int, QDate> vacationStart; // per exercise, a Monday
     // The overtime of the week being paid: its Monday, its double minutes and its days.
     QDate overtimeWeek;
@@ -410,6 +416,7 @@ private:
         if (spec.documents)
             classification();
         employees(spec);
+        twoLoans(spec);
         payroll(spec);
         addBimesterSalaryChanges(m_co, workingDay());
     }
@@ -625,12 +632,14 @@ private:
             if (m_rng.chance(0.15))
                 e.infonavitDaily = generatorCents(m_rng.range(25, 140) + m_rng.real());
             if (m_rng.chance(0.07)) {
-                e.loanId = int(m_loans.size()) + 1;
-                e.loanCount = m_rng.pick(std::vector<int>{10, 12, 20, 24});
-                e.loanTotal = generatorCents(m_rng.range(20, 120) * 100.0);
-                e.loanInstallment = (e.loanTotal + e.loanCount - 1) / e.loanCount;
-                e.loanStart = m_rng.date(QDate(2025, 1, 1), QDate(2025, 9, 30));
-                m_loans.push_back(e.id);
+                Loan l;
+                l.id = int(m_loans.size()) + 1;
+                l.count = m_rng.pick(std::vector<int>{10, 12, 20, 24});
+                l.total = generatorCents(m_rng.range(20, 120) * 100.0);
+                l.installment = (l.total + l.count - 1) / l.count;
+                l.start = m_rng.date(QDate(2025, 1, 1), QDate(2025, 9, 30));
+                e.loans.push_back(l);
+                m_loans.push_back({e.id, 0});
             }
             for (int year : {kPreviousExercise, kCurrentExercise}) {
                 QDate v = m_rng.date(QDate(year, 2, 1), QDate(year, 11, 30));
@@ -769,6 +778,33 @@ private:
                 m_namesakeIds << x.id << e.id;
                 m_namesakes.erase(it);
                 return;
+            }
+        }
+    }
+
+    // Two loans of one concept paid in every period of the current exercise, as the payroll
+    // keeps them (two permanent movements, each with its own id): for the first employee of
+    // each ordinary period type on the payroll all year. Reports that order movements by
+    // concept and employee tie there. Numbered after the drawn loans, so nothing drawn moves.
+    void twoLoans(const CompanySpec &spec)
+    {
+        for (const TypeDef &t : spec.types) {
+            if (!t.dias)
+                continue;
+            for (Emp &e : m_emps) {
+                if (e.tipo != t.id || e.status != 'A' || e.alta >= QDate(kPreviousExercise, 12, 1) || !e.loans.empty())
+                    continue;
+                for (const qint64 installment : {18000, 9550}) {
+                    Loan l;
+                    l.id = int(m_loans.size()) + 1;
+                    l.count = 60;
+                    l.installment = installment;
+                    l.total = installment * l.count;
+                    l.start = QDate(kCurrentExercise, 1, 1);
+                    e.loans.push_back(l);
+                    m_loans.push_back({e.id, int(e.loans.size()) - 1});
+                }
+                break;
             }
         }
     }
@@ -942,19 +978,20 @@ private:
             }
             vacations(e);
         }
-        for (int empId : m_loans) {
+        for (const auto &[empId, index] : m_loans) {
             const Emp &e = m_emps[empId - 1];
-            m_co.insert("nom10017", {{"idmovtopermanente", e.loanId},
+            const Loan &l = e.loans[index];
+            m_co.insert("nom10017", {{"idmovtopermanente", l.id},
                                      {"idempleado", e.id},
                                      {"idconcepto", m_conceptId[cPrestamo]},
-                                     {"descripcion", QStringLiteral("Préstamo personal %1 pagos").arg(e.loanCount)},
+                                     {"descripcion", QStringLiteral("Préstamo personal %1 pagos").arg(l.count)},
                                      {"tipo", QStringLiteral("I")},
-                                     {"valor", pesos(e.loanInstallment)},
-                                     {"vecesaplicar", e.loanCount},
-                                     {"vecesaplicado", e.loanApplied},
-                                     {"montolimite", pesos(e.loanTotal)},
-                                     {"montoacumulado", pesos(e.loanPaid)},
-                                     {"Estado", e.loanPaid < e.loanTotal ? 1 : 0}});
+                                     {"valor", pesos(l.installment)},
+                                     {"vecesaplicar", l.count},
+                                     {"vecesaplicado", l.applied},
+                                     {"montolimite", pesos(l.total)},
+                                     {"montoacumulado", pesos(l.paid)},
+                                     {"Estado", l.paid < l.total ? 1 : 0}});
         }
         m_loans.clear();
         m_movHist = {};
@@ -1234,12 +1271,13 @@ private:
             lines.push_back({.c = cIMSS, .total = imss});
         if (e.infonavitDaily)
             lines.push_back({.c = cInfonavit, .total = e.infonavitDaily * d});
-        if (e.loanId && p.ejercicio == kCurrentExercise && p.inicio >= e.loanStart && e.loanPaid < e.loanTotal) {
-            const qint64 a = qMin(e.loanInstallment, e.loanTotal - e.loanPaid);
-            lines.push_back({.c = cPrestamo, .total = a, .perm = e.loanId});
-            e.loanPaid += a;
-            ++e.loanApplied;
-        }
+        for (Loan &l : e.loans)
+            if (p.ejercicio == kCurrentExercise && p.inicio >= l.start && l.paid < l.total) {
+                const qint64 a = qMin(l.installment, l.total - l.paid);
+                lines.push_back({.c = cPrestamo, .total = a, .perm = l.id});
+                l.paid += a;
+                ++l.applied;
+            }
         lines.push_back({.c = cISN, .total = pct(cash, m_spec->isnRate)});
         lines.push_back({.c = cIMSSPatron, .total = qint64(std::llround(sbc * cot * 0.204))});
         addNet(lines);
@@ -1499,7 +1537,7 @@ private:
     // The namesakes still to make: period type, and whether in the same department.
     std::vector<std::pair<int, bool>> m_namesakes = {{1, true}, {1, false}, {2, true}, {2, false}};
     QSet<int> m_namesakeIds;
-    std::vector<int> m_loans;
+    std::vector<std::pair<int, int>> m_loans;   // employee id and index of the loan, in the order of the loans' ids
     std::set<int> m_receiptPeriods;
     int m_specialDocs = 0;
     Statement m_movHist, m_movCurr, m_incHist, m_incCurr, m_perData, m_accum, m_vac, m_doc, m_docLine;

@@ -61,6 +61,8 @@ int addSettlement(Company &co, int idTipoPeriodo, int workingPeriodId, const QDa
     const double sueldo = 5 * daily, vacaciones = 9.5 * daily, prima = vacaciones * 0.25;
     const double aguinaldo = 13.11 * daily;
     const double isr = 2315.47, imss = 98.35;
+    // Two loans of one concept, each withheld whole: two permanent movements of her own.
+    const double loans[] = {1850.00, 640.25};
     const struct
     {
         char tipo;
@@ -69,10 +71,22 @@ int addSettlement(Company &co, int idTipoPeriodo, int workingPeriodId, const QDa
     } lines[] = {{'P', 1, sueldo}, {'P', 3, vacaciones}, {'P', 18, prima}, {'P', 19, aguinaldo},
                  // Vouchers are paid in kind and stay out of the letter.
                  {'P', 32, 300.00}, {'D', 45, isr}, {'D', 55, imss},
-                 {'N', 0, sueldo + vacaciones + prima + aguinaldo - isr - imss}};
+                 {'N', 0, sueldo + vacaciones + prima + aguinaldo - isr - imss - loans[0] - loans[1]}};
     for (const auto &l : lines)
         co.addMovement({.idEmpleado = id, .idPeriodo = workingPeriodId, .idConcepto = co.conceptId(l.tipo, l.numero),
                         .importeTotal = l.importe, .importe1 = l.importe, .where = Where::Current});
+    const int loanConcept = co.conceptId('D', 52);
+    Statement last = co.file().prepare(QStringLiteral("SELECT COALESCE(MAX(idmovtopermanente),0) FROM nom10017"));
+    int loanId = last.next() ? int(last.columnInt(0)) : 0;
+    for (const double amount : loans) {
+        co.insert(QStringLiteral("nom10017"),
+                  {{"idmovtopermanente", ++loanId}, {"idempleado", id}, {"idconcepto", loanConcept},
+                   {"descripcion", QStringLiteral("Préstamo personal liquidado en finiquito")}, {"tipo", QStringLiteral("I")},
+                   {"valor", amount}, {"vecesaplicar", 1}, {"vecesaplicado", 1}, {"montolimite", amount},
+                   {"montoacumulado", amount}, {"Estado", 0}});
+        co.addMovement({.idEmpleado = id, .idPeriodo = workingPeriodId, .idConcepto = loanConcept, .importeTotal = amount,
+                        .idMovtoPermanente = loanId, .where = Where::Current});
+    }
     // The period's employee record, as the payroll keeps it for everyone it pays.
     co.insert(QStringLiteral("nom10034"),
               {{"idempleado", id}, {"idtipoperiodo", idTipoPeriodo}, {"cidperiodo", workingPeriodId},

@@ -2,8 +2,8 @@
 
 // An employee who left the company in the working period with the final
 // pay of the settlement (worked days, proportional vacations, vacation premium
-// and Christmas bonus, less ISR and IMSS) in the current movements, for the
-// settlement letter. Kept apart so that the settlement's data stay in one place.
+// and Christmas bonus, less ISR, IMSS and two loans) in the current movements,
+// for the settlement letter. Kept apart so that the settlement's data stay in one place.
 
 #include "Fixture.h"
 

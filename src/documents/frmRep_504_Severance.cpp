@@ -118,7 +118,7 @@ void frmRep_504::runSeverance(ReportRun &run)
                             + QStringLiteral(" And E.idtipoperiodo=") + typeId + QStringLiteral(" And E.estadoempleado='B'"));
     const qint64 periodId = p.id;
     run.createTempTable(QStringLiteral("Movs0"),
-                        QStringLiteral("SELECT M.idempleado,M.idconcepto as idcm,M.importetotal INTO #Temp_Movs0 FROM ")
+                        QStringLiteral("SELECT M.idempleado,M.idmovtopdo as IdMov,M.idconcepto as idcm,M.importetotal INTO #Temp_Movs0 FROM ")
                             + (p.historic ? QStringLiteral("dbo.nom10007") : QStringLiteral("dbo.nom10008"))
                             + QStringLiteral(" as M INNER JOIN #Temp_Emps as E ON M.idempleado=E.idempleado"
                                              " WHERE M.importetotal<>0 And M.idperiodo=")
@@ -197,11 +197,12 @@ void frmRep_504::runSeverance(ReportRun &run)
         SetFontSize(r + 3, 1, 9);
         SetFontBold(r + 3, 1);
 
-        // Perceptions and deductions numbered apart, paired by their number in the table.
+        // Perceptions and deductions numbered apart, paired by their number in the table; two
+        // movements of one concept (two loans) in the order of their ids.
         std::vector<Item> sides[2];
         Currency net;
         sql::Recordset movs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_Movs WHERE idempleado=") + sql::number(id)
-                                                 + QStringLiteral(" ORDER BY tipoconcepto,numeroconcepto"));
+                                                 + QStringLiteral(" ORDER BY tipoconcepto,numeroconcepto,IdMov"));
         sql::FieldReader m(movs);
         for (; !movs.Eof(); movs.MoveNext()) {
             if (run.step(movements))

@@ -404,6 +404,12 @@ void TestDemoGenerator::valueDomainsAreCovered_data()
     QTest::newRow("zero movements") << "SELECT COUNT(*)>0 FROM nom10007 WHERE importetotal=0 AND valor=0 AND importe1=0" << QStringList{"1"};
     QTest::newRow("negative movements") << "SELECT COUNT(*)>0 FROM nom10007 WHERE importetotal<0" << QStringList{"1"};
     QTest::newRow("installments") << "SELECT COUNT(*)>0 FROM nom10007 WHERE idmovtopermanente>0" << QStringList{"1"};
+    // Two loans of one concept paid in one period, closed and current (the settlement withholds two).
+    for (const char *table : {"nom10007", "nom10008"})
+        QTest::addRow("two loans in a period, %s", table)
+            << QStringLiteral("SELECT COUNT(*)>0 FROM (SELECT idperiodo FROM %1 WHERE idmovtopermanente>0"
+                              " GROUP BY idperiodo,idempleado,idconcepto HAVING COUNT(DISTINCT idmovtopermanente)>1)").arg(QLatin1String(table))
+            << QStringList{"1"};
     QTest::newRow("reported totals") << "SELECT COUNT(*)>0 FROM nom10007 WHERE importetotalreportado<>0" << QStringList{"1"};
     QTest::newRow("linked employees") << "SELECT MIN(n) FROM (SELECT COUNT(*) n FROM nom10001 WHERE campoextra3<>'' GROUP BY campoextra3)"
                                       << QStringList{"2"};

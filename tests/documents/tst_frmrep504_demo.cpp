@@ -51,8 +51,9 @@ print(json.dumps({"codes": codes, "start": ini, "end": fin}))
 )PY";
 
 // argv: company database, employee code, workbook. The net of the leaver's
-// cash perceptions less deductions in the working period of the type, and what
-// the letter shows.
+// cash perceptions less deductions in the working period of the type, her
+// deductions by concept number and, of one number (two loans), movement by
+// movement in the order of their ids; and what the letter shows.
 const char *kLetter = R"PY(
 import json, sqlite3, sys, openpyxl
 from decimal import Decimal, ROUND_HALF_EVEN
@@ -62,13 +63,16 @@ emp, tipo = con.execute("SELECT idempleado, idtipoperiodo FROM nom10001 WHERE co
 ejer, trab = con.execute("SELECT ejercicio, periodotrabajo FROM nom10023 WHERE idtipoperiodo=?", (tipo,)).fetchone()
 per = con.execute("SELECT idperiodo FROM nom10002 WHERE idtipoperiodo=? AND ejercicio=? AND numeroperiodo=?",
                   (tipo, ejer, trab)).fetchone()[0]
-net, lines = Decimal(0), 0
-for tipoc, total in con.execute("SELECT c.tipoconcepto, m.importetotal FROM nom10008 m JOIN nom10004 c "
-                                "ON c.idconcepto=m.idconcepto WHERE m.idempleado=? AND m.idperiodo=? AND c.especie=0 "
-                                "AND c.tipoconcepto IN ('P','D') AND m.importetotal<>0", (emp, per)):
+net, lines, deductions = Decimal(0), 0, []
+for tipoc, num, total in con.execute("SELECT c.tipoconcepto, c.numeroconcepto, m.importetotal FROM nom10008 m JOIN nom10004 c "
+                                     "ON c.idconcepto=m.idconcepto WHERE m.idempleado=? AND m.idperiodo=? AND c.especie=0 "
+                                     "AND c.tipoconcepto IN ('P','D') AND m.importetotal<>0 "
+                                     "ORDER BY c.numeroconcepto, m.idmovtopdo", (emp, per)):
     a = Decimal(str(total)).quantize(Decimal("0.01"), ROUND_HALF_EVEN)
     net += a if tipoc == "P" else -a
     lines += 1
+    if tipoc == "D":
+        deductions.append("%d %.2f" % (num, a))
 ws = openpyxl.load_workbook(book, data_only=True)["Carta Finiquito"]
 cells = {}
 for row in ws.iter_rows():
@@ -77,8 +81,14 @@ for row in ws.iter_rows():
             cells[c.coordinate] = c.value
 net_cell = [k for k, v in cells.items() if v == "Neto a Pagar"][0]
 row = int(net_cell[1:])
+listed = []
+r = [c.row for c in ws["D"] if c.value == "Número"][0] + 1
+while ws.cell(r, 1).value != "Total Percepciones":
+    if ws.cell(r, 4).value is not None:
+        listed.append("%d %.2f" % (int(ws.cell(r, 4).value), ws.cell(r, 6).value))
+    r += 1
 print(json.dumps({"net": "{:,.2f}".format(net), "lines": lines, "letterNet": "{:,.2f}".format(Decimal(str(ws.cell(row, 3).value))),
-                  "sentence": ws["A12"].value, "employee": ws["A7"].value}))
+                  "sentence": ws["A12"].value, "employee": ws["A7"].value, "deductions": deductions, "listed": listed}))
 )PY";
 
 // argv: company database, extraordinary type id, exercise, extraordinary period
@@ -171,6 +181,9 @@ void TestFrmRep504Demo::settlementOfTheLeaver()
     QCOMPARE(probe.handedOver.size(), 1);
     const QJsonObject got = RunPythonJson(kLetter, {m_db, QString::fromLatin1(demo::kSettlementCode), probe.handedOver.last()});
     QVERIFY(got[QStringLiteral("lines")].toInt() >= 4);
+    const QJsonArray deductions = got[QStringLiteral("deductions")].toArray();
+    QVERIFY(deductions.size() >= 4);
+    QCOMPARE(got[QStringLiteral("listed")].toArray(), deductions);
     QCOMPARE(got[QStringLiteral("letterNet")].toString(), got[QStringLiteral("net")].toString());
     QVERIFY(got[QStringLiteral("sentence")].toString().contains(QStringLiteral("LA CANTIDAD DE $")
                                                                  + got[QStringLiteral("net")].toString() + QStringLiteral(" (* ")));

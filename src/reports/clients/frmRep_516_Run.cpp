@@ -58,7 +58,8 @@ qint32 boundValue(const QString &caption)
 
 struct Group
 {
-    qint32 key = -1;
+    qint32 id = -1;    // the department's id or the value: two departments may share a number
+    qint32 key = -1;   // what the group line and the file name show
     QString description;
 };
 
@@ -111,7 +112,7 @@ qint64 frmRep_516::BuildTempTables(ReportRun &run)
     run.createTempTable(
         QStringLiteral("Emps00"),
         QStringLiteral("SELECT ISNULL(T1.codigoempleado,'') AS CodEmp,ISNULL(T1.nombrelargo,'') AS NomLargEmp,") + value
-            + QStringLiteral("ISNULL(T2.numerodepartamento,0) AS NumDepto,ISNULL(T2.descripcion,'') AS DscDepto,"
+            + QStringLiteral("ISNULL(T1.iddepartamento,0) AS IdDepto,ISNULL(T2.numerodepartamento,0) AS NumDepto,ISNULL(T2.descripcion,'') AS DscDepto,"
                              "ISNULL(T3.descripcion,'') AS DscTurno INTO #Temp_Emps00 FROM dbo.nom10001 AS T1"
                              " LEFT OUTER JOIN dbo.nom10003 AS T2 ON (T1.iddepartamento=T2.iddepartamento)"
                              " LEFT OUTER JOIN dbo.nom10032 AS T3 ON (T1.idturno=T3.idturno)"
@@ -267,7 +268,7 @@ void frmRep_516::runReport(ReportRun &run)
     try {
         QHash<qint32, qint64> groupSizes;
         if (perGroup) {
-            const QString key = byValue ? QStringLiteral("ValCEN") : QStringLiteral("NumDepto");
+            const QString key = byValue ? QStringLiteral("ValCEN") : QStringLiteral("IdDepto");
             sql::Recordset sizes = gCnn.OpenRecordset(QStringLiteral("SELECT ") + key
                                                       + QStringLiteral(",COUNT(*) FROM #Temp_Emps GROUP BY ") + key);
             for (; !sizes.Eof(); sizes.MoveNext())
@@ -280,11 +281,11 @@ void frmRep_516::runReport(ReportRun &run)
             startBlock(count);
         }
         sql::Recordset rs = gCnn.OpenRecordset(
-            QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN FROM #Temp_Emps ORDER BY ")
+            QStringLiteral("SELECT CodEmp,NomLargEmp,ValCEN,NumDepto,DscDepto,DscTurno,DscCEN,IdDepto FROM #Temp_Emps ORDER BY ")
             + QLatin1String(m_order == 1   ? "CodEmp"
                             : m_order == 2 ? "NomLargEmp,CodEmp"
-                            : m_order == 3 ? "NumDepto,CodEmp"
-                            : m_order == 4 ? "NumDepto,NomLargEmp,CodEmp"
+                            : m_order == 3 ? "NumDepto,IdDepto,CodEmp"
+                            : m_order == 4 ? "NumDepto,IdDepto,NomLargEmp,CodEmp"
                             : m_order == 5 ? "ValCEN,CodEmp"
                                            : "ValCEN,NomLargEmp,CodEmp"));
         run.setProgressMax(int(std::min<qint64>(count, INT_MAX)));
@@ -296,15 +297,15 @@ void frmRep_516::runReport(ReportRun &run)
             const qint32 value = rs.Fields(2).toInt();
             const qint32 depto = rs.Fields(3).toInt();
             if (perGroup) {
-                const qint32 key = byValue ? value : depto;
-                if (!open || key != group.key) {
+                const qint32 id = byValue ? value : qint32(rs.Fields(7).toInt());
+                if (!open || id != group.id) {
                     if (open)
                         finish(group);
-                    group = {key, (byValue ? rs.Fields(6) : rs.Fields(4)).text().trimmed()};
+                    group = {id, byValue ? value : depto, (byValue ? rs.Fields(6) : rs.Fields(4)).text().trimmed()};
                     StartFromModel(run, model, chosenModel);
                     OpenModelWorkbook(week);
                     open = true;
-                    startBlock(groupSizes.value(key, 1));
+                    startBlock(groupSizes.value(id, 1));
                 }
             }
             ++row;

@@ -74,8 +74,9 @@ QString EnvelopeOrderKey(int order)
 {
     switch (order) {
     case 2: return QStringLiteral("ApePat,ApeMat,Nombre,CodEmp");
-    case 3: return QStringLiteral("NumDepto,CodEmp");
-    case 4: return QStringLiteral("NumDepto,ApePat,ApeMat,Nombre,CodEmp");
+    // Two departments may share a number: each keeps its employees together.
+    case 3: return QStringLiteral("NumDepto,IdDepto,CodEmp");
+    case 4: return QStringLiteral("NumDepto,IdDepto,ApePat,ApeMat,Nombre,CodEmp");
     case 5: return QStringLiteral("ValCEN,CodEmp");
     default: return QStringLiteral("CodEmp");
     }

@@ -53,13 +53,13 @@ struct Entry501 : JournalWindow::EntryState
 };
 
 // #Temp_MovsPer<name>: the period's movements of the concepts in #Temp_<concepts> (joined on their
-// idColumn), with the employee when asked and only the non-zero ones when asked.
+// idColumn), with the employee and the movement's id when asked and only the non-zero ones when asked.
 void createPeriodMovements(ReportRun &run, const QString &movs, const QString &name, const QString &concepts,
                            const QString &idColumn, bool employee, bool nonZero)
 {
     run.createTempTable(QStringLiteral("MovsPer") + name,
                         QStringLiteral("SELECT SQ1.*,C.* into #Temp_MovsPer") + name + QStringLiteral(" FROM (SELECT M.idconcepto as idcM,")
-                            + (employee ? QStringLiteral("M.idempleado,") : QString()) + QStringLiteral("M.importetotal FROM ") + movs
+                            + (employee ? QStringLiteral("M.idempleado,M.idmovtopdo as IdMov,") : QString()) + QStringLiteral("M.importetotal FROM ") + movs
                             + QStringLiteral(" as M INNER JOIN #Temp_Periodo as P ON M.idperiodo=P.idperiodo) as SQ1 INNER JOIN #Temp_")
                             + concepts + QStringLiteral(" as C ON SQ1.idcM=C.") + idColumn
                             + (nonZero ? QStringLiteral(" WHERE SQ1.importetotal<>0") : QString()));
@@ -292,8 +292,9 @@ void frmRep_501::runReport(ReportRun &run)
         return finish();
     ++st.missingRow;
 
-    // 5: deductions per employee, one credit per movement.
-    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsDE ORDER BY NumConcep,codigoempleado"), [&](sql::FieldReader &f) {
+    // 5: deductions per employee, one credit per movement: two loans of one concept are two
+    // movements of the employee, put in the order of their ids.
+    if (!eachRow(QStringLiteral("SELECT * FROM #Temp_MovsDE ORDER BY NumConcep,codigoempleado,IdMov"), [&](sql::FieldReader &f) {
             const QString account = f("cuentacw").text();
             const QString code = f("codigoempleado").text();
             WriteJournalLine(st, !account.isEmpty(), account.left(4) + code, 0, f("importetotal").toCurrency(),

@@ -187,7 +187,8 @@ qint64 frmRep_513::BuildTempTables(ReportRun &run, Run &st)
     if (run.step(0))
         return 0;
     run.createTempTable(QStringLiteral("MovsPDO01"),
-                        QStringLiteral("SELECT T1.idempleado AS IDEmp,ISNULL(T1.importetotal,0) AS Importe,T2.IDConcep INTO #Temp_MovsPDO01 FROM ")
+                        QStringLiteral("SELECT T1.idempleado AS IDEmp,T1.idmovtopdo AS IdMov,ISNULL(T1.importetotal,0) AS Importe,T2.IDConcep"
+                                       " INTO #Temp_MovsPDO01 FROM ")
                             + st.choice.movements()
                             + QStringLiteral(" AS T1 INNER JOIN #Temp_ConcepPDO AS T2 ON (T1.idconcepto=T2.IDConcep)"
                                              " WHERE (T1.importetotal<>0) AND (T1.idperiodo=") + period + QLatin1Char(')'));
@@ -326,9 +327,10 @@ void frmRep_513::runReport(ReportRun &run)
     qint64 read = 0;
 
     // Lines come in an order of their own: two concepts of one number, two departments of one
-    // number and two proration lines of one segment apart by their ids and the table's row.
+    // number and two proration lines of one segment apart by their ids and the table's row, an
+    // employee's two movements of one concept (two loans) by the movements' ids.
     static const struct { const char *name, *fields, *order; } modes[3] = {
-        {"Emp", ",CtaEmp,CodEmp,NomEmp", ",CodEmp"},
+        {"Emp", ",CtaEmp,CodEmp,NomEmp", ",CodEmp,IdMov"},
         {"Dep", ",NumDepto,DscDepto,CtaDeptoProrra,SegmentoProrra,PctgeProrra,TotPctgeProrra", ",NumDepto,IDDepto,SegmentoProrra,NumReg"},
         {"Glo", "", ""}};
     for (const char *kindName : {"P", "D", "O"}) {

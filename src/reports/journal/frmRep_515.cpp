@@ -291,7 +291,7 @@ qint64 frmRep_515::BuildTempTables(ReportRun &run, Run &st)
     if (run.step(0))
         return 0;
     run.createTempTable(QStringLiteral("MovsPDO01"),
-                        QStringLiteral("SELECT ISNULL(T3.iddepartamento,0) AS IDDepto,T1.idempleado AS IDEmp,T1.idconcepto AS IDConcep,"
+                        QStringLiteral("SELECT ISNULL(T3.iddepartamento,0) AS IDDepto,T1.idempleado AS IDEmp,T1.idmovtopdo AS IdMov,T1.idconcepto AS IDConcep,"
                                        "T2.tipoconcepto AS TipConcep,ISNULL(T1.importetotal,0) AS Importe INTO #Temp_MovsPDO01 FROM ")
                             + st.choice.movements()
                             + QStringLiteral(" AS T1 INNER JOIN dbo.nom10004 AS T2 ON (T1.idconcepto=T2.idconcepto) AND (T2.tipoconcepto IN ('P','D','O'))"
@@ -420,7 +420,9 @@ void frmRep_515::runReport(ReportRun &run)
     const AccountStructure s = ReadAccountStructure();
     const QDate noDate(1899, 12, 30);
 
-    sql::Recordset rs = gCnn.OpenRecordset(QStringLiteral("SELECT * FROM #Temp_MovsPDO ORDER BY NumDep,IDDepto,CodEmp,IDEmp,TipConcep DESC,NumCon"));
+    // An employee's two movements of one concept (two loans) in the order of their ids.
+    sql::Recordset rs = gCnn.OpenRecordset(
+        QStringLiteral("SELECT * FROM #Temp_MovsPDO ORDER BY NumDep,IDDepto,CodEmp,IDEmp,TipConcep DESC,NumCon,IdMov"));
     sql::FieldReader f(rs);
     QString previousKey = QStringLiteral("**");
     qint64 done = 0;

@@ -150,7 +150,7 @@ void frmRep_401::runReport(ReportRun &run)
     // The periods narrow the movements first: the movement table is indexed by period.
     run.createTempTable(
         QStringLiteral("MovsConce00"),
-        QStringLiteral("SELECT M.idempleado,M.idperiodo,ISNULL(M.importetotal,0) as importetotal,ISNULL(M.importe1,0) as importe1,"
+        QStringLiteral("SELECT M.idempleado,M.idperiodo,M.idmovtopdo,ISNULL(M.importetotal,0) as importetotal,ISNULL(M.importe1,0) as importe1,"
                        "ISNULL(M.importe2,0) as importe2,ISNULL(M.importe3,0) as importe3,ISNULL(M.importe4,0) as importe4,"
                        "ISNULL(M.valor,0) as valor,ISNULL(M.importetotalreportado,0) as importetotalreportado,"
                        "C.tipoconcepto,C.numeroconcepto,P.numeroperiodo INTO #Temp_MovsConce00 FROM #Temp_Periodos as P"
@@ -223,7 +223,7 @@ void frmRep_401::runReport(ReportRun &run)
     sql::Recordset rs = gCnn.OpenRecordset(
         QStringLiteral("SELECT idempleado,tipoconcepto,numeroconcepto,numeroperiodo,importetotal,importe1,importe2,importe3,"
                        "importe4,valor,importetotalreportado FROM #Temp_MovsConce ORDER BY ")
-        + key + QStringLiteral(",idempleado,tipoconcepto,numeroconcepto,numeroperiodo,idperiodo"));
+        + key + QStringLiteral(",idempleado,tipoconcepto,numeroconcepto,numeroperiodo,idperiodo,idmovtopdo"));
     const MatrixKeys keys(st.concepts, st.periods);
     st.employee = Matrix(st.conceptCount(), int(st.periods.size()));
     st.group = st.employee;

@@ -233,7 +233,8 @@ print(json.dumps({'codes': codes}))
     }
 
     // Every employee is a JUAN PÉREZ LÓPEZ; "4" and "5" were given ids against their codes. By
-    // name, and by department and name, the namesakes' envelopes come in code order.
+    // name, and by department and name, the namesakes' envelopes come in code order. When the
+    // two departments share a number, each department's envelopes still come together.
     void namesakesInCodeOrder()
     {
         Fixture206 f(0, 0, true);
@@ -243,9 +244,13 @@ print(json.dumps({'codes': codes}))
         QVERIFY(h.select("cboTipPer", QStringLiteral("Quincenal")));
         QVERIFY(h.select("cboPer", QStringLiteral("1")));
         // The envelopes printed from the payroll tables ("3" has its stamped receipt); "10" is of
-        // department 2.
-        const QList<QPair<int, QStringList>> cases = {{1, {"1", "10", "4", "5"}}, {3, {"1", "4", "5", "10"}}};
-        for (const auto &[order, expected] : cases) {
+        // department 2. Options 2 and 3 order by department, then code or name.
+        const struct { int order; bool sharedNumber; QStringList expected; } cases[] = {
+            {1, false, {"1", "10", "4", "5"}}, {3, false, {"1", "4", "5", "10"}},
+            {2, true, {"1", "4", "5", "10"}},  {3, true, {"1", "4", "5", "10"}}};
+        for (const auto &[order, sharedNumber, expected] : cases) {
+            if (sharedNumber)
+                gCnn.Execute(QStringLiteral("UPDATE dbo.nom10003 SET numerodepartamento=1 WHERE iddepartamento=2"));
             QVERIFY(h.click("optOrden", order));
             UiHookScope hooks;
             WorkbookProbe probe;

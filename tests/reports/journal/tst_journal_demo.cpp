@@ -58,6 +58,18 @@ out["sql38"] = con.execute(
     "SELECT ROUND(IFNULL(SUM(M.importetotal),0),2) FROM nom10007 M JOIN nom10002 P ON M.idperiodo=P.idperiodo"
     " JOIN nom10004 C ON M.idconcepto=C.idconcepto WHERE P.idtipoperiodo=? AND P.ejercicio=? AND P.numeroperiodo=?"
     " AND C.tipoconcepto='P' AND C.numeroconcepto=38", (type_id, exercise, period)).fetchone()[0]
+# Deductions booked per employee: a credit per movement, by concept number, employee code and,
+# of an employee's two movements of one concept (two loans), the movement's id.
+out["perEmployee"] = ["%s %.2f" % (str(r[7].value)[1:].split("]")[0], r[6].value) for s in (ws, miss)
+                      for r in s.iter_rows(min_row=2) if r[0].value == "LEVEL1" and str(r[7].value or "").startswith("[")]
+rows = con.execute(
+    "SELECT E.codigoempleado, M.importetotal FROM nom10007 M JOIN nom10002 P ON M.idperiodo=P.idperiodo"
+    " JOIN nom10004 C ON M.idconcepto=C.idconcepto JOIN nom10001 E ON E.idempleado=M.idempleado"
+    " WHERE P.idtipoperiodo=? AND P.ejercicio=? AND P.numeroperiodo=? AND C.tipoconcepto='D' AND C.contabcuentacw='E'"
+    " AND C.especie=0 AND M.importetotal<>0 ORDER BY C.numeroconcepto, E.codigoempleado, M.idmovtopdo",
+    (type_id, exercise, period)).fetchall()
+out["sqlPerEmployee"] = ["%s %.2f" % (code, amount) for code, amount in rows]
+out["twice"] = len(rows) - len({(code) for code, _ in rows})
 print(json.dumps(out))
 )PY";
 
@@ -96,7 +108,7 @@ ws = load_workbook(book, data_only=True).worksheets[0]
 out = {"sheet": ws.title, "info": ws.cell(3, 1).value, "dateLabel": ws.cell(4, 1).value,
        "titles": [ws.cell(5, c).value for c in range(1, 10)]}
 cents = lambda x: Decimal(str(x or 0)).quantize(Decimal("0.01"))
-dep, lines_of, contra_of, orange, debit, credit, lines = {}, {}, {}, 0, Decimal(0), Decimal(0), 0
+dep, lines_of, contra_of, orange, debit, credit, lines, emp = {}, {}, {}, 0, Decimal(0), Decimal(0), 0, []
 r = 6
 while ws.cell(r, 2).value is not None or ws.cell(r, 6).value is not None:
     err, amount = ws.cell(r, 1).value, cents(ws.cell(r, 3).value) + cents(ws.cell(r, 4).value)
@@ -114,6 +126,8 @@ while ws.cell(r, 2).value is not None or ws.cell(r, 6).value is not None:
             lines_of[kind] = lines_of.get(kind, Decimal(0)) + amount
         if info.startswith("*Dep*"):
             dep[(kind, number)] = dep.get((kind, number), Decimal(0)) + amount
+        if info.startswith("*Emp*"):
+            emp.append("%s %d %s %s" % (kind, number, concept.split("(")[-1].split("_")[0], amount))
     lines += 1
     r += 1
 con = sqlite3.connect(db)
@@ -138,6 +152,18 @@ for kind, number, depto, total in con.execute(
         share = (amount * pct / 100).quantize(Decimal("0.01"), rounding=ROUND_HALF_EVEN)
         expected[(kind, number)] = expected.get((kind, number), Decimal(0)) + share
     expected.setdefault((kind, number), Decimal(0))
+# Concepts booked per employee: a line per movement, by kind, concept, employee code and, of an
+# employee's two movements of one concept (two loans), the movement's id.
+rows = con.execute(
+    "SELECT C.tipoconcepto, C.numeroconcepto, E.codigoempleado, M.importetotal FROM nom10007 M"
+    " JOIN nom10002 P ON M.idperiodo=P.idperiodo JOIN nom10004 C ON M.idconcepto=C.idconcepto"
+    " JOIN nom10001 E ON E.idempleado=M.idempleado WHERE P.idtipoperiodo=? AND P.ejercicio=? AND P.numeroperiodo=?"
+    " AND M.importetotal<>0 AND C.contabcuentacw='E' AND C.tipoconcepto IN ('P','D','O')"
+    " AND (TRIM(IFNULL(C.cuentacw,''))<>'' OR TRIM(IFNULL(C.contracuentacw,''))<>'')"
+    " ORDER BY INSTR('PDO', C.tipoconcepto), C.numeroconcepto, C.idconcepto, E.codigoempleado, M.idmovtopdo",
+    (type_id, exercise, period)).fetchall()
+out.update(emp=emp, sqlEmp=["%s %d %s %s" % (k, n, code, cents(a)) for k, n, code, a in rows],
+           twice=len(rows) - len({(k, n, code) for k, n, code, _ in rows}))
 out.update(lines=lines, orange=orange, balanced=debit == credit, depConcepts=len(expected),
            depMismatch=[f"{k}: sheet {dep.get(k)} expected {v}" for k, v in expected.items() if dep.get(k, Decimal(0)) != v],
            contraMismatch=[f"{k}: contra {contra_of.get(k, 0)} lines {v}" for k, v in lines_of.items() if contra_of.get(k, Decimal(0)) != v])
@@ -265,6 +291,9 @@ void TestJournalDemo::solomon()
     QCOMPARE(o[QStringLiteral("net")].toDouble(), o[QStringLiteral("sqlNet")].toDouble());
     // The demo's deduction without account shows on the missing-account sheet.
     QVERIFY(o[QStringLiteral("missing")].toInt() >= 1);
+    // A line per movement of the per-employee deductions, an employee's two loans among them.
+    QVERIFY(o[QStringLiteral("twice")].toInt() > 0);
+    QCOMPARE(o[QStringLiteral("perEmployee")].toArray(), o[QStringLiteral("sqlPerEmployee")].toArray());
     // The closing message names the difference when the entry does not balance.
     const bool balanced = qRound64(o[QStringLiteral("debit")].toDouble() * 100) == qRound64(o[QStringLiteral("credit")].toDouble() * 100);
     QCOMPARE(message.contains(QStringLiteral("Diferencia: ")), !balanced);
@@ -354,6 +383,9 @@ void TestJournalDemo::davrik()
     QCOMPARE(o[QStringLiteral("depMismatch")].toArray(), QJsonArray());
     // Each kind's contra lines carry exactly the lines whose contra account passed.
     QCOMPARE(o[QStringLiteral("contraMismatch")].toArray(), QJsonArray());
+    // A line per movement of the concepts booked per employee, an employee's two loans among them.
+    QVERIFY(o[QStringLiteral("twice")].toInt() > 0);
+    QCOMPARE(o[QStringLiteral("emp")].toArray(), o[QStringLiteral("sqlEmp")].toArray());
     // The closing message counts the orange lines and names an unbalanced entry.
     const int orange = o[QStringLiteral("orange")].toInt();
     QCOMPARE(message.contains(QStringLiteral("(%1) Movs NARANJA").arg(orange)), orange > 0);

@@ -1,5 +1,6 @@
-// The account statement on the demo company with the window's defaults, read
-// back by an independent reader (openpyxl) and checked against the company's
+// The account statement on the demo company with the window's defaults, and with
+// the loan deduction that some employees pay twice a period (two loans), read back
+// by an independent reader (openpyxl) and checked against the company's
 // closed-period movements read straight from its database (sqlite3).
 
 #include <QTest>
@@ -14,11 +15,13 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
-// Prints the sheet's employee rows (code, period amounts) and the database's
-// sums of the same concept, type and periods per employee.
+// Prints the sheet's employee rows (code, period amounts), the database's sums
+// of the same concept, type and periods per employee, and how many employees
+// have two movements of the concept in one of those periods.
 const char *const kReadBack = R"PY(
 import json, sqlite3, sys, openpyxl
 book, db, type_id, year, first, last, concept = sys.argv[1:8]
@@ -33,8 +36,13 @@ q = ('SELECT e.codigoempleado, SUM(m.importetotal) FROM nom10007 m JOIN nom10002
      'AND p.numeroperiodo BETWEEN ? AND ? AND m.idconcepto=? GROUP BY e.codigoempleado')
 base = {}
 for code, total in con.execute(q, (int(type_id), int(year), int(first), int(last), int(concept))):
-    base[code] = round((total or 0) / 10000.0 if isinstance(total, int) else float(total), 2)
-print(json.dumps({'sheet': sheet, 'base': base, 'title': ws['A2'].value, 'maxrow': ws.max_row}))
+    # Amounts are stored as plain numbers: a whole one comes back as an int.
+    base[code] = round(float(total or 0), 2)
+(twice,) = con.execute('SELECT COUNT(*) FROM (SELECT m.idempleado FROM nom10007 m JOIN nom10002 p ON p.idperiodo=m.idperiodo '
+                       'WHERE p.idtipoperiodo=? AND p.ejercicio=? AND p.numeroperiodo BETWEEN ? AND ? AND m.idconcepto=? '
+                       'GROUP BY m.idperiodo, m.idempleado HAVING COUNT(*)>1)',
+                       (int(type_id), int(year), int(first), int(last), int(concept))).fetchone()
+print(json.dumps({'sheet': sheet, 'base': base, 'title': ws['A2'].value, 'maxrow': ws.max_row, 'twice': twice}))
 )PY";
 } // namespace
 
@@ -42,17 +50,38 @@ class TestRep401Demo : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void defaultRun();
+    void run_data();
+    void run();
 };
 
-void TestRep401Demo::defaultRun()
+void TestRep401Demo::run_data()
 {
+    QTest::addColumn<int>("kind");          // the option of the concept's kind; -1 keeps the default
+    QTest::addColumn<QString>("conceptText");   // part of the concept's text in the list
+    QTest::addColumn<int>("fewest");        // employees the sheet lists at least
+    QTest::newRow("defaults") << -1 << QString() << 51;
+    QTest::newRow("two loans in a period") << 1 << QStringLiteral("Préstamo personal") << 1;
+}
+
+void TestRep401Demo::run()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, conceptText);
+    QFETCH(int, fewest);
     QTemporaryDir dir;
     const QString db = OpenDemoCompany(dir.path());
+    // Each run opens its own demo company.
+    const auto closeAtEnd = qScopeGuard([] { gCnn.Close(); });
     gRepMode = QStringLiteral("0");
     frmRep_401 w;
     WindowHarness h(&w);
     QVERIFY(h.open());
+    if (kind >= 0) {
+        QVERIFY(h.click("optPDO", kind));
+        const int item = w.cboConcepto->findText(conceptText, Qt::MatchContains);
+        QVERIFY(item >= 0);
+        QVERIFY(h.selectIndex("cboConcepto", item));
+    }
     QVERIFY(w.cmdDoReport->isEnabled());
     PeriodProbe probe;
     QVERIFY(probe.run(h));
@@ -64,9 +93,11 @@ void TestRep401Demo::defaultRun()
     QVERIFY(!out.isEmpty());
     const QJsonObject sheet = out.value(QStringLiteral("sheet")).toObject();
     const QJsonObject base = out.value(QStringLiteral("base")).toObject();
-    // A meaningful default: many employees, each with the sum the database holds.
-    QVERIFY2(sheet.size() > 50, qPrintable(QString::number(sheet.size())));
+    // A meaningful run: employees enough, each with the sum the database holds.
+    QVERIFY2(sheet.size() >= fewest, qPrintable(QString::number(sheet.size())));
     QCOMPARE(sheet.keys(), base.keys());
+    if (kind >= 0)
+        QVERIFY(out.value(QStringLiteral("twice")).toInt() > 0);
     for (const QString &code : base.keys())
         QVERIFY2(qAbs(sheet.value(code).toDouble() - base.value(code).toDouble()) < 0.005, qPrintable(code));
 }
