@@ -8,6 +8,7 @@
 #include "platform/word/HandOver.h"
 #include "MsgBox.h"
 #include "WaitingNotes.h"
+#include "WholeFile.h"
 #include "XlHandOver.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -280,7 +282,11 @@ QString folderWriteProblem(const QString &folder)
     // A file made and removed again: only that says whether the folder takes one (permissions,
     // a read-only disk or share, the system administrator's rules).
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vireldo-XXXXXX.tmp")));
-    return probe.open() ? QString() : probe.errorString();
+    errno = 0;
+    if (probe.open())
+        return QString();
+    // In the clerk's language, as the saves say it; the system's own text is English.
+    return files::writeFailureReason(folder, errno);
 }
 
 } // namespace

@@ -612,16 +612,16 @@ void TestShellMenu::readOnlyProgramFolderIsSaidAtStart()
 {
     QFETCH(bool, readOnly);
     std::optional<ReadOnlyFolder> locked;
-    QString reason;
+    QString systemText;
     if (readOnly) {
         locked.emplace(gAppPath);
         if (!locked->readOnly())
             QSKIP("this machine lets no folder be made read-only");
-        // What the system says to anyone who tries to make a file there.
+        // What the system says, in English, to anyone who tries to make a file there.
         const QByteArray probe = QFile::encodeName(QDir(gAppPath).filePath(QStringLiteral("prueba.txt")));
         const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         QVERIFY(fd < 0);
-        reason = qt_error_string(errno);
+        systemText = qt_error_string(errno);
     }
     UiHookScope hooks;
     frmMenu menu;
@@ -635,9 +635,11 @@ void TestShellMenu::readOnlyProgramFolderIsSaidAtStart()
     }
     QCOMPARE(hooks.boxes().size(), 1);
     const QString said = hooks.boxes().first().text;
+    // The reason in the clerk's language, never the system's English.
     for (const QString &part : {QStringLiteral("No se puede escribir en la carpeta del programa"),
-                                QDir::toNativeSeparators(gAppPath), reason})
+                                QDir::toNativeSeparators(gAppPath), QStringLiteral("sin permiso de escritura")})
         QVERIFY2(said.contains(part), qPrintable(said));
+    QVERIFY2(!said.contains(systemText, Qt::CaseInsensitive), qPrintable(said));
     // The window is usable after it: the toolbar is on.
     QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));
 }
