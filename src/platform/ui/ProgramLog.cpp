@@ -125,18 +125,24 @@ Lock takeLock(Log &log, int fd, int &error)
 
 // One write of the whole line, so that a line written beside another copy's (without the lock)
 // still lands whole: appends of one write do not mix on a local disk.
-bool writeWhole(int fd, const QByteArray &bytes)
+// `written` gets how much of it reached the file.
+bool writeWhole(int fd, const QByteArray &bytes, qsizetype *written = nullptr)
 {
     qsizetype done = 0;
+    bool ok = true;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
         done += n;
     }
-    return true;
+    if (written)
+        *written = done;
+    return ok;
 }
 
 bool namesFile(const QByteArray &path, int fd)
@@ -194,11 +200,15 @@ bool append(Log &log, const QByteArray &bytes)
             if (target < 0) {
                 ok = false;
             } else if (ok && !bytes.isEmpty()) {
-                struct stat before = {};
+                struct stat before = {}, after = {};
                 const bool sized = ::fstat(target, &before) == 0;
-                ok = writeWhole(target, bytes);
-                // A disk that filled mid-line keeps no half line for the next to run into.
-                if (!ok && sized && lock == Lock::Held && target == fd)
+                qsizetype written = 0;
+                ok = writeWhole(target, bytes, &written);
+                // A disk that filled mid-line keeps no half line for the next to run into. Cut
+                // only when the file grew by our part alone: a copy that found the lock taken
+                // writes without it, and its line must not go with ours.
+                if (!ok && sized && lock == Lock::Held && target == fd && ::fstat(target, &after) == 0
+                    && after.st_size == before.st_size + written)
                     (void)::ftruncate(target, before.st_size);
             }
             if (target >= 0 && target != fd)
