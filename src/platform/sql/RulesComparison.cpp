@@ -142,6 +142,34 @@ void Rewriter::toNumber(Node &n, const SqlType &target)
     n.valueType = type;
 }
 
+// A text literal among values of a number type (a CASE's results, COALESCE's values, a UNION's
+// column, a simple CASE's WHEN beside a number value) is the number when the statement is read;
+// one that is no number is converted when a row reaches it (vir_tonum: 245, 8114, 235 then), as
+// the server converts it only on the rows that reach it: CASE WHEN k > 0 THEN k ELSE 'a' END is
+// 5 where k = 5.
+void Rewriter::literalToNumber(Node &n, const SqlType &target) const
+{
+    int error = 0;
+    QString message;
+    QString number = textAsNumber(n.text, target, error, message);
+    if (error)
+        return toNumber(n, target);
+    n.kind = Node::Num;
+    n.text = std::move(number);
+}
+
+// A text among values of a number or date type, which data-type precedence makes that type: a
+// literal as literalToNumber and textToDate read it, another text when it runs.
+void Rewriter::textToType(Node &n, const SqlType &target) const
+{
+    if (target.kind == SqlType::Date)
+        textToDate(n, target);
+    else if (n.kind == Node::Str)
+        literalToNumber(n, target);
+    else if (textOperand(n))
+        toNumber(n, target);
+}
+
 // Rule: the one column of the SELECT of x IN (SELECT c ...), a text where x is a number, is
 // converted to x's type as the server converts it (SQLite would compare the texts with the
 // number as unequal).
@@ -182,20 +210,18 @@ void Rewriter::caseValueType(Seq &kids) const
     if (!value.isNumber())
         return;
     for (const size_t w : whens)
-        if (kids[w].kind == Node::Str) {
-            Node num;
-            num.kind = Node::Num;
-            num.text = literalAsNumber(kids[w].text, value, m_stmt);
-            kids[w] = std::move(num);
-        }
+        if (kids[w].kind == Node::Str)
+            literalToNumber(kids[w], value);
 }
 
 // Rule: the results of a CASE take the highest type among them: a text literal beside a
-// number (a literal or a number column) is converted to it when the statement is read,
-// error 245 (8114 for a decimal) when it is no number; another text (a varchar column, a
-// function's result) when it runs, where every result's type is known: CASE WHEN d = 1 THEN
-// id ELSE codigo END is an int, and sorts and compares as one. SQLite would answer the text.
-// A searched CASE's WHEN is a condition (see bareConditions).
+// number (a literal or a number column) is converted to it when the statement is read, and
+// when a row reaches it where it is no number (245, 8114 for a decimal: literalToNumber);
+// another text (a varchar column, a function's result) when it runs, where every result's type
+// is known: CASE WHEN d = 1 THEN id ELSE codigo END is an int, and sorts and compares as one.
+// Beside a date (a date column, a CAST to a date type) a text becomes that date type as
+// textToDate converts it. SQLite would answer the text. A searched CASE's WHEN is a condition
+// (see bareConditions).
 void Rewriter::caseResults(Seq &kids) const
 {
     std::vector<std::pair<size_t, size_t>> results;
@@ -212,20 +238,15 @@ void Rewriter::caseResults(Seq &kids) const
     for (const auto &[from, to] : results)
         if (const SqlType t = to == from + 1 ? numberOperand(kids[from]) : SqlType(); t.isNumber())
             target = target.isNumber() ? higherType(target, t) : t;
-    if (!target.isNumber())
-        return;
-    for (const auto &[from, to] : results)
-        if (to == from + 1 && kids[from].kind == Node::Str) {
-            Node num;
-            num.kind = Node::Num;
-            num.text = literalAsNumber(kids[from].text, target, m_stmt);
-            kids[from] = std::move(num);
-        }
-    if (const SqlType type = sqlType(caseType(kids)); type.isNumber())
+    if (target.isNumber())
         for (const auto &[from, to] : results)
-            if (to == from + 1 && textOperand(kids[from]))
-                toNumber(kids[from], type);
-    if (!kids.empty() && kids[0].isWord("WHEN"))
+            if (to == from + 1 && kids[from].kind == Node::Str)
+                literalToNumber(kids[from], target);
+    if (const SqlType type = sqlType(caseType(kids)); type.isNumber() || type.kind == SqlType::Date)
+        for (const auto &[from, to] : results)
+            if (to == from + 1)
+                textToType(kids[from], type);
+    if (target.isNumber() && !kids.empty() && kids[0].isWord("WHEN"))
         bareConditions(kids, true);
 }
 
@@ -323,7 +344,8 @@ void Rewriter::orderByCollation(Seq &s, size_t from)
 
 // Rule: a column of a UNION takes the highest type of its members: a text literal in one
 // member and a number literal in another make the text a number, error 245 (8114) when it
-// is none (SELECT 'abc' UNION ALL SELECT 1); SQLite would answer both as they are.
+// is none and a row of its member is read (SELECT 'abc' UNION ALL SELECT 1: literalToNumber);
+// SQLite would answer both as they are.
 void Rewriter::literalColumnsOfUnion(Seq &s) const
 {
     const std::vector<std::pair<size_t, size_t>> members = unionMembers(s);
@@ -353,19 +375,20 @@ void Rewriter::literalColumnsOfUnion(Seq &s) const
         if (!target.isNumber())
             continue;
         for (Node *n : column)
-            if (n && n->kind == Node::Str) {
-                n->text = literalAsNumber(n->text, target, m_stmt);
-                n->kind = Node::Num;
-            }
+            if (n && n->kind == Node::Str)
+                literalToNumber(*n, target);
     }
 }
 
 // Rule: a column of a UNION has the highest type of its members' (a column, a CAST, a literal, ...,
 // where every member's is known): where that is a number, a text member (a varchar column, a
-// function's result) is converted to it as its rows are read, 245 when it is no number. SQLite
+// function's result) is converted to it as its rows are read, 245 when it is no number; where it
+// is a date type, a text member becomes that date (textToDate: a literal in a neutral form when
+// the statement is read, 241 for a text that is no date when a row of its member is read). SQLite
 // would keep each row's own value, so that 1 and '1' would be two rows of a UNION and would sort
-// apart. A column converted keeps its name (the first member's names the UNION's columns).
-void Rewriter::unionTextsToNumbers(Seq &s, const std::vector<UnionMember> &members, const std::vector<SelectColumn> &columns) const
+// apart, and MAX of a datetime and 'abc' would be 'abc'. A column converted keeps its name (the
+// first member's names the UNION's columns).
+void Rewriter::unionTextsToTypes(Seq &s, const std::vector<UnionMember> &members, const std::vector<SelectColumn> &columns) const
 {
     if (columns.empty())
         return;
@@ -373,7 +396,7 @@ void Rewriter::unionTextsToNumbers(Seq &s, const std::vector<UnionMember> &membe
     bool any = false;
     for (const SelectColumn &c : columns) {
         types.push_back(sqlType(c.type));
-        any = any || types.back().isNumber();
+        any = any || types.back().isNumber() || types.back().kind == SqlType::Date;
     }
     if (!any)
         return;
@@ -388,10 +411,23 @@ void Rewriter::unionTextsToNumbers(Seq &s, const std::vector<UnionMember> &membe
             Node &n = s[from + a];
             const bool alone = b == a + 1 || (b == a + 2 && member[a + 1].kind == Node::Raw)
                                || (b == a + 3 && (member[a + 1].isWord("AS") || (member[a + 1].kind == Node::Raw && sameAscii(member[a + 1].text, "AS"))));
-            if (!types[c].isNumber() || !alone || c >= size_t(m.types.size()) || !isTextType(m.types[qsizetype(c)]))
+            const bool date = types[c].kind == SqlType::Date;
+            if ((!types[c].isNumber() && !date) || !alone || c >= m.columns.size() || !isTextType(m.columns[c].type))
                 continue;
             const QString name = b == a + 1 && !n.colParts.isEmpty() ? n.colParts.last() : QString();
-            toNumber(n, types[c]);
+            if (date && m.columns[c].literal) {
+                // The select list's collation made the literal a raw text: it is read as written.
+                Node literal;
+                literal.kind = Node::Str;
+                literal.text = m.columns[c].literalText;
+                literal.storedDate = m.columns[c].storedDate;
+                textToDate(literal, types[c]);
+                n = std::move(literal);
+            } else if (date) {
+                dateAtRunTime(n, types[c], m.columns[c].type);
+            } else {
+                toNumber(n, types[c]);
+            }
             if (!name.isEmpty())
                 n.text += QLatin1String(" AS ") + quoteId(name);
         }

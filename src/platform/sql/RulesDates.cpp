@@ -151,6 +151,36 @@ void Rewriter::dateText(Node &n, const QString &type) const
         n.text = n.text.left(10) + QStringLiteral(" 00:00:00");
 }
 
+// Rule: a text among values of a date type (a CASE's results, COALESCE's values, a UNION's
+// column) becomes that type, which ranks above every text: a literal in a neutral form is the
+// stored date when the statement is read (one the login's language reads is refused there:
+// dateText); a literal that is no date, and another text (a varchar column, a function's
+// result), are converted when a row reaches them (241 for no date), as the server converts
+// only there: CASE WHEN k > 0 THEN fechaalta ELSE 'abc' END fails on a row of k <= 0 alone.
+// SQLite would keep the text, which sorts above every stored date.
+void Rewriter::textToDate(Node &n, const SqlType &target) const
+{
+    if (n.kind == Node::Str) {
+        if (!n.storedDate) {
+            const bool dateOnly = target.name == QLatin1String("DATE");
+            const DateReading r = readDateText(n.text, dateOnly || target.name == QLatin1String("DATETIME2"));
+            if (r.form == DateForm::NoDate || (r.form == DateForm::Neutral && !sqlfn::fractionReadable(r.fraction, target)))
+                return dateAtRunTime(n, target, valueType(n));
+        }
+        return dateText(n, target.text());
+    }
+    if (textOperand(n))
+        dateAtRunTime(n, target, valueType(n));
+}
+
+// A text converted to a date type as a CAST without a style converts it, when it runs.
+void Rewriter::dateAtRunTime(Node &n, const SqlType &target, const QString &from)
+{
+    const QString type = target.text();
+    n = Node::raw(convertCall(target, renderNode(n), QStringLiteral("NULL"), from));
+    n.valueType = type;
+}
+
 // The date type of a rewritten operand (a date column, GETDATE(), a CAST to a date type, MAX
 // of a date column, ...); empty when it is none or not known.
 QString Rewriter::dateTypeOf(const Node &n) const

@@ -210,7 +210,7 @@ void Rewriter::noteSelectColumns(const Seq &s)
                     return;
                 }
                 for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
-                    m_selectColumns.push_back({it.key(), it.value()});
+                    m_selectColumns.push_back({it.key(), it.value(), false, false, QString()});
             }
             continue;
         }
@@ -221,8 +221,14 @@ void Rewriter::noteSelectColumns(const Seq &s)
             c.name = nameOf(s[b - 1]);
         else if (b == a + 1 && s[a].isColumn)
             c.name = nameOf(s[a]);
-        if (b == a + 1 || bare || (as && b == a + 3))
+        if (b == a + 1 || bare || (as && b == a + 3)) {
             c.type = valueType(s[a]);
+            if (s[a].kind == Node::Str) {
+                c.literal = true;
+                c.storedDate = s[a].storedDate;
+                c.literalText = s[a].text;
+            }
+        }
         m_selectColumns.push_back(std::move(c));
     }
 }

@@ -764,8 +764,9 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         n.sqlType = QStringLiteral("INT");
     // Rule: COALESCE has the highest type of its values (NULL aside), where each is known; a text
     // among numbers is converted to it, a literal when the statement is read (COALESCE(n, '') of
-    // an int n is 0 where n is NULL, as on the server; 245 for a text that is no number), another
-    // text when it runs. SQLite would answer the text.
+    // an int n is 0 where n is NULL, as on the server), one that is no number and another text
+    // when a row reaches it (COALESCE(n, 'x') is n where n is not NULL, else 245); a text among
+    // dates becomes that date type (textToDate). SQLite would answer the text.
     if (lname == QLatin1String("coalesce")) {
         SqlType type;
         bool known = true;
@@ -780,17 +781,11 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         }
         if (known && type.kind != SqlType::Unknown)
             n.valueType = type.text();
-        if (known && type.isNumber()) {
+        if (known && (type.isNumber() || type.kind == SqlType::Date)) {
             bool converted = false;
             for (Seq &a : args) {
-                if (a.size() == 1 && a[0].kind == Node::Str) {
-                    Node num;
-                    num.kind = Node::Num;
-                    num.text = literalAsNumber(a[0].text, type, m_stmt);
-                    a[0] = std::move(num);
-                    converted = true;
-                } else if (a.size() == 1 && textOperand(a[0])) {
-                    toNumber(a[0], type);
+                if (a.size() == 1 && (a[0].kind == Node::Str || textOperand(a[0]))) {
+                    textToType(a[0], type);
                     converted = true;
                 }
             }
@@ -902,9 +897,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         const auto [listFrom, listTo] = selectList(member);
         for (const auto &[a, b] : commaItems(member, listFrom, listTo))
             star = star || (b > a && isStar(member[a]));
-        UnionMember placedMember{out.size(), out.size() + member.size(), {}};
-        for (const SelectColumn &c : m_selectColumns)
-            placedMember.types << c.type;
+        UnionMember placedMember{out.size(), out.size() + member.size(), m_selectColumns};
         if (first && !star) {
             columns = std::move(m_selectColumns);
         } else if (star || columns.size() != m_selectColumns.size()) {
@@ -929,7 +922,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         out.insert(out.end(), std::make_move_iterator(s.begin() + end), std::make_move_iterator(s.begin() + j));
         at = j;
     }
-    unionTextsToNumbers(out, placed, columns);
+    unionTextsToTypes(out, placed, columns);
     s = std::move(out);
     --m_selectDepth;
     m_selectColumns = std::move(columns);
@@ -1023,7 +1016,7 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed,
     }
     if (m_selectDepth == 1)
         resultTexts(s);
-    // The columns of a UNION's members make its columns' types (unionTextsToNumbers).
+    // The columns of a UNION's members make its columns' types (unionTextsToTypes).
     if (m_selectDepth != 1 || unionMember)
         noteSelectColumns(s);
     selectListCollation(s);

@@ -210,6 +210,13 @@ private:
     SqlType numberOperand(const Node &n) const;
     bool textOperand(const Node &n) const;
     static void toNumber(Node &n, const SqlType &target);
+    // A text among values of a number or date type (a CASE's results, COALESCE's values, a
+    // UNION's column) converted to that type: a literal when the statement is read where it
+    // converts, else when a row reaches it (RulesComparison.cpp, RulesDates.cpp).
+    void textToType(Node &n, const SqlType &target) const;
+    void literalToNumber(Node &n, const SqlType &target) const;
+    void textToDate(Node &n, const SqlType &target) const;
+    static void dateAtRunTime(Node &n, const SqlType &target, const QString &from);
     // The server's type of a value of one node where the statement tells it ("" otherwise): a
     // literal ('1' is a varchar(1)), a column, a CAST, a CASE, a COALESCE, a subquery's column.
     QString valueType(const Node &n) const;
@@ -245,16 +252,20 @@ private:
     struct SelectColumn
     {
         QString name, type;
+        // A text literal alone (a UNION's member may convert it to the column's date type): the
+        // literal as read, before the select list's collation made it a raw text.
+        bool literal = false, storedDate = false;
+        QString literalText;
     };
     std::vector<SelectColumn> m_selectColumns;
     void noteSelectColumns(const Seq &s);
-    // A member of a UNION as its SELECT left it: where its nodes lie, its columns' types.
+    // A member of a UNION as its SELECT left it: where its nodes lie, its columns.
     struct UnionMember
     {
         size_t from, to;
-        QStringList types;
+        std::vector<SelectColumn> columns;
     };
-    void unionTextsToNumbers(Seq &s, const std::vector<UnionMember> &members, const std::vector<SelectColumn> &columns) const;
+    void unionTextsToTypes(Seq &s, const std::vector<UnionMember> &members, const std::vector<SelectColumn> &columns) const;
     void widestUnionTypes();
     void tableHints(const Seq &hints, bool withWord) const;
     void lockHintedTables(const Seq &s);

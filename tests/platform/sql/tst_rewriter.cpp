@@ -870,6 +870,26 @@ void comparisonRules()
         << "0|a;5|b";
     QTest::newRow("COALESCE of an int column and a text that is no number")
         << "CREATE TABLE #N (n INT); INSERT INTO #N VALUES (NULL); SELECT COALESCE(n, 'x') FROM #N" << "#245";
+    // The server converts such a text on the rows that reach it ("CASE": the results are evaluated
+    // in order, the first one whose WHEN holds is returned; COALESCE returns its first value that
+    // is not NULL): a text that is no number is 245 only on a row that reaches it (the rows above),
+    // never when the statement is read, nor when no row reaches it.
+    const QString ks = QStringLiteral("CREATE TABLE #K (k INT); INSERT INTO #K VALUES (5); INSERT INTO #K VALUES (7); ");
+    QTest::newRow("a CASE of an int column and a text that no row reaches")
+        << ks + "SELECT CASE WHEN k > 0 THEN k ELSE 'a' END FROM #K ORDER BY k" << "5;7";
+    QTest::newRow("a CASE of a decimal and a text that no row reaches")
+        << ks + "SELECT CASE WHEN k > 0 THEN 1.5 ELSE 'abc' END FROM #K WHERE k = 5" << "1.5";
+    QTest::newRow("a simple CASE whose text WHEN no row reaches")
+        << ks + "SELECT CASE k WHEN 5 THEN 'cinco' WHEN 'x' THEN 'equis' END FROM #K WHERE k = 5" << "cinco";
+    QTest::newRow("COALESCE of an int column that is never NULL and a text that is no number")
+        << ks + "SELECT COALESCE(k, 'x') FROM #K ORDER BY k" << "5;7";
+    QTest::newRow("COALESCE of a money column that is never NULL and a text that is no money")
+        << "SELECT CONVERT(VARCHAR(30), COALESCE(sueldodiario, 'abc'), 2) FROM nom10001 WHERE idempleado < 3 ORDER BY idempleado"
+        << "350.5000;400.2500";
+    QTest::newRow("COALESCE of an int column and a text, no row read")
+        << ks + "SELECT COALESCE(k, 'x') FROM #K WHERE k > 100" << "";
+    QTest::newRow("a UNION of an int and a text whose member gives no row")
+        << ks + "SELECT 1 UNION ALL SELECT 'a' FROM #K WHERE k < 0" << "1";
     // A CASE of texts compares under the database's case-insensitive collation, trailing blanks
     // aside, as its columns do: sorted by its place in the select list, and made DISTINCT.
     QTest::newRow("a CASE of texts by an ordinal")
@@ -1264,6 +1284,59 @@ void dateRules()
     // A neutral date text meets a derived table's datetime column as it meets the table's own.
     QTest::newRow("a derived table's datetime column >= 'yyyymmdd'")
         << "SELECT COUNT(*) FROM (SELECT fechaalta AS f FROM nom10001) x WHERE x.f >= '20200101'" << "2";
+    // ---- a text beside a date in a UNION, a CASE, COALESCE
+    // Every date type ranks above the texts ("Data type precedence"): a UNION's column, a CASE
+    // and COALESCE of a datetime and a text are datetimes, and the text is converted on the rows
+    // that reach it. A date text becomes that date, which compares, sorts and aggregates as one;
+    // a text that is no date is 241 ("Conversion failed when converting date and/or time from
+    // character string"), only where a row reaches it.
+    const QString noDate = QStringLiteral("#241 Conversion failed when converting date and/or time from character string");
+    QTest::newRow("MAX of a UNION of a datetime CAST and a text that is no date")
+        << "SELECT MAX(d) FROM (SELECT CAST('20240105' AS DATETIME) AS d UNION ALL SELECT 'abc') t" << noDate;
+    QTest::newRow("MAX of a UNION of a datetime column and a text that is no date")
+        << "SELECT MAX(d) FROM (SELECT fechaalta AS d FROM nom10001 UNION ALL SELECT 'abc') t" << noDate;
+    QTest::newRow("a UNION of a datetime column and a varchar column")
+        << "SELECT fechaalta FROM nom10001 WHERE idempleado = 1 UNION ALL SELECT codigoempleado FROM nom10001 WHERE idempleado = 1"
+        << noDate;
+    QTest::newRow("a UNION of a datetime column, a date text and a text whose member gives no row")
+        << "SELECT fechaalta FROM nom10001 WHERE idempleado = 1 UNION ALL SELECT 'abc' FROM nom10001 WHERE idempleado = 0 "
+           "UNION ALL SELECT '20240101' ORDER BY 1"
+        << "{ts'2020-01-15 00:00:00'};{ts'2024-01-01 00:00:00'}";
+    QTest::newRow("a UNION's date text >= 'yyyymmdd'")
+        << "SELECT COUNT(*) FROM (SELECT fechaalta AS d FROM nom10001 UNION ALL SELECT '20240101') x WHERE x.d >= '20000101'"
+        << "4";
+    QTest::newRow("a UNION's date text BETWEEN and IN dates")
+        << "SELECT (SELECT COUNT(*) FROM (SELECT fechaalta AS d FROM nom10001 UNION ALL SELECT '20240101') x "
+           "WHERE x.d BETWEEN '20231231' AND '20240102'), "
+           "(SELECT COUNT(*) FROM (SELECT fechaalta AS d FROM nom10001 UNION ALL SELECT '20240101') x WHERE x.d IN ('20240101'))"
+        << "1|1";
+    QTest::newRow("MAX and MIN of a UNION of a datetime column and date texts")
+        << "SELECT MAX(d), MIN(d) FROM (SELECT fechaalta AS d FROM nom10001 UNION ALL SELECT '20240101' UNION ALL SELECT '20180101') t"
+        << "{ts'2024-01-01 00:00:00'}|{ts'2018-01-01 00:00:00'}";
+    QTest::newRow("a UNION of a datetime column and a date text the login reads")
+        << "SELECT fechaalta FROM nom10001 UNION ALL SELECT '2024-01-05'" << refusedDate.arg("2024-01-05", "datetime");
+    QTest::newRow("MAX of a CASE of a datetime column and a text that is no date")
+        << "SELECT MAX(CASE WHEN idempleado = 1 THEN fechaalta ELSE 'abc' END) FROM nom10001" << noDate;
+    QTest::newRow("a CASE of a datetime column, a date text and a text that no row reaches")
+        << "SELECT MAX(CASE WHEN idempleado > 1 THEN fechaalta WHEN idempleado = 1 THEN '20240101' ELSE 'abc' END) FROM nom10001"
+        << "{ts'2024-01-01 00:00:00'}";
+    QTest::newRow("MAX of a CASE of a datetime column and a date text")
+        << "SELECT MAX(CASE WHEN idempleado = 1 THEN fechaalta ELSE '20240101' END) FROM nom10001" << "{ts'2024-01-01 00:00:00'}";
+    QTest::newRow("a CASE of a datetime column and a date text < 'yyyymmdd'")
+        << "SELECT COUNT(*) FROM nom10001 WHERE CASE WHEN idempleado = 1 THEN fechaalta ELSE '20240101' END < '20240102'" << "3";
+    QTest::newRow("a CASE of a datetime CAST and a date text")
+        << "SELECT CASE WHEN 1 = 0 THEN CAST('20240105' AS DATETIME) ELSE '20240101' END" << "{ts'2024-01-01 00:00:00'}";
+    QTest::newRow("a CASE of a datetime column and a varchar column")
+        << "SELECT CASE WHEN idempleado = 1 THEN fechaalta ELSE nombre END FROM nom10001 WHERE idempleado = 2" << noDate;
+    const QString nullDate = QStringLiteral("CREATE TABLE #D (k INT, d DATETIME); INSERT INTO #D VALUES (1, '20240105'); "
+                                            "INSERT INTO #D VALUES (2, NULL); ");
+    QTest::newRow("COALESCE of a NULL datetime column and a date text")
+        << nullDate + "SELECT COALESCE(d, '20240101') FROM #D ORDER BY k" << "{ts'2024-01-05 00:00:00'};{ts'2024-01-01 00:00:00'}";
+    QTest::newRow("COALESCE of a NULL datetime column and a text that is no date")
+        << nullDate + "SELECT COALESCE(d, 'abc') FROM #D ORDER BY k" << noDate;
+    QTest::newRow("COALESCE of a datetime column and a date text, in MIN and a comparison")
+        << nullDate + "SELECT MIN(COALESCE(d, '20240101')), (SELECT COUNT(*) FROM #D WHERE COALESCE(d, '20240101') < '20240102') FROM #D"
+        << "{ts'2024-01-01 00:00:00'}|1";
 }
 
 // Hints and locks (RulesHints.cpp).
