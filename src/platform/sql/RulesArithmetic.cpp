@@ -912,48 +912,6 @@ bool doubleHoldsMoney(__int128 units)
     return units > -((__int128)1 << 50) && units < ((__int128)1 << 50);
 }
 
-// An exact decimal text ('-922337203685477.5808', blanks around it) in ten-thousandths, rounded
-// half away from zero past the fourth decimal; false for any other text.
-bool moneyFromText(QByteArrayView t, __int128 &units)
-{
-    while (!t.isEmpty() && t.front() == ' ')
-        t = t.sliced(1);
-    while (!t.isEmpty() && t.back() == ' ')
-        t.chop(1);
-    bool negative = false;
-    if (!t.isEmpty() && (t.front() == '-' || t.front() == '+')) {
-        negative = t.front() == '-';
-        t = t.sliced(1);
-    }
-    __int128 v = 0;
-    int digits = 0, decimals = -1;
-    bool up = false;
-    for (const char c : t) {
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            return false;
-        ++digits;
-        if (decimals >= 4) {
-            up = up || (decimals == 4 && c >= '5');
-            ++decimals;
-            continue;
-        }
-        if (decimals >= 0)
-            ++decimals;
-        v = std::min(kPastMoney, v * 10 + (c - '0'));
-    }
-    if (digits == 0)
-        return false;
-    for (int d = std::max(decimals, 0); d < 4; ++d)
-        v = std::min(kPastMoney, v * 10);
-    v += up ? 1 : 0;
-    units = negative ? -v : v;
-    return true;
-}
-
 } // namespace
 
 bool moneyValue(sqlite3_value *v, __int128 &units)
@@ -971,11 +929,12 @@ bool moneyValue(sqlite3_value *v, __int128 &units)
         fromDouble(sqlite3_value_double(v));
         return true;
     case SQLITE_TEXT: {
+        // The server's whole syntax (a currency symbol, commas; an exponent is none of it). An
+        // ASCII text, as every amount the stand-in writes, is read where SQLite holds it.
         const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        if (moneyFromText(QByteArrayView(p, sqlite3_value_bytes(v)), units))
-            return true;
-        // A currency symbol, commas: the server's whole syntax (an exponent is none of it).
-        return readMoneyText(argText(v), units);
+        const int n = sqlite3_value_bytes(v);
+        const bool ascii = std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        return ascii ? readMoneyText(QLatin1StringView(p, n), units) : readMoneyText(argText(v), units);
     }
     default:
         return false;
@@ -1195,8 +1154,8 @@ struct SumState
     qint64 tenThousandths;
     unsigned char units[sizeof(__int128)];   // money's total; in bytes, as the context is aligned for 8 only
     double kahan, comp;
-    bool real, overflow, inexact, money;
-    int rank;
+    bool real, overflow, inexact, money, decimal;
+    int rank, scale;
 };
 
 void sumAdd(sqlite3_context *ctx, sqlite3_value *v, int sign)
@@ -1245,8 +1204,15 @@ void sumStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc == 2)
         if (auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)))) {
-            s->money = sqlite3_value_type(argv[1]) == SQLITE_TEXT;
-            s->rank = sqlite3_value_int(argv[1]);
+            // 'MONEY', an int type's rank, or (of AVG) 'DECIMAL(38,s)'.
+            const bool text = sqlite3_value_type(argv[1]) == SQLITE_TEXT;
+            const auto *type = text ? reinterpret_cast<const char *>(sqlite3_value_text(argv[1])) : nullptr;
+            s->money = text && type[0] == 'M';
+            s->decimal = text && type[0] == 'D';
+            s->rank = text ? 0 : sqlite3_value_int(argv[1]);
+            if (s->decimal)
+                if (const char *comma = std::strchr(type, ','))
+                    s->scale = std::atoi(comma + 1);
         }
     sumAdd(ctx, argv[0], 1);
 }
@@ -1278,19 +1244,36 @@ void sumValue(sqlite3_context *ctx)
     sqlite3_result_double(ctx, s->kahan);
 }
 
-// avg(x, 'MONEY'): AVG of money or smallmoney adds its values into a money total as SUM does,
-// exactly, and past money's range that total is error 8115; the average is the total over the
-// count, as SQLite's avg gave it.
+// AVG as the server makes it, the total over the count in the total's type (STANDIN.md):
+// avg(x, 'MONEY'): of money or smallmoney, the exact money total (past money's range error
+// 8115) over the count as money divides, cut at 4 decimals (0.04 / 3 is 0.0133);
+// avg(x, rank): of an int type (rank as sum's), an int (of a bigint a bigint): the total past
+// its range is error 8115, the quotient cut toward zero;
+// avg(x, 'DECIMAL(38,s)'): of a decimal, that decimal, cut at its scale.
 void avgValue(sqlite3_context *ctx)
 {
     auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0)
         return sqlite3_result_null(ctx);
-    __int128 total;
-    std::memcpy(&total, s->units, sizeof total);
-    if (!moneyInRange(total, 2))
-        return moneyOverflow(ctx, 2, "expression");
-    sqlite3_result_double(ctx, double(total) / 10000.0 / double(s->count));
+    if (s->money) {
+        __int128 total;
+        std::memcpy(&total, s->units, sizeof total);
+        if (!moneyInRange(total, 2))
+            return moneyOverflow(ctx, 2, "expression");
+        resultMoney(ctx, total / s->count, 2, "expression", false);
+        return;
+    }
+    if (s->decimal) {
+        const double total = !s->real ? double(s->intSum)
+                             : !s->inexact ? static_cast<double>(s->tenThousandths) / 10000.0 : s->kahan;
+        return resultExact(ctx, atPlaces(total / double(s->count), s->scale, Cut::Truncate), SqlType::decimal(38, s->scale));
+    }
+    if (s->real)   // a fraction in an int column, which no client of ours stores
+        return sqlite3_result_int64(ctx, qint64(std::trunc(s->kahan / double(s->count))));
+    if (s->overflow || (s->rank < 4 && !intRange(3).holds(s->intSum)))
+        return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                                                .arg(s->rank == 4 ? QLatin1String("bigint") : QLatin1String("int")));
+    sqlite3_result_int64(ctx, s->intSum / s->count);
 }
 
 } // namespace sql::sqlfn

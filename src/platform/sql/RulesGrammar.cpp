@@ -403,4 +403,165 @@ void Rewriter::orderInSubquery(const Seq &s, size_t listEnd) const
                         m_stmt);
 }
 
+namespace {
+// Two names of one column as the server binds them: the same column, of the same table where
+// both name one (k and t.k are one column of the only table that has it).
+bool sameColumnName(const QStringList &a, const QStringList &b)
+{
+    if (a.last().compare(b.last(), Qt::CaseInsensitive) != 0)
+        return false;
+    return a.size() < 2 || b.size() < 2 || a[a.size() - 2].compare(b[b.size() - 2], Qt::CaseInsensitive) == 0;
+}
+
+View unparenthesized(View e)
+{
+    while (e.size() == 1 && e[0].isParen() && !isSubquery(e[0]))
+        e = e[0].kids;
+    return e;
+}
+
+// Whether two expressions are one, as the server matches an ORDER BY item with the select list's:
+// the same nodes, names of one column, blanks and the case of names and keywords aside.
+bool sameExpression(View a, View b)
+{
+    a = unparenthesized(a);
+    b = unparenthesized(b);
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+        const Node &x = a[k], &y = b[k];
+        if (x.kind != y.kind)
+            return false;
+        switch (x.kind) {
+        case Node::Name:
+            if (!sameColumnName(x.parts, y.parts))
+                return false;
+            break;
+        case Node::Group:
+            if (x.caseGroup != y.caseGroup || !sameExpression(x.kids, y.kids))
+                return false;
+            break;
+        default:
+            if (x.text != y.text)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A select-list item split into its expression and its alias ("" when none): "expr AS a",
+// "expr a", "expr 'a'", and "a = expr", already written "expr AS \"a\"".
+std::pair<View, QString> itemAndAlias(View item)
+{
+    const size_t n = item.size();
+    if (n >= 2 && item[n - 2].kind == Node::Raw && item[n - 2].text == QLatin1String("AS") && item[n - 1].kind == Node::Raw)
+        return {item.first(n - 2), item[n - 1].text.mid(1, item[n - 1].text.size() - 2)};
+    if (n >= 2 && (item[n - 1].isSimpleName() || item[n - 1].kind == Node::Str)
+        && (item[n - 2].isWord("AS") || (item[n - 2].kind != Node::Op && !item[n - 2].isWord("COLLATE")))) {
+        const QString alias = item[n - 1].kind == Node::Str ? item[n - 1].text : item[n - 1].parts[0];
+        return {item.first(item[n - 2].isWord("AS") ? n - 2 : n - 1), alias};
+    }
+    return {item, QString()};
+}
+
+bool isStarItem(View item)
+{
+    return item.size() == 1 && (item[0].isOp("*") || (item[0].kind == Node::Name && item[0].parts.last() == QLatin1String("*")));
+}
+
+// The items of a member's ORDER BY, each without its ASC / DESC and COLLATE; none without one.
+std::vector<View> orderItems(View s, size_t listEnd)
+{
+    std::vector<View> items;
+    for (size_t j = listEnd; j + 1 < s.size(); ++j) {
+        if (!s[j].isWord("ORDER") || !s[j + 1].isWord("BY"))
+            continue;
+        for (View item : splitCommaViews(s.subspan(j + 2))) {
+            if (!item.empty() && (item.back().isWord("ASC") || item.back().isWord("DESC")))
+                item = item.first(item.size() - 1);
+            if (item.size() > 2 && item[item.size() - 2].isWord("COLLATE"))
+                item = item.first(item.size() - 2);
+            items.push_back(item);
+        }
+        break;
+    }
+    return items;
+}
+
+[[noreturn]] void orderPositionOutOfRange(const QString &position, const QString &stmt)
+{
+    serverError(108, QStringLiteral("The ORDER BY position number %1 is out of range of the number of items in the select list.")
+                         .arg(position),
+                stmt);
+}
+} // namespace
+
+// Rule: an ORDER BY position must name an item of the select list (error 108). With SELECT
+// DISTINCT every ORDER BY item must be one of the select list's: its position, its alias, or
+// the same expression (error 145, also for an expression of selected columns that is itself
+// not selected); SQLite would sort the distinct rows by a value of any row that made them.
+// A UNION's ORDER BY is read by unionOrder.
+void Rewriter::orderByInSelectList(const Seq &seq, size_t listStart, size_t listEnd, bool unionMember) const
+{
+    const View s(seq);
+    const std::vector<View> order = orderItems(s, listEnd);
+    if (order.empty())
+        return;
+    const std::vector<View> list = splitCommaViews(s.subspan(listStart, listEnd - listStart));
+    bool star = false;
+    for (const View item : list)
+        star = star || isStarItem(item);
+    const bool distinct = !unionMember && s.size() > 1 && s[1].isWord("DISTINCT");
+    for (const View item : order) {
+        if (item.size() == 1 && item[0].kind == Node::Num) {
+            bool ok = false;
+            const qint64 position = item[0].text.toLongLong(&ok);
+            if (ok && !star && (position < 1 || position > qint64(list.size())))
+                orderPositionOutOfRange(item[0].text, m_stmt);
+            continue;
+        }
+        if (!distinct)
+            continue;
+        bool found = star && item.size() == 1 && item[0].kind == Node::Name;   // a column the * gives
+        for (size_t c = 0; c < list.size() && !found; ++c) {
+            const auto [expression, alias] = itemAndAlias(list[c]);
+            found = (item.size() == 1 && item[0].isSimpleName() && !alias.isEmpty()
+                     && alias.compare(item[0].parts[0], Qt::CaseInsensitive) == 0)
+                    || sameExpression(item, expression);
+        }
+        if (!found)
+            serverError(145, QStringLiteral("ORDER BY items must appear in the select list if SELECT DISTINCT is specified."), m_stmt);
+    }
+}
+
+// Rule: the ORDER BY of a UNION (EXCEPT, INTERSECT) names the columns of its first member, by
+// name or alias (error 104 for another name, where SQLite would take a column of any member).
+// A column's own name beside its alias is let pass.
+void Rewriter::unionOrder(const Seq &seq) const
+{
+    const View s(seq);
+    const auto members = unionMembers(s);
+    const View first = s.subspan(members.front().first, members.front().second - members.front().first);
+    const View last = s.subspan(members.back().first, members.back().second - members.back().first);
+    const std::vector<View> order = orderItems(last, selectList(last).second);
+    if (order.empty())
+        return;
+    const auto [listStart, listEnd] = selectList(first);
+    QStringList names;
+    for (const View item : splitCommaViews(first.subspan(listStart, listEnd - listStart))) {
+        if (isStarItem(item))
+            return;   // its columns' names are the tables'
+        const auto [expression, alias] = itemAndAlias(item);
+        if (!alias.isEmpty())
+            names << alias;
+        if (expression.size() == 1 && expression[0].kind == Node::Name)
+            names << expression[0].parts.last();
+    }
+    for (const View item : order)
+        if (item.size() == 1 && item[0].isSimpleName() && !names.contains(item[0].parts[0], Qt::CaseInsensitive))
+            serverError(104, QStringLiteral("ORDER BY items must appear in the select list if the statement contains a UNION, "
+                                            "INTERSECT or EXCEPT operator."),
+                        m_stmt);
+}
+
 } // namespace sql::tsql

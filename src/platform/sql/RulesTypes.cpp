@@ -293,9 +293,23 @@ void Rewriter::sumAvgOperand(const QString &lname, Node &n, const std::vector<Se
     if (const QString type = all.size() == at + 1 ? nodeType(all[at]) : QString(); !type.isEmpty()) {
         if (isTextType(type) || eqi(type.section(u'(', 0, 0).trimmed(), "BIT"))
             serverError(8117, QStringLiteral("Operand data type %1 is invalid for %2 operator.").arg(sqlServerTypeName(type), lname), m_stmt);
-        if (lname == QLatin1String("avg") && isIntegerType(type)) {
-            n.text = QStringLiteral("CAST(%1 AS INTEGER)").arg(n.text);
-            n.sqlType = QStringLiteral("INT");
+        // Rule: AVG has the server's type: of an int type an int (of a bigint a bigint), its total
+        // past that type's range error 8115; of a decimal(p, s) a decimal(38, max(s, 6)) cut at
+        // that scale; of money money (avg(x, ...), RulesArithmetic.cpp). SQLite's is a double.
+        if (lname == QLatin1String("avg")) {
+            const SqlType t = sqlType(type);
+            const QString x = at == 0 ? renderNode(all[0]) : QString();   // avg(DISTINCT x) takes one argument
+            if (t.kind == SqlType::Int) {
+                n.text = at == 0 ? QStringLiteral("avg(%1, %2)").arg(x).arg(t.rank) : QStringLiteral("CAST(%1 AS INTEGER)").arg(n.text);
+                n.sqlType = t.rank < 4 ? QStringLiteral("INT") : QStringLiteral("BIGINT");
+            } else if (t.kind == SqlType::Decimal && at == 0) {
+                const SqlType avg = SqlType::decimal(38, std::max(t.scale, 6));
+                n.text = QStringLiteral("avg(%1, %2)").arg(x, quoteStr(avg.text()));
+                n.sqlType = avg.text();
+            } else if (t.kind == SqlType::Money && at == 0) {
+                n.text = QStringLiteral("avg(%1, 'MONEY')").arg(x);
+                n.sqlType = QStringLiteral("MONEY");
+            }
         }
     }
 }

@@ -361,35 +361,38 @@ bool isCurrencySymbol(char16_t c)
 }
 } // namespace
 
-bool readMoneyText(QStringView t, __int128 &units)
+namespace {
+// The reading for texts of UTF-16 and of Latin-1 alike (a text SQLite gives, when it is ASCII).
+template<typename View>
+bool readMoneyChars(View t, __int128 &units)
 {
     constexpr __int128 kPast = (__int128)1 << 70;   // any amount past every range reads as this
     t = t.trimmed();
     const qsizetype n = t.size();
     qsizetype i = 0;
     const auto blanks = [&] {
-        while (i < n && t[i].isSpace())
+        while (i < n && QChar(t[i]).isSpace())
             ++i;
     };
-    const auto isSign = [&] { return i < n && (t[i] == u'+' || t[i] == u'-'); };
+    const auto isSign = [&] { return i < n && (QChar(t[i]) == u'+' || QChar(t[i]) == u'-'); };
     // One sign, before the currency symbol or after it.
     bool negative = false, signWritten = false;
     if (isSign()) {
-        negative = t[i++] == u'-';
+        negative = QChar(t[i++]) == u'-';
         signWritten = true;
     }
     blanks();
-    if (i < n && isCurrencySymbol(t[i].unicode())) {
+    if (i < n && isCurrencySymbol(QChar(t[i]).unicode())) {
         ++i;
         blanks();
     }
     if (!signWritten && isSign())
-        negative = t[i++] == u'-';
+        negative = QChar(t[i++]) == u'-';
     __int128 v = 0;
     int decimals = -1;   // digits after the point; -1 before it
     bool digits = false, up = false;
     for (; i < n; ++i) {
-        const char16_t c = t[i].unicode();
+        const char16_t c = QChar(t[i]).unicode();
         if (c == u'.' && decimals < 0) {
             decimals = 0;
             continue;
@@ -415,6 +418,17 @@ bool readMoneyText(QStringView t, __int128 &units)
     v += up ? 1 : 0;
     units = negative ? -v : v;
     return true;
+}
+} // namespace
+
+bool readMoneyText(QStringView t, __int128 &units)
+{
+    return readMoneyChars(t, units);
+}
+
+bool readMoneyText(QLatin1StringView t, __int128 &units)
+{
+    return readMoneyChars(t, units);
 }
 
 bool isTextType(const QString &declaredType)

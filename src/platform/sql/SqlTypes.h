@@ -99,6 +99,8 @@ QString textAsNumber(const QString &text, const SqlType &target, int &error, QSt
 // point and decimals, rounded half away from zero at the fourth. No digits at all ('$', '') is 0.
 // units in ten-thousandths, exact well past money's range; false for any other text (error 235).
 bool readMoneyText(QStringView text, __int128 &units);
+// The same of a Latin-1 text (an ASCII text as SQLite holds it, read without a copy).
+bool readMoneyText(QLatin1StringView text, __int128 &units);
 
 bool isTextType(const QString &declaredType);
 bool isKnownSqlServerType(const QString &typeName);

@@ -826,12 +826,21 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
             }
         }
     }
-    // Rule: MIN and MAX of a text that is no column compare as textCollation does.
+    // Rule: MIN and MAX of a text that is no column (a literal, a function's result, a CASE, a
+    // COALESCE or a subquery of texts) compare as textCollation does; SQLite would compare them
+    // code by code ('B' before 'a').
     if ((lname == QLatin1String("min") || lname == QLatin1String("max")) && args.size() == 1 && args[0].size() == 1
-        && computedText(args[0][0]) && !ownCollation(args[0], 0)) {
-        collateNocase(args[0][0]);
-        n.text = lname + u'(' + renderNode(args[0][0]) + u')';
-        n.isText = true;
+        && !ownCollation(args[0], 0)) {
+        Node &a = args[0][0];
+        if (computedText(a)) {
+            collateNocase(a);
+            n.text = lname + u'(' + renderNode(a) + u')';
+            n.isText = true;
+        } else if ((a.caseGroup && isTextType(caseType(a.kids)))
+                   || (a.kind == Node::Raw && !a.isColumn && a.colScope < 0 && isTextType(nodeType(a)))) {
+            n.text = lname + QLatin1String("((") + renderNode(a) + QLatin1String(") COLLATE NOCASE)");
+            n.isText = true;
+        }
     }
     // ABS has its argument's type. Rule: ABS of money is worked on its ten-thousandths, so that
     // the least amount, whose opposite money does not hold, is error 8115 (vir_money, op 'a').
@@ -844,10 +853,6 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         roundCall(n, args);
     if ((lname == QLatin1String("sum") || lname == QLatin1String("avg")) && args.size() == 1)
         sumAvgOperand(lname, n, args);
-    // Rule: AVG of money totals it as SUM does, past money's range error 8115 (avg(x, 'MONEY')).
-    if (lname == QLatin1String("avg") && args.size() == 1 && args[0].size() == 1
-        && sqlType(nodeType(args[0][0])).kind == SqlType::Money)
-        n.text = QStringLiteral("avg(%1, 'MONEY')").arg(renderNode(args[0][0]));
     return n;
 }
 
@@ -876,6 +881,7 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         --m_selectDepth;
         return;
     }
+    unionOrder(s);
     literalColumnsOfUnion(s);
     if (topLevel)
         m_unionInto = true;
@@ -1001,6 +1007,7 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed,
     ScopeGuard guard{m_scopes};
     selectListGrammar(s, k, listEnd);
     checkGrouping(s, k, listEnd);
+    orderByInSelectList(s, k, listEnd, unionMember);
     derivedTables(s);
     expr(s, true);
     if (columnTarget.isNumber())

@@ -741,6 +741,8 @@ private:
     void roundCall(Node &n, const std::vector<Seq> &args) const;
     void sumAvgOperand(const QString &lname, Node &n, const std::vector<Seq> &args) const;
     void orderInSubquery(const Seq &s, size_t listEnd) const;
+    void orderByInSelectList(const Seq &s, size_t listStart, size_t listEnd, bool unionMember) const;
+    void unionOrder(const Seq &s) const;
     void createTable(Seq &s);
     void createIndex(Seq &s, size_t k);
     void insertStatement(Seq &s);

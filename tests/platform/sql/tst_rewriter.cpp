@@ -744,6 +744,22 @@ void comparisonRules()
     QTest::newRow("simple CASE of a function")
         << "SELECT CASE UPPER(nombre) WHEN 'ana' THEN 1 ELSE 0 END FROM nom10001 WHERE idempleado = 2" << "1";
     QTest::newRow("MAX of a function") << "SELECT MAX(LTRIM(nombre)) FROM nom10001" << "Luis";
+    // MIN and MAX of a CASE or a COALESCE of texts compare under the database's collation too:
+    // case aside ('a' before 'B', 'C' after 'b'), an accented letter beside its plain one ('é'
+    // before 'f'), where code points would give 'B', 'b' and 'f'.
+    QTest::newRow("MIN and MAX of a CASE of texts")
+        << "CREATE TABLE #N (k INT, n VARCHAR(10)); INSERT INTO #N VALUES (1, 'B'); INSERT INTO #N VALUES (2, 'a'); "
+           "INSERT INTO #N VALUES (3, 'b'); INSERT INTO #N VALUES (4, 'C'); "
+           "SELECT MIN(CASE WHEN k > 0 THEN n END), MAX(CASE WHEN k > 0 THEN n END) FROM #N"
+        << "a|C";
+    QTest::newRow("MIN of a CASE of texts with an accent")
+        << "CREATE TABLE #N (k INT, n VARCHAR(10)); INSERT INTO #N VALUES (1, 'f'); INSERT INTO #N VALUES (2, 'é'); "
+           "SELECT MIN(CASE WHEN k > 0 THEN n ELSE 'z' END) FROM #N"
+        << "é";
+    QTest::newRow("MIN and MAX of a COALESCE of texts")
+        << "CREATE TABLE #N (n VARCHAR(10)); INSERT INTO #N VALUES ('B'); INSERT INTO #N VALUES ('a'); INSERT INTO #N VALUES ('b'); "
+           "INSERT INTO #N VALUES ('C'); SELECT MIN(COALESCE(n, 'z')), MAX(COALESCE(n, 'A')) FROM #N"
+        << "a|C";
     QTest::newRow("CAST and ISNULL compared; a collation of the statement's own")
         << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE CAST(nombre AS VARCHAR(10)) = ISNULL(UPPER(nombre), '')), "
            "(SELECT COUNT(*) FROM nom10001 WHERE UPPER(nombre) = LOWER(nombre) COLLATE Latin1_General_CS_AS)"
@@ -917,6 +933,31 @@ void arithmeticRules()
         << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (900000000000000); INSERT INTO #M VALUES (22337203685478); "
            "SELECT AVG(m) FROM #M"
         << "#8115";
+    // AVG's type is the server's: of money and smallmoney money (its total over the count as
+    // money divides, cut at four decimals, toward zero), of an int type an int whose total past the
+    // int range is 8115, of a decimal(p, s) a decimal(38, max(s, 6)) cut at that scale.
+    QTest::newRow("AVG of money is money")
+        << "CREATE TABLE #M (g INT, m MONEY); INSERT INTO #M VALUES (1, 1); INSERT INTO #M VALUES (1, 2); "
+           "INSERT INTO #M VALUES (2, 0.01); INSERT INTO #M VALUES (2, 0.01); INSERT INTO #M VALUES (2, 0.02); "
+           "SELECT CONVERT(VARCHAR(30), AVG(m), 2) FROM #M GROUP BY g ORDER BY g"
+        << "1.5000;0.0133";
+    QTest::newRow("AVG of money cut toward zero")
+        << "CREATE TABLE #M (g INT, m MONEY); INSERT INTO #M VALUES (1, 0.0001); INSERT INTO #M VALUES (1, 0.0002); "
+           "INSERT INTO #M VALUES (2, -0.0001); INSERT INTO #M VALUES (2, -0.0002); "
+           "SELECT CONVERT(VARCHAR(30), AVG(m), 2) FROM #M GROUP BY g ORDER BY g"
+        << "0.0001;-0.0001";
+    QTest::newRow("AVG of smallmoney is money")
+        << "CREATE TABLE #M (s SMALLMONEY); INSERT INTO #M VALUES (0.01); INSERT INTO #M VALUES (0.02); "
+           "SELECT CONVERT(VARCHAR(30), AVG(s), 2), CONVERT(VARCHAR(30), AVG(s) * 3, 2) FROM #M"
+        << "0.0150|0.0450";
+    QTest::newRow("AVG of int whose total passes the int range")
+        << "CREATE TABLE #I (i INT); INSERT INTO #I VALUES (2147483647); INSERT INTO #I VALUES (1); SELECT AVG(i) FROM #I"
+        << "#8115 Arithmetic overflow error converting expression to data type int.";
+    QTest::newRow("AVG of decimal is decimal(38, 6)")
+        << "CREATE TABLE #D (g INT, d DECIMAL(10,2)); INSERT INTO #D VALUES (1, 1); INSERT INTO #D VALUES (1, 2); "
+           "INSERT INTO #D VALUES (2, 1); INSERT INTO #D VALUES (2, 1); INSERT INTO #D VALUES (2, 0); "
+           "SELECT CONVERT(VARCHAR(40), AVG(d)) FROM #D GROUP BY g ORDER BY g"
+        << "1.500000;0.666666";
     // Divide by zero is error 8134 whenever ANSI_WARNINGS and ARITHABORT are on.
     QTest::newRow("int / 0") << "SELECT 1/0" << "#8134";
     QTest::newRow("decimal / 0") << "SELECT 5.0/0" << "#8134";
@@ -1389,6 +1430,39 @@ void grammarRules()
         << "SELECT nombre FROM nom10001 WHERE idempleado IN (SELECT idempleado FROM nom10007 ORDER BY 1)" << "#1033";
     QTest::newRow("TOP with ORDER BY in a derived table")
         << "SELECT * FROM (SELECT TOP 1 idempleado FROM nom10001 ORDER BY idempleado DESC) AS t" << "3";
+    // ORDER BY names what the select list holds. With SELECT DISTINCT every item must be one
+    // of its items (its position, its alias or the same expression): 145, also an expression
+    // of selected columns that is itself not selected. A UNION's ORDER BY names the columns of
+    // its first member: 104. A position past the select list: 108.
+    QTest::newRow("DISTINCT ordered by a column not selected")
+        << "SELECT DISTINCT iddepartamento FROM nom10001 ORDER BY idempleado"
+        << "#145 ORDER BY items must appear in the select list if SELECT DISTINCT is specified.";
+    QTest::newRow("DISTINCT ordered by an expression of selected columns")
+        << "SELECT DISTINCT iddepartamento, idempleado FROM nom10001 ORDER BY iddepartamento + idempleado" << "#145";
+    QTest::newRow("DISTINCT ordered by an expression of its column")
+        << "SELECT DISTINCT iddepartamento FROM nom10001 ORDER BY iddepartamento + 1" << "#145";
+    QTest::newRow("DISTINCT ordered by a column of another table")
+        << "SELECT DISTINCT e.iddepartamento FROM nom10001 e JOIN nom10003 d ON d.iddepartamento = e.iddepartamento "
+           "ORDER BY d.iddepartamento"
+        << "#145";
+    QTest::newRow("DISTINCT TOP in a derived table ordered by a column not selected")
+        << "SELECT COUNT(*) FROM (SELECT DISTINCT TOP 2 iddepartamento FROM nom10001 ORDER BY nombre) x" << "#145";
+    QTest::newRow("DISTINCT ordered by its items")
+        << "SELECT DISTINCT e.iddepartamento AS d, idempleado + 1 FROM nom10001 e "
+           "ORDER BY d, iddepartamento, e.iddepartamento, (idempleado + 1) DESC, 2"
+        << "1|4;1|2;2|3";
+    QTest::newRow("DISTINCT * ordered by a column") << "SELECT DISTINCT * FROM nom10003 ORDER BY descripcion" << "2|Producción;1|Ventas";
+    QTest::newRow("UNION ordered by a column of its second member")
+        << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY iddepartamento"
+        << "#104 ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT or EXCEPT operator.";
+    QTest::newRow("UNION ordered by a column not selected")
+        << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY nombre" << "#104";
+    QTest::newRow("ORDER BY a position past the select list")
+        << "SELECT nombre FROM nom10001 ORDER BY 2"
+        << "#108 The ORDER BY position number 2 is out of range of the number of items in the select list.";
+    QTest::newRow("DISTINCT ordered by position 0") << "SELECT DISTINCT nombre FROM nom10001 ORDER BY 0" << "#108";
+    QTest::newRow("UNION ordered by a position past its columns")
+        << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY 3" << "#108";
     // Grammar: WHERE cannot name a select-list alias (207); a comparison is no value
     // (102); a bare column is no condition (4145); LIKE ... ESCAPE.
     QTest::newRow("alias in WHERE") << "SELECT idempleado * 2 AS doble FROM nom10001 WHERE doble > 2" << "#207";
