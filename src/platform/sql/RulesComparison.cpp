@@ -246,7 +246,7 @@ void Rewriter::caseResults(Seq &kids) const
         for (const auto &[from, to] : results)
             if (to == from + 1)
                 textToType(kids[from], type);
-    if (target.isNumber() && !kids.empty() && kids[0].isWord("WHEN"))
+    if (!kids.empty() && kids[0].isWord("WHEN"))
         bareConditions(kids, true);
 }
 

@@ -1473,6 +1473,10 @@ void grammarRules()
     QTest::newRow("SELECT a, FROM") << "SELECT idempleado, FROM nom10001" << "#156";
     QTest::newRow("empty member of a UNION") << "SELECT UNION ALL SELECT idempleado FROM nom10001" << "#156";
     QTest::newRow("bare bit column as condition") << "SELECT idempleado FROM nom10001 WHERE activo" << "#4145";
+    // A searched CASE's WHEN is a condition whatever type its results have.
+    QTest::newRow("bare column as a WHEN of texts") << "SELECT CASE WHEN idempleado THEN 'a' END FROM nom10001" << "#4145";
+    QTest::newRow("bare number as a WHEN of texts") << "SELECT CASE WHEN 1 THEN 'a' ELSE 'b' END" << "#4145";
+    QTest::newRow("simple CASE of texts") << "SELECT CASE 1 WHEN 1 THEN 'a' ELSE 'b' END" << "a";
     QTest::newRow("LIKE ESCAPE")
         << "SELECT (SELECT COUNT(*) FROM nom10003 WHERE 'a_b' LIKE 'a!_b' ESCAPE '!'), (SELECT COUNT(*) FROM nom10003 WHERE 'axb' LIKE 'a!_b' ESCAPE '!')"
         << "2|0";
