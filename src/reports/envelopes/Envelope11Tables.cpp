@@ -45,7 +45,7 @@ Envelope11Tables BuildEnvelope11TempTables(const Envelope11Selection &s, TempTab
     how.onePeriod = t.periodId;
     how.periodRows = {{QStringLiteral("Emps00"), periodRows}};
     how.indexPrefix = QStringLiteral("Index_Tmp11_");
-    how.movementColumns = QStringLiteral(",ISNULL(%1.idmovtopermanente,0) AS IdMovPerm");
+    how.movementColumns = QStringLiteral(",ISNULL(%1.idmovtopermanente,0) AS IdMovPerm,%1.idmovtopdo AS IdMov");
     BuildEmployeeChain(RangeOf(s), how, guard);
     MakeTempTable(guard, QStringLiteral("Movs"),
                   QStringLiteral("SELECT M.*,C.* INTO #Temp_Movs FROM #Temp_Movs00 AS M INNER JOIN #Temp_Conceptos AS C ON M.idcm=C.idcc"));

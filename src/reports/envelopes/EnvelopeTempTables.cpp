@@ -45,7 +45,7 @@ EnvelopeTables BuildEnvelopeTempTables(const EnvelopeSelection &s, TempTableGuar
     how.employeeColumns = QStringLiteral(",ISNULL(codigopostal,'') AS CPEmp");
     how.periodRows = periodRows;
     how.stampedDocumentsOnly = true;
-    how.movementColumns = QStringLiteral(",ISNULL(%1.idmovtopermanente,0) AS IdMovPerm");
+    how.movementColumns = QStringLiteral(",ISNULL(%1.idmovtopermanente,0) AS IdMovPerm,%1.idmovtopdo AS IdMov");
     BuildEmployeeChain(RangeOf(s), how, guard);
     MakeTempTable(guard, QStringLiteral("Movs01"),
                   QStringLiteral("SELECT T1.*,ISNULL(T2.descripcion,'') AS DscMP,ISNULL(RTRIM(T2.tipo),'') AS TipoMP,ISNULL(T2.valor,0) AS ValorMP,"

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QSet>
 
 namespace {
@@ -36,8 +35,13 @@ bool IsInstallment(const sql::Recordset &rs, bool trimDescription)
            !description.startsWith(QLatin1Char('_'));
 }
 
-QString MarkerOf(const sql::Recordset &rs)
+// The marker a movement row gives its own line, empty when it is no installment. The tables'
+// road trims the description first, the stamped receipt's road does not (as the payroll's
+// own query tests it).
+QString MarkerOf(const sql::Recordset &rs, bool trimDescription)
 {
+    if (!IsInstallment(rs, trimDescription))
+        return QString();
     return InstallmentMarker(rs.Fields(QStringLiteral("NumPagoMP")).toInt(), rs.Fields(QStringLiteral("TotNumPagsMP")).toInt(),
                              rs.Fields(QStringLiteral("ImpteTotMP")).toCurrency() -
                                  rs.Fields(QStringLiteral("ImpteAcuMP")).toCurrency());
@@ -45,7 +49,7 @@ QString MarkerOf(const sql::Recordset &rs)
 
 } // namespace
 
-const QString kReceiptLineOrder = QStringLiteral("numeroconcepto,tipoconcepto,idcm,IdMovPerm");
+const QString kReceiptLineOrder = QStringLiteral("numeroconcepto,tipoconcepto,idcm,IdMovPerm,IdMov");
 
 QString InstallmentMarker(qint64 applied, qint64 agreed, Currency balance)
 {
@@ -58,9 +62,10 @@ const QString kReceiptMovementColumns = QStringLiteral("tipoconcepto,numeroconce
                                                 "TotNumPagsMP,NumPagoMP,ImpteTotMP,ImpteAcuMP,DscMP");
 const QString kInKindColumns = QStringLiteral("tipoconcepto,numeroconcepto,DscConcepto,ImpteT,CveAgrSAT");
 const QString kInKindFilter = QStringLiteral(" AND (tipoconcepto IN ('P','D')) AND (especie=1)");
-const QString kInstallmentColumns = QStringLiteral("numeroconcepto,TotNumPagsMP,NumPagoMP,ImpteTotMP,ImpteAcuMP,TipoMP,DscMP,IdMovPerm");
-const QString kInstallmentFilter = QStringLiteral(" AND (tipoconcepto='D') AND (UPPER(TipoMP)='I') AND (TotNumPagsMP<9999) AND (ImpteTotMP<9999999)"
-                                                  " AND (LEFT(DscMP,1)<>'_')");
+// Every deduction movement, installment or not: each takes the receipt line it pays, so that
+// another movement of the number never lends that line its marker.
+const QString kInstallmentColumns = QStringLiteral("numeroconcepto,ImpteT,TotNumPagsMP,NumPagoMP,ImpteTotMP,ImpteAcuMP,TipoMP,DscMP");
+const QString kInstallmentFilter = QStringLiteral(" AND (tipoconcepto='D')");
 
 // One movement row (the columns named) into the receipt's lines or its net.
 void AddReceiptMovement(const sql::Recordset &rs, ReceiptConceptArrays &concepts, Currency &net)
@@ -77,10 +82,8 @@ void AddReceiptMovement(const sql::Recordset &rs, ReceiptConceptArrays &concepts
                                         rs.Fields(QStringLiteral("Impte2")).toCurrency(),
                                         rs.Fields(QStringLiteral("ImpteT")).toCurrency()});
     } else if (type == QLatin1String("D")) {
-        DeductionLine line{key, description, inKind, satKey, rs.Fields(QStringLiteral("ImpteT")).toCurrency()};
-        if (IsInstallment(rs, true))
-            line.description += MarkerOf(rs);
-        concepts.deductions.push_back(line);
+        concepts.deductions.push_back(
+            {key, description + MarkerOf(rs, true), inKind, satKey, rs.Fields(QStringLiteral("ImpteT")).toCurrency()});
     }
 }
 
@@ -116,25 +119,49 @@ struct ReceiptInKind
     }
 };
 
-// A receipt's installment markers by concept number: the first movement of a number gives it.
+// A stamped receipt's deduction movements in line order, each with its installment marker (or
+// none), given to the receipt's deduction lines: each line takes a movement of its concept
+// number and amount, each movement one line, so two loans of one concept keep their own
+// marker. A line whose amount no movement of its number has left (the receipt rounded it,
+// or the payroll changed it after the stamp) then takes the next one of its number left over.
 struct ReceiptInstallments
 {
-    QMap<qint64, QString> markers;
+    struct Deduction
+    {
+        qint64 number;
+        Currency amount;
+        QString marker;
+    };
+    std::vector<Deduction> movements;
 
-    // One row, numeroconcepto at `first`, the installment columns by name.
+    // One row, numeroconcepto at `first`, the other columns by name.
     void add(const sql::Recordset &rs, int first)
     {
-        const qint64 number = rs.Fields(first).toInt();
-        if (!markers.contains(number))
-            markers.insert(number, MarkerOf(rs));
+        movements.push_back({rs.Fields(first).toInt(), rs.Fields(QStringLiteral("ImpteT")).toCurrency(), MarkerOf(rs, false)});
     }
     void apply(ReceiptConceptArrays &concepts) const
     {
-        for (DeductionLine &line : concepts.deductions) {
-            const qint64 number = LeadingAmount(line.key).toString(0).toLongLong();
-            if (markers.contains(number))
-                line.description += markers.value(number);
+        std::vector<bool> taken(movements.size(), false);
+        std::vector<int> given(concepts.deductions.size(), -1);
+        const auto number = [](const DeductionLine &line) { return LeadingAmount(line.key).toString(0).toLongLong(); };
+        for (bool byAmount : {true, false}) {
+            for (size_t i = 0; i < concepts.deductions.size(); ++i) {
+                if (given[i] >= 0)
+                    continue;
+                const DeductionLine &line = concepts.deductions[i];
+                for (size_t m = 0; m < movements.size(); ++m) {
+                    if (taken[m] || movements[m].number != number(line) ||
+                        (byAmount && movements[m].amount.rounded(2) != line.amount.rounded(2)))
+                        continue;
+                    taken[m] = true;
+                    given[i] = int(m);
+                    break;
+                }
+            }
         }
+        for (size_t i = 0; i < concepts.deductions.size(); ++i)
+            if (given[i] >= 0)
+                concepts.deductions[i].description += movements[size_t(given[i])].marker;
     }
 };
 
@@ -250,8 +277,8 @@ void ReceiptMovementReads::inKindLines(qint32 employeeId, qint32 periodId, Recei
 
 void ReceiptMovementReads::installments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts)
 {
-    read(m_installments, employeeId, periodId, false, kInstallmentColumns, kInstallmentFilter,
-         QStringLiteral("numeroconcepto,IdMovPerm"), [](const sql::Recordset &rs, ReceiptInstallments &l) { l.add(rs, 2); })
+    read(m_installments, employeeId, periodId, false, kInstallmentColumns, kInstallmentFilter, kReceiptLineOrder,
+         [](const sql::Recordset &rs, ReceiptInstallments &l) { l.add(rs, 2); })
         .apply(concepts);
 }
 

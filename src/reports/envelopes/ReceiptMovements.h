@@ -11,7 +11,8 @@
 #include <vector>
 
 // A receipt's movements in concept-number order, each in a place of its own: a perception and a
-// deduction may share a number, and so may two concepts of one kind or two loans of one concept.
+// deduction may share a number, and so may two concepts of one kind or two loans of one concept
+// (ordered by their permanent movement, then by the movement's own id).
 extern const QString kReceiptLineOrder;
 
 // "|applied/agreed|balance", the balance as a plain number ("1400.5").
@@ -25,8 +26,9 @@ void LoadReceiptMovements(qint32 employeeId, qint32 periodId, ReceiptConceptArra
 // envelope's totals leave them out, as on the payroll-data road), and the receipt's deductions
 // in kind without a tax grouping key are appended marked "*".
 void LoadInKindLines(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
-// Installment markers for the deduction lines whose key, read as a number, is the concept
-// number of an installment movement of the receipt (the first such movement).
+// Installment markers for the receipt's deduction lines: each line whose key, read as a number,
+// is a deduction movement's concept number takes that movement (of its amount where one is left,
+// each movement one line), and its marker when the movement is an installment.
 void LoadInstallments(qint32 employeeId, qint32 periodId, ReceiptConceptArrays &concepts);
 // What the envelope's own totals leave to pay: its perceptions' totals less its deductions, the
 // lines paid in kind ("*") left out of both, as the envelope prints them.

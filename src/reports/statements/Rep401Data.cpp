@@ -41,14 +41,15 @@ void AddMovement(Cell &cell, const Movement &m, bool skipChecks)
     cell.detail[4] += m.value.rounded(2);
     const bool perception = m.kind == QLatin1Char('P') || m.kind == QLatin1Char('N');
     if (!skipChecks && perception) {
+        // This movement's own note, after those of the cell's earlier movements.
+        QString note;
         Currency diff = total - parts[0] - parts[1];
         if (diff < Currency())
             diff = -diff;
         if (diff > Currency::fromTenThousandths(1000)) {
             cell.mismatch = true;
-            cell.note = QStringLiteral("ImpT<>(Imp1+Imp2)\n  Imp1 ") + money(parts[0]) + QStringLiteral("\n  Imp2 ")
-                        + money(parts[1]) + QStringLiteral("\n  Imp(1+2) ") + money(parts[0] + parts[1])
-                        + QLatin1Char('\n');
+            note = QStringLiteral("ImpT<>(Imp1+Imp2)\n  Imp1 ") + money(parts[0]) + QStringLiteral("\n  Imp2 ") + money(parts[1])
+                   + QStringLiteral("\n  Imp(1+2) ") + money(parts[0] + parts[1]) + QLatin1Char('\n');
         }
         const Currency amounts[5] = {total, parts[0], parts[1], parts[2], parts[3]};
         const char *names[5] = {"T", "1", "2", "3", "4"};
@@ -58,8 +59,10 @@ void AddMovement(Cell &cell, const Movement &m, bool skipChecks)
                 negatives += QStringLiteral("\n  Imp") + QLatin1String(names[i]) + QLatin1Char(' ') + money(amounts[i]);
         if (!negatives.isEmpty()) {
             cell.negative = true;
-            cell.note += (cell.note.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Negativos") + negatives;
+            note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Negativos") + negatives;
         }
+        if (!note.isEmpty())
+            cell.note += (cell.note.isEmpty() ? QString() : QStringLiteral("\n")) + note;
     }
     if (m.reported.rounded(0) != Currency())
         cell.reported = true;

@@ -76,9 +76,10 @@ private:
     QList<int> m_periods;
 };
 
-// Adds the movement to its cell and sets the cell's flags and note; the
-// perception checks (parts against the total, negative parts) are left out
-// with skipChecks.
+// Adds the movement to its cell and sets the cell's flags; the movement's note
+// follows those of the cell's earlier movements, so a cell names each of its
+// movements' notes in the order they were added. The perception checks (parts
+// against the total, negative parts) are left out with skipChecks.
 void AddMovement(Cell &cell, const Movement &m, bool skipChecks);
 
 } // namespace rep401

@@ -1,6 +1,7 @@
 // The 1.2 envelope window driven by control name on a small company.
 
 #include "ClippedControls.h"
+#include "DemoCompany.h"
 #include "EnvelopeFixture.h"
 #include "EnvelopeSheets.h"
 #include "PeriodCascade.h"
@@ -33,6 +34,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 class TestFrmRep209 : public QObject
@@ -109,6 +112,103 @@ private Q_SLOTS:
         QVERIFY(CoreFixture::tableGone(QStringLiteral("#Temp_Emps")));
         QVERIFY(w.cmdDoReport->isVisible());
         QVERIFY(!w.cmdShowLogoJPG->isEnabled());   // still no logo to show after the run
+    }
+
+    // The demo's employee with two loans of concept 52, printed from the stamped receipt: each
+    // loan's line carries its own payments and balance. From each loan's definition: the
+    // payment, the payments agreed, and the payments made (its movements in the payroll);
+    // the balance is what the payments not yet made add up to.
+    void twoLoansOfOneConceptFromTheStampedReceipt()
+    {
+        QTemporaryDir dir;
+        const QString appPath = gAppPath;
+        OpenDemoCompany(dir.path());
+        // The next tests open their own small company.
+        const auto closeAtEnd = qScopeGuard([appPath] {
+            gCnn.Close();
+            gCompanyDb.clear();
+            gCompanyName.clear();
+            gAppPath = appPath;
+        });
+        // As the company chooser leaves them for a company with its document store.
+        gCompanyGuid = gCnn.OpenRecordset(QStringLiteral("SELECT ISNULL(GUIDDSL,'') FROM dbo.nom10000")).Fields(0).text();
+        gHasDocDb = true;
+        const QString loans = QStringLiteral(
+            "SELECT COUNT(*) FROM dbo.nom10007 AS M INNER JOIN dbo.nom10004 AS C ON (C.idconcepto=M.idconcepto)"
+            " WHERE (M.idempleado=D.IdEmpleado) AND (M.idperiodo=D.IdPeriodo) AND (C.tipoconcepto='D') AND (C.numeroconcepto=52)"
+            " AND (M.idmovtopermanente>0)");
+        sql::Recordset r = gCnn.OpenRecordset(
+            QStringLiteral("SELECT TOP 1 E.codigoempleado,E.idempleado,P.numeroperiodo,P.ejercicio,T.nombretipoperiodo"
+                           " FROM dbo.nom10043 AS D INNER JOIN dbo.nom10001 AS E ON (E.idempleado=D.IdEmpleado)"
+                           " INNER JOIN dbo.nom10002 AS P ON (P.idperiodo=D.IdPeriodo)"
+                           " INNER JOIN dbo.nom10023 AS T ON (T.idtipoperiodo=P.idtipoperiodo)"
+                           " WHERE (LEN(D.UUID)>0) AND ((") + loans + QStringLiteral(")=2) ORDER BY D.IdDocumento"));
+        QVERIFY2(!r.Eof(), "the demo has a stamped receipt with two loans of concept 52");
+        const QString code = r.Fields(0).text();
+        const qint64 employee = r.Fields(1).toInt();
+        const QString period = QString::number(r.Fields(2).toInt()), exercise = QString::number(r.Fields(3).toInt());
+        const QString type = r.Fields(4).text();
+
+        struct Line
+        {
+            Currency amount, balance;
+            QString description;
+        };
+        QList<Line> expected;
+        sql::Recordset l = gCnn.OpenRecordset(
+            QStringLiteral("SELECT L.idmovtopermanente,L.valor,L.vecesaplicar FROM dbo.nom10017 AS L INNER JOIN dbo.nom10004 AS C"
+                           " ON (C.idconcepto=L.idconcepto) WHERE (L.idempleado=%1) AND (C.tipoconcepto='D') AND (C.numeroconcepto=52)"
+                           " ORDER BY L.idmovtopermanente").arg(employee));
+        for (; !l.Eof(); l.MoveNext()) {
+            const qint64 loan = l.Fields(0).toInt(), agreed = l.Fields(2).toInt();
+            const Currency payment = l.Fields(1).toCurrency();
+            qint64 made = 0;
+            for (const char *table : {"nom10007", "nom10008"})
+                made += gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM dbo.%1 WHERE idmovtopermanente=%2")
+                                               .arg(QLatin1String(table)).arg(loan)).Fields(0).toInt();
+            QVERIFY(made > 0 && made < agreed);
+            expected << Line{payment, payment * (agreed - made),
+                             QStringLiteral("Préstamo personal  [%1/%2]").arg(made).arg(agreed)};
+        }
+        QCOMPARE(expected.size(), 2);
+        QVERIFY(expected[0].amount != expected[1].amount);
+
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        // The list shows a type's name without the word "Periodo".
+        QVERIFY(h.select("cboTipPer", QString(type).remove(QStringLiteral("Periodo"), Qt::CaseInsensitive).trimmed()));
+        QVERIFY(h.click("optVigHis", 1));
+        QVERIFY(h.select("cboYear", exercise));
+        QVERIFY(h.select("cboPer", period, 0));
+        QVERIFY(h.select("cboPer", period, 1));
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+
+        // The employee's envelope blocks (code in the block's fourth row), printed from the
+        // XML ("CFDI" in the title, cancelled or not); the deduction lines of concept 52.
+        static const QRegularExpression title(QStringLiteral("^(\\*\\*CANCELADO\\*\\*   )?CFDI   \\d{4,} \\(\\d+/\\d+\\)$"));
+        const int n = w.updwConsXSobre->value();
+        QList<Line> printed;
+        for (int row = 1; row <= probe.lastRow(); ++row) {
+            if (!title.match(probe.text(row, 10)).hasMatch() || probe.text(row + 3, 1) != code)
+                continue;
+            for (int line = row + 8; line < row + 8 + n; ++line) {
+                if (probe.text(line, 8) != QLatin1String("052"))
+                    continue;
+                const auto money = [&](int col) { return Currency::fromDouble(probe.sheet->computedValue(line, col).number()); };
+                printed << Line{money(11), money(10), probe.text(line, 9)};
+            }
+        }
+        QCOMPARE(printed.size(), 2);
+        for (const Line &e : std::as_const(expected)) {
+            const auto found = std::find_if(printed.begin(), printed.end(), [&](const Line &p) { return p.amount == e.amount; });
+            QVERIFY2(found != printed.end(), qPrintable(e.amount.toString(2)));
+            QCOMPARE(found->description, e.description);
+            QCOMPARE(found->balance.toString(2), e.balance.toString(2));
+        }
     }
 
     // In the type's own exercise both ends open on the period before the working one; the

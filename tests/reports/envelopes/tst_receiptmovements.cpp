@@ -9,6 +9,8 @@
 
 namespace {
 
+int gLastMovement = 0;
+
 // The id of a concept: one per kind, number and name (two concepts may share a kind and number).
 int ConceptId(const char *type, int number, const char *description)
 {
@@ -19,7 +21,7 @@ int ConceptId(const char *type, int number, const char *description)
     return ids.value(key);
 }
 
-// One movement row of #Temp_Movs.
+// One movement row of #Temp_Movs, each with an id of its own in the order made.
 QString Mov(int emp, int per, const char *type, int number, const char *description, bool inKind, const char *satKey,
             const char *total, const char *i1, const char *i2, const char *kindMP = "", int agreed = 0, int applied = 0,
             const char *agreedAmount = "0", const char *accumulated = "0", const char *dscMP = "", int idMP = 0)
@@ -27,11 +29,12 @@ QString Mov(int emp, int per, const char *type, int number, const char *descript
     return QStringLiteral("SELECT %1 AS idempleado,%2 AS idperiodo,'%3' AS tipoconcepto,%4 AS numeroconcepto,'%5' AS DscConcepto,"
                           "%6 AS especie,'%7' AS CveAgrSAT,%8 AS ImpteT,%9 AS Impte1,%10 AS Impte2,'%11' AS TipoMP,"
                           "%12 AS TotNumPagsMP,%13 AS NumPagoMP,%14 AS ImpteTotMP,%15 AS ImpteAcuMP,'%16' AS DscMP,%17 AS IdMovPerm,"
-                          "%18 AS idcm")
+                          "%18 AS idcm,%19 AS IdMov")
         .arg(emp).arg(per).arg(QLatin1String(type)).arg(number).arg(QLatin1String(description)).arg(inKind ? 1 : 0)
         .arg(QLatin1String(satKey), QLatin1String(total), QLatin1String(i1), QLatin1String(i2), QLatin1String(kindMP))
         .arg(agreed).arg(applied).arg(QLatin1String(agreedAmount), QLatin1String(accumulated), QLatin1String(dscMP)).arg(idMP)
-        .arg(ConceptId(type, number, description));
+        .arg(ConceptId(type, number, description))
+        .arg(++gLastMovement);
 }
 
 QStringList Lines(const ReceiptConceptArrays &c, const Currency &net = Currency())
@@ -164,6 +167,69 @@ private Q_SLOTS:
         QCOMPARE(c.deductions[5].key, QStringLiteral("071"));
     }
 
+    // A stamped receipt's deduction lines each take the marker of their own movement: one of
+    // their concept number and amount, each movement one line; a movement of the number that is
+    // no installment takes its line and gives it nothing. Two loans of concept 52, 60 payments
+    // agreed and 47 made: 180.00 a payment leaves 180 x 13 = 2,340, 95.50 leaves 1,241.50.
+    void stampedLinesTakeTheirOwnMovement_data()
+    {
+        QTest::addColumn<int>("employee");
+        QTest::addColumn<QStringList>("lines");       // the XML's deductions: key and amount
+        QTest::addColumn<QStringList>("described");   // their descriptions afterwards
+        // Employee 40 + row: its receipt of period 10 holds the row's movements.
+        const auto loanA = [](int e) {
+            return Mov(e, 10, "D", 52, "Prestamo", false, "004", "180", "0", "0", "I", 60, 47, "10800", "8460", "Prestamo A", 1);
+        };
+        const auto loanB = [](int e, const char *amount = "95.5") {
+            return Mov(e, 10, "D", 52, "Prestamo", false, "004", amount, "0", "0", "I", 60, 47, "5730", "4488.5", "Prestamo B", 2);
+        };
+        const QString a = QStringLiteral("Prestamo|47/60|2340"), b = QStringLiteral("Prestamo|47/60|1241.5"),
+                      none = QStringLiteral("Prestamo");
+        struct Case
+        {
+            const char *name;
+            QStringList movements, lines, described;
+        };
+        const int first = 40;
+        const Case cases[] = {
+            {"two loans, lines in their order", {loanA(first), loanB(first)}, {"052 180", "052 95.50"}, {a, b}},
+            {"two loans, lines the other way", {loanA(first + 1), loanB(first + 1)}, {"052 95.50", "052 180.00"}, {b, a}},
+            // A plain deduction of the number (no installment), first in line order.
+            {"a loan and a plain movement",
+             {Mov(first + 2, 10, "D", 52, "Prestamo", false, "004", "95.5", "0", "0"), loanA(first + 2)},
+             {"052 180", "052 95.5"}, {a, none}},
+            {"a loan and a hidden one",
+             {loanA(first + 3), Mov(first + 3, 10, "D", 52, "Prestamo", false, "004", "95.5", "0", "0", "I", 60, 47, "5730",
+                                    "4488.5", "_interno", 3)},
+             {"052 95.50", "052 180"}, {none, a}},
+            // The tables hold the second loan at another amount than the receipt (changed after
+            // the stamp): the first line takes its own, the second what is left of its number; a
+            // number without movements gets nothing.
+            {"an amount the tables do not hold", {loanA(first + 4), loanB(first + 4, "95.49")},
+             {"052 95.50", "052 180", "053 180"}, {b, a, none}},
+        };
+        for (const Case &c : cases) {
+            for (const QString &row : c.movements)
+                gCnn.Execute(QStringLiteral("INSERT INTO #Temp_Movs ") + row);
+            QTest::newRow(c.name) << int(&c - cases) + first << c.lines << c.described;
+        }
+    }
+
+    void stampedLinesTakeTheirOwnMovement()
+    {
+        QFETCH(int, employee);
+        QFETCH(QStringList, lines);
+        ReceiptConceptArrays c;
+        for (const QString &line : std::as_const(lines))
+            c.deductions.push_back({line.section(QLatin1Char(' '), 0, 0), QStringLiteral("Prestamo"), QString(), QStringLiteral("004"),
+                                    *Currency::parse(line.section(QLatin1Char(' '), 1))});
+        LoadInstallments(employee, 10, c);
+        QStringList described;
+        for (const DeductionLine &d : c.deductions)
+            described << d.description;
+        QTEST(described, "described");
+    }
+
     // Many receipts a statement give each receipt the lines its own statements give it, in the
     // same order, whatever road it takes and wherever a read of many begins or ends.
     void manyReceiptsAStatement()
@@ -227,9 +293,10 @@ private Q_SLOTS:
             }
             QCOMPARE(fromMany[i], Lines(c, net));
         }
-        // Two loans of concept 60 in receipt 3/10: the first permanent movement (B, 8) marks it,
-        // 1 of 4 paid, 400 - 100 left.
-        QVERIFY(fromMany[3].contains(QStringLiteral("D|060|Prestamo|1/4|300||004|1.0000")));
+        // Two loans of number 60 in receipt 3/10, neither of the line's amount: the first in the
+        // receipt's line order (concept "Prestamo A", made first) marks it, 2 of 10 paid, 1000 -
+        // 200 left.
+        QVERIFY(fromMany[3].contains(QStringLiteral("D|060|Prestamo|2/10|800||004|1.0000")));
 
         // A receipt that had to leave its XML for the tables, and one the run never listed, read
         // the same lines as alone; every road read again from there on gives the same.

@@ -111,9 +111,15 @@ void TestRep401Data::notes()
     QVERIFY(c.mismatch && c.negative);
     QCOMPARE(c.note, QStringLiteral("ImpT<>(Imp1+Imp2)\n  Imp1 -1,234.50\n  Imp2 2,000.00\n  Imp(1+2) 765.50\n"
                                     "\nNegativos\n  Imp1 -1,234.50"));
-    // A later mismatch replaces the earlier mismatch text; its negatives note follows it.
+    // A second movement of the cell adds its own note after the first one's: each is named.
     AddMovement(c, mov('P', 10, 1, 2), false);
-    QCOMPARE(c.note, QStringLiteral("ImpT<>(Imp1+Imp2)\n  Imp1 1.00\n  Imp2 2.00\n  Imp(1+2) 3.00\n"));
+    QCOMPARE(c.note, QStringLiteral("ImpT<>(Imp1+Imp2)\n  Imp1 -1,234.50\n  Imp2 2,000.00\n  Imp(1+2) 765.50\n"
+                                    "\nNegativos\n  Imp1 -1,234.50"
+                                    "\nImpT<>(Imp1+Imp2)\n  Imp1 1.00\n  Imp2 2.00\n  Imp(1+2) 3.00\n"));
+    // One without a note adds nothing; a negatives note after a note opens a line of its own.
+    AddMovement(c, mov('P', 5, 5, 0), false);
+    AddMovement(c, mov('P', -5, -5, 0), false);
+    QVERIFY(c.note.endsWith(QStringLiteral("Imp(1+2) 3.00\n\nNegativos\n  ImpT -5.00\n  Imp1 -5.00")));
     Cell n;
     AddMovement(n, mov('P', -5, -5, 0), false);
     QCOMPARE(n.note, QStringLiteral("Negativos\n  ImpT -5.00\n  Imp1 -5.00"));
