@@ -67,10 +67,10 @@
 // A WholeFile dropped uncommitted, or any other failure: W removed where T still names it;
 // anything else under T stays there (its number is not W's: no sweep takes it).
 //
-// Killed at any point: F names P, W or another program's file, never nothing. Before 3, W
-// (empty) stays under B for good; from 3 to 7, W under T (the sweep takes it after a day);
-// after 7a's exchange until P's removal, P under T or under its aside name (the sweep takes the
-// latter only, which bears P's number).
+// Killed at any point: F names P, W or another program's file; never nothing where it named a
+// file. Before 3, W (empty) stays under B for good; from 3 to 7, W under T (the sweep takes it
+// after a day); after 7a's exchange until P's removal, P under T, where it stays (hidden, not
+// P's number), or under its aside name, which bears P's number (the sweep takes it).
 
 namespace files {
 

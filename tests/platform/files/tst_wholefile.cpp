@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -57,6 +58,19 @@ struct Copy
 {
     pid_t pid = -1;
     int out = -1;
+    Copy() = default;
+    Copy(Copy &&other) noexcept : pid(std::exchange(other.pid, -1)), out(std::exchange(other.out, -1)) {}
+    Copy &operator=(Copy &&) = delete;
+    // A copy left running by a failed check is ended, not left stopped.
+    ~Copy()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0)
+            ::close(out);
+    }
 };
 
 Copy startCopy(const QString &path, const QByteArray &text, bool stop)
@@ -89,9 +103,8 @@ QString endOf(Copy &copy)
             said.append(buffer, n);
         else if (errno != EINTR)
             break;
-    ::close(copy.out);
-    int status = 0;
-    ::waitpid(copy.pid, &status, 0);
+    ::close(std::exchange(copy.out, -1));
+    ::waitpid(std::exchange(copy.pid, -1), nullptr, 0);
     return QString::fromUtf8(said);
 }
 
@@ -650,19 +663,24 @@ private Q_SLOTS:
         setAfterExchangeForTests(holdAtTheExchange);
         bool heldSaved = false;
         std::thread held([&] { heldSaved = writeWhole(dir.filePath("Bancos/NI0000001.ALT"), "banco\r\n"); });
+        const auto release = [&] {
+            {
+                const std::lock_guard<std::mutex> locked(g_heldSave.lock);
+                g_heldSave.released = true;
+                g_heldSave.changed.notify_all();
+            }
+            held.join();
+            setAfterExchangeForTests(nullptr);
+        };
+        bool reached = false;
         {
             std::unique_lock<std::mutex> locked(g_heldSave.lock);
-            QVERIFY(g_heldSave.changed.wait_for(locked, std::chrono::seconds(10), [] { return g_heldSave.reached; }));
+            reached = g_heldSave.changed.wait_for(locked, std::chrono::seconds(10), [] { return g_heldSave.reached; });
         }
         QString error;
-        const bool otherSaved = writeWhole(dir.filePath("Reportes/Libro.xlsx"), "PK nuevo", &error);
-        {
-            const std::lock_guard<std::mutex> locked(g_heldSave.lock);
-            g_heldSave.released = true;
-            g_heldSave.changed.notify_all();
-        }
-        held.join();
-        setAfterExchangeForTests(nullptr);
+        const bool otherSaved = reached && writeWhole(dir.filePath("Reportes/Libro.xlsx"), "PK nuevo", &error);
+        release();
+        QVERIFY2(reached, "the save into the held folder never reached its exchange");
         QVERIFY2(otherSaved, qPrintable(error));
         QVERIFY2(!g_heldSave.timedOut, "the save into another folder waited for the held one");
         QVERIFY(heldSaved);
