@@ -1,8 +1,8 @@
 #pragma once
 
 // Another program in a folder: as soon as a temporary file of ours there shows the event
-// watched for (made, or written and closed), it removes it and puts a link to its own target
-// under that name. Once.
+// watched for (made, that is given its temporary name, or written and closed), it removes it
+// and puts a link to its own target under that name. Once.
 
 #include <QByteArray>
 #include <QFile>
@@ -22,7 +22,7 @@ public:
         : m_folder(QFile::encodeName(folder)), m_target(QFile::encodeName(target))
     {
         m_fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        m_watching = m_fd >= 0 && inotify_add_watch(m_fd, m_folder.constData(), event) >= 0 && pipe(m_stop) == 0;
+        m_watching = m_fd >= 0 && inotify_add_watch(m_fd, m_folder.constData(), (event & IN_CREATE) ? event | IN_MOVED_TO : event) >= 0 && pipe(m_stop) == 0;
         if (m_watching)
             m_thread = std::thread([this] { watch(); });
     }

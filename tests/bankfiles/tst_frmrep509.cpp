@@ -647,16 +647,20 @@ void TestFrmRep509::fileSwappedWhileTheWorkbookSavesIsNotTaken()
         QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
         QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
                                          + QStringLiteral(": otro programa puso otro archivo en lugar del que se escribía;"
+                                                          " ese archivo quedó como \"NI0012301 (otro programa).ALT\";"
                                                           " el que ya estaba en la carpeta quedó como estaba.")),
                  qPrintable(logText(hooks)));
         QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
     }
-    // The link the other program put under the temporary name is its own: left there.
+    // The link the other program put under the temporary name is its own: where it was put, or
+    // under the name of its own the message gave it.
     QStringList left = filesIn(f.out.path());
     QVERIFY(left.removeOne(QStringLiteral("NI0012301.ALT")));
     QCOMPARE(left.size(), swapped ? 1 : 0);
     if (swapped)
         QCOMPARE(QFileInfo(QDir(f.out.path()).filePath(left.first())).symLinkTarget(), target);
+    if (!written)
+        QCOMPARE(left, QStringList{QStringLiteral("NI0012301 (otro programa).ALT")});
 }
 
 // Another program swaps the review workbook's temporary file in Reportes for a link to a file
@@ -1028,8 +1032,10 @@ void TestFrmRep509::earlierFileToldAsTheFolderHoldsIt()
 }
 
 // A save killed half-way leaves a hidden temporary file in the bank folder or in
-// "Reportes". The next run's saves there remove the ones left for a day; a young one may
-// be another instance's save under way on a shared folder and stays.
+// "Reportes", under a name that bears the file's own number. The next run's saves there
+// remove the ones left for a day; a young one may be another instance's save under way on a
+// shared folder and stays, and so does a file under such a name that is not the file of that
+// number (another program's).
 void TestFrmRep509::leftTemporariesOfAKilledSaveGo()
 {
     Fixture f;
@@ -1038,20 +1044,34 @@ void TestFrmRep509::leftTemporariesOfAKilledSaveGo()
     QVERIFY(openForRun(h, w, f.out.path()));
     const QString reports = QDir(f.out.path()).filePath(QStringLiteral("Reportes"));
     QVERIFY(QDir().mkpath(reports));
-    const QString staleBank = QDir(f.out.path()).filePath(QStringLiteral(".~vireldo1f2e3d4c.tmp"));
-    const QString youngBank = QDir(f.out.path()).filePath(QStringLiteral(".~vireldo5a6b7c8d.tmp"));
-    const QString staleBook = QDir(reports).filePath(QStringLiteral(".~vireldo00c0ffee.tmp"));
-    for (const auto &[file, hours] : {std::pair{staleBank, 30}, {youngBank, 2}, {staleBook, 200}}) {
-        QFile left(file);
-        QVERIFY(left.open(QIODevice::WriteOnly));
-        QVERIFY(left.write(QByteArray(64 * 1024, 'P')) > 0);
+    const auto leave = [](const QString &folder, qint64 hours, bool ownNumber) {
+        const QString made = QDir(folder).filePath(QStringLiteral("hecho"));
+        QFile left(made);
+        if (!left.open(QIODevice::WriteOnly) || left.write(QByteArray(64 * 1024, 'P')) <= 0)
+            return QString();
         left.close();
-        QVERIFY(ageFile(file, qint64(hours) * 3600));
-    }
+        struct stat st{};
+        if (::lstat(QFile::encodeName(made).constData(), &st) != 0)
+            return QString();
+        const quint64 number = ownNumber ? quint64(st.st_ino) : quint64(st.st_ino) + 1;
+        const QString name = QStringLiteral(".~vireldo-%1-1f2e3d4c.tmp").arg(number, 0, 16);
+        const QString path = QDir(folder).filePath(name);
+        if (!QFile::rename(made, path) || !ageFile(path, hours * 3600))
+            return QString();
+        return name;
+    };
+    const QString staleBank = leave(f.out.path(), 30, true);
+    const QString youngBank = leave(f.out.path(), 2, true);
+    const QString foreignBank = leave(f.out.path(), 200, false);
+    const QString staleBook = leave(reports, 200, true);
+    for (const QString &name : {staleBank, youngBank, foreignBank, staleBook})
+        QVERIFY(!name.isEmpty());
     UiHookScope hooks;
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
-    QCOMPARE(filesIn(f.out.path()), (QStringList{QStringLiteral(".~vireldo5a6b7c8d.tmp"), QStringLiteral("NI0012301.ALT")}));
+    QStringList kept{youngBank, foreignBank, QStringLiteral("NI0012301.ALT")};
+    kept.sort();
+    QCOMPARE(filesIn(f.out.path()), kept);
     QCOMPARE(f.handedOver.size(), 1);
     QCOMPARE(filesIn(reports), QStringList{QFileInfo(f.handedOver.first()).fileName()});
 }

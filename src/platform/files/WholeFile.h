@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilesByHandle.h"
+#include "NameMark.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,10 +13,11 @@
 
 // Files the program writes are replaced only whole: the bytes go to a new file
 // of a temporary name in the same folder, every write and the flush are
-// checked, and only a complete file is renamed over the final name. A full
-// disk therefore leaves the old file (or none) and an error, never an empty or
-// cut file under the final name. The rename replaces a symbolic link itself:
-// nothing is ever written through a link to another folder.
+// checked, and only a complete file is put under the final name (the steps are
+// written down in WholeFile.cpp). A full disk therefore leaves the old file (or
+// none) and an error, never an empty or cut file under the final name. A
+// symbolic link under the final name is replaced itself: nothing is ever
+// written through a link to another folder.
 namespace files {
 
 // The file WholeFile::create() made, held by a handle of its own. A writer that opens its
@@ -59,18 +61,6 @@ private:
     mutable bool m_nameLetGo = false;
 };
 
-// What a name names at a moment (nothing, a folder, a file or a link and which), to tell
-// afterwards whether it still names that.
-struct NameMark
-{
-    bool taken = false;
-    bool folder = false;
-    quint64 device = 0, inode = 0;   // where the system tells them
-
-    static NameMark of(const QString &path);
-    bool operator==(const NameMark &) const = default;
-};
-
 class WholeFile
 {
 public:
@@ -96,10 +86,12 @@ public:
     // create() made: a file closed since is opened again only so, never through a
     // link. Where the system exchanges two names at once, the earlier file goes
     // only once the final name is seen to hold the file written; a file another
-    // program swapped in meanwhile is exchanged back and told as such, never as
-    // saved, and nothing it did not write is removed. True means the file written
-    // took the final name; another save may replace it right after, as it would a
-    // moment later.
+    // program swapped in meanwhile is exchanged back, never told as saved, and
+    // given a name of its own beside the final one (the error says which):
+    // nothing this program did not write is removed. While another copy of the
+    // program holds the folder's turn past kFolderTurnWaitMs the save is refused.
+    // True means the file written took the final name; another save may replace
+    // it right after, as it would a moment later.
     bool commit();
     // What follows "No se pudo escribir NAME: why" after a failure: what the final name holds
     // now against what it held when this object was made (see keptFileNote).
@@ -114,20 +106,23 @@ public:
 
 private:
     bool fail(int errorNumber);
+    bool refuse(const QString &why);
     bool replacedByAnother();
-    bool ours(const NameMark &mark) const;
+    bool ours(const NameMark &mark) const { return mark.isFile(m_mine); }
+    bool takeNumberedName(const QString &birth);
+    bool openAgain();
     void removeTemporary();
     bool putInPlace();
     bool settle(const NameMark &before);
     bool saved();
 
     QString m_final;
-    NameMark m_before;   // of the final name, when this object was made
+    NameMark m_before;   // of the final name, when this object was made; held
     std::vector<std::weak_ptr<const HeldFile>> m_held;
     QString m_temp;
     QFile m_file;
     QString m_error;
-    quint64 m_device = 0, m_inode = 0;   // of the file create() made
+    NameMark m_mine;   // the file create() made
     bool m_committed = false;
 };
 
@@ -139,10 +134,11 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = n
 // How long a temporary file of ours stands untouched before it counts as left behind.
 constexpr qint64 kStaleTemporarySeconds = 24 * 60 * 60;
 
-// Removes from `folder` the temporary files of WholeFile (".~vireldo" + eight hexadecimal
-// digits + ".tmp", no links) untouched for kStaleTemporarySeconds: a save killed half-way
-// leaves one, of up to several megabytes. The saves call it for their folder, at its first
-// save and then at most once an hour. Returns how many were removed.
+// Removes from `folder` the temporary files of WholeFile untouched for kStaleTemporarySeconds
+// (a save killed half-way leaves one, of up to several megabytes): only a file under a
+// numbered name of ours holding the file of that number (see SaveNames.h), no link, no other
+// file. The saves call it for their folder, at its first save and then at most once an hour.
+// Returns how many were removed.
 int removeStaleTemporaries(const QString &folder);
 
 // Why a write into `folder` failed, in Spanish, from the system's error number
@@ -153,10 +149,8 @@ QString writeFailureReason(const QString &folder, int errorNumber);
 // even one whose target is missing.
 bool nameTaken(const QString &path);
 
-// What follows "No se pudo escribir NAME: why" once a whole write to path failed, from what
-// the name holds now against `before` (taken when the write began): "; el que ya estaba en
-// la carpeta quedó como estaba." only when it still holds that very file, else what there
-// is instead; "." when there was no file and none came.
-QString keptFileNote(const QString &path, const NameMark &before);
+// For tests: called, when set, with the final path right after a save's exchange and before its
+// check, while the save holds the folder's turn (a test stops the process or the thread there).
+void setAfterExchangeForTests(void (*step)(const QString &finalPath));
 
 } // namespace files

@@ -9,10 +9,22 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 using namespace files;
 
@@ -38,6 +50,89 @@ QStringList othersIn(const QString &folder, const QStringList &known)
     for (const QString &k : known)
         names.removeAll(k);
     return names;
+}
+
+// Another copy of the program saving `text` as `path` (wholefile_saver), stopped right after its
+// exchange when `stop`.
+struct Copy
+{
+    pid_t pid = -1;
+    int out = -1;
+    Copy() = default;
+    Copy(Copy &&other) noexcept : pid(std::exchange(other.pid, -1)), out(std::exchange(other.out, -1)) {}
+    Copy &operator=(Copy &&) = delete;
+    // A copy left running by a failed check is ended, not left stopped.
+    ~Copy()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0)
+            ::close(out);
+    }
+};
+
+Copy startCopy(const QString &path, const QByteArray &text, bool stop)
+{
+    Copy copy;
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return copy;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    const QByteArray program(WHOLEFILE_SAVER), name = QFile::encodeName(path);
+    char *args[] = {const_cast<char *>(program.constData()), const_cast<char *>(name.constData()),
+                    const_cast<char *>(text.constData()), const_cast<char *>(stop ? "stop" : nullptr), nullptr};
+    if (posix_spawn(&copy.pid, program.constData(), &actions, nullptr, args, environ) != 0)
+        copy.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    copy.out = pipeEnds[0];
+    return copy;
+}
+
+// What the copy said, once it ended.
+QString endOf(Copy &copy)
+{
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(copy.out, buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            said.append(buffer, n);
+        else if (errno != EINTR)
+            break;
+    ::close(std::exchange(copy.out, -1));
+    ::waitpid(std::exchange(copy.pid, -1), nullptr, 0);
+    return QString::fromUtf8(said);
+}
+
+quint64 numberOf(const QString &path)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// The seam of the in-process turn test: the save into the held folder waits at its exchange until
+// the test lets it go on (or ten seconds pass).
+struct HeldSave
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    QString folder;
+    bool reached = false, released = false, timedOut = false;
+};
+HeldSave g_heldSave;
+
+void holdAtTheExchange(const QString &finalPath)
+{
+    std::unique_lock<std::mutex> locked(g_heldSave.lock);
+    if (QFileInfo(finalPath).absolutePath() != g_heldSave.folder)
+        return;
+    g_heldSave.reached = true;
+    g_heldSave.changed.notify_all();
+    g_heldSave.timedOut = !g_heldSave.changed.wait_for(locked, std::chrono::seconds(10), [] { return g_heldSave.released; });
 }
 
 } // namespace
@@ -121,7 +216,8 @@ private Q_SLOTS:
     // while it is written, whether the file is still open or was closed for a writer that
     // opens it by name. Whatever is written through the held name lands in the file made,
     // never in the other program's; the commit refuses, saying so, the final name keeps the
-    // file that was there, and what the other program put under the temporary name stays.
+    // file that was there, and what the other program put under the temporary name stays,
+    // under a name of its own beside.
     void swappedTemporaryIsNotCommitted_data()
     {
         QTest::addColumn<bool>("closedFirst");
@@ -160,14 +256,16 @@ private Q_SLOTS:
         if (closedFirst)
             QVERIFY(file.close());
         QVERIFY(!file.commit());
-        QCOMPARE(file.error(), QStringLiteral("otro programa puso otro archivo en lugar del que se escribía"));
+        QCOMPARE(file.error(), QStringLiteral("otro programa puso otro archivo en lugar del que se escribía;"
+                                              " ese archivo quedó como \"Libro (otro programa).xlsx\""));
         QCOMPARE(contents(theirs), QByteArray("ajeno"));
         QCOMPARE(contents(path), QByteArray("anterior"));
         QVERIFY(!QFileInfo(path).isSymLink());
         QCOMPARE(file.earlierFileNote(), QStringLiteral("; el que ya estaba en la carpeta quedó como estaba."));
-        // What the other program put there is its own: left as it put it.
+        // What the other program put there is its own: under a name of its own the clerk sees,
+        // the one the message gives.
         const QStringList left = othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")});
-        QCOMPARE(left.size(), 1);
+        QCOMPARE(left, QStringList{QStringLiteral("Libro (otro programa).xlsx")});
         const QString there = dir.filePath("Reportes/" + left.first());
         QCOMPARE(QFileInfo(there).isSymLink(), byLink);
         QCOMPARE(contents(there), byLink ? QByteArray("ajeno") : QByteArray("puesto por otro"));
@@ -230,18 +328,24 @@ private Q_SLOTS:
                 QVERIFY2(now == "PK nuevo", qPrintable(at + QStringLiteral(": ") + QString::fromLatin1(now)));
             } else {
                 ++refused;
-                QVERIFY2(file.error() == refusal, qPrintable(at + QStringLiteral(": ") + file.error()));
+                QVERIFY2(file.error().startsWith(refusal), qPrintable(at + QStringLiteral(": ") + file.error()));
                 QVERIFY2(now == "anterior", qPrintable(at + QStringLiteral(": ") + QString::fromLatin1(now)));
                 QCOMPARE(note, QStringLiteral("; el que ya estaba en la carpeta quedó como estaba."));
             }
             QCOMPARE(contents(theirs), QByteArray("ajeno"));
-            // Their link is where the flipping left it: under their name or our temporary one.
-            QVERIFY2(QFileInfo(side).isSymLink() || QFileInfo(tempPath).isSymLink(), qPrintable(at + QStringLiteral(": their link removed")));
-            for (const QString &name : {side, tempPath})
+            // Their link is where the flipping left it (under their name or our temporary one), or
+            // under the name of its own a refusal gave it and told.
+            const QString named = dir.filePath(QStringLiteral("Reportes/Libro (otro programa).xlsx"));
+            const QString given = QStringLiteral("; ese archivo quedó como \"Libro (otro programa).xlsx\"");
+            QCOMPARE(QFileInfo(named).isSymLink(), !committed && file.error().endsWith(given));
+            QVERIFY2(QFileInfo(side).isSymLink() || QFileInfo(tempPath).isSymLink() || QFileInfo(named).isSymLink(),
+                     qPrintable(at + QStringLiteral(": their link removed")));
+            for (const QString &name : {side, tempPath, named})
                 if (QFileInfo(name).isSymLink())
                     QCOMPARE(QFileInfo(name).symLinkTarget(), theirs);
             const QStringList left = othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")});
-            QVERIFY2(left.isEmpty() || left == QStringList{QFileInfo(tempPath).fileName()}, qPrintable(left.join(u' ')));
+            QVERIFY2(left.isEmpty() || left == QStringList{QFileInfo(tempPath).fileName()} || left == QStringList{QFileInfo(named).fileName()},
+                     qPrintable(left.join(u' ')));
         }
         qInfo("%d of %d commits saved, %d refused", saved, kTries, refused);
     }
@@ -385,16 +489,20 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("ageSeconds");
         QTest::addColumn<bool>("removed");
         const qint64 day = 24 * 60 * 60;
-        const QString ours = QStringLiteral(".~vireldo0a1b2c3d.tmp");
+        // %own: the number of the file (or folder, or link) itself.
+        const QString ours = QStringLiteral(".~vireldo-%own-0a1b2c3d.tmp");
         QTest::newRow("ours, two days old") << ours << "file" << 2 * day << true;
         QTest::newRow("ours, a day and a minute old") << ours << "file" << day + 60 << true;
         QTest::newRow("ours, a minute short of a day") << ours << "file" << day - 60 << false;
         QTest::newRow("ours, being written now") << ours << "file" << qint64(0) << false;
         QTest::newRow("ours, dated tomorrow by another clock") << ours << "file" << -day << false;
-        QTest::newRow("not hexadecimal") << ".~vireldozzzzzzzz.tmp" << "file" << 2 * day << false;
-        QTest::newRow("seven digits") << ".~vireldo0a1b2c3.tmp" << "file" << 2 * day << false;
-        QTest::newRow("another ending") << ".~vireldo0a1b2c3d.tmp.bak" << "file" << 2 * day << false;
-        QTest::newRow("without the dot") << "~vireldo0a1b2c3d.tmp" << "file" << 2 * day << false;
+        QTest::newRow("another file's number") << ".~vireldo-1-0a1b2c3d.tmp" << "file" << 2 * day << false;
+        QTest::newRow("the older form, no number") << ".~vireldo0a1b2c3d.tmp" << "file" << 2 * day << false;
+        QTest::newRow("a name still being made") << ".~vireldo-0a1b2c3d.new" << "file" << 2 * day << false;
+        QTest::newRow("not hexadecimal") << ".~vireldo-%own-zzzzzzzz.tmp" << "file" << 2 * day << false;
+        QTest::newRow("seven digits") << ".~vireldo-%own-0a1b2c3.tmp" << "file" << 2 * day << false;
+        QTest::newRow("another ending") << ".~vireldo-%own-0a1b2c3d.tmp.bak" << "file" << 2 * day << false;
+        QTest::newRow("without the dot") << "~vireldo-%own-0a1b2c3d.tmp" << "file" << 2 * day << false;
         QTest::newRow("another program's") << ".~lock.informe.xlsx#" << "file" << 2 * day << false;
         QTest::newRow("a folder of that name") << ours << "folder" << 2 * day << false;
         QTest::newRow("a link of that name") << ours << "link" << 2 * day << false;
@@ -407,15 +515,19 @@ private Q_SLOTS:
         QFETCH(bool, removed);
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath("Bancos")) && QDir().mkpath(dir.filePath("elsewhere")));
-        const QString left = dir.filePath("Bancos/" + name);
+        const QString made = dir.filePath("Bancos/hecho");
         const QString target = dir.filePath("elsewhere/ajeno.txt");
         put(target, "ajeno\r\n");
         if (kind == QLatin1String("file"))
-            put(left, QByteArray(4096, 'x'));
+            put(made, QByteArray(4096, 'x'));
         else if (kind == QLatin1String("folder"))
-            QVERIFY(QDir().mkpath(left));
+            QVERIFY(QDir().mkpath(made));
         else
-            QVERIFY(QFile::link(target, left));
+            QVERIFY(QFile::link(target, made));
+        QVERIFY(numberOf(made) != 1);
+        name.replace(QStringLiteral("%own"), QString::number(numberOf(made), 16));
+        const QString left = dir.filePath("Bancos/" + name);
+        QVERIFY(std::rename(QFile::encodeName(made).constData(), QFile::encodeName(left).constData()) == 0);
         QVERIFY(ageFile(left, ageSeconds));
 
         // A save in another folder leaves this one alone.
@@ -437,6 +549,181 @@ private Q_SLOTS:
             QDir(dir.filePath("Bancos")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         present.sort();
         QCOMPARE(present, expected);
+    }
+
+    // Another program exchanges the temporary file of each save with a file of its own, dated two
+    // days back: once before the commit, or again and again while it commits. Whatever the saves
+    // answer, and after a save by a new copy of the program into that folder (whose first save
+    // looks for what killed saves left), every one of the other program's files is still in the
+    // folder, whole; a refusal that moved one says under which name.
+    void othersFilesUnderOurNamesOutliveTheNextStart()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("NI0000001.ALT");
+        put(path, "anterior\r\n");
+        const QString refusal = QStringLiteral("otro programa puso otro archivo en lugar del que se escribía");
+        constexpr int kSaves = 60;
+        std::map<quint64, QByteArray> theirs;   // number -> bytes
+        int refused = 0;
+        for (int i = 0; i < kSaves; ++i) {
+            const QString their = dir.filePath(QStringLiteral("suyo-%1.dat").arg(i));
+            const QByteArray bytes = QStringLiteral("ajeno %1\r\n").arg(i).toLatin1();
+            put(their, bytes);
+            QVERIFY(ageFile(their, 2 * 24 * 60 * 60));
+            theirs[numberOf(their)] = bytes;
+            WholeFile file(path);
+            QVERIFY(file.create());
+            QVERIFY(file.write(QStringLiteral("nuevo %1\r\n").arg(i).toLatin1()));
+            const QByteArray temp = QFile::encodeName(file.tempPath()), other = QFile::encodeName(their);
+            std::atomic<bool> stop{false};
+            std::thread exchanger;
+            if (i % 2 == 0)
+                QCOMPARE(::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE), 0);
+            else
+                exchanger = std::thread([&] {
+                    while (!stop && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) == 0) {
+                    }
+                });
+            const bool committed = file.commit();
+            stop = true;
+            if (exchanger.joinable())
+                exchanger.join();
+            if (committed)
+                continue;
+            ++refused;
+            QVERIFY2(file.error().startsWith(refusal), qPrintable(file.error()));
+            const qsizetype at = file.error().indexOf(QStringLiteral("quedó como \""));
+            if (at >= 0) {
+                const QString named = file.error().mid(at + 12).chopped(1);
+                QVERIFY2(theirs.count(numberOf(dir.filePath(named))), qPrintable(named));
+            }
+        }
+        qInfo("%d of %d saves refused", refused, kSaves);
+        QVERIFY(refused >= kSaves / 2);   // every exchange before the commit is refused
+
+        Copy copy = startCopy(dir.filePath("otro.txt"), "de otra copia", false);
+        QVERIFY(copy.pid > 0);
+        QCOMPARE(endOf(copy), QStringLiteral("guardado"));
+        QCOMPARE(contents(dir.filePath("otro.txt")), QByteArray("de otra copia"));
+        std::map<quint64, QByteArray> found;
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            found[numberOf(dir.filePath(name))] = contents(dir.filePath(name));
+        for (const auto &[number, bytes] : theirs) {
+            QVERIFY2(found.count(number), qPrintable(QStringLiteral("%1 removed").arg(QString::fromLatin1(bytes.trimmed()))));
+            QCOMPARE(found[number], bytes);
+        }
+    }
+
+    // Two copies of the program save one name; the first stops between its exchange and its
+    // check (a debugger, a suspended machine) while the second saves. The second never says it
+    // saved when its bytes are not under the name, and the earlier file never comes back after a
+    // save said so: it waits, then refuses saying another copy is saving there. Once the first
+    // goes on, it saves; nothing is left under a temporary name.
+    void aCopyStoppedInItsTurnKeepsIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Defs.Key");
+        put(path, "anterior\r\n");
+        const QByteArray first("de la primera copia\r\n"), second("de la segunda copia\r\n");
+        Copy copy = startCopy(path, first, true);
+        QVERIFY(copy.pid > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(copy.pid, &status, WUNTRACED), copy.pid);
+        QVERIFY2(WIFSTOPPED(status), "the first copy ended before its exchange");
+
+        QString error;
+        const bool saved = writeWhole(path, second, &error);
+        const QByteArray afterSecond = contents(path);
+        ::kill(copy.pid, SIGCONT);
+        const QString firstSaid = endOf(copy);
+        const QByteArray last = contents(path);
+        if (saved) {
+            QCOMPARE(afterSecond, second);
+            QVERIFY2(last != "anterior\r\n", "the earlier file came back after a save said it saved");
+        } else {
+            QVERIFY2(error.startsWith(QStringLiteral("otra copia del programa está guardando en esa carpeta")), qPrintable(error));
+            QCOMPARE(afterSecond, first);   // what the first copy exchanged in, not yet checked
+        }
+        QCOMPARE(firstSaid, QStringLiteral("guardado"));
+        QCOMPARE(last, first);
+        QCOMPARE(othersIn(dir.path(), {QStringLiteral("Defs.Key")}), QStringList());
+    }
+
+    // A save held at its exchange in one folder keeps only that folder's turn: a save into another
+    // folder ends while the first is still held.
+    void aHeldSaveKeepsOnlyItsFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("Bancos")) && QDir().mkpath(dir.filePath("Reportes")));
+        {
+            const std::lock_guard<std::mutex> locked(g_heldSave.lock);
+            g_heldSave.folder = QFileInfo(dir.filePath("Bancos")).absoluteFilePath();
+            g_heldSave.reached = g_heldSave.released = g_heldSave.timedOut = false;
+        }
+        setAfterExchangeForTests(holdAtTheExchange);
+        bool heldSaved = false;
+        std::thread held([&] { heldSaved = writeWhole(dir.filePath("Bancos/NI0000001.ALT"), "banco\r\n"); });
+        const auto release = [&] {
+            {
+                const std::lock_guard<std::mutex> locked(g_heldSave.lock);
+                g_heldSave.released = true;
+                g_heldSave.changed.notify_all();
+            }
+            held.join();
+            setAfterExchangeForTests(nullptr);
+        };
+        bool reached = false;
+        {
+            std::unique_lock<std::mutex> locked(g_heldSave.lock);
+            reached = g_heldSave.changed.wait_for(locked, std::chrono::seconds(10), [] { return g_heldSave.reached; });
+        }
+        QString error;
+        const bool otherSaved = reached && writeWhole(dir.filePath("Reportes/Libro.xlsx"), "PK nuevo", &error);
+        release();
+        QVERIFY2(reached, "the save into the held folder never reached its exchange");
+        QVERIFY2(otherSaved, qPrintable(error));
+        QVERIFY2(!g_heldSave.timedOut, "the save into another folder waited for the held one");
+        QVERIFY(heldSaved);
+        QCOMPARE(contents(dir.filePath("Bancos/NI0000001.ALT")), QByteArray("banco\r\n"));
+        QCOMPARE(contents(dir.filePath("Reportes/Libro.xlsx")), QByteArray("PK nuevo"));
+    }
+
+    // The earlier file is removed during a save (another program, another copy) and a new file
+    // takes its place, one the file system gives the freed number to where it can: the note of
+    // the failed save says it was replaced, never that it stayed as it was.
+    void earlierFileNoteIsNotFooledByANumberPassedOn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("NI0000001.ALT");
+        put(path, "anterior\r\n");
+        const quint64 earlier = numberOf(path);
+        WholeFile file(path);
+        QVERIFY(file.create());
+        QVERIFY(file.write("nuevo\r\n"));
+        QVERIFY(QFile::remove(path));
+        QStringList made;
+        bool passedOn = false;
+        for (int i = 0; i < 200 && !passedOn; ++i) {
+            made << dir.filePath(QStringLiteral("otro-%1").arg(i));
+            put(made.last(), "anterior\r\n");
+            passedOn = numberOf(made.last()) == earlier;
+        }
+        qInfo(passedOn ? "the freed number went to a new file" : "the number was not passed on");
+        QVERIFY(QFile::rename(made.takeLast(), path));
+        for (const QString &name : made)
+            QVERIFY(QFile::remove(name));
+        // Refused: another program's file under the temporary name.
+        QVERIFY(QFile::remove(file.tempPath()));
+        put(file.tempPath(), "puesto por otro");
+        QVERIFY(!file.commit());
+        QCOMPARE(file.earlierFileNote(),
+                 QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
+        const NameMark held = NameMark::of(path);
+        QVERIFY(QFile::remove(path));
+        put(dir.filePath("otro"), "anterior\r\n");
+        QVERIFY(QFile::rename(dir.filePath("otro"), path));
+        QCOMPARE(keptFileNote(path, held),
+                 QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
     }
 };
 

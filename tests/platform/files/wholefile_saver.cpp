@@ -1,0 +1,27 @@
+// A second copy of the program saving one file, for the tests of the folder's turn and of the
+// sweep at a new start: `wholefile_saver PATH TEXT [stop]` saves TEXT as PATH and prints
+// "guardado" or "no guardado: " and the message; with "stop" it stops itself (SIGSTOP) right after
+// its exchange, while it holds the folder's turn, until the test lets it go on.
+
+#include "WholeFile.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    if (argc > 3 && qstrcmp(argv[3], "stop") == 0)
+        files::setAfterExchangeForTests([](const QString &) { std::raise(SIGSTOP); });
+    files::WholeFile file(path);
+    const bool saved = file.create() && file.write(QByteArray(argv[2])) && file.commit();
+    const QString said = saved ? QStringLiteral("guardado")
+                               : QStringLiteral("no guardado: ") + file.error() + file.earlierFileNote();
+    std::fputs(said.toUtf8().constData(), stdout);
+    return saved ? 0 : 1;
+}
