@@ -34,7 +34,8 @@ void findEdgeBlanks(std::string_view xml, std::string_view open, size_t from, st
 // `xml` into `out` with the attribute put in at the places `at` (in order).
 void insertPreserve(std::string_view xml, const std::vector<size_t> &at, std::string &out)
 {
-    out.reserve(out.size() + xml.size() + at.size() * kPreserve.size());
+    if (out.capacity() < out.size() + xml.size() + at.size() * kPreserve.size())
+        out.reserve(out.size() + xml.size() + at.size() * kPreserve.size());
     size_t copied = 0;
     for (size_t p : at) {
         out.append(xml.substr(copied, p - copied));
@@ -83,6 +84,7 @@ void XlEdgeBlanksFilter::finish(std::string &out)
 std::string xlKeepEdgeBlanks(std::string_view xml)
 {
     std::string out;
+    out.reserve(xml.size() + 4096);   // room for the headers' attributes too
     XlEdgeBlanksFilter cells;
     cells.take(xml, out);
     cells.finish(out);
