@@ -3,8 +3,8 @@
 // FileSizeLimit makes every write past a size fail (EFBIG) in this process, as a
 // full disk fails it, and needs nothing; SmallDisk mounts a real tmpfs of a few
 // kilobytes (root only: a test skips it elsewhere); ReadOnlyFolder makes a
-// folder's files refuse every write; ageFile dates what a save killed long ago
-// would have left.
+// folder's files refuse every write, and BoundFolder puts a writable one inside it;
+// ageFile dates what a save killed long ago would have left.
 
 #include <QByteArray>
 #include <QDir>
@@ -97,6 +97,30 @@ private:
     QList<std::pair<QString, QFile::Permissions>> m_modes;
     bool m_mounted = false;
     bool m_readOnly = false;
+};
+
+// A folder of elsewhere mounted over another (root only), with the write permission of the mount
+// it comes from: a writable folder inside a read-only share.
+class BoundFolder
+{
+public:
+    BoundFolder(const QString &source, const QString &target) : m_target(target)
+    {
+        m_mounted = mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BoundFolder()
+    {
+        if (m_mounted)
+            umount2(QFile::encodeName(m_target).constData(), MNT_DETACH);
+    }
+    BoundFolder(const BoundFolder &) = delete;
+    BoundFolder &operator=(const BoundFolder &) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_target;
+    bool m_mounted = false;
 };
 
 class SmallDisk

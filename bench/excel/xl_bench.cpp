@@ -1,7 +1,9 @@
 // Writes 200,000 rows x 10 columns (text, numbers, a date, a SUM per row, column formats and a
 // bold row every 50) once through the workbook model and once straight through libxlsxwriter,
 // and reports the time and peak memory of each. Each mode runs in its own process so that the
-// peak memory is its own.
+// peak memory is its own. Two more runs write the model's sheet with one formula text that ends in
+// a blank (marked as the rows are written), and with a header that ends in one (which has the
+// saved sheet part rewritten): what keeping those blanks costs (XlKeptBlanks.h).
 #include "XlModel.h"
 
 #include <QCoreApplication>
@@ -33,7 +35,9 @@ long long cpuMs()
     return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000LL + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000;
 }
 
-void runModel(const QString &path, int rows)
+enum class Blank { None, FormulaText, Header };
+
+void runModel(const QString &path, int rows, Blank blank = Blank::None)
 {
     XlApplication app;
     XlWorksheet *ws = app.addWorkbook()->worksheet(1);
@@ -49,6 +53,8 @@ void runModel(const QString &path, int rows)
         ws->cells(r, 10).setFormulaR1C1(QStringLiteral("=SUM(RC[-8]:RC[-2])"));
         if (r % 50 == 0) ws->range(QStringLiteral("A%1:J%1").arg(r)).font().setBold(true);
     }
+    if (blank == Blank::FormulaText) ws->cells(rows, 11).setFormula(QStringLiteral("=\"fin \""));
+    if (blank == Blank::Header) ws->pageSetup().centerHeader = QStringLiteral("Nómina ");
     app.activeWorkbook()->saveAs(path);
 }
 
@@ -101,10 +107,13 @@ int main(int argc, char **argv)
     QCoreApplication qapp(argc, argv);
     const QStringList args = qapp.arguments();
     const int rows = args.size() > 2 ? args[2].toInt() : kRows;
-    if (args.size() > 1 && (args[1] == QLatin1String("model") || args[1] == QLatin1String("raw"))) {
+    if (args.size() > 1 && (args[1] == QLatin1String("model") || args[1] == QLatin1String("raw") || args[1] == QLatin1String("blank")
+                            || args[1] == QLatin1String("header"))) {
         QTemporaryDir dir;
         const long long cpu0 = cpuMs();
         if (args[1] == QLatin1String("model")) runModel(dir.filePath("model.xlsx"), rows);
+        else if (args[1] == QLatin1String("blank")) runModel(dir.filePath("blank.xlsx"), rows, Blank::FormulaText);
+        else if (args[1] == QLatin1String("header")) runModel(dir.filePath("header.xlsx"), rows, Blank::Header);
         else runRaw(dir.filePath("raw.xlsx"), rows);
         std::printf("%lld %ld\n", cpuMs() - cpu0, peakKb());
         return 0;
@@ -118,8 +127,8 @@ int main(int argc, char **argv)
         kb = parts.value(1).trimmed().toLong();
     };
     // best of three runs each, taken in turns
-    long long rawMs = -1, modelMs = -1;
-    long rawKb = 0, modelKb = 0;
+    long long rawMs = -1, modelMs = -1, blankMs = -1, headerMs = -1;
+    long rawKb = 0, modelKb = 0, blankKb = 0, headerKb = 0;
     for (int i = 0; i < 3; ++i) {
         long long ms;
         long kb;
@@ -129,11 +138,21 @@ int main(int argc, char **argv)
         measure("model", ms, kb);
         if (modelMs < 0 || ms < modelMs) modelMs = ms;
         modelKb = std::max(modelKb, kb);
+        measure("blank", ms, kb);
+        if (blankMs < 0 || ms < blankMs) blankMs = ms;
+        blankKb = std::max(blankKb, kb);
+        measure("header", ms, kb);
+        if (headerMs < 0 || ms < headerMs) headerMs = ms;
+        headerKb = std::max(headerKb, kb);
     }
     std::printf("rows %d x 10 columns\n", rows);
     std::printf("libxlsxwriter directly: %lld ms CPU, peak %ld MB\n", rawMs, rawKb / 1024);
     std::printf("workbook model:         %lld ms CPU, peak %ld MB\n", modelMs, modelKb / 1024);
     std::printf("model / raw time: %.2f (goal < 1.2); model memory goal < 100 MB\n",
                 rawMs > 0 ? double(modelMs) / double(rawMs) : 0.0);
+    std::printf("model, a formula text ending in a blank: %lld ms CPU, peak %ld MB (%.2f of the model's)\n", blankMs,
+                blankKb / 1024, modelMs > 0 ? double(blankMs) / double(modelMs) : 0.0);
+    std::printf("model, a header ending in a blank:       %lld ms CPU, peak %ld MB (%.2f of the model's)\n", headerMs,
+                headerKb / 1024, modelMs > 0 ? double(headerMs) / double(modelMs) : 0.0);
     return 0;
 }

@@ -2,7 +2,7 @@
 // SQLite gives them, and with unordered rows and the ties of every ORDER BY in another order
 // (TestRowOrder::setReversedOrder), as a server may give them. The server promises no order
 // the statement does not ask for, so a report must write the same in both: every cell's value,
-// formula result and the format that carries meaning; other files byte for byte; Word
+// formula result, note and the format that carries meaning; other files byte for byte; Word
 // documents their text; what the run told the clerk.
 //
 //   tests_bothorders tst_bothorders                      every report
@@ -119,6 +119,22 @@ QStringList workbookDifferences(const QString &a, const QString &b)
         for (const auto &[at, text] : other)
             if (!cells.count(at) && out.size() < 40)
                 out << QStringLiteral("%1!%2: (none) | reversed: %3").arg(sheet, cellName(at.first, at.second), text);
+        // A note lists what a cell adds up (the movements of a total, the employees of a group):
+        // its lines come in the order the report wrote them.
+        std::map<std::pair<int, int>, QString> notes, otherNotes;
+        for (const RawComment &n : p.comments)
+            notes[{n.row, n.col}] = withoutClock(QString::fromStdString(n.text));
+        for (const RawComment &n : q.comments)
+            otherNotes[{n.row, n.col}] = withoutClock(QString::fromStdString(n.text));
+        for (const auto &[at, text] : notes) {
+            const auto it = otherNotes.find(at);
+            const QString there = it == otherNotes.end() ? QStringLiteral("(none)") : it->second;
+            if (there != text && out.size() < 40)
+                out << QStringLiteral("%1!%2 note: %3 | reversed: %4").arg(sheet, cellName(at.first, at.second), text, there);
+        }
+        for (const auto &[at, text] : otherNotes)
+            if (!notes.count(at) && out.size() < 40)
+                out << QStringLiteral("%1!%2 note: (none) | reversed: %3").arg(sheet, cellName(at.first, at.second), text);
         QStringList m1, m2;
         for (const RawMerge &m : p.merges)
             m1 << QStringLiteral("%1:%2").arg(cellName(m.r1, m.c1), cellName(m.r2, m.c2));

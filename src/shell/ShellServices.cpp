@@ -296,8 +296,18 @@ void SayProgramFolderReadOnly(const QString &folder)
     const QString problem = folderWriteProblem(folder);
     if (problem.isEmpty())
         return;
-    MsgBox(QStringLiteral("No se puede escribir en la carpeta del programa:\r\n\r\n%1\r\n\r\n%2\r\n\r\n"
-                          "No se podrán guardar los parámetros, los reportes ni el registro de errores.")
-               .arg(QDir::toNativeSeparators(folder), problem),
-           vbExclamation | vbOKOnly);
+    // The workbooks and documents go into its folder Reportes, which may take files where the
+    // program folder takes none (a share's writable folder); one that is not there cannot be made.
+    const QString reports = QDir(folder).filePath(QStringLiteral("Reportes"));
+    const bool reportsSaved = QFileInfo(reports).isDir() && folderWriteProblem(reports).isEmpty();
+    QString text = QStringLiteral("No se puede escribir en la carpeta del programa:\r\n\r\n%1\r\n\r\n%2\r\n\r\n")
+                       .arg(QDir::toNativeSeparators(folder), problem);
+    if (reportsSaved)
+        text += QStringLiteral("No se podrán guardar los parámetros, los valores que recuerdan las ventanas ni el registro de "
+                               "errores. Los reportes sí se guardan, en la carpeta:\r\n\r\n%1")
+                    .arg(QDir::toNativeSeparators(reports));
+    else
+        text += QStringLiteral("No se podrán guardar los parámetros, los valores que recuerdan las ventanas, los reportes ni "
+                               "el registro de errores.");
+    MsgBox(text, vbExclamation | vbOKOnly);
 }

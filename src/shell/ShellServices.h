@@ -12,7 +12,8 @@ class QWidget;
 void ShowCompanyCaption();
 
 // Tells the clerk, once at start, that the program folder takes no files (a read-only share
-// or installation folder): the settings, the reports and the log would fail later without it.
+// or installation folder): the settings, the windows' remembered values and the log would fail
+// later without it, and the reports too unless its folder Reportes takes files.
 void SayProgramFolderReadOnly(const QString &folder);
 // Shows a message in the log window in one call and returns once the user
 // closed it. An empty title gives "E R R O R" unless the message is

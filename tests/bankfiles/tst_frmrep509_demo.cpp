@@ -1,7 +1,8 @@
 // The card registration on the generated demo company with the window's own
 // defaults (the dates of today, the day the demo's newest hires joined). The
 // file is checked byte by byte by a Python reader against the bank's layout and
-// the employees' rows, and the workbook's FINAL column read back with openpyxl.
+// the employees' rows, and the workbook's FINAL column read back with openpyxl and
+// with LibreOffice.
 
 #include <QTest>
 
@@ -17,6 +18,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -77,6 +81,17 @@ out = {"sheets": wf.sheetnames, "header": detail["AT5"].value == text[0], "final
        "rows": len(text) - 1, "summaryCodes": [summary.cell(r, 1).value for r in range(5, 5 + len(text) - 1)],
        "codes": codes, "street": text[1][99:130] if len(text) > 1 else "", "problems": problems}
 print(json.dumps(out))
+)PY";
+
+// argv: the registration file, LibreOffice's text of the DETALLE sheet (tab-separated, cells as shown).
+const char *kOfficeRecords = R"PY(
+import csv, json, sys
+alt, sheet = sys.argv[1:3]
+text = [l.decode("cp1252") for l in open(alt, "rb").read()[:-2].split(b"\r\n")]
+rows = list(csv.reader(open(sheet, encoding="utf-8", newline=""), delimiter="\t"))
+# "Copiar en .txt" is column AT (the 46th); the header record on row 5, a detail record a row below.
+records = [r[45] if len(r) > 45 else "" for r in rows[4:4 + len(text)]]
+print(json.dumps({"lengths": [len(r) for r in records], "same": records == text}))
 )PY";
 
 } // namespace
@@ -148,6 +163,34 @@ void TestFrmRep509Demo::demoCompanyWithTheWindowDefaults()
     QCOMPARE(summaryCodes.size(), codes.size());
     for (int i = 0; i < codes.size(); ++i)
         QCOMPARE(summaryCodes[i].toString().toInt(), codes[i].toString().toInt());
+
+    // Opened in LibreOffice, which shows the results the file stores for formulas it did not
+    // write, every record of "Copiar en .txt" reads whole: the 347 characters of the bank's
+    // layout, the registration file's own line, its end blanks included.
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QFAIL("LibreOffice (soffice) is not installed: scripts/setup installs it");
+    QTemporaryDir office;
+    QProcess convert;
+    convert.start(QStringLiteral("soffice"),
+                  {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(office.filePath(QStringLiteral("perfil"))).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                   // tab-separated, UTF-8, cells as shown, every sheet into a file of its own
+                   QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,false,false,false,-1"),
+                   QStringLiteral("--outdir"), office.path(), handedOver[0]});
+    QVERIFY(convert.waitForFinished(180000));
+    const QStringList detail = QDir(office.path()).entryList({QStringLiteral("*DETALLE*.csv")}, QDir::Files);
+    QVERIFY2(detail.size() == 1, convert.readAllStandardError().constData());
+    QProcess records;
+    records.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"), QString::fromUtf8(kOfficeRecords), file, QDir(office.path()).filePath(detail[0])});
+    QVERIFY(records.waitForFinished(60000));
+    QCOMPARE(records.exitCode(), 0);
+    const QJsonObject shown = QJsonDocument::fromJson(records.readAllStandardOutput()).object();
+    const QJsonArray lengths = shown["lengths"].toArray();
+    QCOMPARE(lengths.size(), 1 + 7);
+    for (const QJsonValue &length : lengths)
+        QCOMPARE(length.toInt(), 347);
+    QVERIFY(shown["same"].toBool());
 
     XlHandOver::setOpener({});
     XlHandOver::setProgramFolder(QString());

@@ -10,6 +10,8 @@
 #include "WindowHarness.h"
 #include "WindowPlacement.h"
 #include "WriteFailures.h"
+#include "XlHandOver.h"
+#include "XlModel.h"
 #include "frmMenu.h"
 #include "frmParametros.h"
 
@@ -599,24 +601,40 @@ void TestShellMenu::providerOptionIsSaved()
 
 
 // A program folder that takes no files (a read-only share) is told once, as the main window
-// first shows, with the system's reason: later the settings, reports and log would fail
-// without one. A folder that takes files is told nothing.
+// first shows, with the system's reason: later the settings, the windows' remembered values and
+// the log would fail without one. The reports go into its folder Reportes: the box says whether
+// they are saved, and a report then saves or fails as it said. A folder that takes files is told
+// nothing.
 void TestShellMenu::readOnlyProgramFolderIsSaidAtStart_data()
 {
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("writable") << false;
-    QTest::newRow("read-only") << true;
+    QTest::addColumn<bool>("reportsFolder");   // a Reportes that takes files
+    QTest::newRow("writable") << false << false;
+    QTest::newRow("read-only, no Reportes") << true << false;
+    QTest::newRow("read-only, Reportes writable") << true << true;
 }
 
 void TestShellMenu::readOnlyProgramFolderIsSaidAtStart()
 {
     QFETCH(bool, readOnly);
+    QFETCH(bool, reportsFolder);
+    const QString reports = QDir(gAppPath).filePath(QStringLiteral("Reportes"));
+    if (reportsFolder)
+        QVERIFY(QDir().mkpath(reports));
     std::optional<ReadOnlyFolder> locked;
     QString systemText;
+    QTemporaryDir writable;
+    std::optional<BoundFolder> bound;
     if (readOnly) {
         locked.emplace(gAppPath);
         if (!locked->readOnly())
             QSKIP("this machine lets no folder be made read-only");
+        // Root's read-only mount covers the folders inside: Reportes is then a writable folder
+        // of elsewhere mounted there, as a share's writable folder is.
+        if (reportsFolder && geteuid() == 0) {
+            bound.emplace(writable.path(), reports);
+            QVERIFY(bound->mounted());
+        }
         // What the system says, in English, to anyone who tries to make a file there.
         const QByteArray probe = QFile::encodeName(QDir(gAppPath).filePath(QStringLiteral("prueba.txt")));
         const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -637,11 +655,42 @@ void TestShellMenu::readOnlyProgramFolderIsSaidAtStart()
     const QString said = hooks.boxes().first().text;
     // The reason in the clerk's language, never the system's English.
     for (const QString &part : {QStringLiteral("No se puede escribir en la carpeta del programa"),
-                                QDir::toNativeSeparators(gAppPath), QStringLiteral("sin permiso de escritura")})
+                                QDir::toNativeSeparators(gAppPath), QStringLiteral("sin permiso de escritura"),
+                                QStringLiteral("los parámetros"), QStringLiteral("el registro de errores")})
         QVERIFY2(said.contains(part), qPrintable(said));
     QVERIFY2(!said.contains(systemText, Qt::CaseInsensitive), qPrintable(said));
+    if (reportsFolder) {
+        QVERIFY2(said.contains(QStringLiteral("Los reportes sí se guardan, en la carpeta:\r\n\r\n") + QDir::toNativeSeparators(reports)),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("los reportes ni")), qPrintable(said));
+    } else {
+        QVERIFY2(said.contains(QStringLiteral("los reportes ni el registro de errores")), qPrintable(said));
+    }
     // The window is usable after it: the toolbar is on.
     QCOMPARE(enabledButtons(menu), (QList<int>{1, 3, 7, 9}));
+    // A report's workbook is saved, or not, as the box said.
+    XlHandOver::setProgramFolder(gAppPath);
+    QStringList opened;
+    XlHandOver::setOpener([&opened](const QString &path, XlWorkbook &) { opened << path; });
+    XlApplication app;
+    XlWorkbook *wb = app.addWorkbook();
+    wb->worksheet(1)->range("A1").setValue(QStringLiteral("x"));
+    QString failure;
+    try {
+        XlHandOver::handOver(*wb, QStringLiteral("Catálogo de Empleados"));
+    } catch (const XlException &e) {
+        failure = e.message();
+    }
+    XlHandOver::setOpener({});
+    XlHandOver::setProgramFolder(QString());
+    if (reportsFolder) {
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(QFileInfo(opened[0]).isFile());
+    } else {
+        QVERIFY(!failure.isEmpty());
+        QVERIFY(opened.isEmpty());
+    }
 }
 
 VIRELDO_TEST_MAIN(TestShellMenu)

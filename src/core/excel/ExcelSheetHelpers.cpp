@@ -63,7 +63,9 @@ void WriteReportTitles(int titleRows, int freezeRow, int freezeCol, int firstSiz
         QString shown = text.simplified().left(most);
         return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     };
-    gXlSheet->pageSetup().leftHeader = headerText(gCompanyName, 80) + QLatin1Char('\n') + headerText(title, 80);
+    // A line each, without an empty one: the header reads whole in any program.
+    const QString company = headerText(gCompanyName, 80), report = headerText(title, 80);
+    gXlSheet->pageSetup().leftHeader = company.isEmpty() || report.isEmpty() ? company + report : company + QLatin1Char('\n') + report;
 
     gXlSheet->cells(1, 1).setValue(gCompanyName);
     SetFontSize(1, 1, firstSize, 0, 0);

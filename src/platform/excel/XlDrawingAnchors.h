@@ -1,15 +1,11 @@
 #pragma once
 
-#include <atomic>
-
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-namespace files {
-class HeldFile;
-}
+class XlPackage;
 
 // Where the pictures of a saved sheet sit. libxlsxwriter finds a picture's cell by adding up the
 // heights of every row above it, for each picture, which takes minutes on a sheet of thousands
@@ -35,9 +31,6 @@ struct XlSheetPictureLayout
 uint32_t xlRowPixels(double points);
 uint32_t xlColumnPixels(double width);
 
-// Writes the package read from the held file `from` into the held file `into`, with the anchors
-// of the pictures in its drawing parts rewritten; `path` names the workbook in messages. Throws
-// XlException when the package is not as libxlsxwriter writes it, or when `cancel` became true
-// while the package was written (`into` is then unfinished).
-void xlPlacePictures(const files::HeldFile &from, const files::HeldFile &into, const QString &path, const std::vector<XlSheetPictureLayout> &sheets,
-                     const std::atomic<bool> *cancel = nullptr);
+// Rewrites the anchors of the pictures in the drawing parts of `pkg`. Throws XlException when the
+// package is not as libxlsxwriter writes it.
+void xlPlacePictures(XlPackage &pkg, const std::vector<XlSheetPictureLayout> &sheets);

@@ -1,7 +1,9 @@
 #include "XlWriter.h"
 
 #include "XlDrawingAnchors.h"
+#include "XlKeptBlanks.h"
 #include "XlModel.h"
+#include "XlPackage.h"
 #include "WorkPulse.h"
 
 #include "LibraryStreams.h"
@@ -210,16 +212,23 @@ public:
         if (closing->err != LXW_NO_ERROR) throw notSaved(files::writeFailureReason(fi.absolutePath(), closing->closeErrno));
         std::shared_ptr<const files::HeldFile> saved = closing->target;
         closing.reset();
-        // The pictures are anchored in a copy of the package, written into a file made as the
-        // first one was; the first goes when the save ends.
+        // The pictures are anchored, and the texts that would lose their end blanks marked, in a
+        // copy of the package, written into a file made as the first one was; the first goes when
+        // the save ends. Only the parts that change are compressed again.
         std::optional<files::WholeFile> placed;
-        if (!m_pictureLayouts.empty()) {
+        if (!m_pictureLayouts.empty() || !m_edgeBlankSheets.empty()) {
             placed.emplace(fi.absoluteFilePath());
             const std::shared_ptr<const files::HeldFile> into = placed->create() ? placed->hold() : nullptr;
             if (!into) throw notSaved(placed->error());
             std::atomic<bool> cancelled{false};
-            workpulse::runBeating([&] { xlPlacePictures(*saved, *into, m_path, m_pictureLayouts, &cancelled); },
-                                  [&] { cancelled = true; });
+            workpulse::runBeating(
+                [&] {
+                    XlPackage pkg(*saved, *into, m_path);
+                    xlPlacePictures(pkg, m_pictureLayouts);
+                    xlKeepEdgeBlanks(pkg, m_edgeBlankSheets);
+                    pkg.commit(&cancelled);
+                },
+                [&] { cancelled = true; });
             saved = into;
         }
         files::WholeFile &result = placed ? *placed : out;
@@ -249,6 +258,9 @@ private:
     std::map<int, std::vector<std::pair<int, lxw_format *>>> m_mergeBlanks;
     int m_sheetNumber = 0;   // of the sheet being written, as the package numbers its parts
     std::vector<XlSheetPictureLayout> m_pictureLayouts;
+    // Sheets whose saved part is to be set right: a header or footer, or a formula's text where the
+    // rows are not filtered, begins or ends with a blank (XlKeptBlanks.h).
+    std::vector<int> m_edgeBlankSheets;
     std::vector<lxw_format *> m_formats;   // by style id; made when first used
     std::vector<bool> m_made;
     lxw_format *m_plain = nullptr;
@@ -502,7 +514,11 @@ private:
             if (!known) check(worksheet_write_formula(ws, row, col, text, f), where);
             else if (v.isNumber()) check(worksheet_write_formula_num(ws, row, col, text, f, v.number()), where);
             else if (v.isBool()) check(worksheet_write_formula_num(ws, row, col, text, f, v.boolean() ? 1 : 0), where);
-            else if (v.isText()) check(worksheet_write_formula_str(ws, row, col, text, f, bytes(v.text(), true, 1)), where);
+            else if (v.isText()) {
+                const char *result = bytes(v.text(), true, 1);
+                check(worksheet_write_formula_str(ws, row, col, text, f, result), where);
+                if (!files::LibraryStreams::filtersWrites() && xlHasEdgeBlanks(result)) edgeBlanks();
+            }
             else check(worksheet_write_formula(ws, row, col, text, f), where);
         } else {
             switch (cell.valueType()) {
@@ -588,7 +604,9 @@ private:
     {
         if (!ws->optimize_tmpfile) return;
         files::LibraryStreams::Outcome outcome;
-        FILE *stream = m_sheetFiles->take(ws->optimize_tmpfile, &outcome);
+        // The rows go through the filter that marks the formulas' texts whose blanks at an end
+        // a reader would drop (XlKeptBlanks.h).
+        FILE *stream = m_sheetFiles->take(ws->optimize_tmpfile, &outcome, std::make_unique<XlEdgeBlanksFilter>());
         if (outcome == files::LibraryStreams::Outcome::NotAFile)
             throw notSaved(QStringLiteral("la biblioteca de Excel instalada no da a la hoja \"%1\" un archivo temporal para sus filas")
                                .arg(sheet->name()));
@@ -671,10 +689,12 @@ private:
         const QString footer = headerText(ps.leftFooter, ps.centerFooter, ps.rightFooter);
         lxw_header_footer_options ho{};
         ho.margin = ps.headerMargin / 72.0;
-        if (!header.isEmpty()) check(worksheet_set_header_opt(ws, Utf8(xmlSafe(header)), &ho), QStringLiteral("el encabezado"));
+        const Utf8 headerBytes(xmlSafe(header)), footerBytes(xmlSafe(footer));
+        if (xlHasEdgeBlanks(headerBytes.bytes.toStdString()) || xlHasEdgeBlanks(footerBytes.bytes.toStdString())) edgeBlanks();
+        if (!header.isEmpty()) check(worksheet_set_header_opt(ws, headerBytes, &ho), QStringLiteral("el encabezado"));
         lxw_header_footer_options fo{};
         fo.margin = ps.footerMargin / 72.0;
-        if (!footer.isEmpty()) check(worksheet_set_footer_opt(ws, Utf8(xmlSafe(footer)), &fo), QStringLiteral("el pie de página"));
+        if (!footer.isEmpty()) check(worksheet_set_footer_opt(ws, footerBytes, &fo), QStringLiteral("el pie de página"));
         if (ps.zoom > 0 && ps.zoom != 100) worksheet_set_print_scale(ws, uint16_t(std::clamp(ps.zoom, 10, 400)));
         if (ps.zoom == 0) worksheet_fit_to_pages(ws, uint16_t(ps.fitToPagesWide), uint16_t(ps.fitToPagesTall));
         if (ps.centerHorizontally) worksheet_center_horizontally(ws);
@@ -722,6 +742,11 @@ private:
             o.delete_rows = p.allowDeletingRows;
             worksheet_protect(ws, pw.isEmpty() ? nullptr : pw.constData(), &o);
         }
+    }
+
+    void edgeBlanks()
+    {
+        if (m_edgeBlankSheets.empty() || m_edgeBlankSheets.back() != m_sheetNumber) m_edgeBlankSheets.push_back(m_sheetNumber);
     }
 
     static QString headerText(const QString &l, const QString &c, const QString &r)

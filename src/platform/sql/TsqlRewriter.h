@@ -32,8 +32,9 @@ struct RewriteContext
     // Called for each table (not a # table) that the statement reads WITH (UPDLOCK), XLOCK or
     // TABLOCKX, before anything else of the statement asks about the database.
     std::function<void(const QString &schema, const QString &table)> lockForUpdate;
-    // For the tests (SqliteDriver::setReversedOrder): a subquery whose rows SQLite orders itself
-    // (see Rewritten::ownOrder) is read in another order, by its first column descending.
+    // For the tests (TestRowOrder::setReversedOrder, through SqliteDriver::setResultOrder): a
+    // subquery whose rows SQLite orders itself (see Rewritten::ownOrder) is read in another
+    // order, by its first column descending.
     bool disturbOwnOrder = false;
 };
 

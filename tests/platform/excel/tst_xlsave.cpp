@@ -10,8 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <zlib.h>
 
@@ -75,6 +77,74 @@ static QJsonObject readWithOpenpyxl(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kDumpScript), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// A saved workbook as LibreOffice reads it: converted headless into a flat OpenDocument file (its own
+// profile, so that a LibreOffice already open takes nothing), and the first sheet's texts, notes,
+// header and footer read from there as LibreOffice shows them.
+static const char *kOfficeTexts = R"PY(
+import json, re, sys, xml.etree.ElementTree as ET
+ns = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0", "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+      "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0", "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0"}
+T = lambda p, n: "{%s}%s" % (ns[p], n)
+def inline(e):
+    s = e.text or ""
+    for k in e:
+        if k.tag == T("text", "s"): s += " " * int(k.get(T("text", "c"), "1"))
+        elif k.tag == T("text", "tab"): s += "\t"
+        elif k.tag == T("text", "line-break"): s += "\n"
+        elif k.tag == T("office", "annotation"): pass
+        else: s += inline(k)
+        s += k.tail or ""
+    return s
+def paragraphs(e): return "\n".join(inline(p) for p in e.findall("text:p", ns))
+def column(n):
+    s = ""
+    while n: n, r = divmod(n - 1, 26); s = chr(65 + r) + s
+    return s
+doc = ET.parse(sys.argv[1]).getroot()
+table = next(doc.iter(T("table", "table")))
+cells, notes = {}, {}
+row = 0
+for r in table.iter(T("table", "table-row")):
+    rows = int(r.get(T("table", "number-rows-repeated"), "1"))
+    col = 0
+    for c in r:
+        if c.tag not in (T("table", "table-cell"), T("table", "covered-table-cell")): continue
+        cols = int(c.get(T("table", "number-columns-repeated"), "1"))
+        where = column(col + 1) + str(row + 1)
+        if c.findall("text:p", ns): cells[where] = paragraphs(c)
+        a = c.find("office:annotation", ns)
+        if a is not None: notes[where] = paragraphs(a)
+        col += cols
+    row += rows
+page = {}
+for part in ("header", "footer"):
+    e = next(doc.iter(T("style", "master-page"))).find("style:" + part, ns)
+    if e is None: continue
+    # one part alone (the centre's) is written without regions
+    if e.findall("text:p", ns): page[part] = paragraphs(e)
+    for region in ("left", "center", "right"):
+        x = e.find("style:region-" + region, ns)
+        if x is not None: page[part + "-" + region] = paragraphs(x)
+print(json.dumps({"cells": cells, "notes": notes, "page": page}))
+)PY";
+
+static QJsonObject readWithLibreOffice(const QString &path, const QString &workDir)
+{
+    QProcess office;
+    office.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(workDir + QStringLiteral("/perfil")).toString(),
+                                             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                                             QStringLiteral("fods"), QStringLiteral("--outdir"), workDir, path});
+    if (!office.waitForFinished(180000) || office.exitCode() != 0) return {};
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kOfficeTexts),
+                                                 workDir + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".fods")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};
@@ -528,6 +598,66 @@ print(json.dumps(out))
             QVERIFY2(a[4].toInt() == c.toCol && near(5, c.toColPx) && a[6].toInt() == c.toRow && near(7, c.toRowPx), qPrintable(what));
             QVERIFY2(near(8, c.leftPx) && near(9, c.topPx), qPrintable(what));
         }
+    }
+
+    // Every text the workbook stores reads whole in LibreOffice, blanks at either end included: a
+    // reader drops them where the file does not say they are kept.
+    void textsReadWholeInLibreOffice_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("typed text") << "cells" << "A1" << "  dos  ";
+        QTest::newRow("typed text, tabs") << "cells" << "A2" << "\tuno\t";
+        QTest::newRow("typed text, line ends") << "cells" << "A5" << "\nuno\n";
+        QTest::newRow("typed text, blanks only") << "cells" << "A4" << "   ";
+        QTest::newRow("formula text") << "cells" << "B1" << "  con fórmula   ";
+        QTest::newRow("formula text, trailing blanks") << "cells" << "B2" << "HNE00000001" + QString(6, ' ');
+        QTest::newRow("formula text, leading blank") << "cells" << "B3" << " 0042";
+        QTest::newRow("formula text, tab and line end") << "cells" << "B4" << "\tpie\n";
+        QTest::newRow("formula text, blanks only") << "cells" << "B5" << "   ";
+        QTest::newRow("text with runs") << "cells" << "C1" << "  rico  ";
+        QTest::newRow("merged") << "cells" << "D1" << "  combinada  ";
+        QTest::newRow("note") << "notes" << "A3" << "  nota  ";
+        QTest::newRow("header") << "page" << "header" << "  encabezado  ";
+        QTest::newRow("footer") << "page" << "footer-right" << "\tpie de página  ";
+    }
+    void textsReadWholeInLibreOffice()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        QFETCH(QString, stored);
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QFAIL("LibreOffice (soffice) is not installed: scripts/setup installs it");
+        static QJsonObject seen;
+        static QTemporaryDir officeDir;
+        if (seen.isEmpty()) {
+            XlApplication app;
+            XlWorkbook *wb = app.addWorkbook();
+            XlWorksheet *ws = wb->worksheet(1);
+            ws->range("A1:A5").setNumberFormat("@");
+            ws->range("A5").setValue(QStringLiteral("\nuno\n"));
+            ws->range("A4").setValue(QStringLiteral("   "));
+            ws->range("A1").setValue(QStringLiteral("  dos  "));
+            ws->range("A2").setValue(QStringLiteral("\tuno\t"));
+            ws->range("A3").addComment(QStringLiteral("  nota  "));
+            ws->range("B1").setFormula(QStringLiteral("=\"  con fórmula   \""));
+            ws->range("B2").setFormula(QStringLiteral("=CONCATENATE(\"HNE\",TEXT(1,\"00000000\"),REPT(\" \",6))"));
+            ws->range("B3").setFormula(QStringLiteral("=\" \"&TEXT(42,\"0000\")"));
+            ws->range("B4").setFormula(QStringLiteral("=CONCATENATE(LEFT(A2,1),\"pie\",RIGHT(A5,1))"));
+            ws->range("B5").setFormula(QStringLiteral("=REPT(\" \",3)"));
+            ws->range("C1").setValue(QStringLiteral("  rico  "));
+            ws->range("C1").characters(3, 4).setBold(true);
+            ws->range("D1").setValue(QStringLiteral("  combinada  "));
+            ws->range("D1:E1").merge();
+            ws->pageSetup().centerHeader = QStringLiteral("  encabezado  ");
+            ws->pageSetup().rightFooter = QStringLiteral("\tpie de página  ");
+            const QString path = officeDir.filePath(QStringLiteral("textos.xlsx"));
+            wb->saveAs(path);
+            seen = readWithLibreOffice(path, officeDir.path());
+            QVERIFY2(!seen.isEmpty(), "LibreOffice did not convert the workbook");
+        }
+        QCOMPARE(seen[kind].toObject()[where].toString(), stored);
     }
 
     void rangeWidthAndHeight()

@@ -343,7 +343,7 @@ bool tiedRows(const ResultData &rows, const TiePlan &plan, int a, int b)
 }
 } // namespace
 
-// Rule (tests only, SqliteDriver::setTieCheck): rows that tie on the ORDER BY lie side by side in
+// Rule (tests only, TestRowOrder::setTieCheck): rows that tie on the ORDER BY lie side by side in
 // SQLite's order, which compares as the server does (texts under the collation of their column or
 // of the term), so a tie is two neighbours equal on every term. Rows identical in every column of
 // the caller's come out the same in any order and pass. With a LIMIT (TOP) every run of ties that
