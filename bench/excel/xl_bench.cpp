@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
@@ -118,33 +119,27 @@ int main(int argc, char **argv)
         std::printf("%lld %ld\n", cpuMs() - cpu0, peakKb());
         return 0;
     }
-    auto measure = [&](const char *mode, long long &ms, long &kb) {
-        QProcess p;
-        p.start(qapp.applicationFilePath(), {QString::fromLatin1(mode), QString::number(rows)});
-        p.waitForFinished(-1);
-        const QStringList parts = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
-        ms = parts.value(0).toLongLong();
-        kb = parts.value(1).trimmed().toLong();
+    // Best time and highest peak of three runs of a mode, the modes taken in turns.
+    struct Best {
+        const char *mode;
+        long long ms = -1;
+        long kb = 0;
     };
-    // best of three runs each, taken in turns
-    long long rawMs = -1, modelMs = -1, blankMs = -1, headerMs = -1;
-    long rawKb = 0, modelKb = 0, blankKb = 0, headerKb = 0;
-    for (int i = 0; i < 3; ++i) {
-        long long ms;
-        long kb;
-        measure("raw", ms, kb);
-        if (rawMs < 0 || ms < rawMs) rawMs = ms;
-        rawKb = std::max(rawKb, kb);
-        measure("model", ms, kb);
-        if (modelMs < 0 || ms < modelMs) modelMs = ms;
-        modelKb = std::max(modelKb, kb);
-        measure("blank", ms, kb);
-        if (blankMs < 0 || ms < blankMs) blankMs = ms;
-        blankKb = std::max(blankKb, kb);
-        measure("header", ms, kb);
-        if (headerMs < 0 || ms < headerMs) headerMs = ms;
-        headerKb = std::max(headerKb, kb);
-    }
+    Best runs[] = {{"raw"}, {"model"}, {"blank"}, {"header"}};
+    for (int i = 0; i < 3; ++i)
+        for (Best &b : runs) {
+            QProcess p;
+            p.start(qapp.applicationFilePath(), {QString::fromLatin1(b.mode), QString::number(rows)});
+            p.waitForFinished(-1);
+            const QStringList parts = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
+            const long long ms = parts.value(0).toLongLong();
+            if (b.ms < 0 || ms < b.ms) b.ms = ms;
+            b.kb = std::max(b.kb, parts.value(1).trimmed().toLong());
+        }
+    const auto [rawMs, rawKb] = std::pair(runs[0].ms, runs[0].kb);
+    const auto [modelMs, modelKb] = std::pair(runs[1].ms, runs[1].kb);
+    const auto [blankMs, blankKb] = std::pair(runs[2].ms, runs[2].kb);
+    const auto [headerMs, headerKb] = std::pair(runs[3].ms, runs[3].kb);
     std::printf("rows %d x 10 columns\n", rows);
     std::printf("libxlsxwriter directly: %lld ms CPU, peak %ld MB\n", rawMs, rawKb / 1024);
     std::printf("workbook model:         %lld ms CPU, peak %ld MB\n", modelMs, modelKb / 1024);
