@@ -1044,7 +1044,9 @@ void TestFrmRep509::leftTemporariesOfAKilledSaveGo()
     QVERIFY(openForRun(h, w, f.out.path()));
     const QString reports = QDir(f.out.path()).filePath(QStringLiteral("Reportes"));
     QVERIFY(QDir().mkpath(reports));
-    const auto leave = [](const QString &folder, qint64 hours, bool ownNumber) {
+    // Each its own tail: the number alone may meet another's (a freed number passes on).
+    int tail = 0;
+    const auto leave = [&tail](const QString &folder, qint64 hours, bool ownNumber) {
         const QString made = QDir(folder).filePath(QStringLiteral("hecho"));
         QFile left(made);
         if (!left.open(QIODevice::WriteOnly) || left.write(QByteArray(64 * 1024, 'P')) <= 0)
@@ -1054,7 +1056,7 @@ void TestFrmRep509::leftTemporariesOfAKilledSaveGo()
         if (::lstat(QFile::encodeName(made).constData(), &st) != 0)
             return QString();
         const quint64 number = ownNumber ? quint64(st.st_ino) : quint64(st.st_ino) + 1;
-        const QString name = QStringLiteral(".~vireldo-%1-1f2e3d4c.tmp").arg(number, 0, 16);
+        const QString name = QStringLiteral(".~vireldo-%1-1f2e3d%2.tmp").arg(number, 0, 16).arg(++tail, 2, 16, QLatin1Char('0'));
         const QString path = QDir(folder).filePath(name);
         if (!QFile::rename(made, path) || !ageFile(path, hours * 3600))
             return QString();
