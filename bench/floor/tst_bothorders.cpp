@@ -110,15 +110,20 @@ QStringList workbookDifferences(const QString &a, const QString &b)
         std::map<std::pair<int, int>, QString> other;
         for (const RawCell &c : q.cells)
             other[{c.row, c.col}] = cellText(y, c);
-        for (const auto &[at, text] : cells) {
-            const auto it = other.find(at);
-            const QString there = it == other.end() ? QStringLiteral("(none)") : it->second;
-            if (there != text && out.size() < 40)
-                out << QStringLiteral("%1!%2: %3 | reversed: %4").arg(sheet, cellName(at.first, at.second), text, there);
-        }
-        for (const auto &[at, text] : other)
-            if (!cells.count(at) && out.size() < 40)
-                out << QStringLiteral("%1!%2: (none) | reversed: %3").arg(sheet, cellName(at.first, at.second), text);
+        // What differs between one order's texts by cell and the other's; `what` names the kind.
+        const auto differences = [&](const std::map<std::pair<int, int>, QString> &mine,
+                                     const std::map<std::pair<int, int>, QString> &theirs, const QString &what) {
+            for (const auto &[at, text] : mine) {
+                const auto it = theirs.find(at);
+                const QString there = it == theirs.end() ? QStringLiteral("(none)") : it->second;
+                if (there != text && out.size() < 40)
+                    out << QStringLiteral("%1!%2%3: %4 | reversed: %5").arg(sheet, cellName(at.first, at.second), what, text, there);
+            }
+            for (const auto &[at, text] : theirs)
+                if (!mine.count(at) && out.size() < 40)
+                    out << QStringLiteral("%1!%2%3: (none) | reversed: %4").arg(sheet, cellName(at.first, at.second), what, text);
+        };
+        differences(cells, other, QString());
         // A note lists what a cell adds up (the movements of a total, the employees of a group):
         // its lines come in the order the report wrote them.
         std::map<std::pair<int, int>, QString> notes, otherNotes;
@@ -126,15 +131,7 @@ QStringList workbookDifferences(const QString &a, const QString &b)
             notes[{n.row, n.col}] = withoutClock(QString::fromStdString(n.text));
         for (const RawComment &n : q.comments)
             otherNotes[{n.row, n.col}] = withoutClock(QString::fromStdString(n.text));
-        for (const auto &[at, text] : notes) {
-            const auto it = otherNotes.find(at);
-            const QString there = it == otherNotes.end() ? QStringLiteral("(none)") : it->second;
-            if (there != text && out.size() < 40)
-                out << QStringLiteral("%1!%2 note: %3 | reversed: %4").arg(sheet, cellName(at.first, at.second), text, there);
-        }
-        for (const auto &[at, text] : otherNotes)
-            if (!notes.count(at) && out.size() < 40)
-                out << QStringLiteral("%1!%2 note: (none) | reversed: %3").arg(sheet, cellName(at.first, at.second), text);
+        differences(notes, otherNotes, QStringLiteral(" note"));
         QStringList m1, m2;
         for (const RawMerge &m : p.merges)
             m1 << QStringLiteral("%1:%2").arg(cellName(m.r1, m.c1), cellName(m.r2, m.c2));

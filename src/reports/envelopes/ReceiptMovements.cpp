@@ -143,14 +143,16 @@ struct ReceiptInstallments
     {
         std::vector<bool> taken(movements.size(), false);
         std::vector<int> given(concepts.deductions.size(), -1);
-        const auto number = [](const DeductionLine &line) { return LeadingAmount(line.key).toString(0).toLongLong(); };
+        std::vector<qint64> numbers;
+        for (const DeductionLine &line : concepts.deductions)
+            numbers.push_back(LeadingAmount(line.key).toString(0).toLongLong());
         for (bool byAmount : {true, false}) {
             for (size_t i = 0; i < concepts.deductions.size(); ++i) {
                 if (given[i] >= 0)
                     continue;
                 const DeductionLine &line = concepts.deductions[i];
                 for (size_t m = 0; m < movements.size(); ++m) {
-                    if (taken[m] || movements[m].number != number(line) ||
+                    if (taken[m] || movements[m].number != numbers[i] ||
                         (byAmount && movements[m].amount.rounded(2) != line.amount.rounded(2)))
                         continue;
                     taken[m] = true;
