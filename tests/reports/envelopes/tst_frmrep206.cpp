@@ -345,6 +345,10 @@ print(json.dumps({'codes': codes}))
     void abortWhileATableIsBuiltStopsThere()
     {
         Fixture206 f(0, 100000);
+        // No limit on a statement, as on the program's own connection: on a busy machine one over
+        // these employees can outlast the connection's default 30 s, and how long it takes is not
+        // what is tested.
+        gCnn.CommandTimeout = 0;
         frmRep_206 w;
         WindowHarness h(&w);
         QVERIFY(h.open());

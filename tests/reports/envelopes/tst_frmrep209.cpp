@@ -536,6 +536,10 @@ private Q_SLOTS:
         EnvelopeFixture f;
         f.addEmployeesWithoutReceipts(100000);
         f.open();
+        // No limit on a statement, as on the program's own connection: on a busy machine one over
+        // these employees can outlast the connection's default 30 s, and how long it takes is not
+        // what is tested.
+        gCnn.CommandTimeout = 0;
         gCompanyGuid = QStringLiteral("0c1d2e3f-4a5b-6c7d-8e9f-a0b1c2d3e4f5");
         gHasDocDb = false;
         frmRep_209 w;
