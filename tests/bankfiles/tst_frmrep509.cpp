@@ -7,8 +7,10 @@
 #include "CardRecord.h"
 #include "CoreFixture.h"
 #include "DateText.h"
+#include "HeldFiles.h"
 #include "MsgBox.h"
 #include "ReportRegistry.h"
+#include "SavingCopy.h"
 #include "TextFile.h"
 #include "WindowHarness.h"
 #include "WriteFailures.h"
@@ -216,6 +218,8 @@ private Q_SLOTS:
     void failureEndsInTheLogAndTheWindowRunsAgain();
     void abortKeepsTheSheetAndWritesNoFile();
     void abortWhileSavingLeavesNothing();
+    void abortWhileAFolderIsHeldLeavesNothing_data();
+    void abortWhileAFolderIsHeldLeavesNothing();
     void workbookNotSavedKeepsTheOldFile();
     void earlierFileToldAsTheFolderHoldsIt_data();
     void earlierFileToldAsTheFolderHoldsIt();
@@ -921,6 +925,69 @@ void TestFrmRep509::abortWhileSavingLeavesNothing()
     QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
 
     // Nothing of the aborted run is in the way of the next one.
+    hooks.reset();
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QCOMPARE(f.handedOver.size(), 1);
+    QCOMPARE(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"))).size(), 4 * 349);
+}
+
+// Another copy of the program holds the turn of a folder the run saves into (the registration
+// file's, or the workbook's "Reportes"), stopped in the middle of its own save. While the run's
+// save waits for that turn the window answers: Abortar pressed then asks, and "Sí" stops the run
+// with nothing saved, not even the workbook saved before the file, and nothing said saved. Once
+// the copy is done, the same run saves both.
+void TestFrmRep509::abortWhileAFolderIsHeldLeavesNothing_data()
+{
+    QTest::addColumn<QString>("held");   // under the run's folder; empty: that folder itself
+    QTest::newRow("the file's folder") << QString();
+    QTest::newRow("the workbook's folder") << QStringLiteral("Reportes");
+}
+
+void TestFrmRep509::abortWhileAFolderIsHeldLeavesNothing()
+{
+    QFETCH(QString, held);
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    const QString reportes = QDir(f.out.path()).filePath(QStringLiteral("Reportes"));
+    QVERIFY(QDir().mkpath(reportes));
+    const QString folder = QDir(f.out.path()).filePath(held);
+    Copy copy = startCopy(QDir(folder).filePath(QStringLiteral("otro.txt")), "de otra copia", true);
+    QVERIFY2(stoppedInItsTurn(copy), "the copy ended before its exchange");
+
+    UiHookScope hooks;
+    // Abortar is clicked as soon as the run, answering, holds the folder open to wait for its turn.
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!clicked && holdsOpen(folder)) {
+            clicked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+    watch.start();
+    QVERIFY(h.click("cmdDoReport"));
+    watch.stop();
+    ::kill(copy.pid, SIGCONT);
+    QCOMPARE(endOf(copy), QStringLiteral("guardado"));
+    QVERIFY2(clicked, "the window took no input while the save waited for the folder");
+
+    QStringList asked;
+    for (const UiTestHooks::ShownBox &box : hooks.boxes())
+        asked << box.text;
+    QCOMPARE(asked, QStringList{QStringLiteral("¿ Desea Abortar el Proceso ?")});
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("Proceso:   A B O R T A D O")), qPrintable(logText(hooks)));
+    QVERIFY(f.handedOver.isEmpty());
+    const QStringList theCopys = {QStringLiteral("otro.txt")};
+    QCOMPARE(filesIn(f.out.path()), held.isEmpty() ? theCopys : QStringList());
+    QCOMPARE(filesIn(reportes), held.isEmpty() ? QStringList() : theCopys);
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
+
     hooks.reset();
     QVERIFY(h.click("cmdDoReport"));
     QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));

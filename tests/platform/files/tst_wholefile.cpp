@@ -1,4 +1,5 @@
 #include "FolderTurn.h"
+#include "SavingCopy.h"
 #include "TextFile.h"
 #include "WholeFile.h"
 #include "WorkPulse.h"
@@ -23,12 +24,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 using namespace files;
 
@@ -54,62 +52,6 @@ QStringList othersIn(const QString &folder, const QStringList &known)
     for (const QString &k : known)
         names.removeAll(k);
     return names;
-}
-
-// Another copy of the program saving `text` as `path` (wholefile_saver), stopped right after its
-// exchange when `stop`.
-struct Copy
-{
-    pid_t pid = -1;
-    int out = -1;
-    Copy() = default;
-    Copy(Copy &&other) noexcept : pid(std::exchange(other.pid, -1)), out(std::exchange(other.out, -1)) {}
-    Copy &operator=(Copy &&) = delete;
-    // A copy left running by a failed check is ended, not left stopped.
-    ~Copy()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0)
-            ::close(out);
-    }
-};
-
-Copy startCopy(const QString &path, const QByteArray &text, bool stop)
-{
-    Copy copy;
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return copy;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    const QByteArray program(WHOLEFILE_SAVER), name = QFile::encodeName(path);
-    char *args[] = {const_cast<char *>(program.constData()), const_cast<char *>(name.constData()),
-                    const_cast<char *>(text.constData()), const_cast<char *>(stop ? "stop" : nullptr), nullptr};
-    if (posix_spawn(&copy.pid, program.constData(), &actions, nullptr, args, environ) != 0)
-        copy.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    copy.out = pipeEnds[0];
-    return copy;
-}
-
-// What the copy said, once it ended.
-QString endOf(Copy &copy)
-{
-    QByteArray said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(copy.out, buffer, sizeof buffer)) != 0;)
-        if (n > 0)
-            said.append(buffer, n);
-        else if (errno != EINTR)
-            break;
-    ::close(std::exchange(copy.out, -1));
-    ::waitpid(std::exchange(copy.pid, -1), nullptr, 0);
-    return QString::fromUtf8(said);
 }
 
 quint64 numberOf(const QString &path)
@@ -915,10 +857,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("Libro.xlsx");
         put(path, "anterior");
         Copy copy = startCopy(dir.filePath("Defs.Key"), "de otra copia", true);
-        QVERIFY(copy.pid > 0);
-        int status = 0;
-        QCOMPARE(::waitpid(copy.pid, &status, WUNTRACED), copy.pid);
-        QVERIFY2(WIFSTOPPED(status), "the copy ended before its exchange");
+        QVERIFY2(stoppedInItsTurn(copy), "the copy ended before its exchange");
 
         int beats = 0;
         bool copyHeldAtEveryBeat = true;
