@@ -26,10 +26,9 @@
 //
 // Who acts on them: this save. Other saves of ours (threads, other copies of the program on this
 // machine; the end says where not): they change F only while they hold the folder's turn (steps
-// 5-9) and never touch T; their sweep
-// removes only a day-old file under a name of ours with that file's own number, which neither W
-// (being written) nor anything else under T (another number) is. Other programs: anything under
-// any name at any moment.
+// 5-9) and never touch T; their sweep removes only a day-old file under a name of ours with that
+// file's own number, which neither W (being written) nor anything else under T (another number)
+// is. Other programs: anything under any name at any moment.
 //
 // create()
 //   1. The sweep of the folder (StaleTemporaries.cpp), at its first save and then hourly.
@@ -94,10 +93,11 @@
 // Where it does not hold:
 // - Two machines saving into one folder (a network one): flock() is each machine's own (a
 //   folder's lock is not sent to the server), and in a folder one may not list (5) two copies on
-//   one machine are not kept apart either. What one moves between the other's exchange and its
-//   check is taken for another program's file (7c, 8): nothing is removed, but both may be
-//   refused, and F may then hold either copy's file or P, the others beside it under the names
-//   the errors give, with notes that take the other copy's file for another program's.
+//   one machine are not kept apart either. Saves of one name there may interleave: what one
+//   moves between the other's exchange and its check is taken for another program's file (7c,
+//   8), or for the P it is to remove (7a). A save may then be refused with its W beside F under
+//   a name of its own, or with its W removed by the other, and F may hold P again after the
+//   other said saved. What goes is a file the copies wrote, or the P a save replaces.
 // - A file system with neither the rename flags nor links (some network and FUSE ones):
 //   "replacing nothing" (3, 7, 8, the aside name of 7a) is a look, then a rename, and a file
 //   another program makes under the target name between the two is replaced: gone, and nothing
