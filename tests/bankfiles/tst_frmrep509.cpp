@@ -187,6 +187,22 @@ bool runActingWhileSaving(WindowHarness &h, frmRep_509 &w, const std::function<v
     return clicked;
 }
 
+// A run stopped by an abort said so and handed nothing over; nothing of it is in the way of the
+// next run, which saves the file and the workbook.
+void abortToldAndTheNextRunSaves(WindowHarness &h, UiHookScope &hooks, const Fixture &f)
+{
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("Proceso:   A B O R T A D O")), qPrintable(logText(hooks)));
+    QVERIFY(f.handedOver.isEmpty());
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
+
+    hooks.reset();
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QCOMPARE(f.handedOver.size(), 1);
+    QCOMPARE(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"))).size(), 4 * 349);
+}
+
 } // namespace
 
 class TestFrmRep509 : public QObject
@@ -917,19 +933,9 @@ void TestFrmRep509::abortWhileSavingLeavesNothing()
     }, clicked));
     QVERIFY2(clicked, "the window did not answer while the run saved");
 
-    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
-    QVERIFY2(logText(hooks).contains(QStringLiteral("Proceso:   A B O R T A D O")), qPrintable(logText(hooks)));
-    QVERIFY(f.handedOver.isEmpty());
     QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(QDir(f.out.path()).filePath(QStringLiteral("Reportes"))).entryList(QDir::Files), QStringList());
-    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
-
-    // Nothing of the aborted run is in the way of the next one.
-    hooks.reset();
-    QVERIFY(h.click("cmdDoReport"));
-    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
-    QCOMPARE(f.handedOver.size(), 1);
-    QCOMPARE(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"))).size(), 4 * 349);
+    abortToldAndTheNextRunSaves(h, hooks, f);
 }
 
 // Another copy of the program holds the turn of a folder the run saves into (the registration
@@ -980,19 +986,10 @@ void TestFrmRep509::abortWhileAFolderIsHeldLeavesNothing()
     for (const UiTestHooks::ShownBox &box : hooks.boxes())
         asked << box.text;
     QCOMPARE(asked, QStringList{QStringLiteral("¿ Desea Abortar el Proceso ?")});
-    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
-    QVERIFY2(logText(hooks).contains(QStringLiteral("Proceso:   A B O R T A D O")), qPrintable(logText(hooks)));
-    QVERIFY(f.handedOver.isEmpty());
     const QStringList theCopys = {QStringLiteral("otro.txt")};
     QCOMPARE(filesIn(f.out.path()), held.isEmpty() ? theCopys : QStringList());
     QCOMPARE(filesIn(reportes), held.isEmpty() ? QStringList() : theCopys);
-    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
-
-    hooks.reset();
-    QVERIFY(h.click("cmdDoReport"));
-    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
-    QCOMPARE(f.handedOver.size(), 1);
-    QCOMPARE(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"))).size(), 4 * 349);
+    abortToldAndTheNextRunSaves(h, hooks, f);
 }
 
 // The run writes two files, the registration file and its checking workbook. When the
