@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 inline QStringList heldDeletedFiles()
@@ -24,6 +25,18 @@ inline QStringList heldDeletedFiles()
 inline int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// Whether a descriptor of this process names `path` (a folder a save holds while it waits for
+// the folder's turn, say).
+inline bool holdsOpen(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (!canonical.isEmpty() && QFile::symLinkTarget(fds.filePath(fd)) == canonical)
+            return true;
+    return false;
 }
 
 // This process's children that ended and were never waited for.

@@ -15,7 +15,9 @@
 #include "SqlText.h"
 #include "TempTables.h"
 #include "TextFile.h"
+#include "SaveNames.h"
 #include "WholeFile.h"
+#include "WorkPulse.h"
 #include "XlGlobals.h"
 #include "XlHandOver.h"
 
@@ -215,7 +217,17 @@ void frmRep_509::runReport(ReportRun &run)
                                           + fileName + bankFile.earlierFileNote())
                                              .toStdString());
             }
-            if (!aborted && !bankFile.commit())
+            // An abort answered while the file waits for its folder's turn keeps nothing of the
+            // run: the workbook saved a moment ago goes too, where its name still names it.
+            const files::NameMark bookSaved = files::NameMark::look(book);
+            bool committed = aborted;
+            try {
+                committed = committed || bankFile.commit();
+            } catch (const workpulse::Stopped &) {
+                files::removeIfItIs(book, bookSaved);
+                throw;
+            }
+            if (!committed)
                 throw std::runtime_error((QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ")
                                           + bankFile.error() + bankFile.earlierFileNote() + kLineBreak + kLineBreak
                                           + QStringLiteral(" El libro de revisión sí se guardó:") + kLineBreak

@@ -7,8 +7,10 @@
 #include "CardRecord.h"
 #include "CoreFixture.h"
 #include "DateText.h"
+#include "HeldFiles.h"
 #include "MsgBox.h"
 #include "ReportRegistry.h"
+#include "SavingCopy.h"
 #include "TextFile.h"
 #include "WindowHarness.h"
 #include "WriteFailures.h"
@@ -185,6 +187,22 @@ bool runActingWhileSaving(WindowHarness &h, frmRep_509 &w, const std::function<v
     return clicked;
 }
 
+// A run stopped by an abort said so and handed nothing over; nothing of it is in the way of the
+// next run, which saves the file and the workbook.
+void abortToldAndTheNextRunSaves(WindowHarness &h, UiHookScope &hooks, const Fixture &f)
+{
+    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
+    QVERIFY2(logText(hooks).contains(QStringLiteral("Proceso:   A B O R T A D O")), qPrintable(logText(hooks)));
+    QVERIFY(f.handedOver.isEmpty());
+    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
+
+    hooks.reset();
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    QCOMPARE(f.handedOver.size(), 1);
+    QCOMPARE(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"))).size(), 4 * 349);
+}
+
 } // namespace
 
 class TestFrmRep509 : public QObject
@@ -216,6 +234,8 @@ private Q_SLOTS:
     void failureEndsInTheLogAndTheWindowRunsAgain();
     void abortKeepsTheSheetAndWritesNoFile();
     void abortWhileSavingLeavesNothing();
+    void abortWhileAFolderIsHeldLeavesNothing_data();
+    void abortWhileAFolderIsHeldLeavesNothing();
     void workbookNotSavedKeepsTheOldFile();
     void earlierFileToldAsTheFolderHoldsIt_data();
     void earlierFileToldAsTheFolderHoldsIt();
@@ -913,19 +933,63 @@ void TestFrmRep509::abortWhileSavingLeavesNothing()
     }, clicked));
     QVERIFY2(clicked, "the window did not answer while the run saved");
 
-    QCOMPARE(gBitacoTitle, QStringLiteral("Reporte NO Generado"));
-    QVERIFY2(logText(hooks).contains(QStringLiteral("Proceso:   A B O R T A D O")), qPrintable(logText(hooks)));
-    QVERIFY(f.handedOver.isEmpty());
     QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(QDir(f.out.path()).filePath(QStringLiteral("Reportes"))).entryList(QDir::Files), QStringList());
-    QVERIFY(Fixture::tableGone(QStringLiteral("#Temp_AltaEmps")));
+    abortToldAndTheNextRunSaves(h, hooks, f);
+}
 
-    // Nothing of the aborted run is in the way of the next one.
-    hooks.reset();
+// Another copy of the program holds the turn of a folder the run saves into (the registration
+// file's, or the workbook's "Reportes"), stopped in the middle of its own save. While the run's
+// save waits for that turn the window answers: Abortar pressed then asks, and "Sí" stops the run
+// with nothing saved, not even the workbook saved before the file, and nothing said saved. Once
+// the copy is done, the same run saves both.
+void TestFrmRep509::abortWhileAFolderIsHeldLeavesNothing_data()
+{
+    QTest::addColumn<QString>("held");   // under the run's folder; empty: that folder itself
+    QTest::newRow("the file's folder") << QString();
+    QTest::newRow("the workbook's folder") << QStringLiteral("Reportes");
+}
+
+void TestFrmRep509::abortWhileAFolderIsHeldLeavesNothing()
+{
+    QFETCH(QString, held);
+    Fixture f;
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    const QString reportes = QDir(f.out.path()).filePath(QStringLiteral("Reportes"));
+    QVERIFY(QDir().mkpath(reportes));
+    const QString folder = QDir(f.out.path()).filePath(held);
+    Copy copy = startCopy(QDir(folder).filePath(QStringLiteral("otro.txt")), "de otra copia", true);
+    QVERIFY2(stoppedInItsTurn(copy), "the copy ended before its exchange");
+
+    UiHookScope hooks;
+    // Abortar is clicked as soon as the run, answering, holds the folder open to wait for its turn.
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!clicked && holdsOpen(folder)) {
+            clicked = true;
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+    watch.start();
     QVERIFY(h.click("cmdDoReport"));
-    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
-    QCOMPARE(f.handedOver.size(), 1);
-    QCOMPARE(readBytes(QDir(f.out.path()).filePath(QStringLiteral("NI0012301.ALT"))).size(), 4 * 349);
+    watch.stop();
+    ::kill(copy.pid, SIGCONT);
+    QCOMPARE(endOf(copy), QStringLiteral("guardado"));
+    QVERIFY2(clicked, "the window took no input while the save waited for the folder");
+
+    QStringList asked;
+    for (const UiTestHooks::ShownBox &box : hooks.boxes())
+        asked << box.text;
+    QCOMPARE(asked, QStringList{QStringLiteral("¿ Desea Abortar el Proceso ?")});
+    const QStringList theCopys = {QStringLiteral("otro.txt")};
+    QCOMPARE(filesIn(f.out.path()), held.isEmpty() ? theCopys : QStringList());
+    QCOMPARE(filesIn(reportes), held.isEmpty() ? QStringList() : theCopys);
+    abortToldAndTheNextRunSaves(h, hooks, f);
 }
 
 // The run writes two files, the registration file and its checking workbook. When the

@@ -24,11 +24,11 @@
 // (".~vireldo-<W's number>-<random>.tmp", SaveNames.h). E, the file F named when the WholeFile was
 // made, held open from then on (m_before) so that its number cannot pass to a new file.
 //
-// Who acts on them: this save. Other saves of ours (threads, other copies of the program): they
-// change F only while they hold the folder's turn (steps 4-8) and never touch T; their sweep
-// removes only a day-old file under a name of ours with that file's own number, which neither W
-// (being written) nor anything else under T (another number) is. Other programs: anything under
-// any name at any moment.
+// Who acts on them: this save. Other saves of ours (threads, other copies of the program on this
+// machine; the end says where not): they change F only while they hold the folder's turn (steps
+// 5-9) and never touch T; their sweep removes only a day-old file under a name of ours with that
+// file's own number, which neither W (being written) nor anything else under T (another number)
+// is. Other programs: anything under any name at any moment.
 //
 // create()
 //   1. The sweep of the folder (StaleTemporaries.cpp), at its first save and then hourly.
@@ -40,8 +40,18 @@
 // commit()
 //   4. If closed, W is opened again, only where T still names W and never through a link; its
 //      bytes are flushed and synced: on the disk before any name points at them.
-//   5. The folder's turn (FolderTurn.h), waited for kFolderTurnWaitMs at most. Not had: refused
-//      ("otra copia del programa está guardando en esa carpeta…"), nothing renamed, W removed.
+//   5. The folder's turn (FolderTurn.h): this process's turn for the folder, then flock() of the
+//      folder opened for reading, for the copies on this machine. A folder one may write but not
+//      list (a drop folder) cannot be opened so: there the turn is this process's alone. Waited
+//      for kFolderTurnWaitMs at most, neither held between tries, beating meanwhile (WorkPulse.h):
+//      the window answers, and an abort answered then stops the save here (workpulse::Stopped out
+//      of commit(), nothing renamed, W removed as the WholeFile goes). Not had: refused, nothing
+//      renamed, W removed, with
+//      - "el programa está guardando otro archivo en esa carpeta y no terminó; inténtelo de nuevo"
+//        (the last try found another save of this process holding it), or
+//      - "otra copia del programa está guardando en esa carpeta y no terminó; inténtelo de nuevo",
+//      - "la carpeta no deja reservar su turno para guardar" (flock() refused, not for a holder),
+//      - the folder not opened (gone since): writeFailureReason's text ("la carpeta no existe").
 //   6. The look: P, what F names now (held, as E is); a folder refuses. T must name W, else 8.
 //   7. The move, at once:
 //      - F taken: T and F exchanged (RENAME_EXCHANGE).  F: what T held (W, unless another program
@@ -60,6 +70,12 @@
 //      c. Anything else, X: what another program put under T between 6 and 7 (or under F after 7).
 //         Exchanged back (F: P; T: X), or where P is gone too X stays under F rather than nothing;
 //         the check again (eight rounds at most), then 8.
+//      Saved (a, or the plain rename's W): the folder's names go on the disk before commit()
+//      answers (FolderTurn::syncNames: fsync() of the folder; where it cannot be read, syncfs() of
+//      its file system; a file system that syncs no folder, EINVAL, has nothing more to do).
+//      Until then a power cut could leave P, or nothing, under F. Not confirmed (an I/O error):
+//      false, the error saying that W is under F but not known to be on the disk, the note
+//      adding nothing: neither "saved" nor "not written" would be true.
 //   8. Refused (not saved): whatever is under T and is not W (another program's) is renamed,
 //      replacing nothing, to "<F's name> (otro programa).<ext>" ("… (otro programa 2)…" where
 //      taken) and the error names it; W, if under T, is removed as in a.
@@ -71,6 +87,26 @@
 // file. Before 3, W (empty) stays under B for good; from 3 to 7, W under T (the sweep takes it
 // after a day); after 7a's exchange until P's removal, P under T, where it stays (hidden, not
 // P's number), or under its aside name, which bears P's number (the sweep takes it).
+// The power cut at any point: F as after a kill, or as before the last moves that were not yet
+// synced; never a part of W (synced in 4 before any name points at it). Once saved, W.
+//
+// Where it does not hold:
+// - Two machines saving into one folder (a network one): flock() is each machine's own (a
+//   folder's lock is not sent to the server), and in a folder one may not list (5) two copies on
+//   one machine are not kept apart either. Saves of one name there may interleave: what one
+//   moves between the other's exchange and its check is taken for another program's file (7c,
+//   8), or for the P it is to remove (7a). A save may then be refused with its W beside F under
+//   a name of its own, or with its W removed by the other, and F may hold P again after the
+//   other said saved. What goes is a file the copies wrote, or the P a save replaces.
+// - A file system with neither the rename flags nor links (some network and FUSE ones):
+//   "replacing nothing" (3, 7, 8, the aside name of 7a) is a look, then a rename, and a file
+//   another program makes under the target name between the two is replaced: gone, and nothing
+//   here can tell it was there.
+// - P goes by its aside name once seen there to be P (7a): no call removes a name only if it
+//   names a given file. A file another program swaps onto that aside name in the microseconds
+//   between the look and the removal is removed in P's place (P is wherever that program put
+//   it). The save is told as saved, which it is; nothing looks again, and the removal does not
+//   say which file went, so the program cannot tell afterwards.
 
 namespace files {
 
@@ -170,6 +206,8 @@ void WholeFile::giveUp()
 
 QString WholeFile::earlierFileNote() const
 {
+    if (m_unconfirmed)
+        return QStringLiteral(".");   // the error told what the name holds
     return keptFileNote(m_final, m_before);
 }
 
@@ -360,11 +398,11 @@ bool WholeFile::commit()
     const FolderTurn turn(QFileInfo(m_final).absolutePath());
     if (!turn.held())
         return refuse(turn.refusal());
-    return putInPlace();
+    return putInPlace(turn);
 }
 
 // Steps 6 and 7.
-bool WholeFile::putInPlace()
+bool WholeFile::putInPlace(const FolderTurn &turn)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         // Held, as E is; E itself where the name still names it.
@@ -378,7 +416,7 @@ bool WholeFile::putInPlace()
         if (moved == 0) {
             if (void (*step)(const QString &) = g_afterExchange.load())
                 step(m_final);
-            return settle(before);
+            return settle(before, turn);
         }
         if (moved == EEXIST || moved == ENOENT)
             continue;   // the final name came or went, or the temporary went (told above)
@@ -387,19 +425,19 @@ bool WholeFile::putInPlace()
         const int replaced = renameReplacing(m_temp, m_final);
         if (replaced != 0)
             return fail(replaced);
-        return ours(NameMark::look(m_final)) ? saved() : replacedByAnother();
+        return ours(NameMark::look(m_final)) ? saved(turn) : replacedByAnother();
     }
     return fail(EBUSY);
 }
 
 // Step 7, the check.
-bool WholeFile::settle(const NameMark &before)
+bool WholeFile::settle(const NameMark &before, const FolderTurn &turn)
 {
     for (int round = 0; round < 8; ++round) {
         const NameMark now = NameMark::look(m_final);
         if (ours(now)) {
             removeIfItIs(m_temp, before);
-            return saved();
+            return saved(turn);
         }
         if (now == before)
             return replacedByAnother();
@@ -417,11 +455,22 @@ bool WholeFile::settle(const NameMark &before)
     return replacedByAnother();
 }
 
-bool WholeFile::saved()
+// Step 8 (the folder's names on the disk).
+bool WholeFile::saved(const FolderTurn &turn)
 {
+    const int why = turn.syncNames(m_file.handle());
     m_file.close();
     m_committed = true;
-    return true;
+    if (why == 0)
+        return true;
+    // The name holds the file written, only not surely past a power cut: neither "saved" nor
+    // "not written" would be true.
+    m_unconfirmed = true;
+    m_error = QStringLiteral("el archivo nuevo ya está en la carpeta con ese nombre, pero el disco no confirmó que el cambio"
+                             " quedó guardado (")
+              + writeFailureReason(QFileInfo(m_final).absolutePath(), why)
+              + QStringLiteral("); un corte de luz aún podría deshacerlo");
+    return false;
 }
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)

@@ -20,6 +20,8 @@
 // written through a link to another folder.
 namespace files {
 
+class FolderTurn;
+
 // The file WholeFile::create() made, held by a handle of its own. A writer that opens its
 // output by name (a library) is given name(), which opens this very file whatever another
 // program puts under the temporary name meanwhile; work that may go on after the WholeFile
@@ -89,9 +91,12 @@ public:
     // program swapped in meanwhile is exchanged back, never told as saved, and
     // given a name of its own beside the final one (the error says which):
     // nothing this program did not write is removed. While another copy of the
-    // program holds the folder's turn past kFolderTurnWaitMs the save is refused.
-    // True means the file written took the final name; another save may replace
-    // it right after, as it would a moment later.
+    // program holds the folder's turn past kFolderTurnWaitMs the save is refused;
+    // the run's beats go on while it waits (a workpulse::Stopped thrown by one
+    // leaves commit() with nothing renamed). True means the file written took the
+    // final name and the folder was put on the disk; another save may replace it
+    // right after, as it would a moment later. Where the disk did not confirm the
+    // folder, false with error() saying that the file written is under the name.
     bool commit();
     // What follows "No se pudo escribir NAME: why" after a failure: what the final name holds
     // now against what it held when this object was made (see keptFileNote).
@@ -112,9 +117,9 @@ private:
     bool takeNumberedName(const QString &birth);
     bool openAgain();
     void removeTemporary();
-    bool putInPlace();
-    bool settle(const NameMark &before);
-    bool saved();
+    bool putInPlace(const FolderTurn &turn);
+    bool settle(const NameMark &before, const FolderTurn &turn);
+    bool saved(const FolderTurn &turn);
 
     QString m_final;
     NameMark m_before;   // of the final name, when this object was made; held
@@ -124,6 +129,7 @@ private:
     QString m_error;
     NameMark m_mine;   // the file create() made
     bool m_committed = false;
+    bool m_unconfirmed = false;   // committed, but the disk did not confirm the folder's names
 };
 
 // The whole of `bytes` as the file at `path` (see WholeFile). False with

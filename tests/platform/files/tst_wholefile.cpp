@@ -1,10 +1,14 @@
+#include "FolderTurn.h"
+#include "SavingCopy.h"
 #include "TextFile.h"
 #include "WholeFile.h"
+#include "WorkPulse.h"
 #include "WriteFailures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,12 +23,10 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 using namespace files;
 
@@ -50,62 +52,6 @@ QStringList othersIn(const QString &folder, const QStringList &known)
     for (const QString &k : known)
         names.removeAll(k);
     return names;
-}
-
-// Another copy of the program saving `text` as `path` (wholefile_saver), stopped right after its
-// exchange when `stop`.
-struct Copy
-{
-    pid_t pid = -1;
-    int out = -1;
-    Copy() = default;
-    Copy(Copy &&other) noexcept : pid(std::exchange(other.pid, -1)), out(std::exchange(other.out, -1)) {}
-    Copy &operator=(Copy &&) = delete;
-    // A copy left running by a failed check is ended, not left stopped.
-    ~Copy()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0)
-            ::close(out);
-    }
-};
-
-Copy startCopy(const QString &path, const QByteArray &text, bool stop)
-{
-    Copy copy;
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return copy;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    const QByteArray program(WHOLEFILE_SAVER), name = QFile::encodeName(path);
-    char *args[] = {const_cast<char *>(program.constData()), const_cast<char *>(name.constData()),
-                    const_cast<char *>(text.constData()), const_cast<char *>(stop ? "stop" : nullptr), nullptr};
-    if (posix_spawn(&copy.pid, program.constData(), &actions, nullptr, args, environ) != 0)
-        copy.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    copy.out = pipeEnds[0];
-    return copy;
-}
-
-// What the copy said, once it ended.
-QString endOf(Copy &copy)
-{
-    QByteArray said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(copy.out, buffer, sizeof buffer)) != 0;)
-        if (n > 0)
-            said.append(buffer, n);
-        else if (errno != EINTR)
-            break;
-    ::close(std::exchange(copy.out, -1));
-    ::waitpid(std::exchange(copy.pid, -1), nullptr, 0);
-    return QString::fromUtf8(said);
 }
 
 quint64 numberOf(const QString &path)
@@ -134,6 +80,123 @@ void holdAtTheExchange(const QString &finalPath)
     g_heldSave.changed.notify_all();
     g_heldSave.timedOut = !g_heldSave.changed.wait_for(locked, std::chrono::seconds(10), [] { return g_heldSave.released; });
 }
+
+// Another copy of the program run by an ordinary user (where the tests run as root, who reads any
+// folder, the user "nobody"), with what a save asks of the system logged (save_calls.cpp). The
+// programs and files it needs are copied into a folder of its own that such a user can reach,
+// wherever the build is.
+class OrdinaryCopy
+{
+public:
+    static constexpr uid_t kUser = 65534;
+
+    OrdinaryCopy()
+    {
+        if (!m_place.isValid() || ::chmod(QFile::encodeName(m_place.path()).constData(), 0711) != 0)
+            return;
+        const auto copy = [this](const QString &from, const QString &name) {
+            const QString to = m_place.filePath(name);
+            return QFile::copy(from, to) && QFile::setPermissions(to, QFile::permissions(to) | QFile::ExeOther | QFile::ReadOther);
+        };
+        m_ready = copy(QStringLiteral(WHOLEFILE_SAVER), QStringLiteral("wholefile_saver"))
+                  && copy(QStringLiteral(SAVE_CALLS), QStringLiteral("save_calls.so"));
+        // A sanitizer build's options may name a file of the checkout's the user cannot reach.
+        QByteArray leaks = qgetenv("LSAN_OPTIONS");
+        const QRegularExpression named(QStringLiteral("suppressions=([^:]+)"));
+        if (const QRegularExpressionMatch m = named.match(QString::fromLocal8Bit(leaks)); m.hasMatch()) {
+            m_ready = m_ready && copy(m.captured(1), QStringLiteral("lsan.supp"));
+            leaks.replace(m.captured(1).toLocal8Bit(), QFile::encodeName(m_place.filePath(QStringLiteral("lsan.supp"))));
+        }
+        m_leakOptions = leaks;
+    }
+    bool ready() const { return m_ready; }
+    // A folder for the copy's files, made its own.
+    QString folder(const QString &name, mode_t mode) const
+    {
+        const QString path = m_place.filePath(name);
+        const QByteArray where = QFile::encodeName(path);
+        if (::mkdir(where.constData(), 0700) != 0 || (::geteuid() == 0 && ::chown(where.constData(), kUser, kUser) != 0)
+            || ::chmod(where.constData(), mode) != 0)
+            return {};
+        return path;
+    }
+    // A file of the copy's user, before its folder is made to take writes but not lookings.
+    static bool give(const QString &path)
+    {
+        return ::geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), kUser, kUser) == 0;
+    }
+    QString log() const { return m_place.filePath(QStringLiteral("llamadas.log")); }
+
+    // Saves text as path; what the copy said. `env`: further variables of save_calls.cpp.
+    QString save(const QString &path, const QByteArray &text, const QList<QByteArray> &env = {}) const
+    {
+        QFile calls(log());
+        if (!calls.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !calls.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther))
+            return QStringLiteral("(no log)");
+        calls.close();
+        const QByteArray program = QFile::encodeName(m_place.filePath(QStringLiteral("wholefile_saver")));
+        const QByteArray name = QFile::encodeName(path);
+        QList<QByteArray> variables = env;
+        variables << "LD_PRELOAD=" + QFile::encodeName(m_place.filePath(QStringLiteral("save_calls.so")))
+                  << "VIRELDO_CALL_LOG=" + QFile::encodeName(log())
+                  // The sanitizers' runtime wants to be loaded first; the log goes before it.
+                  << "ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") + ":verify_asan_link_order=0"
+                  << "LSAN_OPTIONS=" + m_leakOptions;
+        for (char **e = environ; *e; ++e)
+            if (!QByteArray(*e).startsWith("ASAN_OPTIONS=") && !QByteArray(*e).startsWith("LSAN_OPTIONS=")
+                && !QByteArray(*e).startsWith("LD_PRELOAD="))
+                variables << QByteArray(*e);
+        std::vector<char *> args = {const_cast<char *>(program.constData()), const_cast<char *>(name.constData()),
+                                    const_cast<char *>(text.constData()), nullptr};
+        std::vector<char *> envp;
+        for (QByteArray &v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return QStringLiteral("(no pipe)");
+        const bool root = ::geteuid() == 0;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(ends[1], 1);
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0))
+                ::_exit(126);
+            ::execve(args[0], args.data(), envp.data());
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t n; pid > 0 && (n = ::read(ends[0], buffer, sizeof buffer)) != 0;)
+            if (n > 0)
+                said.append(buffer, n);
+            else if (errno != EINTR)
+                break;
+        ::close(ends[0]);
+        int status = 0;
+        if (pid > 0)
+            ::waitpid(pid, &status, 0);
+        if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+            return QStringLiteral("(the copy did not run: %1)").arg(status);
+        return QString::fromUtf8(said);
+    }
+
+    // The calls logged by the last save, a list of fields each.
+    QList<QStringList> calls() const
+    {
+        QList<QStringList> lines;
+        for (const QByteArray &line : contents(log()).split('\n'))
+            if (!line.isEmpty())
+                lines << QString::fromUtf8(line).split(u'\t');
+        return lines;
+    }
+
+private:
+    QTemporaryDir m_place;
+    QByteArray m_leakOptions;
+    bool m_ready = false;
+};
 
 } // namespace
 
@@ -686,6 +749,157 @@ private Q_SLOTS:
         QVERIFY(heldSaved);
         QCOMPARE(contents(dir.filePath("Bancos/NI0000001.ALT")), QByteArray("banco\r\n"));
         QCOMPARE(contents(dir.filePath("Reportes/Libro.xlsx")), QByteArray("PK nuevo"));
+    }
+
+    // What a save asks of the system, in order (save_calls.cpp): its last move of the final name,
+    // then the sync of the folder's names, and only then its answer. Until that sync a power cut
+    // can leave the earlier file, or none, under a name the save said it saved. Run by an ordinary
+    // user, in a folder of the user's and in a drop folder one may write but not list (0300: the
+    // folder cannot be opened, its file system is synced instead), with and without the rename
+    // flags. A disk that does not confirm gets no "guardado", and the clerk is told that the new
+    // file is under the name all the same; a file system that syncs no folder (EINVAL) is no
+    // failure.
+    void aSaveAnswersOnlyOnceItsNamesAreOnTheDisk_data()
+    {
+        QTest::addColumn<bool>("earlier");        // a file under the name before the save
+        QTest::addColumn<int>("mode");            // of the folder
+        QTest::addColumn<QByteArray>("system");   // what save_calls.cpp makes of the system
+        QTest::addColumn<QString>("sync");        // "fsync" of the folder, or "syncfs" of its file system
+        QTest::addColumn<QString>("answer");
+        const QString saved = QStringLiteral("guardado");
+        const QString unconfirmed = QStringLiteral(
+            "no guardado: el archivo nuevo ya está en la carpeta con ese nombre, pero el disco no confirmó que el cambio"
+            " quedó guardado (falló la escritura en el disco); un corte de luz aún podría deshacerlo.");
+        const QByteArray plain, noFlags("VIRELDO_NO_RENAME_FLAGS=1"), failing("VIRELDO_FAIL_FOLDER_SYNC=EIO"),
+            noFolderSync("VIRELDO_FAIL_FOLDER_SYNC=EINVAL");
+        QTest::newRow("a new name") << false << 0700 << plain << "fsync" << saved;
+        QTest::newRow("over an earlier file") << true << 0700 << plain << "fsync" << saved;
+        QTest::newRow("a new name, no rename flags") << false << 0700 << noFlags << "fsync" << saved;
+        QTest::newRow("over an earlier file, no rename flags") << true << 0700 << noFlags << "fsync" << saved;
+        QTest::newRow("a new name, a folder one may not list") << false << 0300 << plain << "syncfs" << saved;
+        QTest::newRow("over an earlier file, a folder one may not list") << true << 0300 << plain << "syncfs" << saved;
+        QTest::newRow("the disk does not confirm") << true << 0700 << failing << "fsync" << unconfirmed;
+        QTest::newRow("the disk does not confirm, a folder one may not list") << true << 0300 << failing << "syncfs" << unconfirmed;
+        QTest::newRow("a file system that syncs no folder") << true << 0700 << noFolderSync << "fsync" << saved;
+    }
+    void aSaveAnswersOnlyOnceItsNamesAreOnTheDisk()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, system);
+        QFETCH(QString, sync);
+        QFETCH(QString, answer);
+        const OrdinaryCopy copy;
+        QVERIFY(copy.ready());
+        const QString folder = copy.folder(QStringLiteral("Entrega"), mode_t(mode));
+        QVERIFY(!folder.isEmpty());
+        const QString path = QDir(folder).filePath(QStringLiteral("NI0000001.ALT"));
+        if (earlier) {
+            put(path, "anterior\r\n");
+            QVERIFY(OrdinaryCopy::give(path));
+        }
+        const QString said = copy.save(path, "nuevo\r\n", system.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{system});
+        const QList<QStringList> calls = copy.calls();
+        QStringList shown;
+        for (const QStringList &call : calls)
+            shown << call.join(u' ');
+        const QByteArray log = shown.join(u'\n').toUtf8();
+        QCOMPARE(said, answer);
+        QCOMPARE(contents(path), QByteArray("nuevo\r\n"));
+        QCOMPARE(othersIn(folder, {QStringLiteral("NI0000001.ALT")}), QStringList());
+
+        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+        const auto isFinal = [&](const QString &name) {
+            return name == path || name == QDir(canonicalFolder).filePath(QStringLiteral("NI0000001.ALT"));
+        };
+        qsizetype lastMove = -1, synced = -1, answered = -1;
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            const QStringList &call = calls[i];
+            const bool done = call.last() == QLatin1String("0");
+            if (call[0] == QLatin1String("rename") && call.size() == 5 && done
+                && (isFinal(call[2]) || (call[3] == QString::number(RENAME_EXCHANGE) && isFinal(call[1]))))
+                lastMove = i;
+            else if (call[0] == QLatin1String("link") && call.size() == 4 && done && isFinal(call[2]))
+                lastMove = i;
+            else if (call[0] == QLatin1String("said"))
+                answered = i;
+        }
+        for (qsizetype i = lastMove + 1; lastMove >= 0 && i < calls.size() && synced < 0; ++i) {
+            const QStringList &call = calls[i];
+            if (sync == QLatin1String("fsync") && call.size() == 4 && call[0] == QLatin1String("fsync")
+                && call[1] == QLatin1String("folder") && call[2] == canonicalFolder)
+                synced = i;
+            if (sync == QLatin1String("syncfs") && call.size() == 3 && call[0] == QLatin1String("syncfs")
+                && call[1].startsWith(canonicalFolder + u'/'))
+                synced = i;
+        }
+        QVERIFY2(lastMove >= 0, log.constData());
+        QVERIFY2(synced > lastMove, ("no sync of the folder after its last move\n" + log).constData());
+        QVERIFY2(answered > synced, ("answered before the sync\n" + log).constData());
+    }
+
+    // A save waits for its folder's turn, which another copy holds, beside the run's beats: the
+    // window answers meanwhile. An abort answered then (a beat throws) stops the save there: the
+    // earlier file stays, nothing of the save is left, and the folder's turn in this process is
+    // free for the next save at once. A question the clerk reads for longer than the wait (a beat
+    // that takes that long) is not waiting: answered "No", the save goes on and takes the turn
+    // once the copy is done.
+    void aSaveWaitingForItsTurnBeats_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("abort answered") << true;
+        QTest::newRow("the question read, answered No") << false;
+    }
+    void aSaveWaitingForItsTurnBeats()
+    {
+        QFETCH(bool, stopped);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Libro.xlsx");
+        put(path, "anterior");
+        Copy copy = startCopy(dir.filePath("Defs.Key"), "de otra copia", true);
+        QVERIFY2(stoppedInItsTurn(copy), "the copy ended before its exchange");
+
+        int beats = 0;
+        bool copyHeldAtEveryBeat = true;
+        const pid_t held = copy.pid;
+        workpulse::install(
+            [&] {
+                ++beats;
+                int now = 0;
+                copyHeldAtEveryBeat = copyHeldAtEveryBeat && (beats > 1 || ::waitpid(held, &now, WNOHANG) == 0);
+                if (stopped)
+                    throw workpulse::Stopped();
+                if (beats == 1)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kFolderTurnWaitMs + 500));
+                else if (beats == 2)
+                    ::kill(held, SIGCONT);
+            },
+            0);
+        bool threw = false, committed = false;
+        QString error;
+        {
+            WholeFile file(path);
+            QVERIFY(file.create());
+            QVERIFY(file.write("PK nuevo"));
+            try {
+                committed = file.commit();
+                error = file.error();
+            } catch (const workpulse::Stopped &) {
+                threw = true;
+            }
+        }
+        workpulse::uninstall();
+        ::kill(copy.pid, SIGCONT);
+        QCOMPARE(endOf(copy), QStringLiteral("guardado"));
+        QVERIFY2(beats > 0, "the wait did not beat");
+        QVERIFY(copyHeldAtEveryBeat);
+        QCOMPARE(threw, stopped);
+        QVERIFY2(committed == !stopped, qPrintable(error));
+        QCOMPARE(contents(path), stopped ? QByteArray("anterior") : QByteArray("PK nuevo"));
+        QCOMPARE(othersIn(dir.path(), {QStringLiteral("Libro.xlsx"), QStringLiteral("Defs.Key")}), QStringList());
+        // The turn was let go: no wait, no refusal.
+        QVERIFY2(writeWhole(path, "PK otra vez", &error), qPrintable(error));
+        QCOMPARE(contents(path), QByteArray("PK otra vez"));
     }
 
     // The earlier file is removed during a save (another program, another copy) and a new file

@@ -1,7 +1,9 @@
 // A second copy of the program saving one file, for the tests of the folder's turn and of the
 // sweep at a new start: `wholefile_saver PATH TEXT [stop]` saves TEXT as PATH and prints
 // "guardado" or "no guardado: " and the message; with "stop" it stops itself (SIGSTOP) right after
-// its exchange, while it holds the folder's turn, until the test lets it go on.
+// its exchange, while it holds the folder's turn, until the test lets it go on. Where the calls of
+// the save are logged (save_calls.cpp, VIRELDO_CALL_LOG), the answer goes into the log too, once
+// the save gave it: a call logged before it came before the answer.
 
 #include "WholeFile.h"
 
@@ -9,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -22,6 +25,12 @@ int main(int argc, char **argv)
     const bool saved = file.create() && file.write(QByteArray(argv[2])) && file.commit();
     const QString said = saved ? QStringLiteral("guardado")
                                : QStringLiteral("no guardado: ") + file.error() + file.earlierFileNote();
+    if (const char *log = std::getenv("VIRELDO_CALL_LOG")) {
+        if (std::FILE *calls = std::fopen(log, "a")) {
+            std::fprintf(calls, "said\t%s\n", said.toUtf8().constData());
+            std::fclose(calls);
+        }
+    }
     std::fputs(said.toUtf8().constData(), stdout);
     return saved ? 0 : 1;
 }

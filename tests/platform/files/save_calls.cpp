@@ -1,0 +1,151 @@
+// Preloaded (LD_PRELOAD) into wholefile_saver by the tests that read what a save asks of the
+// system: every move of a name and every sync is appended, in the order made, to the file named
+// by VIRELDO_CALL_LOG, a line each, its fields split by tabs and its last the call's result (0,
+// or the error number). VIRELDO_FAIL_FOLDER_SYNC=EIO (or EINVAL) makes the sync of a folder or
+// of a whole file system fail so, as a failing disk (or a file system that syncs no folder)
+// answers. VIRELDO_NO_RENAME_FLAGS=1 answers renameat2() with flags EINVAL, as file systems
+// without them do.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+template <typename Function>
+Function real(const char *name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+std::string nameOf(int handle)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 0 ? std::string(target, size_t(n)) : std::string("?");
+}
+
+std::string pathAt(int folder, const char *path)
+{
+    if (path == nullptr)
+        return "?";
+    if (path[0] == '/' || folder == AT_FDCWD)
+        return path;
+    return nameOf(folder) + "/" + path;
+}
+
+// Keeps errno as the call left it.
+void note(const std::string &line, int result)
+{
+    const int error = errno;
+    if (const char *log = std::getenv("VIRELDO_CALL_LOG")) {
+        const std::string text = line + "\t" + std::to_string(result == 0 ? 0 : error) + "\n";
+        const int out = ::open(log, O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (out >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(out, text.data(), text.size());
+            ::close(out);
+        }
+    }
+    errno = error;
+}
+
+int injectedSyncFailure()
+{
+    const char *failure = std::getenv("VIRELDO_FAIL_FOLDER_SYNC");
+    if (failure == nullptr)
+        return 0;
+    if (std::strcmp(failure, "EIO") == 0)
+        return EIO;
+    if (std::strcmp(failure, "EINVAL") == 0)
+        return EINVAL;
+    return 0;
+}
+
+bool isFolder(int handle)
+{
+    struct stat st{};
+    return ::fstat(handle, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int failWith(int error)
+{
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+extern "C" {
+
+int rename(const char *from, const char *to)
+{
+    const int result = real<int (*)(const char *, const char *)>("rename")(from, to);
+    note(std::string("rename\t") + pathAt(AT_FDCWD, from) + "\t" + pathAt(AT_FDCWD, to) + "\t0", result);
+    return result;
+}
+
+int renameat(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    const int result = real<int (*)(int, const char *, int, const char *)>("renameat")(fromFolder, from, toFolder, to);
+    note("rename\t" + pathAt(fromFolder, from) + "\t" + pathAt(toFolder, to) + "\t0", result);
+    return result;
+}
+
+int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    const int result = flags != 0 && std::getenv("VIRELDO_NO_RENAME_FLAGS")
+                           ? failWith(EINVAL)
+                           : real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(
+                                 fromFolder, from, toFolder, to, flags);
+    note("rename\t" + pathAt(fromFolder, from) + "\t" + pathAt(toFolder, to) + "\t" + std::to_string(flags), result);
+    return result;
+}
+
+int link(const char *from, const char *to)
+{
+    const int result = real<int (*)(const char *, const char *)>("link")(from, to);
+    note(std::string("link\t") + pathAt(AT_FDCWD, from) + "\t" + pathAt(AT_FDCWD, to), result);
+    return result;
+}
+
+int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+{
+    const int result = real<int (*)(int, const char *, int, const char *, int)>("linkat")(fromFolder, from, toFolder, to, flags);
+    note("link\t" + pathAt(fromFolder, from) + "\t" + pathAt(toFolder, to), result);
+    return result;
+}
+
+int fsync(int handle)
+{
+    const bool folder = isFolder(handle);
+    const int injected = folder ? injectedSyncFailure() : 0;
+    const int result = injected ? failWith(injected) : real<int (*)(int)>("fsync")(handle);
+    note(std::string("fsync\t") + (folder ? "folder\t" : "file\t") + nameOf(handle), result);
+    return result;
+}
+
+int fdatasync(int handle)
+{
+    const int result = real<int (*)(int)>("fdatasync")(handle);
+    note(std::string("fdatasync\t") + (isFolder(handle) ? "folder\t" : "file\t") + nameOf(handle), result);
+    return result;
+}
+
+int syncfs(int handle)
+{
+    const int injected = injectedSyncFailure() == EIO ? EIO : 0;
+    const int result = injected ? failWith(injected) : real<int (*)(int)>("syncfs")(handle);
+    note("syncfs\t" + nameOf(handle), result);
+    return result;
+}
+
+} // extern "C"
