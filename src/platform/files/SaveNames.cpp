@@ -117,6 +117,11 @@ int renameReplacing(const QString &from, const QString &to)
     return move(from, to, MOVEFILE_REPLACE_EXISTING);
 }
 
+int renameToNewName(const QString &from, const QString &to)
+{
+    return renameNoReplace(from, to);
+}
+
 #else
 
 namespace {
@@ -125,6 +130,27 @@ namespace {
 bool noSuchMove(int errorNumber)
 {
     return errorNumber == EINVAL || errorNumber == ENOSYS || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP;
+}
+
+// The system's move that replaces nothing: 0, the error, or kNoSuchMove.
+int noReplaceMove(const QByteArray &f, const QByteArray &t)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return noSuchMove(errno) ? kNoSuchMove : errno;
+#else
+    Q_UNUSED(f);
+    Q_UNUSED(t);
+    return kNoSuchMove;
+#endif
+}
+
+int lookThenMove(const QByteArray &f, const QString &to)
+{
+    if (NameMark::look(to).taken)
+        return EEXIST;
+    return ::rename(f.constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -145,12 +171,9 @@ int exchangeNames(const QString &a, const QString &b)
 int renameNoReplace(const QString &from, const QString &to)
 {
     const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (!noSuchMove(errno))
-        return errno;
-#endif
+    const int moved = noReplaceMove(f, t);
+    if (moved != kNoSuchMove)
+        return moved;
     // A second link refuses a taken name as well; then the first goes.
     if (::link(f.constData(), t.constData()) == 0) {
         ::unlink(f.constData());
@@ -159,9 +182,14 @@ int renameNoReplace(const QString &from, const QString &to)
     if (errno != EPERM && !noSuchMove(errno))
         return errno;
     // No links either (some network file systems): a look, then the move.
-    if (NameMark::look(to).taken)
-        return EEXIST;
-    return ::rename(f.constData(), t.constData()) == 0 ? 0 : errno;
+    return lookThenMove(f, to);
+}
+
+int renameToNewName(const QString &from, const QString &to)
+{
+    const QByteArray f = QFile::encodeName(from);
+    const int moved = noReplaceMove(f, QFile::encodeName(to));
+    return moved != kNoSuchMove ? moved : lookThenMove(f, to);
 }
 
 int renameReplacing(const QString &from, const QString &to)

@@ -36,6 +36,11 @@ int exchangeNames(const QString &a, const QString &b);
 int renameNoReplace(const QString &from, const QString &to);
 // Moves `from` to `to`, replacing what `to` named.
 int renameReplacing(const QString &from, const QString &to);
+// Moves a file still to be written to `to`, a name of ours just made up (random digits nobody can
+// have waited for), replacing nothing there, as renameNoReplace but never through a second link:
+// some FUSE file systems keep the size a linked name's file had then, and the name would show the
+// file empty once written. Where no such move exists, a look, then the move.
+int renameToNewName(const QString &from, const QString &to);
 
 // Whether a system renames a file while it is open (Windows does not).
 #ifdef Q_OS_WIN

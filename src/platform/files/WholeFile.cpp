@@ -34,7 +34,8 @@
 //   1. The sweep of the folder (StaleTemporaries.cpp), at its first save and then hourly.
 //   2. W is made exclusively (no planted link followed) under a birth name B
 //      (".~vireldo-<random>.new"); its number is read from its handle (m_mine).   B: W.
-//   3. B is renamed to T, replacing nothing.                                       T: W.
+//   3. B is renamed to T, replacing nothing and never linked: W, still empty, gets no second
+//      name (renameToNewName).                                                    T: W.
 //      From here on a file under T that is not W was put there by another program.
 // write() / hold() / close(): bytes go into W by its handle (by the name T on the portable path).
 // commit()
@@ -252,7 +253,7 @@ bool WholeFile::takeNumberedName(const QString &birth)
     const QDir folder = QFileInfo(birth).absoluteDir();
     for (int attempt = 0; attempt < 20; ++attempt) {
         const QString numbered = numberedName(folder, m_mine.inode);
-        const int moved = renameNoReplace(birth, numbered);
+        const int moved = renameToNewName(birth, numbered);
         if (moved == EEXIST)
             continue;
         if (moved != 0) {

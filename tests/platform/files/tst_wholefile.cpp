@@ -1,3 +1,4 @@
+#include "FuseFolder.h"
 #include "TextFile.h"
 #include "WholeFile.h"
 #include "WriteFailures.h"
@@ -15,8 +16,10 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -106,6 +109,31 @@ QString endOf(Copy &copy)
     ::close(std::exchange(copy.out, -1));
     ::waitpid(std::exchange(copy.pid, -1), nullptr, 0);
     return QString::fromUtf8(said);
+}
+
+// The size a name's file has, as the system tells it to anyone who looks.
+qint64 sizeOf(const QString &path)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+// What a reader finds under a name, read as a plain program reads it: opened and read to the end,
+// nothing asked of the name first.
+std::optional<QByteArray> readByName(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            bytes.append(buffer, n);
+        else if (errno != EINTR)
+            break;
+    ::close(fd);
+    return bytes;
 }
 
 quint64 numberOf(const QString &path)
@@ -391,6 +419,91 @@ private Q_SLOTS:
         const QByteArray last = contents(path);
         QVERIFY(last == mine[0] || last == mine[1]);
         QCOMPARE(othersIn(dir.path(), {QStringLiteral("Defs.Key")}), QStringList());
+    }
+
+    // A folder on a FUSE file system without the rename flags (a bindfs mount), where the kernel
+    // keeps what it learnt of a name's file when the name was given: a file given a second name
+    // while still empty would show empty under it, though written. The file written shows all its
+    // bytes under its temporary name before the commit, and under the final name after, whether
+    // that name held a file or not.
+    void aFuseFolderShowsTheBytesUnderEachName_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("over an earlier file") << true;
+        QTest::newRow("a new name") << false;
+    }
+    void aFuseFolderShowsTheBytesUnderEachName()
+    {
+        QFETCH(bool, earlier);
+        FuseFolder fuse(3600);   // the kernel's cache outlasts the test
+        if (!fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QString path = fuse.filePath(QStringLiteral("NI0000001.ALT"));
+        if (earlier)
+            put(path, "anterior\r\n");
+        const QByteArray bytes = QByteArray(3000, '9') + "\r\n";
+        WholeFile file(path);
+        QVERIFY2(file.create(), qPrintable(file.error()));
+        QVERIFY(file.write(bytes));
+        QVERIFY(file.close());
+        QCOMPARE(sizeOf(file.tempPath()), bytes.size());
+        QCOMPARE(readByName(file.tempPath()), std::optional<QByteArray>(bytes));
+        QVERIFY2(file.commit(), qPrintable(file.error()));
+        QCOMPARE(sizeOf(path), bytes.size());
+        QCOMPARE(readByName(path), std::optional<QByteArray>(bytes));
+        QCOMPARE(othersIn(fuse.path(), {QStringLiteral("NI0000001.ALT")}), QStringList());
+    }
+
+    // On such a folder a reader reads the final name again and again, as a script uploading the
+    // bank file or a file manager's preview does, while one or two saves replace the file in turn:
+    // each read that opens the name finds one of the files saved, whole, never an empty or a
+    // partial one.
+    void aReaderOfAFuseFolderFindsWholeFiles_data()
+    {
+        QTest::addColumn<int>("savers");
+        QTest::newRow("one save at a time") << 1;
+        QTest::newRow("two saves at once") << 2;
+    }
+    void aReaderOfAFuseFolderFindsWholeFiles()
+    {
+        QFETCH(int, savers);
+        FuseFolder fuse;
+        if (!fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QString path = fuse.filePath(QStringLiteral("NI0000001.ALT"));
+        // Each saver its own letter and length: a mixed or cut file is none of them.
+        const QByteArray mine[3] = {QByteArray(2000, 'a'), QByteArray(3000, 'b'), QByteArray(4000, 'c')};
+        put(path, mine[0]);
+        constexpr int kSaves = 300;
+        std::atomic<int> running{savers}, refused{0};
+        std::vector<std::thread> threads;
+        for (int who = 1; who <= savers; ++who)
+            threads.emplace_back([&, who] {
+                for (int i = 0; i < kSaves; ++i)
+                    if (!writeWhole(path, mine[who]))
+                        ++refused;
+                --running;
+            });
+        int reads = 0, missing = 0, empty = 0, partial = 0;
+        while (running > 0) {
+            const std::optional<QByteArray> read = readByName(path);
+            ++reads;
+            if (!read)
+                ++missing;
+            else if (read->isEmpty())
+                ++empty;
+            else if (*read != mine[0] && *read != mine[1] && *read != mine[2])
+                ++partial;
+        }
+        for (std::thread &t : threads)
+            t.join();
+        // Not found at all is FUSE's own doing (a plain rename over a name a reader holds open
+        // moves the file held aside first), whatever the save.
+        qInfo("%d reads: %d empty, %d partial, %d found nothing", reads, empty, partial, missing);
+        QCOMPARE(refused.load(), 0);
+        QCOMPARE(empty, 0);
+        QCOMPARE(partial, 0);
+        QCOMPARE(othersIn(fuse.path(), {QStringLiteral("NI0000001.ALT")}), QStringList());
     }
 
     // A held file written by its name lets go of that name at the commit: a system that renames
