@@ -21,6 +21,9 @@ namespace {
 const QLatin1String kPrefix(".~vireldo-");
 const QLatin1String kSuffix(".tmp");
 const QLatin1String kBirthSuffix(".new");
+// An ending none of the program's files has, nor begins with the first three letters of one
+// (Windows matches "*.ALT" against the short form of a name too, "AJE" here).
+constexpr char kForeignSuffix[] = ".ajeno";
 
 QString randomDigits()
 {
@@ -65,11 +68,8 @@ std::optional<quint64> numberInName(const QString &fileName)
 QString foreignFileName(const QString &finalPath, int n)
 {
     const QFileInfo info(finalPath);
-    const QString name = info.fileName();
-    const QString mark = n <= 1 ? QStringLiteral(" (otro programa)") : QStringLiteral(" (otro programa %1)").arg(n);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString fileName = dot > 0 ? name.left(dot) + mark + name.mid(dot) : name + mark;
-    return info.absoluteDir().filePath(fileName);
+    const QString mark = n <= 1 ? QStringLiteral("(otro programa) ") : QStringLiteral("(otro programa %1) ").arg(n);
+    return info.absoluteDir().filePath(mark + info.fileName() + QLatin1String(kForeignSuffix));
 }
 
 #ifdef Q_OS_WIN

@@ -23,8 +23,11 @@ QString newBirthName(const QDir &folder);
 QString numberedName(const QDir &folder, quint64 inode);
 // The number a name of ours was given for, or none for any other name.
 std::optional<quint64> numberInName(const QString &fileName);
-// "Libro (otro programa).xlsx", then "Libro (otro programa 2).xlsx"... beside `finalPath`: the name
-// another program's file gets when it was found under one of ours.
+// "(otro programa) NI0000001.ALT.ajeno", then "(otro programa 2) NI0000001.ALT.ajeno"... beside
+// `finalPath` ("NI0000001.ALT"): the name another program's file gets when it was found under one
+// of ours. It says whose file it is and for which name it was found, and starts and ends unlike
+// the name it was found for, so that no picker's filter nor script that takes that kind of file
+// ("*.ALT", "NI*.ALT") takes it for one.
 QString foreignFileName(const QString &finalPath, int n);
 
 // The moves: 0, or the system's error number. kNoSuchMove where the system or the file system has

@@ -62,8 +62,8 @@
 //         Exchanged back (F: P; T: X), or where P is gone too X stays under F rather than nothing;
 //         the check again (eight rounds at most), then 8.
 //   8. Refused (not saved): whatever is under T and is not W (another program's) is renamed,
-//      replacing nothing, to "<F's name> (otro programa).<ext>" ("… (otro programa 2)…" where
-//      taken) and the error names it; W, if under T, is removed as in a.
+//      replacing nothing, to "(otro programa) <F's name>.ajeno" ("(otro programa 2) …" where
+//      taken; foreignFileName) and the error names it; W, if under T, is removed as in a.
 //   9. The turn is let go when commit() returns.
 // A WholeFile dropped uncommitted, or any other failure: W removed where T still names it;
 // anything else under T stays there (its number is not W's: no sweep takes it).

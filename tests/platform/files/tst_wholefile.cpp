@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -285,7 +286,7 @@ private Q_SLOTS:
             QVERIFY(file.close());
         QVERIFY(!file.commit());
         QCOMPARE(file.error(), QStringLiteral("otro programa puso otro archivo en lugar del que se escribía;"
-                                              " ese archivo quedó como \"Libro (otro programa).xlsx\""));
+                                              " ese archivo quedó como \"(otro programa) Libro.xlsx.ajeno\""));
         QCOMPARE(contents(theirs), QByteArray("ajeno"));
         QCOMPARE(contents(path), QByteArray("anterior"));
         QVERIFY(!QFileInfo(path).isSymLink());
@@ -293,10 +294,63 @@ private Q_SLOTS:
         // What the other program put there is its own: under a name of its own the clerk sees,
         // the one the message gives.
         const QStringList left = othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")});
-        QCOMPARE(left, QStringList{QStringLiteral("Libro (otro programa).xlsx")});
+        QCOMPARE(left, QStringList{QStringLiteral("(otro programa) Libro.xlsx.ajeno")});
         const QString there = dir.filePath("Reportes/" + left.first());
         QCOMPARE(QFileInfo(there).isSymLink(), byLink);
         QCOMPARE(contents(there), byLink ? QByteArray("ajeno") : QByteArray("puesto por otro"));
+    }
+
+    // Another program's file found under the temporary name is given back beside the final name,
+    // under a name that says whose it is and for which name it was found, and that none of the
+    // patterns a file picker or a script takes such files by matches (case aside, as Windows and
+    // Qt's pickers match): it is never taken for the program's file. The earlier file stays.
+    void aFileGivenBackIsTakenByNoFilterOfItsKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("patterns");   // besides every kind's "*.<extension>"
+        QTest::newRow("a bank file") << "NI0000001.ALT" << QStringList{"NI*.ALT", "NI0000001*", "*.alt"};
+        QTest::newRow("a transfer file") << "NI0000003.pag" << QStringList{"NI*.pag", "NI0000003*"};
+        QTest::newRow("a workbook") << "Reporte 2026-12-14 22.31.18.xlsx" << QStringList{"Reporte*.xlsx", "Reporte*"};
+        QTest::newRow("a document") << "Contrato 00042.docx" << QStringList{"Contrato*.docx", "Contrato*"};
+        QTest::newRow("a text file") << "Respuesta SAT.txt" << QStringList{"Respuesta*"};
+        QTest::newRow("a settings file") << "Defs_509.Key" << QStringList{"Defs_*.Key", "Defs*"};
+        QTest::newRow("no extension") << "Defs" << QStringList{"Defs*"};
+    }
+    void aFileGivenBackIsTakenByNoFilterOfItsKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, patterns);
+        patterns << QStringList{"*.ALT", "*.pag", "*.xlsx", "*.xls", "*.docx", "*.doc", "*.txt", "*.Key", "*.csv", "*.xml"};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        put(path, "anterior");
+        WholeFile file(path);
+        QVERIFY(file.create());
+        QVERIFY(file.write("nuevo"));
+        QVERIFY(QFile::remove(file.tempPath()));
+        put(file.tempPath(), "puesto por otro");
+        QVERIFY(!file.commit());
+        const QString said = QStringLiteral("; ese archivo quedó como \"");
+        const qsizetype at = file.error().indexOf(said);
+        QVERIFY2(at > 0 && file.error().endsWith(u'"'), qPrintable(file.error()));
+        const QString given = file.error().mid(at + said.size()).chopped(1);
+        QCOMPARE(contents(dir.filePath(given)), QByteArray("puesto por otro"));
+        QCOMPARE(contents(path), QByteArray("anterior"));
+        for (const QString &pattern : patterns)
+            QVERIFY2(!QDir(dir.path()).entryList({pattern}, QDir::Files | QDir::Hidden).contains(given),
+                     qPrintable(pattern + QStringLiteral(" takes ") + given));
+        // Windows matches a pattern against a name's short form too, whose extension is the first
+        // three letters of the name's own.
+        const QString shortEnding = QFileInfo(given).suffix().left(3);
+        for (const QString &pattern : patterns) {
+            const qsizetype dot = pattern.lastIndexOf(u'.');
+            if (dot < 0)
+                continue;
+            const QRegularExpression ending(QRegularExpression::wildcardToRegularExpression(pattern.mid(dot + 1)),
+                                            QRegularExpression::CaseInsensitiveOption);
+            QVERIFY2(!ending.match(shortEnding).hasMatch(), qPrintable(pattern + QStringLiteral(" takes the short form of ") + given));
+        }
+        QVERIFY2(given.contains(QStringLiteral("otro programa")) && given.contains(name), qPrintable(given));
     }
 
     // Another program flips the temporary name between the file written and a link of its own
@@ -363,8 +417,8 @@ private Q_SLOTS:
             QCOMPARE(contents(theirs), QByteArray("ajeno"));
             // Their link is where the flipping left it (under their name or our temporary one), or
             // under the name of its own a refusal gave it and told.
-            const QString named = dir.filePath(QStringLiteral("Reportes/Libro (otro programa).xlsx"));
-            const QString given = QStringLiteral("; ese archivo quedó como \"Libro (otro programa).xlsx\"");
+            const QString named = dir.filePath(QStringLiteral("Reportes/(otro programa) Libro.xlsx.ajeno"));
+            const QString given = QStringLiteral("; ese archivo quedó como \"(otro programa) Libro.xlsx.ajeno\"");
             QCOMPARE(QFileInfo(named).isSymLink(), !committed && file.error().endsWith(given));
             QVERIFY2(QFileInfo(side).isSymLink() || QFileInfo(tempPath).isSymLink() || QFileInfo(named).isSymLink(),
                      qPrintable(at + QStringLiteral(": their link removed")));
@@ -617,6 +671,7 @@ private Q_SLOTS:
         QTest::newRow("another ending") << ".~vireldo-%own-0a1b2c3d.tmp.bak" << "file" << 2 * day << false;
         QTest::newRow("without the dot") << "~vireldo-%own-0a1b2c3d.tmp" << "file" << 2 * day << false;
         QTest::newRow("another program's") << ".~lock.informe.xlsx#" << "file" << 2 * day << false;
+        QTest::newRow("another program's, given back") << "(otro programa) NI0000001.ALT.ajeno" << "file" << 2 * day << false;
         QTest::newRow("a folder of that name") << ours << "folder" << 2 * day << false;
         QTest::newRow("a link of that name") << ours << "link" << 2 * day << false;
     }
