@@ -3,8 +3,10 @@
 // A folder seen through FUSE, as a clerk's network or cloud folder often is: a bindfs mount of a
 // temporary folder (packages bindfs and fuse3). There RENAME_NOREPLACE and RENAME_EXCHANGE are
 // refused and links work, and the kernel keeps what it learnt of a name's file (its size) for
-// `cacheSeconds`; a test that depends on that cache asks for longer than it runs. Not mounted
-// where the machine has no bindfs or no FUSE device, or the user may not mount: why() says which.
+// `cacheSeconds`; a test that depends on that cache asks for longer than it runs. A file held
+// through the mount (O_PATH) keeps no number of the disk below its own: removed, its number may
+// go to a new file there (on a disk that gives freed numbers again, OnDisk). Not mounted where
+// the machine has no bindfs or no FUSE device, or the user may not mount: why() says which.
 
 #include <QByteArray>
 #include <QDir>
@@ -18,7 +20,14 @@
 class FuseFolder
 {
 public:
-    explicit FuseFolder(int cacheSeconds = 1)
+    // Where the mounted folder really is: in memory where the machine has such a folder (a disk's
+    // syncs would make many saves slow), or in the temporary folder's file system.
+    enum Below { InMemory, OnDisk };
+
+    explicit FuseFolder(int cacheSeconds = 1, Below below = InMemory)
+        : m_dir(below == InMemory && QFileInfo(QStringLiteral("/dev/shm")).isDir() && QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                    ? QStringLiteral("/dev/shm/fuse-XXXXXX")
+                    : QDir::tempPath() + QStringLiteral("/fuse-XXXXXX"))
     {
         QDir().mkpath(m_dir.filePath(QStringLiteral("disco")));
         QDir().mkpath(m_dir.filePath(QStringLiteral("fuse")));
@@ -60,10 +69,7 @@ public:
     QString filePath(const QString &name) const { return QDir(path()).filePath(name); }
 
 private:
-    // In memory where there is such a folder: a disk's syncs would make many saves slow.
-    QTemporaryDir m_dir{QDir(QStringLiteral("/dev/shm")).exists() && QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                            ? QStringLiteral("/dev/shm/fuse-XXXXXX")
-                            : QDir::tempPath() + QStringLiteral("/fuse-XXXXXX")};
+    QTemporaryDir m_dir;
     QString m_unmount, m_why;
     bool m_mounted = false;
 };

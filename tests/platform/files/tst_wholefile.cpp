@@ -584,29 +584,40 @@ private Q_SLOTS:
     }
 
     // What a failed save says of the file that was under its name is read from the folder
-    // afterwards: that very file kept, gone, or another in its place.
+    // afterwards: that very file kept, gone, or another in its place; in a folder of the disk, and
+    // in one seen through FUSE, where the disk below may give a removed file's number to another.
     void earlierFileNoteTellsWhatIsThere_data()
     {
+        QTest::addColumn<bool>("onFuse");
         QTest::addColumn<QString>("before");   // "", "file" or "folder"
         QTest::addColumn<QString>("after");    // "", "same", "other"
         QTest::addColumn<QString>("note");
         const QString kept = QStringLiteral("; el que ya estaba en la carpeta quedó como estaba.");
-        QTest::newRow("none, none") << "" << "" << ".";
-        QTest::newRow("a file kept") << "file" << "same" << kept;
-        QTest::newRow("a file gone") << "file" << "" << "; el que ya estaba en la carpeta ya no está.";
-        QTest::newRow("a file replaced by another")
-            << "file" << "other" << "; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía.";
-        QTest::newRow("none, another came")
-            << "" << "other" << "; en la carpeta quedó otro archivo con ese nombre, no el que se escribía.";
-        QTest::newRow("a folder") << "folder" << "same" << ".";
+        for (const bool fuse : {false, true}) {
+            const char *where = fuse ? ", FUSE" : "";
+            QTest::addRow("none, none%s", where) << fuse << "" << "" << ".";
+            QTest::addRow("a file kept%s", where) << fuse << "file" << "same" << kept;
+            QTest::addRow("a file gone%s", where) << fuse << "file" << "" << "; el que ya estaba en la carpeta ya no está.";
+            QTest::addRow("a file replaced by another%s", where)
+                << fuse << "file" << "other"
+                << "; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía.";
+            QTest::addRow("none, another came%s", where)
+                << fuse << "" << "other" << "; en la carpeta quedó otro archivo con ese nombre, no el que se escribía.";
+            QTest::addRow("a folder%s", where) << fuse << "folder" << "same" << ".";
+        }
     }
     void earlierFileNoteTellsWhatIsThere()
     {
+        QFETCH(bool, onFuse);
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, note);
         QTemporaryDir dir;
-        const QString path = dir.filePath("NI0000001.ALT");
+        FuseFolder fuse(1, FuseFolder::OnDisk);
+        if (onFuse && !fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QDir folder(onFuse ? fuse.path() : dir.path());
+        const QString path = folder.filePath("NI0000001.ALT");
         if (before == QLatin1String("file"))
             put(path, "anterior\r\n");
         else if (before == QLatin1String("folder"))
@@ -616,7 +627,9 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(path));
         if (after == QLatin1String("other")) {
             // The same bytes in another file: the note is about which file, not what it says.
-            const QString next = dir.filePath("otro");
+            if (before == QLatin1String("file"))
+                QVERIFY(QFile::remove(path));
+            const QString next = folder.filePath("otro");
             put(next, "anterior\r\n");
             QVERIFY(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) == 0);
         }
@@ -857,29 +870,41 @@ private Q_SLOTS:
     }
 
     // The earlier file is removed during a save (another program, another copy) and a new file
-    // takes its place, one the file system gives the freed number to where it can: the note of
-    // the failed save says it was replaced, never that it stayed as it was.
+    // takes its place, one given the freed number: on a FUSE folder, where a file held keeps no
+    // number of the disk below. The note of the failed save says it was replaced, never that it
+    // stayed as it was; so does a note made afterwards on a mark held the same way.
     void earlierFileNoteIsNotFooledByANumberPassedOn()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("NI0000001.ALT");
+        FuseFolder fuse(1, FuseFolder::OnDisk);
+        if (!fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QString path = fuse.filePath(QStringLiteral("NI0000001.ALT"));
+        // Removes the file under `path` and puts in its place, as another program would, a new
+        // file with the same bytes and the removed one's number; false where the disk gave the
+        // number to none of many new files.
+        const auto replaceKeepingTheNumber = [&] {
+            const quint64 earlier = numberOf(path);
+            if (!QFile::remove(path))
+                return false;
+            QStringList made;
+            bool passedOn = false;
+            for (int i = 0; i < 200 && !passedOn; ++i) {
+                made << fuse.filePath(QStringLiteral("otro-%1").arg(i));
+                put(made.last(), "anterior\r\n");
+                passedOn = numberOf(made.last()) == earlier;
+            }
+            if (passedOn && !QFile::rename(made.takeLast(), path))
+                return false;
+            for (const QString &name : made)
+                QFile::remove(name);
+            return passedOn;
+        };
         put(path, "anterior\r\n");
-        const quint64 earlier = numberOf(path);
         WholeFile file(path);
         QVERIFY(file.create());
         QVERIFY(file.write("nuevo\r\n"));
-        QVERIFY(QFile::remove(path));
-        QStringList made;
-        bool passedOn = false;
-        for (int i = 0; i < 200 && !passedOn; ++i) {
-            made << dir.filePath(QStringLiteral("otro-%1").arg(i));
-            put(made.last(), "anterior\r\n");
-            passedOn = numberOf(made.last()) == earlier;
-        }
-        qInfo(passedOn ? "the freed number went to a new file" : "the number was not passed on");
-        QVERIFY(QFile::rename(made.takeLast(), path));
-        for (const QString &name : made)
-            QVERIFY(QFile::remove(name));
+        if (!replaceKeepingTheNumber())
+            QSKIP("the disk below the mount gave a freed number to none of 200 new files");
         // Refused: another program's file under the temporary name.
         QVERIFY(QFile::remove(file.tempPath()));
         put(file.tempPath(), "puesto por otro");
@@ -887,9 +912,7 @@ private Q_SLOTS:
         QCOMPARE(file.earlierFileNote(),
                  QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
         const NameMark held = NameMark::of(path);
-        QVERIFY(QFile::remove(path));
-        put(dir.filePath("otro"), "anterior\r\n");
-        QVERIFY(QFile::rename(dir.filePath("otro"), path));
+        QVERIFY2(replaceKeepingTheNumber(), "the number was passed on once, not twice");
         QCOMPARE(keptFileNote(path, held),
                  QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
     }
