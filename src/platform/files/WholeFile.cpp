@@ -34,8 +34,11 @@
 //   1. The sweep of the folder (StaleTemporaries.cpp), at its first save and then hourly.
 //   2. W is made exclusively (no planted link followed) under a birth name B
 //      (".~vireldo-<random>.new"); its number is read from its handle (m_mine).   B: W.
-//   3. B is renamed to T, replacing nothing and never linked: W, still empty, gets no second
-//      name (renameToNewName).                                                    T: W.
+//   3. B is renamed to T (renameToNewName), never through a second link: on some FUSE file
+//      systems a name linked to W while empty keeps showing it empty, after the final move too.
+//      Replacing nothing where the system has the no-replace rename; elsewhere a look, then the
+//      rename, which would replace only what another program made under T between the two, a
+//      name of random digits made up a moment before.                            T: W.
 //      From here on a file under T that is not W was put there by another program.
 // write() / hold() / close(): bytes go into W by its handle (by the name T on the portable path).
 // commit()
