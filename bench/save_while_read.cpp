@@ -15,9 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QRandomGenerator>
 
 #include <atomic>
 #include <cstdio>
