@@ -667,7 +667,7 @@ void TestFrmRep509::fileSwappedWhileTheWorkbookSavesIsNotTaken()
         QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
         QVERIFY2(logText(hooks).contains(QStringLiteral("No se pudo escribir el archivo ") + path
                                          + QStringLiteral(": otro programa puso otro archivo en lugar del que se escribía;"
-                                                          " ese archivo quedó como \"NI0012301 (otro programa).ALT\";"
+                                                          " ese archivo quedó como \"(otro programa) NI0012301.ALT.ajeno\";"
                                                           " el que ya estaba en la carpeta quedó como estaba.")),
                  qPrintable(logText(hooks)));
         QCOMPARE(readBytes(path), QByteArray("registro anterior bueno\r\n"));
@@ -680,7 +680,7 @@ void TestFrmRep509::fileSwappedWhileTheWorkbookSavesIsNotTaken()
     if (swapped)
         QCOMPARE(QFileInfo(QDir(f.out.path()).filePath(left.first())).symLinkTarget(), target);
     if (!written)
-        QCOMPARE(left, QStringList{QStringLiteral("NI0012301 (otro programa).ALT")});
+        QCOMPARE(left, QStringList{QStringLiteral("(otro programa) NI0012301.ALT.ajeno")});
 }
 
 // Another program swaps the review workbook's temporary file in Reportes for a link to a file

@@ -12,8 +12,9 @@ namespace files {
 QString handOverFileName(const QString &title, const QDateTime &when, const QString &extension,
                          const QString &fallback);
 
-// fileName in folder, or with " (2)", " (3)"... before its extension when that
-// file exists: two runs within the same second do not overwrite each other.
+// fileName in folder, or with " (2)", " (3)"... before its extension where that
+// name is taken (a file, a folder, a link): two runs within the same second do not
+// overwrite each other's workbook, document or log.
 QString unusedPath(const QString &folder, const QString &fileName);
 
 } // namespace files

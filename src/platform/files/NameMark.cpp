@@ -62,6 +62,11 @@ NameMark NameMark::ofHandle(int handle)
     return fromInformation(reinterpret_cast<HANDLE>(_get_osfhandle(handle)));
 }
 
+bool NameMark::stillNamed() const
+{
+    return true;
+}
+
 #else
 
 namespace {
@@ -117,13 +122,21 @@ NameMark NameMark::ofHandle(int handle)
     return fromStat(st);
 }
 
+bool NameMark::stillNamed() const
+{
+    if (!m_held)
+        return true;
+    struct stat st{};
+    return ::fstat(*m_held, &st) == 0 && st.st_nlink > 0 && quint64(st.st_ino) == inode;
+}
+
 #endif
 
 QString keptFileNote(const QString &path, const NameMark &before)
 {
     const NameMark now = NameMark::look(path);
     const bool hadFile = before.taken && !before.folder;
-    if (hadFile && now == before)
+    if (hadFile && now == before && before.stillNamed())
         return QStringLiteral("; el que ya estaba en la carpeta quedó como estaba.");
     if (hadFile && !now.taken)
         return QStringLiteral("; el que ya estaba en la carpeta ya no está.");

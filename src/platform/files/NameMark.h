@@ -30,6 +30,11 @@ struct NameMark
     }
     // A file (not a folder) and this very one.
     bool isFile(const NameMark &file) const { return taken && !folder && file.taken && *this == file; }
+    // Whether the file a held mark found still has a name somewhere. A file system that does not
+    // keep a held file's number its own (FUSE, network ones) gives it to a new file once the file
+    // is removed: a name with the mark's number then names that new file. True where nothing is
+    // held.
+    bool stillNamed() const;
 
 private:
     std::shared_ptr<const int> m_held;

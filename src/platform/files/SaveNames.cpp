@@ -21,6 +21,9 @@ namespace {
 const QLatin1String kPrefix(".~vireldo-");
 const QLatin1String kSuffix(".tmp");
 const QLatin1String kBirthSuffix(".new");
+// An ending none of the program's files has, nor begins with the first three letters of one
+// (Windows matches "*.ALT" against the short form of a name too, "AJE" here).
+constexpr char kForeignSuffix[] = ".ajeno";
 
 QString randomDigits()
 {
@@ -65,11 +68,8 @@ std::optional<quint64> numberInName(const QString &fileName)
 QString foreignFileName(const QString &finalPath, int n)
 {
     const QFileInfo info(finalPath);
-    const QString name = info.fileName();
-    const QString mark = n <= 1 ? QStringLiteral(" (otro programa)") : QStringLiteral(" (otro programa %1)").arg(n);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString fileName = dot > 0 ? name.left(dot) + mark + name.mid(dot) : name + mark;
-    return info.absoluteDir().filePath(fileName);
+    const QString mark = n <= 1 ? QStringLiteral("(otro programa) ") : QStringLiteral("(otro programa %1) ").arg(n);
+    return info.absoluteDir().filePath(mark + info.fileName() + QLatin1String(kForeignSuffix));
 }
 
 #ifdef Q_OS_WIN
@@ -117,6 +117,11 @@ int renameReplacing(const QString &from, const QString &to)
     return move(from, to, MOVEFILE_REPLACE_EXISTING);
 }
 
+int renameToNewName(const QString &from, const QString &to)
+{
+    return renameNoReplace(from, to);
+}
+
 #else
 
 namespace {
@@ -125,6 +130,27 @@ namespace {
 bool noSuchMove(int errorNumber)
 {
     return errorNumber == EINVAL || errorNumber == ENOSYS || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP;
+}
+
+// The system's move that replaces nothing: 0, the error, or kNoSuchMove.
+int noReplaceMove(const QByteArray &f, const QByteArray &t)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return noSuchMove(errno) ? kNoSuchMove : errno;
+#else
+    Q_UNUSED(f);
+    Q_UNUSED(t);
+    return kNoSuchMove;
+#endif
+}
+
+int lookThenMove(const QByteArray &f, const QString &to)
+{
+    if (NameMark::look(to).taken)
+        return EEXIST;
+    return ::rename(f.constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -145,12 +171,9 @@ int exchangeNames(const QString &a, const QString &b)
 int renameNoReplace(const QString &from, const QString &to)
 {
     const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (!noSuchMove(errno))
-        return errno;
-#endif
+    const int moved = noReplaceMove(f, t);
+    if (moved != kNoSuchMove)
+        return moved;
     // A second link refuses a taken name as well; then the first goes.
     if (::link(f.constData(), t.constData()) == 0) {
         ::unlink(f.constData());
@@ -159,9 +182,14 @@ int renameNoReplace(const QString &from, const QString &to)
     if (errno != EPERM && !noSuchMove(errno))
         return errno;
     // No links either (some network file systems): a look, then the move.
-    if (NameMark::look(to).taken)
-        return EEXIST;
-    return ::rename(f.constData(), t.constData()) == 0 ? 0 : errno;
+    return lookThenMove(f, to);
+}
+
+int renameToNewName(const QString &from, const QString &to)
+{
+    const QByteArray f = QFile::encodeName(from);
+    const int moved = noReplaceMove(f, QFile::encodeName(to));
+    return moved != kNoSuchMove ? moved : lookThenMove(f, to);
 }
 
 int renameReplacing(const QString &from, const QString &to)

@@ -23,8 +23,11 @@ QString newBirthName(const QDir &folder);
 QString numberedName(const QDir &folder, quint64 inode);
 // The number a name of ours was given for, or none for any other name.
 std::optional<quint64> numberInName(const QString &fileName);
-// "Libro (otro programa).xlsx", then "Libro (otro programa 2).xlsx"... beside `finalPath`: the name
-// another program's file gets when it was found under one of ours.
+// "(otro programa) NI0000001.ALT.ajeno", then "(otro programa 2) NI0000001.ALT.ajeno"... beside
+// `finalPath` ("NI0000001.ALT"): the name another program's file gets when it was found under one
+// of ours. It says whose file it is and for which name it was found, and starts and ends unlike
+// the name it was found for, so that no picker's filter nor script that takes that kind of file
+// ("*.ALT", "NI*.ALT") takes it for one.
 QString foreignFileName(const QString &finalPath, int n);
 
 // The moves: 0, or the system's error number. kNoSuchMove where the system or the file system has
@@ -36,6 +39,11 @@ int exchangeNames(const QString &a, const QString &b);
 int renameNoReplace(const QString &from, const QString &to);
 // Moves `from` to `to`, replacing what `to` named.
 int renameReplacing(const QString &from, const QString &to);
+// Moves a file still to be written to `to`, a name of ours just made up (random digits nobody can
+// have waited for), replacing nothing there, as renameNoReplace but never through a second link:
+// some FUSE file systems keep the size a linked name's file had then, and the name would show the
+// file empty once written. Where no such move exists, a look, then the move.
+int renameToNewName(const QString &from, const QString &to);
 
 // Whether a system renames a file while it is open (Windows does not).
 #ifdef Q_OS_WIN

@@ -34,7 +34,11 @@
 //   1. The sweep of the folder (StaleTemporaries.cpp), at its first save and then hourly.
 //   2. W is made exclusively (no planted link followed) under a birth name B
 //      (".~vireldo-<random>.new"); its number is read from its handle (m_mine).   B: W.
-//   3. B is renamed to T, replacing nothing.                                       T: W.
+//   3. B is renamed to T (renameToNewName), never through a second link: on some FUSE file
+//      systems a name linked to W while empty keeps showing it empty, after the final move too.
+//      Replacing nothing where the system has the no-replace rename; elsewhere a look, then the
+//      rename, which would replace only what another program made under T between the two, a
+//      name of random digits made up a moment before.                            T: W.
 //      From here on a file under T that is not W was put there by another program.
 // write() / hold() / close(): bytes go into W by its handle (by the name T on the portable path).
 // commit()
@@ -77,8 +81,8 @@
 //      false, the error saying that W is under F but not known to be on the disk, the note
 //      adding nothing: neither "saved" nor "not written" would be true.
 //   8. Refused (not saved): whatever is under T and is not W (another program's) is renamed,
-//      replacing nothing, to "<F's name> (otro programa).<ext>" ("… (otro programa 2)…" where
-//      taken) and the error names it; W, if under T, is removed as in a.
+//      replacing nothing, to "(otro programa) <F's name>.ajeno" ("(otro programa 2) …" where
+//      taken; foreignFileName) and the error names it; W, if under T, is removed as in a.
 //   9. The turn is let go when commit() returns.
 // A WholeFile dropped uncommitted, or any other failure: W removed where T still names it;
 // anything else under T stays there (its number is not W's: no sweep takes it).
@@ -99,9 +103,10 @@
 //   a name of its own, or with its W removed by the other, and F may hold P again after the
 //   other said saved. What goes is a file the copies wrote, or the P a save replaces.
 // - A file system with neither the rename flags nor links (some network and FUSE ones):
-//   "replacing nothing" (3, 7, 8, the aside name of 7a) is a look, then a rename, and a file
+//   "replacing nothing" (7, 8, the aside name of 7a) is a look, then a rename, and a file
 //   another program makes under the target name between the two is replaced: gone, and nothing
-//   here can tell it was there.
+//   here can tell it was there. Step 3 is that look and rename wherever the no-replace rename is
+//   missing, links or not (a bindfs mount).
 // - P goes by its aside name once seen there to be P (7a): no call removes a name only if it
 //   names a given file. A file another program swaps onto that aside name in the microseconds
 //   between the look and the removal is removed in P's place (P is wherever that program put
@@ -290,7 +295,7 @@ bool WholeFile::takeNumberedName(const QString &birth)
     const QDir folder = QFileInfo(birth).absoluteDir();
     for (int attempt = 0; attempt < 20; ++attempt) {
         const QString numbered = numberedName(folder, m_mine.inode);
-        const int moved = renameNoReplace(birth, numbered);
+        const int moved = renameToNewName(birth, numbered);
         if (moved == EEXIST)
             continue;
         if (moved != 0) {

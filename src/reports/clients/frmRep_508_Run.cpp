@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "WholeFile.h"
 #include "Globals.h"
+#include "HandOverName.h"
 #include "MsgBox.h"
 #include "OfficeConvert.h"
 #include "ReportRun.h"
@@ -163,10 +164,8 @@ QString frmRep_508::WriteRunLog(const QString &body, const QString &folder, cons
                                 const QString &codeTo) const
 {
     // Two runs in one second keep both logs.
-    const QString stamp = QStringLiteral("_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString name = stamp;
-    for (int n = 2; files::nameTaken(QDir(folder).filePath(name + QStringLiteral(".txt"))); ++n)
-        name = stamp + QLatin1Char('_') + QString::number(n);
+    const QString path = files::unusedPath(
+        folder, QStringLiteral("_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".txt"));
     const QDate from = dtpFecha[0]->date(), to = dtpFecha[1]->date();
     QStringList lines;
     QString dates = QStringLiteral("Fechas: ") + from.toString(QStringLiteral("yyyy/MM/dd"));
@@ -180,10 +179,9 @@ QString frmRep_508::WriteRunLog(const QString &body, const QString &folder, cons
         lines << body.chopped(2).split(QStringLiteral("\r\n"));
     lines << QString();
     QString error;
-    if (!files::writeLines(QDir(folder).filePath(name + QStringLiteral(".txt")), lines, files::Encoding::Cp1252, false,
-                           &error))
+    if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
         throw std::runtime_error(error.toStdString());
-    return name;
+    return QFileInfo(path).completeBaseName();
 }
 
 void frmRep_508::runReport(ReportRun &r)

@@ -1,4 +1,5 @@
 #include "FolderTurn.h"
+#include "FuseFolder.h"
 #include "SavingCopy.h"
 #include "TextFile.h"
 #include "WholeFile.h"
@@ -19,8 +20,10 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -52,6 +55,31 @@ QStringList othersIn(const QString &folder, const QStringList &known)
     for (const QString &k : known)
         names.removeAll(k);
     return names;
+}
+
+// The size a name's file has, as the system tells it to anyone who looks.
+qint64 sizeOf(const QString &path)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+// What a reader finds under a name, read as a plain program reads it: opened and read to the end,
+// nothing asked of the name first.
+std::optional<QByteArray> readByName(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            bytes.append(buffer, n);
+        else if (errno != EINTR)
+            break;
+    ::close(fd);
+    return bytes;
 }
 
 quint64 numberOf(const QString &path)
@@ -320,7 +348,7 @@ private Q_SLOTS:
             QVERIFY(file.close());
         QVERIFY(!file.commit());
         QCOMPARE(file.error(), QStringLiteral("otro programa puso otro archivo en lugar del que se escribía;"
-                                              " ese archivo quedó como \"Libro (otro programa).xlsx\""));
+                                              " ese archivo quedó como \"(otro programa) Libro.xlsx.ajeno\""));
         QCOMPARE(contents(theirs), QByteArray("ajeno"));
         QCOMPARE(contents(path), QByteArray("anterior"));
         QVERIFY(!QFileInfo(path).isSymLink());
@@ -328,10 +356,63 @@ private Q_SLOTS:
         // What the other program put there is its own: under a name of its own the clerk sees,
         // the one the message gives.
         const QStringList left = othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")});
-        QCOMPARE(left, QStringList{QStringLiteral("Libro (otro programa).xlsx")});
+        QCOMPARE(left, QStringList{QStringLiteral("(otro programa) Libro.xlsx.ajeno")});
         const QString there = dir.filePath("Reportes/" + left.first());
         QCOMPARE(QFileInfo(there).isSymLink(), byLink);
         QCOMPARE(contents(there), byLink ? QByteArray("ajeno") : QByteArray("puesto por otro"));
+    }
+
+    // Another program's file found under the temporary name is given back beside the final name,
+    // under a name that says whose it is and for which name it was found, and that none of the
+    // patterns a file picker or a script takes such files by matches (case aside, as Windows and
+    // Qt's pickers match): it is never taken for the program's file. The earlier file stays.
+    void aFileGivenBackIsTakenByNoFilterOfItsKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("patterns");   // besides every kind's "*.<extension>"
+        QTest::newRow("a bank file") << "NI0000001.ALT" << QStringList{"NI*.ALT", "NI0000001*", "*.alt"};
+        QTest::newRow("a transfer file") << "NI0000003.pag" << QStringList{"NI*.pag", "NI0000003*"};
+        QTest::newRow("a workbook") << "Reporte 2026-12-14 22.31.18.xlsx" << QStringList{"Reporte*.xlsx", "Reporte*"};
+        QTest::newRow("a document") << "Contrato 00042.docx" << QStringList{"Contrato*.docx", "Contrato*"};
+        QTest::newRow("a text file") << "Respuesta SAT.txt" << QStringList{"Respuesta*"};
+        QTest::newRow("a settings file") << "Defs_509.Key" << QStringList{"Defs_*.Key", "Defs*"};
+        QTest::newRow("no extension") << "Defs" << QStringList{"Defs*"};
+    }
+    void aFileGivenBackIsTakenByNoFilterOfItsKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, patterns);
+        patterns << QStringList{"*.ALT", "*.pag", "*.xlsx", "*.xls", "*.docx", "*.doc", "*.txt", "*.Key", "*.csv", "*.xml"};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        put(path, "anterior");
+        WholeFile file(path);
+        QVERIFY(file.create());
+        QVERIFY(file.write("nuevo"));
+        QVERIFY(QFile::remove(file.tempPath()));
+        put(file.tempPath(), "puesto por otro");
+        QVERIFY(!file.commit());
+        const QString said = QStringLiteral("; ese archivo quedó como \"");
+        const qsizetype at = file.error().indexOf(said);
+        QVERIFY2(at > 0 && file.error().endsWith(u'"'), qPrintable(file.error()));
+        const QString given = file.error().mid(at + said.size()).chopped(1);
+        QCOMPARE(contents(dir.filePath(given)), QByteArray("puesto por otro"));
+        QCOMPARE(contents(path), QByteArray("anterior"));
+        for (const QString &pattern : patterns)
+            QVERIFY2(!QDir(dir.path()).entryList({pattern}, QDir::Files | QDir::Hidden).contains(given),
+                     qPrintable(pattern + QStringLiteral(" takes ") + given));
+        // Windows matches a pattern against a name's short form too, whose extension is the first
+        // three letters of the name's own.
+        const QString shortEnding = QFileInfo(given).suffix().left(3);
+        for (const QString &pattern : patterns) {
+            const qsizetype dot = pattern.lastIndexOf(u'.');
+            if (dot < 0)
+                continue;
+            const QRegularExpression ending(QRegularExpression::wildcardToRegularExpression(pattern.mid(dot + 1)),
+                                            QRegularExpression::CaseInsensitiveOption);
+            QVERIFY2(!ending.match(shortEnding).hasMatch(), qPrintable(pattern + QStringLiteral(" takes the short form of ") + given));
+        }
+        QVERIFY2(given.contains(QStringLiteral("otro programa")) && given.contains(name), qPrintable(given));
     }
 
     // Another program flips the temporary name between the file written and a link of its own
@@ -398,8 +479,8 @@ private Q_SLOTS:
             QCOMPARE(contents(theirs), QByteArray("ajeno"));
             // Their link is where the flipping left it (under their name or our temporary one), or
             // under the name of its own a refusal gave it and told.
-            const QString named = dir.filePath(QStringLiteral("Reportes/Libro (otro programa).xlsx"));
-            const QString given = QStringLiteral("; ese archivo quedó como \"Libro (otro programa).xlsx\"");
+            const QString named = dir.filePath(QStringLiteral("Reportes/(otro programa) Libro.xlsx.ajeno"));
+            const QString given = QStringLiteral("; ese archivo quedó como \"(otro programa) Libro.xlsx.ajeno\"");
             QCOMPARE(QFileInfo(named).isSymLink(), !committed && file.error().endsWith(given));
             QVERIFY2(QFileInfo(side).isSymLink() || QFileInfo(tempPath).isSymLink() || QFileInfo(named).isSymLink(),
                      qPrintable(at + QStringLiteral(": their link removed")));
@@ -456,6 +537,91 @@ private Q_SLOTS:
         QCOMPARE(othersIn(dir.path(), {QStringLiteral("Defs.Key")}), QStringList());
     }
 
+    // A folder on a FUSE file system without the rename flags (a bindfs mount), where the kernel
+    // keeps what it learnt of a name's file when the name was given: a file given a second name
+    // while still empty would show empty under it, though written. The file written shows all its
+    // bytes under its temporary name before the commit, and under the final name after, whether
+    // that name held a file or not.
+    void aFuseFolderShowsTheBytesUnderEachName_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("over an earlier file") << true;
+        QTest::newRow("a new name") << false;
+    }
+    void aFuseFolderShowsTheBytesUnderEachName()
+    {
+        QFETCH(bool, earlier);
+        FuseFolder fuse(3600);   // the kernel's cache outlasts the test
+        if (!fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QString path = fuse.filePath(QStringLiteral("NI0000001.ALT"));
+        if (earlier)
+            put(path, "anterior\r\n");
+        const QByteArray bytes = QByteArray(3000, '9') + "\r\n";
+        WholeFile file(path);
+        QVERIFY2(file.create(), qPrintable(file.error()));
+        QVERIFY(file.write(bytes));
+        QVERIFY(file.close());
+        QCOMPARE(sizeOf(file.tempPath()), bytes.size());
+        QCOMPARE(readByName(file.tempPath()), std::optional<QByteArray>(bytes));
+        QVERIFY2(file.commit(), qPrintable(file.error()));
+        QCOMPARE(sizeOf(path), bytes.size());
+        QCOMPARE(readByName(path), std::optional<QByteArray>(bytes));
+        QCOMPARE(othersIn(fuse.path(), {QStringLiteral("NI0000001.ALT")}), QStringList());
+    }
+
+    // On such a folder a reader reads the final name again and again, as a script uploading the
+    // bank file or a file manager's preview does, while one or two saves replace the file in turn:
+    // each read that opens the name finds one of the files saved, whole, never an empty or a
+    // partial one.
+    void aReaderOfAFuseFolderFindsWholeFiles_data()
+    {
+        QTest::addColumn<int>("savers");
+        QTest::newRow("one save at a time") << 1;
+        QTest::newRow("two saves at once") << 2;
+    }
+    void aReaderOfAFuseFolderFindsWholeFiles()
+    {
+        QFETCH(int, savers);
+        FuseFolder fuse;
+        if (!fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QString path = fuse.filePath(QStringLiteral("NI0000001.ALT"));
+        // Each saver its own letter and length: a mixed or cut file is none of them.
+        const QByteArray mine[3] = {QByteArray(2000, 'a'), QByteArray(3000, 'b'), QByteArray(4000, 'c')};
+        put(path, mine[0]);
+        constexpr int kSaves = 300;
+        std::atomic<int> running{savers}, refused{0};
+        std::vector<std::thread> threads;
+        for (int who = 1; who <= savers; ++who)
+            threads.emplace_back([&, who] {
+                for (int i = 0; i < kSaves; ++i)
+                    if (!writeWhole(path, mine[who]))
+                        ++refused;
+                --running;
+            });
+        int reads = 0, missing = 0, empty = 0, partial = 0;
+        while (running > 0) {
+            const std::optional<QByteArray> read = readByName(path);
+            ++reads;
+            if (!read)
+                ++missing;
+            else if (read->isEmpty())
+                ++empty;
+            else if (*read != mine[0] && *read != mine[1] && *read != mine[2])
+                ++partial;
+        }
+        for (std::thread &t : threads)
+            t.join();
+        // Not found at all is FUSE's own doing (a plain rename over a name a reader holds open
+        // moves the file held aside first), whatever the save.
+        qInfo("%d reads: %d empty, %d partial, %d found nothing", reads, empty, partial, missing);
+        QCOMPARE(refused.load(), 0);
+        QCOMPARE(empty, 0);
+        QCOMPARE(partial, 0);
+        QCOMPARE(othersIn(fuse.path(), {QStringLiteral("NI0000001.ALT")}), QStringList());
+    }
+
     // A held file written by its name lets go of that name at the commit: a system that renames
     // no open file (Windows) would refuse the rename, and the name no longer names it after.
     // Only the held handle itself still has the file open.
@@ -480,29 +646,40 @@ private Q_SLOTS:
     }
 
     // What a failed save says of the file that was under its name is read from the folder
-    // afterwards: that very file kept, gone, or another in its place.
+    // afterwards: that very file kept, gone, or another in its place; in a folder of the disk, and
+    // in one seen through FUSE, where the disk below may give a removed file's number to another.
     void earlierFileNoteTellsWhatIsThere_data()
     {
+        QTest::addColumn<bool>("onFuse");
         QTest::addColumn<QString>("before");   // "", "file" or "folder"
         QTest::addColumn<QString>("after");    // "", "same", "other"
         QTest::addColumn<QString>("note");
         const QString kept = QStringLiteral("; el que ya estaba en la carpeta quedó como estaba.");
-        QTest::newRow("none, none") << "" << "" << ".";
-        QTest::newRow("a file kept") << "file" << "same" << kept;
-        QTest::newRow("a file gone") << "file" << "" << "; el que ya estaba en la carpeta ya no está.";
-        QTest::newRow("a file replaced by another")
-            << "file" << "other" << "; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía.";
-        QTest::newRow("none, another came")
-            << "" << "other" << "; en la carpeta quedó otro archivo con ese nombre, no el que se escribía.";
-        QTest::newRow("a folder") << "folder" << "same" << ".";
+        for (const bool fuse : {false, true}) {
+            const char *where = fuse ? ", FUSE" : "";
+            QTest::addRow("none, none%s", where) << fuse << "" << "" << ".";
+            QTest::addRow("a file kept%s", where) << fuse << "file" << "same" << kept;
+            QTest::addRow("a file gone%s", where) << fuse << "file" << "" << "; el que ya estaba en la carpeta ya no está.";
+            QTest::addRow("a file replaced by another%s", where)
+                << fuse << "file" << "other"
+                << "; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía.";
+            QTest::addRow("none, another came%s", where)
+                << fuse << "" << "other" << "; en la carpeta quedó otro archivo con ese nombre, no el que se escribía.";
+            QTest::addRow("a folder%s", where) << fuse << "folder" << "same" << ".";
+        }
     }
     void earlierFileNoteTellsWhatIsThere()
     {
+        QFETCH(bool, onFuse);
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, note);
         QTemporaryDir dir;
-        const QString path = dir.filePath("NI0000001.ALT");
+        FuseFolder fuse(1, FuseFolder::OnDisk);
+        if (onFuse && !fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QDir folder(onFuse ? fuse.path() : dir.path());
+        const QString path = folder.filePath("NI0000001.ALT");
         if (before == QLatin1String("file"))
             put(path, "anterior\r\n");
         else if (before == QLatin1String("folder"))
@@ -512,7 +689,9 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(path));
         if (after == QLatin1String("other")) {
             // The same bytes in another file: the note is about which file, not what it says.
-            const QString next = dir.filePath("otro");
+            if (before == QLatin1String("file"))
+                QVERIFY(QFile::remove(path));
+            const QString next = folder.filePath("otro");
             put(next, "anterior\r\n");
             QVERIFY(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) == 0);
         }
@@ -567,6 +746,7 @@ private Q_SLOTS:
         QTest::newRow("another ending") << ".~vireldo-%own-0a1b2c3d.tmp.bak" << "file" << 2 * day << false;
         QTest::newRow("without the dot") << "~vireldo-%own-0a1b2c3d.tmp" << "file" << 2 * day << false;
         QTest::newRow("another program's") << ".~lock.informe.xlsx#" << "file" << 2 * day << false;
+        QTest::newRow("another program's, given back") << "(otro programa) NI0000001.ALT.ajeno" << "file" << 2 * day << false;
         QTest::newRow("a folder of that name") << ours << "folder" << 2 * day << false;
         QTest::newRow("a link of that name") << ours << "link" << 2 * day << false;
     }
@@ -903,29 +1083,41 @@ private Q_SLOTS:
     }
 
     // The earlier file is removed during a save (another program, another copy) and a new file
-    // takes its place, one the file system gives the freed number to where it can: the note of
-    // the failed save says it was replaced, never that it stayed as it was.
+    // takes its place, one given the freed number: on a FUSE folder, where a file held keeps no
+    // number of the disk below. The note of the failed save says it was replaced, never that it
+    // stayed as it was; so does a note made afterwards on a mark held the same way.
     void earlierFileNoteIsNotFooledByANumberPassedOn()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("NI0000001.ALT");
+        FuseFolder fuse(1, FuseFolder::OnDisk);
+        if (!fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QString path = fuse.filePath(QStringLiteral("NI0000001.ALT"));
+        // Removes the file under `path` and puts in its place, as another program would, a new
+        // file with the same bytes and the removed one's number; false where the disk gave the
+        // number to none of many new files.
+        const auto replaceKeepingTheNumber = [&] {
+            const quint64 earlier = numberOf(path);
+            if (!QFile::remove(path))
+                return false;
+            QStringList made;
+            bool passedOn = false;
+            for (int i = 0; i < 200 && !passedOn; ++i) {
+                made << fuse.filePath(QStringLiteral("otro-%1").arg(i));
+                put(made.last(), "anterior\r\n");
+                passedOn = numberOf(made.last()) == earlier;
+            }
+            if (passedOn && !QFile::rename(made.takeLast(), path))
+                return false;
+            for (const QString &name : made)
+                QFile::remove(name);
+            return passedOn;
+        };
         put(path, "anterior\r\n");
-        const quint64 earlier = numberOf(path);
         WholeFile file(path);
         QVERIFY(file.create());
         QVERIFY(file.write("nuevo\r\n"));
-        QVERIFY(QFile::remove(path));
-        QStringList made;
-        bool passedOn = false;
-        for (int i = 0; i < 200 && !passedOn; ++i) {
-            made << dir.filePath(QStringLiteral("otro-%1").arg(i));
-            put(made.last(), "anterior\r\n");
-            passedOn = numberOf(made.last()) == earlier;
-        }
-        qInfo(passedOn ? "the freed number went to a new file" : "the number was not passed on");
-        QVERIFY(QFile::rename(made.takeLast(), path));
-        for (const QString &name : made)
-            QVERIFY(QFile::remove(name));
+        if (!replaceKeepingTheNumber())
+            QSKIP("the disk below the mount gave a freed number to none of 200 new files");
         // Refused: another program's file under the temporary name.
         QVERIFY(QFile::remove(file.tempPath()));
         put(file.tempPath(), "puesto por otro");
@@ -933,9 +1125,7 @@ private Q_SLOTS:
         QCOMPARE(file.earlierFileNote(),
                  QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
         const NameMark held = NameMark::of(path);
-        QVERIFY(QFile::remove(path));
-        put(dir.filePath("otro"), "anterior\r\n");
-        QVERIFY(QFile::rename(dir.filePath("otro"), path));
+        QVERIFY2(replaceKeepingTheNumber(), "the number was passed on once, not twice");
         QCOMPARE(keptFileNote(path, held),
                  QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
     }

@@ -408,13 +408,35 @@ void TestFrmRep508::windowRunsContracts()
     QCOMPARE(gBitacoTitle, QStringLiteral("Contratos NO Generados"));
     QCOMPARE(QFileInfo(full).size(), 0);
     QCOMPARE(QDir(out).entryList({QStringLiteral("_*.txt")}).size(), 1);
-    // Yes replaces them, and the log of the same second keeps its own name.
+    // Yes replaces them, and a log whose second's name is taken (a run of the same second) keeps
+    // its own name, numbered as the program numbers every name it finds taken: "<name> (2).txt",
+    // the name its message starts with. Every second the run can end in is taken beforehand.
     hooks.reset();
     hooks.answerNextBox(vbYes);
+    const QDateTime start = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = 0; s <= 600; ++s) {
+        const QString name = start.addSecs(s).toString(QStringLiteral("_yyyyMMdd_HHmmss")) + QStringLiteral(".txt");
+        if (!QFileInfo::exists(out + QLatin1Char('/') + name)) {
+            QFile planted(out + QLatin1Char('/') + name);
+            QVERIFY(planted.open(QIODevice::WriteOnly));
+            taken << name;
+        }
+    }
     QVERIFY(h.click("cmdDoReport"));
     WindowHarness::pump();
     QCOMPARE(gBitacoTitle, QStringLiteral("Contratos Generados"));
     QVERIFY(QFileInfo(full).size() > 0);
+    QStringList made = QDir(out).entryList({QStringLiteral("_*.txt")});
+    for (const QString &name : taken + logs)
+        made.removeOne(name);
+    QCOMPARE(made.size(), 1);
+    QVERIFY2((taken + logs).contains(made[0].chopped(8) + QStringLiteral(".txt")) && made[0].endsWith(QStringLiteral(" (2).txt")),
+             qPrintable(made[0]));
+    QCOMPARE(hooks.windows().value(0).controls.value(QStringLiteral("txtBitaco")).section(QLatin1Char('\n'), 0, 0).trimmed(),
+             made[0].chopped(4));
+    for (const QString &name : taken)
+        QVERIFY(QFile::remove(out + QLatin1Char('/') + name));
     QCOMPARE(QDir(out).entryList({QStringLiteral("_*.txt")}).size(), 2);
 
     // An abort after the first contract: that one finished, the rest not started, the log says so.
