@@ -77,13 +77,13 @@ QString DefaultsLine(const RegDefaults &d)
     return line + d[12];
 }
 
-RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder)
+RegDefaults ParseDefaultsLine(const QString &line, const QString &startFolder)
 {
     RegDefaults d;
     for (int i = 1; i <= 12; ++i)
         d[i] = QStringLiteral("0");
     d[2] = QString();
-    d[12] = programFolder;
+    d[12] = startFolder;
     if (line.isEmpty())
         return d;
     int position = 0;
@@ -105,7 +105,7 @@ RegDefaults LoadDefaults(QStringList *refused)
         *refused = read.refused;
     // Only read: the file is written by a run that found employees. Rewriting it here changed
     // its spacing on every opening and, on a full disk, left the next run stopped at it.
-    return ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), gAppPath);
+    return ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), DefaultOutputFolder());
 }
 
 bool SaveDefaults(const RegDefaults &d, QString *error)

@@ -35,8 +35,8 @@ struct RegDefaults
 int DefaultWidth(int index);
 // The one line of "Defs_509.Key": 1..11 left-aligned in their widths, then the folder.
 QString DefaultsLine(const RegDefaults &d);
-// Reads a line (an empty one gives the starting values with programFolder).
-RegDefaults ParseDefaultsLine(const QString &line, const QString &programFolder);
+// Reads a line (an empty one gives the starting values with startFolder as the folder).
+RegDefaults ParseDefaultsLine(const QString &line, const QString &startFolder);
 // Reads "Defs_509.Key" of the program folder (a missing or damaged one gives the starting
 // values); the file is left as it is.
 RegDefaults LoadDefaults(QStringList *refused = nullptr);   // refused: damaged lines, named

@@ -539,11 +539,11 @@ QString digitString(const QString &text)
 
 } // namespace
 
-TransferDefaults InitialDefaults(const QString &programFolder, const QString &companyName)
+TransferDefaults InitialDefaults(const QString &startFolder, const QString &companyName)
 {
     TransferDefaults d;
     for (QString &f : d.folder)
-        f = programFolder;
+        f = startFolder;
     d.banamex[3] = QStringLiteral("DEPOSITOS POR NOMINA");
     d.banamex[5] = QStringLiteral("002");
     d.banamex[6] = companyName.left(36);
@@ -556,9 +556,9 @@ TransferDefaults InitialDefaults(const QString &programFolder, const QString &co
     return d;
 }
 
-TransferDefaults ReadDefaults(const QStringList &lines, const QString &programFolder, const QString &companyName)
+TransferDefaults ReadDefaults(const QStringList &lines, const QString &startFolder, const QString &companyName)
 {
-    TransferDefaults d = InitialDefaults(programFolder, companyName);
+    TransferDefaults d = InitialDefaults(startFolder, companyName);
     for (int n = 1; n <= 9 && n <= lines.size(); ++n) {
         const QString &l = lines[n - 1];
         if (l.isEmpty())
@@ -662,7 +662,7 @@ TransferDefaults LoadDefaults(const QString &companyName, QStringList *refused)
     const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 9);
     if (refused)
         *refused = read.refused;
-    const TransferDefaults d = ReadDefaults(read.ok ? read.lines : QStringList(), gAppPath, companyName);
+    const TransferDefaults d = ReadDefaults(read.ok ? read.lines : QStringList(), DefaultOutputFolder(), companyName);
     QStringList lines;
     for (int b = 1; b <= kBanks; ++b)
         lines << DefaultsLine(d, b, true);

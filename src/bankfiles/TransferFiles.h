@@ -122,9 +122,10 @@ struct TransferDefaults
     bool hasLastBank = false;           // the file held line 9
 };
 
-TransferDefaults InitialDefaults(const QString &programFolder, const QString &companyName);
+// startFolder: every bank's folder until a line gives its own.
+TransferDefaults InitialDefaults(const QString &startFolder, const QString &companyName);
 // Reads up to nine lines, stopping at an empty one.
-TransferDefaults ReadDefaults(const QStringList &lines, const QString &programFolder, const QString &companyName);
+TransferDefaults ReadDefaults(const QStringList &lines, const QString &startFolder, const QString &companyName);
 // Line 1 to 8 of the file for a bank. rewrite: as the opening writes the
 // Bajío numbers (blanks in front), else as a run does (zeros in front).
 QString DefaultsLine(const TransferDefaults &d, int bank, bool rewrite);

@@ -155,12 +155,6 @@ void frmRep_509::runReport(ReportRun &run)
     gXlSheet = summary;
     summary->select();
 
-    const files::NameMark defaultsBefore = files::NameMark::of(AppFile(cardreg::DefaultsFileName()));
-    if (QString why; !cardreg::SaveDefaults(d, &why))
-        throw std::runtime_error((QStringLiteral("No se pudo escribir ") + cardreg::DefaultsFileName() + QStringLiteral(": ")
-                                  + why + files::keptFileNote(AppFile(cardreg::DefaultsFileName()), defaultsBefore))
-                                     .toStdString());
-
     const QString consecutive = txtDatos[2]->text();
     QStringList lines;
     lines.reserve(qsizetype(records.size()) + 1);
@@ -187,7 +181,8 @@ void frmRep_509::runReport(ReportRun &run)
     const QString done = kLineBreak + QStringLiteral(" Alta de ") + QString::number(written) + QStringLiteral(" Emps:")
                          + kLineBreak + kLineBreak + QStringLiteral(" Archivo:") + kLineBreak + QString(5, QLatin1Char(' '))
                          + fileName + kLineBreak + kLineBreak + QStringLiteral(" Ruta:") + kLineBreak + QString(5, QLatin1Char(' '))
-                         + folder + (refused.isEmpty() ? QString() : refusedList(refused));
+                         + folder;
+    const QString notes = refused.isEmpty() ? QString() : refusedList(refused);
     // Both outputs are made whole before either takes its name, the registration file first
     // (a disk too full for it leaves no workbook). A workbook that cannot be saved, or an abort
     // answered while it is saved, leaves the registration file that was in the folder as it was.
@@ -236,10 +231,20 @@ void frmRep_509::runReport(ReportRun &run)
             XlHandOver::open(book, *gXlBook);
             releaseExcel();
         },
-        [this, aborted, done] {
+        [this, aborted, done, notes, d] {
+            // The window's values are kept once the file and the workbook are: a program folder
+            // that takes no file (a read-only share) costs them, not the registration. Told before
+            // the refused employees, whose list can be long.
+            const QString defaults = AppFile(cardreg::DefaultsFileName());
+            const files::NameMark defaultsBefore = files::NameMark::of(defaults);
+            QString why, unsaved;
+            if (!cardreg::SaveDefaults(d, &why))
+                unsaved = kLineBreak + kLineBreak + QStringLiteral(" Los valores de la ventana NO se guardaron:") + kLineBreak
+                          + QString(5, QLatin1Char(' ')) + QStringLiteral("No se pudo escribir ") + cardreg::DefaultsFileName()
+                          + QStringLiteral(": ") + why + files::keptFileNote(defaults, defaultsBefore);
             if (!aborted) {
-                gBitacoInfo = true;
-                ShowLogWindow(this, done, QStringLiteral("Proceso Terminado"));
+                gBitacoInfo = unsaved.isEmpty();
+                ShowLogWindow(this, done + unsaved + notes, QStringLiteral("Proceso Terminado"));
             }
         });
 }

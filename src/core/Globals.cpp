@@ -3,6 +3,8 @@
 #include "FormBehaviour.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 sql::Connection gCnn;
 bool gConnected = false;
@@ -41,6 +43,22 @@ QString gHelpPicture;
 QString AppFile(const QString &name)
 {
     return QDir(gAppPath).filePath(name);
+}
+
+bool FolderTakesFiles(const QString &folder)
+{
+    // Only a file made (and removed again) tells: permissions, a read-only disk or share and the
+    // administrator's rules all refuse it alike.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vireldo-XXXXXX.tmp")));
+    return QFileInfo(folder).isDir() && probe.open();
+}
+
+QString DefaultOutputFolder()
+{
+    if (FolderTakesFiles(gAppPath))
+        return gAppPath;
+    const QString reports = AppFile(QStringLiteral("Reportes"));
+    return FolderTakesFiles(reports) ? reports : gAppPath;
 }
 
 HourglassScope::HourglassScope()

@@ -29,6 +29,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <optional>
+
 namespace {
 
 const QString kCompany = QStringLiteral("Empresa Prueba, S.A.");
@@ -119,13 +121,15 @@ bool addConcept(WindowHarness &h, int kind, const QString &itemText, const QStri
            && h.click("cmdUpdateConcep");
 }
 
-// Opens the window for a run of the working week into folder: Sueldo and Bono "+", ISR "-".
+// Opens the window for a run of the working week into folder (none: the one it opens on):
+// Sueldo and Bono "+", ISR "-".
 bool openForRun(WindowHarness &h, frmRep_203 &w, const QString &folder)
 {
     if (!h.open())
         return false;
     w.dtpFecApl->setDate(QDate(2025, 3, 5));
-    w.lblPathValor->setText(folder);
+    if (!folder.isEmpty())
+        w.lblPathValor->setText(folder);
     // The company's issuer number at Banorte, as the bank gave it.
     return h.type(QStringLiteral("txtNumEmisora"), QStringLiteral("123"))
            && addConcept(h, 0, QStringLiteral("1   Sueldo"), QStringLiteral("+"))
@@ -588,19 +592,23 @@ void TestFrmRep203::fullDiskKeepsTheFileThatWasThere()
 
 // The bank file is written whole, then the window's defaults cannot be: the run says that
 // the file was written, by name, and that the defaults were not, and names the file number
-// that was used but could not be kept, so that the next file does not take it again.
+// that was used but could not be kept, so that the next file does not take it again. A
+// program folder that takes no file (a read-only share with its folder Reportes writable)
+// opens "Ruta Archivo" on Reportes.
 void TestFrmRep203::defaultsNotSavedAfterTheFileWasWritten_data()
 {
-    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("programFolder");   // "folder", "full disk" or "read-only"
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a folder under the defaults file's name") << false << "es una carpeta, no un archivo";
-    QTest::newRow("room for the bank file alone") << true << "no hay espacio suficiente en el disco";
+    QTest::newRow("a folder under the defaults file's name") << "folder" << "es una carpeta, no un archivo";
+    QTest::newRow("room for the bank file alone") << "full disk" << "no hay espacio suficiente en el disco";
+    QTest::newRow("a read-only program folder, the folder it opens on") << "read-only" << "sin permiso de escritura";
 }
 
 void TestFrmRep203::defaultsNotSavedAfterTheFileWasWritten()
 {
-    QFETCH(bool, fullDisk);
+    QFETCH(QString, programFolder);
     QFETCH(QString, reason);
+    const bool fullDisk = programFolder == QLatin1String("full disk"), readOnly = programFolder == QLatin1String("read-only");
     Fixture f;
     SmallDisk disk(64);
     if (fullDisk) {
@@ -608,15 +616,32 @@ void TestFrmRep203::defaultsNotSavedAfterTheFileWasWritten()
             QSKIP("mounting a tmpfs needs root");
         gAppPath = disk.path();   // the defaults file and the bank file on one small disk
     }
-    const QString folder = fullDisk ? disk.path() : f.out.path();
+    const QString reports = QDir(gAppPath).filePath(QStringLiteral("Reportes"));
+    std::optional<ReadOnlyFolder> locked;
+    QTemporaryDir writable;
+    std::optional<BoundFolder> bound;
+    if (readOnly) {
+        QVERIFY(QDir().mkpath(reports));
+        locked.emplace(gAppPath);
+        if (!locked->readOnly())
+            QSKIP("this machine lets no folder be made read-only");
+        // Root's read-only mount covers the folders inside: Reportes is a writable folder of
+        // elsewhere mounted there, as a share's writable folder is.
+        if (geteuid() == 0) {
+            bound.emplace(writable.path(), reports);
+            QVERIFY(bound->mounted());
+        }
+    }
+    const QString folder = fullDisk ? disk.path() : readOnly ? reports : f.out.path();
     frmRep_203 w;
     WindowHarness h(&w);
-    QVERIFY(openForRun(h, w, folder));
+    QVERIFY(openForRun(h, w, readOnly ? QString() : folder));
+    QCOMPARE(w.lblPathValor->text(), folder);
     const QString defaults = QDir(gAppPath).filePath(QStringLiteral("Defaults_Transfers.Key"));
-    QVERIFY(QFileInfo(defaults).isFile());
+    QCOMPARE(QFileInfo(defaults).isFile(), !readOnly);
     if (fullDisk) {
         disk.fill(4096);
-    } else {
+    } else if (!readOnly) {
         QVERIFY(QFile::remove(defaults));
         QVERIFY(QDir().mkpath(defaults));
     }

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <atomic>
@@ -222,8 +223,9 @@ private Q_SLOTS:
     void existingFileIsReplacedOnlyWhenAllowed();
     void codeRangeBoundsAreQuoted();
     void fullDiskIsNoSuccess();
-    void fullDiskTellsWhyAndWhatStayed_data();
     void fullDiskTellsWhyAndWhatStayed();
+    void defaultsNotSavedAfterTheFileWasWritten_data();
+    void defaultsNotSavedAfterTheFileWasWritten();
     void fileSwappedWhileTheWorkbookSavesIsNotTaken_data();
     void fileSwappedWhileTheWorkbookSavesIsNotTaken();
     void workbookSwappedForALinkIsRefused();
@@ -571,49 +573,127 @@ void TestFrmRep509::fullDiskIsNoSuccess()
     QVERIFY(f.handedOver.isEmpty());
 }
 
-// A full disk, met by the registration file or, after a window value changed, by the window's
-// defaults file: the message names the file, gives the reason and says that the one already
-// there stayed as it was; and so it did.
-void TestFrmRep509::fullDiskTellsWhyAndWhatStayed_data()
-{
-    QTest::addColumn<bool>("defaultsOnTheDisk");
-    QTest::newRow("the registration file") << false;
-    QTest::newRow("the window's defaults") << true;
-}
-
+// A full disk met by the registration file: the message names the file, gives the reason and
+// says that the one already there stayed as it was; and so it did.
 void TestFrmRep509::fullDiskTellsWhyAndWhatStayed()
 {
-    QFETCH(bool, defaultsOnTheDisk);
     Fixture f;
     SmallDisk disk(64);
     if (!disk.mounted())
         QSKIP("mounting a tmpfs needs root");
-    if (defaultsOnTheDisk)
-        gAppPath = disk.path();
     const QString bank = disk.filePath(QStringLiteral("NI0012301.ALT"));
     QVERIFY(files::writeLines(bank, {QStringLiteral("registro anterior bueno")}));
     frmRep_509 w;
     WindowHarness h(&w);
-    // The defaults an earlier run left; this run writes them again with the values typed here.
-    const QString defaults = QDir(gAppPath).filePath(QStringLiteral("Defs_509.Key"));
-    QVERIFY(files::writeLines(defaults, {QStringLiteral("5 CA1 15 9 1  4  3312345678850       42      123  ") + disk.path()}));
     QVERIFY(openForRun(h, w, disk.path()));
-    const QByteArray defaultsBefore = readBytes(defaults);
-    QVERIFY(!defaultsBefore.isEmpty());
     disk.fill();
     UiHookScope hooks;
     hooks.answerNextBox(vbYes);
     QVERIFY(h.click("cmdDoReport"));
-    gAppPath = f.dir.path();
     QCOMPARE(gBitacoTitle, QStringLiteral("E R R O R"));
-    const QString kept = QStringLiteral(": no hay espacio suficiente en el disco; el que ya estaba en la carpeta quedó como estaba.");
-    const QString said = defaultsOnTheDisk ? QStringLiteral("No se pudo escribir Defs_509.Key") + kept
-                                           : QStringLiteral("No se pudo escribir el archivo ") + bank + kept;
+    const QString said = QStringLiteral("No se pudo escribir el archivo ") + bank
+                         + QStringLiteral(": no hay espacio suficiente en el disco; el que ya estaba en la carpeta quedó como estaba.");
     QVERIFY2(logText(hooks).contains(said), qPrintable(logText(hooks)));
     QCOMPARE(readBytes(bank), QByteArray("registro anterior bueno\r\n"));
-    if (defaultsOnTheDisk)
-        QCOMPARE(readBytes(defaults), defaultsBefore);
     QVERIFY(f.handedOver.isEmpty());
+}
+
+// The window's values cannot be kept in the program folder: a read-only one (a share, with
+// its folder Reportes writable) or a full disk. The run writes the registration file and the
+// workbook all the same, then says, before the refused employees, that the values were not kept
+// and why; a defaults file already there stays as it was. Where the program folder takes no
+// file, "Ruta Archivo" starts on Reportes; a folder stored earlier stays until the clerk
+// chooses another.
+void TestFrmRep509::defaultsNotSavedAfterTheFileWasWritten_data()
+{
+    QTest::addColumn<bool>("readOnly");   // else a full disk
+    QTest::addColumn<bool>("stored");     // a defaults file naming the program folder
+    QTest::addColumn<QString>("chosen");  // "Reportes", "otra" or "" (the folder it opens on)
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only, the folder it opens on") << true << false << "" << "sin permiso de escritura.";
+    QTest::newRow("read-only, Reportes chosen")
+        << true << true << "Reportes" << "sin permiso de escritura; el que ya estaba en la carpeta quedó como estaba.";
+    QTest::newRow("full disk, another folder chosen")
+        << false << true << "otra"
+        << "no hay espacio suficiente en el disco; el que ya estaba en la carpeta quedó como estaba.";
+}
+
+void TestFrmRep509::defaultsNotSavedAfterTheFileWasWritten()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(bool, stored);
+    QFETCH(QString, chosen);
+    QFETCH(QString, reason);
+    Fixture f;
+    SmallDisk disk(64);
+    if (!readOnly) {
+        if (!disk.mounted())
+            QSKIP("mounting a tmpfs needs root");
+        gAppPath = disk.path();
+    }
+    const auto back = qScopeGuard([&f] { gAppPath = f.dir.path(); });
+    const QString defaults = QDir(gAppPath).filePath(QStringLiteral("Defs_509.Key"));
+    if (stored)
+        QVERIFY(files::writeLines(defaults, {QStringLiteral("5 CA1 15 9 1  4  3312345678850       42      123  ") + gAppPath}));
+    const QByteArray defaultsBefore = readBytes(defaults);
+    const QString reports = QDir(gAppPath).filePath(QStringLiteral("Reportes"));
+    std::optional<ReadOnlyFolder> locked;
+    QTemporaryDir writable;
+    std::optional<BoundFolder> bound;
+    if (readOnly) {
+        QVERIFY(QDir().mkpath(reports));
+        locked.emplace(gAppPath);
+        if (!locked->readOnly())
+            QSKIP("this machine lets no folder be made read-only");
+        // Root's read-only mount covers the folders inside: Reportes is a writable folder of
+        // elsewhere mounted there, as a share's writable folder is.
+        if (geteuid() == 0) {
+            bound.emplace(writable.path(), reports);
+            QVERIFY(bound->mounted());
+        }
+        // The workbook goes where the program's go: into Reportes.
+        XlHandOver::setProgramFolder(gAppPath);
+    } else {
+        disk.fill();
+    }
+
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    QCOMPARE(h.text("lblPathValor"), stored ? gAppPath : reports);
+    typeDate(w, 0, QStringLiteral("01/03/2025"));
+    typeDate(w, 1, QStringLiteral("31/03/2025"));
+    QString folder = reports;
+    if (!chosen.isEmpty()) {
+        folder = chosen == QLatin1String("Reportes") ? reports : QDir(f.out.path()).filePath(chosen);
+        QVERIFY(QDir().mkpath(folder));
+        UiHookScope tree;
+        tree.driveNextModal([&folder](WindowHarness &t) {
+            QVERIFY(qobject_cast<frmTree *>(t.window())->openFolder(folder));
+            QVERIFY(t.click(QStringLiteral("cmdPathOK")));
+        });
+        QVERIFY(h.click("cmdTree"));
+        QCOMPARE(h.text("lblPathValor"), QDir::toNativeSeparators(folder));
+    }
+    const QString fileName = h.text("lblFileNameValor");
+    UiHookScope hooks;
+    QVERIFY(h.click("cmdDoReport"));
+
+    QCOMPARE(gBitacoTitle, QStringLiteral("Proceso Terminado"));
+    const QString text = logText(hooks);
+    const qsizetype unsaved = text.indexOf(QStringLiteral(" Los valores de la ventana NO se guardaron:\n     No se pudo escribir "
+                                                          "Defs_509.Key: ") + reason);
+    QVERIFY2(text.contains(QStringLiteral(" Alta de 3 Emps:")) && unsaved > 0, qPrintable(text));
+    QVERIFY2(unsaved < text.indexOf(QStringLiteral(" Empleados NO Incluidos")), qPrintable(text));
+    // The registration file, a header and three records; the workbook.
+    QCOMPARE(registeredCodes(QDir(folder).filePath(fileName)),
+             (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("007")}));
+    QCOMPARE(f.handedOver.size(), 1);
+    QVERIFY(QFileInfo(f.handedOver[0]).isFile());
+    if (readOnly)
+        QCOMPARE(QFileInfo(f.handedOver[0]).absolutePath(), reports);
+    QCOMPARE(readBytes(defaults), defaultsBefore);
+    XlHandOver::setProgramFolder(f.out.path());
 }
 
 // Another program puts a link to a file of its own under the registration file's temporary

@@ -1,10 +1,14 @@
 #include "Globals.h"
 #include "Settings.h"
 #include "TextFile.h"
+#include "WriteFailures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 class TstSettings : public QObject
 {
@@ -180,6 +184,56 @@ private Q_SLOTS:
         QVERIFY(error.contains(QStringLiteral("la contraseña")));
         QVERIFY(!error.contains(QStringLiteral("→")));
         QVERIFY(!QFile::exists(settingsPath()));
+    }
+
+    // An output folder with nothing stored starts in the program folder, or, where that takes
+    // no file (a read-only share), in its folder Reportes when that one does. Trying a folder
+    // leaves nothing in it.
+    void outputFolderStartsWhereFilesCanBeMade_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reports");   // Reportes: "none", "writable" or "read-only"
+        QTest::addColumn<bool>("inReports");
+        QTest::newRow("the program folder takes files") << false << "writable" << false;
+        QTest::newRow("read-only, no Reportes") << true << "none" << false;
+        QTest::newRow("read-only, Reportes takes files") << true << "writable" << true;
+        QTest::newRow("read-only, Reportes too") << true << "read-only" << false;
+    }
+
+    void outputFolderStartsWhereFilesCanBeMade()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reports);
+        QFETCH(bool, inReports);
+        const QString reportsPath = QDir(gAppPath).filePath(QStringLiteral("Reportes"));
+        if (reports != QLatin1String("none"))
+            QVERIFY(QDir().mkpath(reportsPath));
+        std::optional<ReadOnlyFolder> lockedReports, locked;
+        QTemporaryDir writable;
+        std::optional<BoundFolder> bound;
+        if (reports == QLatin1String("read-only")) {
+            lockedReports.emplace(reportsPath);
+            if (!lockedReports->readOnly())
+                QSKIP("this machine lets no folder be made read-only");
+        }
+        if (readOnly) {
+            locked.emplace(gAppPath);
+            if (!locked->readOnly())
+                QSKIP("this machine lets no folder be made read-only");
+            // Root's read-only mount covers the folders inside: a writable Reportes is a folder
+            // of elsewhere mounted there.
+            if (reports == QLatin1String("writable") && geteuid() == 0) {
+                bound.emplace(writable.path(), reportsPath);
+                QVERIFY(bound->mounted());
+            }
+        }
+        QCOMPARE(DefaultOutputFolder(), inReports ? reportsPath : gAppPath);
+        QCOMPARE(QDir(gAppPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(reportsPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+        bound.reset();
+        locked.reset();
+        lockedReports.reset();
+        QVERIFY(QDir(reportsPath).removeRecursively());
     }
 };
 

@@ -50,6 +50,57 @@ class TestFrmRep209 : public QObject
         WindowHarness::pump();
     }
 
+    struct LoanLine
+    {
+        Currency amount, balance;
+        QString description;
+    };
+
+    // Runs the envelopes of one period for the demo's employee and compares its lines of concept
+    // 52 (found by amount) with the loans expected: description and balance. `what` names the case.
+    static void checkPrintedLoans(const QString &code, const QString &type, const QString &period, const QString &exercise,
+                                  const QList<LoanLine> &expected, const QString &what)
+    {
+        frmRep_209 w;
+        WindowHarness h(&w);
+        QVERIFY(h.open());
+        // The list shows a type's name without the word "Periodo".
+        QVERIFY(h.select("cboTipPer", QString(type).remove(QStringLiteral("Periodo"), Qt::CaseInsensitive).trimmed()));
+        QVERIFY(h.click("optVigHis", 1));
+        QVERIFY(h.select("cboYear", exercise));
+        QVERIFY(h.select("cboPer", period, 0));
+        QVERIFY(h.select("cboPer", period, 1));
+        UiHookScope hooks;
+        WorkbookProbe probe;
+        QVERIFY(probe.run(h));
+        QCOMPARE(probe.handedOver.size(), 1);
+
+        // The employee's envelope blocks (code in the block's fourth row), printed from the
+        // XML ("CFDI" in the title, cancelled or not); the deduction lines of concept 52.
+        static const QRegularExpression title(QStringLiteral("^(\\*\\*CANCELADO\\*\\*   )?CFDI   \\d{4,} \\(\\d+/\\d+\\)$"));
+        const int n = w.updwConsXSobre->value();
+        QList<LoanLine> printed;
+        for (int row = 1; row <= probe.lastRow(); ++row) {
+            if (!title.match(probe.text(row, 10)).hasMatch() || probe.text(row + 3, 1) != code)
+                continue;
+            for (int line = row + 8; line < row + 8 + n; ++line) {
+                if (probe.text(line, 8) != QLatin1String("052"))
+                    continue;
+                const auto money = [&](int col) { return Currency::fromDouble(probe.sheet->computedValue(line, col).number()); };
+                printed << LoanLine{money(11), money(10), probe.text(line, 9)};
+            }
+        }
+        QVERIFY2(printed.size() == 2, qPrintable(what));
+        for (const LoanLine &e : expected) {
+            const auto found = std::find_if(printed.begin(), printed.end(), [&](const LoanLine &p) { return p.amount == e.amount; });
+            QVERIFY2(found != printed.end(), qPrintable(what + QLatin1Char(' ') + e.amount.toString(2)));
+            QVERIFY2(found->description == e.description,
+                     qPrintable(what + QStringLiteral(": ") + found->description + QStringLiteral(" instead of ") + e.description));
+            QVERIFY2(found->balance == e.balance, qPrintable(what + QStringLiteral(": balance ") + found->balance.toString(2)
+                                                             + QStringLiteral(" instead of ") + e.balance.toString(2)));
+        }
+    }
+
     // Runs the report, pressing Abortar (answered "Sí") once the held step is reached, and
     // says whether the run ended and the press was taken.
     static bool runAbortingAtTheHeldStep(frmRep_209 &w, WindowHarness &h, WorkbookProbe &probe, HeldSave &held,
@@ -117,7 +168,9 @@ private Q_SLOTS:
     // The demo's employee with two loans of concept 52, printed from the stamped receipt: each
     // loan's line carries its own payments and balance. From each loan's definition: the
     // payment, the payments agreed, and the payments made (its movements in the payroll);
-    // the balance is what the payments not yet made add up to.
+    // the balance is what the payments not yet made add up to. So also after the payroll
+    // changed one loan's movement of that receipt to the other loan's amount (the receipt keeps
+    // what was stamped): each line keeps its own loan's.
     void twoLoansOfOneConceptFromTheStampedReceipt()
     {
         QTemporaryDir dir;
@@ -138,7 +191,7 @@ private Q_SLOTS:
             " WHERE (M.idempleado=D.IdEmpleado) AND (M.idperiodo=D.IdPeriodo) AND (C.tipoconcepto='D') AND (C.numeroconcepto=52)"
             " AND (M.idmovtopermanente>0)");
         sql::Recordset r = gCnn.OpenRecordset(
-            QStringLiteral("SELECT TOP 1 E.codigoempleado,E.idempleado,P.numeroperiodo,P.ejercicio,T.nombretipoperiodo"
+            QStringLiteral("SELECT TOP 1 E.codigoempleado,E.idempleado,P.numeroperiodo,P.ejercicio,T.nombretipoperiodo,P.idperiodo"
                            " FROM dbo.nom10043 AS D INNER JOIN dbo.nom10001 AS E ON (E.idempleado=D.IdEmpleado)"
                            " INNER JOIN dbo.nom10002 AS P ON (P.idperiodo=D.IdPeriodo)"
                            " INNER JOIN dbo.nom10023 AS T ON (T.idtipoperiodo=P.idtipoperiodo)"
@@ -148,13 +201,11 @@ private Q_SLOTS:
         const qint64 employee = r.Fields(1).toInt();
         const QString period = QString::number(r.Fields(2).toInt()), exercise = QString::number(r.Fields(3).toInt());
         const QString type = r.Fields(4).text();
+        const qint64 periodId = r.Fields(5).toInt();
 
-        struct Line
-        {
-            Currency amount, balance;
-            QString description;
-        };
-        QList<Line> expected;
+        QList<LoanLine> expected;
+        QList<qint64> loanIds;
+        QStringList stamped;   // each loan's movement of the receipt, as stamped
         sql::Recordset l = gCnn.OpenRecordset(
             QStringLiteral("SELECT L.idmovtopermanente,L.valor,L.vecesaplicar FROM dbo.nom10017 AS L INNER JOIN dbo.nom10004 AS C"
                            " ON (C.idconcepto=L.idconcepto) WHERE (L.idempleado=%1) AND (C.tipoconcepto='D') AND (C.numeroconcepto=52)"
@@ -167,47 +218,30 @@ private Q_SLOTS:
                 made += gCnn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM dbo.%1 WHERE idmovtopermanente=%2")
                                                .arg(QLatin1String(table)).arg(loan)).Fields(0).toInt();
             QVERIFY(made > 0 && made < agreed);
-            expected << Line{payment, payment * (agreed - made),
-                             QStringLiteral("Préstamo personal  [%1/%2]").arg(made).arg(agreed)};
+            expected << LoanLine{payment, payment * (agreed - made),
+                                 QStringLiteral("Préstamo personal  [%1/%2]").arg(made).arg(agreed)};
+            loanIds << loan;
+            stamped << gCnn.OpenRecordset(QStringLiteral("SELECT importetotal FROM dbo.nom10007 WHERE (idempleado=%1)"
+                                                         " AND (idperiodo=%2) AND (idmovtopermanente=%3)")
+                                              .arg(employee).arg(periodId).arg(loan))
+                           .Fields(0).toCurrency().toString(4);
         }
         QCOMPARE(expected.size(), 2);
         QVERIFY(expected[0].amount != expected[1].amount);
 
-        frmRep_209 w;
-        WindowHarness h(&w);
-        QVERIFY(h.open());
-        // The list shows a type's name without the word "Periodo".
-        QVERIFY(h.select("cboTipPer", QString(type).remove(QStringLiteral("Periodo"), Qt::CaseInsensitive).trimmed()));
-        QVERIFY(h.click("optVigHis", 1));
-        QVERIFY(h.select("cboYear", exercise));
-        QVERIFY(h.select("cboPer", period, 0));
-        QVERIFY(h.select("cboPer", period, 1));
-        UiHookScope hooks;
-        WorkbookProbe probe;
-        QVERIFY(probe.run(h));
-        QCOMPARE(probe.handedOver.size(), 1);
-
-        // The employee's envelope blocks (code in the block's fourth row), printed from the
-        // XML ("CFDI" in the title, cancelled or not); the deduction lines of concept 52.
-        static const QRegularExpression title(QStringLiteral("^(\\*\\*CANCELADO\\*\\*   )?CFDI   \\d{4,} \\(\\d+/\\d+\\)$"));
-        const int n = w.updwConsXSobre->value();
-        QList<Line> printed;
-        for (int row = 1; row <= probe.lastRow(); ++row) {
-            if (!title.match(probe.text(row, 10)).hasMatch() || probe.text(row + 3, 1) != code)
-                continue;
-            for (int line = row + 8; line < row + 8 + n; ++line) {
-                if (probe.text(line, 8) != QLatin1String("052"))
-                    continue;
-                const auto money = [&](int col) { return Currency::fromDouble(probe.sheet->computedValue(line, col).number()); };
-                printed << Line{money(11), money(10), probe.text(line, 9)};
-            }
-        }
-        QCOMPARE(printed.size(), 2);
-        for (const Line &e : std::as_const(expected)) {
-            const auto found = std::find_if(printed.begin(), printed.end(), [&](const Line &p) { return p.amount == e.amount; });
-            QVERIFY2(found != printed.end(), qPrintable(e.amount.toString(2)));
-            QCOMPARE(found->description, e.description);
-            QCOMPARE(found->balance.toString(2), e.balance.toString(2));
+        // As stamped; then the payroll changed the first loan's movement to the second's amount,
+        // then (the first back) the second's to the first's.
+        const QString movement = QStringLiteral("UPDATE dbo.nom10007 SET importetotal=%1 WHERE (idempleado=%2) AND (idperiodo=%3)"
+                                                " AND (idmovtopermanente=%4)");
+        for (const int changed : {-1, 0, 1}) {
+            if (changed >= 0)
+                gCnn.Execute(movement.arg(expected[1 - changed].amount.toString(4)).arg(employee).arg(periodId).arg(loanIds[changed]));
+            const QString what = changed < 0 ? QStringLiteral("as stamped") : QStringLiteral("loan %1 changed").arg(changed + 1);
+            checkPrintedLoans(code, type, period, exercise, expected, what);
+            if (QTest::currentTestFailed())
+                return;
+            if (changed >= 0)
+                gCnn.Execute(movement.arg(stamped[changed]).arg(employee).arg(periodId).arg(loanIds[changed]));
         }
     }
 

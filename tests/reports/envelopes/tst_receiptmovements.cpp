@@ -177,8 +177,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");       // the XML's deductions: key and amount
         QTest::addColumn<QStringList>("described");   // their descriptions afterwards
         // Employee 40 + row: its receipt of period 10 holds the row's movements.
-        const auto loanA = [](int e) {
-            return Mov(e, 10, "D", 52, "Prestamo", false, "004", "180", "0", "0", "I", 60, 47, "10800", "8460", "Prestamo A", 1);
+        const auto loanA = [](int e, const char *amount = "180") {
+            return Mov(e, 10, "D", 52, "Prestamo", false, "004", amount, "0", "0", "I", 60, 47, "10800", "8460", "Prestamo A", 1);
         };
         const auto loanB = [](int e, const char *amount = "95.5") {
             return Mov(e, 10, "D", 52, "Prestamo", false, "004", amount, "0", "0", "I", 60, 47, "5730", "4488.5", "Prestamo B", 2);
@@ -207,6 +207,13 @@ private Q_SLOTS:
             // number without movements gets nothing.
             {"an amount the tables do not hold", {loanA(first + 4), loanB(first + 4, "95.49")},
              {"052 95.50", "052 180", "053 180"}, {b, a, none}},
+            // After the stamp the payroll changed one loan to the other's amount: both movements
+            // have the amount of one line, and that line takes the one at its own place among the
+            // number's lines; the other line, the one left.
+            {"the first loan changed to the second's amount", {loanA(first + 5, "95.5"), loanB(first + 5)},
+             {"052 180", "052 95.50"}, {a, b}},
+            {"the second loan changed to the first's amount", {loanA(first + 6), loanB(first + 6, "180")},
+             {"052 180", "052 95.50"}, {a, b}},
         };
         for (const Case &c : cases) {
             for (const QString &row : c.movements)
