@@ -375,6 +375,12 @@ void TestRewriter::refused_data()
     QTest::newRow("IF ... ELSE") << "IF 1 = 1 DROP TABLE #T ELSE DROP TABLE #U" << "ELSE";
     QTest::newRow("UPDATE ... WHERE ... FROM")
         << "UPDATE nom10001 SET nombre = 'x' WHERE idempleado = 1 FROM nom10003" << "WHERE ... FROM";
+    // OPTION (...) and FOR XML end an ORDER BY: a DISTINCT ordered by its own item before them is
+    // refused for them, not for its ORDER BY (145).
+    QTest::newRow("DISTINCT ordered by its item with OPTION")
+        << "SELECT DISTINCT iddepartamento FROM nom10001 ORDER BY iddepartamento OPTION (MAXDOP 1)" << "'OPTION' here";
+    QTest::newRow("DISTINCT ordered by its item FOR XML")
+        << "SELECT DISTINCT iddepartamento FROM nom10001 ORDER BY iddepartamento FOR XML PATH" << "'FOR' here";
     // Nesting far past what SQL Server takes fails as a refused statement, not by the stack.
     QTest::newRow("100,000 nested parentheses")
         << QStringLiteral("SELECT ") + QString(100000, QLatin1Char('(')) + QStringLiteral("1") + QString(100000, QLatin1Char(')'))
@@ -1461,6 +1467,33 @@ void grammarRules()
         << "SELECT nombre FROM nom10001 ORDER BY 2"
         << "#108 The ORDER BY position number 2 is out of range of the number of items in the select list.";
     QTest::newRow("DISTINCT ordered by position 0") << "SELECT DISTINCT nombre FROM nom10001 ORDER BY 0" << "#108";
+    QTest::newRow("UNION ordered by the alias of its first member's name = expression")
+        << "SELECT n = idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY n DESC" << "3;2;1";
+    QTest::newRow("UNION ordered by a name that is no alias of name = expression")
+        << "SELECT n = idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY iddepartamento" << "#104";
+    // The ORDER BY's items end where the clause does: OPTION (...) and FOR XML are no items of
+    // it (RulesGrammar's refused table: the stand-in takes neither), nor is OFFSET, which the
+    // oldest server the program supports does not know (it came with 2012): 102 near it. An item
+    // with a COLLATE of its own is another expression than the column without it (145 where the
+    // select list has the column alone).
+    QTest::newRow("DISTINCT ordered by its item and OFFSET")
+        << "SELECT DISTINCT iddepartamento FROM nom10001 ORDER BY iddepartamento OFFSET 0 ROWS" << "#102 Incorrect syntax near 'OFFSET'.";
+    QTest::newRow("DISTINCT ordered by its items and OFFSET ... FETCH")
+        << "SELECT DISTINCT iddepartamento, nombre FROM nom10001 ORDER BY 1, nombre DESC OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY" << "#102";
+    QTest::newRow("UNION ordered by its column and OFFSET")
+        << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY idempleado OFFSET 1 ROWS" << "#102";
+    QTest::newRow("DISTINCT ordered by its column under a collation of the item's own")
+        << "SELECT DISTINCT codigoempleado FROM nom10001 ORDER BY codigoempleado COLLATE Latin1_General_CS_AS" << "#145";
+    QTest::newRow("DISTINCT ordered by its item with the same collation")
+        << "SELECT DISTINCT codigoempleado COLLATE Latin1_General_CS_AS AS c FROM nom10001 "
+           "ORDER BY codigoempleado COLLATE Latin1_General_CS_AS DESC"
+        << "003;002;001";
+    // GROUP BY matches an expression of the select list as ORDER BY does a DISTINCT's: a column
+    // named with or without its table is one column.
+    QTest::newRow("grouped expression named with its table in the select list")
+        << "SELECT YEAR(e.fechaalta), COUNT(*) FROM nom10001 e GROUP BY YEAR(fechaalta) ORDER BY 1" << "2019|1;2020|1;2021|1";
+    QTest::newRow("grouped expression in parentheses")
+        << "SELECT (iddepartamento + 1) * 2, COUNT(*) FROM nom10001 GROUP BY (iddepartamento + 1) ORDER BY 1" << "4|2;6|1";
     QTest::newRow("UNION ordered by a position past its columns")
         << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY 3" << "#108";
     // Grammar: WHERE cannot name a select-list alias (207); a comparison is no value
