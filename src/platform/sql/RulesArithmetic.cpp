@@ -1145,7 +1145,8 @@ void fnIntResult(sqlite3_context *ctx, int, sqlite3_value **argv)
 // sum(x, rank): x is of an int type (the rank as vir_int's): the total is an int (a bigint
 // for rank 4) and past its range error 8115, as on the server.
 // sum(x, 'MONEY'): x is money or smallmoney: the total is money, summed exactly as
-// ten-thousandths whatever their size (moneyValue), past money's range error 8115.
+// ten-thousandths whatever their size (moneyValue), past money's range error 8115; so is
+// vir_summoney(x), its one-argument form (SQLite's aggregates over DISTINCT take one).
 struct SumState
 {
     // The aggregate context starts zeroed, so every flag reads false at first.
@@ -1202,6 +1203,10 @@ void sumAdd(sqlite3_context *ctx, sqlite3_value *v, int sign)
 
 void sumStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    // vir_summoney(x): sum(x, 'MONEY') of one argument, for SUM over DISTINCT.
+    if (argc == 1 && sqlite3_user_data(ctx))
+        if (auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState))))
+            s->money = true;
     if (argc == 2)
         if (auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)))) {
             // 'MONEY', an int type's rank, or (of AVG) 'DECIMAL(38,s)'.

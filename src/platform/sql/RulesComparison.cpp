@@ -36,7 +36,7 @@ void Rewriter::comparisonTypes(Seq &s)
         if (n.kind == Node::Str) {
             Node num;
             num.kind = Node::Num;
-            num.text = literalAsNumber(n.text, target, m_stmt);
+            num.text = literalAsNumber(n.text, target, m_stmt, n.national);
             n = std::move(num);
         } else if (textOperand(n)) {
             toNumber(n, target);
@@ -134,11 +134,13 @@ bool Rewriter::textOperand(const Node &n) const
     return n.kind != Node::Str && n.kind != Node::Num && isTextType(valueType(n));
 }
 
-// A text operand as the number it is converted to, checked when it runs.
+// A text operand as the number it is converted to, checked when it runs; an N'...' text names
+// itself an nvarchar when it is none.
 void Rewriter::toNumber(Node &n, const SqlType &target)
 {
     const QString type = target.text();
-    n = Node::raw(QStringLiteral("vir_tonum(%1, %2)").arg(renderNode(n), quoteStr(type)));
+    n = Node::raw(n.kind == Node::Str && n.national ? QStringLiteral("vir_tonum(%1, %2, 'NVARCHAR')").arg(renderNode(n), quoteStr(type))
+                                                    : QStringLiteral("vir_tonum(%1, %2)").arg(renderNode(n), quoteStr(type)));
     n.valueType = type;
 }
 
@@ -151,23 +153,76 @@ void Rewriter::literalToNumber(Node &n, const SqlType &target) const
 {
     int error = 0;
     QString message;
-    QString number = textAsNumber(n.text, target, error, message);
+    QString number = textAsNumber(n.text, target, error, message, n.national);
     if (error)
         return toNumber(n, target);
     n.kind = Node::Num;
     n.text = std::move(number);
 }
 
-// A text among values of a number or date type, which data-type precedence makes that type: a
-// literal as literalToNumber and textToDate read it, another text when it runs.
-void Rewriter::textToType(Node &n, const SqlType &target) const
+// A text among values of a bit (bit ranks above every text): a literal that reads as one
+// ('true', 'FALSE', '1', '0') is that bit when the statement is read, keeping the bit's type;
+// another text (of type `from`), and a literal that is no bit, when a row reaches it (245 then,
+// as CAST).
+void Rewriter::textToBit(Node &n, const QString &from) const
 {
-    if (target.kind == SqlType::Date)
-        textToDate(n, target);
-    else if (n.kind == Node::Str)
-        literalToNumber(n, target);
-    else if (textOperand(n))
-        toNumber(n, target);
+    static const SqlType bit = sqlType(QStringLiteral("BIT"));
+    if (n.kind == Node::Str) {
+        if (const int b = textAsBit(n.text); b >= 0) {
+            n = Node::raw(b ? QStringLiteral("1") : QStringLiteral("0"));
+            n.valueType = bit.text();
+            return;
+        }
+    }
+    n = Node::raw(convertCall(bit, renderNode(n), QStringLiteral("NULL"), n.kind == Node::Str ? valueType(n) : from));
+    n.valueType = bit.text();
+}
+
+// A value among values of a type of higher precedence (a CASE's results, COALESCE's values,
+// ISNULL's second, a UNION's column), made that type as the server makes it: a text a number,
+// a date or a bit (a literal when the statement is read where it converts, another text when it
+// runs), a number a datetime or smalldatetime (numberToDate). What clashes was refused before
+// (refuseClash). `from` is the value's type where the caller knows it (a UNION's member, whose
+// tables are out of scope by then); else it is asked of the value.
+void Rewriter::valueToType(Node &n, const SqlType &target, SqlType from) const
+{
+    if (n.kind == Node::Str) {
+        if (target.kind == SqlType::Date)
+            textToDate(n, target);
+        else if (target.kind == SqlType::Bit)
+            textToBit(n, QString());
+        else if (target.isNumber())
+            literalToNumber(n, target);
+        return;
+    }
+    if (from.kind == SqlType::Unknown)
+        from = sqlType(valueType(n));
+    if (n.kind != Node::Num && from.isText()) {
+        if (target.kind == SqlType::Date)
+            dateAtRunTime(n, target, from.text());
+        else if (target.kind == SqlType::Bit)
+            textToBit(n, from.text());
+        else if (target.isNumber())
+            toNumber(n, target);
+    } else if (target.kind == SqlType::Date && from.isNumber() && !clashes(from, target)) {
+        numberToDate(n, target, from);
+    }
+}
+
+// Rule: values that meet in a CASE, COALESCE, ISNULL or a UNION's column where one never becomes
+// the type of another (a number or a bit beside a date or datetime2: clashes) are error 206 when
+// the statement is read: the server types the expression before it reads a row, whichever value
+// a row would take. SQLite would answer each row's own value.
+void Rewriter::refuseClash(std::span<const SqlType> types) const
+{
+    for (const SqlType &to : types)
+        if (to.kind == SqlType::Date)
+            for (const SqlType &from : types)
+                if (clashes(from, to))
+                    serverError(206,
+                                QStringLiteral("Operand type clash: %1 is incompatible with %2")
+                                    .arg(sqlServerTypeName(from.text()), sqlServerTypeName(to.text())),
+                                m_stmt);
 }
 
 // Rule: the one column of the SELECT of x IN (SELECT c ...), a text where x is a number, is
@@ -220,11 +275,14 @@ void Rewriter::caseValueType(Seq &kids) const
 // another text (a varchar column, a function's result) when it runs, where every result's type
 // is known: CASE WHEN d = 1 THEN id ELSE codigo END is an int, and sorts and compares as one.
 // Beside a date (a date column, a CAST to a date type) a text becomes that date type as
-// textToDate converts it. SQLite would answer the text. A searched CASE's WHEN is a condition
+// textToDate converts it, and beside a datetime or smalldatetime a number too; beside a bit a
+// text becomes the bit (valueToType). A number or bit beside a date or datetime2 is error 206
+// (refuseClash). SQLite would answer the value as it is. A searched CASE's WHEN is a condition
 // (see bareConditions).
 void Rewriter::caseResults(Seq &kids) const
 {
     std::vector<std::pair<size_t, size_t>> results;
+    std::vector<SqlType> types;
     for (size_t k = 0; k < kids.size(); ++k) {
         if (!kids[k].isWord("THEN") && !kids[k].isWord("ELSE"))
             continue;
@@ -232,8 +290,12 @@ void Rewriter::caseResults(Seq &kids) const
         while (j < kids.size() && !kids[j].isWord("WHEN") && !kids[j].isWord("ELSE"))
             ++j;
         results.emplace_back(k + 1, j);
+        if (j == k + 2 && !kids[k + 1].isWord("NULL"))
+            if (SqlType t = sqlType(valueType(kids[k + 1])); t.kind != SqlType::Unknown)
+                types.push_back(std::move(t));
         k = j - 1;
     }
+    refuseClash(types);
     SqlType target;
     for (const auto &[from, to] : results)
         if (const SqlType t = to == from + 1 ? numberOperand(kids[from]) : SqlType(); t.isNumber())
@@ -242,10 +304,10 @@ void Rewriter::caseResults(Seq &kids) const
         for (const auto &[from, to] : results)
             if (to == from + 1 && kids[from].kind == Node::Str)
                 literalToNumber(kids[from], target);
-    if (const SqlType type = sqlType(caseType(kids)); type.isNumber() || type.kind == SqlType::Date)
+    if (const SqlType type = sqlType(caseType(kids)); type.isNumber() || type.kind == SqlType::Date || type.kind == SqlType::Bit)
         for (const auto &[from, to] : results)
             if (to == from + 1)
-                textToType(kids[from], type);
+                valueToType(kids[from], type);
     if (!kids.empty() && kids[0].isWord("WHEN"))
         bareConditions(kids, true);
 }
@@ -342,94 +404,90 @@ void Rewriter::orderByCollation(Seq &s, size_t from)
     }
 }
 
-// Rule: a column of a UNION takes the highest type of its members: a text literal in one
-// member and a number literal in another make the text a number, error 245 (8114) when it
-// is none and a row of its member is read (SELECT 'abc' UNION ALL SELECT 1: literalToNumber);
-// SQLite would answer both as they are.
-void Rewriter::literalColumnsOfUnion(Seq &s) const
-{
-    const std::vector<std::pair<size_t, size_t>> members = unionMembers(s);
-    // Per column, the literal of each member (nullptr: not a lone literal).
-    std::vector<std::vector<Node *>> columns;
-    for (const auto &[from, to] : members) {
-        const View member = View(s).subspan(from, to - from);
-        if (member.empty() || !member[0].isWord("SELECT"))
-            return;
-        const auto [listFrom, listTo] = selectList(member);
-        const auto items = commaItems(member, listFrom, listTo);
-        for (size_t c = 0; c < items.size(); ++c) {
-            if (columns.size() <= c)
-                columns.emplace_back();
-            const auto [a, b] = items[c];
-            const bool lone = b > a && (b == a + 1 || (b == a + 2 && member[a + 1].kind == Node::Name)
-                                        || (b == a + 3 && member[a + 1].isWord("AS")));
-            Node *n = &s[from + a];
-            columns[c].push_back(lone && (n->kind == Node::Str || n->kind == Node::Num) ? n : nullptr);
-        }
-    }
-    for (const auto &column : columns) {
-        SqlType target;
-        for (const Node *n : column)
-            if (n && n->kind == Node::Num)
-                target = target.isNumber() ? higherType(target, numberLiteralType(n->text)) : numberLiteralType(n->text);
-        if (!target.isNumber())
-            continue;
-        for (Node *n : column)
-            if (n && n->kind == Node::Str)
-                literalToNumber(*n, target);
-    }
-}
-
-// Rule: a column of a UNION has the highest type of its members' (a column, a CAST, a literal, ...,
-// where every member's is known): where that is a number, a text member (a varchar column, a
-// function's result) is converted to it as its rows are read, 245 when it is no number; where it
-// is a date type, a text member becomes that date (textToDate: a literal in a neutral form when
-// the statement is read, 241 for a text that is no date when a row of its member is read). SQLite
-// would keep each row's own value, so that 1 and '1' would be two rows of a UNION and would sort
-// apart, and MAX of a datetime and 'abc' would be 'abc'. A column converted keeps its name (the
-// first member's names the UNION's columns).
+// Rule: a column of a UNION has the highest type of its members' (a column, a CAST, a literal, ...;
+// a NULL takes the others'), where every member's is known: where that is a number, a text member
+// becomes it, a literal when the statement is read where it is a number (245, 8114 when a row of
+// its member is read where it is none: literalToNumber), another text (a varchar column, a
+// function's result) as its rows are read; where it is a date type, a text member becomes that
+// date (textToDate: a literal in a neutral form when the statement is read, 241 for a text that is
+// no date when a row of its member is read), and beside a datetime or smalldatetime a number
+// member too (numberToDate); beside a bit a text becomes the bit. A number or bit member beside a
+// date or datetime2 is error 206 (refuseClash). Where a member's type is not known, a text
+// literal beside number literals still becomes their highest type, unless a member is a date.
+// SQLite would keep each row's own value, so that 1 and '1' would be two rows of a UNION and would
+// sort apart, MAX of a datetime and 'abc' would be 'abc' and MIN of a date and 1 would be 1. A
+// column converted keeps its name (the first member's names the UNION's columns).
 void Rewriter::unionTextsToTypes(Seq &s, const std::vector<UnionMember> &members, const std::vector<SelectColumn> &columns) const
 {
-    if (columns.empty())
-        return;
-    std::vector<SqlType> types;
-    bool any = false;
-    for (const SelectColumn &c : columns) {
-        types.push_back(sqlType(c.type));
-        any = any || types.back().isNumber() || types.back().kind == SqlType::Date;
-    }
-    if (!any)
-        return;
-    // The members' tables are out of scope by now: their columns' types were noted with them.
+    // Each member's lone items, where its columns were noted one to one with them (a * aside).
+    struct Item
+    {
+        size_t at = 0;                  // the node in s
+        const SelectColumn *column = nullptr;   // none: no value alone here
+        QString name;                   // a column converted keeps its name
+    };
+    std::vector<std::vector<Item>> items;   // by member, by column
+    size_t width = 0;
     for (const UnionMember &m : members) {
-        const size_t from = m.from;
-        const View member = View(s).subspan(from, m.to - from);
+        const View member = View(s).subspan(m.from, m.to - m.from);
         const auto [listFrom, listTo] = selectList(member);
-        const auto items = commaItems(member, listFrom, listTo);
-        for (size_t c = 0; c < items.size() && c < types.size(); ++c) {
-            const auto [a, b] = items[c];
-            Node &n = s[from + a];
+        const auto list = commaItems(member, listFrom, listTo);
+        std::vector<Item> &row = items.emplace_back();
+        if (list.size() != m.columns.size())
+            continue;
+        row.resize(list.size());
+        width = std::max(width, list.size());
+        for (size_t c = 0; c < list.size(); ++c) {
+            const auto [a, b] = list[c];
             const bool alone = b == a + 1 || (b == a + 2 && member[a + 1].kind == Node::Raw)
                                || (b == a + 3 && (member[a + 1].isWord("AS") || (member[a + 1].kind == Node::Raw && sameAscii(member[a + 1].text, "AS"))));
-            const bool date = types[c].kind == SqlType::Date;
-            if ((!types[c].isNumber() && !date) || !alone || c >= m.columns.size() || !isTextType(m.columns[c].type))
+            if (!alone || isStar(member[a]))
                 continue;
-            const QString name = b == a + 1 && !n.colParts.isEmpty() ? n.colParts.last() : QString();
-            if (date && m.columns[c].literal) {
+            const Node &n = member[a];
+            row[c] = {m.from + a, &m.columns[c], b == a + 1 && !n.colParts.isEmpty() ? n.colParts.last() : QString()};
+        }
+    }
+    std::vector<SqlType> types;
+    for (size_t c = 0; c < width; ++c) {
+        types.clear();
+        bool date = false;
+        SqlType literals;   // the highest type of the number literals among the members
+        for (const std::vector<Item> &row : items) {
+            if (c >= row.size() || !row[c].column || row[c].column->null)
+                continue;
+            SqlType t = sqlType(row[c].column->type);
+            date = date || t.kind == SqlType::Date;
+            if (s[row[c].at].kind == Node::Num)
+                literals = literals.isNumber() ? higherType(literals, t) : t;
+            if (t.kind != SqlType::Unknown)
+                types.push_back(std::move(t));
+        }
+        refuseClash(types);
+        SqlType target = c < columns.size() ? sqlType(columns[c].type) : SqlType();
+        if (target.kind == SqlType::Unknown && !date)
+            target = literals;
+        if (!target.isNumber() && target.kind != SqlType::Date && target.kind != SqlType::Bit)
+            continue;
+        for (const std::vector<Item> &row : items) {
+            if (c >= row.size() || !row[c].column)
+                continue;
+            const SelectColumn &column = *row[c].column;
+            Node &n = s[row[c].at];
+            const SqlType from = sqlType(column.type);
+            if (!from.isText() && !(target.kind == SqlType::Date && from.isNumber()))
+                continue;
+            if (column.literal) {
                 // The select list's collation made the literal a raw text: it is read as written.
                 Node literal;
                 literal.kind = Node::Str;
-                literal.text = m.columns[c].literalText;
-                literal.storedDate = m.columns[c].storedDate;
-                textToDate(literal, types[c]);
+                literal.text = column.literalText;
+                literal.storedDate = column.storedDate;
+                literal.national = column.national;
                 n = std::move(literal);
-            } else if (date) {
-                dateAtRunTime(n, types[c], m.columns[c].type);
-            } else {
-                toNumber(n, types[c]);
             }
-            if (!name.isEmpty())
-                n.text += QLatin1String(" AS ") + quoteId(name);
+            valueToType(n, target, from);
+            if (!row[c].name.isEmpty())
+                n.text += QLatin1String(" AS ") + quoteId(row[c].name);
         }
     }
 }
@@ -639,7 +697,8 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // vir_tonum(x, type): a text value compared with a number is converted to the number's type,
 // as the server's type precedence does (every number type ranks above varchar); a text that is
 // no such number stops the statement.
-void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+// vir_tonum(x, type, 'NVARCHAR') names x an nvarchar in its error.
+void fnToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     sqlite3_value *v = argv[0];
     if (sqlite3_value_type(v) != SQLITE_TEXT)
@@ -648,7 +707,7 @@ void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
     const SqlType &target = typeArgument(ctx, argv, 1, parsed);
     int error = 0;
     QString message;
-    const QString number = textAsNumber(argText(v), target, error, message);
+    const QString number = textAsNumber(argText(v), target, error, message, argc > 2);
     if (error)
         return resultServerError(ctx, error, message);
     if (target.kind == SqlType::Int)

@@ -28,8 +28,9 @@ QTime timeOfDay(const QString &t, QString *fraction = nullptr)
 // datetime2), after "Supported string literal formats" of its documentation:
 //   Neutral:           read the same under every login language and SET DATEFORMAT:
 //                      unseparated 'yyyymmdd[ hh:mm[:ss[.fff]]]', ISO 8601
-//                      'yyyy-mm-ddThh:mm:ss[.fff]', and '' (1900-01-01); for date and
-//                      datetime2 (which never read ydm) also 'yyyy-mm-dd[ hh:mm[:ss[.fff]]]';
+//                      'yyyy-mm-ddThh:mm:ss[.fff]'; for datetime and smalldatetime '' (1900-01-01),
+//                      for date and datetime2 (newType: they never read ydm) instead
+//                      'yyyy-mm-dd[ hh:mm[:ss[.fff]]]' (an empty text is no date to them);
 //   LanguageDependent: numbers separated by '-', '/' or '.' read in the login's date order
 //                      (a Spanish login, dmy, reads datetime '2025-11-05' as 11 May and
 //                      '2025-11-20' not at all), a month by its name in the login's language;
@@ -42,7 +43,7 @@ struct DateReading
     QString fraction;  // Neutral: the digits of its fraction of a second
 };
 
-DateReading readDateText(const QString &text, bool isoDashesNeutral)
+DateReading readDateText(const QString &text, bool newType)
 {
     DateReading r;
     const QString t = text.trimmed();
@@ -54,7 +55,7 @@ DateReading readDateText(const QString &text, bool isoDashesNeutral)
         return r;
     };
     if (t.isEmpty())
-        return neutral(QDate(1900, 1, 1), QTime(0, 0));
+        return newType ? r : neutral(QDate(1900, 1, 1), QTime(0, 0));
     static const QRegularExpression unseparated(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})(?:\s+(\S+))?$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:(T|\s+)(\S+))?$)"));
     static const QRegularExpression numeric(QStringLiteral(R"(^(\d{1,4})[-/.](\d{1,2})[-/.](\d{1,4})(?:\s+(\S+))?$)"));
@@ -65,7 +66,7 @@ DateReading readDateText(const QString &text, bool isoDashesNeutral)
         return neutral(dateOf(m), m.capturedLength(4) ? timeOfDay(m.captured(4), &r.fraction) : QTime(0, 0));
     if (const auto m = iso.match(t); m.hasMatch()) {
         const QTime time = m.capturedLength(5) ? timeOfDay(m.captured(5), &r.fraction) : QTime(0, 0);
-        if (m.captured(4) == QLatin1String("T") || isoDashesNeutral)
+        if (m.captured(4) == QLatin1String("T") || newType)
             return neutral(dateOf(m), time);
         if (time.isValid() && (dateOf(m).isValid()
                                || QDate(m.capturedView(1).toInt(), m.capturedView(3).toInt(), m.capturedView(2).toInt()).isValid()))
@@ -171,6 +172,26 @@ void Rewriter::textToDate(Node &n, const SqlType &target) const
     }
     if (textOperand(n))
         dateAtRunTime(n, target, valueType(n));
+}
+
+// Rule: a number among values of a datetime or smalldatetime (a CASE's results, COALESCE's values,
+// ISNULL's second, a UNION's column) becomes that date, which ranks above every number: that many
+// days after 1900-01-01 (0 is 1900-01-01 00:00, 1.5 1900-01-02 12:00), as CAST makes it; a whole
+// number literal within the type's range when the statement is read, another number when a row
+// reaches it (8115 past the range then). SQLite would answer the number, which sorts below every
+// stored date (MIN of a UNION of a date and 1 would be 1).
+void Rewriter::numberToDate(Node &n, const SqlType &target, const SqlType &from) const
+{
+    if (n.kind == Node::Num && from.kind == SqlType::Int) {
+        const qint64 days = n.text.toLongLong();
+        if (sqlfn::daysInRange(double(days), target)) {
+            n.kind = Node::Str;
+            n.text = QDate(1900, 1, 1).addDays(days).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+            n.storedDate = true;
+            return;
+        }
+    }
+    dateAtRunTime(n, target, from.text());
 }
 
 // A text converted to a date type as a CAST without a style converts it, when it runs.
@@ -362,8 +383,10 @@ void refuseDate(sqlite3_context *ctx, const QString &text, const QString &type)
 
 QDateTime valueDate(sqlite3_value *v)
 {
-    if (sqlite3_value_type(v) == SQLITE_TEXT)
-        return parseDate(argText(v));
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const QString text = argText(v);
+        return text.trimmed().isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : parseDate(text);
+    }
     // A number is days since 1900-01-01, as SQL Server converts it.
     const double days = sqlite3_value_double(v);
     const QDateTime base(QDate(1900, 1, 1), QTime(0, 0));

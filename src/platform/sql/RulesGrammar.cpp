@@ -207,42 +207,50 @@ bool containsAggregate(View s)
     return false;
 }
 
-// The text of an expression with names in lower case, to tell two spellings of one
-// GROUP BY expression apart from different expressions.
-void groupKeyInto(QString &out, View s)
+// Two names of one column as the server binds them: the same column, of the same table where
+// both name one (k and t.k are one column of the only table that has it).
+bool sameColumnName(const QStringList &a, const QStringList &b)
 {
-    const qsizetype start = out.size();
-    for (const Node &n : s) {
-        if (out.size() > start)
-            out += u' ';
-        switch (n.kind) {
+    if (a.last().compare(b.last(), Qt::CaseInsensitive) != 0)
+        return false;
+    return a.size() < 2 || b.size() < 2 || a[a.size() - 2].compare(b[b.size() - 2], Qt::CaseInsensitive) == 0;
+}
+
+View unparenthesized(View e)
+{
+    while (e.size() == 1 && e[0].isParen() && !isSubquery(e[0]))
+        e = e[0].kids;
+    return e;
+}
+
+// Whether two expressions are one, as the server matches an expression with a GROUP BY's and an
+// ORDER BY item with a DISTINCT's select list: the same nodes, names of one column, parentheses
+// around the whole, blanks and the case of names and keywords aside.
+bool sameExpression(View a, View b)
+{
+    a = unparenthesized(a);
+    b = unparenthesized(b);
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+        const Node &x = a[k], &y = b[k];
+        if (x.kind != y.kind)
+            return false;
+        switch (x.kind) {
         case Node::Name:
-            // The parts lower-cased one by one and joined: what the joined text lower-cased is.
-            for (qsizetype p = 0; p < n.parts.size(); ++p) {
-                if (p)
-                    out += u'.';
-                // As a view: onto an empty text, += of a QString would share the word's
-                // buffer, which dies with it.
-                out += QStringView(LowerWord(n.parts[p]).text());
-            }
+            if (!sameColumnName(x.parts, y.parts))
+                return false;
             break;
-        case Node::Str: out += quoteStr(n.text); break;
         case Node::Group:
-            out += n.openText();
-            out += u' ';
-            groupKeyInto(out, n.kids);
-            out += u' ';
-            out += n.closeText();
+            if (x.caseGroup != y.caseGroup || !sameExpression(x.kids, y.kids))
+                return false;
             break;
-        default: out += n.text; break;
+        default:
+            if (x.text != y.text)
+                return false;
         }
     }
-}
-QString groupKey(View s)
-{
-    QString out;
-    groupKeyInto(out, s);
-    return out;
+    return true;
 }
 
 } // namespace
@@ -278,22 +286,14 @@ void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
         order = s.subspan(orderAt + 2, clauseEnd(orderAt + 2) - (orderAt + 2));
     if (groupAt == s.size() && havingAt == s.size() && !containsAggregate(list) && !containsAggregate(order))
         return;
-    QSet<QString> keys;
-    std::vector<QStringList> groupColumns;
-    if (groupAt < s.size()) {
-        for (const View g : splitCommaViews(s.subspan(groupAt + 2, clauseEnd(groupAt + 2) - (groupAt + 2)))) {
-            keys.insert(groupKey(g));
-            if (g.size() == 1 && g[0].kind == Node::Name)
-                groupColumns.push_back(g[0].parts);
-        }
-    }
-    auto grouped = [&](const QStringList &p) {
-        for (const QStringList &g : groupColumns) {
-            if (g.last().compare(p.last(), Qt::CaseInsensitive) != 0)
-                continue;
-            if (g.size() == 1 || p.size() == 1 || g[g.size() - 2].compare(p[p.size() - 2], Qt::CaseInsensitive) == 0)
+    // The GROUP BY expressions, matched as an ORDER BY item is with a DISTINCT's select list.
+    std::vector<View> keys;
+    if (groupAt < s.size())
+        keys = splitCommaViews(s.subspan(groupAt + 2, clauseEnd(groupAt + 2) - (groupAt + 2)));
+    const auto grouped = [&keys](const QStringList &p) {
+        for (const View g : keys)
+            if (g.size() == 1 && g[0].kind == Node::Name && sameColumnName(g[0].parts, p))
                 return true;
-        }
         return false;
     };
     auto refuse = [this](const QString &column, int clause) {
@@ -304,8 +304,12 @@ void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
                                    "or the GROUP BY clause.").arg(column, where),
                     m_stmt);
     };
-    // Without GROUP BY no expression is a grouped one: its text need not be made.
-    const auto isKey = [&keys](View e) { return !keys.isEmpty() && keys.contains(groupKey(e)); };
+    const auto isKey = [&keys](View e) {
+        for (const View g : keys)
+            if (sameExpression(e, g))
+                return true;
+        return false;
+    };
     std::function<void(View, int)> check = [&](View e, int clause) {
         if (e.empty() || isKey(e))
             return;
@@ -404,56 +408,13 @@ void Rewriter::orderInSubquery(const Seq &s, size_t listEnd) const
 }
 
 namespace {
-// Two names of one column as the server binds them: the same column, of the same table where
-// both name one (k and t.k are one column of the only table that has it).
-bool sameColumnName(const QStringList &a, const QStringList &b)
-{
-    if (a.last().compare(b.last(), Qt::CaseInsensitive) != 0)
-        return false;
-    return a.size() < 2 || b.size() < 2 || a[a.size() - 2].compare(b[b.size() - 2], Qt::CaseInsensitive) == 0;
-}
-
-View unparenthesized(View e)
-{
-    while (e.size() == 1 && e[0].isParen() && !isSubquery(e[0]))
-        e = e[0].kids;
-    return e;
-}
-
-// Whether two expressions are one, as the server matches an ORDER BY item with the select list's:
-// the same nodes, names of one column, blanks and the case of names and keywords aside.
-bool sameExpression(View a, View b)
-{
-    a = unparenthesized(a);
-    b = unparenthesized(b);
-    if (a.size() != b.size())
-        return false;
-    for (size_t k = 0; k < a.size(); ++k) {
-        const Node &x = a[k], &y = b[k];
-        if (x.kind != y.kind)
-            return false;
-        switch (x.kind) {
-        case Node::Name:
-            if (!sameColumnName(x.parts, y.parts))
-                return false;
-            break;
-        case Node::Group:
-            if (x.caseGroup != y.caseGroup || !sameExpression(x.kids, y.kids))
-                return false;
-            break;
-        default:
-            if (x.text != y.text)
-                return false;
-        }
-    }
-    return true;
-}
-
 // A select-list item split into its expression and its alias ("" when none): "expr AS a",
-// "expr a", "expr 'a'", and "a = expr", already written "expr AS \"a\"".
+// "expr a", "expr 'a'", and "a = expr", as written or already written "expr AS \"a\"".
 std::pair<View, QString> itemAndAlias(View item)
 {
     const size_t n = item.size();
+    if (n >= 3 && item[0].isSimpleName() && item[1].isOp("="))
+        return {item.subspan(2), item[0].parts[0]};
     if (n >= 2 && item[n - 2].kind == Node::Raw && item[n - 2].text == QLatin1String("AS") && item[n - 1].kind == Node::Raw)
         return {item.first(n - 2), item[n - 1].text.mid(1, item[n - 1].text.size() - 2)};
     if (n >= 2 && (item[n - 1].isSimpleName() || item[n - 1].kind == Node::Str)
@@ -469,23 +430,39 @@ bool isStarItem(View item)
     return item.size() == 1 && (item[0].isOp("*") || (item[0].kind == Node::Name && item[0].parts.last() == QLatin1String("*")));
 }
 
-// The items of a member's ORDER BY, each without its ASC / DESC and COLLATE; none without one.
-std::vector<View> orderItems(View s, size_t listEnd)
+// The items of a member's ORDER BY, each without its ASC / DESC (a COLLATE stays: the item with
+// it is another expression); none without one. They end where the clause does: at OPTION, FOR
+// (XML) or OFFSET, which `after` is set to (else to nullptr).
+std::vector<View> orderItems(View s, size_t listEnd, const Node **after = nullptr)
 {
     std::vector<View> items;
+    if (after)
+        *after = nullptr;
     for (size_t j = listEnd; j + 1 < s.size(); ++j) {
         if (!s[j].isWord("ORDER") || !s[j + 1].isWord("BY"))
             continue;
-        for (View item : splitCommaViews(s.subspan(j + 2))) {
+        size_t end = j + 2;
+        while (end < s.size() && !s[end].isWord("OPTION") && !s[end].isWord("FOR")
+               && !(end > j + 2 && !s[end - 1].isOp(",") && s[end].isSimpleName() && eqi(s[end].parts[0], "OFFSET")))
+            ++end;
+        for (View item : splitCommaViews(s.subspan(j + 2, end - j - 2))) {
             if (!item.empty() && (item.back().isWord("ASC") || item.back().isWord("DESC")))
                 item = item.first(item.size() - 1);
-            if (item.size() > 2 && item[item.size() - 2].isWord("COLLATE"))
-                item = item.first(item.size() - 2);
             items.push_back(item);
         }
+        if (after && end < s.size())
+            *after = &s[end];
         break;
     }
     return items;
+}
+
+// Rule: OFFSET ... ROWS after an ORDER BY came with SQL Server 2012: the oldest server the program
+// supports reads it as a syntax error (102), before any rule of what the clause names.
+void refuseOffset(const Node *after, const QString &stmt)
+{
+    if (after && after->kind == Node::Name)
+        serverError(102, QStringLiteral("Incorrect syntax near '%1'.").arg(after->parts[0]), stmt);
 }
 
 [[noreturn]] void orderPositionOutOfRange(const QString &position, const QString &stmt)
@@ -498,13 +475,16 @@ std::vector<View> orderItems(View s, size_t listEnd)
 
 // Rule: an ORDER BY position must name an item of the select list (error 108). With SELECT
 // DISTINCT every ORDER BY item must be one of the select list's: its position, its alias, or
-// the same expression (error 145, also for an expression of selected columns that is itself
-// not selected); SQLite would sort the distinct rows by a value of any row that made them.
+// the same expression, a COLLATE of its own included (error 145, also for an expression of
+// selected columns that is itself not selected, or a selected column under another collation);
+// SQLite would sort the distinct rows by a value of any row that made them.
 // A UNION's ORDER BY is read by unionOrder.
 void Rewriter::orderByInSelectList(const Seq &seq, size_t listStart, size_t listEnd, bool unionMember) const
 {
     const View s(seq);
-    const std::vector<View> order = orderItems(s, listEnd);
+    const Node *after = nullptr;
+    const std::vector<View> order = orderItems(s, listEnd, &after);
+    refuseOffset(after, m_stmt);
     if (order.empty())
         return;
     const std::vector<View> list = splitCommaViews(s.subspan(listStart, listEnd - listStart));
@@ -535,15 +515,18 @@ void Rewriter::orderByInSelectList(const Seq &seq, size_t listStart, size_t list
 }
 
 // Rule: the ORDER BY of a UNION (EXCEPT, INTERSECT) names the columns of its first member, by
-// name or alias (error 104 for another name, where SQLite would take a column of any member).
-// A column's own name beside its alias is let pass.
+// name or alias ("a = expr" too: the members are read before their select lists are rewritten),
+// error 104 for another name, where SQLite would take a column of any member. A column's own name
+// beside its alias is let pass.
 void Rewriter::unionOrder(const Seq &seq) const
 {
     const View s(seq);
     const auto members = unionMembers(s);
     const View first = s.subspan(members.front().first, members.front().second - members.front().first);
     const View last = s.subspan(members.back().first, members.back().second - members.back().first);
-    const std::vector<View> order = orderItems(last, selectList(last).second);
+    const Node *after = nullptr;
+    const std::vector<View> order = orderItems(last, selectList(last).second, &after);
+    refuseOffset(after, m_stmt);
     if (order.empty())
         return;
     const auto [listStart, listEnd] = selectList(first);
@@ -557,11 +540,14 @@ void Rewriter::unionOrder(const Seq &seq) const
         if (expression.size() == 1 && expression[0].kind == Node::Name)
             names << expression[0].parts.last();
     }
-    for (const View item : order)
+    for (View item : order) {
+        if (item.size() > 2 && item[item.size() - 2].isWord("COLLATE"))
+            item = item.first(item.size() - 2);
         if (item.size() == 1 && item[0].isSimpleName() && !names.contains(item[0].parts[0], Qt::CaseInsensitive))
             serverError(104, QStringLiteral("ORDER BY items must appear in the select list if the statement contains a UNION, "
                                             "INTERSECT or EXCEPT operator."),
                         m_stmt);
+    }
 }
 
 } // namespace sql::tsql

@@ -120,7 +120,7 @@ QString Rewriter::valueType(const Node &n) const
 {
     switch (n.kind) {
     case Node::Str:
-        return QStringLiteral("VARCHAR(%1)").arg(std::max<qsizetype>(n.text.size(), 1));
+        return (n.national ? QStringLiteral("NVARCHAR(%1)") : QStringLiteral("VARCHAR(%1)")).arg(std::max<qsizetype>(n.text.size(), 1));
     case Node::Group:
         if (n.caseGroup)
             return caseType(n.kids);
@@ -210,7 +210,7 @@ void Rewriter::noteSelectColumns(const Seq &s)
                     return;
                 }
                 for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
-                    m_selectColumns.push_back({it.key(), it.value(), false, false, QString()});
+                    m_selectColumns.push_back({it.key(), it.value()});
             }
             continue;
         }
@@ -223,9 +223,11 @@ void Rewriter::noteSelectColumns(const Seq &s)
             c.name = nameOf(s[a]);
         if (b == a + 1 || bare || (as && b == a + 3)) {
             c.type = valueType(s[a]);
+            c.null = s[a].isWord("NULL");
             if (s[a].kind == Node::Str) {
                 c.literal = true;
                 c.storedDate = s[a].storedDate;
+                c.national = s[a].national;
                 c.literalText = s[a].text;
             }
         }
@@ -253,9 +255,16 @@ Node Rewriter::castFunction(const Seq &a)
     if (value.size() == 1 && value[0].kind == Node::Str && isDateTypeName(t.name))
         dateText(value[0], typeText(t));
     expr(value);
-    Node n = Node::raw(convertCall(t, renderSeq(value), QStringLiteral("NULL"), exprType(value)), isTextType(t.name));
+    Node n = Node::raw(convertCall(t, renderSeq(value), QStringLiteral("NULL"), castSource(value)), isTextType(t.name));
     n.sqlType = castType(t);
     return n;
+}
+
+// The type a CAST or CONVERT converts from, where the statement tells it: of an N'...' text an
+// nvarchar, which its errors name.
+QString Rewriter::castSource(const Seq &value) const
+{
+    return value.size() == 1 && value[0].kind == Node::Str && value[0].national ? valueType(value[0]) : exprType(value);
 }
 
 // CONVERT(type, x [, style]): see castFunction.
@@ -276,14 +285,15 @@ Node Rewriter::convertFunction(std::vector<Seq> &args)
         dateText(args[1][0], typeText(t));
     const QString v = argText(1);
     const QString style = args.size() == 3 ? argText(2) : QStringLiteral("NULL");
-    Node n = Node::raw(convertCall(t, v, style, exprType(args[1])), isTextType(t.name));
+    Node n = Node::raw(convertCall(t, v, style, castSource(args[1])), isTextType(t.name));
     n.sqlType = castType(t);
     return n;
 }
 
 // Rule: SUM and AVG of a text or bit column are error 8117, as on the server
 // (SQLite would add the texts as numbers). AVG of an integer column is an integer
-// on the server (the average truncated toward zero); SQLite's is a float.
+// on the server (the average truncated toward zero); SQLite's is a float. AVG(DISTINCT x) and
+// AVG(ALL x) have the type AVG(x) has.
 void Rewriter::sumAvgOperand(const QString &lname, Node &n, const std::vector<Seq> &args) const
 {
     // Rewritten by function(); a leading DISTINCT or ALL is a word that the rules pass by.
@@ -298,16 +308,22 @@ void Rewriter::sumAvgOperand(const QString &lname, Node &n, const std::vector<Se
         // that scale; of money money (avg(x, ...), RulesArithmetic.cpp). SQLite's is a double.
         if (lname == QLatin1String("avg")) {
             const SqlType t = sqlType(type);
-            const QString x = at == 0 ? renderNode(all[0]) : QString();   // avg(DISTINCT x) takes one argument
+            const QString x = renderNode(all[at]);
+            // SQLite's aggregates over DISTINCT take one argument: the total and the count of the
+            // distinct values divided as the type divides (vir_quot, vir_money) instead.
+            const bool distinct = at == 1 && all[0].isWord("DISTINCT");
             if (t.kind == SqlType::Int) {
-                n.text = at == 0 ? QStringLiteral("avg(%1, %2)").arg(x).arg(t.rank) : QStringLiteral("CAST(%1 AS INTEGER)").arg(n.text);
+                n.text = !distinct ? QStringLiteral("avg(%1, %2)").arg(x).arg(t.rank) : QStringLiteral("CAST(%1 AS INTEGER)").arg(n.text);
                 n.sqlType = t.rank < 4 ? QStringLiteral("INT") : QStringLiteral("BIGINT");
-            } else if (t.kind == SqlType::Decimal && at == 0) {
+            } else if (t.kind == SqlType::Decimal) {
                 const SqlType avg = SqlType::decimal(38, std::max(t.scale, 6));
-                n.text = QStringLiteral("avg(%1, %2)").arg(x, quoteStr(avg.text()));
+                n.text = !distinct ? QStringLiteral("avg(%1, %2)").arg(x, quoteStr(avg.text()))
+                                   : QStringLiteral("vir_quot(sum(DISTINCT %1), count(DISTINCT %1), %2, 'INT', %3, '/')")
+                                         .arg(x, quoteStr(SqlType::decimal(38, t.scale).text()), quoteStr(avg.text()));
                 n.sqlType = avg.text();
-            } else if (t.kind == SqlType::Money && at == 0) {
-                n.text = QStringLiteral("avg(%1, 'MONEY')").arg(x);
+            } else if (t.kind == SqlType::Money) {
+                n.text = !distinct ? QStringLiteral("avg(%1, 'MONEY')").arg(x)
+                                   : QStringLiteral("vir_money(vir_summoney(DISTINCT %1), count(DISTINCT %1), '/', 2)").arg(x);
                 n.sqlType = QStringLiteral("MONEY");
             }
         }
@@ -320,21 +336,24 @@ void Rewriter::sumAvgOperand(const QString &lname, Node &n, const std::vector<Se
 
 namespace sql::sqlfn {
 
-// A value as a bit: any number other than 0 is 1; a text 'true' / 'false' or a number,
-// else error 245.
-void resultBit(sqlite3_context *ctx, sqlite3_value *v)
+namespace {
+// The name a conversion's error gives a text of type `from` (unknown: a varchar).
+QLatin1StringView textTypeName(const SqlType &from)
+{
+    return from.isText() && from.name.startsWith(u'N') ? QLatin1StringView("nvarchar") : QLatin1StringView("varchar");
+}
+} // namespace
+
+// A value as a bit: any number other than 0 is 1; a text as textAsBit reads it, else error 245
+// naming the text's type (`from`: an nvarchar where the statement tells one).
+void resultBit(sqlite3_context *ctx, sqlite3_value *v, const SqlType &from)
 {
     if (sqlite3_value_type(v) == SQLITE_TEXT) {
-        const QString t = argText(v).trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return sqlite3_result_int(ctx, 1);
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return sqlite3_result_int(ctx, 0);
-        bool ok = false;
-        const double d = t.toDouble(&ok);
-        if (!ok)
-            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.").arg(argText(v)));
-        return sqlite3_result_int(ctx, d != 0.0 ? 1 : 0);
+        const int bit = textAsBit(argText(v));
+        if (bit < 0)
+            return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the %1 value '%2' to data type bit.")
+                                                   .arg(textTypeName(from), argText(v)));
+        return sqlite3_result_int(ctx, bit);
     }
     sqlite3_result_int(ctx, sqlite3_value_double(v) != 0.0 ? 1 : 0);
 }
@@ -480,7 +499,8 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             bool ok = t.isEmpty();
             const qint64 n = ok ? 0 : t.toLongLong(&ok);
             if (!ok)
-                return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(argText(v)));
+                return resultServerError(ctx, 245, QStringLiteral("Conversion failed when converting the %1 value '%2' to data type int.")
+                                                       .arg(textTypeName(from), argText(v)));
             if (!range.holds(n)) {
                 if (small)
                     return resultServerError(ctx, 244, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column. Use a larger integer column.")
@@ -521,7 +541,7 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(name()));
     }
     if (target.kind == SqlType::Bit)
-        return resultBit(ctx, v);
+        return resultBit(ctx, v, from);
     auto number = [&](double &out) {
         if (vt == SQLITE_TEXT) {
             // An empty text is 0 as money or float (not as a decimal).
@@ -571,7 +591,12 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
         // form every language reads the same (or is a stored date: dates are stored as text).
         if (vt == SQLITE_TEXT && style == 0 && !isStoredDate(v) && dateTextDependsOnLanguage(argText(v), type))
             return refuseDate(ctx, argText(v), type);
-        QDateTime d = vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
+        if (vt != SQLITE_TEXT && !daysInRange(sqlite3_value_double(v), target))
+            return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type.toLower()));
+        const bool empty = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty();
+        if (empty && !takesEmptyDate(target))
+            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        QDateTime d = empty ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
         if (vt == SQLITE_TEXT && !isStoredDate(v)) {
@@ -662,7 +687,7 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_int64(ctx, n);
     }
     case SqlType::Bit:
-        return resultBit(ctx, v);
+        return resultBit(ctx, v, SqlType());
     case SqlType::Money: {
         // Exactly, on ten-thousandths (moneyValue), within money's range to the last one; an
         // amount a stored double cannot hold is refused (resultMoney).
@@ -710,8 +735,10 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             if (!isStoredDate(v) && dateTextDependsOnLanguage(argText(v), k.name))
                 return refuseDate(ctx, argText(v), k.name);
         }
-        // An empty text is the server's day zero, 1900-01-01.
-        QDateTime d = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : valueDate(v);
+        // An empty text is the server's day zero, 1900-01-01, in a datetime or smalldatetime.
+        if (vt == SQLITE_TEXT && !takesEmptyDate(k) && argText(v).trimmed().isEmpty())
+            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        QDateTime d = valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
         if (vt == SQLITE_TEXT && !fractionReadable(fractionDigits(argText(v)), k))

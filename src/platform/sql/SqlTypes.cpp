@@ -293,9 +293,28 @@ SqlType higherType(const SqlType &a, const SqlType &b)
     return a;
 }
 
-QString textAsNumber(const QString &text, const SqlType &target, int &error, QString &message)
+bool clashes(const SqlType &from, const SqlType &to)
+{
+    return (from.isNumber() || from.kind == SqlType::Bit) && to.kind == SqlType::Date
+           && (to.name == QLatin1String("DATE") || to.name == QLatin1String("DATETIME2"));
+}
+
+int textAsBit(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return 0;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return !ok ? -1 : d != 0.0 ? 1 : 0;
+}
+
+QString textAsNumber(const QString &text, const SqlType &target, int &error, QString &message, bool national)
 {
     const QString t = text.trimmed();
+    const QLatin1StringView from = national ? QLatin1StringView("nvarchar") : QLatin1StringView("varchar");
     const auto fail = [&](int number, const QString &m) {
         error = number;
         message = m;
@@ -310,27 +329,27 @@ QString textAsNumber(const QString &text, const SqlType &target, int &error, QSt
         const qint64 v = ok ? 0 : t.toLongLong(&ok);
         static const QRegularExpression digits(QStringLiteral(R"(^[+-]?\d+$)"));
         if (!ok && !digits.match(t).hasMatch())
-            return fail(245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(text, name));
+            return fail(245, QStringLiteral("Conversion failed when converting the %3 value '%1' to data type %2.").arg(text, name, from));
         if (!ok || !range.holds(v)) {
             if (target.rank <= 2)
-                return fail(244, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column. Use a larger integer column.")
-                                     .arg(text, target.rank == 1 ? QLatin1String("INT1") : QLatin1String("INT2")));
+                return fail(244, QStringLiteral("The conversion of the %3 value '%1' overflowed an %2 column. Use a larger integer column.")
+                                     .arg(text, target.rank == 1 ? QLatin1String("INT1") : QLatin1String("INT2"), from));
             if (target.rank == 3)
-                return fail(248, QStringLiteral("The conversion of the varchar value '%1' overflowed an int column.").arg(text));
-            return fail(8114, QStringLiteral("Error converting data type varchar to bigint."));
+                return fail(248, QStringLiteral("The conversion of the %2 value '%1' overflowed an int column.").arg(text, from));
+            return fail(8114, QStringLiteral("Error converting data type %1 to bigint.").arg(from));
         }
         return QString::number(v);
     }
     case SqlType::Decimal:
         if (!plain.match(t).hasMatch())
-            return fail(8114, QStringLiteral("Error converting data type varchar to numeric."));
+            return fail(8114, QStringLiteral("Error converting data type %1 to numeric.").arg(from));
         return t.startsWith(u'+') ? t.mid(1) : t;
     case SqlType::Float: {
         static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
         if (t.isEmpty())
             return QStringLiteral("0");
         if (!number.match(t).hasMatch() || !qIsFinite(t.toDouble()))
-            return fail(8114, QStringLiteral("Error converting data type varchar to float."));
+            return fail(8114, QStringLiteral("Error converting data type %1 to float.").arg(from));
         return t.startsWith(u'+') ? t.mid(1) : t;
     }
     case SqlType::Money: {

@@ -86,12 +86,23 @@ int typePrecedence(const SqlType &t);
 // Unknown where either is.
 SqlType higherType(const SqlType &a, const SqlType &b);
 
+// Whether a value of type `from` never becomes one of type `to` where the two meet in a CASE,
+// COALESCE, ISNULL or a UNION's column (the server's conversion table): a number or a bit is no
+// date or datetime2 (error 206, "Operand type clash"), where datetime and smalldatetime take a
+// number as days after 1900-01-01.
+bool clashes(const SqlType &from, const SqlType &to);
+
 // A text converted to a number type as the server converts it (the conversion a comparison
 // makes of a text beside a number): an int type takes an integer within its range, a decimal
 // a plain number, a float an exponent too ('1e3'), money a currency sign before it and commas
 // ('$1,234.50'); an empty text is 0 but as a decimal. Returns the number as SQLite reads it
 // ("7", "2.5", "1e3"); empty, with the server's error number and message, when the server fails.
-QString textAsNumber(const QString &text, const SqlType &target, int &error, QString &message);
+// The message names the text's type: an N'...' text (`national`) is an nvarchar.
+QString textAsNumber(const QString &text, const SqlType &target, int &error, QString &message, bool national = false);
+
+// A text as the server reads it into a bit: 'true' or 'false' in any case, or a number (0 is 0,
+// any other 1), blanks around it aside; -1 for any other text (error 245).
+int textAsBit(QStringView text);
 
 // A text as the server reads it into money, wherever it does (CAST, CONVERT, INSERT and UPDATE of a
 // money column, a comparison beside money): blanks around it, a sign, a currency symbol of the

@@ -217,7 +217,7 @@ void registerStandInFunctions(sqlite3 *db)
         {"vir_convert", 6, fnConvert}, {"vir_add", 2, fnAdd},         {"vir_sub", 2, fnSub},
         {"vir_typename", 1, fnTypename}, {"vir_charlen", 1, fnCharlen}, {"vir_collen", 1, fnCollen},
         {"vir_numprec", 1, fnNumprec}, {"vir_numscale", 1, fnNumscale}, {"vir_div0", 1, fnDivisor},
-        {"vir_tonum", 2, fnToNumber},  {"vir_assign", 2, fnAssign},   {"round", 1, fnRound},
+        {"vir_tonum", 2, fnToNumber},  {"vir_tonum", 3, fnToNumber},  {"vir_assign", 2, fnAssign},   {"round", 1, fnRound},
         {"vir_num", 2, fnExactNumber}, {"vir_quot", 6, fnExactQuotient}, {"vir_int", 2, fnIntResult},
         {"round", 2, fnRound},         {"round", 3, fnRound},         {"round", 4, fnRound},
         {"vir_xor", 2, fnXor},         {"vir_money", 4, fnMoney},
@@ -229,6 +229,8 @@ void registerStandInFunctions(sqlite3 *db)
     sqlite3_create_window_function(db, "sum", 1, det, nullptr, sumStep, sumValue, sumValue, sumInverse, nullptr);
     sqlite3_create_window_function(db, "sum", 2, det, nullptr, sumStep, sumValue, sumValue, sumInverse, nullptr);
     sqlite3_create_window_function(db, "avg", 2, det, nullptr, sumStep, avgValue, avgValue, sumInverse, nullptr);
+    static char moneyTotal;   // the user data that tells vir_summoney's steps from sum's
+    sqlite3_create_window_function(db, "vir_summoney", 1, det, &moneyTotal, sumStep, sumValue, sumValue, sumInverse, nullptr);
 }
 
 } // namespace sql

@@ -148,11 +148,11 @@ inline bool isNumberType(const QString &declared)
 
 // A text literal compared with a number is converted to the number's type when the
 // statement is read, as the server converts it (the number's type ranks above varchar).
-inline QString literalAsNumber(const QString &text, const SqlType &target, const QString &statement)
+inline QString literalAsNumber(const QString &text, const SqlType &target, const QString &statement, bool national = false)
 {
     int error = 0;
     QString message;
-    const QString number = textAsNumber(text, target, error, message);
+    const QString number = textAsNumber(text, target, error, message, national);
     if (error)
         serverError(error, message, statement);
     return number;

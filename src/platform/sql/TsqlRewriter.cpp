@@ -128,7 +128,8 @@ std::vector<Token> tokenize(const QString &s)
         if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'')
             ++i;
         if (s[i] == u'\'') {
-            out.push_back({TokKind::String, readQuoted(s, ++i, u'\'', "an unclosed text literal"), start});
+            const bool national = i != start;
+            out.push_back({TokKind::String, readQuoted(s, ++i, u'\'', "an unclosed text literal"), start, national});
             continue;
         }
         if (c == u'[' || c == u'"') {
@@ -286,6 +287,7 @@ struct Builder
             ++i;
             n.kind = tk.kind == TokKind::String ? Node::Str : tk.kind == TokKind::Number ? Node::Num : Node::Op;
             n.text = tk.text;
+            n.national = tk.national;
             return;
         }
         // Identifier: a keyword, or a name of one or more dotted parts (a..b leaves
@@ -613,7 +615,7 @@ void Rewriter::expr(Seq &s, bool selectBody)
                 if (number.isNumber()) {
                     Node num;
                     num.kind = Node::Num;
-                    num.text = literalAsNumber(n.text, number, m_stmt);
+                    num.text = literalAsNumber(n.text, number, m_stmt, n.national);
                     n = num;
                     continue;
                 }
@@ -698,13 +700,26 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         const Seq &first = args[0];
         const bool single = first.size() == 1 && first[0].kind == Node::Raw;
         // Rule: ISNULL(a, b) has the type and length of a: b is converted to it, so that a
-        // char(1) column and '' give ' ' and a longer text is cut. (Dates are left out: b
-        // stays as written.)
+        // char(1) column and '' give ' ' and a longer text is cut. Beside a date b becomes that
+        // date as in a CASE (valueToType: '' is 1900-01-01 and a number that many days after it
+        // in a datetime), a number or bit beside a date or datetime2 is error 206 (refuseClash).
         const QString type = exprType(first);
         const SqlType pt = sqlType(type);
         const bool convert = !type.isEmpty() && !isIdentityType(type)
                              && (isTextType(type) || isNumberType(type) || pt.name == QLatin1String("BIT"));
-        const QString second = convert ? convertCall(pt, b, QStringLiteral("NULL"), QString()) : b;
+        QString second = convert ? convertCall(pt, b, QStringLiteral("NULL"), QString()) : b;
+        if (pt.kind == SqlType::Date) {
+            if (args[1].size() == 1) {
+                if (const SqlType t = sqlType(valueType(args[1][0])); t.kind != SqlType::Unknown) {
+                    const SqlType both[] = {pt, t};
+                    refuseClash(both);
+                }
+                valueToType(args[1][0], pt);
+                second = renderSeq(args[1]);
+            } else {
+                second = convertCall(pt, b, QStringLiteral("NULL"), QString());
+            }
+        }
         // Of a text column it is a text that is no column: it compares under the database's
         // collation only when told to (textCollation).
         Node n = Node::raw(QStringLiteral("ifnull(%1, %2)").arg(a, second), single && (first[0].isText || (!type.isEmpty() && isTextType(type))));
@@ -766,38 +781,37 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
     // among numbers is converted to it, a literal when the statement is read (COALESCE(n, '') of
     // an int n is 0 where n is NULL, as on the server), one that is no number and another text
     // when a row reaches it (COALESCE(n, 'x') is n where n is not NULL, else 245); a text among
-    // dates becomes that date type (textToDate). SQLite would answer the text.
+    // dates becomes that date type (textToDate), as does a number beside a datetime, and a text
+    // beside a bit the bit (valueToType); a number or bit beside a date or datetime2 is error 206
+    // whatever else is known (refuseClash). SQLite would answer the value as it is.
     if (lname == QLatin1String("coalesce")) {
         SqlType type;
         bool known = true;
+        std::vector<SqlType> types;
         for (const Seq &a : args) {
             if (a.size() == 1 && a[0].isWord("NULL"))
                 continue;
-            const SqlType t = a.size() == 1 ? sqlType(valueType(a[0])) : SqlType();
-            known = known && t.kind != SqlType::Unknown;
-            if (!known)
-                break;
+            SqlType t = a.size() == 1 ? sqlType(valueType(a[0])) : SqlType();
+            if (t.kind == SqlType::Unknown) {
+                known = false;
+                continue;
+            }
             type = type.kind == SqlType::Unknown ? t : higherType(type, t);
+            types.push_back(std::move(t));
         }
+        refuseClash(types);
         if (known && type.kind != SqlType::Unknown)
             n.valueType = type.text();
-        if (known && (type.isNumber() || type.kind == SqlType::Date)) {
-            bool converted = false;
-            for (Seq &a : args) {
-                if (a.size() == 1 && (a[0].kind == Node::Str || textOperand(a[0]))) {
-                    textToType(a[0], type);
-                    converted = true;
-                }
+        if (known && (type.isNumber() || type.kind == SqlType::Date || type.kind == SqlType::Bit)) {
+            QString text = QStringLiteral("coalesce(");
+            for (size_t a = 0; a < args.size(); ++a) {
+                if (args[a].size() == 1)
+                    valueToType(args[a][0], type);
+                if (a)
+                    text += QLatin1String(", ");
+                renderSeqInto(text, args[a]);
             }
-            if (converted) {
-                QString text = QStringLiteral("coalesce(");
-                for (size_t a = 0; a < args.size(); ++a) {
-                    if (a)
-                        text += QLatin1String(", ");
-                    renderSeqInto(text, args[a]);
-                }
-                n.text = text + u')';
-            }
+            n.text = text + u')';
         }
     }
     // SUM, MIN and MAX of a column have the column's type on the server.
@@ -882,7 +896,6 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
         return;
     }
     unionOrder(s);
-    literalColumnsOfUnion(s);
     if (topLevel)
         m_unionInto = true;
     Seq out;
@@ -910,8 +923,15 @@ void Rewriter::selectStatement(Seq &s, bool topLevel, bool orderAllowed)
             columns.clear();
         } else {
             for (size_t c = 0; c < columns.size(); ++c) {
+                // A NULL takes the type of the members beside it.
+                if (m_selectColumns[c].null)
+                    continue;
                 QString &type = columns[c].type;
                 const QString &other = m_selectColumns[c].type;
+                if (std::exchange(columns[c].null, false)) {
+                    type = other;
+                    continue;
+                }
                 const SqlType higher = type.isEmpty() || other.isEmpty() ? SqlType() : higherType(sqlType(type), sqlType(other));
                 type = higher.kind == SqlType::Unknown ? QString() : higher.text();
             }

@@ -210,12 +210,16 @@ private:
     SqlType numberOperand(const Node &n) const;
     bool textOperand(const Node &n) const;
     static void toNumber(Node &n, const SqlType &target);
-    // A text among values of a number or date type (a CASE's results, COALESCE's values, a
-    // UNION's column) converted to that type: a literal when the statement is read where it
-    // converts, else when a row reaches it (RulesComparison.cpp, RulesDates.cpp).
-    void textToType(Node &n, const SqlType &target) const;
+    // A value among values of a type of higher precedence (a CASE's results, COALESCE's values,
+    // ISNULL's second, a UNION's column) converted to that type: a literal when the statement is
+    // read where it converts, else when a row reaches it (RulesComparison.cpp, RulesDates.cpp);
+    // what never converts is refused first (refuseClash).
+    void valueToType(Node &n, const SqlType &target, SqlType from = SqlType()) const;
+    void refuseClash(std::span<const SqlType> types) const;
     void literalToNumber(Node &n, const SqlType &target) const;
+    void textToBit(Node &n, const QString &from) const;
     void textToDate(Node &n, const SqlType &target) const;
+    void numberToDate(Node &n, const SqlType &target, const SqlType &from) const;
     static void dateAtRunTime(Node &n, const SqlType &target, const QString &from);
     // The server's type of a value of one node where the statement tells it ("" otherwise): a
     // literal ('1' is a varchar(1)), a column, a CAST, a CASE, a COALESCE, a subquery's column.
@@ -242,7 +246,6 @@ private:
     void textCollation(Seq &s) const;
     static void caseValueCollation(Seq &kids);
     void bareConditions(const Seq &s, bool searchedCase) const;
-    void literalColumnsOfUnion(Seq &s) const;
     void selectListGrammar(const Seq &s, size_t listStart, size_t listEnd) const;
     void selectListCollation(Seq &s) const;
     void resultTexts(const Seq &s);
@@ -252,10 +255,12 @@ private:
     struct SelectColumn
     {
         QString name, type;
-        // A text literal alone (a UNION's member may convert it to the column's date type): the
+        // A text literal alone (a UNION's member may convert it to the column's type): the
         // literal as read, before the select list's collation made it a raw text.
-        bool literal = false, storedDate = false;
+        bool literal = false, storedDate = false, national = false;
         QString literalText;
+        // NULL alone: of no type, it takes the other members' in a UNION.
+        bool null = false;
     };
     std::vector<SelectColumn> m_selectColumns;
     void noteSelectColumns(const Seq &s);
@@ -734,6 +739,7 @@ private:
     QString rewrittenArgs(std::vector<Seq> &args, size_t from);
     // The server's rules of some functions and clauses, by family (Rules*.cpp).
     Node castFunction(const Seq &a);
+    QString castSource(const Seq &value) const;
     Node convertFunction(std::vector<Seq> &args);
     Node datePartCall(const QString &lname, std::vector<Seq> &args);
     Node colLengthCall(std::vector<Seq> &args);

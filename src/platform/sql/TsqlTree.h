@@ -36,6 +36,7 @@ struct Token
     TokKind kind;
     QString text;   // identifiers unquoted, strings unescaped
     int pos;        // offset in the statement, for error messages
+    bool national = false;   // a string written N'...'
 };
 
 [[noreturn]] inline void fail(const QString &what, const QString &statement)
@@ -214,6 +215,7 @@ struct Node
     std::vector<Node> kids;  // Group contents
     bool isText = false;     // Raw: known to be text (for '+')
     bool storedDate = false; // Str: a neutral date text, already written as a stored date
+    bool national = false;   // Str: written N'...', an nvarchar
     QString sqlType;         // Raw: SQL Server type the expression has, when known
     bool isColumn = false;   // Raw: a plain column reference
     bool isTable = false;    // Raw: a table of a FROM list (its alias and hints may follow)

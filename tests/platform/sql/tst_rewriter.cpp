@@ -375,6 +375,12 @@ void TestRewriter::refused_data()
     QTest::newRow("IF ... ELSE") << "IF 1 = 1 DROP TABLE #T ELSE DROP TABLE #U" << "ELSE";
     QTest::newRow("UPDATE ... WHERE ... FROM")
         << "UPDATE nom10001 SET nombre = 'x' WHERE idempleado = 1 FROM nom10003" << "WHERE ... FROM";
+    // OPTION (...) and FOR XML end an ORDER BY: a DISTINCT ordered by its own item before them is
+    // refused for them, not for its ORDER BY (145).
+    QTest::newRow("DISTINCT ordered by its item with OPTION")
+        << "SELECT DISTINCT iddepartamento FROM nom10001 ORDER BY iddepartamento OPTION (MAXDOP 1)" << "'OPTION' here";
+    QTest::newRow("DISTINCT ordered by its item FOR XML")
+        << "SELECT DISTINCT iddepartamento FROM nom10001 ORDER BY iddepartamento FOR XML PATH" << "'FOR' here";
     // Nesting far past what SQL Server takes fails as a refused statement, not by the stack.
     QTest::newRow("100,000 nested parentheses")
         << QStringLiteral("SELECT ") + QString(100000, QLatin1Char('(')) + QStringLiteral("1") + QString(100000, QLatin1Char(')'))
@@ -760,6 +766,17 @@ void comparisonRules()
         << "CREATE TABLE #N (n VARCHAR(10)); INSERT INTO #N VALUES ('B'); INSERT INTO #N VALUES ('a'); INSERT INTO #N VALUES ('b'); "
            "INSERT INTO #N VALUES ('C'); SELECT MIN(COALESCE(n, 'z')), MAX(COALESCE(n, 'A')) FROM #N"
         << "a|C";
+    // A UNION's NULL takes the type of the members beside it (it is of no type of its own), so a
+    // UNION of texts and a NULL is a text, and MIN and MAX of its column through COALESCE or
+    // ISNULL compare under the collation: over 'y' and 'Z' MAX is 'Z' (code points: 'y').
+    QTest::newRow("MAX of COALESCE of a UNION's column of texts and a NULL")
+        << "SELECT MAX(COALESCE(x.c, '')) FROM (SELECT 'y' AS c UNION ALL SELECT NULL UNION ALL SELECT 'Z') x" << "Z";
+    QTest::newRow("MAX of ISNULL of a UNION's column whose first member is NULL")
+        << "SELECT MAX(ISNULL(c, '')) FROM (SELECT NULL AS c UNION ALL SELECT 'y' UNION ALL SELECT 'Z') x" << "Z";
+    QTest::newRow("MIN of COALESCE of a derived table's column of a UNION of columns and a NULL")
+        << "SELECT MIN(COALESCE(x.c, 'zz')) FROM (SELECT nombre AS c FROM nom10001 UNION ALL SELECT NULL "
+           "UNION ALL SELECT 'Beto') x"
+        << "ana";
     QTest::newRow("CAST and ISNULL compared; a collation of the statement's own")
         << "SELECT (SELECT COUNT(*) FROM nom10001 WHERE CAST(nombre AS VARCHAR(10)) = ISNULL(UPPER(nombre), '')), "
            "(SELECT COUNT(*) FROM nom10001 WHERE UPPER(nombre) = LOWER(nombre) COLLATE Latin1_General_CS_AS)"
@@ -906,6 +923,59 @@ void comparisonRules()
         << ks + "SELECT COALESCE(k, 'x') FROM #K WHERE k > 100" << "";
     QTest::newRow("a UNION of an int and a text whose member gives no row")
         << ks + "SELECT 1 UNION ALL SELECT 'a' FROM #K WHERE k < 0" << "1";
+    // bit ranks above every text: beside a bit in a CASE, COALESCE, ISNULL or a UNION's column a
+    // text becomes the bit as CAST makes it ("bit": 'TRUE' is 1, 'FALSE' 0; '1' and '0'), and one
+    // that is no bit is 245 on the rows that reach it.
+    const QString bits = QStringLiteral("CREATE TABLE #B (k INT, b BIT); INSERT INTO #B VALUES (1, 1); INSERT INTO #B VALUES (2, NULL); ");
+    QTest::newRow("a CASE of a bit column and texts that are bits")
+        << "SELECT CAST(CASE WHEN idempleado = 1 THEN activo WHEN idempleado = 2 THEN 'FALSE' ELSE 'True' END AS INT) FROM nom10001 "
+           "ORDER BY idempleado"
+        << "1;0;1";
+    QTest::newRow("a CASE of a bit column and a text that is no bit")
+        << "SELECT CASE WHEN idempleado = 1 THEN activo ELSE 'abc' END FROM nom10001"
+        << "#245 Conversion failed when converting the varchar value 'abc' to data type bit.";
+    QTest::newRow("a CASE of a bit column and a text that no row reaches")
+        << "SELECT CAST(CASE WHEN idempleado > 0 THEN activo ELSE 'abc' END AS INT) FROM nom10001 ORDER BY idempleado" << "1;1;0";
+    QTest::newRow("COALESCE of a NULL bit column and texts")
+        << bits + "SELECT CAST(COALESCE(b, 'false') AS INT), CAST(COALESCE(b, '1') AS INT) FROM #B ORDER BY k" << "1|1;0|1";
+    QTest::newRow("COALESCE of a NULL bit column and a text that is no bit") << bits + "SELECT COALESCE(b, 'si') FROM #B" << "#245";
+    QTest::newRow("ISNULL of a NULL bit column and a text that is no bit") << bits + "SELECT ISNULL(b, 'si') FROM #B" << "#245";
+    QTest::newRow("a UNION of a bit column and texts that are bits")
+        << "SELECT activo FROM nom10001 WHERE idempleado = 1 UNION ALL SELECT 'false' UNION ALL SELECT 'TRUE' UNION ALL SELECT '0' "
+           "ORDER BY 1"
+        << "false;false;true;true";
+    QTest::newRow("a UNION of a bit column and a text that is no bit")
+        << "SELECT activo FROM nom10001 UNION ALL SELECT 'abc'" << "#245 Conversion failed when converting the varchar value 'abc' to data type bit.";
+    // A number or a bit never becomes a date, datetime2 or time (the conversion table of "CAST and
+    // CONVERT": no implicit conversion from int, decimal, float, money or bit to them; datetime and
+    // smalldatetime take one, Dates below): beside one in a CASE, COALESCE, ISNULL or a UNION's
+    // column it is error 206 when the statement is read, whether a row reaches it or not.
+    QTest::newRow("a CASE of a date and an int")
+        << "SELECT CASE WHEN idempleado = 1 THEN CAST(fechaalta AS DATE) ELSE 0 END FROM nom10001 WHERE idempleado = 1"
+        << "#206 Operand type clash: int is incompatible with date";
+    QTest::newRow("a CASE of a date and a bit, no row read")
+        << "SELECT CASE WHEN idempleado = 1 THEN CAST(fechaalta AS DATE) ELSE activo END FROM nom10001 WHERE idempleado = 0"
+        << "#206 Operand type clash: bit is incompatible with date";
+    QTest::newRow("COALESCE of a datetime2 and an int")
+        << "SELECT COALESCE(CAST(fechaalta AS DATETIME2), 1) FROM nom10001" << "#206 Operand type clash: int is incompatible with datetime2";
+    QTest::newRow("COALESCE of a date and a decimal") << "SELECT COALESCE(CAST(NULL AS DATE), 1.5)" << "#206";
+    QTest::newRow("ISNULL of a date and an int") << "SELECT ISNULL(CAST(fechaalta AS DATE), 0) FROM nom10001" << "#206";
+    QTest::newRow("a UNION of a date and an int")
+        << "SELECT CAST(fechaalta AS DATE) FROM nom10001 UNION ALL SELECT iddepartamento FROM nom10003 WHERE iddepartamento = 0"
+        << "#206 Operand type clash: int is incompatible with date";
+    QTest::newRow("a UNION of an int, a text and a date")
+        << "SELECT 1 UNION ALL SELECT 'abc' UNION ALL SELECT CAST(fechaalta AS DATE) FROM nom10001" << "#206";
+    // The server names an N'...' text an nvarchar in the conversion's error.
+    QTest::newRow("int column = N'text' that is no number")
+        << "SELECT COUNT(*) FROM nom10001 WHERE idempleado = N'abc'"
+        << "#245 Conversion failed when converting the nvarchar value 'abc' to data type int.";
+    QTest::newRow("a CASE of an int column and an N'text' that is no number")
+        << "SELECT CASE WHEN idempleado = 1 THEN N'uno' ELSE idempleado END FROM nom10001"
+        << "#245 Conversion failed when converting the nvarchar value 'uno' to data type int.";
+    QTest::newRow("CAST of an N'text' that is no number to int")
+        << "SELECT CAST(N'x1' AS INT)" << "#245 Conversion failed when converting the nvarchar value 'x1' to data type int.";
+    QTest::newRow("an N'text' that is no bit beside a bit column")
+        << "SELECT activo FROM nom10001 UNION ALL SELECT N'sí'" << "#245 Conversion failed when converting the nvarchar value 'sí' to data type bit.";
     // A CASE of texts compares under the database's case-insensitive collation, trailing blanks
     // aside, as its columns do: sorted by its place in the select list, and made DISTINCT.
     QTest::newRow("a CASE of texts by an ordinal")
@@ -958,6 +1028,20 @@ void arithmeticRules()
            "INSERT INTO #D VALUES (2, 1); INSERT INTO #D VALUES (2, 1); INSERT INTO #D VALUES (2, 0); "
            "SELECT CONVERT(VARCHAR(40), AVG(d)) FROM #D GROUP BY g ORDER BY g"
         << "1.500000;0.666666";
+    // AVG(DISTINCT x) has the type AVG(x) has ("AVG": "DISTINCT specifies that AVG be performed only
+    // on each unique instance of a value"): of money the total of the distinct amounts over their
+    // count as money divides (0.07 / 3 is 0.0233), of a decimal(p,s) a decimal(38, max(s, 6)) cut
+    // at that scale (1.01 / 3 is 0.336666).
+    QTest::newRow("AVG of DISTINCT money is money")
+        << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (0.01); INSERT INTO #M VALUES (0.01); INSERT INTO #M VALUES (0.02); "
+           "INSERT INTO #M VALUES (0.04); SELECT CONVERT(VARCHAR(30), AVG(DISTINCT m), 2), CONVERT(VARCHAR(30), AVG(ALL m), 2) FROM #M"
+        << "0.0233|0.0200";
+    QTest::newRow("AVG of DISTINCT decimal is decimal(38, 6)")
+        << "CREATE TABLE #D (d DECIMAL(10,2)); INSERT INTO #D VALUES (0); INSERT INTO #D VALUES (1); INSERT INTO #D VALUES (1); "
+           "INSERT INTO #D VALUES (0.01); INSERT INTO #D VALUES (0); SELECT CONVERT(VARCHAR(40), AVG(DISTINCT d)), CONVERT(VARCHAR(40), AVG(ALL d)) FROM #D"
+        << "0.336666|0.402000";
+    QTest::newRow("AVG of DISTINCT money, no value") << "CREATE TABLE #M (m MONEY); INSERT INTO #M VALUES (NULL); SELECT AVG(DISTINCT m) FROM #M"
+                                                    << "NULL";
     // Divide by zero is error 8134 whenever ANSI_WARNINGS and ARITHABORT are on.
     QTest::newRow("int / 0") << "SELECT 1/0" << "#8134";
     QTest::newRow("decimal / 0") << "SELECT 5.0/0" << "#8134";
@@ -1378,6 +1462,56 @@ void dateRules()
     QTest::newRow("COALESCE of a datetime column and a date text, in MIN and a comparison")
         << nullDate + "SELECT MIN(COALESCE(d, '20240101')), (SELECT COUNT(*) FROM #D WHERE COALESCE(d, '20240101') < '20240102') FROM #D"
         << "{ts'2024-01-01 00:00:00'}|1";
+    // ---- an empty text as a date
+    // datetime and smalldatetime read '' as 1900-01-01 00:00, their day zero; date and datetime2
+    // (whose string literal formats have no empty text) refuse it: 241, where it meets them when
+    // the statement is read (a CAST, a comparison) and when it runs (a varchar value, INSERT).
+    QTest::newRow("'' as a date") << "SELECT CAST('' AS DATE)" << noDate;
+    QTest::newRow("'' as a datetime2") << "SELECT CONVERT(DATETIME2, '')" << noDate;
+    QTest::newRow("'' as a datetime and a smalldatetime")
+        << "SELECT CAST('' AS DATETIME), CAST('' AS SMALLDATETIME)" << "{ts'1900-01-01 00:00:00'}|{ts'1900-01-01 00:00:00'}";
+    QTest::newRow("an empty varchar value as a datetime")
+        << "SELECT CAST(LEFT(nombre, 0) AS DATETIME), CAST(RTRIM('  ') AS SMALLDATETIME) FROM nom10001 WHERE idempleado = 1"
+        << "{ts'1900-01-01 00:00:00'}|{ts'1900-01-01 00:00:00'}";
+    QTest::newRow("an empty varchar value as a date") << "SELECT CAST(LEFT(nombre, 0) AS DATE) FROM nom10001 WHERE idempleado = 1" << noDate;
+    QTest::newRow("'' into a date column") << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('')" << noDate;
+    QTest::newRow("'' into a datetime2 column, by UPDATE")
+        << "CREATE TABLE #E (t DATETIME2(0)); INSERT INTO #E VALUES ('20240101'); UPDATE #E SET t = LEFT('x', 0)" << noDate;
+    QTest::newRow("a date column = ''")
+        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('20240101'); SELECT COUNT(*) FROM #E WHERE t = ''" << noDate;
+    QTest::newRow("COALESCE of a NULL date column and ''")
+        << "CREATE TABLE #E (k INT, t DATE); INSERT INTO #E VALUES (1, NULL); SELECT COALESCE(t, '') FROM #E" << noDate;
+    // ---- a datetime decides the type of the values beside it
+    // In a CASE, COALESCE, ISNULL and a UNION's column a datetime or smalldatetime (a column, a
+    // CAST, GETDATE()) ranks above every text and number: '' becomes 1900-01-01 00:00 and a number
+    // n that many days after it, as CAST makes them ("datetime": an int converts implicitly).
+    // ISNULL has its first value's type.
+    const QString nulls = QStringLiteral("CREATE TABLE #D (k INT, d DATETIME, s SMALLDATETIME); INSERT INTO #D VALUES (1, '20240105', "
+                                         "'20240105'); INSERT INTO #D VALUES (2, NULL, NULL); ");
+    QTest::newRow("ISNULL of a NULL datetime and smalldatetime column and ''")
+        << nulls + "SELECT ISNULL(d, ''), ISNULL(s, '') FROM #D ORDER BY k"
+        << "{ts'2024-01-05 00:00:00'}|{ts'2024-01-05 00:00:00'};{ts'1900-01-01 00:00:00'}|{ts'1900-01-01 00:00:00'}";
+    QTest::newRow("COALESCE of a NULL datetime column and numbers")
+        << nulls + "SELECT COALESCE(d, 0), COALESCE(d, 45000), COALESCE(s, k) FROM #D ORDER BY k"
+        << "{ts'2024-01-05 00:00:00'}|{ts'2024-01-05 00:00:00'}|{ts'2024-01-05 00:00:00'};"
+           "{ts'1900-01-01 00:00:00'}|{ts'2023-03-17 00:00:00'}|{ts'1900-01-03 00:00:00'}";
+    QTest::newRow("ISNULL of a NULL datetime column and a number")
+        << nulls + "SELECT ISNULL(d, 2) FROM #D WHERE k = 2" << "{ts'1900-01-03 00:00:00'}";
+    QTest::newRow("a CASE of a datetime column and a number")
+        << nulls + "SELECT CASE WHEN k = 2 THEN 1 ELSE d END FROM #D ORDER BY k" << "{ts'2024-01-05 00:00:00'};{ts'1900-01-02 00:00:00'}";
+    QTest::newRow("a CASE of GETDATE() and a number")
+        << "SELECT CASE WHEN 1 = 0 THEN GETDATE() ELSE 7 END" << "{ts'1900-01-08 00:00:00'}";
+    QTest::newRow("COALESCE of a datetime CAST and ''")
+        << "SELECT COALESCE(CAST(NULL AS DATETIME), '')" << "{ts'1900-01-01 00:00:00'}";
+    QTest::newRow("COALESCE of a NULL datetime column and a number past its range")
+        << nulls + "SELECT COALESCE(d, 3000000) FROM #D ORDER BY k" << "#8115 Arithmetic overflow error converting expression to data type datetime.";
+    QTest::newRow("MIN of a UNION of a datetime column and a number")
+        << "SELECT MIN(d) FROM (SELECT fechaalta AS d FROM nom10001 UNION ALL SELECT 1) x" << "{ts'1900-01-02 00:00:00'}";
+    QTest::newRow("a UNION of a datetime column, '' and a number, sorted")
+        << "SELECT d FROM (SELECT fechaalta AS d FROM nom10001 WHERE idempleado = 1 UNION ALL SELECT '' UNION ALL SELECT 1) x ORDER BY d"
+        << "{ts'1900-01-01 00:00:00'};{ts'1900-01-02 00:00:00'};{ts'2020-01-15 00:00:00'}";
+    QTest::newRow("a UNION of a datetime column, a text that is no date and a number")
+        << "SELECT fechaalta FROM nom10001 UNION ALL SELECT 'abc' UNION ALL SELECT 1" << noDate;
 }
 
 // Hints and locks (RulesHints.cpp).
@@ -1461,6 +1595,33 @@ void grammarRules()
         << "SELECT nombre FROM nom10001 ORDER BY 2"
         << "#108 The ORDER BY position number 2 is out of range of the number of items in the select list.";
     QTest::newRow("DISTINCT ordered by position 0") << "SELECT DISTINCT nombre FROM nom10001 ORDER BY 0" << "#108";
+    QTest::newRow("UNION ordered by the alias of its first member's name = expression")
+        << "SELECT n = idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY n DESC" << "3;2;1";
+    QTest::newRow("UNION ordered by a name that is no alias of name = expression")
+        << "SELECT n = idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY iddepartamento" << "#104";
+    // The ORDER BY's items end where the clause does: OPTION (...) and FOR XML are no items of
+    // it (RulesGrammar's refused table: the stand-in takes neither), nor is OFFSET, which the
+    // oldest server the program supports does not know (it came with 2012): 102 near it. An item
+    // with a COLLATE of its own is another expression than the column without it (145 where the
+    // select list has the column alone).
+    QTest::newRow("DISTINCT ordered by its item and OFFSET")
+        << "SELECT DISTINCT iddepartamento FROM nom10001 ORDER BY iddepartamento OFFSET 0 ROWS" << "#102 Incorrect syntax near 'OFFSET'.";
+    QTest::newRow("DISTINCT ordered by its items and OFFSET ... FETCH")
+        << "SELECT DISTINCT iddepartamento, nombre FROM nom10001 ORDER BY 1, nombre DESC OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY" << "#102";
+    QTest::newRow("UNION ordered by its column and OFFSET")
+        << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY idempleado OFFSET 1 ROWS" << "#102";
+    QTest::newRow("DISTINCT ordered by its column under a collation of the item's own")
+        << "SELECT DISTINCT codigoempleado FROM nom10001 ORDER BY codigoempleado COLLATE Latin1_General_CS_AS" << "#145";
+    QTest::newRow("DISTINCT ordered by its item with the same collation")
+        << "SELECT DISTINCT codigoempleado COLLATE Latin1_General_CS_AS AS c FROM nom10001 "
+           "ORDER BY codigoempleado COLLATE Latin1_General_CS_AS DESC"
+        << "003;002;001";
+    // GROUP BY matches an expression of the select list as ORDER BY does a DISTINCT's: a column
+    // named with or without its table is one column.
+    QTest::newRow("grouped expression named with its table in the select list")
+        << "SELECT YEAR(e.fechaalta), COUNT(*) FROM nom10001 e GROUP BY YEAR(fechaalta) ORDER BY 1" << "2019|1;2020|1;2021|1";
+    QTest::newRow("grouped expression in parentheses")
+        << "SELECT (iddepartamento + 1) * 2, COUNT(*) FROM nom10001 GROUP BY (iddepartamento + 1) ORDER BY 1" << "4|2;6|1";
     QTest::newRow("UNION ordered by a position past its columns")
         << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY 3" << "#108";
     // Grammar: WHERE cannot name a select-list alias (207); a comparison is no value
