@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -121,6 +122,34 @@ public:
 private:
     QString m_target;
     bool m_mounted = false;
+};
+
+// A program folder as a read-only share leaves it, with its Reportes taking files: for root, whose
+// read-only mount covers the folders inside, a writable folder of elsewhere is mounted on Reportes,
+// as a share's writable folder is.
+class ReadOnlyProgramFolder
+{
+public:
+    explicit ReadOnlyProgramFolder(const QString &programFolder)
+        : m_reports(QDir(programFolder).filePath(QStringLiteral("Reportes")))
+    {
+        QDir().mkpath(m_reports);
+        m_locked.emplace(programFolder);
+        if (m_locked->readOnly() && geteuid() == 0)
+            m_bound.emplace(m_writable.path(), m_reports);
+    }
+    ReadOnlyProgramFolder(const ReadOnlyProgramFolder &) = delete;
+    ReadOnlyProgramFolder &operator=(const ReadOnlyProgramFolder &) = delete;
+
+    bool readOnly() const { return m_locked->readOnly(); }
+    bool reportsTakeFiles() const { return geteuid() != 0 || (m_bound && m_bound->mounted()); }
+    QString reports() const { return m_reports; }
+
+private:
+    QString m_reports;
+    QTemporaryDir m_writable;
+    std::optional<ReadOnlyFolder> m_locked;
+    std::optional<BoundFolder> m_bound;
 };
 
 class SmallDisk

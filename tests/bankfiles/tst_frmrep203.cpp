@@ -617,20 +617,12 @@ void TestFrmRep203::defaultsNotSavedAfterTheFileWasWritten()
         gAppPath = disk.path();   // the defaults file and the bank file on one small disk
     }
     const QString reports = QDir(gAppPath).filePath(QStringLiteral("Reportes"));
-    std::optional<ReadOnlyFolder> locked;
-    QTemporaryDir writable;
-    std::optional<BoundFolder> bound;
+    std::optional<ReadOnlyProgramFolder> locked;
     if (readOnly) {
-        QVERIFY(QDir().mkpath(reports));
         locked.emplace(gAppPath);
         if (!locked->readOnly())
             QSKIP("this machine lets no folder be made read-only");
-        // Root's read-only mount covers the folders inside: Reportes is a writable folder of
-        // elsewhere mounted there, as a share's writable folder is.
-        if (geteuid() == 0) {
-            bound.emplace(writable.path(), reports);
-            QVERIFY(bound->mounted());
-        }
+        QVERIFY(locked->reportsTakeFiles());
     }
     const QString folder = fullDisk ? disk.path() : readOnly ? reports : f.out.path();
     frmRep_203 w;

@@ -637,20 +637,12 @@ void TestFrmRep509::defaultsNotSavedAfterTheFileWasWritten()
         QVERIFY(files::writeLines(defaults, {QStringLiteral("5 CA1 15 9 1  4  3312345678850       42      123  ") + gAppPath}));
     const QByteArray defaultsBefore = readBytes(defaults);
     const QString reports = QDir(gAppPath).filePath(QStringLiteral("Reportes"));
-    std::optional<ReadOnlyFolder> locked;
-    QTemporaryDir writable;
-    std::optional<BoundFolder> bound;
+    std::optional<ReadOnlyProgramFolder> locked;
     if (readOnly) {
-        QVERIFY(QDir().mkpath(reports));
         locked.emplace(gAppPath);
         if (!locked->readOnly())
             QSKIP("this machine lets no folder be made read-only");
-        // Root's read-only mount covers the folders inside: Reportes is a writable folder of
-        // elsewhere mounted there, as a share's writable folder is.
-        if (geteuid() == 0) {
-            bound.emplace(writable.path(), reports);
-            QVERIFY(bound->mounted());
-        }
+        QVERIFY(locked->reportsTakeFiles());
         // The workbook goes where the program's go: into Reportes.
         XlHandOver::setProgramFolder(gAppPath);
     } else {

@@ -132,18 +132,27 @@ bool noSuchMove(int errorNumber)
     return errorNumber == EINVAL || errorNumber == ENOSYS || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP;
 }
 
-// The system's move that replaces nothing: 0, the error, or kNoSuchMove.
-int noReplaceMove(const QByteArray &f, const QByteArray &t)
+// renameat2() with one of its flags: 0, the error, or kNoSuchMove.
+#if defined(RENAME_NOREPLACE) && defined(RENAME_EXCHANGE)
+constexpr unsigned kNoReplace = RENAME_NOREPLACE, kExchange = RENAME_EXCHANGE;
+int flaggedMove(const QByteArray &f, const QByteArray &t, unsigned flag)
 {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), flag) == 0)
         return 0;
     return noSuchMove(errno) ? kNoSuchMove : errno;
+}
 #else
-    Q_UNUSED(f);
-    Q_UNUSED(t);
+constexpr unsigned kNoReplace = 0, kExchange = 0;
+int flaggedMove(const QByteArray &, const QByteArray &, unsigned)
+{
     return kNoSuchMove;
+}
 #endif
+
+// The system's move that replaces nothing.
+int noReplaceMove(const QByteArray &f, const QByteArray &t)
+{
+    return flaggedMove(f, t, kNoReplace);
 }
 
 int lookThenMove(const QByteArray &f, const QString &to)
@@ -157,15 +166,7 @@ int lookThenMove(const QByteArray &f, const QString &to)
 
 int exchangeNames(const QString &a, const QString &b)
 {
-#ifdef RENAME_EXCHANGE
-    if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0)
-        return 0;
-    return noSuchMove(errno) ? kNoSuchMove : errno;
-#else
-    Q_UNUSED(a);
-    Q_UNUSED(b);
-    return kNoSuchMove;
-#endif
+    return flaggedMove(QFile::encodeName(a), QFile::encodeName(b), kExchange);
 }
 
 int renameNoReplace(const QString &from, const QString &to)
