@@ -214,7 +214,7 @@ void frmRep_509::runReport(ReportRun &run)
             }
             // An abort answered while the file waits for its folder's turn keeps nothing of the
             // run: the workbook saved a moment ago goes too, where its name still names it.
-            const files::NameMark bookSaved = files::NameMark::look(book);
+            const files::NameMark bookSaved = files::NameMark::of(book);
             bool committed = aborted;
             try {
                 committed = committed || bankFile.commit();
