@@ -1,10 +1,12 @@
 #include "Globals.h"
 
 #include "FormBehaviour.h"
+#include "WholeFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 sql::Connection gCnn;
 bool gConnected = false;
@@ -45,20 +47,24 @@ QString AppFile(const QString &name)
     return QDir(gAppPath).filePath(name);
 }
 
-bool FolderTakesFiles(const QString &folder)
+QString FolderWriteProblem(const QString &folder)
 {
-    // Only a file made (and removed again) tells: permissions, a read-only disk or share and the
-    // administrator's rules all refuse it alike.
+    // A file made and removed again: only that says whether the folder takes one (permissions,
+    // a read-only disk or share, the system administrator's rules).
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vireldo-XXXXXX.tmp")));
-    return QFileInfo(folder).isDir() && probe.open();
+    errno = 0;
+    if (probe.open())
+        return QString();
+    // In the clerk's language, as the saves say it; the system's own text is English.
+    return files::writeFailureReason(folder, errno);
 }
 
 QString DefaultOutputFolder()
 {
-    if (FolderTakesFiles(gAppPath))
+    if (FolderWriteProblem(gAppPath).isEmpty())
         return gAppPath;
     const QString reports = AppFile(QStringLiteral("Reportes"));
-    return FolderTakesFiles(reports) ? reports : gAppPath;
+    return FolderWriteProblem(reports).isEmpty() ? reports : gAppPath;
 }
 
 HourglassScope::HourglassScope()

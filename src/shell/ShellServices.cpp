@@ -8,7 +8,6 @@
 #include "platform/word/HandOver.h"
 #include "MsgBox.h"
 #include "WaitingNotes.h"
-#include "WholeFile.h"
 #include "XlHandOver.h"
 
 #include <QApplication>
@@ -18,7 +17,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -274,32 +272,15 @@ void InstallReportOpeners()
     word::setDocumentOpener([](const QString &path) { OpenSavedFile(path); });
 }
 
-namespace {
-
-// Why no file can be written in the folder, in the system's words; empty when one can.
-QString folderWriteProblem(const QString &folder)
-{
-    // A file made and removed again: only that says whether the folder takes one (permissions,
-    // a read-only disk or share, the system administrator's rules).
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vireldo-XXXXXX.tmp")));
-    errno = 0;
-    if (probe.open())
-        return QString();
-    // In the clerk's language, as the saves say it; the system's own text is English.
-    return files::writeFailureReason(folder, errno);
-}
-
-} // namespace
-
 void SayProgramFolderReadOnly(const QString &folder)
 {
-    const QString problem = folderWriteProblem(folder);
+    const QString problem = FolderWriteProblem(folder);
     if (problem.isEmpty())
         return;
     // The workbooks and documents go into its folder Reportes, which may take files where the
     // program folder takes none (a share's writable folder); one that is not there cannot be made.
     const QString reports = QDir(folder).filePath(QStringLiteral("Reportes"));
-    const bool reportsSaved = QFileInfo(reports).isDir() && folderWriteProblem(reports).isEmpty();
+    const bool reportsSaved = QFileInfo(reports).isDir() && FolderWriteProblem(reports).isEmpty();
     QString text = QStringLiteral("No se puede escribir en la carpeta del programa:\r\n\r\n%1\r\n\r\n%2\r\n\r\n")
                        .arg(QDir::toNativeSeparators(folder), problem);
     if (reportsSaved)
