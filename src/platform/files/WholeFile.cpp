@@ -460,7 +460,7 @@ bool WholeFile::settle(const NameMark &before, const FolderTurn &turn)
     return replacedByAnother();
 }
 
-// Step 8 (the folder's names on the disk).
+// Step 7, saved: the folder's names on the disk.
 bool WholeFile::saved(const FolderTurn &turn)
 {
     const int why = turn.syncNames(m_file.handle());
