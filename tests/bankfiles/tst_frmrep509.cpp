@@ -7,6 +7,7 @@
 #include "CardRecord.h"
 #include "CoreFixture.h"
 #include "DateText.h"
+#include "FolderChooser.h"
 #include "HeldFiles.h"
 #include "MsgBox.h"
 #include "ReportRegistry.h"
@@ -19,7 +20,6 @@
 #include "XlWriter.h"
 #include "LinkPlanter.h"
 #include "frmRep_509.h"
-#include "frmTree.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -334,10 +334,7 @@ void TestFrmRep509::folderChooserKeepsTheCase()
     const QString chosen = QDir(f.out.path()).filePath(QStringLiteral("Bancos/Archivos NÓMINA"));
     QVERIFY(QDir().mkpath(chosen));
     UiHookScope hooks;
-    hooks.driveNextModal([&chosen](WindowHarness &tree) {
-        QVERIFY(qobject_cast<frmTree *>(tree.window())->openFolder(chosen));
-        QVERIFY(tree.click(QStringLiteral("cmdPathOK")));
-    });
+    chooseFolderInNextTree(hooks, chosen);
     QVERIFY(h.click("cmdTree"));
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("lblTreePath")), QStringLiteral("Ruta Archivo"));
@@ -660,10 +657,7 @@ void TestFrmRep509::defaultsNotSavedAfterTheFileWasWritten()
         folder = chosen == QLatin1String("Reportes") ? reports : QDir(f.out.path()).filePath(chosen);
         QVERIFY(QDir().mkpath(folder));
         UiHookScope tree;
-        tree.driveNextModal([&folder](WindowHarness &t) {
-            QVERIFY(qobject_cast<frmTree *>(t.window())->openFolder(folder));
-            QVERIFY(t.click(QStringLiteral("cmdPathOK")));
-        });
+        chooseFolderInNextTree(tree, folder);
         QVERIFY(h.click("cmdTree"));
         QCOMPARE(h.text("lblPathValor"), QDir::toNativeSeparators(folder));
     }

@@ -9,12 +9,12 @@
 #include "ContractTags.h"
 #include "CoreFixture.h"
 #include "DemoCompany.h"
+#include "FolderChooser.h"
 #include "MsgBox.h"
 #include "OldOfficeFiles.h"
 #include "TextFile.h"
 #include "WindowHarness.h"
 #include "frmRep_508.h"
-#include "frmTree.h"
 #include "platform/word/Application.h"
 
 #include <QCheckBox>
@@ -623,10 +623,7 @@ void TestFrmRep508::foldersKeptRelativeRefusedOnesNot()
         // The contracts' folder chosen anew with the chooser, which names it in full.
         hooks.reset();
         const QString other = program.filePath(QStringLiteral("Contratos/Otra"));
-        hooks.driveNextModal([&other](WindowHarness &tree) {
-            QVERIFY(qobject_cast<frmTree *>(tree.window())->openFolder(other));
-            QVERIFY(tree.click(QStringLiteral("cmdPathOK")));
-        });
+        chooseFolderInNextTree(hooks, other);
         QVERIFY(h.click("cmdTreeDocsWord", 1));
         QCOMPARE(w.txtPathDocsWord[1]->text(), QDir::toNativeSeparators(other));
         QVERIFY(h.click("cmdExitRep_508"));

@@ -3,6 +3,7 @@
 // in the three formats, and what a run does when it has nothing to publish.
 
 #include "CoreFixture.h"
+#include "FolderChooser.h"
 #include "ImssReports.h"
 #include "MsgBox.h"
 #include "ReportRegistry.h"
@@ -12,7 +13,6 @@
 #include "XlHandOver.h"
 #include "XlModel.h"
 #include "frmRep_304.h"
-#include "frmTree.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -354,10 +354,7 @@ void TestFrmRep304::folderChooserKeepsTheCase()
     const QString chosen = QDir(f.out.path()).filePath(QStringLiteral("IMSS/Movimientos SUA"));
     QVERIFY(QDir().mkpath(chosen));
     UiHookScope hooks;
-    hooks.driveNextModal([&chosen](WindowHarness &tree) {
-        QVERIFY(qobject_cast<frmTree *>(tree.window())->openFolder(chosen));
-        QVERIFY(tree.click(QStringLiteral("cmdPathOK")));
-    });
+    chooseFolderInNextTree(hooks, chosen);
     QVERIFY(h.click("cmdTree"));
     QCOMPARE(hooks.windows().size(), 1);
     QCOMPARE(hooks.windows()[0].controls.value(QStringLiteral("lblTreePath")),
