@@ -124,9 +124,11 @@ struct ReceiptInKind
 // number and amount, each movement one line, so two loans of one concept keep their own
 // marker. A line whose amount no movement of its number has left (the receipt rounded it,
 // or the payroll changed it after the stamp) then takes the next one of its number left over.
-// Where several are left, a line takes the one at its own place among its number's movements:
-// the payroll may have changed one loan after the stamp to the other's amount, and the first
-// of them would then be the other loan's.
+// Where the number has as many lines as movements and several fit, a line takes the one at its
+// own place among its number's movements: the payroll may have changed one loan after the stamp
+// to the other's amount, and the first of them would then be the other loan's. Where the counts
+// differ (a line whose movement is gone, a movement the receipt does not hold) places shift, and
+// a line takes the first that fits.
 struct ReceiptInstallments
 {
     struct Deduction
@@ -146,30 +148,32 @@ struct ReceiptInstallments
     {
         std::vector<bool> taken(movements.size(), false);
         std::vector<int> given(concepts.deductions.size(), -1);
-        // Each line's and each movement's place among those of its number.
+        // Each line's and each movement's place among those of its number, and how many each
+        // number has.
         std::vector<qint64> numbers;
         std::vector<int> linePlace, movementPlace;
-        QHash<qint64, int> seen;
+        QHash<qint64, int> lineCount, movementCount;
         for (const DeductionLine &line : concepts.deductions) {
             numbers.push_back(LeadingAmount(line.key).toString(0).toLongLong());
-            linePlace.push_back(seen[numbers.back()]++);
+            linePlace.push_back(lineCount[numbers.back()]++);
         }
-        seen.clear();
         for (const Deduction &m : movements)
-            movementPlace.push_back(seen[m.number]++);
+            movementPlace.push_back(movementCount[m.number]++);
         for (bool byAmount : {true, false}) {
             for (size_t i = 0; i < concepts.deductions.size(); ++i) {
                 if (given[i] >= 0)
                     continue;
                 const DeductionLine &line = concepts.deductions[i];
+                const bool byPlace = lineCount.value(numbers[i]) == movementCount.value(numbers[i]);
                 int chosen = -1;
                 for (size_t m = 0; m < movements.size(); ++m) {
                     if (taken[m] || movements[m].number != numbers[i] ||
                         (byAmount && movements[m].amount.rounded(2) != line.amount.rounded(2)))
                         continue;
-                    if (chosen < 0 || movementPlace[m] == linePlace[i])
+                    const bool atItsPlace = movementPlace[m] == linePlace[i];
+                    if (chosen < 0 || atItsPlace)
                         chosen = int(m);
-                    if (movementPlace[m] == linePlace[i])
+                    if (!byPlace || atItsPlace)
                         break;
                 }
                 if (chosen >= 0) {

@@ -176,49 +176,82 @@ private Q_SLOTS:
         QTest::addColumn<int>("employee");
         QTest::addColumn<QStringList>("lines");       // the XML's deductions: key and amount
         QTest::addColumn<QStringList>("described");   // their descriptions afterwards
-        // Employee 40 + row: its receipt of period 10 holds the row's movements.
-        const auto loanA = [](int e, const char *amount = "180") {
-            return Mov(e, 10, "D", 52, "Prestamo", false, "004", amount, "0", "0", "I", 60, 47, "10800", "8460", "Prestamo A", 1);
+        // Loans of concept 52, each with payments agreed and made of its own, so that a line
+        // shows whose marker it took; `permanent` orders them among the concept's movements.
+        struct Loan
+        {
+            const char *name;
+            int agreed, applied;
+            const char *agreedAmount, *paid;
+            int permanent;
+            // Its movement in employee 40 + row's receipt of period 10.
+            QString movement(int e, const char *amount) const
+            {
+                return Mov(e, 10, "D", 52, "Prestamo", false, "004", amount, "0", "0", "I", agreed, applied, agreedAmount, paid,
+                           name, permanent);
+            }
+            // What its line shows: payments made of those agreed, and the balance (agreed less paid).
+            QString described() const
+            {
+                return QStringLiteral("Prestamo")
+                       + InstallmentMarker(applied, agreed, *Currency::parse(QString::fromLatin1(agreedAmount))
+                                                                  - *Currency::parse(QString::fromLatin1(paid)));
+            }
         };
-        const auto loanB = [](int e, const char *amount = "95.5") {
-            return Mov(e, 10, "D", 52, "Prestamo", false, "004", amount, "0", "0", "I", 60, 47, "5730", "4488.5", "Prestamo B", 2);
-        };
-        const QString a = QStringLiteral("Prestamo|47/60|2340"), b = QStringLiteral("Prestamo|47/60|1241.5"),
-                      none = QStringLiteral("Prestamo");
+        const Loan a{"Prestamo A", 60, 47, "10800", "8460", 1}, b{"Prestamo B", 30, 12, "5730", "4488.5", 2},
+            c{"Prestamo C", 10, 3, "1000", "300", 3}, d{"Prestamo D", 8, 5, "320", "200", 4};
+        const Loan *none = nullptr;
         struct Case
         {
             const char *name;
-            QStringList movements, lines, described;
+            QStringList movements, lines;
+            std::vector<const Loan *> taken;   // whose marker each line shows; none: no marker
         };
         const int first = 40;
+        const auto e = [first](int row) { return first + row; };
         const Case cases[] = {
-            {"two loans, lines in their order", {loanA(first), loanB(first)}, {"052 180", "052 95.50"}, {a, b}},
-            {"two loans, lines the other way", {loanA(first + 1), loanB(first + 1)}, {"052 95.50", "052 180.00"}, {b, a}},
+            {"two loans, lines in their order", {a.movement(e(0), "180"), b.movement(e(0), "95.5")}, {"052 180", "052 95.50"},
+             {&a, &b}},
+            {"two loans, lines the other way", {a.movement(e(1), "180"), b.movement(e(1), "95.5")}, {"052 95.50", "052 180.00"},
+             {&b, &a}},
             // A plain deduction of the number (no installment), first in line order.
             {"a loan and a plain movement",
-             {Mov(first + 2, 10, "D", 52, "Prestamo", false, "004", "95.5", "0", "0"), loanA(first + 2)},
-             {"052 180", "052 95.5"}, {a, none}},
+             {Mov(e(2), 10, "D", 52, "Prestamo", false, "004", "95.5", "0", "0"), a.movement(e(2), "180")},
+             {"052 180", "052 95.5"}, {&a, none}},
             {"a loan and a hidden one",
-             {loanA(first + 3), Mov(first + 3, 10, "D", 52, "Prestamo", false, "004", "95.5", "0", "0", "I", 60, 47, "5730",
-                                    "4488.5", "_interno", 3)},
-             {"052 95.50", "052 180"}, {none, a}},
+             {a.movement(e(3), "180"), Mov(e(3), 10, "D", 52, "Prestamo", false, "004", "95.5", "0", "0", "I", 60, 47, "5730",
+                                         "4488.5", "_interno", 3)},
+             {"052 95.50", "052 180"}, {none, &a}},
             // The tables hold the second loan at another amount than the receipt (changed after
             // the stamp): the first line takes its own, the second what is left of its number; a
             // number without movements gets nothing.
-            {"an amount the tables do not hold", {loanA(first + 4), loanB(first + 4, "95.49")},
-             {"052 95.50", "052 180", "053 180"}, {b, a, none}},
-            // After the stamp the payroll changed one loan to the other's amount: both movements
-            // have the amount of one line, and that line takes the one at its own place among the
-            // number's lines; the other line, the one left.
-            {"the first loan changed to the second's amount", {loanA(first + 5, "95.5"), loanB(first + 5)},
-             {"052 180", "052 95.50"}, {a, b}},
-            {"the second loan changed to the first's amount", {loanA(first + 6), loanB(first + 6, "180")},
-             {"052 180", "052 95.50"}, {a, b}},
+            {"an amount the tables do not hold", {a.movement(e(4), "180"), b.movement(e(4), "95.49")},
+             {"052 95.50", "052 180", "053 180"}, {&b, &a, none}},
+            // As many lines as movements, one loan changed after the stamp to the other's amount:
+            // both movements have the amount of one line, and that line takes the one at its own
+            // place among the number's lines; the other line, the one left.
+            {"the first loan changed to the second's amount", {a.movement(e(5), "95.5"), b.movement(e(5), "95.5")},
+             {"052 180", "052 95.50"}, {&a, &b}},
+            {"the second loan changed to the first's amount", {a.movement(e(6), "180"), b.movement(e(6), "180")},
+             {"052 180", "052 95.50"}, {&a, &b}},
+            // A line of the number with no movement (gone after the stamp) ahead of two loans of
+            // one amount: the places after it no longer match, and the loans' lines take them in
+            // their order.
+            {"a line with no movement before two equal loans", {a.movement(e(7), "95.5"), b.movement(e(7), "95.5")},
+             {"052 70", "052 95.50", "052 95.50"}, {none, &a, &b}},
+            // A loan with no line (granted after the stamp), the lines in another order than the
+            // movements: the lines of one amount take that amount's loans in their order.
+            {"a movement with no line",
+             {a.movement(e(8), "95.5"), b.movement(e(8), "95.5"), c.movement(e(8), "180"), d.movement(e(8), "40")},
+             {"052 180", "052 95.50", "052 95.50"}, {&c, &a, &b}},
         };
-        for (const Case &c : cases) {
-            for (const QString &row : c.movements)
+        for (const Case &k : cases) {
+            for (const QString &row : k.movements)
                 gCnn.Execute(QStringLiteral("INSERT INTO #Temp_Movs ") + row);
-            QTest::newRow(c.name) << int(&c - cases) + first << c.lines << c.described;
+            QStringList described;
+            for (const Loan *loan : k.taken)
+                described << (loan ? loan->described() : QStringLiteral("Prestamo"));
+            QTest::newRow(k.name) << e(int(&k - cases)) << k.lines << described;
         }
     }
 
