@@ -245,6 +245,10 @@ void frmRep_509::runReport(ReportRun &run)
             if (!aborted) {
                 gBitacoInfo = unsaved.isEmpty();
                 ShowLogWindow(this, done + unsaved + notes, QStringLiteral("Proceso Terminado"));
+            } else if (!unsaved.isEmpty()) {
+                // An aborted run closes without a message, but values not kept must not go unsaid.
+                gBitacoInfo = false;
+                ShowLogWindow(this, unsaved.mid(kLineBreak.size()), QStringLiteral("Reporte ABORTADO"));
             }
         });
 }

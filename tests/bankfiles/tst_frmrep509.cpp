@@ -234,6 +234,7 @@ private Q_SLOTS:
     void openingWritesNothing_data();
     void openingWritesNothing();
     void failureEndsInTheLogAndTheWindowRunsAgain();
+    void abortKeepsTheSheetAndWritesNoFile_data();
     void abortKeepsTheSheetAndWritesNoFile();
     void abortWhileSavingLeavesNothing();
     void abortWhileAFolderIsHeldLeavesNothing_data();
@@ -956,9 +957,29 @@ void TestFrmRep509::failureEndsInTheLogAndTheWindowRunsAgain()
     QCOMPARE(readBytes(path).size(), 4 * 349);
 }
 
+// An abort after the first rows saves the workbook marked as aborted, writes no registration
+// file and shows no closing message; the window's values are kept all the same, and where the
+// program folder takes no file the clerk is told they were not, as after a whole run.
+void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile_data()
+{
+    QTest::addColumn<bool>("readOnly");   // the program folder takes no file
+    QTest::newRow("program folder takes files") << false;
+    QTest::newRow("read-only program folder") << true;
+}
+
 void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile()
 {
+    QFETCH(bool, readOnly);
     Fixture f;
+    std::optional<ReadOnlyProgramFolder> locked;
+    if (readOnly) {
+        locked.emplace(gAppPath);
+        if (!locked->readOnly())
+            QSKIP("this machine lets no folder be made read-only");
+        QVERIFY(locked->reportsTakeFiles());
+        // The workbook goes where the program's go: into Reportes.
+        XlHandOver::setProgramFolder(gAppPath);
+    }
     frmRep_509 w;
     WindowHarness h(&w);
     QVERIFY(openForRun(h, w, f.out.path()));
@@ -973,7 +994,17 @@ void TestFrmRep509::abortKeepsTheSheetAndWritesNoFile()
     });
     QVERIFY(h.click("cmdDoReport"));
     QVERIFY(clicked);
-    QCOMPARE(hooks.windows().size(), 0);
+    if (readOnly) {
+        QCOMPARE(hooks.windows().size(), 1);
+        QCOMPARE(gBitacoTitle, QStringLiteral("Reporte ABORTADO"));
+        QVERIFY2(logText(hooks).contains(QStringLiteral(" Los valores de la ventana NO se guardaron:\n     No se pudo escribir "
+                                                        "Defs_509.Key: sin permiso de escritura.")),
+                 qPrintable(logText(hooks)));
+        QVERIFY(!QFileInfo::exists(f.defaultsFile()));
+    } else {
+        QCOMPARE(hooks.windows().size(), 0);
+        QVERIFY(QFileInfo(f.defaultsFile()).isFile());
+    }
     QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(f.handedOver.size(), 1);
     XlApplication app;
