@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DateText.h"
 #include "Globals.h"
+#include "OutputFolder.h"
 #include "TextFile.h"
 #include "TransferFiles.h"
 
@@ -105,7 +106,7 @@ RegDefaults LoadDefaults(QStringList *refused)
         *refused = read.refused;
     // Only read: the file is written by a run that found employees. Rewriting it here changed
     // its spacing on every opening and, on a full disk, left the next run stopped at it.
-    return ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), DefaultOutputFolder());
+    return ParseDefaultsLine(read.ok && !read.lines.isEmpty() ? read.lines.first() : QString(), files::defaultOutputFolder(gAppPath));
 }
 
 bool SaveDefaults(const RegDefaults &d, QString *error)

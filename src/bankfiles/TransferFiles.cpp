@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "FixedWidth.h"
 #include "Globals.h"
+#include "OutputFolder.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -662,7 +663,7 @@ TransferDefaults LoadDefaults(const QString &companyName, QStringList *refused)
     const files::ReadResult read = files::readLines(path, files::Encoding::Cp1252, 9);
     if (refused)
         *refused = read.refused;
-    const TransferDefaults d = ReadDefaults(read.ok ? read.lines : QStringList(), DefaultOutputFolder(), companyName);
+    const TransferDefaults d = ReadDefaults(read.ok ? read.lines : QStringList(), files::defaultOutputFolder(gAppPath), companyName);
     QStringList lines;
     for (int b = 1; b <= kBanks; ++b)
         lines << DefaultsLine(d, b, true);

@@ -63,11 +63,6 @@ extern WindowPos gPosValidaRFC;
 
 // A path in the program folder.
 QString AppFile(const QString &name);
-// Why no file can be made in the folder, in Spanish; empty where one can.
-QString FolderWriteProblem(const QString &folder);
-// Where a window's output folder starts when none is stored: the program folder, or, where that
-// takes no file (a read-only share), its folder Reportes when that one does.
-QString DefaultOutputFolder();
 
 // The hourglass for the length of a scope; the default pointer afterwards, also
 // when the scope is left by an error.

@@ -7,6 +7,7 @@
 #include "frmMenu.h"
 #include "platform/word/HandOver.h"
 #include "MsgBox.h"
+#include "OutputFolder.h"
 #include "WaitingNotes.h"
 #include "XlHandOver.h"
 
@@ -274,13 +275,13 @@ void InstallReportOpeners()
 
 void SayProgramFolderReadOnly(const QString &folder)
 {
-    const QString problem = FolderWriteProblem(folder);
+    const QString problem = files::folderWriteProblem(folder);
     if (problem.isEmpty())
         return;
     // The workbooks and documents go into its folder Reportes, which may take files where the
     // program folder takes none (a share's writable folder); one that is not there cannot be made.
-    const QString reports = QDir(folder).filePath(QStringLiteral("Reportes"));
-    const bool reportsSaved = QFileInfo(reports).isDir() && FolderWriteProblem(reports).isEmpty();
+    const QString reports = files::reportsFolder(folder);
+    const bool reportsSaved = QFileInfo(reports).isDir() && files::folderWriteProblem(reports).isEmpty();
     QString text = QStringLiteral("No se puede escribir en la carpeta del programa:\r\n\r\n%1\r\n\r\n%2\r\n\r\n")
                        .arg(QDir::toNativeSeparators(folder), problem);
     if (reportsSaved)

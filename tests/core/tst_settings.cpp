@@ -1,4 +1,5 @@
 #include "Globals.h"
+#include "OutputFolder.h"
 #include "Settings.h"
 #include "TextFile.h"
 #include "WriteFailures.h"
@@ -227,7 +228,7 @@ private Q_SLOTS:
                 QVERIFY(bound->mounted());
             }
         }
-        QCOMPARE(DefaultOutputFolder(), inReports ? reportsPath : gAppPath);
+        QCOMPARE(files::defaultOutputFolder(gAppPath), inReports ? reportsPath : gAppPath);
         QCOMPARE(QDir(gAppPath).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(QDir(reportsPath).entryList(QDir::Files | QDir::Hidden), QStringList());
         bound.reset();

@@ -1,6 +1,7 @@
 #include "XlHandOver.h"
 
 #include "HandOverName.h"
+#include "OutputFolder.h"
 #include "XlModel.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ QString XlHandOver::handOver(XlWorkbook &book, const QString &reportTitle)
 
 QString XlHandOver::save(XlWorkbook &book, const QString &reportTitle)
 {
-    const QDir dir(QDir(programFolder()).filePath(QStringLiteral("Reportes")));
+    const QDir dir(files::reportsFolder(programFolder()));
     if (!QDir().mkpath(dir.path()))
         throw XlException(QStringLiteral("No se pudo crear la carpeta \"%1\"").arg(dir.path()));
     return book.saveAs(files::unusedPath(dir.path(), fileNameFor(reportTitle, QDateTime::currentDateTime())));

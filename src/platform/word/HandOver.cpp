@@ -2,6 +2,7 @@
 
 #include "Document.h"
 #include "HandOverName.h"
+#include "OutputFolder.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -35,11 +36,9 @@ DocumentOpener setDocumentOpener(DocumentOpener next)
 
 QString HandOverDocument(Document &doc, const QString &programFolder, const QString &title)
 {
-    QDir folder(programFolder);
-    if (!folder.mkpath(QStringLiteral("Reportes")))
-        throw Error(QStringLiteral("No se pudo crear la carpeta %1.")
-                        .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Reportes")))));
-    folder.cd(QStringLiteral("Reportes"));
+    const QDir folder(files::reportsFolder(programFolder));
+    if (!QDir().mkpath(folder.path()))
+        throw Error(QStringLiteral("No se pudo crear la carpeta %1.").arg(QDir::toNativeSeparators(folder.path())));
     // Named by the workbooks' rule: one way to find what a run left.
     const QString path = files::unusedPath(
         folder.path(),
