@@ -255,9 +255,26 @@ Node Rewriter::castFunction(const Seq &a)
     if (value.size() == 1 && value[0].kind == Node::Str && isDateTypeName(t.name))
         dateText(value[0], typeText(t));
     expr(value);
+    refuseExplicitClash(value, t);
     Node n = Node::raw(convertCall(t, renderSeq(value), QStringLiteral("NULL"), castSource(value)), isTextType(t.name));
     n.sqlType = castType(t);
     return n;
+}
+
+// Rule: a number or a bit never becomes a date or datetime2, not even by CAST or CONVERT (the
+// conversion table of "CAST and CONVERT"): CAST(0 AS DATE) is error 529 when the statement is
+// read, where SQLite would answer 1900-01-01.
+void Rewriter::refuseExplicitClash(const Seq &value, const TypeSpec &t) const
+{
+    if (t.name != QLatin1String("DATE") && t.name != QLatin1String("DATETIME2"))
+        return;
+    const SqlType signedType = signedNumberType(value);
+    const QString from = signedType.isNumber() ? signedType.text() : exprType(value);
+    if (from.isEmpty() || !clashes(sqlType(from), sqlType(typeText(t))))
+        return;
+    serverError(529, QStringLiteral("Explicit conversion from data type %1 to %2 is not allowed.")
+                         .arg(sqlServerTypeName(from), sqlServerTypeName(typeText(t))),
+                m_stmt);
 }
 
 // The type a CAST or CONVERT converts from, where the statement tells it: of an N'...' text an
@@ -284,6 +301,7 @@ Node Rewriter::convertFunction(std::vector<Seq> &args)
     if (args.size() == 2 && args[1].size() == 1 && args[1][0].kind == Node::Str && isDateTypeName(t.name))
         dateText(args[1][0], typeText(t));
     const QString v = argText(1);
+    refuseExplicitClash(args[1], t);
     const QString style = args.size() == 3 ? argText(2) : QStringLiteral("NULL");
     Node n = Node::raw(convertCall(t, v, style, castSource(args[1])), isTextType(t.name));
     n.sqlType = castType(t);

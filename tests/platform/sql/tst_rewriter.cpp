@@ -1512,6 +1512,30 @@ void dateRules()
         << "{ts'1900-01-01 00:00:00'};{ts'1900-01-02 00:00:00'};{ts'2020-01-15 00:00:00'}";
     QTest::newRow("a UNION of a datetime column, a text that is no date and a number")
         << "SELECT fechaalta FROM nom10001 UNION ALL SELECT 'abc' UNION ALL SELECT 1" << noDate;
+    // A number of any sign is that many days from 1900-01-01 (CAST(-1 AS DATETIME) is 1899-12-31,
+    // -1.5 noon of 1899-12-30), a literal or an expression of a number type with a sign before it;
+    // beside a date it is 206 as any number is, and CAST of it to a date 529.
+    QTest::newRow("a CASE of GETDATE() and a negative number")
+        << "SELECT CASE WHEN 1 = 0 THEN GETDATE() ELSE -1 END, CASE WHEN 1 = 0 THEN GETDATE() ELSE -1.5 END"
+        << "{ts'1899-12-31 00:00:00'}|{ts'1899-12-30 12:00:00'}";
+    QTest::newRow("COALESCE and ISNULL of a NULL datetime column and negative values")
+        << nulls + "SELECT COALESCE(d, -1), COALESCE(d, -k), ISNULL(d, -2), COALESCE(d, - (k + 1)) FROM #D WHERE k = 2"
+        << "{ts'1899-12-31 00:00:00'}|{ts'1899-12-30 00:00:00'}|{ts'1899-12-30 00:00:00'}|{ts'1899-12-29 00:00:00'}";
+    QTest::newRow("a CASE of a datetime column and a negative int column")
+        << nulls + "SELECT CASE WHEN k = 2 THEN -k ELSE d END FROM #D ORDER BY k" << "{ts'2024-01-05 00:00:00'};{ts'1899-12-30 00:00:00'}";
+    QTest::newRow("MIN of a UNION of a datetime column and a negative number")
+        << "SELECT MIN(d) FROM (SELECT fechaalta AS d FROM nom10001 UNION ALL SELECT -1 AS d) x" << "{ts'1899-12-31 00:00:00'}";
+    QTest::newRow("COALESCE of a NULL smalldatetime column and a negative number")
+        << nulls + "SELECT COALESCE(s, -1) FROM #D WHERE k = 2" << "#8115 Arithmetic overflow error converting expression to data type smalldatetime.";
+    QTest::newRow("COALESCE of a date and a negative number") << "SELECT COALESCE(CAST(NULL AS DATE), -1)" << "#206";
+    QTest::newRow("ISNULL of a date and a negative number")
+        << "SELECT ISNULL(CAST(fechaalta AS DATE), -1) FROM nom10001" << "#206 Operand type clash: int is incompatible with date";
+    QTest::newRow("a UNION of a date and a negative number")
+        << "SELECT CAST(fechaalta AS DATE) FROM nom10001 UNION ALL SELECT -1" << "#206";
+    QTest::newRow("CAST of a negative number to a date")
+        << "SELECT CAST(-1 AS DATE)" << "#529 Explicit conversion from data type int to date is not allowed.";
+    QTest::newRow("CONVERT of a bit column to datetime2")
+        << "SELECT CONVERT(DATETIME2, activo) FROM nom10001" << "#529 Explicit conversion from data type bit to datetime2 is not allowed.";
 }
 
 // Hints and locks (RulesHints.cpp).
