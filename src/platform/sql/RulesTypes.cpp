@@ -611,9 +611,8 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             return refuseDate(ctx, argText(v), type);
         if (vt != SQLITE_TEXT && !daysInRange(sqlite3_value_double(v), target))
             return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type.toLower()));
+        // An empty text is the day zero of every date type, 1900-01-01 00:00.
         const bool empty = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty();
-        if (empty && !takesEmptyDate(target))
-            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
         QDateTime d = empty ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
@@ -753,9 +752,7 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             if (!isStoredDate(v) && dateTextDependsOnLanguage(argText(v), k.name))
                 return refuseDate(ctx, argText(v), k.name);
         }
-        // An empty text is the server's day zero, 1900-01-01, in a datetime or smalldatetime.
-        if (vt == SQLITE_TEXT && !takesEmptyDate(k) && argText(v).trimmed().isEmpty())
-            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        // An empty text is the server's day zero, 1900-01-01, in every date type (valueDate).
         QDateTime d = valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));

@@ -1463,24 +1463,43 @@ void dateRules()
         << nullDate + "SELECT MIN(COALESCE(d, '20240101')), (SELECT COUNT(*) FROM #D WHERE COALESCE(d, '20240101') < '20240102') FROM #D"
         << "{ts'2024-01-01 00:00:00'}|1";
     // ---- an empty text as a date
-    // datetime and smalldatetime read '' as 1900-01-01 00:00, their day zero; date and datetime2
-    // (whose string literal formats have no empty text) refuse it: 241, where it meets them when
-    // the statement is read (a CAST, a comparison) and when it runs (a varchar value, INSERT).
-    QTest::newRow("'' as a date") << "SELECT CAST('' AS DATE)" << noDate;
-    QTest::newRow("'' as a datetime2") << "SELECT CONVERT(DATETIME2, '')" << noDate;
+    // A text empty or of blanks is 1900-01-01 00:00 to every date type, date and datetime2 as
+    // datetime and smalldatetime ("CAST and CONVERT": CAST('' AS DATE) is 1900-01-01; CAST(0 AS
+    // DATE) stays 529, a number never being a date): where it meets one when the statement is read
+    // (a CAST, a comparison, a CASE, COALESCE or a UNION beside a date) and when it runs (a varchar
+    // value, INSERT, UPDATE).
+    const QString day0 = QStringLiteral("{ts'1900-01-01 00:00:00'}");
+    QTest::newRow("'' as a date") << "SELECT CAST('' AS DATE), CAST('   ' AS DATE)" << day0 + u'|' + day0;
+    QTest::newRow("'' as a datetime2") << "SELECT CONVERT(DATETIME2, ''), CONVERT(DATE, ''), CONVERT(DATETIME2(0), ' ')"
+                                       << day0 + u'|' + day0 + u'|' + day0;
     QTest::newRow("'' as a datetime and a smalldatetime")
-        << "SELECT CAST('' AS DATETIME), CAST('' AS SMALLDATETIME)" << "{ts'1900-01-01 00:00:00'}|{ts'1900-01-01 00:00:00'}";
+        << "SELECT CAST('' AS DATETIME), CAST('' AS SMALLDATETIME)" << day0 + u'|' + day0;
     QTest::newRow("an empty varchar value as a datetime")
         << "SELECT CAST(LEFT(nombre, 0) AS DATETIME), CAST(RTRIM('  ') AS SMALLDATETIME) FROM nom10001 WHERE idempleado = 1"
-        << "{ts'1900-01-01 00:00:00'}|{ts'1900-01-01 00:00:00'}";
-    QTest::newRow("an empty varchar value as a date") << "SELECT CAST(LEFT(nombre, 0) AS DATE) FROM nom10001 WHERE idempleado = 1" << noDate;
-    QTest::newRow("'' into a date column") << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('')" << noDate;
+        << day0 + u'|' + day0;
+    QTest::newRow("an empty varchar value as a date and a datetime2")
+        << "SELECT CAST(LEFT(nombre, 0) AS DATE), CAST(RTRIM('  ') AS DATETIME2(0)) FROM nom10001 WHERE idempleado = 1"
+        << day0 + u'|' + day0;
+    QTest::newRow("'' into a date column")
+        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES (''); SELECT t FROM #E" << day0;
     QTest::newRow("'' into a datetime2 column, by UPDATE")
-        << "CREATE TABLE #E (t DATETIME2(0)); INSERT INTO #E VALUES ('20240101'); UPDATE #E SET t = LEFT('x', 0)" << noDate;
-    QTest::newRow("a date column = ''")
-        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('20240101'); SELECT COUNT(*) FROM #E WHERE t = ''" << noDate;
+        << "CREATE TABLE #E (t DATETIME2(0)); INSERT INTO #E VALUES ('20240101'); UPDATE #E SET t = LEFT('x', 0); SELECT t FROM #E"
+        << day0;
+    QTest::newRow("a date column = '' and > ''")
+        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('20240101'); INSERT INTO #E VALUES (''); "
+           "SELECT (SELECT COUNT(*) FROM #E WHERE t = ''), (SELECT COUNT(*) FROM #E WHERE t > ''), (SELECT COUNT(*) FROM #E WHERE '' < t)"
+        << "1|1|1";
     QTest::newRow("COALESCE of a NULL date column and ''")
-        << "CREATE TABLE #E (k INT, t DATE); INSERT INTO #E VALUES (1, NULL); SELECT COALESCE(t, '') FROM #E" << noDate;
+        << "CREATE TABLE #E (k INT, t DATE); INSERT INTO #E VALUES (1, NULL); SELECT COALESCE(t, ''), ISNULL(t, ' ') FROM #E"
+        << day0 + u'|' + day0;
+    QTest::newRow("a UNION of a date column and ''")
+        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('20240101'); SELECT t FROM #E UNION ALL SELECT '' ORDER BY 1"
+        << day0 + ";{ts'2024-01-01 00:00:00'}";
+    QTest::newRow("a CASE of a datetime2 column and ''")
+        << "CREATE TABLE #E (k INT, t DATETIME2(0)); INSERT INTO #E VALUES (1, '20240101 10:00:00'); INSERT INTO #E VALUES (2, NULL); "
+           "SELECT CASE WHEN t IS NULL THEN '' ELSE t END FROM #E ORDER BY k"
+        << "{ts'2024-01-01 10:00:00'};" + day0;
+    QTest::newRow("a number as a date is still refused") << "SELECT CAST(0 AS DATE)" << "#529";
     // ---- a datetime decides the type of the values beside it
     // In a CASE, COALESCE, ISNULL and a UNION's column a datetime or smalldatetime (a column, a
     // CAST, GETDATE()) ranks above every text and number: '' becomes 1900-01-01 00:00 and a number
