@@ -983,19 +983,19 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed,
     }
     // The end of the select list (TOP is gone by now).
     size_t listEnd = selectList(s).second;
-    // alias = expr
+    // alias = expr, and 'alias' = expr (a text as the alias)
     {
         size_t itemStart = k;
         for (size_t j = k; j <= listEnd; ++j) {
             if (j == listEnd || s[j].isOp(",")) {
-                if (j - itemStart >= 3 && s[itemStart].kind == Node::Name && s[itemStart].parts.size() == 1
+                if (j - itemStart >= 3 && (s[itemStart].isSimpleName() || s[itemStart].kind == Node::Str)
                     && s[itemStart + 1].isOp("=")) {
                     Node alias = s[itemStart];
                     s.erase(s.begin() + itemStart, s.begin() + itemStart + 2);
                     j -= 2;
                     listEnd -= 2;
                     s.insert(s.begin() + j, Node::raw(QStringLiteral("AS")));
-                    s.insert(s.begin() + j + 1, Node::raw(quoteId(alias.parts[0])));
+                    s.insert(s.begin() + j + 1, Node::raw(quoteId(alias.kind == Node::Str ? alias.text : alias.parts[0])));
                     j += 2;
                     listEnd += 2;
                 }

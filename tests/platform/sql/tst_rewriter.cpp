@@ -1665,6 +1665,45 @@ void grammarRules()
         << "SELECT YEAR(e.fechaalta), COUNT(*) FROM nom10001 e GROUP BY YEAR(fechaalta) ORDER BY 1" << "2019|1;2020|1;2021|1";
     QTest::newRow("grouped expression in parentheses")
         << "SELECT (iddepartamento + 1) * 2, COUNT(*) FROM nom10001 GROUP BY (iddepartamento + 1) ORDER BY 1" << "4|2;6|1";
+    // GROUP BY expressions are matched in the tree the server parses (the GROUP BY page: with
+    // GROUP BY ColumnA + ColumnB, "ColumnA + constant + ColumnB" is refused): a grouped expression
+    // counts wherever it is a whole operand, in the select list, HAVING and ORDER BY; a + b + 1 is
+    // (a + b) + 1, 1 + a is no a + 1.
+    QTest::newRow("grouped expression as the left operand of a longer one")
+        << "SELECT iddepartamento + 1 + 0, COUNT(*) FROM nom10001 GROUP BY iddepartamento + 1 ORDER BY iddepartamento + 1 + 0 DESC"
+        << "3|1;2|2";
+    QTest::newRow("grouped sum of two columns and a constant")
+        << "SELECT idempleado + iddepartamento + 1 FROM nom10001 GROUP BY idempleado + iddepartamento ORDER BY 1" << "3;5";
+    QTest::newRow("grouped sum of two columns with a constant between them")
+        << "SELECT idempleado + 1 + iddepartamento FROM nom10001 GROUP BY idempleado + iddepartamento" << "#8120";
+    QTest::newRow("grouped expression turned around")
+        << "SELECT 1 + iddepartamento, COUNT(*) FROM nom10001 GROUP BY iddepartamento + 1" << "#8120";
+    QTest::newRow("grouped product in HAVING")
+        << "SELECT iddepartamento * 2, COUNT(*) FROM nom10001 GROUP BY iddepartamento * 2 HAVING iddepartamento * 2 > 2" << "4|1";
+    QTest::newRow("grouped product's column alone in HAVING")
+        << "SELECT iddepartamento * 2, COUNT(*) FROM nom10001 GROUP BY iddepartamento * 2 HAVING iddepartamento > 1" << "#8121";
+    QTest::newRow("a CASE over a grouped expression")
+        << "SELECT CASE WHEN iddepartamento + 1 > 2 THEN 'b' ELSE 'a' END, COUNT(*) FROM nom10001 GROUP BY iddepartamento + 1 "
+           "ORDER BY MIN(idempleado)"
+        << "a|2;b|1";
+    QTest::newRow("grouped column under a collation")
+        << "SELECT nombre COLLATE Latin1_General_CS_AS, COUNT(*) FROM nom10001 GROUP BY nombre COLLATE Latin1_General_CS_AS "
+           "ORDER BY MIN(idempleado)"
+        << "José|1;ana|1;Luis|1";
+    QTest::newRow("grouped column under a collation and ORDER BY the column")
+        << "SELECT nombre COLLATE Latin1_General_CS_AS, COUNT(*) FROM nom10001 GROUP BY nombre COLLATE Latin1_General_CS_AS "
+           "ORDER BY nombre"
+        << "#8127";
+    // A select item's alias is read one way everywhere: "'alias' = expression" too (a text as the
+    // alias, deprecated but taken by the server), and the name after COLLATE is no alias.
+    QTest::newRow("UNION ordered by the alias of its first member's 'text' = expression")
+        << "SELECT 'n' = idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY n DESC" << "3;2;1";
+    QTest::newRow("'text' = expression in a grouped and a DISTINCT select list")
+        << "SELECT (SELECT COUNT(*) FROM (SELECT 'd' = iddepartamento, COUNT(*) AS n FROM nom10001 GROUP BY iddepartamento) x "
+           "WHERE x.d = 1 AND x.n = 2), (SELECT COUNT(*) FROM (SELECT DISTINCT TOP 5 'd' = iddepartamento FROM nom10001 ORDER BY d) y)"
+        << "1|2";
+    QTest::newRow("'text' = expression's alias in WHERE")
+        << "SELECT 'doble' = idempleado * 2 FROM nom10001 WHERE doble > 2" << "#207";
     QTest::newRow("UNION ordered by a position past its columns")
         << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY 3" << "#108";
     // Grammar: WHERE cannot name a select-list alias (207); a comparison is no value
