@@ -209,6 +209,64 @@ void Rewriter::valueToType(Node &n, const SqlType &target, SqlType from) const
     }
 }
 
+// A value written with a sign before it (-1, -k, - (k + 1)) is one value of its operand's number
+// type to the server, which converts it as any number: beside a datetime -1 is 1899-12-31 (CAST(-1
+// AS DATETIME)), beside a date it is error 206 as 1 is. The reader leaves the sign a node of its
+// own: an int literal takes it in, another operand is written in parentheses with its type.
+SqlType Rewriter::signedNumberType(View s) const
+{
+    if (s.size() < 2)
+        return SqlType();
+    for (size_t k = 0; k + 1 < s.size(); ++k)
+        if (!s[k].isOp("-") && !s[k].isOp("+"))
+            return SqlType();
+    const SqlType type = numberOperand(s.back());
+    return type.isNumber() ? type : SqlType();
+}
+
+bool Rewriter::signedNumber(Seq &s, size_t from, size_t to) const
+{
+    if (to > s.size() || to < from + 2)
+        return false;
+    const View value = View(s).subspan(from, to - from);
+    const SqlType type = signedNumberType(value);
+    if (!type.isNumber())
+        return false;
+    bool negative = false;
+    for (size_t k = 0; k + 1 < value.size(); ++k)
+        negative = negative != value[k].isOp("-");
+    const Node &operand = value.back();
+    Node n;
+    if (operand.kind == Node::Num) {
+        // The literal's digits as written (money reads them as they are): an int stays a literal.
+        n.kind = type.kind == SqlType::Int ? Node::Num : Node::Raw;
+        n.text = negative ? u'-' + operand.text : operand.text;
+    } else {
+        n = Node::raw(u'(' + renderSeq(value) + u')');
+    }
+    if (n.kind == Node::Raw)
+        n.sqlType = type.text();
+    s[from] = std::move(n);
+    s.erase(s.begin() + from + 1, s.begin() + to);
+    return true;
+}
+
+// The items of a UNION member's select list that are signed numbers (signedNumber), each made one
+// value, so that the UNION's column types and conversions read them.
+void Rewriter::signedSelectItems(Seq &s) const
+{
+    const auto [listFrom, listTo] = selectList(s);
+    const auto items = commaItems(s, listFrom, listTo);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const auto [a, b] = *it;
+        // The expression before an alias: "x AS a", "x a".
+        if (b >= a + 3 && (s[b - 2].isWord("AS") || (s[b - 2].kind == Node::Raw && sameAscii(s[b - 2].text, "AS"))))
+            signedNumber(s, a, b - 2);
+        else if (!signedNumber(s, a, b) && b >= a + 3 && (s[b - 1].kind == Node::Raw || s[b - 1].kind == Node::Str))
+            signedNumber(s, a, b - 1);
+    }
+}
+
 // Rule: values that meet in a CASE, COALESCE, ISNULL or a UNION's column where one never becomes
 // the type of another (a number or a bit beside a date or datetime2: clashes) are error 206 when
 // the statement is read: the server types the expression before it reads a row, whichever value
@@ -281,6 +339,14 @@ void Rewriter::caseValueType(Seq &kids) const
 // (see bareConditions).
 void Rewriter::caseResults(Seq &kids) const
 {
+    for (size_t k = 0; k < kids.size(); ++k) {
+        if (!kids[k].isWord("THEN") && !kids[k].isWord("ELSE"))
+            continue;
+        size_t j = k + 1;
+        while (j < kids.size() && !kids[j].isWord("WHEN") && !kids[j].isWord("ELSE"))
+            ++j;
+        signedNumber(kids, k + 1, j);
+    }
     std::vector<std::pair<size_t, size_t>> results;
     std::vector<SqlType> types;
     for (size_t k = 0; k < kids.size(); ++k) {

@@ -28,9 +28,9 @@ QTime timeOfDay(const QString &t, QString *fraction = nullptr)
 // datetime2), after "Supported string literal formats" of its documentation:
 //   Neutral:           read the same under every login language and SET DATEFORMAT:
 //                      unseparated 'yyyymmdd[ hh:mm[:ss[.fff]]]', ISO 8601
-//                      'yyyy-mm-ddThh:mm:ss[.fff]'; for datetime and smalldatetime '' (1900-01-01),
-//                      for date and datetime2 (newType: they never read ydm) instead
-//                      'yyyy-mm-dd[ hh:mm[:ss[.fff]]]' (an empty text is no date to them);
+//                      'yyyy-mm-ddThh:mm:ss[.fff]', a text empty or of blanks (1900-01-01 00:00,
+//                      the day zero of every date type); for date and datetime2 (newType: they
+//                      never read ydm) also 'yyyy-mm-dd[ hh:mm[:ss[.fff]]]';
 //   LanguageDependent: numbers separated by '-', '/' or '.' read in the login's date order
 //                      (a Spanish login, dmy, reads datetime '2025-11-05' as 11 May and
 //                      '2025-11-20' not at all), a month by its name in the login's language;
@@ -55,7 +55,7 @@ DateReading readDateText(const QString &text, bool newType)
         return r;
     };
     if (t.isEmpty())
-        return newType ? r : neutral(QDate(1900, 1, 1), QTime(0, 0));
+        return neutral(QDate(1900, 1, 1), QTime(0, 0));
     static const QRegularExpression unseparated(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})(?:\s+(\S+))?$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:(T|\s+)(\S+))?$)"));
     static const QRegularExpression numeric(QStringLiteral(R"(^(\d{1,4})[-/.](\d{1,2})[-/.](\d{1,4})(?:\s+(\S+))?$)"));

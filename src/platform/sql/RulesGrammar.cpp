@@ -111,6 +111,33 @@ void Rewriter::bareConditions(const Seq &s, bool searchedCase) const
     }
 }
 
+namespace {
+// An alias written "alias" by the rewriter, as it was named.
+QString unquotedAlias(const QString &quoted)
+{
+    return quoted.mid(1, quoted.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+}
+
+// A select-list item split into its expression and its alias ("" when none), as the server reads
+// it: "expr AS a", "expr a", "expr AS 'a'", "expr 'a'", "a = expr" and "'a' = expr" (a text as the
+// alias, which the server still takes), as written or already written "expr AS \"a\"". The name
+// after COLLATE is the collation, no alias.
+std::pair<View, QString> itemAndAlias(View item)
+{
+    const size_t n = item.size();
+    if (n >= 3 && (item[0].isSimpleName() || item[0].kind == Node::Str) && item[1].isOp("="))
+        return {item.subspan(2), item[0].kind == Node::Str ? item[0].text : item[0].parts[0]};
+    if (n >= 2 && item[n - 2].kind == Node::Raw && item[n - 2].text == QLatin1String("AS") && item[n - 1].kind == Node::Raw)
+        return {item.first(n - 2), unquotedAlias(item[n - 1].text)};
+    if (n >= 2 && (item[n - 1].isSimpleName() || item[n - 1].kind == Node::Str)
+        && (item[n - 2].isWord("AS") || (item[n - 2].kind != Node::Op && !item[n - 2].isWord("COLLATE")))) {
+        const QString alias = item[n - 1].kind == Node::Str ? item[n - 1].text : item[n - 1].parts[0];
+        return {item.first(item[n - 2].isWord("AS") ? n - 2 : n - 1), alias};
+    }
+    return {item, QString()};
+}
+} // namespace
+
 // Rules of the select list's grammar, as the server reads it:
 //   a comparison is no value (SELECT 1 < 2): error 102 near the operator;
 //   WHERE and HAVING cannot name an alias of the select list (they are read before it):
@@ -133,10 +160,8 @@ void Rewriter::selectListGrammar(const Seq &s, size_t listStart, size_t listEnd)
                             s[j].kind == Node::Op ? QStringLiteral("Incorrect syntax near '%1'.").arg(s[j].text)
                                                   : QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(s[j].text),
                             m_stmt);
-        if (b >= a + 2 && s[b - 1].isSimpleName() && (s[b - 2].isWord("AS") || s[b - 2].kind != Node::Op))
-            aliases << s[b - 1].parts[0];
-        else if (b >= a + 2 && s[b - 1].kind == Node::Raw && s[b - 2].kind == Node::Raw && s[b - 2].text == QLatin1String("AS"))
-            aliases << s[b - 1].text.mid(1, s[b - 1].text.size() - 2);   // alias = expr, already written "AS \"alias\""
+        if (QString alias = itemAndAlias(View(s).subspan(a, b - a)).second; !alias.isEmpty())
+            aliases << std::move(alias);
     }
     if (aliases.isEmpty() || m_scopes.empty())
         return;
@@ -205,6 +230,27 @@ bool containsAggregate(View s)
             return true;
     }
     return false;
+}
+
+// Where a condition or a CASE parts what stands around: its words and comparisons, which bind
+// less than any operator of a value.
+bool splitsCondition(const Node &n)
+{
+    if (n.kind == Node::Op)
+        return isComparison(n);
+    static const WordTable words = {"AND", "OR", "NOT", "BETWEEN", "LIKE", "ESCAPE", "IN", "IS", "NULL",
+                                    "WHEN", "THEN", "ELSE", "EXISTS", "ALL", "ANY", "SOME"};
+    return n.kind == Node::Word && words.find(n.text) >= 0;
+}
+
+// An operator that joins two values: of the lowest level (+ - & ^ |, one level in the server's
+// precedence) or of the next (* / %). Which are signs the caller tells by what stands before.
+bool binaryOperator(const Node &n, bool additive)
+{
+    if (n.kind != Node::Op || n.text.size() != 1)
+        return false;
+    const QChar c = n.text[0];
+    return additive ? (c == u'+' || c == u'-' || c == u'&' || c == u'^' || c == u'|') : (c == u'*' || c == u'/' || c == u'%');
 }
 
 // Two names of one column as the server binds them: the same column, of the same table where
@@ -310,9 +356,54 @@ void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
                 return true;
         return false;
     };
+    // An expression is grouped where it is a GROUP BY expression, else where each operand of it
+    // is, down the tree the server parses it into: what stands between the words and comparisons
+    // of a condition or a CASE, then the operators, the lowest level first and each level left to
+    // right (a + b + 1 is (a + b) + 1, of which a GROUP BY a + b is an operand; a + 1 + b is
+    // (a + 1) + b, of which it is none), then signs, then one operand: a call, a column, a group.
     std::function<void(View, int)> check = [&](View e, int clause) {
         if (e.empty() || isKey(e))
             return;
+        std::vector<size_t> cuts;
+        for (size_t k = 0; k < e.size(); ++k)
+            if (splitsCondition(e[k]))
+                cuts.push_back(k);
+        if (!cuts.empty()) {
+            size_t from = 0;
+            for (const size_t cut : cuts) {
+                check(e.subspan(from, cut - from), clause);
+                from = cut + 1;
+            }
+            check(e.subspan(from), clause);
+            return;
+        }
+        for (const bool additive : {true, false}) {
+            cuts.clear();
+            for (size_t k = 1; k < e.size(); ++k)
+                if (e[k - 1].kind != Node::Op && binaryOperator(e[k], additive))
+                    cuts.push_back(k);
+            if (cuts.empty())
+                continue;
+            // The left operands are the run's beginnings, the longest first: the longest that is
+            // grouped covers itself, and each operand after it is checked on its own.
+            size_t covered = 0;
+            for (auto c = cuts.rbegin(); c != cuts.rend() && !covered; ++c)
+                if (isKey(e.first(*c)))
+                    covered = *c;
+            size_t from = 0;
+            for (const size_t cut : cuts) {
+                if (cut > covered)
+                    check(e.subspan(from, cut - from), clause);
+                from = cut + 1;
+            }
+            check(e.subspan(from), clause);
+            return;
+        }
+        while (e.size() > 1 && (e[0].isOp("-") || e[0].isOp("+") || e[0].isOp("~"))) {
+            e = e.subspan(1);
+            if (isKey(e))
+                return;
+        }
         for (size_t k = 0; k < e.size(); ++k) {
             const Node &n = e[k];
             if (aggregateAt(e, k)) {
@@ -372,19 +463,14 @@ void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
         }
     };
     QSet<QString> aliases;
-    for (View item : splitCommaViews(list)) {
+    for (const View item : splitCommaViews(list)) {
         if (item.size() == 1 && item[0].isOp("*"))
             refuse(QStringLiteral("*"), 0);
-        // The alias is no column: "expr AS a", "expr a", "a = expr" (already turned around).
-        if (item.size() >= 2 && item[item.size() - 2].kind == Node::Raw && item[item.size() - 2].text == QLatin1String("AS")) {
-            aliases.insert(item.back().text.mid(1, item.back().text.size() - 2).toLower());
-            item = item.first(item.size() - 2);
-        } else if (item.size() >= 2 && (item.back().isSimpleName() || item.back().kind == Node::Str)
-                   && (item[item.size() - 2].isWord("AS") || item[item.size() - 2].kind != Node::Op)) {
-            aliases.insert(item.back().kind == Node::Str ? item.back().text.toLower() : item.back().parts[0].toLower());
-            item = item.first(item[item.size() - 2].isWord("AS") ? item.size() - 2 : item.size() - 1);
-        }
-        check(item, 0);
+        // The alias is no column.
+        const auto [expression, alias] = itemAndAlias(item);
+        if (!alias.isEmpty())
+            aliases.insert(alias.toLower());
+        check(expression, 0);
     }
     check(having, 1);
     for (View item : splitCommaViews(order)) {
@@ -408,23 +494,6 @@ void Rewriter::orderInSubquery(const Seq &s, size_t listEnd) const
 }
 
 namespace {
-// A select-list item split into its expression and its alias ("" when none): "expr AS a",
-// "expr a", "expr 'a'", and "a = expr", as written or already written "expr AS \"a\"".
-std::pair<View, QString> itemAndAlias(View item)
-{
-    const size_t n = item.size();
-    if (n >= 3 && item[0].isSimpleName() && item[1].isOp("="))
-        return {item.subspan(2), item[0].parts[0]};
-    if (n >= 2 && item[n - 2].kind == Node::Raw && item[n - 2].text == QLatin1String("AS") && item[n - 1].kind == Node::Raw)
-        return {item.first(n - 2), item[n - 1].text.mid(1, item[n - 1].text.size() - 2)};
-    if (n >= 2 && (item[n - 1].isSimpleName() || item[n - 1].kind == Node::Str)
-        && (item[n - 2].isWord("AS") || (item[n - 2].kind != Node::Op && !item[n - 2].isWord("COLLATE")))) {
-        const QString alias = item[n - 1].kind == Node::Str ? item[n - 1].text : item[n - 1].parts[0];
-        return {item.first(item[n - 2].isWord("AS") ? n - 2 : n - 1), alias};
-    }
-    return {item, QString()};
-}
-
 bool isStarItem(View item)
 {
     return item.size() == 1 && (item[0].isOp("*") || (item[0].kind == Node::Name && item[0].parts.last() == QLatin1String("*")));

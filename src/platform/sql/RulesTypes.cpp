@@ -255,9 +255,26 @@ Node Rewriter::castFunction(const Seq &a)
     if (value.size() == 1 && value[0].kind == Node::Str && isDateTypeName(t.name))
         dateText(value[0], typeText(t));
     expr(value);
+    refuseExplicitClash(value, t);
     Node n = Node::raw(convertCall(t, renderSeq(value), QStringLiteral("NULL"), castSource(value)), isTextType(t.name));
     n.sqlType = castType(t);
     return n;
+}
+
+// Rule: a number or a bit never becomes a date or datetime2, not even by CAST or CONVERT (the
+// conversion table of "CAST and CONVERT"): CAST(0 AS DATE) is error 529 when the statement is
+// read, where SQLite would answer 1900-01-01.
+void Rewriter::refuseExplicitClash(const Seq &value, const TypeSpec &t) const
+{
+    if (t.name != QLatin1String("DATE") && t.name != QLatin1String("DATETIME2"))
+        return;
+    const SqlType signedType = signedNumberType(value);
+    const QString from = signedType.isNumber() ? signedType.text() : exprType(value);
+    if (from.isEmpty() || !clashes(sqlType(from), sqlType(typeText(t))))
+        return;
+    serverError(529, QStringLiteral("Explicit conversion from data type %1 to %2 is not allowed.")
+                         .arg(sqlServerTypeName(from), sqlServerTypeName(typeText(t))),
+                m_stmt);
 }
 
 // The type a CAST or CONVERT converts from, where the statement tells it: of an N'...' text an
@@ -284,6 +301,7 @@ Node Rewriter::convertFunction(std::vector<Seq> &args)
     if (args.size() == 2 && args[1].size() == 1 && args[1][0].kind == Node::Str && isDateTypeName(t.name))
         dateText(args[1][0], typeText(t));
     const QString v = argText(1);
+    refuseExplicitClash(args[1], t);
     const QString style = args.size() == 3 ? argText(2) : QStringLiteral("NULL");
     Node n = Node::raw(convertCall(t, v, style, castSource(args[1])), isTextType(t.name));
     n.sqlType = castType(t);
@@ -593,9 +611,8 @@ void fnConvert(sqlite3_context *ctx, int, sqlite3_value **argv)
             return refuseDate(ctx, argText(v), type);
         if (vt != SQLITE_TEXT && !daysInRange(sqlite3_value_double(v), target))
             return resultServerError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type.toLower()));
+        // An empty text is the day zero of every date type, 1900-01-01 00:00.
         const bool empty = vt == SQLITE_TEXT && argText(v).trimmed().isEmpty();
-        if (empty && !takesEmptyDate(target))
-            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
         QDateTime d = empty ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : vt == SQLITE_TEXT ? parseDate(argText(v), style) : valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string: '%1'.").arg(argText(v)));
@@ -735,9 +752,7 @@ void fnAssign(sqlite3_context *ctx, int, sqlite3_value **argv)
             if (!isStoredDate(v) && dateTextDependsOnLanguage(argText(v), k.name))
                 return refuseDate(ctx, argText(v), k.name);
         }
-        // An empty text is the server's day zero, 1900-01-01, in a datetime or smalldatetime.
-        if (vt == SQLITE_TEXT && !takesEmptyDate(k) && argText(v).trimmed().isEmpty())
-            return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        // An empty text is the server's day zero, 1900-01-01, in every date type (valueDate).
         QDateTime d = valueDate(v);
         if (!d.isValid())
             return resultServerError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));

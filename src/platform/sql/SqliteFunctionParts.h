@@ -63,12 +63,6 @@ void refuseDate(sqlite3_context *ctx, const QString &text, const QString &type);
 // A value as a date: a text as parseDate reads it ('' is 1900-01-01), a number as that many days
 // after 1900-01-01 (to the second), as datetime takes them.
 QDateTime valueDate(sqlite3_value *v);
-// Whether a date type reads an empty text as 1900-01-01, as datetime and smalldatetime do; date
-// and datetime2 refuse it (241).
-inline bool takesEmptyDate(const SqlType &t)
-{
-    return t.name == QLatin1String("DATETIME") || t.name == QLatin1String("SMALLDATETIME");
-}
 // Whether a number of days after 1900-01-01 is a value of the date type t: datetime's run from
 // 1753-01-01 to 9999-12-31, smalldatetime's from 1900-01-01 to 2079-06-06 (8115 past them).
 inline bool daysInRange(double days, const SqlType &t)

@@ -697,6 +697,7 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
         if (args.size() != 2)
             unsupported(QStringLiteral("ISNULL with %1 arguments").arg(args.size()));
         const QString a = argText(0), b = argText(1);
+        signedNumber(args[1], 0, args[1].size());
         const Seq &first = args[0];
         const bool single = first.size() == 1 && first[0].kind == Node::Raw;
         // Rule: ISNULL(a, b) has the type and length of a: b is converted to it, so that a
@@ -785,6 +786,8 @@ Node Rewriter::function(const QString &lname, Node &argsNode)
     // beside a bit the bit (valueToType); a number or bit beside a date or datetime2 is error 206
     // whatever else is known (refuseClash). SQLite would answer the value as it is.
     if (lname == QLatin1String("coalesce")) {
+        for (Seq &a : args)
+            signedNumber(a, 0, a.size());
         SqlType type;
         bool known = true;
         std::vector<SqlType> types;
@@ -980,19 +983,19 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed,
     }
     // The end of the select list (TOP is gone by now).
     size_t listEnd = selectList(s).second;
-    // alias = expr
+    // alias = expr, and 'alias' = expr (a text as the alias)
     {
         size_t itemStart = k;
         for (size_t j = k; j <= listEnd; ++j) {
             if (j == listEnd || s[j].isOp(",")) {
-                if (j - itemStart >= 3 && s[itemStart].kind == Node::Name && s[itemStart].parts.size() == 1
+                if (j - itemStart >= 3 && (s[itemStart].isSimpleName() || s[itemStart].kind == Node::Str)
                     && s[itemStart + 1].isOp("=")) {
                     Node alias = s[itemStart];
                     s.erase(s.begin() + itemStart, s.begin() + itemStart + 2);
                     j -= 2;
                     listEnd -= 2;
                     s.insert(s.begin() + j, Node::raw(QStringLiteral("AS")));
-                    s.insert(s.begin() + j + 1, Node::raw(quoteId(alias.parts[0])));
+                    s.insert(s.begin() + j + 1, Node::raw(quoteId(alias.kind == Node::Str ? alias.text : alias.parts[0])));
                     j += 2;
                     listEnd += 2;
                 }
@@ -1030,6 +1033,8 @@ void Rewriter::selectMember(Seq &s, bool topLevel, bool last, bool orderAllowed,
     orderByInSelectList(s, k, listEnd, unionMember);
     derivedTables(s);
     expr(s, true);
+    if (unionMember)
+        signedSelectItems(s);
     if (columnTarget.isNumber())
         columnToNumber(s, columnTarget);
     if (m_unionInto && m_selectDepth == 1) {

@@ -216,6 +216,11 @@ private:
     // what never converts is refused first (refuseClash).
     void valueToType(Node &n, const SqlType &target, SqlType from = SqlType()) const;
     void refuseClash(std::span<const SqlType> types) const;
+    // Signs before one operand of a number type (-1, -k) in s[from, to) made one value of that
+    // type, as the rules above read a value; false (s as it was) for anything else.
+    bool signedNumber(Seq &s, size_t from, size_t to) const;
+    SqlType signedNumberType(View s) const;
+    void signedSelectItems(Seq &s) const;
     void literalToNumber(Node &n, const SqlType &target) const;
     void textToBit(Node &n, const QString &from) const;
     void textToDate(Node &n, const SqlType &target) const;
@@ -740,6 +745,7 @@ private:
     // The server's rules of some functions and clauses, by family (Rules*.cpp).
     Node castFunction(const Seq &a);
     QString castSource(const Seq &value) const;
+    void refuseExplicitClash(const Seq &value, const TypeSpec &t) const;
     Node convertFunction(std::vector<Seq> &args);
     Node datePartCall(const QString &lname, std::vector<Seq> &args);
     Node colLengthCall(std::vector<Seq> &args);

@@ -1463,24 +1463,43 @@ void dateRules()
         << nullDate + "SELECT MIN(COALESCE(d, '20240101')), (SELECT COUNT(*) FROM #D WHERE COALESCE(d, '20240101') < '20240102') FROM #D"
         << "{ts'2024-01-01 00:00:00'}|1";
     // ---- an empty text as a date
-    // datetime and smalldatetime read '' as 1900-01-01 00:00, their day zero; date and datetime2
-    // (whose string literal formats have no empty text) refuse it: 241, where it meets them when
-    // the statement is read (a CAST, a comparison) and when it runs (a varchar value, INSERT).
-    QTest::newRow("'' as a date") << "SELECT CAST('' AS DATE)" << noDate;
-    QTest::newRow("'' as a datetime2") << "SELECT CONVERT(DATETIME2, '')" << noDate;
+    // A text empty or of blanks is 1900-01-01 00:00 to every date type, date and datetime2 as
+    // datetime and smalldatetime ("CAST and CONVERT": CAST('' AS DATE) is 1900-01-01; CAST(0 AS
+    // DATE) stays 529, a number never being a date): where it meets one when the statement is read
+    // (a CAST, a comparison, a CASE, COALESCE or a UNION beside a date) and when it runs (a varchar
+    // value, INSERT, UPDATE).
+    const QString day0 = QStringLiteral("{ts'1900-01-01 00:00:00'}");
+    QTest::newRow("'' as a date") << "SELECT CAST('' AS DATE), CAST('   ' AS DATE)" << day0 + u'|' + day0;
+    QTest::newRow("'' as a datetime2") << "SELECT CONVERT(DATETIME2, ''), CONVERT(DATE, ''), CONVERT(DATETIME2(0), ' ')"
+                                       << day0 + u'|' + day0 + u'|' + day0;
     QTest::newRow("'' as a datetime and a smalldatetime")
-        << "SELECT CAST('' AS DATETIME), CAST('' AS SMALLDATETIME)" << "{ts'1900-01-01 00:00:00'}|{ts'1900-01-01 00:00:00'}";
+        << "SELECT CAST('' AS DATETIME), CAST('' AS SMALLDATETIME)" << day0 + u'|' + day0;
     QTest::newRow("an empty varchar value as a datetime")
         << "SELECT CAST(LEFT(nombre, 0) AS DATETIME), CAST(RTRIM('  ') AS SMALLDATETIME) FROM nom10001 WHERE idempleado = 1"
-        << "{ts'1900-01-01 00:00:00'}|{ts'1900-01-01 00:00:00'}";
-    QTest::newRow("an empty varchar value as a date") << "SELECT CAST(LEFT(nombre, 0) AS DATE) FROM nom10001 WHERE idempleado = 1" << noDate;
-    QTest::newRow("'' into a date column") << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('')" << noDate;
+        << day0 + u'|' + day0;
+    QTest::newRow("an empty varchar value as a date and a datetime2")
+        << "SELECT CAST(LEFT(nombre, 0) AS DATE), CAST(RTRIM('  ') AS DATETIME2(0)) FROM nom10001 WHERE idempleado = 1"
+        << day0 + u'|' + day0;
+    QTest::newRow("'' into a date column")
+        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES (''); SELECT t FROM #E" << day0;
     QTest::newRow("'' into a datetime2 column, by UPDATE")
-        << "CREATE TABLE #E (t DATETIME2(0)); INSERT INTO #E VALUES ('20240101'); UPDATE #E SET t = LEFT('x', 0)" << noDate;
-    QTest::newRow("a date column = ''")
-        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('20240101'); SELECT COUNT(*) FROM #E WHERE t = ''" << noDate;
+        << "CREATE TABLE #E (t DATETIME2(0)); INSERT INTO #E VALUES ('20240101'); UPDATE #E SET t = LEFT('x', 0); SELECT t FROM #E"
+        << day0;
+    QTest::newRow("a date column = '' and > ''")
+        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('20240101'); INSERT INTO #E VALUES (''); "
+           "SELECT (SELECT COUNT(*) FROM #E WHERE t = ''), (SELECT COUNT(*) FROM #E WHERE t > ''), (SELECT COUNT(*) FROM #E WHERE '' < t)"
+        << "1|1|1";
     QTest::newRow("COALESCE of a NULL date column and ''")
-        << "CREATE TABLE #E (k INT, t DATE); INSERT INTO #E VALUES (1, NULL); SELECT COALESCE(t, '') FROM #E" << noDate;
+        << "CREATE TABLE #E (k INT, t DATE); INSERT INTO #E VALUES (1, NULL); SELECT COALESCE(t, ''), ISNULL(t, ' ') FROM #E"
+        << day0 + u'|' + day0;
+    QTest::newRow("a UNION of a date column and ''")
+        << "CREATE TABLE #E (t DATE); INSERT INTO #E VALUES ('20240101'); SELECT t FROM #E UNION ALL SELECT '' ORDER BY 1"
+        << day0 + ";{ts'2024-01-01 00:00:00'}";
+    QTest::newRow("a CASE of a datetime2 column and ''")
+        << "CREATE TABLE #E (k INT, t DATETIME2(0)); INSERT INTO #E VALUES (1, '20240101 10:00:00'); INSERT INTO #E VALUES (2, NULL); "
+           "SELECT CASE WHEN t IS NULL THEN '' ELSE t END FROM #E ORDER BY k"
+        << "{ts'2024-01-01 10:00:00'};" + day0;
+    QTest::newRow("a number as a date is still refused") << "SELECT CAST(0 AS DATE)" << "#529";
     // ---- a datetime decides the type of the values beside it
     // In a CASE, COALESCE, ISNULL and a UNION's column a datetime or smalldatetime (a column, a
     // CAST, GETDATE()) ranks above every text and number: '' becomes 1900-01-01 00:00 and a number
@@ -1512,6 +1531,30 @@ void dateRules()
         << "{ts'1900-01-01 00:00:00'};{ts'1900-01-02 00:00:00'};{ts'2020-01-15 00:00:00'}";
     QTest::newRow("a UNION of a datetime column, a text that is no date and a number")
         << "SELECT fechaalta FROM nom10001 UNION ALL SELECT 'abc' UNION ALL SELECT 1" << noDate;
+    // A number of any sign is that many days from 1900-01-01 (CAST(-1 AS DATETIME) is 1899-12-31,
+    // -1.5 noon of 1899-12-30), a literal or an expression of a number type with a sign before it;
+    // beside a date it is 206 as any number is, and CAST of it to a date 529.
+    QTest::newRow("a CASE of GETDATE() and a negative number")
+        << "SELECT CASE WHEN 1 = 0 THEN GETDATE() ELSE -1 END, CASE WHEN 1 = 0 THEN GETDATE() ELSE -1.5 END"
+        << "{ts'1899-12-31 00:00:00'}|{ts'1899-12-30 12:00:00'}";
+    QTest::newRow("COALESCE and ISNULL of a NULL datetime column and negative values")
+        << nulls + "SELECT COALESCE(d, -1), COALESCE(d, -k), ISNULL(d, -2), COALESCE(d, - (k + 1)) FROM #D WHERE k = 2"
+        << "{ts'1899-12-31 00:00:00'}|{ts'1899-12-30 00:00:00'}|{ts'1899-12-30 00:00:00'}|{ts'1899-12-29 00:00:00'}";
+    QTest::newRow("a CASE of a datetime column and a negative int column")
+        << nulls + "SELECT CASE WHEN k = 2 THEN -k ELSE d END FROM #D ORDER BY k" << "{ts'2024-01-05 00:00:00'};{ts'1899-12-30 00:00:00'}";
+    QTest::newRow("MIN of a UNION of a datetime column and a negative number")
+        << "SELECT MIN(d) FROM (SELECT fechaalta AS d FROM nom10001 UNION ALL SELECT -1 AS d) x" << "{ts'1899-12-31 00:00:00'}";
+    QTest::newRow("COALESCE of a NULL smalldatetime column and a negative number")
+        << nulls + "SELECT COALESCE(s, -1) FROM #D WHERE k = 2" << "#8115 Arithmetic overflow error converting expression to data type smalldatetime.";
+    QTest::newRow("COALESCE of a date and a negative number") << "SELECT COALESCE(CAST(NULL AS DATE), -1)" << "#206";
+    QTest::newRow("ISNULL of a date and a negative number")
+        << "SELECT ISNULL(CAST(fechaalta AS DATE), -1) FROM nom10001" << "#206 Operand type clash: int is incompatible with date";
+    QTest::newRow("a UNION of a date and a negative number")
+        << "SELECT CAST(fechaalta AS DATE) FROM nom10001 UNION ALL SELECT -1" << "#206";
+    QTest::newRow("CAST of a negative number to a date")
+        << "SELECT CAST(-1 AS DATE)" << "#529 Explicit conversion from data type int to date is not allowed.";
+    QTest::newRow("CONVERT of a bit column to datetime2")
+        << "SELECT CONVERT(DATETIME2, activo) FROM nom10001" << "#529 Explicit conversion from data type bit to datetime2 is not allowed.";
 }
 
 // Hints and locks (RulesHints.cpp).
@@ -1622,6 +1665,45 @@ void grammarRules()
         << "SELECT YEAR(e.fechaalta), COUNT(*) FROM nom10001 e GROUP BY YEAR(fechaalta) ORDER BY 1" << "2019|1;2020|1;2021|1";
     QTest::newRow("grouped expression in parentheses")
         << "SELECT (iddepartamento + 1) * 2, COUNT(*) FROM nom10001 GROUP BY (iddepartamento + 1) ORDER BY 1" << "4|2;6|1";
+    // GROUP BY expressions are matched in the tree the server parses (the GROUP BY page: with
+    // GROUP BY ColumnA + ColumnB, "ColumnA + constant + ColumnB" is refused): a grouped expression
+    // counts wherever it is a whole operand, in the select list, HAVING and ORDER BY; a + b + 1 is
+    // (a + b) + 1, 1 + a is no a + 1.
+    QTest::newRow("grouped expression as the left operand of a longer one")
+        << "SELECT iddepartamento + 1 + 0, COUNT(*) FROM nom10001 GROUP BY iddepartamento + 1 ORDER BY iddepartamento + 1 + 0 DESC"
+        << "3|1;2|2";
+    QTest::newRow("grouped sum of two columns and a constant")
+        << "SELECT idempleado + iddepartamento + 1 FROM nom10001 GROUP BY idempleado + iddepartamento ORDER BY 1" << "3;5";
+    QTest::newRow("grouped sum of two columns with a constant between them")
+        << "SELECT idempleado + 1 + iddepartamento FROM nom10001 GROUP BY idempleado + iddepartamento" << "#8120";
+    QTest::newRow("grouped expression turned around")
+        << "SELECT 1 + iddepartamento, COUNT(*) FROM nom10001 GROUP BY iddepartamento + 1" << "#8120";
+    QTest::newRow("grouped product in HAVING")
+        << "SELECT iddepartamento * 2, COUNT(*) FROM nom10001 GROUP BY iddepartamento * 2 HAVING iddepartamento * 2 > 2" << "4|1";
+    QTest::newRow("grouped product's column alone in HAVING")
+        << "SELECT iddepartamento * 2, COUNT(*) FROM nom10001 GROUP BY iddepartamento * 2 HAVING iddepartamento > 1" << "#8121";
+    QTest::newRow("a CASE over a grouped expression")
+        << "SELECT CASE WHEN iddepartamento + 1 > 2 THEN 'b' ELSE 'a' END, COUNT(*) FROM nom10001 GROUP BY iddepartamento + 1 "
+           "ORDER BY MIN(idempleado)"
+        << "a|2;b|1";
+    QTest::newRow("grouped column under a collation")
+        << "SELECT nombre COLLATE Latin1_General_CS_AS, COUNT(*) FROM nom10001 GROUP BY nombre COLLATE Latin1_General_CS_AS "
+           "ORDER BY MIN(idempleado)"
+        << "José|1;ana|1;Luis|1";
+    QTest::newRow("grouped column under a collation and ORDER BY the column")
+        << "SELECT nombre COLLATE Latin1_General_CS_AS, COUNT(*) FROM nom10001 GROUP BY nombre COLLATE Latin1_General_CS_AS "
+           "ORDER BY nombre"
+        << "#8127";
+    // A select item's alias is read one way everywhere: "'alias' = expression" too (a text as the
+    // alias, deprecated but taken by the server), and the name after COLLATE is no alias.
+    QTest::newRow("UNION ordered by the alias of its first member's 'text' = expression")
+        << "SELECT 'n' = idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY n DESC" << "3;2;1";
+    QTest::newRow("'text' = expression in a grouped and a DISTINCT select list")
+        << "SELECT (SELECT COUNT(*) FROM (SELECT 'd' = iddepartamento, COUNT(*) AS n FROM nom10001 GROUP BY iddepartamento) x "
+           "WHERE x.d = 1 AND x.n = 2), (SELECT COUNT(*) FROM (SELECT DISTINCT TOP 5 'd' = iddepartamento FROM nom10001 ORDER BY d) y)"
+        << "1|2";
+    QTest::newRow("'text' = expression's alias in WHERE")
+        << "SELECT 'doble' = idempleado * 2 FROM nom10001 WHERE doble > 2" << "#207";
     QTest::newRow("UNION ordered by a position past its columns")
         << "SELECT idempleado FROM nom10001 UNION SELECT iddepartamento FROM nom10003 ORDER BY 3" << "#108";
     // Grammar: WHERE cannot name a select-list alias (207); a comparison is no value
