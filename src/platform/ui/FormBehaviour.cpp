@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -80,6 +81,73 @@ int ShowModal(QDialog *window)
 void DoEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+namespace {
+
+bool isClerkInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Drops the clerk's input delivered by the event loop level it was made in; a loop opened
+// meanwhile (a message box's) gets its own.
+class InputDropper : public QObject
+{
+public:
+    InputDropper() : m_level(QThread::currentThread()->loopLevel())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return isClerkInput(event->type()) && QThread::currentThread()->loopLevel() == m_level;
+    }
+
+private:
+    const int m_level;
+};
+
+} // namespace
+
+void DoEventsDroppingInput()
+{
+    if (!QCoreApplication::instance())
+        return;
+    const InputDropper dropping;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void DropWaitingInput()
+{
+    if (!QCoreApplication::instance())
+        return;
+    const InputDropper dropping;
+    // What the window system holds comes in one turn, after what was posted; a second turn takes
+    // what the first one's handlers posted in reply. Timers wait for the event loop: they are
+    // no input.
+    for (int turn = 0; turn < 2; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
 }
 
 namespace {
