@@ -2,6 +2,7 @@
 
 #include "Form.h"
 #include "UiTestHooks.h"
+#include "WorkPulse.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -156,7 +157,39 @@ bool hasCursor()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
+
+// A save outside a run that waits (another copy of the program holds the folder): the windows
+// repaint under the wait cursor, and the clerk's clicks and keys are dropped, then and once
+// the save is over.
+bool hourglassBeforeWait = false;
+bool waitShown = false;
+
+void beatOfAWait()
+{
+    if (!waitShown) {
+        waitShown = true;
+        hourglassBeforeWait = IsHourglass();
+        SetHourglass(true);
+    }
+    DoEventsDroppingInput();
+}
+
+void endOfAWait(bool beaten)
+{
+    if (!beaten)
+        return;
+    DropWaitingInput();
+    if (waitShown) {
+        waitShown = false;
+        SetHourglass(hourglassBeforeWait);
+    }
+}
+
+void beatSavesOutsideARun() { workpulse::setOutsideRunBeat(beatOfAWait, endOfAWait); }
 } // namespace
+
+// Set with the application, on its thread: every program with windows has this file.
+Q_COREAPP_STARTUP_FUNCTION(beatSavesOutsideARun)
 
 void SetHourglass(bool on)
 {
