@@ -547,8 +547,8 @@ void TestFrmRep505::companyWithoutTypesOrConcepts()
 
 // Salir after another concept was chosen, while another copy of the program holds the program
 // folder: the remembered concept waits for the folder. Meanwhile the window repaints, shows the
-// wait cursor, and what the clerk clicks then (his click answered at once, or one the window
-// system held) is dropped: no report is made afterwards. What follows tells the truth: nothing
+// wait cursor, and "Generar Reporte" clicked then (the click taken at once, or one the window
+// system held) is dropped: no report is made, then or afterwards. What follows tells the truth: nothing
 // when the other copy let go in time and the concept was written, the box saying the options
 // were not saved when it held on, the file as it was.
 void TestFrmRep505::exitWhileAnotherCopyHoldsTheFolder_data()
@@ -578,13 +578,13 @@ void TestFrmRep505::exitWhileAnotherCopyHoldsTheFolder()
 
     Copy copy = startCopy(gAppPath + QStringLiteral("/Defs_999.Key"), "de otra copia", true);
     QVERIFY2(stoppedInItsTurn(copy), "the copy ended before its exchange");
-    const pid_t other = copy.pid;
-    bool continued = false;
+    // Continued once, while it is stopped in its turn; waited for until it has ended.
+    QString said;
     const auto letGo = [&] {
-        // Once, and while it is stopped in its turn.
-        if (!continued)
-            ::kill(other, SIGCONT);
-        continued = true;
+        if (copy.pid <= 0)
+            return;
+        ::kill(copy.pid, SIGCONT);
+        said = endOf(copy);
     };
 
     struct Paints : QObject
@@ -613,10 +613,10 @@ void TestFrmRep505::exitWhileAnotherCopyHoldsTheFolder()
             paints.count = 0;
             heldClick.send();
             QTest::mouseClick(w.cmdDoReport, Qt::LeftButton);
-            QTest::mouseClick(w.cmdExitRep_505, Qt::LeftButton);
         }
         w.update();
-        if (letsGo && beats == 5)
+        // Time in a beat is not waiting: the window's save gets the folder once the copy is over.
+        if (letsGo && beats == 3)
             letGo();
     });
     during.start();
@@ -624,7 +624,7 @@ void TestFrmRep505::exitWhileAnotherCopyHoldsTheFolder()
     exitReturned = true;
     during.stop();
     letGo();
-    QCOMPARE(endOf(copy), QStringLiteral("guardado"));
+    QCOMPARE(said, QStringLiteral("guardado"));
     WindowHarness::pump();
 
     QVERIFY2(beats > 1, "the window did not answer while its options waited for the folder");
