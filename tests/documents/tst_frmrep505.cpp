@@ -7,6 +7,11 @@
 #include "CoreFixture.h"
 #include "DocumentsFixture.h"
 #include "DocxProbe.h"
+#include "FormBehaviour.h"
+#include "HeldClick.h"
+#include "MsgBox.h"
+#include "SavingCopy.h"
+#include "WorkPulse.h"
 #include "Globals.h"
 #include "PeriodCascade.h"
 #include "TextFile.h"
@@ -22,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -121,6 +127,8 @@ private Q_SLOTS:
     void currentPeriod();
     void rememberedConcept();
     void companyWithoutTypesOrConcepts();
+    void exitWhileAnotherCopyHoldsTheFolder_data();
+    void exitWhileAnotherCopyHoldsTheFolder();
 };
 
 // First activation, the range list and the run button.
@@ -535,6 +543,107 @@ void TestFrmRep505::companyWithoutTypesOrConcepts()
     QVERIFY(!w.cmdDoReport->isEnabled());
     QVERIFY(h.click("cmdExitRep_505"));
     QCOMPARE(files::readLines(path, files::Encoding::Cp1252, 1).lines.value(0), QStringLiteral("7"));
+}
+
+// Salir after another concept was chosen, while another copy of the program holds the program
+// folder: the remembered concept waits for the folder. Meanwhile the window repaints, shows the
+// wait cursor, and "Generar Reporte" clicked then (the click taken at once, or one the window
+// system held) is dropped: no report is made, then or afterwards. What follows tells the truth: nothing
+// when the other copy let go in time and the concept was written, the box saying the options
+// were not saved when it held on, the file as it was.
+void TestFrmRep505::exitWhileAnotherCopyHoldsTheFolder_data()
+{
+    QTest::addColumn<bool>("letsGo");
+    QTest::newRow("the other copy lets go") << true;
+    QTest::newRow("the other copy holds on") << false;
+}
+
+void TestFrmRep505::exitWhileAnotherCopyHoldsTheFolder()
+{
+    QFETCH(bool, letsGo);
+    Company f;
+    f.open();
+    const QString path = gAppPath + QStringLiteral("/Defs_505.Key");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("40\r\n");
+    }
+    frmRep_505 w;
+    WindowHarness h(&w);
+    openOn(w, h);
+    QVERIFY(h.select("cboConcepto", QStringLiteral("18   Prima vacacional")));
+    UiHookScope hooks;
+    DocxProbe probe;
+
+    Copy copy = startCopy(gAppPath + QStringLiteral("/Defs_999.Key"), "de otra copia", true);
+    QVERIFY2(stoppedInItsTurn(copy), "the copy ended before its exchange");
+    // Continued once, while it is stopped in its turn; waited for until it has ended.
+    QString said;
+    const auto letGo = [&] {
+        if (copy.pid <= 0)
+            return;
+        ::kill(copy.pid, SIGCONT);
+        said = endOf(copy);
+    };
+
+    struct Paints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    w.installEventFilter(&paints);
+    HeldClick heldClick(w.cmdDoReport);
+    bool exitReturned = false;
+    int beats = 0, paintsWhileWaiting = 0;
+    bool waitCursor = true;
+    QTimer during;
+    during.setInterval(20);
+    QObject::connect(&during, &QTimer::timeout, &w, [&] {
+        if (exitReturned || !workpulse::inBeat())
+            return;
+        ++beats;
+        waitCursor = waitCursor && IsHourglass();
+        paintsWhileWaiting = paints.count;
+        if (beats == 1) {
+            paints.count = 0;
+            heldClick.send();
+            QTest::mouseClick(w.cmdDoReport, Qt::LeftButton);
+        }
+        w.update();
+        // Time in a beat is not waiting: the window's save gets the folder once the copy is over.
+        if (letsGo && beats == 3)
+            letGo();
+    });
+    during.start();
+    QVERIFY(h.click("cmdExitRep_505"));
+    exitReturned = true;
+    during.stop();
+    letGo();
+    QCOMPARE(said, QStringLiteral("guardado"));
+    WindowHarness::pump();
+
+    QVERIFY2(beats > 1, "the window did not answer while its options waited for the folder");
+    QVERIFY2(paintsWhileWaiting > 0, "the window did not repaint while it waited");
+    QVERIFY2(waitCursor, "no wait cursor while the window waited");
+    QVERIFY(!IsHourglass());
+    QVERIFY(probe.handedOver.isEmpty());
+    QVERIFY(w.isHidden());
+    const QString saved = files::readLines(path, files::Encoding::Cp1252, 1).lines.value(0);
+    if (letsGo) {
+        QCOMPARE(saved, QStringLiteral("18"));
+        QCOMPARE(hooks.boxes().size(), 0);
+    } else {
+        QCOMPARE(saved, QStringLiteral("40"));
+        QCOMPARE(hooks.boxes().size(), 1);
+        const QString text = hooks.boxes()[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("No se pudieron guardar las opciones en \"Defs_505.Key\"")), qPrintable(text));
+    }
+    QCOMPARE(hooks.windows().size(), 0);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep505)

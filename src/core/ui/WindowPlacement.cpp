@@ -75,7 +75,12 @@ void SetFormBusy(bool busy, QWidget *runButton, AnimationControl *animation)
     if (!runButton)
         return;
     SwitchFormBusy(busy, runButton, animation);
-    DoEvents();
+    // Back to idle, a click made during the work and still held would land on the buttons
+    // just given back.
+    if (busy)
+        DoEvents();
+    else
+        DropWaitingInput();
 }
 
 namespace {

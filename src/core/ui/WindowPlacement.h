@@ -26,7 +26,8 @@ double TagNumber(const QString &tag);
 // switched by its Tag: "1" disabled while busy, "2" shown only while busy,
 // "3" hidden while busy; others are left alone. While busy, "gears.avi" from
 // the program folder plays in the animation control when the file exists and
-// can be played. Ends with one DoEvents so the window repaints.
+// can be played. Ends with one DoEvents so the window repaints; back to idle, the clerk's
+// clicks and keys made during the work are dropped there (DropWaitingInput).
 void SetFormBusy(bool busy, QWidget *runButton, AnimationControl *animation);
 // The same switch without the DoEvents: the new look is painted by the next
 // event loop that runs, with whatever else changed by then.

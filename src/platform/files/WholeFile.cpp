@@ -2,6 +2,7 @@
 
 #include "FolderTurn.h"
 #include "SaveNames.h"
+#include "WorkPulse.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -480,6 +481,9 @@ bool WholeFile::saved(const FolderTurn &turn)
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)
 {
+    // A window's values saved on its own (outside a run) may wait seconds for the folder: the
+    // windows stay painted meanwhile, and nothing clicked then acts.
+    const workpulse::OutsideRun waiting;
     WholeFile file(path);
     if (file.create(ownerOnly) && file.write(bytes) && file.commit())
         return true;

@@ -237,4 +237,73 @@ void waitForLeftWork() { leftWork().waitAll(); }
 
 bool inBeat() { return state().inBeat; }
 
+namespace {
+
+struct OutsideBeat
+{
+    std::mutex lock;
+    std::thread::id thread;
+    std::function<void()> beat;
+    std::function<void(bool)> after;
+};
+
+OutsideBeat &outsideBeat()
+{
+    static OutsideBeat set;
+    return set;
+}
+
+constexpr int kOutsideBeatEveryMs = 100;
+
+} // namespace
+
+void setOutsideRunBeat(std::function<void()> beat, std::function<void(bool beaten)> after)
+{
+    OutsideBeat &o = outsideBeat();
+    const std::lock_guard<std::mutex> locked(o.lock);
+    o.thread = std::this_thread::get_id();
+    o.beat = std::move(beat);
+    o.after = std::move(after);
+}
+
+OutsideRun::OutsideRun()
+{
+    if (installed())
+        return;
+    OutsideBeat &o = outsideBeat();
+    std::function<void()> beat;
+    {
+        const std::lock_guard<std::mutex> locked(o.lock);
+        if (o.thread != std::this_thread::get_id() || !o.beat)
+            return;
+        beat = o.beat;
+    }
+    m_own = true;
+    install(
+        [this, beat] {
+            m_beaten = true;
+            beat();
+        },
+        kOutsideBeatEveryMs);
+}
+
+OutsideRun::~OutsideRun()
+{
+    if (!m_own)
+        return;
+    uninstall();
+    std::function<void(bool)> after;
+    {
+        OutsideBeat &o = outsideBeat();
+        const std::lock_guard<std::mutex> locked(o.lock);
+        after = o.after;
+    }
+    if (after) {
+        try {
+            after(m_beaten);
+        } catch (...) {
+        }
+    }
+}
+
 } // namespace workpulse

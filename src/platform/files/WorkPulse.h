@@ -54,4 +54,25 @@ void waitForLeftWork();
 // handler) must not reach back into a statement that is still running.
 bool inBeat();
 
+// Long work outside a run (a window's values saved while another copy of the program holds the
+// folder) beats too, the way the window layer sets once: `beat` keeps the windows painted while
+// it waits, `after(beaten)` ends the wait (beaten: the beat ran at least once). Only on the
+// thread that set them.
+void setOutsideRunBeat(std::function<void()> beat, std::function<void(bool beaten)> after);
+
+// For its lifetime, on a thread with no beat installed, the beat set above is installed: the
+// saves that may wait hold one. Inside a run (a beat installed) it does nothing.
+class OutsideRun
+{
+public:
+    OutsideRun();
+    ~OutsideRun();
+    OutsideRun(const OutsideRun &) = delete;
+    OutsideRun &operator=(const OutsideRun &) = delete;
+
+private:
+    bool m_own = false;
+    bool m_beaten = false;
+};
+
 } // namespace workpulse

@@ -2,12 +2,14 @@
 
 #include "Form.h"
 #include "UiTestHooks.h"
+#include "WorkPulse.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -83,12 +85,111 @@ void DoEvents()
 }
 
 namespace {
+
+bool isClerkInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Drops the clerk's input delivered by the event loop level it was made in; a loop opened
+// meanwhile (a message box's) gets its own.
+class InputDropper : public QObject
+{
+public:
+    InputDropper() : m_level(QThread::currentThread()->loopLevel())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return isClerkInput(event->type()) && QThread::currentThread()->loopLevel() == m_level;
+    }
+
+private:
+    const int m_level;
+};
+
+} // namespace
+
+void DoEventsDroppingInput()
+{
+    if (!QCoreApplication::instance())
+        return;
+    const InputDropper dropping;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void DropWaitingInput()
+{
+    if (!QCoreApplication::instance())
+        return;
+    const InputDropper dropping;
+    // What the window system holds comes in one turn, after what was posted; a second turn takes
+    // what the first one's handlers posted in reply. Timers wait for the event loop: they are
+    // no input.
+    for (int turn = 0; turn < 2; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+}
+
+namespace {
 // Without a GUI application (a tool or a test without windows) there is no cursor to set.
 bool hasCursor()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
+
+// A save outside a run that waits (another copy of the program holds the folder): the windows
+// repaint under the wait cursor, and the clerk's clicks and keys are dropped, then and once
+// the save is over.
+bool hourglassBeforeWait = false;
+bool waitShown = false;
+
+void beatOfAWait()
+{
+    if (!waitShown) {
+        waitShown = true;
+        hourglassBeforeWait = IsHourglass();
+        SetHourglass(true);
+    }
+    DoEventsDroppingInput();
+}
+
+void endOfAWait(bool beaten)
+{
+    if (!beaten)
+        return;
+    DropWaitingInput();
+    if (waitShown) {
+        waitShown = false;
+        SetHourglass(hourglassBeforeWait);
+    }
+}
+
+void beatSavesOutsideARun() { workpulse::setOutsideRunBeat(beatOfAWait, endOfAWait); }
 } // namespace
+
+// Set with the application, on its thread: every program with windows has this file.
+Q_COREAPP_STARTUP_FUNCTION(beatSavesOutsideARun)
 
 void SetHourglass(bool on)
 {

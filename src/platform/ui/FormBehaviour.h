@@ -14,6 +14,18 @@ int ShowModal(QDialog *window);
 // Lets the window system run once: repaints, clicks on an abort button.
 void DoEvents();
 
+// The clerk's clicks and keys made while the program could not act on them (a run going on, a
+// save waiting) are held by the window system until the event loop turns; delivered after the
+// work they would land on whatever its end put under the pointer ("Generar Reporte" back in its
+// place). These two never deliver them: the clicks, keys, wheel turns and shortcuts are dropped.
+// A window opened meanwhile (a message box) takes its own input as usual.
+//
+// DoEvents for waiting work: repaints and timers, the clerk's input dropped.
+void DoEventsDroppingInput();
+// At the end of work the clerk started: what is waiting to be delivered is delivered, except his
+// input made meanwhile, which is dropped. Input made afterwards acts as usual.
+void DropWaitingInput();
+
 // The hourglass pointer is on or off, whatever was set before: calls do not
 // stack, so one "off" always restores the normal pointer.
 void SetHourglass(bool on);

@@ -221,6 +221,9 @@ bool ReportRun::execute(const std::function<void(ReportRun &)> &body)
     // A press kept for a transaction that ended as the run failed: the run is over.
     abortPending = false;
     finish();
+    // A click made while the run went on and still held (the window could not answer the last
+    // stretch) would land on "Generar Reporte", back in its place, and start the run again.
+    DropWaitingInput();
     return m_failure.isEmpty() && !m_stopped;
 }
 

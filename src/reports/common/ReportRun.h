@@ -55,7 +55,9 @@ public:
     // Before: hourglass, busy look, gAbort cleared. After, whatever happened:
     // temporary tables dropped, progress back to 0, idle look, normal pointer;
     // then the failure, the hand-over or the nothing-produced message. The idle
-    // look is painted by the next event loop, not before the hand-over.
+    // look is painted by the next event loop, not before the hand-over. Last, the
+    // clerk's clicks and keys made during the run and still held are dropped: none
+    // starts anything once the run is over.
     //
     // An abort answered before the body did its first row (a step above 0) or looked at the
     // abort itself (a step, abortRequested()) stops the work under way at its next beat: a

@@ -17,6 +17,7 @@
 #include "WorkPulse.h"
 #include "../../core/CoreFixture.h"
 #include "DriverConnection.h"
+#include "HeldClick.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void abortDuringAStatement();
     void abortInATransactionIsAskedOnceItEnds_data();
     void abortInATransactionIsAskedOnceItEnds();
+    void clickHeldDuringTheRunStartsNothing_data();
+    void clickHeldDuringTheRunStartsNothing();
 };
 
 void TestReportRun::busyWhileTheBodyRuns()
@@ -681,6 +684,61 @@ void TestReportRun::abortInATransactionIsAskedOnceItEnds()
              qPrintable(hooks.windows()[0].controls.value(QStringLiteral("txtBitaco"))));
     QVERIFY(idle(w));
     gAbort = false;
+}
+
+// A click on "Generar Reporte" made while a run goes on, held by the window system until the
+// window next turns its event loop (the run's last stretch), reaches the window once the run has
+// given the button back: it starts nothing. The clerk's click after the run starts one.
+void TestReportRun::clickHeldDuringTheRunStartsNothing_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("while the body works") << "body";
+    QTest::newRow("while the output is saved") << "save";
+    QTest::newRow("while the closing step runs") << "closing";
+}
+
+void TestReportRun::clickHeldDuringTheRunStartsNothing()
+{
+    QFETCH(QString, when);
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    HeldClick held(w.cmdDoReport);
+    int runs = 0;
+    int saved = 0;
+    const auto at = [&](const char *step) {
+        if (when == QLatin1String(step))
+            held.send();
+    };
+    QObject::connect(w.cmdDoReport, &QPushButton::clicked, &w, [&] {
+        ReportRun run(w.controls());
+        run.execute([&](ReportRun &r) {
+            ++runs;
+            at("body");
+            r.deliver(
+                [&] {
+                    ++saved;
+                    at("save");
+                },
+                [&] { at("closing"); });
+        });
+    });
+    QVERIFY(h.click("cmdDoReport"));
+    QVERIFY(held.sent());
+    WindowHarness::pump();
+    QCOMPARE(runs, 1);
+    QCOMPARE(saved, 1);
+    QVERIFY(idle(w));
+    QCOMPARE(hooks.boxes().size(), 0);
+    QCOMPARE(hooks.windows().size(), 0);
+
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(runs, 2);
+    QCOMPARE(saved, 2);
+    QVERIFY(idle(w));
 }
 
 VIRELDO_TEST_MAIN(TestReportRun)

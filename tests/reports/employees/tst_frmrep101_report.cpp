@@ -9,6 +9,7 @@
 #include "CoreFixture.h"
 #include "EmployeePicker.h"
 #include "EmployeeReports.h"
+#include "HeldClick.h"
 #include "HeldFiles.h"
 #include "LinkPlanter.h"
 #include "ReportRegistry.h"
@@ -20,6 +21,7 @@
 #include "SqliteDriver.h"
 #include "SqliteFile.h"
 #include "WindowHarness.h"
+#include "XlWriter.h"
 #include "frmRep_101.h"
 
 #include <QComboBox>
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void quickClickDuringTheSetUpRunsNothing();
     void openingWhileTheDatabaseIsLocked_data();
     void openingWhileTheDatabaseIsLocked();
+    void clickHeldDuringTheRunStartsNothing_data();
+    void clickHeldDuringTheRunStartsNothing();
 };
 
 void TestFrmRep101Report::groupsAndCounts_data()
@@ -857,6 +861,54 @@ void TestFrmRep101Report::openingWhileTheDatabaseIsLocked()
         QVERIFY(probe.handedOver.isEmpty());
     }
     QCOMPARE(hooks.windows().size(), 1);
+}
+
+// The clerk clicks "Generar Reporte" again while the window cannot answer: while the workbook
+// is put on the disk (a slow one), or while it is handed to its program (one that takes long to
+// start). The window system holds the click until the window turns its event loop again, by
+// then with "Generar Reporte" back under the pointer: the click starts nothing. One run, one
+// workbook; the clerk's click after the run makes the next one.
+void TestFrmRep101Report::clickHeldDuringTheRunStartsNothing_data()
+{
+    QTest::addColumn<bool>("atTheHandOver");
+    QTest::newRow("the workbook put on the disk") << false;
+    QTest::newRow("the workbook handed to its program") << true;
+}
+
+void TestFrmRep101Report::clickHeldDuringTheRunStartsNothing()
+{
+    QFETCH(bool, atTheHandOver);
+    CatalogFixture f;
+    f.open();
+    frmRep_101 w;
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    ReportProbe probe;
+    HeldClick held(w.cmdDoReport);
+    QStringList handedOver;
+    XlHandOver::setOpener([&](const QString &path, XlWorkbook &) {
+        handedOver << path;
+        if (atTheHandOver)
+            held.send();
+    });
+    if (!atTheHandOver)
+        xlSetBeforeSync([&held] { held.send(); });   // on the saving thread
+    const auto noHook = qScopeGuard([] { xlSetBeforeSync({}); });
+    const QDir reportes(probe.out.filePath(QStringLiteral("Reportes")));
+
+    QVERIFY(h.click("cmdDoReport"));
+    QVERIFY(held.sent());
+    WindowHarness::pump();
+    QCOMPARE(handedOver.size(), 1);
+    QCOMPARE(reportes.entryList(QDir::Files), QStringList{QFileInfo(handedOver[0]).fileName()});
+    QCOMPARE(hooks.boxes().size(), 0);
+    QCOMPARE(hooks.windows().size(), 0);
+    QVERIFY(w.cmdDoReport->isVisible());
+
+    QVERIFY(h.click("cmdDoReport"));
+    QCOMPARE(handedOver.size(), 2);
+    QCOMPARE(reportes.entryList(QDir::Files).size(), 2);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep101Report)

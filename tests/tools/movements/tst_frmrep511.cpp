@@ -7,6 +7,7 @@
 #include "ClippedControls.h"
 #include "Controls.h"
 #include "Globals.h"
+#include "HeldClick.h"
 #include "MsgBox.h"
 #include "SentStatements.h"
 #include "TextFile.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void exitKeepsOnlyATakenPercentage_data();
     void exitKeepsOnlyATakenPercentage();
     void overflowingAmountWritesNothing();
+    void clickHeldDuringTheReviewStartsNothing();
 };
 
 void TestFrmRep511::deleteModeReviewAndDelete()
@@ -525,6 +528,48 @@ void TestFrmRep511::overflowingAmountWritesNothing()
              qPrintable(shown));
     QCOMPARE(MovementFixture::movements(), before);
     QVERIFY(w.click(QStringLiteral("cmdExitRep_511")));
+}
+
+// "Revisar Regs" clicked again while the review works (the window cannot answer a statement the
+// server takes long over): the window system holds the click until the window turns its event
+// loop, when the review is over and its button is back: it starts no second review. The clerk's
+// "Cancelar" and "Revisar Regs" afterwards act as usual.
+void TestFrmRep511::clickHeldDuringTheReviewStartsNothing()
+{
+    MovementFixture f;
+    FillMovements(f);
+    f.open();
+    gRepMode = QStringLiteral("0");
+    UiHookScope hooks;
+    frmRep_511 window;
+    WindowHarness w(&window);
+    QVERIFY(w.open());
+    QVERIFY(w.selectIndex(QStringLiteral("cboTipPer"), 0));
+    const qint64 movements = Count(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10007"));
+    HeldClick held(window.cmdDoProcess[0]);
+    int reviews = 0;
+    sql::Connection::setSentLog([&](const QString &statement) {
+        if (!statement.contains(QLatin1String("INTO #Temp_Periodos "), Qt::CaseInsensitive))
+            return;
+        ++reviews;
+        held.send();
+    });
+    const auto noLog = qScopeGuard([] { sql::Connection::setSentLog(nullptr); });
+
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    QVERIFY(held.sent());
+    WindowHarness::pump();
+    QCOMPARE(reviews, 1);
+    QVERIFY2(w.text(QStringLiteral("txtInfoRegs")).startsWith(QStringLiteral("  Registros Encontrados: 2")),
+             qPrintable(w.text(QStringLiteral("txtInfoRegs"))));
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 1));
+    QCOMPARE(hooks.boxes().size(), 0);
+
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 2));
+    QVERIFY(w.click(QStringLiteral("cmdDoProcess"), 0));
+    QCOMPARE(reviews, 2);
+    QVERIFY(Visible(w, QStringLiteral("cmdDoProcess"), 1));
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM dbo.nom10007")), movements);
 }
 
 VIRELDO_TEST_MAIN(TestFrmRep511)
