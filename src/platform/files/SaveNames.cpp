@@ -202,7 +202,10 @@ int renameReplacing(const QString &from, const QString &to)
 
 bool removeIfItIs(const QString &path, const NameMark &file)
 {
-    if (!file.taken || file.folder)
+    // A held mark's file removed since has no name left: a file under `path` with its number is
+    // another one, given the freed number (FUSE). Asked before the move: on some file systems the
+    // moved file is no longer reached through the mark's handle.
+    if (!file.taken || file.folder || !file.stillNamed())
         return false;
     const QDir folder = QFileInfo(path).absoluteDir();
     for (int attempt = 0; attempt < 20; ++attempt) {

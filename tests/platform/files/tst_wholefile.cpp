@@ -1,5 +1,6 @@
 #include "FolderTurn.h"
 #include "FuseFolder.h"
+#include "SaveNames.h"
 #include "SavingCopy.h"
 #include "TextFile.h"
 #include "WholeFile.h"
@@ -1128,6 +1129,43 @@ private Q_SLOTS:
         QVERIFY2(replaceKeepingTheNumber(), "the number was passed on once, not twice");
         QCOMPARE(keptFileNote(path, held),
                  QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
+    }
+    // On a FUSE folder a held mark does not keep its file's number: once the file is removed, a new
+    // file may be given it. Removing "the file the mark found" then leaves another program's file
+    // put under that name with the freed number alone, while the file itself, still there, goes.
+    void aRemovalByMarkTakesNoFileGivenItsNumber_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the file marked") << false;
+        QTest::newRow("another file, given its number") << true;
+    }
+    void aRemovalByMarkTakesNoFileGivenItsNumber()
+    {
+        QFETCH(bool, replaced);
+        FuseFolder fuse(1, FuseFolder::OnDisk);
+        if (!fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QString path = fuse.filePath(QStringLiteral("Reporte 2026-12-14 22.31.18.xlsx"));
+        put(path, "PK del programa");
+        const NameMark mark = NameMark::of(path);
+        if (replaced) {
+            const quint64 earlier = numberOf(path);
+            QVERIFY(QFile::remove(path));
+            QString made;
+            for (int i = 0; i < 1000 && made.isEmpty(); ++i) {
+                const QString next = fuse.filePath(QStringLiteral("otro-%1").arg(i));
+                put(next, "PK de otro programa");
+                if (numberOf(next) == earlier)
+                    made = next;
+            }
+            if (made.isEmpty())
+                QSKIP("the disk below the mount gave the freed number to none of 1000 new files");
+            QVERIFY(QFile::rename(made, path));
+        }
+        QCOMPARE(removeIfItIs(path, mark), !replaced);
+        QCOMPARE(QFileInfo::exists(path), replaced);
+        if (replaced)
+            QCOMPARE(contents(path), QByteArray("PK de otro programa"));
     }
 };
 
