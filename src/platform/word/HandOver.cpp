@@ -41,10 +41,8 @@ QString HandOverDocument(Document &doc, const QString &programFolder, const QStr
                         .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Reportes")))));
     folder.cd(QStringLiteral("Reportes"));
     // Named by the workbooks' rule: one way to find what a run left.
-    const QString path = files::unusedPath(
-        folder.path(),
-        files::handOverFileName(title, QDateTime::currentDateTime(), QStringLiteral(".docx"), QStringLiteral("Documento")));
-    doc.SaveAs(path);
+    const QString path = doc.SaveAsNew(folder.filePath(
+        files::handOverFileName(title, QDateTime::currentDateTime(), QStringLiteral(".docx"), QStringLiteral("Documento"))));
     opener()(path);
     return path;
 }
