@@ -77,7 +77,11 @@
 //      The check (settle), what F names now:
 //      a. W: saved. T names P (or nothing, or another program's file): P alone is removed, and only
 //         once moved to a numbered name of P's own number and seen there to be P (removeIfItIs);
-//         anything else is put back under T, where its program put it.
+//         anything else found there, or under T afterwards, is given a name of its own beside F
+//         as in 8: under a name of ours it would stay hidden for good. P that cannot be moved to
+//         its aside name (the move refused) stays under T, whose number is not P's: no sweep
+//         would take it, so commit() answers false, the error saying that W is under F and P
+//         hidden under T's name.
 //      b. P (or nothing, where there was nothing): W did not take F; 8.
 //      c. Anything else, X: what another program put under T between 6 and 7 (or under F after 7).
 //         Exchanged back (F: P; T: X), or where P is gone too X stays under F rather than nothing;
@@ -93,7 +97,7 @@
 //      taken; foreignFileName) and the error names it; W, if under T, is removed as in a.
 //   9. The turn is let go when commit() returns.
 // A WholeFile dropped uncommitted, or any other failure: W removed where T still names it;
-// anything else under T stays there (its number is not W's: no sweep takes it).
+// anything else under T is given a name of its own beside F, as in 8.
 //
 // Killed at any point: F names P, W or another program's file; never nothing where it named a
 // file. Before 3, W (empty) stays under B for good; from 3 to 7, W under T (the sweep takes it
@@ -203,10 +207,10 @@ WholeFile::~WholeFile()
 }
 
 // Only the file made goes: what another program put under the temporary name is not ours to
-// remove (a link of its own, the earlier file an exchange left there).
+// remove (a link of its own), nor to hide there: it is given a name of its own beside.
 void WholeFile::removeTemporary()
 {
-    removeIfItIs(m_temp, m_mine);
+    removeIfItIs(m_temp, m_mine, m_final);
 }
 
 std::function<void()> WholeFile::removal() const
@@ -224,7 +228,7 @@ void WholeFile::giveUp()
 
 QString WholeFile::earlierFileNote() const
 {
-    if (m_unconfirmed || m_naming == Naming::NewName)
+    if (m_unconfirmed || !m_earlierLeft.isEmpty() || m_naming == Naming::NewName)
         return QStringLiteral(".");   // the error told what the name holds, or nothing was to be replaced
     return keptFileNote(m_final, m_before);
 }
@@ -481,8 +485,9 @@ bool WholeFile::settle(const NameMark &before, const FolderTurn &turn)
     for (int round = 0; round < 8; ++round) {
         const NameMark now = NameMark::look(m_final);
         if (ours(now)) {
-            removeIfItIs(m_temp, before);
-            return saved(turn);
+            removeIfItIs(m_temp, before, m_final);
+            leaveNothingHidden(before);
+            return toldWhereTheEarlierFileIs(saved(turn));
         }
         if (now == before)
             return replacedByAnother();
@@ -498,6 +503,36 @@ bool WholeFile::settle(const NameMark &before, const FolderTurn &turn)
     }
     // Still neither: the note of the failure tells what the final name holds.
     return replacedByAnother();
+}
+
+// Step 7a, after P's removal: the temporary name holds nothing, or P where it could not be moved
+// to its aside name (kept there, and told), or what another program put there since (given a name
+// of its own).
+void WholeFile::leaveNothingHidden(const NameMark &earlier)
+{
+    const NameMark left = NameMark::look(m_temp);
+    if (!left.taken || ours(left))
+        return;
+    if (left.isFile(earlier)) {
+        m_earlierLeft = m_temp;
+        return;
+    }
+    giveForeignFileAName(m_temp, m_mine, m_final);
+}
+
+// Hidden under a name whose number is not its own, no sweep would ever take the earlier file left
+// under the temporary name: the clerk is told where it is. `saved` as saved() answered.
+bool WholeFile::toldWhereTheEarlierFileIs(bool saved)
+{
+    if (m_earlierLeft.isEmpty())
+        return saved;
+    const QString left = QStringLiteral("el que ya estaba no se pudo quitar y quedó oculto en la carpeta como \"")
+                         + QFileInfo(m_earlierLeft).fileName() + QLatin1Char('"');
+    if (saved)
+        m_error = QStringLiteral("el archivo nuevo ya está en la carpeta con ese nombre, pero ") + left;
+    else
+        m_error += QStringLiteral("; ") + left;
+    return false;
 }
 
 // Step 7, saved: the folder's names on the disk.

@@ -107,7 +107,10 @@ public:
     // leaves commit() with nothing renamed). True means the file written took the
     // final name and the folder was put on the disk; another save may replace it
     // right after, as it would a moment later. Where the disk did not confirm the
-    // folder, false with error() saying that the file written is under the name.
+    // folder, or the earlier file could not be removed (it stays under a hidden name
+    // of ours), false with error() saying that the file written is under the name, and
+    // which name the earlier file kept. What another program put under a name of ours
+    // is given a name of its own beside the final one, saved or not.
     bool commit();
     // The name the file took at its commit (with Naming::NewName, maybe a numbered one); before
     // it, the name asked for.
@@ -134,6 +137,8 @@ private:
     bool putInPlace(const FolderTurn &turn);
     bool putUnderNewName(const FolderTurn &turn);
     bool settle(const NameMark &before, const FolderTurn &turn);
+    void leaveNothingHidden(const NameMark &earlier);
+    bool toldWhereTheEarlierFileIs(bool saved);
     bool saved(const FolderTurn &turn);
 
     QString m_final;
@@ -147,6 +152,7 @@ private:
     NameMark m_mine;   // the file create() made
     bool m_committed = false;
     bool m_unconfirmed = false;   // committed, but the disk did not confirm the folder's names
+    QString m_earlierLeft;        // committed, but the earlier file could not go: the name it kept
 };
 
 // The whole of `bytes` as the file at `path` (see WholeFile). False with

@@ -6,6 +6,8 @@
 // answers. VIRELDO_NO_RENAME_FLAGS=1 answers renameat2() with flags EINVAL, as file systems
 // without them do. VIRELDO_SLOW_MOVES=<ms> makes every move or link onto a name that is not one of
 // the save's own (".~vireldo-…") wait that long first, as a slow network folder does.
+// VIRELDO_FAIL_ASIDE_MOVES=EIO fails every move or link from one of the save's temporary names
+// (".~vireldo-…tmp") to another, as a disk that cannot take a new name answers.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -92,7 +94,8 @@ bool oneOfTheSaves(const std::string &path, const char *ending)
                                                                      && name.compare(name.size() - std::strlen(ending), std::string::npos, ending) == 0));
 }
 
-// Before a move or link from `from` to `to`: the wait VIRELDO_SLOW_MOVES asks for (0: no error).
+// Before a move or link from `from` to `to`: the wait VIRELDO_SLOW_MOVES asks for, and the error
+// VIRELDO_FAIL_ASIDE_MOVES injects (0: none).
 int beforeMove(const std::string &from, const std::string &to)
 {
     if (const char *slow = std::getenv("VIRELDO_SLOW_MOVES"); slow != nullptr && !oneOfTheSaves(to, nullptr)) {
@@ -101,6 +104,9 @@ int beforeMove(const std::string &from, const std::string &to)
         while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
         }
     }
+    if (const char *fail = std::getenv("VIRELDO_FAIL_ASIDE_MOVES");
+        fail != nullptr && std::strcmp(fail, "EIO") == 0 && oneOfTheSaves(from, ".tmp") && oneOfTheSaves(to, ".tmp"))
+        return EIO;
     return 0;
 }
 

@@ -263,6 +263,26 @@ Copy startCopyWithCalls(const QString &path, const QByteArray &text, const QByte
     return copy;
 }
 
+// The seam of the tests of what a save leaves under its temporary name: another program acting
+// right after the save's move, as a racer that swaps names does.
+struct AfterTheMove
+{
+    QString temporary;      // the save's temporary name
+    QString earlierTo;      // where the racer takes what is under it (the earlier file)
+    QByteArray decoy;       // what the racer then puts under it
+};
+AfterTheMove g_afterTheMove;
+
+void racerAfterTheMove(const QString &)
+{
+    const QByteArray temp = QFile::encodeName(g_afterTheMove.temporary);
+    if (::access(temp.constData(), F_OK) == 0)
+        ::rename(temp.constData(), QFile::encodeName(g_afterTheMove.earlierTo).constData());
+    QFile decoy(g_afterTheMove.temporary);
+    if (decoy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        decoy.write(g_afterTheMove.decoy);
+}
+
 } // namespace
 
 class TstWholeFile : public QObject
@@ -514,19 +534,20 @@ private Q_SLOTS:
                 QCOMPARE(note, QStringLiteral("; el que ya estaba en la carpeta quedó como estaba."));
             }
             QCOMPARE(contents(theirs), QByteArray("ajeno"));
-            // Their link is where the flipping left it (under their name or our temporary one), or
-            // under the name of its own a refusal gave it and told.
+            // Their link is where the flipping left it (under their name), or under the name of its
+            // own the save gave it, which a refusal tells; never hidden under our temporary name.
             const QString named = dir.filePath(QStringLiteral("Reportes/(otro programa) Libro.xlsx.ajeno"));
             const QString given = QStringLiteral("; ese archivo quedó como \"(otro programa) Libro.xlsx.ajeno\"");
-            QCOMPARE(QFileInfo(named).isSymLink(), !committed && file.error().endsWith(given));
+            if (!committed && file.error().endsWith(given))
+                QVERIFY(QFileInfo(named).isSymLink());
+            QVERIFY2(!QFileInfo(tempPath).isSymLink(), qPrintable(at + QStringLiteral(": their link hidden under our name")));
             QVERIFY2(QFileInfo(side).isSymLink() || QFileInfo(tempPath).isSymLink() || QFileInfo(named).isSymLink(),
                      qPrintable(at + QStringLiteral(": their link removed")));
             for (const QString &name : {side, tempPath, named})
                 if (QFileInfo(name).isSymLink())
                     QCOMPARE(QFileInfo(name).symLinkTarget(), theirs);
             const QStringList left = othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")});
-            QVERIFY2(left.isEmpty() || left == QStringList{QFileInfo(tempPath).fileName()} || left == QStringList{QFileInfo(named).fileName()},
-                     qPrintable(left.join(u' ')));
+            QVERIFY2(left.isEmpty() || left == QStringList{QFileInfo(named).fileName()}, qPrintable(left.join(u' ')));
         }
         qInfo("%d of %d commits saved, %d refused", saved, kTries, refused);
     }
@@ -1166,6 +1187,7 @@ private Q_SLOTS:
         QCOMPARE(keptFileNote(path, held),
                  QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
     }
+
     // Two copies of the program hand over a workbook of one title in the same second (two clerks
     // on one terminal server), each move onto a name slow (1.5 s, as on a slow network folder):
     // both say saved, each under a name of its own that it tells, holding its own bytes. Nothing
@@ -1270,6 +1292,67 @@ private Q_SLOTS:
         names << expected;
         const QStringList all = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(QSet<QString>(all.begin(), all.end()), QSet<QString>(names.begin(), names.end()));
+    }
+
+    // Another program puts a file of its own under the save's temporary name right after the
+    // save's move (taking away the earlier file that was there, as a racer swapping names does):
+    // the save is saved, and that file is given back beside the final name under the name of its
+    // own a refusal would give it, never left hidden under a name of ours.
+    void aFileFoundUnderOurNameAfterTheMoveIsGivenBack_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("over an earlier file") << true << false;
+        QTest::newRow("a new name") << false << false;
+        QTest::newRow("a file handed over") << false << true;
+    }
+    void aFileFoundUnderOurNameAfterTheMoveIsGivenBack()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(bool, handedOver);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("Bancos")) && QDir().mkpath(dir.filePath("elsewhere")));
+        const QString path = dir.filePath("Bancos/NI0000001.ALT");
+        if (earlier)
+            put(path, "anterior\r\n");
+        WholeFile file(path, handedOver ? Naming::NewName : Naming::Replace);
+        QVERIFY(file.create());
+        QVERIFY(file.write("nuevo\r\n"));
+        g_afterTheMove = {file.tempPath(), dir.filePath("elsewhere/tomado"), "puesto por otro"};
+        setAfterExchangeForTests(racerAfterTheMove);
+        const bool saved = file.commit();
+        setAfterExchangeForTests(nullptr);
+        QVERIFY2(saved, qPrintable(file.error()));
+        QCOMPARE(contents(path), QByteArray("nuevo\r\n"));
+        const QString given = QStringLiteral("(otro programa) NI0000001.ALT.ajeno");
+        QCOMPARE(othersIn(dir.filePath("Bancos"), {QStringLiteral("NI0000001.ALT")}), QStringList{given});
+        QCOMPARE(contents(dir.filePath("Bancos/" + given)), QByteArray("puesto por otro"));
+        if (earlier)
+            QCOMPARE(contents(dir.filePath("elsewhere/tomado")), QByteArray("anterior\r\n"));
+    }
+
+    // The earlier file cannot be moved to the name it would be removed under (the disk refuses the
+    // move): the new file is under the name, and the earlier one is not left hidden unsaid. What
+    // stays under a name of ours either bears its own number (the sweep takes it) or is named in
+    // the answer, which then is not a plain "guardado"; the earlier file's bytes are not lost.
+    void anEarlierFileThatCannotGoIsNotLeftHidden()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("NI0000001.ALT");
+        put(path, "anterior\r\n");
+        Copy copy = startCopyWithCalls(path, "nuevo\r\n", {}, {"VIRELDO_FAIL_ASIDE_MOVES=EIO"});
+        QVERIFY(copy.pid > 0);
+        const QString said = endOf(copy);
+        QCOMPARE(contents(path), QByteArray("nuevo\r\n"));
+        bool earlierKept = false;
+        for (const QString &left : othersIn(dir.path(), {QStringLiteral("NI0000001.ALT")})) {
+            const QString there = dir.filePath(left);
+            earlierKept = earlierKept || contents(there) == "anterior\r\n";
+            const std::optional<quint64> number = numberInName(left);
+            const bool swept = number && *number == numberOf(there);
+            QVERIFY2(swept || said.contains(left), qPrintable(left + QStringLiteral(" left unsaid: ") + said));
+        }
+        QVERIFY2(earlierKept, qPrintable(said));
     }
 
     // On a FUSE folder a held mark does not keep its file's number: once the file is removed, a new
