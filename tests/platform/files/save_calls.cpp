@@ -133,10 +133,11 @@ int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 
 int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
-    const int injected = beforeMove(pathAt(fromFolder, from), pathAt(toFolder, to));
-    const int result = injected                                               ? failWith(injected)
-                       : flags != 0 && std::getenv("VIRELDO_NO_RENAME_FLAGS") ? failWith(EINVAL)
-                           : real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(
+    // A move the system refuses at once is no move to wait for.
+    const bool noFlags = flags != 0 && std::getenv("VIRELDO_NO_RENAME_FLAGS");
+    const int injected = noFlags ? EINVAL : beforeMove(pathAt(fromFolder, from), pathAt(toFolder, to));
+    const int result = injected ? failWith(injected)
+                                : real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(
                                  fromFolder, from, toFolder, to, flags);
     note("rename\t" + pathAt(fromFolder, from) + "\t" + pathAt(toFolder, to) + "\t" + std::to_string(flags), result);
     return result;

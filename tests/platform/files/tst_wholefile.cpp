@@ -1189,7 +1189,7 @@ private Q_SLOTS:
     }
 
     // Two copies of the program hand over a workbook of one title in the same second (two clerks
-    // on one terminal server), each move onto a name slow (1.5 s, as on a slow network folder):
+    // on one terminal server), each move onto a name slow (a second, as on a slow network folder):
     // both say saved, each under a name of its own that it tells, holding its own bytes. Nothing
     // under any name is replaced (an earlier workbook of that name stays), nothing is left beside.
     void twoCopiesHandingOverInOneSecondKeepBoth_data()
@@ -1209,7 +1209,7 @@ private Q_SLOTS:
         const QString asked = dir.filePath(name);
         if (earlier)
             put(asked, "PK anterior");
-        QList<QByteArray> env = {"VIRELDO_SLOW_MOVES=1500"};
+        QList<QByteArray> env = {"VIRELDO_SLOW_MOVES=1000"};
         if (!system.isEmpty())
             env << system;
         const QByteArray mine[2] = {"PK de la primera copia", "PK de la segunda copia"};
