@@ -8,6 +8,7 @@
 #include "CoreFixture.h"
 #include "DateText.h"
 #include "FolderChooser.h"
+#include "FuseFolder.h"
 #include "HeldFiles.h"
 #include "MsgBox.h"
 #include "ReportRegistry.h"
@@ -38,6 +39,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -239,6 +241,8 @@ private Q_SLOTS:
     void abortWhileSavingLeavesNothing();
     void abortWhileAFolderIsHeldLeavesNothing_data();
     void abortWhileAFolderIsHeldLeavesNothing();
+    void abortOnAFuseFolderRemovesOnlyTheRunsWorkbook_data();
+    void abortOnAFuseFolderRemovesOnlyTheRunsWorkbook();
     void workbookNotSavedKeepsTheOldFile();
     void earlierFileToldAsTheFolderHoldsIt_data();
     void earlierFileToldAsTheFolderHoldsIt();
@@ -1086,6 +1090,95 @@ void TestFrmRep509::abortWhileAFolderIsHeldLeavesNothing()
     const QStringList theCopys = {QStringLiteral("otro.txt")};
     QCOMPARE(filesIn(f.out.path()), held.isEmpty() ? theCopys : QStringList());
     QCOMPARE(filesIn(reportes), held.isEmpty() ? QStringList() : theCopys);
+    abortToldAndTheNextRunSaves(h, hooks, f);
+}
+
+// The workbook's folder is seen through FUSE (a bindfs mount), where a mark held on a file does
+// not keep its number. The run saved the workbook and waits for the turn of the registration
+// file's folder (another copy holds it); meanwhile another program removes the workbook and puts
+// a file of its own under its name, one the disk gave the freed number. Abortar, "Sí": that file
+// is not the run's and stays, whole. Where nobody touched the workbook, it goes as on any abort.
+void TestFrmRep509::abortOnAFuseFolderRemovesOnlyTheRunsWorkbook_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("the run's workbook") << false;
+    QTest::newRow("another program's file with its number") << true;
+}
+
+void TestFrmRep509::abortOnAFuseFolderRemovesOnlyTheRunsWorkbook()
+{
+    QFETCH(bool, replaced);
+    Fixture f;
+    FuseFolder fuse(1, FuseFolder::OnDisk);
+    if (!fuse.mounted())
+        QSKIP(qPrintable(fuse.why()));
+    XlHandOver::setProgramFolder(fuse.path());
+    const QString reportes = fuse.filePath(QStringLiteral("Reportes"));
+    frmRep_509 w;
+    WindowHarness h(&w);
+    QVERIFY(openForRun(h, w, f.out.path()));
+    Copy copy = startCopy(QDir(f.out.path()).filePath(QStringLiteral("otro.txt")), "de otra copia", true);
+    QVERIFY2(stoppedInItsTurn(copy), "the copy ended before its exchange");
+
+    const auto numberOf = [](const QString &path) {
+        struct stat st{};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : quint64(0);
+    };
+    // Removes the workbook and puts another file in its place with its number, as another
+    // program may; the name, or empty where the disk gave the number to none of many new files.
+    const auto replaceKeepingTheNumber = [&]() -> QString {
+        const QStringList books = QDir(reportes).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        if (books.size() != 1)
+            return {};
+        const QString book = QDir(reportes).filePath(books.first());
+        const quint64 number = numberOf(book);
+        if (!QFile::remove(book))
+            return {};
+        QString passedOn;
+        for (int i = 0; i < 1000 && passedOn.isEmpty(); ++i) {
+            const QString made = QDir(reportes).filePath(QStringLiteral("otro-%1.dat").arg(i));
+            QFile other(made);
+            if (!other.open(QIODevice::WriteOnly) || other.write("PK de otro programa") != 19)
+                return {};
+            other.close();
+            if (numberOf(made) == number)
+                passedOn = made;
+        }
+        for (const QString &name : QDir(reportes).entryList({QStringLiteral("otro-*.dat")}, QDir::Files))
+            if (QDir(reportes).filePath(name) != passedOn)
+                QFile::remove(QDir(reportes).filePath(name));
+        return !passedOn.isEmpty() && QFile::rename(passedOn, book) ? book : QString();
+    };
+
+    UiHookScope hooks;
+    // Abortar is clicked as soon as the run, its workbook saved, waits for the file's folder.
+    bool clicked = false;
+    QString theirs;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!clicked && holdsOpen(f.out.path())) {
+            clicked = true;
+            if (replaced)
+                theirs = replaceKeepingTheNumber();
+            hooks.answerNextBox(vbYes);
+            QVERIFY(h.click("cmdAbortar"));
+        }
+    });
+    watch.start();
+    QVERIFY(h.click("cmdDoReport"));
+    watch.stop();
+    ::kill(copy.pid, SIGCONT);
+    QCOMPARE(endOf(copy), QStringLiteral("guardado"));
+    QVERIFY2(clicked, "the window took no input while the save waited for the folder");
+    if (replaced && theirs.isEmpty())
+        QSKIP("the disk below the mount gave the workbook's number to none of 1000 new files");
+
+    QCOMPARE(filesIn(f.out.path()), QStringList{QStringLiteral("otro.txt")});
+    QCOMPARE(filesIn(reportes), replaced ? QStringList{QFileInfo(theirs).fileName()} : QStringList());
+    if (replaced)
+        QCOMPARE(readBytes(theirs), QByteArray("PK de otro programa"));
+    QVERIFY(QFile::remove(QDir(f.out.path()).filePath(QStringLiteral("otro.txt"))));
     abortToldAndTheNextRunSaves(h, hooks, f);
 }
 

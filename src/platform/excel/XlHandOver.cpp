@@ -50,7 +50,7 @@ QString XlHandOver::save(XlWorkbook &book, const QString &reportTitle)
     const QDir dir(files::reportsFolder(programFolder()));
     if (!QDir().mkpath(dir.path()))
         throw XlException(QStringLiteral("No se pudo crear la carpeta \"%1\"").arg(dir.path()));
-    return book.saveAs(files::unusedPath(dir.path(), fileNameFor(reportTitle, QDateTime::currentDateTime())));
+    return book.saveAsNew(dir.filePath(fileNameFor(reportTitle, QDateTime::currentDateTime())));
 }
 
 void XlHandOver::open(const QString &path, XlWorkbook &book)

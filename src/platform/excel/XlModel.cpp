@@ -1093,14 +1093,29 @@ QString XlWorkbook::name() const
     return QFileInfo(m_path).fileName();
 }
 
-QString XlWorkbook::saveAs(const QString &path)
+namespace {
+QString workbookPath(const QString &path)
 {
     QString p = path;
     const QString suffix = QFileInfo(p).suffix().toLower();
     if (suffix == QLatin1String("xls")) p.chop(4);
     if (QFileInfo(p).suffix().toLower() != QLatin1String("xlsx")) p += QStringLiteral(".xlsx");
+    return p;
+}
+} // namespace
+
+QString XlWorkbook::saveAs(const QString &path)
+{
+    const QString p = workbookPath(path);
     xlWriteWorkbook(*this, p);
     m_path = QFileInfo(p).absoluteFilePath();
+    markSaved();
+    return m_path;
+}
+
+QString XlWorkbook::saveAsNew(const QString &path)
+{
+    m_path = QFileInfo(xlWriteNewWorkbook(*this, workbookPath(path))).absoluteFilePath();
     markSaved();
     return m_path;
 }

@@ -482,6 +482,9 @@ public:
     // Writes .xlsx; a path without extension, or with ".xls", gets ".xlsx". Returns the path
     // written. Throws XlException when the file cannot be written.
     QString saveAs(const QString &path);
+    // The same for a workbook handed over: under that name only while it is free when the
+    // workbook takes it, else the first free of "(2)", "(3)"... Returns the path it took.
+    QString saveAsNew(const QString &path);
     void save();
     bool saved() const { return m_savedGeneration == m_generation; }
     void close();

@@ -165,9 +165,10 @@ struct Closing
 class Writer
 {
 public:
-    Writer(XlWorkbook &book, const QString &path) : m_book(book), m_path(path) {}
+    Writer(XlWorkbook &book, const QString &path, files::Naming naming) : m_book(book), m_path(path), m_naming(naming) {}
 
-    void run()
+    // The name the workbook took.
+    QString run()
     {
         if (const auto mismatch = libraryMismatch()) throw notSaved(*mismatch);
         const QFileInfo fi(m_path);
@@ -184,7 +185,7 @@ public:
         // given one that opens the file made here whatever another program puts under the
         // temporary name; the commit takes the final name only while the temporary one still
         // names this file.
-        files::WholeFile out(fi.absoluteFilePath());
+        files::WholeFile out(fi.absoluteFilePath(), m_naming);
         if (!out.create()) throw notSaved(out.error());
         auto closing = std::make_shared<Closing>();
         closing->target = out.hold();
@@ -217,7 +218,7 @@ public:
         // the save ends. Only the parts that change are compressed again.
         std::optional<files::WholeFile> placed;
         if (!m_pictureLayouts.empty() || !m_edgeBlankSheets.empty()) {
-            placed.emplace(fi.absoluteFilePath());
+            placed.emplace(fi.absoluteFilePath(), m_naming);
             const std::shared_ptr<const files::HeldFile> into = placed->create() ? placed->hold() : nullptr;
             if (!into) throw notSaved(placed->error());
             std::atomic<bool> cancelled{false};
@@ -242,6 +243,7 @@ public:
             },
             [] {});
         if (!result.commit()) throw notSaved(result.error());
+        return result.finalPath();
     }
 
 private:
@@ -252,6 +254,7 @@ private:
 
     XlWorkbook &m_book;
     QString m_path;
+    files::Naming m_naming;
     lxw_workbook *m_wb = nullptr;
     files::LibraryStreams *m_sheetFiles = nullptr;   // of the workbook being written
     // Formatted blanks of merged areas, by row, written when their row is written.
@@ -770,5 +773,10 @@ void xlSetAfterSheetRows(std::function<void()> hook) { afterSheetRowsHook() = st
 
 void xlWriteWorkbook(XlWorkbook &book, const QString &path)
 {
-    Writer(book, path).run();
+    Writer(book, path, files::Naming::Replace).run();
+}
+
+QString xlWriteNewWorkbook(XlWorkbook &book, const QString &path)
+{
+    return Writer(book, path, files::Naming::NewName).run();
 }

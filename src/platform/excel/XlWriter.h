@@ -9,6 +9,9 @@ class QString;
 // a formula the engine does not compute is written without one, for Excel to work out on
 // opening. Throws XlException when the file cannot be written.
 void xlWriteWorkbook(XlWorkbook &book, const QString &path);
+// The same for a workbook handed over: under `path` only while that name is free at the move
+// itself, else the first free of "(2)", "(3)"... (files::Naming::NewName). Returns the name it took.
+QString xlWriteNewWorkbook(XlWorkbook &book, const QString &path);
 
 // For tests: runs on the compressing thread just before the workbook's parts are compressed
 // (a slow disk, say). Empty: nothing.

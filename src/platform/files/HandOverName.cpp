@@ -1,7 +1,6 @@
 #include "HandOverName.h"
 
 #include "TextFile.h"
-#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,16 +16,15 @@ QString handOverFileName(const QString &title, const QDateTime &when, const QStr
     return name.left(120) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + extension;
 }
 
-QString unusedPath(const QString &folder, const QString &fileName)
+QString handOverPath(const QString &path, int n)
 {
-    const QDir dir(folder);
-    QString path = dir.filePath(fileName);
-    const QFileInfo info(fileName);
+    if (n <= 1)
+        return path;
+    const QFileInfo info(path);
+    const QString fileName = info.fileName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const QString base = fileName.left(fileName.size() - suffix.size());
-    for (int n = 2; nameTaken(path); ++n)
-        path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
-    return path;
+    return info.dir().filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
 }
 
 } // namespace files

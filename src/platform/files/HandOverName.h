@@ -12,9 +12,10 @@ namespace files {
 QString handOverFileName(const QString &title, const QDateTime &when, const QString &extension,
                          const QString &fallback);
 
-// fileName in folder, or with " (2)", " (3)"... before its extension where that
-// name is taken (a file, a folder, a link): two runs within the same second do not
-// overwrite each other's workbook, document or log.
-QString unusedPath(const QString &folder, const QString &fileName);
+// The n-th name a file handed over may take for `path`: `path` itself for n = 1, else with
+// " (n)" before its extension ("Reporte 2026-12-14 22.31.18 (2).xlsx"). Such a file takes the
+// first of them that is free at its move (WholeFile's Naming::NewName): two runs within the same
+// second do not overwrite each other's workbook, document or log.
+QString handOverPath(const QString &path, int n);
 
 } // namespace files

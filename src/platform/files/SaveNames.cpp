@@ -200,9 +200,12 @@ int renameReplacing(const QString &from, const QString &to)
 
 #endif
 
-bool removeIfItIs(const QString &path, const NameMark &file)
+bool removeIfItIs(const QString &path, const NameMark &file, const QString &foreignBeside)
 {
-    if (!file.taken || file.folder)
+    // A held mark's file removed since has no name left: a file under `path` with its number is
+    // another one, given the freed number (FUSE). Asked before the move: on some file systems the
+    // moved file is no longer reached through the mark's handle.
+    if (!file.taken || file.folder || !file.stillNamed())
         return false;
     const QDir folder = QFileInfo(path).absoluteDir();
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -214,8 +217,12 @@ bool removeIfItIs(const QString &path, const NameMark &file)
             return false;   // nothing there any more, or nothing we may move
         if (NameMark::look(aside).isFile(file))
             return QFile::remove(aside);
-        // Another file: back under its name. Where that name was taken meanwhile it keeps the
-        // aside one, whose number is not its own: no sweep removes it.
+        // Another file. Under a name of ours it would stay hidden for good: given back beside
+        // the file it was found for.
+        if (!foreignBeside.isEmpty() && !giveForeignFileAName(aside, file, foreignBeside).isEmpty())
+            return false;
+        // Else back under its name. Where that name was taken meanwhile it keeps the aside one,
+        // whose number is not its own: no sweep removes it.
         renameNoReplace(aside, path);
         return false;
     }

@@ -52,11 +52,16 @@ constexpr bool kRenamesOpenFiles = false;
 constexpr bool kRenamesOpenFiles = true;
 #endif
 
-// Removes what `path` names when that is the file `file`. No call removes a name only if it names
-// a given file, and another program may swap the name between a look and a removal: what the name
-// names is moved first to a new numbered name of ours, looked at there, and removed, or put back
-// when it is anything else. True when it was removed.
-bool removeIfItIs(const QString &path, const NameMark &file);
+// Removes what `path` names when that is the file `file`, and, for a held mark, only while that
+// file still has a name (NameMark::stillNamed: on a file system that passes a removed file's
+// number on, a new file may bear it; the look there and the removal are not one step, so a file
+// given the number in between is not told apart). No call removes a name only if it names a given file, and
+// another program may swap the name between a look and a removal: what the name names is moved
+// first to a new numbered name of ours, looked at there, and removed, or, when it is anything
+// else, put back under `path`; with `foreignBeside` (a name of ours is `path`, and that file not
+// ours to hide there) given a foreignFileName beside `foreignBeside` instead. True when it was
+// removed.
+bool removeIfItIs(const QString &path, const NameMark &file, const QString &foreignBeside = {});
 
 // Moves what `path` names, when it is anything but `ours`, to a free foreignFileName beside
 // `finalPath`; the name it got, or empty when nothing was moved (what was moved and turned out to be

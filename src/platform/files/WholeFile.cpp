@@ -1,6 +1,7 @@
 #include "WholeFile.h"
 
 #include "FolderTurn.h"
+#include "HandOverName.h"
 #include "SaveNames.h"
 #include "WorkPulse.h"
 
@@ -23,7 +24,9 @@
 //
 // Names: F, the final name. T, the save's temporary name, numbered after the file W it writes
 // (".~vireldo-<W's number>-<random>.tmp", SaveNames.h). E, the file F named when the WholeFile was
-// made, held open from then on (m_before) so that its number cannot pass to a new file.
+// made, held open from then on (m_before) so that its number cannot pass to a new file. For a
+// file handed over (Naming::NewName) F is the first name of F, "F (2)", "F (3)"... (handOverPath)
+// free at the move, and there is no E.
 //
 // Who acts on them: this save. Other saves of ours (threads, other copies of the program on this
 // machine; the end says where not): they change F only while they hold the folder's turn (steps
@@ -66,11 +69,20 @@
 //      - No exchange on this system or file system (Windows, some network ones): T renamed over F.
 //        F: what T held; P gone as any rename replaces it; nothing can be put back: F then holds W
 //        (saved) or not (8, with what is under F left there).
+//      - A file handed over: the names in turn, each seen taken skipped, and T renamed, replacing
+//        nothing, to the first free one (RENAME_NOREPLACE; where the system lacks it, a second
+//        link, then T's removal; where it lacks links too, a look, then the rename). Taken at the
+//        move itself (another copy's file, whose move came between this save's look and its own):
+//        the next name. F: what T held; T: free. The check as for a free F, P being nothing.
 //      [setAfterExchangeForTests runs here.]
 //      The check (settle), what F names now:
 //      a. W: saved. T names P (or nothing, or another program's file): P alone is removed, and only
 //         once moved to a numbered name of P's own number and seen there to be P (removeIfItIs);
-//         anything else is put back under T, where its program put it.
+//         anything else found there, or under T afterwards, is given a name of its own beside F
+//         as in 8: under a name of ours it would stay hidden for good. P that cannot be moved to
+//         its aside name (the move refused) stays under T, whose number is not P's: no sweep
+//         would take it, so commit() answers false, the error saying that W is under F and P
+//         hidden under T's name.
 //      b. P (or nothing, where there was nothing): W did not take F; 8.
 //      c. Anything else, X: what another program put under T between 6 and 7 (or under F after 7).
 //         Exchanged back (F: P; T: X), or where P is gone too X stays under F rather than nothing;
@@ -86,7 +98,7 @@
 //      taken; foreignFileName) and the error names it; W, if under T, is removed as in a.
 //   9. The turn is let go when commit() returns.
 // A WholeFile dropped uncommitted, or any other failure: W removed where T still names it;
-// anything else under T stays there (its number is not W's: no sweep takes it).
+// anything else under T is given a name of its own beside F, as in 8.
 //
 // Killed at any point: F names P, W or another program's file; never nothing where it named a
 // file. Before 3, W (empty) stays under B for good; from 3 to 7, W under T (the sweep takes it
@@ -107,7 +119,8 @@
 //   "replacing nothing" (7, 8, the aside name of 7a) is a look, then a rename, and a file
 //   another program makes under the target name between the two is replaced: gone, and nothing
 //   here can tell it was there. Step 3 is that look and rename wherever the no-replace rename is
-//   missing, links or not (a bindfs mount).
+//   missing, links or not (a bindfs mount). A file handed over there may so replace a file that
+//   took its name between the look and the rename (another copy's, on another machine).
 // - P goes by its aside name once seen there to be P (7a): no call removes a name only if it
 //   names a given file. A file another program swaps onto that aside name in the microseconds
 //   between the look and the removal is removed in P's place (P is wherever that program put
@@ -177,8 +190,12 @@ bool nameTaken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-WholeFile::WholeFile(const QString &finalPath)
-    : m_final(QFileInfo(finalPath).absoluteFilePath()), m_before(NameMark::of(m_final))
+WholeFile::WholeFile(const QString &finalPath, Naming naming)
+    : m_final(QFileInfo(finalPath).absoluteFilePath()),
+      m_asked(m_final),
+      m_naming(naming),
+      // A new name replaces nothing: there is no earlier file to tell of.
+      m_before(naming == Naming::Replace ? NameMark::of(m_final) : NameMark())
 {
 }
 
@@ -191,10 +208,10 @@ WholeFile::~WholeFile()
 }
 
 // Only the file made goes: what another program put under the temporary name is not ours to
-// remove (a link of its own, the earlier file an exchange left there).
+// remove (a link of its own), nor to hide there: it is given a name of its own beside.
 void WholeFile::removeTemporary()
 {
-    removeIfItIs(m_temp, m_mine);
+    removeIfItIs(m_temp, m_mine, m_final);
 }
 
 std::function<void()> WholeFile::removal() const
@@ -212,8 +229,8 @@ void WholeFile::giveUp()
 
 QString WholeFile::earlierFileNote() const
 {
-    if (m_unconfirmed)
-        return QStringLiteral(".");   // the error told what the name holds
+    if (m_unconfirmed || !m_earlierLeft.isEmpty() || m_naming == Naming::NewName)
+        return QStringLiteral(".");   // the error told what the name holds, or nothing was to be replaced
     return keptFileNote(m_final, m_before);
 }
 
@@ -248,7 +265,8 @@ bool WholeFile::replacedByAnother()
 bool WholeFile::create(bool ownerOnly)
 {
     const QFileInfo target(m_final);
-    if (target.isDir() && !target.isSymLink()) {
+    const bool replacing = m_naming == Naming::Replace;
+    if (replacing && target.isDir() && !target.isSymLink()) {
         m_error = QStringLiteral("es una carpeta, no un archivo");
         return false;
     }
@@ -284,7 +302,7 @@ bool WholeFile::create(bool ownerOnly)
     }
     if (ownerOnly)
         m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    else if (target.isFile() && !target.isSymLink())
+    else if (replacing && target.isFile() && !target.isSymLink())
         m_file.setPermissions(target.permissions());
     return takeNumberedName(birth);
 }
@@ -410,6 +428,8 @@ bool WholeFile::commit()
 // Steps 6 and 7.
 bool WholeFile::putInPlace(const FolderTurn &turn)
 {
+    if (m_naming == Naming::NewName)
+        return putUnderNewName(turn);
     for (int attempt = 0; attempt < 8; ++attempt) {
         // Held, as E is; E itself where the name still names it.
         const NameMark looked = NameMark::look(m_final);
@@ -436,14 +456,39 @@ bool WholeFile::putInPlace(const FolderTurn &turn)
     return fail(EBUSY);
 }
 
+// Steps 6 and 7 for a file handed over: the first name of handOverPath's that is free at the
+// move itself, never replacing anything.
+bool WholeFile::putUnderNewName(const FolderTurn &turn)
+{
+    constexpr int kNames = 10000;
+    for (int n = 1; n <= kNames; ++n) {
+        const QString name = handOverPath(m_asked, n);
+        if (nameTaken(name))
+            continue;   // a look spares a move: what takes a name after it is met by the move
+        if (!ours(NameMark::look(m_temp)))
+            return replacedByAnother();
+        const int moved = renameNoReplace(m_temp, name);
+        if (moved == EEXIST)
+            continue;
+        if (moved != 0)
+            return ours(NameMark::look(m_temp)) ? fail(moved) : replacedByAnother();
+        m_final = name;
+        if (void (*step)(const QString &) = g_afterExchange.load())
+            step(m_final);
+        return settle(NameMark(), turn);
+    }
+    return fail(EEXIST);
+}
+
 // Step 7, the check.
 bool WholeFile::settle(const NameMark &before, const FolderTurn &turn)
 {
     for (int round = 0; round < 8; ++round) {
         const NameMark now = NameMark::look(m_final);
         if (ours(now)) {
-            removeIfItIs(m_temp, before);
-            return saved(turn);
+            removeIfItIs(m_temp, before, m_final);
+            leaveNothingHidden(before);
+            return toldWhereTheEarlierFileIs(saved(turn));
         }
         if (now == before)
             return replacedByAnother();
@@ -459,6 +504,36 @@ bool WholeFile::settle(const NameMark &before, const FolderTurn &turn)
     }
     // Still neither: the note of the failure tells what the final name holds.
     return replacedByAnother();
+}
+
+// Step 7a, after P's removal: the temporary name holds nothing, or P where it could not be moved
+// to its aside name (kept there, and told), or what another program put there since (given a name
+// of its own).
+void WholeFile::leaveNothingHidden(const NameMark &earlier)
+{
+    const NameMark left = NameMark::look(m_temp);
+    if (!left.taken || ours(left))
+        return;
+    if (left.isFile(earlier)) {
+        m_earlierLeft = m_temp;
+        return;
+    }
+    giveForeignFileAName(m_temp, m_mine, m_final);
+}
+
+// Hidden under a name whose number is not its own, no sweep would ever take the earlier file left
+// under the temporary name: the clerk is told where it is. `saved` as saved() answered.
+bool WholeFile::toldWhereTheEarlierFileIs(bool saved)
+{
+    if (m_earlierLeft.isEmpty())
+        return saved;
+    const QString left = QStringLiteral("el que ya estaba no se pudo quitar y quedó oculto en la carpeta como \"")
+                         + QFileInfo(m_earlierLeft).fileName() + QLatin1Char('"');
+    if (saved)
+        m_error = QStringLiteral("el archivo nuevo ya está en la carpeta con ese nombre, pero ") + left;
+    else
+        m_error += QStringLiteral("; ") + left;
+    return false;
 }
 
 // Step 7, saved: the folder's names on the disk.
@@ -477,6 +552,16 @@ bool WholeFile::saved(const FolderTurn &turn)
               + writeFailureReason(QFileInfo(m_final).absolutePath(), why)
               + QStringLiteral("); un corte de luz aún podría deshacerlo");
     return false;
+}
+
+QString writeWholeAsNew(const QString &path, const QByteArray &bytes, QString *error)
+{
+    WholeFile file(path, Naming::NewName);
+    if (file.create() && file.write(bytes) && file.commit())
+        return file.finalPath();
+    if (error)
+        *error = file.error();
+    return {};
 }
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)

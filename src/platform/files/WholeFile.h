@@ -63,10 +63,21 @@ private:
     mutable bool m_nameLetGo = false;
 };
 
+// How a file takes its final name at the commit.
+enum class Naming {
+    // The name itself, replacing what it holds: a file whose name is fixed (a bank file, the
+    // window's values).
+    Replace,
+    // A file handed over (a workbook, a document, a run's log): the name only while it is free
+    // at the move itself, else the first of handOverPath's "(2)", "(3)"... that is (HandOverName.h);
+    // nothing under any of them is replaced. finalPath() tells which it took.
+    NewName,
+};
+
 class WholeFile
 {
 public:
-    explicit WholeFile(const QString &finalPath);
+    explicit WholeFile(const QString &finalPath, Naming naming = Naming::Replace);
     ~WholeFile();   // an uncommitted temporary file is removed
     WholeFile(const WholeFile &) = delete;
     WholeFile &operator=(const WholeFile &) = delete;
@@ -96,8 +107,14 @@ public:
     // leaves commit() with nothing renamed). True means the file written took the
     // final name and the folder was put on the disk; another save may replace it
     // right after, as it would a moment later. Where the disk did not confirm the
-    // folder, false with error() saying that the file written is under the name.
+    // folder, or the earlier file could not be removed (it stays under a hidden name
+    // of ours), false with error() saying that the file written is under the name, and
+    // which name the earlier file kept. What another program put under a name of ours
+    // is given a name of its own beside the final one, saved or not.
     bool commit();
+    // The name the file took at its commit (with Naming::NewName, maybe a numbered one); before
+    // it, the name asked for.
+    QString finalPath() const { return m_final; }
     // What follows "No se pudo escribir NAME: why" after a failure: what the final name holds
     // now against what it held when this object was made (see keptFileNote).
     QString earlierFileNote() const;
@@ -118,10 +135,15 @@ private:
     bool openAgain();
     void removeTemporary();
     bool putInPlace(const FolderTurn &turn);
+    bool putUnderNewName(const FolderTurn &turn);
     bool settle(const NameMark &before, const FolderTurn &turn);
+    void leaveNothingHidden(const NameMark &earlier);
+    bool toldWhereTheEarlierFileIs(bool saved);
     bool saved(const FolderTurn &turn);
 
     QString m_final;
+    QString m_asked;   // the name asked for, the first a NewName commit tries
+    Naming m_naming = Naming::Replace;
     NameMark m_before;   // of the final name, when this object was made; held
     std::vector<std::weak_ptr<const HeldFile>> m_held;
     QString m_temp;
@@ -130,12 +152,16 @@ private:
     NameMark m_mine;   // the file create() made
     bool m_committed = false;
     bool m_unconfirmed = false;   // committed, but the disk did not confirm the folder's names
+    QString m_earlierLeft;        // committed, but the earlier file could not go: the name it kept
 };
 
 // The whole of `bytes` as the file at `path` (see WholeFile). False with
 // `error` (in Spanish) when it could not be written; the file at `path` is then
 // as it was, unless another program changed it meanwhile (keptFileNote tells).
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
+// The whole of `bytes` as a new file handed over (Naming::NewName): the name it took, or empty
+// with `error` (in Spanish) when it could not be written.
+QString writeWholeAsNew(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // How long a temporary file of ours stands untouched before it counts as left behind.
 constexpr qint64 kStaleTemporarySeconds = 24 * 60 * 60;

@@ -721,15 +721,21 @@ void Document::SpillTypedParagraphs()
     m_spilledParas += count;
 }
 
-void Document::writeFile(const QString &path)
+QString Document::writeFile(const QString &path, bool asNew)
 {
     const QByteArray bytes = toDocx();
     QString why;
-    if (!files::writeWhole(path, bytes, &why))
+    QString written = path;
+    if (asNew)
+        written = files::writeWholeAsNew(path, bytes, &why);
+    else if (!files::writeWhole(path, bytes, &why))
+        written.clear();
+    if (written.isEmpty())
         throw Error(QStringLiteral("No se pudo guardar el documento %1: %2.").arg(path, why));
-    m_path = QFileInfo(path).absoluteFilePath();
+    m_path = QFileInfo(written).absoluteFilePath();
     m_saved = true;
     m_pageSetupRead = m_pageSetup;
+    return m_path;
 }
 
 void Document::Save()
@@ -744,6 +750,12 @@ void Document::SaveAs(const QString &path)
 {
     ensureOpen();
     writeFile(path);
+}
+
+QString Document::SaveAsNew(const QString &path)
+{
+    ensureOpen();
+    return writeFile(path, true);
 }
 
 void Document::Close()

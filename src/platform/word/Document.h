@@ -190,6 +190,9 @@ public:
     void Select();
     void Save();
     void SaveAs(const QString &path);
+    // Saves a document handed over: under `path` only while that name is free when the document
+    // takes it, else the first free of "(2)", "(3)"... Returns the path it took.
+    QString SaveAsNew(const QString &path);
     void Close();
     QString FullName() const { return m_path; }
     bool Saved() const { return m_saved; }
@@ -226,7 +229,8 @@ public:
     void detach() { m_app = nullptr; }
 
 private:
-    void writeFile(const QString &path);
+    // The path written: `path`, or with `asNew` maybe a numbered one.
+    QString writeFile(const QString &path, bool asNew = false);
     void rereadParagraphs();
     void packageTaken();
 

@@ -40,10 +40,8 @@ QString HandOverDocument(Document &doc, const QString &programFolder, const QStr
     if (!QDir().mkpath(folder.path()))
         throw Error(QStringLiteral("No se pudo crear la carpeta %1.").arg(QDir::toNativeSeparators(folder.path())));
     // Named by the workbooks' rule: one way to find what a run left.
-    const QString path = files::unusedPath(
-        folder.path(),
-        files::handOverFileName(title, QDateTime::currentDateTime(), QStringLiteral(".docx"), QStringLiteral("Documento")));
-    doc.SaveAs(path);
+    const QString path = doc.SaveAsNew(folder.filePath(
+        files::handOverFileName(title, QDateTime::currentDateTime(), QStringLiteral(".docx"), QStringLiteral("Documento"))));
     opener()(path);
     return path;
 }

@@ -6,7 +6,6 @@
 #include "Database.h"
 #include "WholeFile.h"
 #include "Globals.h"
-#include "HandOverName.h"
 #include "MsgBox.h"
 #include "OfficeConvert.h"
 #include "ReportRun.h"
@@ -163,9 +162,9 @@ ContractCompany frmRep_508::readCompany() const
 QString frmRep_508::WriteRunLog(const QString &body, const QString &folder, const QString &codeFrom,
                                 const QString &codeTo) const
 {
-    // Two runs in one second keep both logs.
-    const QString path = files::unusedPath(
-        folder, QStringLiteral("_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".txt"));
+    // Two runs in one second keep both logs: the second takes "(2)".
+    const QString asked = QDir(folder).filePath(
+        QStringLiteral("_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".txt"));
     const QDate from = dtpFecha[0]->date(), to = dtpFecha[1]->date();
     QStringList lines;
     QString dates = QStringLiteral("Fechas: ") + from.toString(QStringLiteral("yyyy/MM/dd"));
@@ -179,7 +178,8 @@ QString frmRep_508::WriteRunLog(const QString &body, const QString &folder, cons
         lines << body.chopped(2).split(QStringLiteral("\r\n"));
     lines << QString();
     QString error;
-    if (!files::writeLines(path, lines, files::Encoding::Cp1252, false, &error))
+    const QString path = files::writeWholeAsNew(asked, files::lineBytes(lines, files::Encoding::Cp1252), &error);
+    if (path.isEmpty())
         throw std::runtime_error(error.toStdString());
     return QFileInfo(path).completeBaseName();
 }

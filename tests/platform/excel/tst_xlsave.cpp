@@ -5,6 +5,7 @@
 #include "WriteFailures.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -698,6 +699,52 @@ print(json.dumps(out))
         }
         XlHandOver::setOpener({});
         XlHandOver::setProgramFolder({});
+    }
+
+    // The name a workbook is handed over under is taken while it is saved (another copy of the
+    // program handing over the same report in the same second): the workbook takes the next free
+    // name, "(2)", and says so; the file that took the name stays as it is.
+    void handOverTakesTheNextNameWhenItsOwnIsTakenMeanwhile()
+    {
+        QTemporaryDir programDir;
+        XlHandOver::setProgramFolder(programDir.path());
+        XlHandOver::setOpener([](const QString &, XlWorkbook &) {});
+        XlApplication app;
+        XlWorkbook *wb = app.addWorkbook();
+        wb->worksheet(1)->range("A1").setValue("x");
+        const QString title = QStringLiteral("Catálogo de Empleados");
+        const QDir reportes(programDir.filePath("Reportes"));
+        // Every name the save may have chosen, one a second since the test began.
+        const QDateTime began = QDateTime::currentDateTime().addSecs(-1);
+        QStringList planted;
+        xlSetBeforeSync([&] {
+            for (QDateTime t = began; t <= QDateTime::currentDateTime().addSecs(1); t = t.addSecs(1)) {
+                QFile other(reportes.filePath(XlHandOver::fileNameFor(title, t)));
+                if (other.open(QIODevice::WriteOnly | QIODevice::NewOnly) && other.write("PK de otra copia") == 16)
+                    planted << other.fileName();
+            }
+        });
+        QString saved, message;
+        try {
+            saved = XlHandOver::save(*wb, title);
+        } catch (const XlException &e) {
+            message = e.message();
+        }
+        xlSetBeforeSync({});
+        XlHandOver::setOpener({});
+        XlHandOver::setProgramFolder({});
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QVERIFY(!planted.isEmpty());
+        for (const QString &name : planted) {
+            QFile other(name);
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), QByteArray("PK de otra copia"));
+        }
+        QVERIFY2(saved.endsWith(QStringLiteral(" (2).xlsx")) && planted.contains(saved.chopped(9) + QStringLiteral(".xlsx")),
+                 qPrintable(saved));
+        QCOMPARE(wb->fullName(), saved);
+        XlApplication reader;
+        QCOMPARE(reader.openWorkbook(saved)->worksheet(1)->computedValue(1, 1).toString(), QStringLiteral("x"));
     }
 
     void unwritablePathFails()

@@ -4,7 +4,10 @@
 // or the error number). VIRELDO_FAIL_FOLDER_SYNC=EIO (or EINVAL) makes the sync of a folder or
 // of a whole file system fail so, as a failing disk (or a file system that syncs no folder)
 // answers. VIRELDO_NO_RENAME_FLAGS=1 answers renameat2() with flags EINVAL, as file systems
-// without them do.
+// without them do. VIRELDO_SLOW_MOVES=<ms> makes every move or link onto a name that is not one of
+// the save's own (".~vireldo-…") wait that long first, as a slow network folder does.
+// VIRELDO_FAIL_ASIDE_MOVES=EIO fails every move or link from one of the save's temporary names
+// (".~vireldo-…tmp") to another, as a disk that cannot take a new name answers.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -82,29 +86,58 @@ int failWith(int error)
     return -1;
 }
 
+bool oneOfTheSaves(const std::string &path, const char *ending)
+{
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.rfind(".~vireldo-", 0) == 0 && (ending == nullptr || (name.size() > std::strlen(ending)
+                                                                     && name.compare(name.size() - std::strlen(ending), std::string::npos, ending) == 0));
+}
+
+// Before a move or link from `from` to `to`: the wait VIRELDO_SLOW_MOVES asks for, and the error
+// VIRELDO_FAIL_ASIDE_MOVES injects (0: none).
+int beforeMove(const std::string &from, const std::string &to)
+{
+    if (const char *slow = std::getenv("VIRELDO_SLOW_MOVES"); slow != nullptr && !oneOfTheSaves(to, nullptr)) {
+        const long ms = std::atol(slow);
+        timespec wait{ms / 1000, (ms % 1000) * 1000000L};
+        while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+        }
+    }
+    if (const char *fail = std::getenv("VIRELDO_FAIL_ASIDE_MOVES");
+        fail != nullptr && std::strcmp(fail, "EIO") == 0 && oneOfTheSaves(from, ".tmp") && oneOfTheSaves(to, ".tmp"))
+        return EIO;
+    return 0;
+}
+
 } // namespace
 
 extern "C" {
 
 int rename(const char *from, const char *to)
 {
-    const int result = real<int (*)(const char *, const char *)>("rename")(from, to);
+    const int injected = beforeMove(pathAt(AT_FDCWD, from), pathAt(AT_FDCWD, to));
+    const int result = injected ? failWith(injected) : real<int (*)(const char *, const char *)>("rename")(from, to);
     note(std::string("rename\t") + pathAt(AT_FDCWD, from) + "\t" + pathAt(AT_FDCWD, to) + "\t0", result);
     return result;
 }
 
 int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 {
-    const int result = real<int (*)(int, const char *, int, const char *)>("renameat")(fromFolder, from, toFolder, to);
+    const int injected = beforeMove(pathAt(fromFolder, from), pathAt(toFolder, to));
+    const int result = injected ? failWith(injected)
+                                : real<int (*)(int, const char *, int, const char *)>("renameat")(fromFolder, from, toFolder, to);
     note("rename\t" + pathAt(fromFolder, from) + "\t" + pathAt(toFolder, to) + "\t0", result);
     return result;
 }
 
 int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
-    const int result = flags != 0 && std::getenv("VIRELDO_NO_RENAME_FLAGS")
-                           ? failWith(EINVAL)
-                           : real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(
+    // A move the system refuses at once is no move to wait for.
+    const bool noFlags = flags != 0 && std::getenv("VIRELDO_NO_RENAME_FLAGS");
+    const int injected = noFlags ? EINVAL : beforeMove(pathAt(fromFolder, from), pathAt(toFolder, to));
+    const int result = injected ? failWith(injected)
+                                : real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(
                                  fromFolder, from, toFolder, to, flags);
     note("rename\t" + pathAt(fromFolder, from) + "\t" + pathAt(toFolder, to) + "\t" + std::to_string(flags), result);
     return result;
@@ -112,14 +145,17 @@ int renameat2(int fromFolder, const char *from, int toFolder, const char *to, un
 
 int link(const char *from, const char *to)
 {
-    const int result = real<int (*)(const char *, const char *)>("link")(from, to);
+    const int injected = beforeMove(pathAt(AT_FDCWD, from), pathAt(AT_FDCWD, to));
+    const int result = injected ? failWith(injected) : real<int (*)(const char *, const char *)>("link")(from, to);
     note(std::string("link\t") + pathAt(AT_FDCWD, from) + "\t" + pathAt(AT_FDCWD, to), result);
     return result;
 }
 
 int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
 {
-    const int result = real<int (*)(int, const char *, int, const char *, int)>("linkat")(fromFolder, from, toFolder, to, flags);
+    const int injected = beforeMove(pathAt(fromFolder, from), pathAt(toFolder, to));
+    const int result = injected ? failWith(injected)
+                                : real<int (*)(int, const char *, int, const char *, int)>("linkat")(fromFolder, from, toFolder, to, flags);
     note("link\t" + pathAt(fromFolder, from) + "\t" + pathAt(toFolder, to), result);
     return result;
 }

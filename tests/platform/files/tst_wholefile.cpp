@@ -1,5 +1,7 @@
 #include "FolderTurn.h"
 #include "FuseFolder.h"
+#include "HandOverName.h"
+#include "SaveNames.h"
 #include "SavingCopy.h"
 #include "TextFile.h"
 #include "WholeFile.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -225,6 +228,60 @@ private:
     QByteArray m_leakOptions;
     bool m_ready = false;
 };
+
+// Another copy of the program saving `text` as `path` (wholefile_saver; `mode` its third argument,
+// "nuevo" to hand the file over), with its system calls as save_calls.cpp makes them by `env`.
+Copy startCopyWithCalls(const QString &path, const QByteArray &text, const QByteArray &mode, const QList<QByteArray> &env)
+{
+    Copy copy;
+    QList<QByteArray> variables = env;
+    variables << "LD_PRELOAD=" SAVE_CALLS
+              // The sanitizers' runtime wants to be loaded first; the calls' library goes before it.
+              << "ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") + ":verify_asan_link_order=0";
+    for (char **e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("ASAN_OPTIONS=") && !QByteArray(*e).startsWith("LD_PRELOAD="))
+            variables << QByteArray(*e);
+    std::vector<char *> envp;
+    for (QByteArray &v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return copy;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    const QByteArray program(WHOLEFILE_SAVER), name = QFile::encodeName(path);
+    char *args[] = {const_cast<char *>(program.constData()), const_cast<char *>(name.constData()),
+                    const_cast<char *>(text.constData()), const_cast<char *>(mode.isEmpty() ? nullptr : mode.constData()),
+                    nullptr};
+    if (posix_spawn(&copy.pid, program.constData(), &actions, nullptr, args, envp.data()) != 0)
+        copy.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    copy.out = ends[0];
+    return copy;
+}
+
+// The seam of the tests of what a save leaves under its temporary name: another program acting
+// right after the save's move, as a racer that swaps names does.
+struct AfterTheMove
+{
+    QString temporary;      // the save's temporary name
+    QString earlierTo;      // where the racer takes what is under it (the earlier file)
+    QByteArray decoy;       // what the racer then puts under it
+};
+AfterTheMove g_afterTheMove;
+
+void racerAfterTheMove(const QString &)
+{
+    const QByteArray temp = QFile::encodeName(g_afterTheMove.temporary);
+    if (::access(temp.constData(), F_OK) == 0)
+        ::rename(temp.constData(), QFile::encodeName(g_afterTheMove.earlierTo).constData());
+    QFile decoy(g_afterTheMove.temporary);
+    if (decoy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        decoy.write(g_afterTheMove.decoy);
+}
 
 } // namespace
 
@@ -477,19 +534,20 @@ private Q_SLOTS:
                 QCOMPARE(note, QStringLiteral("; el que ya estaba en la carpeta quedó como estaba."));
             }
             QCOMPARE(contents(theirs), QByteArray("ajeno"));
-            // Their link is where the flipping left it (under their name or our temporary one), or
-            // under the name of its own a refusal gave it and told.
+            // Their link is where the flipping left it (under their name), or under the name of its
+            // own the save gave it, which a refusal tells; never hidden under our temporary name.
             const QString named = dir.filePath(QStringLiteral("Reportes/(otro programa) Libro.xlsx.ajeno"));
             const QString given = QStringLiteral("; ese archivo quedó como \"(otro programa) Libro.xlsx.ajeno\"");
-            QCOMPARE(QFileInfo(named).isSymLink(), !committed && file.error().endsWith(given));
+            if (!committed && file.error().endsWith(given))
+                QVERIFY(QFileInfo(named).isSymLink());
+            QVERIFY2(!QFileInfo(tempPath).isSymLink(), qPrintable(at + QStringLiteral(": their link hidden under our name")));
             QVERIFY2(QFileInfo(side).isSymLink() || QFileInfo(tempPath).isSymLink() || QFileInfo(named).isSymLink(),
                      qPrintable(at + QStringLiteral(": their link removed")));
             for (const QString &name : {side, tempPath, named})
                 if (QFileInfo(name).isSymLink())
                     QCOMPARE(QFileInfo(name).symLinkTarget(), theirs);
             const QStringList left = othersIn(dir.filePath("Reportes"), {QStringLiteral("Libro.xlsx")});
-            QVERIFY2(left.isEmpty() || left == QStringList{QFileInfo(tempPath).fileName()} || left == QStringList{QFileInfo(named).fileName()},
-                     qPrintable(left.join(u' ')));
+            QVERIFY2(left.isEmpty() || left == QStringList{QFileInfo(named).fileName()}, qPrintable(left.join(u' ')));
         }
         qInfo("%d of %d commits saved, %d refused", saved, kTries, refused);
     }
@@ -1128,6 +1186,211 @@ private Q_SLOTS:
         QVERIFY2(replaceKeepingTheNumber(), "the number was passed on once, not twice");
         QCOMPARE(keptFileNote(path, held),
                  QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
+    }
+
+    // Two copies of the program hand over a workbook of one title in the same second (two clerks
+    // on one terminal server), each move onto a name slow (a second, as on a slow network folder):
+    // both say saved, each under a name of its own that it tells, holding its own bytes. Nothing
+    // under any name is replaced (an earlier workbook of that name stays), nothing is left beside.
+    void twoCopiesHandingOverInOneSecondKeepBoth_data()
+    {
+        QTest::addColumn<bool>("earlier");        // a workbook of that name and second was there
+        QTest::addColumn<QByteArray>("system");   // what save_calls.cpp makes of the system
+        QTest::newRow("a free name") << false << QByteArray();
+        QTest::newRow("a free name, no rename flags") << false << QByteArray("VIRELDO_NO_RENAME_FLAGS=1");
+        QTest::newRow("the name taken before") << true << QByteArray();
+    }
+    void twoCopiesHandingOverInOneSecondKeepBoth()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(QByteArray, system);
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("Reporte 2026-12-14 22.31.18.xlsx");
+        const QString asked = dir.filePath(name);
+        if (earlier)
+            put(asked, "PK anterior");
+        QList<QByteArray> env = {"VIRELDO_SLOW_MOVES=1000"};
+        if (!system.isEmpty())
+            env << system;
+        const QByteArray mine[2] = {"PK de la primera copia", "PK de la segunda copia"};
+        Copy copies[2] = {startCopyWithCalls(asked, mine[0], "nuevo", env), startCopyWithCalls(asked, mine[1], "nuevo", env)};
+        QVERIFY(copies[0].pid > 0 && copies[1].pid > 0);
+        const QString said[2] = {endOf(copies[0]), endOf(copies[1])};
+        const QString saved = QStringLiteral("guardado como ");
+        QVERIFY2(said[0].startsWith(saved), qPrintable(said[0]));
+        QVERIFY2(said[1].startsWith(saved), qPrintable(said[1]));
+        const QString got[2] = {said[0].mid(saved.size()), said[1].mid(saved.size())};
+        QVERIFY2(got[0] != got[1], qPrintable(QStringLiteral("both told ") + got[0]));
+        QStringList names;
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(QFileInfo(got[i]).absolutePath(), QFileInfo(asked).absolutePath());
+            QCOMPARE(contents(got[i]), mine[i]);
+            names << QFileInfo(got[i]).fileName();
+        }
+        // The names a clerk expects: the title's, else numbered from 2 on.
+        QStringList expected;
+        for (int n = earlier ? 2 : 1; expected.size() < 2; ++n)
+            expected << QFileInfo(handOverPath(asked, n)).fileName();
+        names.sort();
+        expected.sort();
+        QCOMPARE(names, expected);
+        if (earlier)
+            QCOMPARE(contents(asked), QByteArray("PK anterior"));
+        if (earlier)
+            names << name;
+        QCOMPARE(othersIn(dir.path(), names), QStringList());
+    }
+
+    // The name a file handed over takes when its own is taken (a file, a folder, a link even where
+    // it points at nothing): the first free of " (2)", " (3)"... before its extension; nothing
+    // under the taken names is touched.
+    void aFileHandedOverTakesTheFirstFreeName_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("taken");   // "name" a file, "name/" a folder, "name@" a dangling link
+        QTest::addColumn<QString>("expected");
+        const QString book = QStringLiteral("Reporte 2026-12-14 22.31.18.xlsx");
+        QTest::newRow("free") << book << QStringList{} << book;
+        QTest::newRow("a file") << book << QStringList{book} << "Reporte 2026-12-14 22.31.18 (2).xlsx";
+        QTest::newRow("a folder") << book << QStringList{book + "/"} << "Reporte 2026-12-14 22.31.18 (2).xlsx";
+        QTest::newRow("a link to nothing") << book << QStringList{book + "@"} << "Reporte 2026-12-14 22.31.18 (2).xlsx";
+        QTest::newRow("the second taken too")
+            << book << QStringList{book, "Reporte 2026-12-14 22.31.18 (2).xlsx"} << "Reporte 2026-12-14 22.31.18 (3).xlsx";
+        QTest::newRow("a run's log") << "_20261214_223118.txt" << QStringList{"_20261214_223118.txt"} << "_20261214_223118 (2).txt";
+        QTest::newRow("no extension") << "Defs" << QStringList{"Defs"} << "Defs (2)";
+    }
+    void aFileHandedOverTakesTheFirstFreeName()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QStringList names;
+        for (const QString &name : taken) {
+            if (name.endsWith(u'/')) {
+                QVERIFY(QDir(dir.path()).mkdir(name.chopped(1)));
+            } else if (name.endsWith(u'@')) {
+                QVERIFY(QFile::link(dir.filePath("nada"), dir.filePath(name.chopped(1))));
+            } else {
+                put(dir.filePath(name), "anterior");
+            }
+            names << (name.endsWith(u'/') || name.endsWith(u'@') ? name.chopped(1) : name);
+        }
+        QString error;
+        const QString got = writeWholeAsNew(dir.filePath(fileName), "nuevo", &error);
+        QVERIFY2(!got.isEmpty(), qPrintable(error));
+        QCOMPARE(got, dir.filePath(expected));
+        QCOMPARE(contents(got), QByteArray("nuevo"));
+        for (const QString &name : taken) {
+            if (name.endsWith(u'/'))
+                QVERIFY(QFileInfo(dir.filePath(name.chopped(1))).isDir());
+            else if (name.endsWith(u'@'))
+                QCOMPARE(QFileInfo(dir.filePath(name.chopped(1))).symLinkTarget(), dir.filePath("nada"));
+            else
+                QCOMPARE(contents(dir.filePath(name)), QByteArray("anterior"));
+        }
+        names << expected;
+        const QStringList all = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(QSet<QString>(all.begin(), all.end()), QSet<QString>(names.begin(), names.end()));
+    }
+
+    // Another program puts a file of its own under the save's temporary name right after the
+    // save's move (taking away the earlier file that was there, as a racer swapping names does):
+    // the save is saved, and that file is given back beside the final name under the name of its
+    // own a refusal would give it, never left hidden under a name of ours.
+    void aFileFoundUnderOurNameAfterTheMoveIsGivenBack_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("over an earlier file") << true << false;
+        QTest::newRow("a new name") << false << false;
+        QTest::newRow("a file handed over") << false << true;
+    }
+    void aFileFoundUnderOurNameAfterTheMoveIsGivenBack()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(bool, handedOver);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("Bancos")) && QDir().mkpath(dir.filePath("elsewhere")));
+        const QString path = dir.filePath("Bancos/NI0000001.ALT");
+        if (earlier)
+            put(path, "anterior\r\n");
+        WholeFile file(path, handedOver ? Naming::NewName : Naming::Replace);
+        QVERIFY(file.create());
+        QVERIFY(file.write("nuevo\r\n"));
+        g_afterTheMove = {file.tempPath(), dir.filePath("elsewhere/tomado"), "puesto por otro"};
+        setAfterExchangeForTests(racerAfterTheMove);
+        const bool saved = file.commit();
+        setAfterExchangeForTests(nullptr);
+        QVERIFY2(saved, qPrintable(file.error()));
+        QCOMPARE(contents(path), QByteArray("nuevo\r\n"));
+        const QString given = QStringLiteral("(otro programa) NI0000001.ALT.ajeno");
+        QCOMPARE(othersIn(dir.filePath("Bancos"), {QStringLiteral("NI0000001.ALT")}), QStringList{given});
+        QCOMPARE(contents(dir.filePath("Bancos/" + given)), QByteArray("puesto por otro"));
+        if (earlier)
+            QCOMPARE(contents(dir.filePath("elsewhere/tomado")), QByteArray("anterior\r\n"));
+    }
+
+    // The earlier file cannot be moved to the name it would be removed under (the disk refuses the
+    // move): the new file is under the name, and the earlier one is not left hidden unsaid. What
+    // stays under a name of ours either bears its own number (the sweep takes it) or is named in
+    // the answer, which then is not a plain "guardado"; the earlier file's bytes are not lost.
+    void anEarlierFileThatCannotGoIsNotLeftHidden()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("NI0000001.ALT");
+        put(path, "anterior\r\n");
+        Copy copy = startCopyWithCalls(path, "nuevo\r\n", {}, {"VIRELDO_FAIL_ASIDE_MOVES=EIO"});
+        QVERIFY(copy.pid > 0);
+        const QString said = endOf(copy);
+        QCOMPARE(contents(path), QByteArray("nuevo\r\n"));
+        bool earlierKept = false;
+        for (const QString &left : othersIn(dir.path(), {QStringLiteral("NI0000001.ALT")})) {
+            const QString there = dir.filePath(left);
+            earlierKept = earlierKept || contents(there) == "anterior\r\n";
+            const std::optional<quint64> number = numberInName(left);
+            const bool swept = number && *number == numberOf(there);
+            QVERIFY2(swept || said.contains(left), qPrintable(left + QStringLiteral(" left unsaid: ") + said));
+        }
+        QVERIFY2(earlierKept, qPrintable(said));
+    }
+
+    // On a FUSE folder a held mark does not keep its file's number: once the file is removed, a new
+    // file may be given it. Removing "the file the mark found" then leaves another program's file
+    // put under that name with the freed number alone, while the file itself, still there, goes.
+    void aRemovalByMarkTakesNoFileGivenItsNumber_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the file marked") << false;
+        QTest::newRow("another file, given its number") << true;
+    }
+    void aRemovalByMarkTakesNoFileGivenItsNumber()
+    {
+        QFETCH(bool, replaced);
+        FuseFolder fuse(1, FuseFolder::OnDisk);
+        if (!fuse.mounted())
+            QSKIP(qPrintable(fuse.why()));
+        const QString path = fuse.filePath(QStringLiteral("Reporte 2026-12-14 22.31.18.xlsx"));
+        put(path, "PK del programa");
+        const NameMark mark = NameMark::of(path);
+        if (replaced) {
+            const quint64 earlier = numberOf(path);
+            QVERIFY(QFile::remove(path));
+            QString made;
+            for (int i = 0; i < 1000 && made.isEmpty(); ++i) {
+                const QString next = fuse.filePath(QStringLiteral("otro-%1").arg(i));
+                put(next, "PK de otro programa");
+                if (numberOf(next) == earlier)
+                    made = next;
+            }
+            if (made.isEmpty())
+                QSKIP("the disk below the mount gave the freed number to none of 1000 new files");
+            QVERIFY(QFile::rename(made, path));
+        }
+        QCOMPARE(removeIfItIs(path, mark), !replaced);
+        QCOMPARE(QFileInfo::exists(path), replaced);
+        if (replaced)
+            QCOMPARE(contents(path), QByteArray("PK de otro programa"));
     }
 };
 
