@@ -339,28 +339,30 @@ void Rewriter::caseValueType(Seq &kids) const
 // (see bareConditions).
 void Rewriter::caseResults(Seq &kids) const
 {
-    for (size_t k = 0; k < kids.size(); ++k) {
-        if (!kids[k].isWord("THEN") && !kids[k].isWord("ELSE"))
-            continue;
-        size_t j = k + 1;
-        while (j < kids.size() && !kids[j].isWord("WHEN") && !kids[j].isWord("ELSE"))
-            ++j;
-        signedNumber(kids, k + 1, j);
-    }
-    std::vector<std::pair<size_t, size_t>> results;
+    // Each result's first and past-the-end node.
+    const auto resultRanges = [&kids] {
+        std::vector<std::pair<size_t, size_t>> ranges;
+        for (size_t k = 0; k < kids.size(); ++k) {
+            if (!kids[k].isWord("THEN") && !kids[k].isWord("ELSE"))
+                continue;
+            size_t j = k + 1;
+            while (j < kids.size() && !kids[j].isWord("WHEN") && !kids[j].isWord("ELSE"))
+                ++j;
+            ranges.emplace_back(k + 1, j);
+            k = j - 1;
+        }
+        return ranges;
+    };
+    // A signed number becomes one node: from the last result back, so the earlier ranges hold.
+    const std::vector<std::pair<size_t, size_t>> beforeSigns = resultRanges();
+    for (auto r = beforeSigns.rbegin(); r != beforeSigns.rend(); ++r)
+        signedNumber(kids, r->first, r->second);
+    const std::vector<std::pair<size_t, size_t>> results = resultRanges();
     std::vector<SqlType> types;
-    for (size_t k = 0; k < kids.size(); ++k) {
-        if (!kids[k].isWord("THEN") && !kids[k].isWord("ELSE"))
-            continue;
-        size_t j = k + 1;
-        while (j < kids.size() && !kids[j].isWord("WHEN") && !kids[j].isWord("ELSE"))
-            ++j;
-        results.emplace_back(k + 1, j);
-        if (j == k + 2 && !kids[k + 1].isWord("NULL"))
-            if (SqlType t = sqlType(valueType(kids[k + 1])); t.kind != SqlType::Unknown)
+    for (const auto &[first, end] : results)
+        if (end == first + 1 && !kids[first].isWord("NULL"))
+            if (SqlType t = sqlType(valueType(kids[first])); t.kind != SqlType::Unknown)
                 types.push_back(std::move(t));
-        k = j - 1;
-    }
     refuseClash(types);
     SqlType target;
     for (const auto &[from, to] : results)
