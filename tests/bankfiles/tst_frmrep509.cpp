@@ -1079,7 +1079,7 @@ void TestFrmRep509::abortWhileAFolderIsHeldLeavesNothing()
     watch.start();
     QVERIFY(h.click("cmdDoReport"));
     watch.stop();
-    ::kill(copy.pid, SIGCONT);
+    QVERIFY(goOn(copy));
     QCOMPARE(endOf(copy), QStringLiteral("guardado"));
     QVERIFY2(clicked, "the window took no input while the save waited for the folder");
 
@@ -1168,7 +1168,7 @@ void TestFrmRep509::abortOnAFuseFolderRemovesOnlyTheRunsWorkbook()
     watch.start();
     QVERIFY(h.click("cmdDoReport"));
     watch.stop();
-    ::kill(copy.pid, SIGCONT);
+    QVERIFY(goOn(copy));
     QCOMPARE(endOf(copy), QStringLiteral("guardado"));
     QVERIFY2(clicked, "the window took no input while the save waited for the folder");
     if (replaced && theirs.isEmpty())

@@ -583,7 +583,7 @@ void TestFrmRep505::exitWhileAnotherCopyHoldsTheFolder()
     const auto letGo = [&] {
         if (copy.pid <= 0)
             return;
-        ::kill(copy.pid, SIGCONT);
+        goOn(copy);
         said = endOf(copy);
     };
 

@@ -97,7 +97,7 @@ FolderTurn::FolderTurn(const QString &folder)
             }
             if (clock.elapsed() - beatingMs >= kFolderTurnWaitMs) {
                 m_refusal = anotherCopy
-                                ? QStringLiteral("otra copia del programa está guardando en esa carpeta y no terminó; inténtelo de nuevo")
+                                ? QStringLiteral("otra copia del programa u otro programa está usando esa carpeta y no la liberó; inténtelo de nuevo")
                                 : QStringLiteral("el programa está guardando otro archivo en esa carpeta y no terminó; inténtelo de nuevo");
                 letGo();
                 return;
@@ -119,6 +119,18 @@ FolderTurn::~FolderTurn()
     letGo();   // the lock goes with the handle
     if (m_held)
         m_inProcess->unlock();
+}
+
+void FolderTurn::letGoKeepingTheFolder()
+{
+    if (!m_held)
+        return;
+#ifndef Q_OS_WIN
+    if (m_readable)
+        ::flock(m_folder, LOCK_UN);
+#endif
+    m_held = false;
+    m_inProcess->unlock();
 }
 
 void FolderTurn::letGo()

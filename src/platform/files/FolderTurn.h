@@ -28,9 +28,13 @@ public:
     // Why not, in Spanish, to follow "No se pudo escribir NAME: ".
     QString refusal() const { return m_refusal; }
 
+    // Lets the turn go before the object goes, keeping the folder open for syncNames: for a save
+    // that moves no name any more, so that no other save waits for its sync.
+    void letGoKeepingTheFolder();
+
     // Puts the folder's names as they are now on the disk, once a save moved them: 0, or the
     // system's error number. Where the folder cannot be read, through the file system of
-    // `fileHandle` (a file in that folder) as a whole.
+    // `fileHandle` (a file in that folder) as a whole. Safe on another thread than the turn's.
     int syncNames(int fileHandle) const;
 
 private:

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -47,7 +48,9 @@
 // write() / hold() / close(): bytes go into W by its handle (by the name T on the portable path).
 // commit()
 //   4. If closed, W is opened again, only where T still names W and never through a link; its
-//      bytes are flushed and synced: on the disk before any name points at them.
+//      bytes are flushed and synced: on the disk before any name points at them. The sync is
+//      waited for beside the run's beats (WorkPulse.h): an abort answered then stops the save
+//      here, as in 5, the sync left to end by itself on its thread.
 //   5. The folder's turn (FolderTurn.h): this process's turn for the folder, then flock() of the
 //      folder opened for reading, for the copies on this machine. A folder one may write but not
 //      list (a drop folder) cannot be opened so: there the turn is this process's alone. Waited
@@ -57,7 +60,9 @@
 //      renamed, W removed, with
 //      - "el programa está guardando otro archivo en esa carpeta y no terminó; inténtelo de nuevo"
 //        (the last try found another save of this process holding it), or
-//      - "otra copia del programa está guardando en esa carpeta y no terminó; inténtelo de nuevo",
+//      - "otra copia del programa u otro programa está usando esa carpeta y no la liberó; inténtelo de
+//        nuevo" (flock() found the folder locked: by another copy saving, or by a program of
+//        another kind that locks folders so),
 //      - "la carpeta no deja reservar su turno para guardar" (flock() refused, not for a holder),
 //      - the folder not opened (gone since): writeFailureReason's text ("la carpeta no existe").
 //   6. The look: P, what F names now (held, as E is); a folder refuses. T must name W, else 8.
@@ -87,16 +92,21 @@
 //      c. Anything else, X: what another program put under T between 6 and 7 (or under F after 7).
 //         Exchanged back (F: P; T: X), or where P is gone too X stays under F rather than nothing;
 //         the check again (eight rounds at most), then 8.
-//      Saved (a, or the plain rename's W): the folder's names go on the disk before commit()
-//      answers (FolderTurn::syncNames: fsync() of the folder; where it cannot be read, syncfs() of
-//      its file system; a file system that syncs no folder, EINVAL, has nothing more to do).
+//      Saved (a, or the plain rename's W): the turn is let go (9), and the folder's names go on
+//      the disk before commit() answers (FolderTurn::syncNames: fsync() of the folder; where it
+//      cannot be read, syncfs() of its file system, which waits for every program's unwritten
+//      data there; a file system that syncs no folder, EINVAL, has nothing more to do). Waited
+//      for beside the run's beats: the window answers, and an abort answered then changes nothing
+//      of the save, which cannot be undone (W under F, P gone): the sync ends and commit()
+//      answers as below; the run meets the abort at its next beat after the save.
 //      Until then a power cut could leave P, or nothing, under F. Not confirmed (an I/O error):
 //      false, the error saying that W is under F but not known to be on the disk, the note
 //      adding nothing: neither "saved" nor "not written" would be true.
 //   8. Refused (not saved): whatever is under T and is not W (another program's) is renamed,
 //      replacing nothing, to "(otro programa) <F's name>.ajeno" ("(otro programa 2) …" where
 //      taken; foreignFileName) and the error names it; W, if under T, is removed as in a.
-//   9. The turn is let go when commit() returns.
+//   9. The turn is let go once this save moves no name any more: saved, before the folder's sync
+//      (no other save waits for it), or when commit() returns.
 // A WholeFile dropped uncommitted, or any other failure: W removed where T still names it;
 // anything else under T is given a name of its own beside F, as in 8.
 //
@@ -148,6 +158,32 @@ bool syncToDisk(int handle)
 #else
     return ::fsync(handle) == 0 || errno == EINVAL;
 #endif
+}
+
+// Step 4's sync: 0, or the system's error number. Waited for beside the run's beats (a slow or
+// busy disk takes seconds); an abort answered meanwhile (workpulse::Stopped) comes out at once,
+// nothing renamed, and the sync ends by itself on its thread, through a handle of its own.
+int syncBesideTheBeats(int handle)
+{
+#ifdef Q_OS_WIN
+    const int own = _dup(handle);
+#else
+    const int own = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+#endif
+    if (own < 0)
+        return syncToDisk(handle) ? 0 : errno;
+    auto why = std::make_shared<std::atomic<int>>(0);
+    workpulse::runBeatingOrLeave(
+        [own, why] {
+            *why = syncToDisk(own) ? 0 : errno;
+#ifdef Q_OS_WIN
+            _close(own);
+#else
+            ::close(own);
+#endif
+        },
+        [] {});
+    return *why;
 }
 
 } // namespace
@@ -415,18 +451,18 @@ bool WholeFile::commit()
     errno = 0;
     if (!m_file.flush())
         return fail(lastErrorNumber(m_file, errno));
-    if (!syncToDisk(m_file.handle()))
-        return fail(errno);
+    if (const int why = syncBesideTheBeats(m_file.handle()); why != 0)
+        return fail(why);
     if (!kRenamesOpenFiles)
         m_file.close();
-    const FolderTurn turn(QFileInfo(m_final).absolutePath());
+    FolderTurn turn(QFileInfo(m_final).absolutePath());
     if (!turn.held())
         return refuse(turn.refusal());
     return putInPlace(turn);
 }
 
 // Steps 6 and 7.
-bool WholeFile::putInPlace(const FolderTurn &turn)
+bool WholeFile::putInPlace(FolderTurn &turn)
 {
     if (m_naming == Naming::NewName)
         return putUnderNewName(turn);
@@ -458,7 +494,7 @@ bool WholeFile::putInPlace(const FolderTurn &turn)
 
 // Steps 6 and 7 for a file handed over: the first name of handOverPath's that is free at the
 // move itself, never replacing anything.
-bool WholeFile::putUnderNewName(const FolderTurn &turn)
+bool WholeFile::putUnderNewName(FolderTurn &turn)
 {
     constexpr int kNames = 10000;
     for (int n = 1; n <= kNames; ++n) {
@@ -481,7 +517,7 @@ bool WholeFile::putUnderNewName(const FolderTurn &turn)
 }
 
 // Step 7, the check.
-bool WholeFile::settle(const NameMark &before, const FolderTurn &turn)
+bool WholeFile::settle(const NameMark &before, FolderTurn &turn)
 {
     for (int round = 0; round < 8; ++round) {
         const NameMark now = NameMark::look(m_final);
@@ -536,12 +572,23 @@ bool WholeFile::toldWhereTheEarlierFileIs(bool saved)
     return false;
 }
 
-// Step 7, saved: the folder's names on the disk.
-bool WholeFile::saved(const FolderTurn &turn)
+// Step 7, saved: the folder's names on the disk. Nothing of this save moves a name any more: the
+// turn is let go first, so that no other save waits for this sync, and the sync is waited for
+// beside the run's beats (syncfs() waits for every program's unwritten data on that disk). An
+// abort answered meanwhile comes too late to stop anything: the file written is under its name
+// and the earlier file gone, which no abort can undo, and neither "not saved" nor "stopped"
+// would be true. So the sync ends and the save answers as the disk does; the run goes on as
+// after an abort answered a moment after the save (its next beat that stops work stops it).
+bool WholeFile::saved(FolderTurn &turn)
 {
-    const int why = turn.syncNames(m_file.handle());
-    m_file.close();
     m_committed = true;
+    turn.letGoKeepingTheFolder();
+    int why = 0;
+    try {
+        workpulse::runBeating([&] { why = turn.syncNames(m_file.handle()); });
+    } catch (const workpulse::Stopped &) {
+    }
+    m_file.close();
     if (why == 0)
         return true;
     // The name holds the file written, only not surely past a power cut: neither "saved" nor

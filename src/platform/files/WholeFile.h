@@ -102,9 +102,13 @@ public:
     // program swapped in meanwhile is exchanged back, never told as saved, and
     // given a name of its own beside the final one (the error says which):
     // nothing this program did not write is removed. While another copy of the
-    // program holds the folder's turn past kFolderTurnWaitMs the save is refused;
-    // the run's beats go on while it waits (a workpulse::Stopped thrown by one
-    // leaves commit() with nothing renamed). True means the file written took the
+    // program (or another program locking the folder) holds the folder's turn past
+    // kFolderTurnWaitMs the save is refused.
+    // The run's beats go on through every wait: the file's sync and the turn (a
+    // workpulse::Stopped thrown by a beat then leaves commit() with nothing
+    // renamed), and the folder's sync once the file took its name (a Stopped then
+    // is too late to change the save: commit() answers as the disk does, and the
+    // run meets the abort at its next beat). True means the file written took the
     // final name and the folder was put on the disk; another save may replace it
     // right after, as it would a moment later. Where the disk did not confirm the
     // folder, or the earlier file could not be removed (it stays under a hidden name
@@ -134,12 +138,12 @@ private:
     bool takeNumberedName(const QString &birth);
     bool openAgain();
     void removeTemporary();
-    bool putInPlace(const FolderTurn &turn);
-    bool putUnderNewName(const FolderTurn &turn);
-    bool settle(const NameMark &before, const FolderTurn &turn);
+    bool putInPlace(FolderTurn &turn);
+    bool putUnderNewName(FolderTurn &turn);
+    bool settle(const NameMark &before, FolderTurn &turn);
     void leaveNothingHidden(const NameMark &earlier);
     bool toldWhereTheEarlierFileIs(bool saved);
-    bool saved(const FolderTurn &turn);
+    bool saved(FolderTurn &turn);
 
     QString m_final;
     QString m_asked;   // the name asked for, the first a NewName commit tries

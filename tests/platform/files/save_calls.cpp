@@ -1,13 +1,19 @@
-// Preloaded (LD_PRELOAD) into wholefile_saver by the tests that read what a save asks of the
-// system: every move of a name and every sync is appended, in the order made, to the file named
-// by VIRELDO_CALL_LOG, a line each, its fields split by tabs and its last the call's result (0,
-// or the error number). VIRELDO_FAIL_FOLDER_SYNC=EIO (or EINVAL) makes the sync of a folder or
-// of a whole file system fail so, as a failing disk (or a file system that syncs no folder)
-// answers. VIRELDO_NO_RENAME_FLAGS=1 answers renameat2() with flags EINVAL, as file systems
-// without them do. VIRELDO_SLOW_MOVES=<ms> makes every move or link onto a name that is not one of
-// the save's own (".~vireldo-…") wait that long first, as a slow network folder does.
+// Preloaded (LD_PRELOAD) into wholefile_saver, or into a test run again in a process of its own,
+// by the tests that read what a save asks of the system: every move of a name and every sync is
+// appended, in the order made, to the file named by VIRELDO_CALL_LOG, a line each, its fields
+// split by tabs and its last the call's result (0, or the error number).
+// VIRELDO_FAIL_FOLDER_SYNC=EIO (or EINVAL) makes the sync of a folder or of a whole file system
+// fail so, as a failing disk (or a file system that syncs no folder) answers.
+// VIRELDO_NO_RENAME_FLAGS=1 answers renameat2() with flags EINVAL, as file systems without them do.
+// VIRELDO_SLOW_MOVES=<ms> makes every move or link onto a name that is not one of the save's own
+// (".~vireldo-…") wait that long first, as a slow network folder does.
 // VIRELDO_FAIL_ASIDE_MOVES=EIO fails every move or link from one of the save's temporary names
 // (".~vireldo-…tmp") to another, as a disk that cannot take a new name answers.
+// A slow disk: VIRELDO_HOLD_FOLDER_SYNC=FILE holds the sync of a folder or of a whole file system,
+// and VIRELDO_HOLD_FILE_SYNC=FILE that of a file, while FILE exists: the call first logs "held",
+// its kind and its name, so that a test knows the save is in that sync, and goes on once the test
+// removed FILE (or after VIRELDO_HOLD_MAX_MS, two minutes unless said). VIRELDO_SLOW_FOLDER_SYNC_MS=N
+// makes the sync of a folder or of a file system take N ms more, for a measure by hand.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -72,6 +78,38 @@ int injectedSyncFailure()
     if (std::strcmp(failure, "EINVAL") == 0)
         return EINVAL;
     return 0;
+}
+
+void sleepMs(long ms)
+{
+    timespec pause{ms / 1000, (ms % 1000) * 1000000};
+    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+// Holds the call described while the file named by `variable` exists.
+void holdWhileAsked(const char *variable, const std::string &call)
+{
+    const int error = errno;
+    const char *hold = std::getenv(variable);
+    if (hold != nullptr && ::access(hold, F_OK) == 0) {
+        note("held\t" + call, 0);
+        const char *most = std::getenv("VIRELDO_HOLD_MAX_MS");
+        const long limit = most != nullptr ? std::atol(most) : 120000;
+        for (long waited = 0; waited < limit && ::access(hold, F_OK) == 0; ++waited)
+            sleepMs(1);
+    }
+    errno = error;
+}
+
+// The sync of a folder or of a file system, slowed and held as asked.
+void beforeFolderSync(const std::string &call)
+{
+    const int error = errno;
+    if (const char *slow = std::getenv("VIRELDO_SLOW_FOLDER_SYNC_MS"))
+        sleepMs(std::atol(slow));
+    errno = error;
+    holdWhileAsked("VIRELDO_HOLD_FOLDER_SYNC", call);
 }
 
 bool isFolder(int handle)
@@ -163,6 +201,10 @@ int linkat(int fromFolder, const char *from, int toFolder, const char *to, int f
 int fsync(int handle)
 {
     const bool folder = isFolder(handle);
+    if (folder)
+        beforeFolderSync("fsync\tfolder\t" + nameOf(handle));
+    else
+        holdWhileAsked("VIRELDO_HOLD_FILE_SYNC", "fsync\tfile\t" + nameOf(handle));
     const int injected = folder ? injectedSyncFailure() : 0;
     const int result = injected ? failWith(injected) : real<int (*)(int)>("fsync")(handle);
     note(std::string("fsync\t") + (folder ? "folder\t" : "file\t") + nameOf(handle), result);
@@ -171,6 +213,8 @@ int fsync(int handle)
 
 int fdatasync(int handle)
 {
+    if (!isFolder(handle))
+        holdWhileAsked("VIRELDO_HOLD_FILE_SYNC", "fdatasync\tfile\t" + nameOf(handle));
     const int result = real<int (*)(int)>("fdatasync")(handle);
     note(std::string("fdatasync\t") + (isFolder(handle) ? "folder\t" : "file\t") + nameOf(handle), result);
     return result;
@@ -178,6 +222,7 @@ int fdatasync(int handle)
 
 int syncfs(int handle)
 {
+    beforeFolderSync("syncfs\t" + nameOf(handle));
     const int injected = injectedSyncFailure() == EIO ? EIO : 0;
     const int result = injected ? failWith(injected) : real<int (*)(int)>("syncfs")(handle);
     note("syncfs\t" + nameOf(handle), result);

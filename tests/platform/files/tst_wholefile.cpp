@@ -1,6 +1,7 @@
 #include "FolderTurn.h"
 #include "FuseFolder.h"
 #include "HandOverName.h"
+#include "HeldFiles.h"
 #include "SaveNames.h"
 #include "SavingCopy.h"
 #include "TextFile.h"
@@ -9,13 +10,16 @@
 #include "WriteFailures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -30,6 +34,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,11 +193,13 @@ public:
         if (::pipe2(ends, O_CLOEXEC) != 0)
             return QStringLiteral("(no pipe)");
         const bool root = ::geteuid() == 0;
+        const pid_t test = ::getpid();
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::dup2(ends[1], 1);
             if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0))
                 ::_exit(126);
+            dieWithTheTest(test);   // after the change of user, which takes the setting away
             ::execve(args[0], args.data(), envp.data());
             ::_exit(127);
         }
@@ -233,34 +240,11 @@ private:
 // "nuevo" to hand the file over), with its system calls as save_calls.cpp makes them by `env`.
 Copy startCopyWithCalls(const QString &path, const QByteArray &text, const QByteArray &mode, const QList<QByteArray> &env)
 {
-    Copy copy;
     QList<QByteArray> variables = env;
     variables << "LD_PRELOAD=" SAVE_CALLS
               // The sanitizers' runtime wants to be loaded first; the calls' library goes before it.
               << "ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") + ":verify_asan_link_order=0";
-    for (char **e = environ; *e; ++e)
-        if (!QByteArray(*e).startsWith("ASAN_OPTIONS=") && !QByteArray(*e).startsWith("LD_PRELOAD="))
-            variables << QByteArray(*e);
-    std::vector<char *> envp;
-    for (QByteArray &v : variables)
-        envp.push_back(v.data());
-    envp.push_back(nullptr);
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return copy;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    const QByteArray program(WHOLEFILE_SAVER), name = QFile::encodeName(path);
-    char *args[] = {const_cast<char *>(program.constData()), const_cast<char *>(name.constData()),
-                    const_cast<char *>(text.constData()), const_cast<char *>(mode.isEmpty() ? nullptr : mode.constData()),
-                    nullptr};
-    if (posix_spawn(&copy.pid, program.constData(), &actions, nullptr, args, envp.data()) != 0)
-        copy.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    copy.out = ends[0];
-    return copy;
+    return startCopy(path, text, mode.isEmpty() ? nullptr : mode.constData(), variables);
 }
 
 // The seam of the tests of what a save leaves under its temporary name: another program acting
@@ -928,21 +912,20 @@ private Q_SLOTS:
         const QByteArray first("de la primera copia\r\n"), second("de la segunda copia\r\n");
         Copy copy = startCopy(path, first, true);
         QVERIFY(copy.pid > 0);
-        int status = 0;
-        QCOMPARE(::waitpid(copy.pid, &status, WUNTRACED), copy.pid);
-        QVERIFY2(WIFSTOPPED(status), "the first copy ended before its exchange");
+        QVERIFY2(stoppedInItsTurn(copy), "the first copy ended before its exchange");
 
         QString error;
         const bool saved = writeWhole(path, second, &error);
         const QByteArray afterSecond = contents(path);
-        ::kill(copy.pid, SIGCONT);
+        QVERIFY(goOn(copy));
         const QString firstSaid = endOf(copy);
         const QByteArray last = contents(path);
         if (saved) {
             QCOMPARE(afterSecond, second);
             QVERIFY2(last != "anterior\r\n", "the earlier file came back after a save said it saved");
         } else {
-            QVERIFY2(error.startsWith(QStringLiteral("otra copia del programa está guardando en esa carpeta")), qPrintable(error));
+            QCOMPARE(error, QStringLiteral("otra copia del programa u otro programa está usando esa carpeta y no la liberó;"
+                                            " inténtelo de nuevo"));
             QCOMPARE(afterSecond, first);   // what the first copy exchanged in, not yet checked
         }
         QCOMPARE(firstSaid, QStringLiteral("guardado"));
@@ -1098,21 +1081,25 @@ private Q_SLOTS:
         QVERIFY2(stoppedInItsTurn(copy), "the copy ended before its exchange");
 
         int beats = 0;
-        bool copyHeldAtEveryBeat = true;
-        const pid_t held = copy.pid;
+        bool copyHeldAtEveryBeat = true, copyLetGo = false;
+        // The copy is let go at the second beat, where it is surely still stopped, and again
+        // after the save only where it still is (the abort): see goOn(). Only the beats of the
+        // wait for the turn count, while the folder is held open for it: the file's sync beats too.
         workpulse::install(
             [&] {
+                if (!holdsOpen(dir.path()))
+                    return;
                 ++beats;
-                int now = 0;
-                copyHeldAtEveryBeat = copyHeldAtEveryBeat && (beats > 1 || ::waitpid(held, &now, WNOHANG) == 0);
+                copyHeldAtEveryBeat = copyHeldAtEveryBeat && (beats > 1 || stateOf(copy.pid) == 'T');
                 if (stopped)
                     throw workpulse::Stopped();
                 if (beats == 1)
                     std::this_thread::sleep_for(std::chrono::milliseconds(kFolderTurnWaitMs + 500));
                 else if (beats == 2)
-                    ::kill(held, SIGCONT);
+                    copyLetGo = goOn(copy);
             },
             0);
+        const auto noBeat = qScopeGuard([] { workpulse::uninstall(); });
         bool threw = false, committed = false;
         QString error;
         {
@@ -1127,10 +1114,11 @@ private Q_SLOTS:
             }
         }
         workpulse::uninstall();
-        ::kill(copy.pid, SIGCONT);
+        QCOMPARE(goOn(copy), stopped);
         QCOMPARE(endOf(copy), QStringLiteral("guardado"));
         QVERIFY2(beats > 0, "the wait did not beat");
         QVERIFY(copyHeldAtEveryBeat);
+        QCOMPARE(copyLetGo, !stopped);
         QCOMPARE(threw, stopped);
         QVERIFY2(committed == !stopped, qPrintable(error));
         QCOMPARE(contents(path), stopped ? QByteArray("anterior") : QByteArray("PK nuevo"));
@@ -1140,19 +1128,113 @@ private Q_SLOTS:
         QCOMPARE(contents(path), QByteArray("PK otra vez"));
     }
 
+    // A slow disk: the save's syncs wait beside the run's beats, as its wait for the turn does. The
+    // file's sync (before any name moves) and the folder's (after the last move; syncfs() of a
+    // whole file system where the folder cannot be read waits for every program's unwritten data
+    // there) are held (save_calls.cpp) in another copy whose beat stands for the run's window
+    // (wholefile_saver.cpp): Abortar pressed while the sync is held gets its question then.
+    // Answered "Sí" in the file's sync, the save stops at once, the sync left to end by itself:
+    // nothing renamed, the earlier file as it was, nothing left. In the folder's sync the file is
+    // already under its name and the earlier file gone: the save cannot be undone, and it neither
+    // stops nor says it did not save; it waits for the sync and answers as the disk does.
+    void aSaveBeatsThroughItsSyncs_data()
+    {
+        QTest::addColumn<QByteArray>("held");   // the sync held: save_calls.cpp's variable
+        QTest::addColumn<bool>("yes");          // the question answered "Sí"
+        QTest::addColumn<QString>("answer");
+        const QByteArray file("VIRELDO_HOLD_FILE_SYNC"), folder("VIRELDO_HOLD_FOLDER_SYNC");
+        QTest::newRow("the file's sync, abort answered") << file << true << "detenido";
+        QTest::newRow("the file's sync, answered No") << file << false << "guardado";
+        QTest::newRow("the folder's sync, abort answered") << folder << true << "guardado";
+        QTest::newRow("the folder's sync, answered No") << folder << false << "guardado";
+    }
+    void aSaveBeatsThroughItsSyncs()
+    {
+        QFETCH(QByteArray, held);
+        QFETCH(bool, yes);
+        QFETCH(QString, answer);
+        QTemporaryDir dir, side;
+        const QString path = dir.filePath("Libro.xlsx"), log = side.filePath("llamadas.log"),
+                      hold = side.filePath("sostener"), press = side.filePath("abortar");
+        put(path, "anterior");
+        put(log, QByteArray());
+        put(hold, QByteArray());
+        const auto logged = [&] {
+            QStringList lines;
+            for (const QByteArray &line : contents(log).split('\n'))
+                if (!line.isEmpty())
+                    lines << QString::fromUtf8(line);
+            return lines;
+        };
+        const auto hasLine = [&](const QString &start) {
+            const QStringList lines = logged();
+            return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(start); });
+        };
+        // Waits until a line starts so: up to far longer than the copy needs to reach its sync, or
+        // a beat takes (100 ms), only so that a copy that never does fails the test.
+        const auto waitForLine = [&](const QString &start, int ms = kCopyEndsWithinMs) {
+            QElapsedTimer clock;
+            clock.start();
+            for (; clock.elapsed() < ms; QTest::qSleep(2))
+                if (hasLine(start))
+                    return true;
+            return hasLine(start);
+        };
+        Copy copy = startCopyWithCalls(path, "PK nuevo", {},
+                                       {"VIRELDO_CALL_LOG=" + QFile::encodeName(log), held + '=' + QFile::encodeName(hold),
+                                        "VIRELDO_SAVER_ABORT=" + QFile::encodeName(press),
+                                        QByteArray("VIRELDO_SAVER_ANSWER=") + (yes ? "si" : "no")});
+        QVERIFY(copy.pid > 0);
+        const auto letTheSyncGo = qScopeGuard([&] { QFile::remove(hold); });
+        QVERIFY2(waitForLine(QStringLiteral("held\t")), qPrintable(logged().join(u'\n')));
+        put(press, QByteArray());   // Abortar
+        const bool asked = waitForLine(QStringLiteral("asked"), 30000);
+        // Stopped, the save answers while its sync is still held; otherwise only once it is over.
+        const bool stops = answer == QLatin1String("detenido");
+        const bool answeredWhileHeld = asked && stops ? waitForLine(QStringLiteral("said\t")) : hasLine(QStringLiteral("said\t"));
+        QVERIFY(QFile::remove(hold));
+        const QString said = endOf(copy);
+        const QString calls = logged().join(u'\n');
+        QVERIFY2(asked, qPrintable("no question while the sync was held\n" + calls));
+        QCOMPARE(said, answer);
+        QCOMPARE(contents(path), answer == QLatin1String("guardado") ? QByteArray("PK nuevo") : QByteArray("anterior"));
+        QCOMPARE(othersIn(dir.path(), {QStringLiteral("Libro.xlsx")}), QStringList());
+        QVERIFY2(answeredWhileHeld == stops, qPrintable(calls));
+    }
+
+    // The folder's lock may be taken by a program of another kind: a save into it waits for its
+    // turn, then refuses in words true whoever holds it.
+    void aFolderLockedByAnotherProgramIsToldTruly()
+    {
+        QTemporaryDir dir;
+        const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        const auto closeIt = qScopeGuard([folder] { ::close(folder); });
+        QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
+        QString error;
+        QVERIFY(!writeWhole(dir.filePath("Defs.Key"), "nuevo\r\n", &error));
+        QCOMPARE(error, QStringLiteral("otra copia del programa u otro programa está usando esa carpeta y no la liberó;"
+                                       " inténtelo de nuevo"));
+        QCOMPARE(othersIn(dir.path(), {}), QStringList());
+    }
+
     // The earlier file is removed during a save (another program, another copy) and a new file
     // takes its place, one given the freed number: on a FUSE folder, where a file held keeps no
     // number of the disk below. The note of the failed save says it was replaced, never that it
     // stayed as it was; so does a note made afterwards on a mark held the same way.
+    // That the disk gives a freed number to the next new file is the disk's choice, and any
+    // program on the machine making a file meanwhile may be given it first: each case is tried
+    // until the number is passed on, and the test is skipped, saying so, where it never was.
     void earlierFileNoteIsNotFooledByANumberPassedOn()
     {
         FuseFolder fuse(1, FuseFolder::OnDisk);
         if (!fuse.mounted())
             QSKIP(qPrintable(fuse.why()));
         const QString path = fuse.filePath(QStringLiteral("NI0000001.ALT"));
+        constexpr int kTries = 20;
         // Removes the file under `path` and puts in its place, as another program would, a new
         // file with the same bytes and the removed one's number; false where the disk gave the
-        // number to none of many new files.
+        // number to none of many new files (the name is then free).
         const auto replaceKeepingTheNumber = [&] {
             const quint64 earlier = numberOf(path);
             if (!QFile::remove(path))
@@ -1170,22 +1252,40 @@ private Q_SLOTS:
                 QFile::remove(name);
             return passedOn;
         };
-        put(path, "anterior\r\n");
-        WholeFile file(path);
-        QVERIFY(file.create());
-        QVERIFY(file.write("nuevo\r\n"));
-        if (!replaceKeepingTheNumber())
-            QSKIP("the disk below the mount gave a freed number to none of 200 new files");
-        // Refused: another program's file under the temporary name.
-        QVERIFY(QFile::remove(file.tempPath()));
-        put(file.tempPath(), "puesto por otro");
-        QVERIFY(!file.commit());
-        QCOMPARE(file.earlierFileNote(),
-                 QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
-        const NameMark held = NameMark::of(path);
-        QVERIFY2(replaceKeepingTheNumber(), "the number was passed on once, not twice");
-        QCOMPARE(keptFileNote(path, held),
-                 QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
+        bool refused = false;
+        for (int tries = 0; tries < kTries && !refused; ++tries) {
+            put(path, "anterior\r\n");
+            WholeFile file(path);
+            QVERIFY(file.create());
+            QVERIFY(file.write("nuevo\r\n"));
+            if (!replaceKeepingTheNumber())
+                continue;
+            refused = true;
+            // Refused: another program's file under the temporary name.
+            QVERIFY(QFile::remove(file.tempPath()));
+            put(file.tempPath(), "puesto por otro");
+            QVERIFY(!file.commit());
+            QCOMPARE(file.earlierFileNote(),
+                     QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
+        }
+        if (!refused)
+            QSKIP(qPrintable(QStringLiteral("in %1 tries, the disk below the mount never gave a freed number to the next of 200"
+                                            " new files (another program may take it first)").arg(kTries)));
+        bool noted = false;
+        for (int tries = 0; tries < kTries && !noted; ++tries) {
+            if (!nameTaken(path))
+                put(path, "anterior\r\n");
+            const NameMark held = NameMark::of(path);
+            if (!replaceKeepingTheNumber())
+                continue;
+            noted = true;
+            QCOMPARE(keptFileNote(path, held),
+                     QStringLiteral("; el que ya estaba en la carpeta fue reemplazado por otro archivo, no por el que se escribía."));
+        }
+        if (!noted)
+            QSKIP(qPrintable(QStringLiteral("the note of a failed save was checked; for a mark held afterwards, in %1 tries the"
+                                            " disk below the mount never gave a freed number back (another program may take it"
+                                            " first)").arg(kTries)));
     }
 
     // Two copies of the program hand over a workbook of one title in the same second (two clerks

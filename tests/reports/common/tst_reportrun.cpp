@@ -12,6 +12,7 @@
 #include "MsgBox.h"
 #include "ReportRun.h"
 #include "Transaction.h"
+#include "WholeFile.h"
 #include "AbortInTheWork.h"
 #include "WindowHarness.h"
 #include "WorkPulse.h"
@@ -19,13 +20,22 @@
 #include "DriverConnection.h"
 #include "HeldClick.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QProgressBar>
 #include <QTimer>
 #include <QPushButton>
 
 #include <optional>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +103,7 @@ private Q_SLOTS:
     void abortInATransactionIsAskedOnceItEnds();
     void clickHeldDuringTheRunStartsNothing_data();
     void clickHeldDuringTheRunStartsNothing();
+    void abortDuringTheFolderSyncComesAfterTheSave();
 };
 
 void TestReportRun::busyWhileTheBodyRuns()
@@ -739,6 +750,109 @@ void TestReportRun::clickHeldDuringTheRunStartsNothing()
     QCOMPARE(runs, 2);
     QCOMPARE(saved, 2);
     QVERIFY(idle(w));
+}
+
+// The sync of the folder's names after a save's last move, held as a busy disk holds it
+// (syncfs() waits for every program's unwritten data there): by save_calls.cpp, preloaded into
+// this test run again in a process of its own. The window answers meanwhile: Abortar pressed then
+// gets its question. The file is under its name by then and the earlier file gone, which no
+// abort can undo: answered "Sí", the save is neither undone nor told as not saved or stopped. The
+// sync ends, and the run ends as a saved one, its closing step shown and nothing dropped.
+void TestReportRun::abortDuringTheFolderSyncComesAfterTheSave()
+{
+    const QString hold = qEnvironmentVariable("VIRELDO_HOLD_FOLDER_SYNC");
+    if (hold.isEmpty()) {
+        QTemporaryDir side;
+        QFile log(side.filePath(QStringLiteral("llamadas.log")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SAVE_CALLS));
+        env.insert(QStringLiteral("VIRELDO_CALL_LOG"), log.fileName());
+        env.insert(QStringLiteral("VIRELDO_HOLD_FOLDER_SYNC"), side.filePath(QStringLiteral("sostener")));
+        // Far longer than the window takes to answer, only so that a window that never does
+        // fails the test rather than holding it.
+        env.insert(QStringLiteral("VIRELDO_HOLD_MAX_MS"), QStringLiteral("30000"));
+        // The sanitizers' runtime wants to be loaded first; the preloaded library goes before it.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        QProcess again;
+        again.setProcessEnvironment(env);
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.setChildProcessModifier([test = ::getpid()] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);   // it ends with this test
+            if (::getppid() != test)
+                ::_exit(127);
+        });
+        again.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("tst_reportrun"), QStringLiteral("abortDuringTheFolderSyncComesAfterTheSave")});
+        const bool ended = again.waitForFinished(240000);
+        const QByteArray said = again.readAll();
+        QVERIFY2(ended && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0, said.constData());
+        return;
+    }
+    const QString calls = qEnvironmentVariable("VIRELDO_CALL_LOG");
+    CoreFixture f;
+    f.open();
+    RunWindow w;
+    QObject::connect(w.cmdAbortar, &QPushButton::clicked, &w, [] { AskAbort(QStringLiteral("Prueba")); });
+    WindowHarness h(&w);
+    QVERIFY(h.open());
+    UiHookScope hooks;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Libro.xlsx"));
+    const auto write = [](const QString &name, const QByteArray &bytes) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto read = [](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(write(path, "anterior"));
+    const QByteArray heldLine = "held\tfsync\tfolder\t" + QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath()) + '\t';
+    // Abortar is pressed as soon as the save is in its folder's sync, held there; the sync is let
+    // go once the question was answered.
+    bool clicked = false;
+    QStringList askedWhileHeld;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (clicked || !QFile::exists(hold) || !read(calls).contains(heldLine))
+            return;
+        clicked = true;
+        hooks.answerNextBox(vbYes);
+        QVERIFY(h.click("cmdAbortar"));
+        for (const UiTestHooks::ShownBox &box : hooks.boxes())
+            askedWhileHeld << box.text;
+        QFile::remove(hold);
+    });
+    watch.start();
+    ReportRun run(w.controls());
+    bool saved = false, closingShown = false, discarded = false;
+    QString error;
+    const bool whole = run.execute([&](ReportRun &r) {
+        r.onFailure([&] { discarded = true; });
+        r.deliver(
+            [&] {
+                // Only this save's folder sync is held: the test's database syncs folders too.
+                QVERIFY(write(hold, QByteArray()));
+                saved = files::writeWhole(path, "nuevo", &error);
+            },
+            [&] { closingShown = true; });
+    });
+    watch.stop();
+    QFile::remove(hold);
+    QVERIFY2(clicked, "the window took no input while the folder's sync was held");
+    QCOMPARE(askedWhileHeld, QStringList{QStringLiteral("¿ Desea Abortar el Proceso ?")});
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(read(path), QByteArray("nuevo"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("Libro.xlsx")});
+    QVERIFY(whole);
+    QVERIFY(closingShown);
+    QVERIFY(!discarded);
+    QCOMPARE(hooks.windows().size(), 0);
+    QVERIFY(idle(w));
+    gAbort = false;
 }
 
 VIRELDO_TEST_MAIN(TestReportRun)
