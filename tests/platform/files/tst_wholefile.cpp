@@ -1472,8 +1472,14 @@ private Q_SLOTS:
             QSKIP(qPrintable(fuse.why()));
         const QString path = fuse.filePath(QStringLiteral("Reporte 2026-12-14 22.31.18.xlsx"));
         put(path, "PK del programa");
-        const NameMark mark = NameMark::of(path);
-        if (replaced) {
+        NameMark mark = NameMark::of(path);
+        // The freed number may go to a file another program makes first: tried again, and
+        // skipped, saying so, where the disk never passed it on.
+        bool passedOn = !replaced;
+        for (int tries = 0; tries < 20 && !passedOn; ++tries) {
+            if (!nameTaken(path))
+                put(path, "PK del programa");
+            mark = NameMark::of(path);
             const quint64 earlier = numberOf(path);
             QVERIFY(QFile::remove(path));
             QString made;
@@ -1483,10 +1489,13 @@ private Q_SLOTS:
                 if (numberOf(next) == earlier)
                     made = next;
             }
-            if (made.isEmpty())
-                QSKIP("the disk below the mount gave the freed number to none of 1000 new files");
-            QVERIFY(QFile::rename(made, path));
+            for (const QString &name : QDir(fuse.path()).entryList({QStringLiteral("otro-*")}, QDir::Files))
+                if (fuse.filePath(name) != made)
+                    QFile::remove(fuse.filePath(name));
+            passedOn = !made.isEmpty() && QFile::rename(made, path);
         }
+        if (!passedOn)
+            QSKIP("in 20 tries, the disk below the mount gave the freed number to none of 1000 new files");
         QCOMPARE(removeIfItIs(path, mark), !replaced);
         QCOMPARE(QFileInfo::exists(path), replaced);
         if (replaced)
