@@ -116,9 +116,8 @@ FolderTurn::FolderTurn(const QString &folder)
 
 FolderTurn::~FolderTurn()
 {
-    letGo();   // the lock goes with the handle
-    if (m_held)
-        m_inProcess->unlock();
+    letGoKeepingTheFolder();
+    letGo();
 }
 
 void FolderTurn::letGoKeepingTheFolder()

@@ -601,27 +601,32 @@ bool WholeFile::saved(FolderTurn &turn)
     return false;
 }
 
-QString writeWholeAsNew(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+// The name the bytes took, or empty with `error`.
+QString writeWholeNamed(const QString &path, Naming naming, const QByteArray &bytes, QString *error, bool ownerOnly)
 {
-    WholeFile file(path, Naming::NewName);
-    if (file.create() && file.write(bytes) && file.commit())
+    // A window's values saved on its own (outside a run) may wait seconds for the folder: the
+    // windows stay painted meanwhile, and nothing clicked then acts.
+    const workpulse::OutsideRun waiting;
+    WholeFile file(path, naming);
+    if (file.create(ownerOnly) && file.write(bytes) && file.commit())
         return file.finalPath();
     if (error)
         *error = file.error();
     return {};
 }
 
+} // namespace
+
+QString writeWholeAsNew(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return writeWholeNamed(path, Naming::NewName, bytes, error, false);
+}
+
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)
 {
-    // A window's values saved on its own (outside a run) may wait seconds for the folder: the
-    // windows stay painted meanwhile, and nothing clicked then acts.
-    const workpulse::OutsideRun waiting;
-    WholeFile file(path);
-    if (file.create(ownerOnly) && file.write(bytes) && file.commit())
-        return true;
-    if (error)
-        *error = file.error();
-    return false;
+    return !writeWholeNamed(path, Naming::Replace, bytes, error, ownerOnly).isEmpty();
 }
 
 } // namespace files

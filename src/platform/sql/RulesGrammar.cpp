@@ -365,16 +365,21 @@ void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
         if (e.empty() || isKey(e))
             return;
         std::vector<size_t> cuts;
+        // Each part between the cuts, but those within the first `covered` nodes.
+        const auto checkParts = [&](size_t covered) {
+            size_t from = 0;
+            for (const size_t cut : cuts) {
+                if (cut > covered)
+                    check(e.subspan(from, cut - from), clause);
+                from = cut + 1;
+            }
+            check(e.subspan(from), clause);
+        };
         for (size_t k = 0; k < e.size(); ++k)
             if (splitsCondition(e[k]))
                 cuts.push_back(k);
         if (!cuts.empty()) {
-            size_t from = 0;
-            for (const size_t cut : cuts) {
-                check(e.subspan(from, cut - from), clause);
-                from = cut + 1;
-            }
-            check(e.subspan(from), clause);
+            checkParts(0);
             return;
         }
         for (const bool additive : {true, false}) {
@@ -390,13 +395,7 @@ void Rewriter::checkGrouping(const Seq &seq, size_t listStart, size_t listEnd)
             for (auto c = cuts.rbegin(); c != cuts.rend() && !covered; ++c)
                 if (isKey(e.first(*c)))
                     covered = *c;
-            size_t from = 0;
-            for (const size_t cut : cuts) {
-                if (cut > covered)
-                    check(e.subspan(from, cut - from), clause);
-                from = cut + 1;
-            }
-            check(e.subspan(from), clause);
+            checkParts(covered);
             return;
         }
         while (e.size() > 1 && (e[0].isOp("-") || e[0].isOp("+") || e[0].isOp("~"))) {

@@ -725,11 +725,8 @@ QString Document::writeFile(const QString &path, bool asNew)
 {
     const QByteArray bytes = toDocx();
     QString why;
-    QString written = path;
-    if (asNew)
-        written = files::writeWholeAsNew(path, bytes, &why);
-    else if (!files::writeWhole(path, bytes, &why))
-        written.clear();
+    const QString written = asNew ? files::writeWholeAsNew(path, bytes, &why)
+                                  : (files::writeWhole(path, bytes, &why) ? path : QString());
     if (written.isEmpty())
         throw Error(QStringLiteral("No se pudo guardar el documento %1: %2.").arg(path, why));
     m_path = QFileInfo(written).absoluteFilePath();
